@@ -1,0 +1,21 @@
+// The language's per-application settings functions over the registry store, under
+// HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<app>\<section>.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vb {
+
+std::string GetSetting(std::string_view app, std::string_view section, std::string_view key,
+                       std::string_view defaultValue = {});
+void SaveSetting(std::string_view app, std::string_view section, std::string_view key, std::string_view value);
+// Deletes the section (no key) or one value; raises 5 when what it names does not exist.
+void DeleteSetting(std::string_view app, std::string_view section);
+void DeleteSetting(std::string_view app, std::string_view section, std::string_view key);
+// The (name, value) pairs of the section in creation order; empty for a missing or empty section.
+std::vector<std::pair<std::string, std::string>> GetAllSettings(std::string_view app, std::string_view section);
+
+}  // namespace vb

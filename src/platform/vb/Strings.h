@@ -1,0 +1,72 @@
+// The language's string functions, with its semantics: text is single-byte Windows-1252, one char is
+// one character, positions are 1-based.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vb {
+
+enum class CompareMethod { Binary = 0, Text = 1 };
+
+long Len(std::string_view s);
+std::string Left(std::string_view s, long length);             // length < 0 raises 5
+std::string Right(std::string_view s, long length);            // length < 0 raises 5
+std::string Mid(std::string_view s, long start);               // start < 1 raises 5; past the end ""
+std::string Mid(std::string_view s, long start, long length);  // length < 0 raises 5
+// Mid statement: overwrite characters of s from start, at most Len(replacement) / length of them.
+void MidAssign(std::string& s, long start, std::string_view replacement, long length = -1);
+
+// InStr([start, ]s, find[, compare]): 0 when not found; start > Len(s) gives 0; an empty find gives start.
+long InStr(std::string_view s, std::string_view find, CompareMethod compare = CompareMethod::Binary);
+long InStr(long start, std::string_view s, std::string_view find, CompareMethod compare = CompareMethod::Binary);
+// InStrRev(s, find[, start = -1 (end)][, compare]).
+long InStrRev(std::string_view s, std::string_view find, long start = -1,
+              CompareMethod compare = CompareMethod::Binary);
+
+// Replace(s, find, with[, start = 1][, count = -1][, compare]); like VB, the result starts at `start`.
+std::string Replace(std::string_view s, std::string_view find, std::string_view with, long start = 1,
+                    long count = -1, CompareMethod compare = CompareMethod::Binary);
+// Split("") gives one empty element; an empty delimiter gives the whole text as one element.
+std::vector<std::string> Split(std::string_view s, std::string_view delimiter = " ", long limit = -1,
+                               CompareMethod compare = CompareMethod::Binary);
+std::string Join(const std::vector<std::string>& parts, std::string_view delimiter = " ");
+
+// Spaces only, as the language's Trim functions.
+std::string Trim(std::string_view s);
+std::string LTrim(std::string_view s);
+std::string RTrim(std::string_view s);
+
+// Windows-1252 case mapping (à <-> À ...).
+std::string UCase(std::string_view s);
+std::string LCase(std::string_view s);
+char UCaseChar(char c);
+char LCaseChar(char c);
+
+// -1, 0 or 1. Text comparison ignores case (Windows-1252 letters included).
+int StrComp(std::string_view a, std::string_view b, CompareMethod compare = CompareMethod::Binary);
+// The Like operator (?, *, #, [list], [!list]); binary comparison.
+bool Like(std::string_view s, std::string_view pattern);
+
+std::string Chr(long code);  // 0..255, else raises 5
+long Asc(std::string_view s);  // "" raises 5
+std::string Space(long n);
+std::string String(long n, char c);
+std::string StrReverse(std::string_view s);
+
+// Constants.
+inline constexpr std::string_view vbCr = "\r";
+inline constexpr std::string_view vbLf = "\n";
+inline constexpr std::string_view vbCrLf = "\r\n";
+inline constexpr std::string_view vbTab = "\t";
+inline constexpr std::string_view vbNullString = "";
+inline constexpr std::string_view vbNullChar = std::string_view("\0", 1);
+
+// Conversions between this system's Windows-1252 text and UTF-8, for text that leaves for a terminal,
+// a file meant for Linux tools, or a web page. Bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D map to U+0081...;
+// a UTF-8 character without a Windows-1252 form becomes "?".
+std::string ToUtf8(std::string_view cp1252);
+std::string FromUtf8(std::string_view utf8);
+
+}  // namespace vb
