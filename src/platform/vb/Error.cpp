@@ -1,0 +1,158 @@
+#include "platform/vb/Error.h"
+
+#include <cstdio>
+#include <mutex>
+#include <new>
+#include <string>
+#include <unordered_map>
+
+namespace vb {
+
+namespace {
+
+// The run-time's own texts for its trappable errors.
+const std::unordered_map<long, std::string_view>& StandardTexts() {
+    static const std::unordered_map<long, std::string_view> texts{
+        {3, "Return without GoSub"},
+        {5, "Invalid procedure call or argument"},
+        {6, "Overflow"},
+        {7, "Out of memory"},
+        {9, "Subscript out of range"},
+        {10, "This array is fixed or temporarily locked"},
+        {11, "Division by zero"},
+        {13, "Type mismatch"},
+        {14, "Out of string space"},
+        {16, "Expression too complex"},
+        {17, "Can't perform requested operation"},
+        {18, "User interrupt occurred"},
+        {20, "Resume without error"},
+        {28, "Out of stack space"},
+        {35, "Sub or Function not defined"},
+        {47, "Too many DLL application clients"},
+        {48, "Error in loading DLL"},
+        {49, "Bad DLL calling convention"},
+        {51, "Internal error"},
+        {52, "Bad file name or number"},
+        {53, "File not found"},
+        {54, "Bad file mode"},
+        {55, "File already open"},
+        {57, "Device I/O error"},
+        {58, "File already exists"},
+        {59, "Bad record length"},
+        {61, "Disk full"},
+        {62, "Input past end of file"},
+        {63, "Bad record number"},
+        {67, "Too many files"},
+        {68, "Device unavailable"},
+        {70, "Permission denied"},
+        {71, "Disk not ready"},
+        {74, "Can't rename with different drive"},
+        {75, "Path/File access error"},
+        {76, "Path not found"},
+        {91, "Object variable or With block variable not set"},
+        {92, "For loop not initialized"},
+        {93, "Invalid pattern string"},
+        {94, "Invalid use of Null"},
+        {380, "Invalid property value"},
+        {381, "Invalid property array index"},
+        {424, "Object required"},
+        {429, "ActiveX component can't create object"},
+        {438, "Object doesn't support this property or method"},
+        {440, "Automation error"},
+        {445, "Object doesn't support this action"},
+        {449, "Argument not optional"},
+        {450, "Wrong number of arguments or invalid property assignment"},
+        {457, "This key is already associated with an element of this collection"},
+        {458, "Variable uses an Automation type not supported in Visual Basic"},
+        {481, "Invalid picture"},
+        {482, "Printer error"},
+        {521, "Can't open Clipboard"},
+        {735, "Can't save file to TEMP directory"},
+        {744, "Search text not found"},
+        {746, "Replacements too long"},
+    };
+    return texts;
+}
+
+std::string& ProjectNameStorage() {
+    static std::string name = "QorvexPlim";
+    return name;
+}
+
+std::mutex& ReporterMutex() {
+    static std::mutex m;
+    return m;
+}
+
+Reporter& ReporterStorage() {
+    static Reporter reporter;
+    return reporter;
+}
+
+}  // namespace
+
+Error::Error(long number, std::string source, std::string description)
+    : Number(number), Source(std::move(source)), Description(std::move(description)) {
+    if (Description.empty()) Description = StandardDescription(number);
+}
+
+std::string StandardDescription(long number) {
+    const auto& texts = StandardTexts();
+    if (auto it = texts.find(number); it != texts.end()) return std::string(it->second);
+    return "Application-defined or object-defined error";
+}
+
+const std::string& ProjectName() { return ProjectNameStorage(); }
+
+void SetProjectName(std::string name) { ProjectNameStorage() = std::move(name); }
+
+void Raise(long number, std::string source, std::string description) {
+    throw Error(number, source.empty() ? ProjectName() : std::move(source), std::move(description));
+}
+
+Error ToError(std::exception_ptr e) {
+    if (!e) return Error(51, ProjectName());
+    try {
+        std::rethrow_exception(e);
+    } catch (const Error& err) {
+        return err;
+    } catch (const std::bad_alloc&) {
+        return Error(7, ProjectName());
+    } catch (const std::exception& ex) {
+        return Error(5, ProjectName(), ex.what());
+    } catch (...) {
+        return Error(51, ProjectName());
+    }
+}
+
+void AppendSource(Error& e, std::string_view object, std::string_view procedure) {
+    e.Source.reserve(e.Source.size() + object.size() + procedure.size() + 2);
+    e.Source += '.';
+    e.Source += object;
+    e.Source += '.';
+    e.Source += procedure;
+}
+
+void SetReporter(Reporter reporter) {
+    std::lock_guard lock(ReporterMutex());
+    ReporterStorage() = std::move(reporter);
+}
+
+void ReportError(const Error& e) {
+    Reporter reporter;
+    {
+        std::lock_guard lock(ReporterMutex());
+        reporter = ReporterStorage();
+    }
+    if (reporter) {
+        // A reporter that fails itself must not take the reporting procedure down with it.
+        try {
+            reporter(e);
+            return;
+        } catch (...) {
+        }
+    }
+    std::fprintf(stderr, "Error %ld (%s): %s\n", e.Number, e.Source.c_str(), e.Description.c_str());
+}
+
+}  // namespace vb
