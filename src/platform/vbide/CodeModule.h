@@ -1,0 +1,176 @@
+// The code of one component as the IDE's code window shows it: the code section of the component's file,
+// 1-based lines, with the file's header and member attribute lines hidden (they are kept and written back
+// in place on save).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vbide/project_Enums.h"
+
+namespace vbide {
+
+class VBE;
+class VBComponent;
+class CodePane;
+class CodeModule;
+
+// One module-level member declared in code.
+class Member {
+public:
+    const std::string& Name() const { return name_; }
+    vbext_MemberType Type() const { return type_; }
+    vbext_Scope Scope() const { return scope_; }
+    bool Static() const { return static_; }
+    // The line of the declaration or of the procedure's title.
+    long CodeLocation() const { return codeLocation_; }
+    // From the member's hidden attribute lines (VB_Description, VB_HelpID, VB_MemberFlags "40").
+    const std::string& Description() const { return description_; }
+    long HelpContextID() const { return helpContextId_; }
+    bool Hidden() const { return hidden_; }
+
+    Member(std::string name, vbext_MemberType type, vbext_Scope scope, bool isStatic, long codeLocation)
+        : name_(std::move(name)), type_(type), scope_(scope), static_(isStatic), codeLocation_(codeLocation) {}
+    void SetAttributes(std::string description, long helpContextId, bool hidden) {
+        description_ = std::move(description);
+        helpContextId_ = helpContextId;
+        hidden_ = hidden;
+    }
+
+private:
+    std::string name_;
+    vbext_MemberType type_;
+    vbext_Scope scope_;
+    bool static_;
+    long codeLocation_;
+    std::string description_;
+    long helpContextId_ = 0;
+    bool hidden_ = false;
+};
+
+// The members of a module in declaration order; one per property name (not per Get/Let/Set).
+// A snapshot taken when CodeModule::Members is read. Item(index) is 1-based; Item(name) ignores case;
+// both raise 9 when there is no such member.
+class Members {
+public:
+    long Count() const { return static_cast<long>(items_.size()); }
+    std::shared_ptr<Member> Item(long index) const;
+    std::shared_ptr<Member> Item(std::string_view name) const;
+    std::shared_ptr<CodeModule> Parent() const { return parent_.lock(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+    Members(std::weak_ptr<CodeModule> parent, std::vector<std::shared_ptr<Member>> items)
+        : parent_(std::move(parent)), items_(std::move(items)) {}
+
+private:
+    std::weak_ptr<CodeModule> parent_;
+    std::vector<std::shared_ptr<Member>> items_;
+};
+
+class CodeModule : public std::enable_shared_from_this<CodeModule> {
+public:
+    explicit CodeModule(std::weak_ptr<VBComponent> parent);
+    ~CodeModule();
+    CodeModule(const CodeModule&) = delete;
+    CodeModule& operator=(const CodeModule&) = delete;
+
+    std::shared_ptr<VBComponent> Parent() const { return parent_.lock(); }
+    std::shared_ptr<vbide::VBE> VBE() const;
+    // The component's name (renaming the module renames the component).
+    std::string Name() const;
+    void SetName(std::string name);
+
+    // Lines start..start+count-1 joined by CR LF. count 0 gives ""; start < 1 or count < 0 raises 5;
+    // a range that reaches past the last line raises 9.
+    std::string Lines(long start, long count) const;
+    long CountOfLines() const { return static_cast<long>(lines_.size()); }
+    // The last line of the declarations section (0 when it is empty).
+    long CountOfDeclarationLines() const;
+
+    // Inserts the text before `line` (CountOfLines + 1 appends); the text is split at CR LF, CR and LF;
+    // an empty text inserts one empty line. line < 1 or > CountOfLines + 1 raises 9.
+    void InsertLines(long line, std::string_view code);
+    // Deletes count lines from start; outside the module raises 9, count < 0 raises 5.
+    void DeleteLines(long start, long count = 1);
+    // Replaces one line with the text (several lines when it holds line breaks).
+    void ReplaceLine(long line, std::string_view code);
+    // Inserts the text above the first procedure (at CountOfDeclarationLines + 1 when the module has
+    // procedures), or at the end of a module without procedures.
+    void AddFromString(std::string_view code);
+    // AddFromString with the bytes of a file.
+    void AddFromFile(const std::string& fileName);
+
+    // The procedure named `name` (case ignored) of kind `kind` (vbext_ProcKind). Unknown name or wrong
+    // kind raises 35.
+    long ProcStartLine(std::string_view name, long kind) const;
+    long ProcBodyLine(std::string_view name, long kind) const;
+    long ProcCountLines(std::string_view name, long kind) const;
+    // The name of the procedure whose block holds `line`, its kind through `kind`; a line of the
+    // declarations section gives "" and kind 0. line < 1 or > CountOfLines raises 9.
+    std::string ProcOfLine(long line, long& kind) const;
+
+    // Appends "Private Sub <Object>_<Event>(<parameters>)", an empty line and "End Sub" and gives the
+    // title line. An unknown event raises 35; an existing procedure of that name raises 35 too.
+    long CreateEventProc(std::string_view eventName, std::string_view objectName);
+
+    // Searches from (startLine, startColumn) to (endLine, endColumn), 1-based, endLine -1 = last line,
+    // endColumn -1 = end of line. On a hit: true, startLine/startColumn = first matched character,
+    // endLine/endColumn = column just after the last one; on a miss the four are left unchanged.
+    bool Find(std::string_view target, long& startLine, long& startColumn, long& endLine, long& endColumn,
+              bool wholeWord = false, bool matchCase = false, bool patternSearch = false) const;
+
+    std::shared_ptr<vbide::Members> Members() const;
+    // The pane of this module (created on first use, not shown).
+    std::shared_ptr<vbide::CodePane> CodePane();
+
+    // True when a change would raise 40198 (the component's file is read-only, or marked so).
+    bool IsReadOnly() const;
+
+    // ---- Used by the loader and saver of component files ----
+    enum class LineEnd : std::uint8_t { CrLf, Lf, Cr, None };
+    struct CodeLine {
+        std::string text;
+        // Raw bytes (with their line ends) of the hidden member attribute lines that follow this line.
+        std::unique_ptr<std::string> hidden;
+        LineEnd end = LineEnd::CrLf;
+    };
+    // Replaces the whole text without pretty listing, dirtiness or read-only checks.
+    void Load(std::vector<CodeLine> lines, LineEnd newLineEnd);
+    // Appends the code section as it belongs in the file.
+    void AppendTo(std::string& out) const;
+    // Hidden attribute lines of the member whose title is at `line` (raw bytes, "" when none).
+    std::string HiddenAfter(long line) const;
+
+private:
+    struct Proc {
+        std::string name;
+        long kind;
+        long start;  // ProcStartLine
+        long body;   // ProcBodyLine
+        long last;   // last line of the block (End line, or the module's last line for the last one)
+    };
+    struct ProcTable {
+        bool valid = false;
+        long declarationLines = 0;
+        std::vector<Proc> procs;  // in line order
+    };
+
+    const ProcTable& Table() const;
+    const Proc& FindProc(std::string_view name, long kind) const;
+    void CheckWritable() const;
+    void Changed();
+    std::vector<CodeLine> SplitNew(std::string_view code) const;
+    void InsertAt(std::size_t index, std::vector<CodeLine> lines);
+
+    std::weak_ptr<VBComponent> parent_;
+    std::vector<CodeLine> lines_;
+    LineEnd newLineEnd_ = LineEnd::CrLf;
+    mutable ProcTable table_;
+    std::shared_ptr<vbide::CodePane> pane_;
+};
+
+}  // namespace vbide

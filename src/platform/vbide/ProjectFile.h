@@ -1,0 +1,83 @@
+// Reading and writing VB6 project, group and component files: splitting a component file into its
+// designer part, module attributes and code; atomic replacement of files on save.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/project_Enums.h"
+
+namespace vbide {
+
+class VBE;
+class VBProject;
+class VBProjects;
+class VBComponent;
+class VBComponents;
+
+namespace ProjectFile {
+
+// Choices the IDE leaves open, kept in one place.
+struct Conventions {
+    // A physical line longer than this (bytes) is refused as a bad file.
+    static constexpr std::size_t MaxLineLength = 65536;
+    // Error numbers for bad input.
+    static constexpr long FileNotFound = 53;
+    static constexpr long BadFileFormat = 321;
+    static constexpr long FileAccess = 75;
+    // Lines the model adds to a file get that file's line end (taken from its first line); CR LF for
+    // new files.
+};
+
+// The bytes of a file; a missing file raises 53, an unreadable one 75 (both name the file).
+std::string ReadFile(const std::string& path);
+// Writes beside the file, then renames over it; on failure the old file is untouched (raises 75).
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// One physical line of a file, without its line end.
+struct RawLine {
+    std::string_view text;
+    std::string_view end;  // "\r\n", "\n", "\r" or "" (last line)
+};
+// Splits bytes into lines at CR LF, LF, lone CR. Refuses (raises 321 naming file and line) a NUL
+// byte or a line over MaxLineLength.
+std::vector<RawLine> SplitLines(std::string_view bytes, const std::string& path);
+
+// The parts of a component file.
+struct ComponentParts {
+    std::string name;           // from Attribute VB_Name
+    std::string designerText;   // VERSION ... up to the first module attribute line
+    std::string attributeText;  // the module attribute lines
+    std::vector<CodeModule::CodeLine> code;
+    CodeModule::LineEnd lineEnd = CodeModule::LineEnd::CrLf;
+    vbext_ComponentType rootType = vbext_ct_StdModule;  // MDI form / form from the root Begin line
+};
+// Splits a component file (the kind tells what header to expect). Raises 321 naming the file and line
+// for a truncated Begin block, a missing VB_Name and other malformed headers.
+ComponentParts ParseComponent(std::string_view bytes, const std::string& path, vbext_ComponentType kind);
+
+// The component kind of a project-file member key ("Form", "Module", ...), 0 for other keys.
+vbext_ComponentType ComponentTypeOfKey(std::string_view key);
+// The project-file key of a component kind.
+std::string_view KeyOfComponentType(vbext_ComponentType type);
+// The file extension (with the dot) of a component kind, and of its binary companion ("" when none).
+std::string_view ExtensionOf(vbext_ComponentType type);
+std::string_view CompanionExtensionOf(vbext_ComponentType type);
+vbext_FileType FileTypeOf(vbext_ComponentType type);
+
+// Loads a .vbp into a new project of `projects` (not added to it yet). All or nothing.
+std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projects, const std::string& path);
+// Loads one component file into a new component of `components` (not added yet).
+std::shared_ptr<VBComponent> LoadComponent(const std::shared_ptr<VBComponents>& components,
+                                           const std::string& path, vbext_ComponentType kind);
+
+// Absolute, normalised path of `path` relative to `folder` (backslashes become slashes).
+std::string Resolve(const std::string& folder, std::string_view path);
+// `path` relative to `folder` with backslashes, as project files write paths.
+std::string Relative(const std::string& folder, const std::string& path);
+
+}  // namespace ProjectFile
+}  // namespace vbide
