@@ -1,0 +1,95 @@
+#include "ide/SourceText.h"
+
+
+#include "platform/vb/Strings.h"
+
+namespace sourcetext {
+
+namespace {
+
+bool SameWord(std::string_view a, std::string_view b, bool ignoreCase) {
+    return vb::StrComp(a, b, ignoreCase ? vb::CompareMethod::Text : vb::CompareMethod::Binary) == 0;
+}
+
+// Takes the next word (up to a blank) off the front of `rest` and the blanks after it; answers whether
+// at least one blank followed the word.
+std::string_view TakeWord(std::string_view& rest, bool& blankAfter) {
+    std::size_t end = 0;
+    while (end < rest.size() && !IsBlankChar(rest[end])) ++end;
+    std::string_view word = rest.substr(0, end);
+    blankAfter = end < rest.size();
+    rest = SkipBlanks(rest.substr(end));
+    return word;
+}
+
+}  // namespace
+
+std::string_view SkipBlanks(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlankChar(text[i])) ++i;
+    return text.substr(i);
+}
+
+bool StartsWithWord(std::string_view text, std::string_view word, bool ignoreCase) {
+    return text.size() > word.size() && SameWord(text.substr(0, word.size()), word, ignoreCase) &&
+           IsBlankChar(text[word.size()]);
+}
+
+ProcedureTitle ParseProcedureTitle(std::string_view text, bool ignoreCase) {
+    ProcedureTitle title;
+    std::string_view rest = text;
+    bool blank = false;
+    std::string_view word = TakeWord(rest, blank);
+
+    for (std::string_view scope : {"Public", "Private", "Friend"}) {
+        if (blank && SameWord(word, scope, ignoreCase)) {
+            title.scope = std::string(word);
+            word = TakeWord(rest, blank);
+            break;
+        }
+    }
+    if (blank && SameWord(word, "Static", ignoreCase)) {
+        title.isStatic = true;
+        word = TakeWord(rest, blank);
+    }
+    if (!blank) return {};
+
+    TitleKind kind = TitleKind::None;
+    if (SameWord(word, "Sub", ignoreCase)) {
+        kind = TitleKind::Sub;
+    } else if (SameWord(word, "Function", ignoreCase)) {
+        kind = TitleKind::Function;
+    } else if (SameWord(word, "Property", ignoreCase)) {
+        word = TakeWord(rest, blank);
+        if (!blank) return {};
+        if (SameWord(word, "Get", ignoreCase)) kind = TitleKind::PropertyGet;
+        else if (SameWord(word, "Let", ignoreCase)) kind = TitleKind::PropertyLet;
+        else if (SameWord(word, "Set", ignoreCase)) kind = TitleKind::PropertySet;
+    }
+    if (kind == TitleKind::None || rest.empty()) return {};
+
+    std::size_t end = 0;
+    while (end < rest.size() && rest[end] != '(' && !IsBlankChar(rest[end])) ++end;
+    if (end == 0) return {};
+    title.kind = kind;
+    title.name = std::string(rest.substr(0, end));
+    return title;
+}
+
+std::size_t CommentStart(std::string_view text) {
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') inString = !inString;  // a doubled quote flips twice and stays inside
+        else if (text[i] == '\'' && !inString) return i;
+    }
+    return std::string_view::npos;
+}
+
+bool IsContinued(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    if (end == 0 || text[end - 1] != '_') return false;
+    return end == 1 || IsBlankChar(text[end - 2]);
+}
+
+}  // namespace sourcetext

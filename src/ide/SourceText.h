@@ -1,0 +1,47 @@
+// The grammar of a procedure's title line, and the few word tests the line readers share.
+//
+// A title is   [Public | Private | Friend] [Static] (Sub | Function | Property Get | Let | Set) name
+// with at least one blank (space or tab) after every keyword. Nothing else is a title: "SubTotal = 1",
+// "Public Subject As String" and "Private Declare Sub ..." are not.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sourcetext {
+
+enum class TitleKind { None, Sub, Function, PropertyGet, PropertyLet, PropertySet };
+
+struct ProcedureTitle {
+    TitleKind kind = TitleKind::None;
+    std::string scope;     // "Public", "Private", "Friend" as written, or empty
+    bool isStatic = false;
+    std::string name;      // the procedure's name, up to "(" or the first blank
+    explicit operator bool() const { return kind != TitleKind::None; }
+    bool IsProperty() const {
+        return kind == TitleKind::PropertyGet || kind == TitleKind::PropertyLet || kind == TitleKind::PropertySet;
+    }
+};
+
+// Reads a title that starts at the first character of `text` (nothing is trimmed: a leading blank gives
+// no title). `ignoreCase` compares the keywords without regard to letter case.
+ProcedureTitle ParseProcedureTitle(std::string_view text, bool ignoreCase = false);
+
+// A space or a tab.
+inline bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
+
+// `text` starts with `word` followed by a blank (`word` as a whole first word of a longer text).
+bool StartsWithWord(std::string_view text, std::string_view word, bool ignoreCase = false);
+
+// The text with every blank at its start removed (spaces and tabs).
+std::string_view SkipBlanks(std::string_view text);
+
+// The 0-based position of the apostrophe that opens the line's comment (one outside every double-quoted
+// string, a doubled quote standing for one quote inside a string), or npos.
+std::size_t CommentStart(std::string_view text);
+
+// The line is continued on the next one: its last character other than a space is "_", standing alone
+// or after a blank.
+bool IsContinued(std::string_view text);
+
+}  // namespace sourcetext

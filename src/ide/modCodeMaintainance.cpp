@@ -1,0 +1,41 @@
+#include "ide/modCodeMaintainance.h"
+
+#include "platform/vb/Strings.h"
+
+namespace modCodeMaintainance {
+
+namespace {
+
+// The 0-based position of the quote that closes the string opened at `open`, or npos; a doubled quote
+// inside the string does not close it.
+std::size_t ClosingQuote(std::string_view text, std::size_t open) {
+    for (std::size_t i = open + 1; i < text.size(); ++i) {
+        if (text[i] != '"') continue;
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+            ++i;
+            continue;
+        }
+        return i;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string Remove_Comments(std::string_view text, bool /*fromAutoDocumentor: nothing here can fail*/) {
+    std::string code;
+    code.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') {
+            std::size_t close = ClosingQuote(text, i);
+            if (close != std::string_view::npos) i = close;
+            continue;
+        }
+        if (c == '\'') return vb::Trim(code);
+        code += c;
+    }
+    return code;
+}
+
+}  // namespace modCodeMaintainance

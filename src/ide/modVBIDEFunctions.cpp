@@ -1,0 +1,183 @@
+// Procedure text recognition: titles, ends, names, kinds, return types and bounds of procedures.
+#include "ide/modVBIDEFunctions.h"
+
+#include <array>
+#include <string>
+
+#include "ide/DocumentorErrors.h"
+#include "ide/SourceText.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+
+namespace modVBIDEFunctions {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+
+// How far Find_Last_LineNumber looks ahead.
+constexpr long kEndSearchLines = 1000;
+
+std::string LineText(vbide::CodeModule& module, long line) { return module.Lines(line, 1); }
+
+// The text with every leading word of `words` (each followed by a blank) removed, then trimmed.
+std::string WithoutLeadingWords(std::string_view text, std::initializer_list<std::string_view> words) {
+    std::string_view rest = sourcetext::SkipBlanks(text);
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (std::string_view word : words) {
+            if (sourcetext::StartsWithWord(rest, word)) {
+                rest = sourcetext::SkipBlanks(rest.substr(word.size()));
+                removed = true;
+            }
+        }
+    }
+    return vb::Trim(rest);
+}
+
+// The code of an End line: line number, blanks and comment removed.
+std::string EndLineCode(std::string_view text) {
+    std::string code = Strip_Line_Number(text);
+    std::string_view rest = sourcetext::SkipBlanks(code);
+    rest = rest.substr(0, std::min(rest.size(), sourcetext::CommentStart(rest)));
+    while (!rest.empty() && sourcetext::IsBlankChar(rest.back())) rest.remove_suffix(1);
+    return std::string(rest);
+}
+
+bool IsEndOfProcedure(std::string_view code) {
+    return code == "End Function" || code == "End Sub" || code == "End Property";
+}
+
+using ide::OnError;
+
+}  // namespace
+
+bool Is_Procedure_Title(std::string_view text) {
+    auto title = sourcetext::ParseProcedureTitle(vb::Trim(text));
+    return title.kind == sourcetext::TitleKind::Sub || title.kind == sourcetext::TitleKind::Function;
+}
+
+bool Is_Property_Title(std::string_view text) { return sourcetext::ParseProcedureTitle(vb::Trim(text)).IsProperty(); }
+
+bool Are_We_On_Procedure_Header(std::string_view text, bool fromAutoDocumentor) {
+    return ide::DocumentorTrap(
+        kModule, "Are_We_On_Procedure_Header", fromAutoDocumentor, OnError::Report,
+        [&] { return ide::DocumentorErrorData{std::string(text), std::string(text), "1", ""}; },
+        [&] { return static_cast<bool>(sourcetext::ParseProcedureTitle(text, true)); }, false);
+}
+
+bool Are_We_At_End_Of_Procedure(std::string_view text) {
+    std::string upper = vb::UCase(text);
+    for (std::string_view end : {"EXIT SUB", "END SUB", "EXIT FUNCTION", "END FUNCTION"})
+        if (upper.starts_with(end)) return true;
+    return false;
+}
+
+bool At_Procedure_End(vbide::CodeModule& module, long line) {
+    return vb::Reported(kModule, "At_Procedure_End",
+                        [&] { return IsEndOfProcedure(EndLineCode(LineText(module, line))); }, false);
+}
+
+long Find_Last_LineNumber(vbide::CodeModule& module, long line) {
+    return vb::PassedOn(kModule, "Find_Last_LineNumber", [&]() -> long {
+        long last = std::min(line + kEndSearchLines, module.CountOfLines());
+        for (long i = line + 1; i <= last; ++i) {
+            std::string code = EndLineCode(LineText(module, i));
+            if (IsEndOfProcedure(code)) return i;
+            if (sourcetext::ParseProcedureTitle(code)) return 0;  // the next procedure: this one has no end
+        }
+        return 0;
+    });
+}
+
+long Procedure_Definition_End_Line(vbide::CodeModule& module, long line) {
+    return vb::PassedOn(kModule, "Procedure_Definition_End_Line", [&] {
+        while (LineText(module, line).find(')') == std::string::npos) ++line;
+        return line;
+    });
+}
+
+std::string Find_Procedure_Name(vbide::CodeModule& module, long line) {
+    return vb::PassedOn(kModule, "Find_Procedure_Name", [&] {
+        std::string name = WithoutLeadingWords(LineText(module, line),
+                                               {"Public", "Private", "Friend", "Static", "Sub", "Function"});
+        if (auto paren = name.find('('); paren != std::string::npos) name = vb::Trim(name.substr(0, paren));
+        return name;
+    });
+}
+
+std::string Find_Procedure_Type(vbide::CodeModule& module, long lngPosition, bool fromAutoDocumentor) {
+    return ide::DocumentorTrap(
+        kModule, "Find_Procedure_Type", fromAutoDocumentor, OnError::PassOn,
+        [&] { return ide::DocumentorErrorData{"", ide::ModuleCode(module), "1", "lngPosition - " + vb::CStr(lngPosition)}; },
+        [&] {
+            std::string rest = WithoutLeadingWords(LineText(module, lngPosition), {"Public", "Private"});
+            if (auto space = rest.find(' '); space != std::string::npos) rest.resize(space);
+            return rest;
+        });
+}
+
+std::string Find_Procedure_Return_Type(vbide::CodeModule& module, long lngPosition, bool fromAutoDocumentor) {
+    long step = 0;
+    return ide::DocumentorTrap(
+        kModule, "Find_Procedure_Return_Type", fromAutoDocumentor, OnError::PassOn,
+        [&] {
+            return ide::DocumentorErrorData{"", ide::ModuleCode(module), vb::CStr(step),
+                                            "lngPosition - " + vb::CStr(lngPosition)};
+        },
+        [&]() -> std::string {
+            step = 1;
+            long line = lngPosition;
+            std::string text = LineText(module, line);
+            step = 2;
+            while (sourcetext::IsContinued(text)) {
+                text = vb::RTrim(text);
+                text.pop_back();  // the "_"
+                text += LineText(module, ++line);
+            }
+            step = 3;
+            std::string code = vb::Trim(RemoveComments(text, false));
+            std::string head = code.substr(0, code.find('('));
+            for (const std::string& word : vb::Split(vb::Replace(head, "\t", " "), " "))
+                if (word == "Sub") return "Nothing";
+            step = 4;
+            long as = vb::InStrRev(code, ") As ");
+            if (as == 0) return "Variant";
+            return vb::Trim(vb::Mid(code, as + 5));
+        });
+}
+
+void Get_Procedure_Start_End_Lines(vbide::CodeModule& module, long& startLine, long& endLine) {
+    vb::Reported(kModule, "Get_Procedure_Start_End_Lines", [&] {
+        long selStartLine = 0, selStartColumn = 0, selEndLine = 0, selEndColumn = 0;
+        module.CodePane()->GetSelection(selStartLine, selStartColumn, selEndLine, selEndColumn);
+        long kind = 0;
+        std::string name = module.ProcOfLine(selStartLine, kind);
+        if (name.empty()) return;
+        long start = module.ProcStartLine(name, kind);
+        long count = module.ProcCountLines(name, kind);
+        startLine = start;
+        endLine = start + count;
+    });
+}
+
+long GetProcKindAtLine(vbide::CodeModule& module, long line) {
+    std::shared_ptr<vbide::Members> members;
+    if (!vb::Quietly([&] { members = module.Members(); }) || !members) return 0;
+    for (const auto& member : *members) {
+        // The first kind the module knows the member's code under; a variable or constant has none.
+        for (long kind : {vbide::vbext_pk_Proc, vbide::vbext_pk_Get, vbide::vbext_pk_Let, vbide::vbext_pk_Set}) {
+            long count = 0;
+            if (!vb::Quietly([&] { count = module.ProcCountLines(member->Name(), kind); }) || count == 0) continue;
+            long location = member->CodeLocation();
+            if (location <= line && line <= location + count) return kind;
+            break;
+        }
+    }
+    return 0;
+}
+
+}  // namespace modVBIDEFunctions
