@@ -1,0 +1,28 @@
+#include "shared/Globals.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace globals {
+
+namespace {
+
+std::optional<std::string>& Folder() {
+    static std::optional<std::string> folder;
+    return folder;
+}
+
+}  // namespace
+
+const std::string& AddInFolder() {
+    auto& folder = Folder();
+    if (!folder) {
+        const char* fromEnvironment = std::getenv("QORVEXPLIM_ADDIN_FOLDER");
+        folder = (fromEnvironment && *fromEnvironment) ? std::string(fromEnvironment) : std::string(QP_DEFAULT_ADDIN_FOLDER);
+    }
+    return *folder;
+}
+
+void SetAddInFolder(std::string folder) { Folder() = std::move(folder); }
+
+}  // namespace globals

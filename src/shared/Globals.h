@@ -1,0 +1,34 @@
+// The connection globals: fixed by the add-in host when it connects, read by the shared modules and the
+// tools. Everything here runs on the IDE's one user-interface thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace vbide {
+class VBE;
+}
+
+namespace globals {
+
+// The settings application name: the first argument of every settings call. The host sets it from
+// GetAppName as the very first step of its connection; it holds the add-in's name until then, so the
+// shared modules can be used on their own.
+inline std::string AppName = "QorvexPlim";
+
+// The IDE's root object, held for the whole connection.
+inline std::shared_ptr<vbide::VBE> VBEInstance;
+
+// The index of the command bar that carries the add-in's buttons (its own toolbar or the IDE's standard
+// toolbar), the operating-system code (modOSVersion::GetOSVersion) and the chosen set of button faces.
+inline long ToolbarIndex = 0;
+inline long OSVersion = 0;
+inline long FaceSet = 0;
+
+// The folder the add-in was loaded from: the help file, the "Show Form", "Events" and "Templates"
+// folders lie there. Until the host sets it, it is $QORVEXPLIM_ADDIN_FOLDER when that is set, else the
+// resources folder of the source tree this build came from.
+const std::string& AddInFolder();
+void SetAddInFolder(std::string folder);
+
+}  // namespace globals
