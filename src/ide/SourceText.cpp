@@ -92,4 +92,16 @@ bool IsContinued(std::string_view text) {
     return end == 1 || IsBlankChar(text[end - 2]);
 }
 
+std::vector<std::string> SplitDeclarationList(std::string_view text) {
+    std::vector<std::string> pieces(1);
+    int depth = 0;
+    for (char c : text) {
+        if (c == '(') ++depth;
+        else if (c == ')' && depth > 0) --depth;
+        if (c == ',' && depth == 0) pieces.emplace_back();
+        else pieces.back() += c;
+    }
+    return pieces;
+}
+
 }  // namespace sourcetext

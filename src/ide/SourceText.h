@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sourcetext {
 
@@ -43,5 +44,13 @@ std::size_t CommentStart(std::string_view text);
 // The line is continued on the next one: its last character other than a space is "_", standing alone
 // or after a blank.
 bool IsContinued(std::string_view text);
+
+}  // namespace sourcetext
+
+namespace sourcetext {
+
+// The pieces of a declaration list between its commas; a comma inside parentheses (the bounds of an
+// array) does not split.
+std::vector<std::string> SplitDeclarationList(std::string_view text);
 
 }  // namespace sourcetext

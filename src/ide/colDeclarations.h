@@ -1,0 +1,33 @@
+// The declaration records of a module or a procedure, in the order they were found, found by 1-based
+// position or by key. Adding a key that is present raises 457; Item or Remove of a position or key that
+// is not present raises 5.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ide/clsDeclaration.h"
+#include "platform/vb/Collection.h"
+
+class colDeclarations {
+public:
+    using Record = std::shared_ptr<clsDeclaration>;
+
+    // Creates a record with the nine texts and appends it, keyed by sKey unless it is empty.
+    Record Add(std::string Original_Name, std::string Updated_Name, std::string Original_Prefix,
+               std::string Updated_Prefix, std::string Variable_Type, std::string Scope, std::string Project,
+               std::string Class, std::string Just_Original_Prefix, std::string_view sKey = {});
+
+    const Record& Item(long index) const { return items_.Item(index); }
+    const Record& Item(std::string_view key) const { return items_.Item(key); }
+    long Count() const { return items_.Count(); }
+    void Remove(long index) { items_.Remove(index); }
+    void Remove(std::string_view key) { items_.Remove(key); }
+
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+private:
+    vb::Collection<Record> items_;
+};

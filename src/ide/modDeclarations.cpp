@@ -1,0 +1,174 @@
+#include "ide/modDeclarations.h"
+
+#include <algorithm>
+
+#include "ide/IdeObjects.h"
+#include "ide/SourceText.h"
+#include "ide/modCodeMaintainance.h"
+#include "ide/modVBIDEFunctions.h"
+#include "platform/os/Timers.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+
+namespace modDeclarations {
+
+namespace {
+
+constexpr std::string_view kModule = "modDeclarations";
+
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+// 1-based position of the first capital letter, 0 when there is none.
+long FirstCapital(std::string_view text) {
+    auto at = std::find_if(text.begin(), text.end(), IsCapital);
+    return at == text.end() ? 0 : static_cast<long>(at - text.begin()) + 1;
+}
+
+// The piece without its comment, trimmed.
+std::string WithoutComment(std::string_view text) {
+    std::string trimmed = vb::Trim(text);
+    return vb::Trim(trimmed.substr(0, std::min(trimmed.size(), sourcetext::CommentStart(trimmed))));
+}
+
+// The text after a leading keyword and the blanks after it, or the text itself.
+std::string_view AfterWord(std::string_view text, std::string_view word) {
+    return sourcetext::StartsWithWord(text, word) ? sourcetext::SkipBlanks(text.substr(word.size())) : text;
+}
+
+// Declarations that are not variables: "Private Const", "Public Declare", "Private Type", ...
+bool DeclaresNoVariable(std::string_view afterScope) {
+    for (std::string_view word : {"Const", "Declare", "Type", "Enum", "Event", "Sub", "Function", "Property"})
+        if (sourcetext::StartsWithWord(afterScope, word)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<colDeclarations> Get_Module_Declarations(vbide::CodeModule& module) {
+    try {
+        auto declarations = std::make_unique<colDeclarations>();
+        long lastLine = module.CountOfDeclarationLines();
+        std::string project;
+        for (long line = 1; line <= lastLine; ++line) {
+            std::string text = module.Lines(line, 1);
+            if (modVBIDEFunctions::Is_Comment_Line(text)) continue;
+            std::string code = vb::Trim(modVBIDEFunctions::RemoveComments(vb::Trim(text), false));
+            std::string_view rest = code;
+            bool scoped = false;
+            for (std::string_view scope : {"Private", "Public", "Dim"}) {
+                if (sourcetext::StartsWithWord(rest, scope)) {
+                    rest = AfterWord(rest, scope);
+                    scoped = true;
+                }
+            }
+            if (!scoped || DeclaresNoVariable(rest)) continue;
+            rest = AfterWord(rest, "WithEvents");
+
+            if (project.empty()) project = ide::Require(ide::Require(module.VBE()).ActiveVBProject()).Name();
+            for (const std::string& piece : sourcetext::SplitDeclarationList(rest)) {
+                std::string trimmed = vb::Trim(piece);
+                std::string name = Extract_Name(trimmed);
+                std::string prefix = Extract_Prefix(trimmed);
+                std::string type = Extract_Type(trimmed);
+                std::string justPrefix = prefix.empty() ? std::string() : prefix.substr(1);
+                declarations->Add(name, name, prefix, prefix, type, "Module", project, "", justPrefix,
+                                  vb::CStr(declarations->Count() + 1));
+            }
+        }
+        return declarations;
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        vb::AppendSource(e, kModule, "Get_Module_Declarations");
+        vb::ReportError(e);
+        return nullptr;
+    }
+}
+
+std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view projectName, vbide::CodeModule& module,
+                                                           long firstLine, long endLine) {
+    try {
+        auto declarations = std::make_unique<colDeclarations>();
+        long line = firstLine;
+        do {
+            os::DoEvents();
+            std::string text = module.Lines(line, 1);
+            if (modVBIDEFunctions::Is_Comment_Line(text) || !sourcetext::StartsWithWord(vb::Trim(text), "Dim"))
+                continue;
+            std::string code = vb::Trim(modCodeMaintainance::Remove_Comments(text, false));
+            std::string_view rest = AfterWord(AfterWord(code, "Dim"), "WithEvents");
+            if (sourcetext::StartsWithWord(rest, "Const")) continue;
+
+            for (const std::string& piece : sourcetext::SplitDeclarationList(rest)) {
+                std::string trimmed = vb::Trim(piece);
+                std::string project(projectName);
+                std::string className;
+                if (trimmed.find('.') != std::string::npos) Extract_Type_Parts(trimmed, project, className);
+                else className = Extract_Type(trimmed);
+
+                std::string name = Extract_Name(trimmed);
+                std::string type = Extract_Type(trimmed);
+                std::string prefix = Extract_Prefix(trimmed);
+                std::string originalName = name;
+                std::string updatedName = name;
+                if (name.empty() && prefix == "i" && (type == "Integer" || type == "Long")) {
+                    updatedName = "Count";  // a loop counter: "i" stands for "iCount"
+                } else if (vb::Trim(updatedName).empty() && !prefix.empty()) {
+                    // A name without a capital letter ("counter As Long") came out whole as the prefix.
+                    updatedName = vb::UCase(prefix.substr(0, 1)) + prefix.substr(1);
+                    originalName = prefix;
+                    prefix.clear();
+                }
+                declarations->Add(originalName, updatedName, prefix, "", type, "Procedure", project, className, "");
+            }
+        } while (++line < endLine);
+        return declarations;
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        vb::AppendSource(e, kModule, "Get_Procedure_Declarations");
+        vb::ReportError(e);
+        return nullptr;
+    }
+}
+
+std::string Extract_Prefix(std::string_view text) {
+    long capital = FirstCapital(text);
+    return capital <= 1 ? std::string() : vb::Trim(text.substr(0, static_cast<std::size_t>(capital - 1)));
+}
+
+std::string Extract_Name(std::string_view text) {
+    long as = vb::InStrRev(text, " As ");
+    if (as == 0) {
+        std::string trimmed = vb::Trim(text);
+        long capital = FirstCapital(trimmed);
+        return capital == 0 ? std::string() : vb::Trim(vb::Mid(trimmed, capital));
+    }
+    std::string head = vb::Left(text, as);  // ends with the blank before "As"
+    long capital = FirstCapital(head);
+    if (capital == 0) return {};
+    return vb::Trim(vb::Mid(head, capital, vb::InStr(head, " ")));
+}
+
+std::string Extract_Type(std::string_view text) {
+    std::string code = WithoutComment(text);
+    long as = vb::InStr(code, " As ");
+    return as == 0 ? std::string("Variant") : vb::Trim(vb::Mid(code, as + 4));
+}
+
+void Extract_Type_Parts(std::string_view text, std::string& library, std::string& className) {
+    std::string code = WithoutComment(text);
+    long as = vb::InStr(code, " As ");
+    std::string type = as == 0 ? std::string() : vb::Trim(vb::Mid(code, as + 4));
+    type = std::string(AfterWord(type, "New"));
+    if (auto dot = type.find('.'); dot != std::string::npos) {
+        library = type.substr(0, dot);
+        className = type.substr(dot + 1);
+    } else {
+        className = vb::Trim(type);
+    }
+}
+
+}  // namespace modDeclarations

@@ -1,0 +1,39 @@
+// The declaration readers: the variables a module declares in its declarations section, and the Dim
+// lines of a procedure, each variable as one clsDeclaration record.
+//
+// A variable name is read by the suite's naming convention: a lower-case prefix, then a part that starts
+// with a capital letter ("mstrName": prefix "mstr", name "Name").
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ide/colDeclarations.h"
+
+namespace vbide {
+class CodeModule;
+}
+
+namespace modDeclarations {
+
+// One record per variable of the module's Public, Private and Dim lines (constants, Declare, Type, Enum
+// and Event lines left out), keyed "1", "2", ... in order. Null after a trapped error (reported).
+std::unique_ptr<colDeclarations> Get_Module_Declarations(vbide::CodeModule& module);
+
+// One unkeyed record per variable of the Dim lines from firstLine up to, not including, endLine (the
+// first line is always read). Null after a trapped error (reported).
+std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view projectName, vbide::CodeModule& module,
+                                                           long firstLine, long endLine);
+
+// The characters before the first capital letter, trimmed ("" when it starts with one or has none).
+std::string Extract_Prefix(std::string_view text);
+// The name from its first capital letter on, before " As " ("" without a capital letter).
+std::string Extract_Name(std::string_view text);
+// The text after the first " As " of the piece without its comment, trimmed; "Variant" without one.
+std::string Extract_Type(std::string_view text);
+// A dotted type ("rs As ADODB.Recordset") split into library ("ADODB") and class ("Recordset"); a type
+// without a dot sets only the class. "New" in front of the type is not part of it.
+void Extract_Type_Parts(std::string_view text, std::string& library, std::string& className);
+
+}  // namespace modDeclarations
