@@ -1,0 +1,134 @@
+#include "settings/modGeneral.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/registry/Settings.h"
+#include "platform/vb/Error.h"
+#include "settings/AddinCatalogue.h"
+#include "settings/SettingsTree.h"
+#include "settings/modRegistry.h"
+
+namespace modGeneral {
+
+namespace {
+
+constexpr std::string_view kModule = "modGeneral";
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// The default variable prefixes, in the order they are written.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kDefaultPrefixes{{
+    {"str", "String"},
+    {"bln", "Boolean"},
+    {"int", "Integer"},
+    {"lng", "Long"},
+    {"sng", "Single"},
+    {"dbl", "Double"},
+    {"rec", "ADODB.Recordset"},
+    {"dtm", "Date"},
+    {"obj", "Object"},
+    {"byt", "Byte"},
+    {"vnt", "Variant"},
+    {"col", "Collection"},
+}};
+
+// The default global hot keys: code, virtual-key code, modifier flags (1 Alt, 2 Ctrl, 4 Shift).
+struct HotKey {
+    std::string_view code;
+    int virtualKey;
+    int modifiers;
+};
+constexpr std::array<HotKey, 10> kDefaultHotKeys{{
+    {"SPB35", 80, 6},
+    {"thshgg546fhfg", 72, 3},
+    {"SCIW71", 87, 6},
+    {"SGOs153", 71, 3},
+    {"ShWoC90", 87, 3},
+    {"SAD93", 65, 3},
+    {"SSF120", 81, 6},
+    {"SS66", 83, 6},
+    {"skghsfd331fghndfshd", 67, 3},
+    {"sardfijgnbs451sidjfgn", 82, 3},
+}};
+
+// The default word-completion entries: abbreviation, code text.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kDefaultWords{{
+    {"do", "DoEvents"},
+    {"un", "Unload Me"},
+    {"mq", "intAnswer = Msgbox(\"<Cursor Position>\", vbYesNo)"},
+    {"ms", "MsgBox \"<Cursor Position>\", vbOkOnly"},
+    {"ei", "End If"},
+    {"ef", "Exit Function"},
+    {"es", "Exit Sub"},
+    {"or", "On Error Resume Next"},
+}};
+
+}  // namespace
+
+std::string GetAppName() { return "QorvexPlim"; }
+
+std::string GetAddinNameFromRegValue(std::string_view valueName) {
+    return vb::Reported(kModule, "GetAddinNameFromRegValue", [&]() -> std::string {
+        for (const auto& e : AddinCatalogue::Entries()) {
+            const bool menu = e.menuPosition != 0 && valueName.size() == e.code.size() + 5 &&
+                              valueName.starts_with(e.code) && valueName.ends_with(AddinCatalogue::kMenuSuffix);
+            const bool toolbar = valueName.size() == e.code.size() + 4 && valueName.starts_with(e.code) &&
+                                 valueName.ends_with(AddinCatalogue::kToolbarSuffix);
+            if (menu || toolbar) {
+                return std::string(e.displayName);
+            }
+        }
+        return {};
+    });
+}
+
+std::string GetRegValueFromAddinName(std::string_view displayName, const std::string& barKind) {
+    return vb::Reported(kModule, "GetRegValueFromAddinName", [&]() -> std::string {
+        std::string value;
+        for (const auto& e : AddinCatalogue::Entries()) {
+            if (e.displayName == displayName) {
+                value = e.code;
+                break;
+            }
+        }
+        value += barKind == "Menu" ? AddinCatalogue::kMenuSuffix : AddinCatalogue::kToolbarSuffix;
+        return value;
+    });
+}
+
+void CreateDefaultMenusToolbarOrder() {
+    vb::Reported(kModule, "CreateDefaultMenusToolbarOrder", [] {
+        settings::ReplaceSection(settings::kMenuOrder, AddinCatalogue::DefaultOrder("Menu"));
+        settings::ReplaceSection(settings::kToolbarOrder, AddinCatalogue::DefaultOrder("Toolbar"));
+    });
+}
+
+void CreateDefaultVariablePrefixes() {
+    vb::Reported(kModule, "CreateDefaultVariablePrefixes", [] {
+        Pairs prefixes;
+        for (const auto& [prefix, type] : kDefaultPrefixes) {
+            prefixes.emplace_back(prefix, type);
+        }
+        settings::ReplaceSection(settings::kVariablePrefixes, prefixes);
+    });
+}
+
+void CreateDefaultHotKeys() {
+    const std::string key = settings::SettingsSubKey(settings::kHotKeys);
+    for (const HotKey& h : kDefaultHotKeys) {
+        modRegistry::SaveRegValue(modRegistry::HKEY_CURRENT_USER, key, h.code, modRegistry::REG_SZ,
+                                  std::to_string(h.virtualKey) + "/" + std::to_string(h.modifiers));
+    }
+}
+
+void CreateDefaultsWordComplete() {
+    vb::Reported(kModule, "CreateDefaultsWordComplete", [] {
+        const std::string app = settings::App();
+        for (const auto& [abbreviation, text] : kDefaultWords) {
+            vb::SaveSetting(app, settings::kWordComplete, abbreviation, text);
+        }
+    });
+}
+
+}  // namespace modGeneral

@@ -1,0 +1,40 @@
+// The settings procedures of the shared module modGeneral: the application name, the tool catalogue's
+// lookups, the first-run and upgrade writer, and the writers of the default order, prefixes, hot keys and
+// word list. (The module's other procedures, the general helpers, are in shared/.)
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace modGeneral {
+
+// The settings application name, "QorvexPlim"; the only source of that text.
+std::string GetAppName();
+
+// The display name of the catalogue entry whose menu (code + "nM164") or toolbar (code + "b165") value
+// name equals valueName exactly; "" when none does.
+std::string GetAddinNameFromRegValue(std::string_view valueName);
+
+// The value name of the entry with that display name (compared exactly): its code + "nM164" when barKind
+// is exactly "Menu", else + "b165". A name the catalogue does not know gives the bare suffix.
+std::string GetRegValueFromAddinName(std::string_view displayName, const std::string& barKind);
+
+// Makes sure the settings store holds every value the add-in's readers need: runs each upgrade step whose
+// version is above the stamp AdVnc1, and the two migrations. One store transaction; never raises.
+void CreateDefaultSettings();
+
+// Rewrites the menu and toolbar order sections with the default order (each section in one transaction).
+// Errors are reported through the error form.
+void CreateDefaultMenusToolbarOrder();
+
+// Replaces the variable prefix table with the twelve default prefixes, in one transaction. Errors are
+// reported through the error form.
+void CreateDefaultVariablePrefixes();
+
+// Writes the ten default global hot keys; other hot keys stay. Reports nothing.
+void CreateDefaultHotKeys();
+
+// Writes the eight default word-completion entries; other entries stay. Errors are reported.
+void CreateDefaultsWordComplete();
+
+}  // namespace modGeneral

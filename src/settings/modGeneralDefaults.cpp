@@ -1,0 +1,624 @@
+// The first-run and upgrade writer: each upgrade step whose version lies above the stored stamp AdVnc1
+// writes its values, and the two migrations rename the values of older versions.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/registry/Registry.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "settings/SettingsTree.h"
+#include "settings/modGeneral.h"
+#include "shared/modGeneral.h"
+
+namespace modGeneral {
+
+namespace {
+
+// The add-in's own version, whose defaults the store holds once the writer has run.
+constexpr int kMajorVersion = 3;
+constexpr int kMinorVersion = 0;
+
+constexpr std::string_view kVersionStamp = "AdVnc1";
+
+// One statement of a step: write a value, or call one of the default-list writers.
+struct Op {
+    std::string_view section;
+    std::string_view name;
+    std::string_view data;
+    void (*call)() = nullptr;
+};
+
+constexpr Op V(std::string_view name, std::string_view data) { return {settings::kOptions, name, data}; }
+constexpr Op S(std::string_view section, std::string_view name, std::string_view data) {
+    return {section, name, data};
+}
+constexpr Op Call(void (*procedure)()) { return {{}, {}, {}, procedure}; }
+
+// The steps' values, in the order they are written. Window positions are left, top, width, height.
+constexpr Op kStep12[] = {
+    V("DH7", "1"),
+    V("IC2", "1"),
+    V("TaCo3", "1"),
+    V("InHe4", "0"),
+    V("TaHe5", "0"),
+    V("LAH8", "1"),
+    V("BLInH6", "0"),
+    V("BGr9", "0"),
+    V("CoCh10", "*"),
+    V("CoNu11", "75"),
+    V("DefDF17", "dd mmm yyyy"),
+    V("VMM18", "0"),
+    V("CCAMC19", "0"),
+    V("RComWA15", "0"),
+    V("ReCFonCl16", "0"),
+    V("DeCoonDelC13", "0"),
+    V("OfDelCoDCon14", "0"),
+    V("CmTUs155", "0"),
+    V("ComTorPon156", "1"),
+    V("CuToRwI157", "2"),
+    V("CuTlrft158", "300"),
+    V("CTorp159", "23"),
+    V("CMergu161", "0"),
+    V("CuMLon162", "12"),
+    V("SN25", "True"),
+    V("SD26", "True"),
+    V("SP27", "True"),
+    V("SR28", "True"),
+    V("SCF29", "False"),
+    V("SA30", "True"),
+    V("SD31", "True"),
+    V("SN32", "False"),
+    V("SH33", "False"),
+    V("SPB35nM164", "True"),
+    V("SPB35b165", "False"),
+    V("SPrB55nM164", "True"),
+    V("SPrB55b165", "False"),
+    V("SAC62nM164", "True"),
+    V("SAC62b165", "False"),
+    V("SCIW73nM164", "False"),
+    V("SCIW73b165", "True"),
+    V("SCIW71nM164", "False"),
+    V("SCIW71b165", "True"),
+    V("SCPR75", "True"),
+    V("SCPR75o166", "True"),
+    V("SLMCs147", "True"),
+    V("SLMCs147o166", "True"),
+    V("ShWoC90nM164", "True"),
+    V("ShWoC90b165", "False"),
+    V("SWCtSp91nM164", "True"),
+    V("SWCtSp91b165", "False"),
+    Call(modGeneral::CreateDefaultsWordComplete),
+    V("SCM97nM164", "True"),
+    V("SCM97b165", "False"),
+    V("SS66nM164", "False"),
+    V("SS66b165", "True"),
+    V("SDDSr111nM164", "True"),
+    V("SDDSr111b165", "False"),
+    V("SSF120nM164", "True"),
+    V("SSF120b165", "False"),
+    V("SCoDr133nM164", "True"),
+    V("SCoDr133b165", "False"),
+    V("SCoDr133", "True"),
+    V("SCoDr133ol168", "True"),
+    V("SAD93nM164", "False"),
+    V("SAD93b165", "True"),
+    Call(modGeneral::CreateDefaultVariablePrefixes),
+    V("SCCo128nM164", "True"),
+    V("SCCo128b165", "False"),
+    V("SCCo128", "True"),
+    V("SCCo128ol168", "True"),
+    V("STCod135nM164", "True"),
+    V("STCod135b165", "False"),
+    V("SGLV137nM164", "False"),
+    V("SGLV137b165", "False"),
+    V("SSOs138nM164", "False"),
+    V("SSOs138b165", "False"),
+    V("SMCkIns145nM164", "False"),
+    V("SMCkIns145b165", "False"),
+    V("SStMoi150nM164", "True"),
+    V("SStMoi150b165", "False"),
+    V("SSTO152ol168", "True"),
+    V("SSW118nM164", "True"),
+    V("SSW118b165", "False"),
+    V("SGOs153nM164", "True"),
+    V("SGOs153b165", "False"),
+    V("PBWL46", "2000"),
+    V("PBWT47", "1000"),
+    V("PBWW48", "1"),
+    V("PBWH49", "1"),
+    V("PBOWL50", "2000"),
+    V("PBOWT51", "1000"),
+    V("PrBW169", "2000"),
+    V("PBdop170", "1000"),
+    V("Proth171", "1"),
+    V("Pght172", "2"),
+    V("Pref173", "2000"),
+    V("Prerg174", "1000"),
+    V("Proth175", "3150"),
+    V("PWH176t", "3195"),
+    V("Aft177", "2000"),
+    V("Aup178", "1000"),
+    V("Auh179", "1"),
+    V("Aht180", "2"),
+    V("Adft181", "2000"),
+    V("Aup182", "1000"),
+    V("Auth183", "1"),
+    V("Auht184", "2"),
+    V("Coft193", "2000"),
+    V("Cp194", "1000"),
+    V("idh195", "3735"),
+    V("oigt196", "4590"),
+    V("Cot197", "2000"),
+    V("nnp198", "1000"),
+    V("tnh199", "3735"),
+    V("oght200", "5415"),
+    V("Seft185", "2000"),
+    V("Seap186", "1000"),
+    V("Seh187", "3210"),
+    V("Seht188", "2265"),
+    V("Seeft189", "2000"),
+    V("Seap190", "1000"),
+    V("Seth191", "3210"),
+    V("Seat192", "2265"),
+    V("fgbh201eft", "2000"),
+    V("Dwp202", "1000"),
+    V("203oth", "1"),
+    V("Doigh204", "2"),
+    V("Dt205", "2000"),
+    V("Dp206", "1000"),
+    V("Dth207", "1"),
+    V("reit208", "2"),
+    V("213ft", "2000"),
+    V("214p", "1000"),
+    V("215th", "1"),
+    V("S216ht", "2"),
+    V("217eft", "2000"),
+    V("S218op", "1000"),
+    V("S219omah", "3810"),
+    V("S220QWHt", "2925"),
+    V("Co228ft", "2000"),
+    V("Co229op", "1000"),
+    V("Cn230h", "1"),
+    V("Ctr231ht", "2"),
+    V("Co220ft", "2000"),
+    V("C221op", "1000"),
+    V("Con222h", "1000"),
+    V("C223t", "1000"),
+    V("dC224t", "2000"),
+    V("Cont225ptndp", "1000"),
+    V("swCon226th", "3600"),
+    V("sdfgCo227ght", "2325"),
+    V("Te232ft", "2000"),
+    V("eT233p", "1000"),
+    V("Tm234dh", "1"),
+    V("T235ht", "2"),
+    V("S236 ft", "2000"),
+    V("eSo237p", "1000"),
+    V("eS238h", "2"),
+    V("wS239t", "1"),
+    V("G240t", "2000"),
+    V("Ge241r", "1000"),
+    V("Ge242th", "1000"),
+    V("Get243ght", "1000"),
+    V("M244ft", "2000"),
+    V("3Mu245p", "1000"),
+    V("wMu246h", "1000"),
+    V("cMut247t", "1000"),
+    V("Man252eft", "2000"),
+    V("bhMan253p", "1000"),
+    V("hMa254h", "1"),
+    V("Mg255ht", "2"),
+    V("St256eft", "2000"),
+    V("Std257op", "1000"),
+    V("Sn258th", "2"),
+    V("St259ht", "1"),
+    V("Stt209", "2000"),
+    V("r w 210", "2000"),
+    V("Strin211", "4140"),
+    V("wSr212ht", "3450"),
+    V("Gn260t", "2000"),
+    V("Ge261p", "1000"),
+    V("Gn262h", "7050"),
+    V("Gn263t", "3480"),
+    V("ACSE64", "True"),
+    V("ACDE65", "True"),
+    V("ACDPH66", "True"),
+    V("ACDIU67", "True"),
+    V("CMDT99", "0"),
+    V("CMMIC104", "1"),
+    V("CMMFC100", "1"),
+    V("CMMLN102", "0"),
+    V("CMMSP103", "0"),
+    V("CMPIC109", "1"),
+    V("CMPFC105", "1"),
+    V("CMPLN107", "0"),
+    V("CMPSP108", "0"),
+    V("SDS68", "0"),
+    V("SPS69", "1"),
+    V("DDaScDF113", "C:\\DBScript.sql"),
+    V("DDaScOA114", "1"),
+    V("DDaScDU115", "sa"),
+    V("SFLL122", "50"),
+    V("SFVN123", "strSql"),
+    V("SFUV124", "1"),
+    V("SFCQ125", "1"),
+    V("SFUC126", "1"),
+    V("CoCoErH130", ""),
+    V("CoCoUHe131", "1"),
+    V("GLVSSDB140", ""),
+    V("GLVSSUCU141", "0"),
+    V("GeLaVnSSUs142", ""),
+    V("GeLtVeSoSD143", ""),
+};
+
+constexpr Op kStep21[] = {
+    V("rdfh311dfhds", "0"),
+    V("adf315he", "0"),
+    V("h291ve", "0"),
+    V("s292il", "0"),
+    V("265erdeer", "0"),
+    V("CoCoErH130", ""),
+    V("e271der", "True"),
+    V("t272ad", "True"),
+    V("Pcl273oer", "True"),
+    V("xdci274t", "True"),
+    V("Re275sdfgnt", "True"),
+    V("ERPrerg276sdk", "True"),
+    V("Prh277shtyadck", "True"),
+    V("RT290Ygs", "True"),
+    V("Prs280erg", "True"),
+    V("e267m", "frm"),
+    V("p268o", "frm"),
+    V("O269fs", "cls"),
+    V("s270l", "mod"),
+    V("So303Vdfsdrm", "0"),
+    V("esrfh304fghe", "Project Group"),
+    V("td305fhrwm", "0"),
+    V("gSgh306dfhe", "Project Group"),
+    V("Csghfgs308pdate", "0"),
+    V("tsrjh294ernM164", "False"),
+    V("tsrjh294erb165", "False"),
+    V("xdSt302rdyt", "5025"),
+    V("dhbStd305op", "4260"),
+    V("esdgSn310th", "5300"),
+    V("d312gbsaergSht", "4665"),
+};
+
+constexpr Op kStep22[] = {
+    V("skghsfd331fghndfshdnM164", "False"),
+    V("skghsfd331fghndfshdb165", "False"),
+    V("rtgertg399rsfgjnbdfgnM164", "False"),
+    V("rtgertg399rsfgjnbdfgb165", "False"),
+    V("wjg7sfg323fsdgsdfgnM164", "False"),
+    V("wjg7sfg323fsdgsdfgb165", "False"),
+    V("srhdfhg337", "1000"),
+    V("sdfgsdfg339sergserg32", "2000"),
+    V("sregs3dgdg330dfgsgrf", "1000"),
+    V("sfdgfd342serg45sergseg", "2000"),
+    V("328srgksjergb165", "False"),
+    V("sd324srtgsegol168", "False"),
+    V("340esrhgbserg", "2000"),
+    V("ergsg336esrgsgr", "1000"),
+    V("esfg343sdfg", "1000"),
+    V("ergrdh326erhtdf", "2000"),
+    V("ergse43rgesrg338esrge", "2000"),
+    V("aewf325td3fkjty", "1000"),
+    V("dfgsdfgb332selfhbg", "1000"),
+    V("sdfgsdffg344sfdgsdfg", "2000"),
+    V("qasdfgasdfasdf", "1000"),
+    V("rfriknsvvdfvfdv", "1000"),
+    V("zxtgtbvrwvredvsdv", "3270"),
+    V("gtfhdhdfhgfhdgfh", "2000"),
+    V("erfewrfercr", "1000"),
+    V("sfh357dfgfdsg", "1000"),
+    V("fgxhhgfhfsdsfdg", "6945"),
+    V("3333333", "2200"),
+    V("fgsdfg350sdfgsfg", "False"),
+    V("sergseg349dfvg", "False"),
+    V("ertertwert391ewrtwertwert", "False"),
+    V("rtdhnty370sergkmujs", "False"),
+    V("dvdfg348sdfgsdg", "False"),
+    V("srtg322aeRrgf", "0"),
+};
+
+constexpr Op kStep23[] = {
+    V("sardfijgnbs451sidjfgnnM164", "False"),
+    V("sardfijgnbs451sidjfgnb165", "False"),
+    V("selkrjgnsdkjfgn452sekiruhgnM164", "False"),
+    V("selkrjgnsdkjfgn452sekiruhgb165", "False"),
+    V("sdfgsdf450gsdfgnM164", "False"),
+    V("sdfgsdf450gsdfgb165", "False"),
+    V("segerg4wer371ejdgjfghnfg", "2000"),
+    V("wrettcrt366wertertcxc", "1000"),
+    V("sdfgfgsdfg386rrrrrrrrrrsd", "1000"),
+    V("adsfsdfadsa381earfsdfsdaf", "2000"),
+    V("rqazqazsegf374efgf", "1000"),
+    V("asdfasdf385sdfsdf", "1000"),
+    V("qqqewfewr365rewf34df", "4860"),
+    V("rewf361wertewrg1", "4455"),
+    V("asdfsdfsdfsdf378asdfdfsdf", "intMsgBox"),
+    V("seg360nsdgdg", "0"),
+};
+
+constexpr Op kStep24[] = {
+    V("srtgkhsdfjh46vsdfgshg", "0"),
+    V("sfdgsfdg624fdzgdfg", "1"),
+    V("oght200", "4590"),
+    V("aehrf456gadshfsadf", "0"),
+    V("dsfas43dfdsfasdf", "0"),
+    S(settings::kVariablePrefixes, "col", "Collection"),
+    V("SAD93ol168", "False"),
+    V("re487tewertwrtert", "SA"),
+    V("slkxdnmrsdfgre456", ""),
+    V("sdfgsdfg723djfgnsdfg", "1"),
+    V("s823dfgdfgsdfgsdfgsdfg", "1"),
+    V("ert505wretwretwret", "30"),
+    V("surhgsredfh546gsfdg", "30"),
+    V("edwqasf1234gdfgsdfgsdfgrth", "0"),
+    V("rthrthaedrfa875redsf", "1"),
+    V("xsdfhgfgh1111dfghfghdfgh", "0"),
+    V("greiwuh43hferwc3dsf", "False"),
+    V("y234wazappppff", "False"),
+    V("sreg453sdfgsdfgsdfg", "False"),
+    V("dfgdfgdf34jhg", "False"),
+    V("dsfgs56djfhgysdjig", ""),
+    V("dsagfadsf3435sdf", "95"),
+    V("sdfgh4678bsdfvsdfv", "ppg"),
+    V("esfg47sfdg", "uct"),
+    V("ggfgsfjs4gf1dgsfgsd", "0"),
+    V("aiwera45dieuf", "30"),
+    V("wae456faediruf", "30"),
+    V("sregsg745okfioasdfgsdfg", "False"),
+    V("ertertwert391ewrtwertwert", "False"),
+    V("rtdhnty370sergkmujs", "False"),
+    V("edfdf392sdfgdfsg", "False"),
+    V("edfdfsdffgdfwwsdg", "False"),
+    V("sdfgsdfg352dfgsdfgnM164", "False"),
+    V("sdfgsdfg352dfgsdfgb165", "False"),
+    V("thshgg546fhfgnM164", "False"),
+    V("thshgg546fhfgb165", "False"),
+    V("dghdf4hfghrbdfsbnM164", "False"),
+    V("dghdf4hfghrbdfsbb165", "False"),
+    V("sghehtj346turtrnM164", "False"),
+    V("sghehtj346turtrb165", "False"),
+    V("tyjtj812fgeytjtyerdnM164", "False"),
+    V("tyjtj812fgeytjtyerdb165", "False"),
+    V("dtrjyt81yhbthgfhsddnM164", "False"),
+    V("dtrjyt81yhbthgfhsddb165", "False"),
+    V("wdgfyokiur675hnhysdafdnM164", "False"),
+    V("wdgfyokiur675hnhysdafdb165", "False"),
+    V("sdesertw3462ertretnM164", "False"),
+    V("sdesertw3462ertretb165", "False"),
+    V("segrsfdgd546fgtrtssanM164", "False"),
+    V("segrsfdgd546fgtrtssab165", "False"),
+    V("erytjs25fgyrjjujnM164", "False"),
+    V("erytjs25fgyrjjujb165", "False"),
+    V("qertser762wergwtgtgtnM164", "False"),
+    V("qertser762wergwtgtgtb165", "False"),
+    V("ywqrty2rbrfhhhhstrnM164", "False"),
+    V("ywqrty2rbrfhhhhstrb165", "False"),
+    V("uosegfgy27678ujryjtjnM164", "False"),
+    V("uosegfgy27678ujryjtjb165", "False"),
+    V("ergsr45egwergnM164", "False"),
+    V("ergsr45egwergb165", "False"),
+    V("sdfsdfggs456dfgsdfgsdfgnM164", "False"),
+    V("sdfsdfggs456dfgsdfgsdfgb165", "False"),
+    V("sdfgsdfg3456rhjutrjhyrnM164", "False"),
+    V("sdfgsdfg3456rhjutrjhyrb165", "False"),
+    V("skjdgjdsf645gnsfdnM164", "False"),
+    V("skjdgjdsf645gnsfdb165", "False"),
+    V("tysd3456ffytujdznM164", "False"),
+    V("tysd3456ffytujdzb165", "False"),
+    V("dtkudhjgf345645gzdfnM164", "False"),
+    V("dtkudhjgf345645gzdfb165", "False"),
+    V("dsgsdfg567sdfgnM164", "False"),
+    V("dsgsdfg567sdfgb165", "False"),
+    V("xcvbxcv134xfbdf", "1000"),
+    V("sdfgsdfgsf3452dsfgdfg", "1000"),
+    V("sdfgdfg411dxfgsdfsg", "5370"),
+    V("dfsgsdf856gfsdgsdfg", "8385"),
+    V("sd656fgsdfgsdfgsdfg", "1000"),
+    V("sdfg1117sdfgsdfgr", "1000"),
+    V("sdfgsdfgsdfgsd555fg", "3540"),
+    V("dsfg444sergre6sfgsdrf", "3195"),
+    V("sdf456hgsdfhdfh", "2000"),
+    V("jusd3456fhsdhdfsh", "2000"),
+    V("fshgsw45rth", "3840"),
+    V("erjaewf456gtjh", "2535"),
+    Call(modGeneral::CreateDefaultMenusToolbarOrder),
+};
+
+constexpr Op kStep30[] = {
+    V("wesrg455sdfhgbdaszfgnM164", "True"),
+    V("wesrg455sdfhgbdaszfgb165", "False"),
+    V("kwefdyberf45junM164", "True"),
+    V("kwefdyberf45jub165", "False"),
+    Call(modGeneral::CreateDefaultHotKeys),
+    V("dsf3Tgs456dgnM164", "False"),
+    V("dsf3Tgs456dgb165", "False"),
+    V("reYrgUdfg67JKAEWFdfadef", "True"),
+    V("reYrgUdfg67JKAEWFdfadefo166", "False"),
+    V("esfgfdsgdsf54gsdfnM164", "False"),
+    V("esfgfdsgdsf54gsdfb165", "False"),
+    V("xdfgh456dhgfhdhhdfghgfhnM164", "False"),
+    V("xdfgh456dhgfhdhhdfghgfhb165", "False"),
+    V("dhmstr456hdfgjdghjnM164", "False"),
+    V("dhmstr456hdfgjdghjb165", "False"),
+    V("dsfgsdfg470sdffg", "2000"),
+    V("sdff460gsdfgdf", "1000"),
+    V("sdfgsdfgdf480", "7050"),
+    V("sdfgs490dfgs", "3480"),
+    V("dsfgsdfg136sdfgsdfg", "2000"),
+    V("sdfgsdfg318dfgsdfg", "1000"),
+    V("sdfsgfs278dfsdfsdf", "7050"),
+    V("sd279fdsdfsdfasdfasdf", "3480"),
+    V("dszfsdfsdf295dsfgsdf", "C:\\Program Files\\HTML Help Workshop\\hhc.exe"),
+    V("sdfgsdfgsdfg550dsfgdsfgdfg", "1"),
+    V("fdgsdfgsdfg401dzfgsdfgsdfg", "0"),
+    V("f445dsgsdfgsdfgsdfg", "0"),
+    V("asdf591adfsdsffas", "0"),
+    V("ef3oocm4cmd53cd", "0"),
+    V("wergegf456dsfgvsd6fbgs", "0"),
+    V("45rtgfhbgf56fr5bxdfgh", "0"),
+    V("uiofdyth567swfvacykrntb", "0"),
+    V("ufntafb347vd8ftr", "0"),
+    V("tgse5rgf7jber8tcaqre", "0"),
+    V("rthb4" "\xA3" "%^&serf7erv", "0"),
+    V("er" "\xA3" "55%VEW%GG^" "\xA3" "%vs8erg", "0"),
+    V("dfgvsdgvstrgwg45656dfgsdgsd", "0"),
+    V("gfhdrtbv456wbghwrty$%&", "0"),
+    V("qw4etrke45wgj4uer", "0"),
+    V("sdfgfsdgsdfg329dfgsdfgfsdg", "\\HTML Files\\"),
+    V("sldfg464hdg", "0"),
+    V("sdfgj345snfdgsdfg", "0"),
+    V("uklsdf5682srghs", "0"),
+    V("gnfdv454sadfsdfs", "0"),
+    V("xsjbsfd456bvsbv", "0"),
+    V("rthg5sdfgdfgsd", "0"),
+    V("sfdSGRT45frsdfgstr", "1"),
+    V("ergrb4345cF4c", "1"),
+    S(settings::kMenuOrder, "49", "wesrg455sdfhgbdaszfgnM164"),
+    S(settings::kMenuOrder, "50", "kwefdyberf45junM164"),
+    S(settings::kMenuOrder, "51", "dsf3Tgs456dgnM164"),
+    S(settings::kMenuOrder, "52", "esfgfdsgdsf54gsdfnM164"),
+    S(settings::kMenuOrder, "53", "xdfgh456dhgfhdhhdfghgfhnM164"),
+    S(settings::kMenuOrder, "54", "dhmstr456hdfgjdghjnM164"),
+    S(settings::kToolbarOrder, "50", "wesrg455sdfhgbdaszfgb165"),
+    S(settings::kToolbarOrder, "51", "kwefdyberf45jub165"),
+    S(settings::kToolbarOrder, "52", "dsf3Tgs456dgb165"),
+    S(settings::kToolbarOrder, "53", "esfgfdsgdsf54gsdfb165"),
+    S(settings::kToolbarOrder, "54", "xdfgh456dhgfhdhhdfghgfhb165"),
+    S(settings::kToolbarOrder, "55", "dhmstr456hdfgjdghjb165"),
+};
+
+struct Step {
+    int major;
+    int minor;
+    std::span<const Op> ops;
+};
+
+// The text major + separator + minor as a single-precision number, read with that separator.
+float ToSingle(std::string text, const std::string& separator) {
+    if (separator != ".") {
+        text = vb::Replace(text, separator, ".");
+    }
+    return vb::CSng(text);
+}
+
+float Threshold(int major, int minor, const std::string& separator) {
+    return ToSingle(std::to_string(major) + separator + std::to_string(minor), separator);
+}
+
+// The stored stamp as a number. Its second character is the decimal separator of whatever locale wrote
+// it and is replaced by the current one; a missing stamp, or one that does not convert, gives 0.
+float StoredVersion(const std::string& app, const std::string& separator) {
+    float version = 0;
+    vb::Quietly([&] {
+        const std::string stamp = vb::GetSetting(app, settings::kOptions, kVersionStamp);
+        if (!vb::Trim(stamp).empty()) {
+            version = ToSingle(vb::Left(stamp, 1) + separator + vb::Mid(stamp, 3), separator);
+        }
+    });
+    return version;
+}
+
+std::string CurrentStamp() {
+    return vb::CStr(static_cast<double>(vb::CSng(std::to_string(kMajorVersion) + "." + std::to_string(kMinorVersion))));
+}
+
+// Writes the step's values and, when every one of them was written, the stamp: a step that fails half-way
+// is run again at the next connection.
+void RunStep(const std::string& app, const Step& step) {
+    bool complete = true;
+    for (const Op& op : step.ops) {
+        if (op.call != nullptr) {
+            op.call();
+        } else {
+            complete &= vb::Quietly([&] { vb::SaveSetting(app, op.section, op.name, op.data); });
+        }
+    }
+    if (complete) {
+        vb::Quietly([&] { vb::SaveSetting(app, settings::kOptions, kVersionStamp, CurrentStamp()); });
+    }
+}
+
+void Save(const std::string& app, std::string_view name, std::string_view data) {
+    vb::Quietly([&] { vb::SaveSetting(app, settings::kOptions, name, data); });
+}
+
+std::string Read(const std::string& app, std::string_view name, std::string_view fallback) {
+    std::string data(fallback);
+    vb::Quietly([&] { data = vb::GetSetting(app, settings::kOptions, name, fallback); });
+    return data;
+}
+
+// "Show Menu Copier" and its two flags of older versions become the Menu Copier's own values.
+void MigrateMenuCopier(const std::string& app) {
+    constexpr std::string_view oldName = "Show Menu Copier";
+    const std::string code = "rtgertg399rsfgjnbdfg";
+    if (Read(app, oldName, "not_found") == "not_found") {
+        return;
+    }
+    Save(app, code, "True");
+    Save(app, code + "nM164", Read(app, std::string(oldName) + "nM164", "False"));
+    Save(app, code + "b165", Read(app, std::string(oldName) + "b165", "False"));
+    for (const std::string& name : {std::string(oldName), std::string(oldName) + "nM164", std::string(oldName) + "b165"}) {
+        vb::Quietly([&] { vb::DeleteSetting(app, settings::kOptions, name); });
+    }
+}
+
+// A store of version 2.3 that knows "Show MsgBox Builder" gets the builder's and the backup commands'
+// switches on and their menu and toolbar flags off. The old value stays.
+void MigrateMsgBoxBuilder(const std::string& app) {
+    if (Read(app, "Show MsgBox Builder", "not_found") == "not_found") {
+        return;
+    }
+    for (const std::string code : {"sdfgsdf450gsdfg", "sardfijgnbs451sidjfgn", "selkrjgnsdkjfgn452sekiruhg"}) {
+        Save(app, code, "True");
+        Save(app, code + "nM164", "False");
+        Save(app, code + "b165", "False");
+    }
+}
+
+}  // namespace
+
+void CreateDefaultSettings() {
+    try {
+        const std::string app = settings::App();
+        registry::Transaction transaction;
+
+        std::string separator = ".";
+        vb::Quietly([&] { separator = GetDecimalSeparator(); });
+        if (separator.empty()) {
+            separator = ".";
+        }
+        const float version = StoredVersion(app, separator);
+        const auto due = [&](int major, int minor) { return Threshold(major, minor, separator) > version; };
+
+        for (const Step& step : {Step{1, 2, kStep12}, Step{2, 1, kStep21}, Step{2, 2, kStep22}}) {
+            if (due(step.major, step.minor)) {
+                RunStep(app, step);
+            }
+        }
+        MigrateMenuCopier(app);
+        if (due(2, 3)) {
+            RunStep(app, Step{2, 3, kStep23});
+        }
+        if (Threshold(2, 3, separator) == version) {
+            MigrateMsgBoxBuilder(app);
+        }
+        for (const Step& step : {Step{2, 4, kStep24}, Step{3, 0, kStep30}}) {
+            if (due(step.major, step.minor)) {
+                RunStep(app, step);
+            }
+        }
+        transaction.Commit();
+    } catch (...) {
+        // Nothing is reported: a store that cannot be written is tried again at the next connection.
+    }
+}
+
+}  // namespace modGeneral
