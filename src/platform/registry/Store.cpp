@@ -1,0 +1,628 @@
+#include "platform/registry/Store.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace registry {
+
+namespace {
+
+constexpr std::array<unsigned char, 256> kUpperFold = [] {
+    std::array<unsigned char, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
+    for (int i = 'a'; i <= 'z'; ++i) t[i] = static_cast<unsigned char>(i - 0x20);
+    for (int i = 0xE0; i <= 0xFE; ++i)
+        if (i != 0xF7) t[i] = static_cast<unsigned char>(i - 0x20);
+    t[0x9A] = 0x8A;  // š Š
+    t[0x9C] = 0x8C;  // œ Œ
+    t[0x9E] = 0x8E;  // ž Ž
+    t[0xFF] = 0x9F;  // ÿ Ÿ
+    return t;
+}();
+
+// "QPRG" in the database header marks a registry store.
+constexpr int kApplicationId = 0x51505247;
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 10000;
+constexpr const char* kMemory = ":memory:";
+
+// The roots are the first three keys of every store.
+constexpr std::int64_t kFirstRootId = 1;
+constexpr std::int64_t kLastRootId = 3;
+
+const char* const kSchema = R"sql(
+CREATE TABLE keys(
+    id     INTEGER PRIMARY KEY AUTOINCREMENT,
+    parent INTEGER REFERENCES keys(id),
+    name   BLOB NOT NULL,
+    fold   BLOB NOT NULL);
+CREATE UNIQUE INDEX keys_by_name ON keys(parent, fold);
+CREATE TABLE vals(
+    id   INTEGER PRIMARY KEY,
+    key  INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
+    name BLOB NOT NULL,
+    fold BLOB NOT NULL,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL);
+CREATE UNIQUE INDEX vals_by_name ON vals(key, fold);
+CREATE INDEX vals_in_order ON vals(key);
+INSERT INTO keys(id, parent, name, fold) VALUES
+    (1, NULL, CAST('HKEY_CLASSES_ROOT' AS BLOB), CAST('HKEY_CLASSES_ROOT' AS BLOB)),
+    (2, NULL, CAST('HKEY_CURRENT_USER' AS BLOB), CAST('HKEY_CURRENT_USER' AS BLOB)),
+    (3, NULL, CAST('HKEY_LOCAL_MACHINE' AS BLOB), CAST('HKEY_LOCAL_MACHINE' AS BLOB));
+PRAGMA application_id = 1364218439;
+PRAGMA user_version = 1;
+)sql";
+static_assert(kApplicationId == 1364218439);
+
+enum StatementId {
+    kFindChild,
+    kInsertKey,
+    kKeyExists,
+    kHasChildren,
+    kDeleteKey,
+    kDeleteTree,
+    kEnumKey,
+    kListKeys,
+    kGetValue,
+    kSetValue,
+    kDeleteValue,
+    kEnumValue,
+    kListValues,
+    kStatementCount
+};
+
+const char* const kStatements[kStatementCount] = {
+    "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2",
+    "INSERT INTO keys(parent, name, fold) VALUES(?1, ?2, ?3)",
+    "SELECT 1 FROM keys WHERE id = ?1",
+    "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1",
+    "DELETE FROM keys WHERE id = ?1",
+    "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
+    "DELETE FROM keys WHERE id IN tree",
+    "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2",
+    "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold",
+    "SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2",
+    "INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data",
+    "DELETE FROM vals WHERE key = ?1 AND fold = ?2",
+    "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2",
+    "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id",
+};
+
+bool IsRoot(std::int64_t id) { return id >= kFirstRootId && id <= kLastRootId; }
+
+// Maps an SQLite failure to the registry's error codes.
+long Failure(int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return ERROR_ACCESS_DENIED;
+        case SQLITE_CONSTRAINT: return ERROR_KEY_DELETED;  // a key or value under a key deleted meanwhile
+        case SQLITE_NOMEM: return ERROR_OUTOFMEMORY;
+        default: return ERROR_REGISTRY_IO_FAILED;
+    }
+}
+
+// Creates the folder of a store file and the file itself, readable by its owner only: the store holds
+// every setting of the user, stored credentials among them.
+void PrepareFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path file(path);
+    std::error_code ec;
+    if (file.has_parent_path() && !fs::exists(file.parent_path(), ec)) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) throw std::runtime_error("Cannot create the folder of the registry store " + path + ": " + ec.message());
+        ::chmod(file.parent_path().c_str(), 0700);
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
+std::string FoldName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = static_cast<char>(kUpperFold[static_cast<unsigned char>(c)]);
+    return folded;
+}
+
+// A prepared statement, reset after every use so that no read transaction stays open.
+class Store::Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+        if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, std::int64_t value) {
+        sqlite3_bind_int64(stmt_, index, value);
+        return *this;
+    }
+    // Always a blob, never NULL, even when empty.
+    Statement& Bind(int index, std::string_view bytes) {
+        static const char empty = 0;
+        sqlite3_bind_blob64(stmt_, index, bytes.empty() ? &empty : bytes.data(), bytes.size(), SQLITE_STATIC);
+        return *this;
+    }
+    int Step() { return sqlite3_step(stmt_); }
+    std::int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
+    std::string Bytes(int column) {
+        const void* p = sqlite3_column_blob(stmt_, column);
+        int n = sqlite3_column_bytes(stmt_, column);
+        return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
+    }
+    void Reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+namespace {
+// Resets a statement when its use ends, on every path out.
+template <class S>
+struct Resetting {
+    S& statement;
+    ~Resetting() { statement.Reset(); }
+};
+template <class S>
+Resetting(S&) -> Resetting<S>;
+}  // namespace
+
+// Ends an internal group of writes: rolled back unless committed.
+class Store::Scope {
+public:
+    explicit Scope(Store& store) : store_(store), rc_(store.BeginTx()) {}
+    ~Scope() {
+        if (rc_ == SQLITE_OK && !done_) store_.RollbackTx();
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    bool Began() const { return rc_ == SQLITE_OK; }
+    long BeginError() const { return Failure(rc_); }
+    // Commits when result is ERROR_SUCCESS (else leaves the rollback to the destructor).
+    long Finish(long result) {
+        if (result != ERROR_SUCCESS) return result;
+        done_ = true;
+        int rc = store_.CommitTx();
+        return rc == SQLITE_OK ? ERROR_SUCCESS : Failure(rc);
+    }
+
+private:
+    Store& store_;
+    int rc_;
+    bool done_ = false;
+};
+
+Store::Store(std::string path) : path_(std::move(path)) {
+    bool memory = path_ == kMemory;
+    if (path_.empty()) throw std::runtime_error("No registry store file given");
+    if (!memory) PrepareFile(path_);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("Cannot open the registry store " + path_ + ": " + message);
+    }
+    try {
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        if (Exec("PRAGMA foreign_keys = ON") != SQLITE_OK) Fail("cannot enable its key constraints");
+        CheckOrCreateSchema();
+        if (!memory) {
+            // WAL: readers never block the writer; a killed writer leaves only whole transactions.
+            Exec("PRAGMA journal_mode = WAL");
+            Exec("PRAGMA synchronous = NORMAL");
+        }
+        statements_.reserve(kStatementCount);
+        for (const char* sql : kStatements) statements_.push_back(std::make_unique<Statement>(db_, sql));
+    } catch (...) {
+        statements_.clear();
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+Store::~Store() {
+    statements_.clear();
+    if (db_) sqlite3_close(db_);
+}
+
+int Store::Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+
+void Store::Fail(const std::string& what) const {
+    throw std::runtime_error("The registry store " + path_ + " " + what + " (" + sqlite3_errmsg(db_) + ")");
+}
+
+// Accepts our own store (checking it is sound), creates the schema in an empty database, refuses anything else.
+void Store::CheckOrCreateSchema() {
+    auto number = [this](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+        std::int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_ROW) {
+            if ((rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT)
+                Fail("is damaged or not a registry store");
+            Fail("cannot be read");
+        }
+        return value;
+    };
+    auto check = [&] {
+        std::int64_t id = number("PRAGMA application_id");
+        std::int64_t objects = number("SELECT count(*) FROM sqlite_master");
+        if (id == kApplicationId) {
+            if (number("PRAGMA user_version") > kSchemaVersion) Fail("was written by a newer version of this program");
+            return true;
+        }
+        if (id != 0 || objects != 0) Fail("is not a registry store; it was left untouched");
+        return false;
+    };
+    if (check()) {
+        if (path_ != kMemory) {
+            sqlite3_stmt* stmt = nullptr;
+            int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+            bool ok = rc == SQLITE_ROW &&
+                      std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok") == 0;
+            sqlite3_finalize(stmt);
+            if (!ok) Fail("is damaged");
+        }
+        return;
+    }
+    // An empty database: create the schema, unless another process has just done so.
+    if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) Fail("cannot be initialised");
+    try {
+        if (!check() && Exec(kSchema) != SQLITE_OK) Fail("cannot be initialised");
+        if (Exec("COMMIT") != SQLITE_OK) Fail("cannot be initialised");
+    } catch (...) {
+        Exec("ROLLBACK");
+        throw;
+    }
+}
+
+Store::Statement& Store::Prepared(int which) { return *statements_[static_cast<std::size_t>(which)]; }
+
+std::optional<Store::KeyId> Store::KeyOf(HKEY key) const {
+    if (key >= HKEY_CLASSES_ROOT && key <= HKEY_LOCAL_MACHINE) return kFirstRootId + (key - HKEY_CLASSES_ROOT);
+    auto it = handles_.find(key);
+    if (it == handles_.end()) return std::nullopt;
+    return it->second;
+}
+
+int Store::FindChild(KeyId parent, std::string_view fold, KeyId& child) {
+    auto& s = Prepared(kFindChild);
+    Resetting reset{s};
+    int rc = s.Bind(1, parent).Bind(2, fold).Step();
+    if (rc == SQLITE_ROW) child = s.Int(0);
+    return rc;
+}
+
+// ERROR_SUCCESS while the key exists, ERROR_KEY_DELETED once it is gone (a handle outlives its key).
+long Store::Alive(KeyId id) {
+    if (IsRoot(id)) return ERROR_SUCCESS;
+    auto& s = Prepared(kKeyExists);
+    Resetting reset{s};
+    int rc = s.Bind(1, id).Step();
+    if (rc == SQLITE_ROW) return ERROR_SUCCESS;
+    return rc == SQLITE_DONE ? ERROR_KEY_DELETED : Failure(rc);
+}
+
+// The answer for something missing below id.
+long Store::Missing(KeyId id) {
+    long rc = Alive(id);
+    return rc == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : rc;
+}
+
+// Resolve without creating; an empty path names id itself, which must still exist.
+long Store::Found(KeyId id, std::string_view subKey, KeyId& target) {
+    long rc = Resolve(id, subKey, false, target);
+    if (rc == ERROR_SUCCESS && target == id) rc = Alive(id);
+    return rc;
+}
+
+long Store::Resolve(KeyId id, std::string_view subKey, bool create, KeyId& result) {
+    KeyId current = id;
+    std::size_t pos = 0;
+    while (pos < subKey.size()) {
+        std::size_t end = subKey.find('\\', pos);
+        if (end == std::string_view::npos) end = subKey.size();
+        std::string_view name = subKey.substr(pos, end - pos);
+        pos = end + 1;
+        if (name.empty()) continue;  // doubled, leading and trailing separators address nothing
+        std::string fold = FoldName(name);
+        KeyId child = 0;
+        int rc = FindChild(current, fold, child);
+        if (rc == SQLITE_DONE) {
+            if (!create) return Missing(current);
+            auto& s = Prepared(kInsertKey);
+            Resetting reset{s};
+            rc = s.Bind(1, current).Bind(2, name).Bind(3, fold).Step();
+            if (rc != SQLITE_DONE) return Failure(rc);
+            child = sqlite3_last_insert_rowid(db_);
+        } else if (rc != SQLITE_ROW) {
+            return Failure(rc);
+        }
+        current = child;
+    }
+    result = current;
+    return ERROR_SUCCESS;
+}
+
+HKEY Store::NewHandle(KeyId id) {
+    while (nextHandle_ == 0 || nextHandle_ >= HKEY_CLASSES_ROOT || handles_.count(nextHandle_)) {
+        nextHandle_ = nextHandle_ >= HKEY_CLASSES_ROOT ? 1 : nextHandle_ + 1;
+    }
+    HKEY handle = nextHandle_++;
+    handles_.emplace(handle, id);
+    return handle;
+}
+
+long Store::OpenKey(HKEY key, std::string_view subKey, HKEY& result) {
+    std::lock_guard lock(mutex_);
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    KeyId target = 0;
+    long rc = Found(*id, subKey, target);
+    if (rc == ERROR_SUCCESS) result = NewHandle(target);
+    return rc;
+}
+
+long Store::CreateKey(HKEY key, std::string_view subKey, HKEY& result) {
+    std::lock_guard lock(mutex_);
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    if (broken_) return ERROR_REGISTRY_IO_FAILED;
+    KeyId target = 0;
+    long rc = Found(*id, subKey, target);
+    if (rc == ERROR_FILE_NOT_FOUND) {
+        // Some keys are missing: create them in one transaction, looking again inside it.
+        Scope scope(*this);
+        if (!scope.Began()) return scope.BeginError();
+        rc = scope.Finish(Resolve(*id, subKey, true, target));
+    }
+    if (rc == ERROR_SUCCESS) result = NewHandle(target);
+    return rc;
+}
+
+long Store::CloseKey(HKEY key) {
+    std::lock_guard lock(mutex_);
+    if (key >= HKEY_CLASSES_ROOT && key <= HKEY_LOCAL_MACHINE) return ERROR_SUCCESS;
+    return handles_.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+long Store::QueryValue(HKEY key, std::string_view name, DWORD& type, std::string& data) {
+    std::lock_guard lock(mutex_);
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    auto& s = Prepared(kGetValue);
+    Resetting reset{s};
+    int rc = s.Bind(1, *id).Bind(2, FoldName(name)).Step();
+    if (rc == SQLITE_ROW) {
+        type = static_cast<DWORD>(s.Int(0));
+        data = s.Bytes(1);
+        return ERROR_SUCCESS;
+    }
+    return rc == SQLITE_DONE ? Missing(*id) : Failure(rc);
+}
+
+long Store::SetValue(HKEY key, std::string_view name, DWORD type, std::string_view data) {
+    std::lock_guard lock(mutex_);
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    if (broken_) return ERROR_REGISTRY_IO_FAILED;
+    // One statement: its own transaction outside a group. The key's constraint refuses a deleted key.
+    auto& s = Prepared(kSetValue);
+    Resetting reset{s};
+    int rc = s.Bind(1, *id).Bind(2, name).Bind(3, FoldName(name)).Bind(4, static_cast<std::int64_t>(type)).Bind(5, data).Step();
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : Failure(rc);
+}
+
+long Store::DeleteValue(HKEY key, std::string_view name) {
+    std::lock_guard lock(mutex_);
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    if (broken_) return ERROR_REGISTRY_IO_FAILED;
+    auto& s = Prepared(kDeleteValue);
+    Resetting reset{s};
+    int rc = s.Bind(1, *id).Bind(2, FoldName(name)).Step();
+    if (rc != SQLITE_DONE) return Failure(rc);
+    return sqlite3_changes(db_) > 0 ? ERROR_SUCCESS : Missing(*id);
+}
+
+long Store::EnumValue(HKEY key, DWORD index, std::string& name, DWORD& type, std::string& data) {
+    std::lock_guard lock(mutex_);
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    auto& s = Prepared(kEnumValue);
+    Resetting reset{s};
+    int rc = s.Bind(1, *id).Bind(2, static_cast<std::int64_t>(index)).Step();
+    if (rc == SQLITE_ROW) {
+        name = s.Bytes(0);
+        type = static_cast<DWORD>(s.Int(1));
+        data = s.Bytes(2);
+        return ERROR_SUCCESS;
+    }
+    if (rc != SQLITE_DONE) return Failure(rc);
+    return Alive(*id) == ERROR_KEY_DELETED ? ERROR_KEY_DELETED : ERROR_NO_MORE_ITEMS;
+}
+
+long Store::EnumKey(HKEY key, DWORD index, std::string& name) {
+    std::lock_guard lock(mutex_);
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    auto& s = Prepared(kEnumKey);
+    Resetting reset{s};
+    int rc = s.Bind(1, *id).Bind(2, static_cast<std::int64_t>(index)).Step();
+    if (rc == SQLITE_ROW) {
+        name = s.Bytes(0);
+        return ERROR_SUCCESS;
+    }
+    if (rc != SQLITE_DONE) return Failure(rc);
+    return Alive(*id) == ERROR_KEY_DELETED ? ERROR_KEY_DELETED : ERROR_NO_MORE_ITEMS;
+}
+
+long Store::ListValues(HKEY key, std::vector<Value>& values) {
+    std::lock_guard lock(mutex_);
+    values.clear();
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    auto& s = Prepared(kListValues);
+    Resetting reset{s};
+    s.Bind(1, *id);
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW) values.push_back({s.Bytes(0), static_cast<DWORD>(s.Int(1)), s.Bytes(2)});
+    if (rc != SQLITE_DONE) {
+        values.clear();
+        return Failure(rc);
+    }
+    return values.empty() ? Alive(*id) : ERROR_SUCCESS;
+}
+
+long Store::ListSubkeys(HKEY key, std::vector<std::string>& names) {
+    std::lock_guard lock(mutex_);
+    names.clear();
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    auto& s = Prepared(kListKeys);
+    Resetting reset{s};
+    s.Bind(1, *id);
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW) names.push_back(s.Bytes(0));
+    if (rc != SQLITE_DONE) {
+        names.clear();
+        return Failure(rc);
+    }
+    return names.empty() ? Alive(*id) : ERROR_SUCCESS;
+}
+
+long Store::DeleteKeyLocked(KeyId target, bool tree) {
+    if (IsRoot(target)) return ERROR_ACCESS_DENIED;
+    if (!tree) {
+        auto& s = Prepared(kHasChildren);
+        Resetting reset{s};
+        int rc = s.Bind(1, target).Step();
+        if (rc == SQLITE_ROW) return ERROR_KEY_HAS_CHILDREN;
+        if (rc != SQLITE_DONE) return Failure(rc);
+    }
+    auto& s = Prepared(tree ? kDeleteTree : kDeleteKey);
+    Resetting reset{s};
+    int rc = s.Bind(1, target).Step();
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : Failure(rc);
+}
+
+long Store::DeleteKey(HKEY key, std::string_view subKey, bool tree) {
+    std::lock_guard lock(mutex_);
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    if (broken_) return ERROR_REGISTRY_IO_FAILED;
+    Scope scope(*this);
+    if (!scope.Began()) return scope.BeginError();
+    KeyId target = 0;
+    long rc = Found(*id, subKey, target);
+    if (rc == ERROR_SUCCESS) rc = DeleteKeyLocked(target, tree);
+    return scope.Finish(rc);
+}
+
+long Store::FlushKey(HKEY key) {
+    std::lock_guard lock(mutex_);
+    if (!KeyOf(key)) return ERROR_INVALID_HANDLE;
+    if (depth_ > 0) {
+        flushPending_ = true;  // nothing of the group is committed yet
+        return ERROR_SUCCESS;
+    }
+    // A checkpoint syncs the log and copies it into the database file.
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return rc == SQLITE_OK || rc == SQLITE_BUSY ? ERROR_SUCCESS : Failure(rc);
+}
+
+int Store::BeginTx() {
+    if (depth_ == 0) {
+        int rc = Exec("BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) return rc;
+        broken_ = false;
+    } else if (broken_ || sqlite3_get_autocommit(db_)) {
+        broken_ = true;
+        return SQLITE_ABORT;
+    } else {
+        int rc = Exec("SAVEPOINT g" + std::to_string(depth_));
+        if (rc != SQLITE_OK) return rc;
+    }
+    ++depth_;
+    return SQLITE_OK;
+}
+
+int Store::CommitTx() {
+    if (depth_ == 0) return SQLITE_MISUSE;
+    --depth_;
+    if (broken_ || sqlite3_get_autocommit(db_)) {
+        // SQLite rolled the whole group back on its own (an I/O error, a full disk).
+        broken_ = depth_ > 0;
+        return SQLITE_ABORT;
+    }
+    if (depth_ > 0) return Exec("RELEASE g" + std::to_string(depth_));
+    int rc = Exec("COMMIT");
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+        flushPending_ = false;
+        return rc;
+    }
+    if (flushPending_) {
+        flushPending_ = false;
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    return SQLITE_OK;
+}
+
+void Store::RollbackTx() noexcept {
+    if (depth_ == 0) return;
+    --depth_;
+    if (sqlite3_get_autocommit(db_)) {
+        broken_ = depth_ > 0;
+        return;
+    }
+    if (depth_ == 0) {
+        Exec("ROLLBACK");
+        flushPending_ = false;
+    } else {
+        std::string name = "g" + std::to_string(depth_);
+        Exec("ROLLBACK TO " + name);
+        Exec("RELEASE " + name);
+    }
+}
+
+void Store::Begin() {
+    std::lock_guard lock(mutex_);
+    int rc = BeginTx();
+    if (rc != SQLITE_OK) Fail("cannot begin a transaction");
+}
+
+void Store::Commit() {
+    std::lock_guard lock(mutex_);
+    int rc = CommitTx();
+    if (rc == SQLITE_ABORT) throw std::runtime_error("The registry store " + path_ + " lost a transaction on an earlier failure");
+    if (rc != SQLITE_OK) Fail("cannot commit a transaction");
+}
+
+void Store::Rollback() noexcept {
+    std::lock_guard lock(mutex_);
+    RollbackTx();
+}
+
+}  // namespace registry

@@ -1,0 +1,101 @@
+// The registry store: one SQLite database holding the three roots, their keys and values.
+//
+// Keys form a tree in the table `keys` (parent, name as created, folded name); values live in `vals`
+// (key, name, folded name, type, data) and enumerate by row id, which is their creation order: an
+// upsert keeps the row (and its place), a delete followed by an insert takes a new, larger row id.
+// Names compare by their Windows-1252 upper-case fold; subkeys enumerate in the order of that fold.
+//
+// Handles are small integers per store; the three roots are fixed handles. Every public member locks
+// the store, so a store may be shared between threads, though calls are meant to come from one.
+#pragma once
+
+#include "platform/registry/Registry.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace registry {
+
+// Windows-1252 case fold used for every name comparison (letters to upper case).
+std::string FoldName(std::string_view name);
+
+class Store {
+public:
+    // Opens (creating when missing) the store at path; ":memory:" is a private in-memory store.
+    // Throws std::runtime_error naming the file when it cannot be opened or is not a registry store.
+    explicit Store(std::string path);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+    long OpenKey(HKEY key, std::string_view subKey, HKEY& result);
+    long CreateKey(HKEY key, std::string_view subKey, HKEY& result);
+    long CloseKey(HKEY key);
+    long QueryValue(HKEY key, std::string_view name, DWORD& type, std::string& data);
+    long SetValue(HKEY key, std::string_view name, DWORD type, std::string_view data);
+    long DeleteValue(HKEY key, std::string_view name);
+    long EnumValue(HKEY key, DWORD index, std::string& name, DWORD& type, std::string& data);
+    long EnumKey(HKEY key, DWORD index, std::string& name);
+    long DeleteKey(HKEY key, std::string_view subKey, bool tree);
+    long FlushKey(HKEY key);
+
+    // Every value of the key in creation order (one query; used by the settings functions and export).
+    struct Value {
+        std::string name;
+        DWORD type = REG_NONE;
+        std::string data;
+    };
+    long ListValues(HKEY key, std::vector<Value>& values);
+    long ListSubkeys(HKEY key, std::vector<std::string>& names);
+
+    // Groups of writes: the outermost begins an immediate transaction, inner ones are savepoints.
+    // Begin and Commit throw std::runtime_error on a database failure; Rollback never throws.
+    void Begin();
+    void Commit();
+    void Rollback() noexcept;
+
+private:
+    using KeyId = std::int64_t;
+    class Statement;
+    class Scope;
+
+    int Exec(const std::string& sql);
+    [[noreturn]] void Fail(const std::string& what) const;
+    void CheckOrCreateSchema();
+    Statement& Prepared(int which);
+    std::optional<KeyId> KeyOf(HKEY key) const;
+    // Walks subKey below id; with create, adds the missing keys. Answers an error code.
+    long Resolve(KeyId id, std::string_view subKey, bool create, KeyId& result);
+    int FindChild(KeyId parent, std::string_view fold, KeyId& child);
+    long Alive(KeyId id);
+    long Missing(KeyId id);
+    long Found(KeyId id, std::string_view subKey, KeyId& target);
+    HKEY NewHandle(KeyId id);
+    long DeleteKeyLocked(KeyId target, bool tree);
+    int BeginTx();
+    int CommitTx();
+    void RollbackTx() noexcept;
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    std::vector<std::unique_ptr<Statement>> statements_;
+    std::unordered_map<HKEY, KeyId> handles_;
+    HKEY nextHandle_ = 1;
+    int depth_ = 0;
+    bool broken_ = false;        // SQLite ended the open group on its own (disk full, I/O error)
+    bool flushPending_ = false;  // a flush was asked for inside a group: checkpoint after it commits
+    std::mutex mutex_;
+};
+
+}  // namespace registry
