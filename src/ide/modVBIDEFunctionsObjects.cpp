@@ -1,0 +1,135 @@
+// Simple questions to the IDE's object model and simple edits through it.
+#include <algorithm>
+#include <string>
+
+#include "ide/IdeObjects.h"
+#include "ide/SourceText.h"
+#include "ide/modVBIDEFunctions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/vbide/Window.h"
+
+namespace modVBIDEFunctions {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+
+// The module of the component selected in the Project window.
+vbide::CodeModule& SelectedCodeModule(vbide::VBE& vbe) {
+    return ide::Require(ide::Require(vbe.SelectedVBComponent()).CodeModule());
+}
+
+bool StartsWithControlName(std::string_view memberName, std::string_view controlName) {
+    return memberName.size() > controlName.size() && memberName.starts_with(controlName) &&
+           memberName[controlName.size()] == '_';
+}
+
+// The first IDE window of CodeVBInstance captioned exactly `caption`, or null.
+std::shared_ptr<vbide::Window> WindowCaptioned(std::string_view caption) {
+    for (const auto& window : ide::Require(ide::Require(CodeVBInstance).Windows()))
+        if (window->Caption() == caption) return window;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string GetComponentTypeName(long componentType) {
+    switch (componentType) {
+        case vbide::vbext_ct_StdModule: return "Standard Module";
+        case vbide::vbext_ct_ClassModule: return "Class";
+        case vbide::vbext_ct_VBForm:
+        case vbide::vbext_ct_VBMDIForm: return "Form";
+        case vbide::vbext_ct_PropPage: return "Property Page";
+        case vbide::vbext_ct_UserControl: return "User Control";
+        case vbide::vbext_ct_ActiveXDesigner: return "ActiveX Designer";
+        default: return {};
+    }
+}
+
+bool IsComponentObjectType(const std::shared_ptr<vbide::VBComponent>& component) {
+    return vb::Reported(kModule, "IsComponentObjectType", [&] {
+        if (!component) return false;
+        switch (component->Type()) {
+            case vbide::vbext_ct_UserControl:
+            case vbide::vbext_ct_ClassModule:
+            case vbide::vbext_ct_VBForm:
+            case vbide::vbext_ct_VBMDIForm:
+            case vbide::vbext_ct_ActiveXDesigner: return true;
+            default: return false;
+        }
+    }, false);
+}
+
+bool IsProjectNew(vbide::VBE& vbe) {
+    return vb::PassedOn(kModule, "IsProjectNew", [&] {
+        auto& project = ide::Require(vbe.ActiveVBProject());
+        if (!project.FileName().empty() || project.Name() != "Project1") return false;
+        auto& components = ide::Require(project.VBComponents());
+        // A project without components is not the one the IDE opens with (that one holds Form1).
+        if (components.Count() == 0 || components.Count() > 1 || components.Item(1)->Name() != "Form1") return false;
+        return ide::Require(project.References()).Count() <= 4;
+    });
+}
+
+std::string GetSelectedText(vbide::VBE& vbe) {
+    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    std::string line;
+    std::string selected;
+    vb::ResumeNext next;
+    next([&] { ide::Require(vbe.ActiveCodePane()).GetSelection(startLine, startColumn, endLine, endColumn); });
+    next([&] { line = ide::Require(ide::Require(vbe.ActiveCodePane()).CodeModule()).Lines(startLine, 1); });
+    selected = line;
+    next([&] { selected = vb::Mid(line, startColumn, endColumn - startColumn); });
+    return selected;
+}
+
+std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& module, std::string_view controlName) {
+    return vb::Reported(kModule, "GetEventProcedureNamesForControl", [&] {
+        std::vector<std::string> names;
+        for (const auto& member : ide::Require(module.Members()))
+            if (StartsWithControlName(member->Name(), controlName)) names.push_back(member->Name());
+        if (names.empty()) names.emplace_back();
+        return names;
+    });
+}
+
+bool ControlHasEventProcedures(vbide::CodeModule& module, std::string_view controlName) {
+    for (const auto& member : ide::Require(module.Members()))
+        if (StartsWithControlName(member->Name(), controlName)) return true;
+    return false;
+}
+
+std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName) {
+    return vb::Reported(kModule, "GetProcedureCode", [&] {
+        auto& module = SelectedCodeModule(vbe);
+        long start = module.ProcStartLine(procedureName, vbide::vbext_pk_Proc);
+        // From the line after the start line; the module's last procedure ends with the module.
+        long count = std::min(module.ProcCountLines(procedureName, vbide::vbext_pk_Proc), module.CountOfLines() - start);
+        return module.Lines(start + 1, count);
+    });
+}
+
+bool IsCodePaneOpen(std::string_view caption) {
+    bool found = false;
+    vb::Reported(kModule, "IsCodePaneOpen", [&] { found = WindowCaptioned(caption) != nullptr; });
+    return found;
+}
+
+bool CloseIDEWindow(std::string_view caption) {
+    bool found = false;
+    vb::Reported(kModule, "CloseIDEWindow", [&] {
+        if (auto window = WindowCaptioned(caption)) {
+            found = true;
+            window->Close();
+        }
+    });
+    return found;
+}
+
+}  // namespace modVBIDEFunctions
