@@ -42,7 +42,11 @@ public:
 
     void Remove(long index) { Erase(Position(index)); }
     void Remove(std::string_view key) { Erase(Position(key)); }
-    void Clear() { items_.clear(); }
+    void Clear() {
+        items_.clear();
+        index_.clear();
+        indexStale_ = false;
+    }
 
     // The key an item was added with ("" when none), by position.
     const std::string& KeyAt(long index) const { return items_[Position(index)].key; }
@@ -82,11 +86,26 @@ public:
 
 private:
     std::vector<Entry> items_;
+    // Positions by key folded to lower case; rebuilt on the next lookup after an insert or a removal
+    // that shifts positions (appending keeps it current).
+    mutable std::unordered_map<std::string, std::size_t> index_;
+    mutable bool indexStale_ = false;
 
+    const std::unordered_map<std::string, std::size_t>& KeyIndex() const {
+        if (indexStale_) {
+            index_.clear();
+            for (std::size_t i = 0; i < items_.size(); ++i)
+                if (!items_[i].key.empty()) index_.emplace(LCase(items_[i].key), i);
+            indexStale_ = false;
+        }
+        return index_;
+    }
     std::optional<std::size_t> Find(std::string_view key) const {
-        for (std::size_t i = 0; i < items_.size(); ++i)
-            if (!items_[i].key.empty() && StrComp(items_[i].key, key, CompareMethod::Text) == 0) return i;
-        return std::nullopt;
+        if (key.empty()) return std::nullopt;
+        const auto& index = KeyIndex();
+        auto it = index.find(LCase(key));
+        if (it == index.end()) return std::nullopt;
+        return it->second;
     }
     std::size_t Position(long index) const {
         if (index < 1 || index > Count()) Raise(5);
@@ -104,8 +123,13 @@ private:
     void Insert(std::size_t at, T item, std::string_view key) {
         if (!key.empty() && Find(key)) Raise(457);
         items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::string(key), std::move(item)});
+        if (at + 1 != items_.size()) indexStale_ = true;
+        else if (!key.empty() && !indexStale_) index_.emplace(LCase(key), at);
     }
-    void Erase(std::size_t at) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at)); }
+    void Erase(std::size_t at) {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+        indexStale_ = true;
+    }
 };
 
 }  // namespace vb
