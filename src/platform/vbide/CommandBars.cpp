@@ -97,7 +97,7 @@ void CommandBarControl::MarkDeleted() {
     deleted_ = true;
     eventSources_.clear();
     if (auto* popup = dynamic_cast<CommandBarPopup*>(this)) {
-        if (auto bar = popup->CommandBarPopup::CommandBar()) bar->MarkDeleted();
+        if (popup->bar_) popup->bar_->MarkDeleted();
     }
 }
 

@@ -191,6 +191,7 @@ public:
 
 private:
     friend class CommandBarControls;
+    friend class CommandBarControl;
     std::shared_ptr<vbide::CommandBar> bar_;
 };
 
