@@ -133,6 +133,13 @@ void AppendSource(Error& e, std::string_view object, std::string_view procedure)
     e.Source += procedure;
 }
 
+std::string ProcedureAtLine(std::string_view procedure, long lineNumber) {
+    std::string segment(procedure);
+    segment += " Line Number - ";
+    segment += std::to_string(lineNumber);
+    return segment;
+}
+
 void SetReporter(Reporter reporter) {
     std::lock_guard lock(ReporterMutex());
     ReporterStorage() = std::move(reporter);

@@ -45,6 +45,10 @@ Error ToError(std::exception_ptr e);
 // Step 2 of the convention: Source += "." + object + "." + procedure.
 void AppendSource(Error& e, std::string_view object, std::string_view procedure);
 
+// The procedure segment of a procedure whose body carries line numbers: procedure + " Line Number - " +
+// the last numbered line reached; pass it as the procedure name to AppendSource, Reported or PassedOn.
+std::string ProcedureAtLine(std::string_view procedure, long lineNumber);
+
 // The reporter shows an error to the person (installed by the shared utilities: the error form).
 // Without one installed, ReportError writes the error to standard error.
 using Reporter = std::function<void(const Error&)>;

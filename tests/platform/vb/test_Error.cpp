@@ -111,6 +111,22 @@ TEST_F(Reports, PassedOnErrorReachesTheReporterWithTheFullPath) {
     EXPECT_EQ(reported[0].Description, "Subscript out of range");
 }
 
+TEST_F(Reports, NumberedProcedureAddsItsLastLine) {
+    Reported("Connect", ProcedureAtLine("OnConnection_For_ControlCoder", 120), [] { Raise(91); });
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].Source, "QorvexPlim.Connect.OnConnection_For_ControlCoder Line Number - 120");
+}
+
+TEST_F(Reports, ThreeLevelsOfPassingOnListEveryLevelInnermostFirst) {
+    Reported("frmMain", "cmdGo_Click", [] {
+        PassedOn("modB", "Middle", [] { PassedOn("modC", "Deepest", [] { Raise(5, {}, "bad"); }); });
+    });
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].Source, "QorvexPlim.modC.Deepest.modB.Middle.frmMain.cmdGo_Click");
+    EXPECT_EQ(reported[0].Description, "bad");
+    EXPECT_EQ(reported[0].Number, 5);
+}
+
 TEST_F(Reports, ReportedReturnsTheResultOrNothingOnSuccess) {
     EXPECT_EQ(Reported("frmAbout", "Compute", [] { return 7; }), 7);
     bool ran = false;
