@@ -1,0 +1,185 @@
+// Files and folders: the file system object (Scripting.FileSystemObject) and the language's file
+// statements, over std::filesystem.
+//
+// Paths. Callers speak Windows paths; they are mapped to this machine here and nowhere else:
+//   - "\" and "/" both separate; "\" is never part of a name.
+//   - "X:\rest" goes to the folder mapped to drive X (MapDrive). Drive C: is mapped to "/" unless
+//     mapped elsewhere, so "C:\tmp\a.txt" is "/tmp/a.txt"; another drive not mapped raises 76.
+//   - "\rest" (rooted, no drive) is on drive C:.
+//   - "/rest" is already a path of this machine and is kept.
+//   - a relative path is relative to the current folder.
+//   - names compare without regard to case as on the platform: when a part of the path does not exist
+//     as written, an existing entry that differs only in case is taken (when there is just one).
+// ToWindowsPath maps back: a path under a mapped folder becomes "X:\..." with backslashes.
+//
+// Attributes. Read-only (1) is the absence of write permission (clearing it gives the owner write
+// permission back); Directory (16) is the kind; Hidden (2), System (4) and Archive (32) are kept in a
+// table of the session beside the file, so a test can set them. A file that was never given
+// attributes reports Archive, as freshly written files do on the platform. Files that are read-only
+// are refused for writing and deleting (70 "Permission denied") even where the process could write.
+//
+// Text. Files are read and written byte for byte: text is Windows-1252 throughout the system, so no
+// conversion happens on the way in or out.
+//
+// Errors: 53 "File not found", 76 "Path not found", 58 "File already exists", 70 "Permission denied",
+// 52 "Bad file name or number", 75 "Path/File access error", 62 "Input past end of file".
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace os {
+
+// Path mapping.
+std::filesystem::path ToNativePath(std::string_view windowsPath);
+std::string ToWindowsPath(const std::filesystem::path& native);
+void MapDrive(char letter, std::filesystem::path folder);
+void UnmapDrive(char letter);
+
+// Attribute bits (the language's VbFileAttribute / the file object's FileAttribute).
+inline constexpr long vbNormal = 0;
+inline constexpr long vbReadOnly = 1;
+inline constexpr long vbHidden = 2;
+inline constexpr long vbSystem = 4;
+inline constexpr long vbVolume = 8;
+inline constexpr long vbDirectory = 16;
+inline constexpr long vbArchive = 32;
+
+// The language's file statements.
+long GetAttr(std::string_view path);                 // 53 when missing
+void SetAttr(std::string_view path, long attributes);  // Directory bit ignored; 53 when missing
+bool PathExists(std::string_view path);
+void FileCopy(std::string_view source, std::string_view destination);  // overwrites; refuses read-only target
+void Kill(std::string_view path);                     // 53 when missing, 70 when read-only
+void MkDir(std::string_view path);                    // 75 when it exists, 76 when the parent is missing
+void RmDir(std::string_view path);                    // 75 when not empty
+void Name(std::string_view oldPath, std::string_view newPath);  // 58 when the new one exists
+long FileLen(std::string_view path);
+double FileDateTime(std::string_view path);           // last write, as the language's Date
+// Dir(pattern, attributes): the first matching name (no folder part), then Dir() the next; "" at the
+// end. Patterns use * and ? (compared without regard to case); vbDirectory adds folders.
+std::string Dir(std::string_view pattern, long attributes = vbNormal);
+std::string Dir();
+std::string CurDir();
+void ChDir(std::string_view path);
+
+// Whole files, byte for byte. WriteAllBytes replaces the file atomically (write beside, rename).
+std::string ReadAllBytes(std::string_view path);
+void WriteAllBytes(std::string_view path, std::string_view bytes);
+void AppendBytes(std::string_view path, std::string_view bytes);
+
+// TextStream of the file system object.
+inline constexpr long ForReading = 1;
+inline constexpr long ForWriting = 2;
+inline constexpr long ForAppending = 8;
+
+class TextStream {
+public:
+    TextStream(std::filesystem::path file, long mode, std::string contents);
+    ~TextStream();
+    TextStream(const TextStream&) = delete;
+    TextStream& operator=(const TextStream&) = delete;
+
+    bool AtEndOfStream() const;
+    bool AtEndOfLine() const;
+    long Line() const;
+    // A line ends at CR LF, LF or CR; the end is not returned. Past the end raises 62.
+    std::string ReadLine();
+    std::string ReadAll();
+    std::string Read(long characters);
+    void SkipLine();
+    void Write(std::string_view text);
+    void WriteLine(std::string_view text = {});  // ends with CR LF
+    void WriteBlankLines(long lines);
+    // Writes what was written to the file (also done by the destructor); a second Close does nothing.
+    void Close();
+
+private:
+    std::filesystem::path file_;
+    long mode_;
+    std::string data_;
+    std::size_t pos_ = 0;
+    long line_ = 1;
+    bool closed_ = false;
+    bool dirty_ = false;
+};
+
+class Folder;
+
+class File {
+public:
+    explicit File(std::filesystem::path native);
+    std::string Name() const;
+    std::string Path() const;  // Windows form
+    std::string ShortName() const { return Name(); }
+    std::string Type() const;
+    long Size() const;
+    long Attributes() const;
+    void SetAttributes(long attributes);
+    double DateLastModified() const;
+    std::string ParentFolder() const;
+    void Delete(bool force = false);
+    void Copy(std::string_view destination, bool overwrite = true);
+    void Move(std::string_view destination);
+    std::unique_ptr<TextStream> OpenAsTextStream(long mode = ForReading);
+    const std::filesystem::path& Native() const { return native_; }
+
+private:
+    std::filesystem::path native_;
+};
+
+class Folder {
+public:
+    explicit Folder(std::filesystem::path native);
+    std::string Name() const;
+    std::string Path() const;
+    long Attributes() const;
+    bool IsRootFolder() const;
+    std::string ParentFolder() const;
+    // Entries in order of their names (compared without regard to case).
+    std::vector<File> Files() const;
+    std::vector<Folder> SubFolders() const;
+    void Delete(bool force = false);
+    const std::filesystem::path& Native() const { return native_; }
+
+private:
+    std::filesystem::path native_;
+};
+
+class FileSystemObject {
+public:
+    bool FileExists(std::string_view path) const;
+    bool FolderExists(std::string_view path) const;
+    bool DriveExists(std::string_view drive) const;
+    // Creates one folder (58 when it exists, 76 when its parent is missing); answers it.
+    Folder CreateFolder(std::string_view path);
+    // Wildcards in the last part are allowed for CopyFile, MoveFile, DeleteFile and DeleteFolder.
+    // A destination ending in "\" is a folder. 53 when nothing matches.
+    void CopyFile(std::string_view source, std::string_view destination, bool overwrite = true);
+    void MoveFile(std::string_view source, std::string_view destination);  // 58 when the target exists
+    void DeleteFile(std::string_view path, bool force = false);  // read-only needs force, else 70
+    void CopyFolder(std::string_view source, std::string_view destination, bool overwrite = true);
+    void MoveFolder(std::string_view source, std::string_view destination);
+    void DeleteFolder(std::string_view path, bool force = false);
+    File GetFile(std::string_view path) const;        // 53 when missing
+    Folder GetFolder(std::string_view path) const;    // 76 when missing
+    std::string GetFileName(std::string_view path) const;
+    std::string GetBaseName(std::string_view path) const;
+    std::string GetExtensionName(std::string_view path) const;
+    std::string GetParentFolderName(std::string_view path) const;
+    std::string GetDriveName(std::string_view path) const;
+    std::string BuildPath(std::string_view path, std::string_view name) const;
+    std::string GetAbsolutePathName(std::string_view path) const;
+    std::string GetTempName() const;  // "radXXXXX.tmp"
+    // 0 the Windows folder, 1 the system folder, 2 the temporary folder (Windows forms of this
+    // machine's folders).
+    Folder GetSpecialFolder(long which) const;
+    std::unique_ptr<TextStream> OpenTextFile(std::string_view path, long mode = ForReading, bool create = false);
+    std::unique_ptr<TextStream> CreateTextFile(std::string_view path, bool overwrite = true);
+};
+
+}  // namespace os

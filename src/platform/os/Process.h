@@ -1,0 +1,61 @@
+// Starting programs and the shell's open verb.
+//
+// Programs run with an argument vector, never through a shell: a command line given as one text is
+// split into its arguments by the platform's rules (blanks separate, double quotes group, backslashes
+// before a quote escape it), and the program is found on PATH. Window styles are recorded (there is
+// no desktop to show a window on).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/os/Window.h"
+
+namespace os {
+
+// The language's VbAppWinStyle.
+inline constexpr long vbHide = 0;
+inline constexpr long vbNormalFocus = 1;
+inline constexpr long vbMinimizedFocus = 2;
+inline constexpr long vbMaximizedFocus = 3;
+inline constexpr long vbNormalNoFocus = 4;
+inline constexpr long vbMinimizedNoFocus = 6;
+
+// Splits a command line into arguments (CommandLineToArgv rules).
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// Starts the program; answers its process id. 53 when the program cannot be found or started.
+long StartProcess(const std::vector<std::string>& argv, long windowStyle = vbNormalFocus,
+                  std::string_view workingFolder = {});
+// The language's Shell(pathname[, windowstyle]).
+long Shell(std::string_view commandLine, long windowStyle = vbMinimizedFocus);
+// True while the process runs.
+bool IsProcessRunning(long pid);
+// Waits at most timeoutMs (-1: no limit); answers the exit code, or -1 when it still runs.
+long WaitForProcess(long pid, long timeoutMs = -1);
+// The window style a process was started with (for tests).
+long ProcessWindowStyle(long pid);
+
+// ShellExecute(hwnd, verb, file, parameters, folder, show). Every call is recorded; "open" (or an
+// empty verb) of an address or file is handed to the desktop opener (xdg-open, run with an argument
+// vector) when one exists and a desktop is present. Answers a value above 32 on success, as the
+// platform does (2 when the file does not exist and is no address).
+struct ShellRequest {
+    HWND Window = 0;
+    std::string Verb;
+    std::string File;
+    std::string Parameters;
+    std::string Folder;
+    long Show = vbNormalFocus;
+};
+long ShellExecute(HWND hWnd, std::string_view verb, std::string_view file, std::string_view parameters = {},
+                  std::string_view folder = {}, long show = vbNormalFocus);
+const std::vector<ShellRequest>& ShellRequests();
+void ClearShellRequests();
+// Replaces the desktop opener (tests: a recorder; nullptr: open nothing). Answers true when opened.
+using DesktopOpener = std::function<bool(const ShellRequest&)>;
+void SetDesktopOpener(DesktopOpener opener);
+
+}  // namespace os

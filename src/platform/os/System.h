@@ -1,0 +1,56 @@
+// Questions about the machine and the user, answered as the platform answers them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace os {
+
+// GetUserNameA: the logon name ($USER, else the password database, else "").
+std::string UserName();
+// Test hook: answer this name instead ("" again gives the real one).
+void SetUserNameForTests(std::string name);
+
+// GetVersionExA. This platform reports itself as the NT family, version 5.1 (build 2600), the
+// newest family the tools know, so modOSVersion's code for it is 4.
+struct OsVersionInfo {
+    long MajorVersion = 5;
+    long MinorVersion = 1;
+    long BuildNumber = 2600;
+    long PlatformId = 2;  // 1 Windows 95 family, 2 NT family
+    std::string CSDVersion = "Service Pack 3";
+};
+OsVersionInfo GetVersionEx();
+void SetVersionForTests(const OsVersionInfo& info);
+void ResetVersion();
+
+// The user's decimal separator: from the environment's numeric locale (LC_ALL, LC_NUMERIC, LANG);
+// "." when it gives none. SetDecimalSeparatorForTests("") returns to the locale's.
+std::string DecimalSeparator();
+void SetDecimalSeparatorForTests(std::string separator);
+
+// CoCreateGuid: a random (version 4) GUID.
+struct Guid {
+    std::uint32_t Data1 = 0;
+    std::uint16_t Data2 = 0;
+    std::uint16_t Data3 = 0;
+    std::array<std::uint8_t, 8> Data4{};
+    bool operator==(const Guid&) const = default;
+};
+Guid CoCreateGuid();
+// StringFromGUID2: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal.
+std::string GuidToString(const Guid& guid);
+// The reverse; a malformed text raises 5.
+Guid GuidFromString(const std::string& text);
+
+// The code editor's tab width in characters: the query installed by the IDE stand-in or the settings
+// layer (the registry's "TabWidth"), 4 when none is installed or it answers 0 or less.
+long EditorTabWidth();
+void SetEditorTabWidthQuery(std::function<long()> query);
+
+// Environ$: a variable of the environment ("" when unset).
+std::string Environ(const std::string& name);
+
+}  // namespace os
