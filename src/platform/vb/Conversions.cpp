@@ -269,6 +269,18 @@ double RoundHalfEven(double d) {
     return std::fmod(f, 2.0) == 0 ? f : f + 1;
 }
 
+double Int(double d) { return std::floor(d); }
+double Fix(double d) { return std::trunc(d); }
+
+double Round(double d, int digits) {
+    if (digits < 0) Raise(5);
+    if (digits == 0) return RoundHalfEven(d);
+    double scale = std::pow(10.0, digits);
+    double scaled = d * scale;
+    if (!std::isfinite(scaled)) return d;
+    return RoundHalfEven(scaled) / scale;
+}
+
 std::string CStr(double d) {
     if (d == 0) return "0";  // also for -0
     char buf[40];

@@ -31,6 +31,11 @@ double CDbl(std::string_view s);
 
 // Banker's rounding of the language's integer conversions.
 double RoundHalfEven(double d);
+// Int: the largest whole number not above d; Fix: d without its fraction; Round: half to even at
+// `digits` places after the point (digits < 0 raises 5).
+double Int(double d);
+double Fix(double d);
+double Round(double d, int digits = 0);
 
 // CStr / Str: the text of a number as the language writes it ("1935.5", "-3", "1E+20").
 std::string CStr(double d);

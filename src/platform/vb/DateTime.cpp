@@ -57,7 +57,12 @@ struct DayAndTime {
     long long seconds;
 };
 
+// The range of the language's dates: 1 Jan 100 to 31 Dec 9999, the last day's time included.
+constexpr double kFirstDay = -657434.0;
+constexpr double kLastDay = 2958466.0;
+
 DayAndTime Decode(Date d) {
+    if (!(d.value > kFirstDay - 1 && d.value < kLastDay)) Raise(5);
     double whole = std::trunc(d.value);
     double frac = std::fabs(d.value - whole);
     auto days = static_cast<long long>(whole);

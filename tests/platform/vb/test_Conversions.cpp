@@ -71,6 +71,16 @@ TEST(Conversions, IntegerConversionsRoundHalfToEven) {
     EXPECT_DOUBLE_EQ(RoundHalfEven(-5.5), -6);
 }
 
+TEST(Conversions, IntFixAndRound) {
+    EXPECT_DOUBLE_EQ(Int(-2.5), -3);
+    EXPECT_DOUBLE_EQ(Fix(-2.5), -2);
+    EXPECT_DOUBLE_EQ(Int(2.7), 2);
+    EXPECT_DOUBLE_EQ(Round(2.5), 2);
+    EXPECT_DOUBLE_EQ(Round(1.25, 1), 1.2);
+    EXPECT_DOUBLE_EQ(Round(1.2345, 2), 1.23);
+    EXPECT_EQ(ErrorNumberOf([] { Round(1.5, -1); }), 5);
+}
+
 TEST(Conversions, OutOfRangeRaises6AndBadTextRaises13) {
     struct Case {
         std::function<void()> call;

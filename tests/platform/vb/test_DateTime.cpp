@@ -60,6 +60,14 @@ TEST(DateTime, PartsOfADate) {
     EXPECT_EQ(Day(TimeSerial(25, 0, 0)), 31);
 }
 
+TEST(DateTime, ValuesOutsideTheDateRangeRaise5) {
+    EXPECT_EQ(ErrorNumberOf([] { Year(Date{1e300}); }), 5);
+    EXPECT_EQ(ErrorNumberOf([] { Hour(Date{std::nan("")}); }), 5);
+    EXPECT_EQ(ErrorNumberOf([] { Day(Date{-700000}); }), 5);
+    EXPECT_EQ(Year(DateSerial(9999, 12, 31)), 9999);
+    EXPECT_EQ(Year(DateSerial(100, 1, 1)), 100);
+}
+
 TEST(DateTime, Names) {
     EXPECT_EQ(MonthName(3), "March");
     EXPECT_EQ(MonthName(9, true), "Sep");
