@@ -42,7 +42,10 @@ inline constexpr DWORD REG_BINARY = 3;
 inline constexpr DWORD REG_DWORD = 4;
 inline constexpr DWORD REG_MULTI_SZ = 7;
 
-// Opens the key root\subKey (an empty subKey opens root itself).
+// Paths separate key names with "\"; empty names (doubled, leading or trailing "\") are skipped.
+// A handle whose key was deleted meanwhile answers ERROR_KEY_DELETED.
+
+// Opens the key root\subKey (an empty subKey opens a new handle to root itself).
 long RegOpenKeyEx(HKEY root, std::string_view subKey, HKEY& result);
 // Opens root\subKey, creating it and every missing key on its path.
 long RegCreateKeyEx(HKEY root, std::string_view subKey, HKEY& result);
@@ -89,7 +92,11 @@ private:
 
 // The platform's .reg text format (REGEDIT4 / "Windows Registry Editor Version 5.00"): import into and
 // export from the current store. Import applies the whole file in one transaction, or nothing when a line
-// is malformed (std::runtime_error naming the line).
+// is malformed (std::runtime_error naming the line). It understands [key], [-key] (deletes the tree),
+// "name"="text" (escapes \\ and \"), @= (the default value), "name"=- (deletes), dword:, hex:, hex(n):.
+// Export writes REGEDIT4 text of the key and everything below it (only the header when the key is
+// missing), Windows-1252 bytes as stored, CR LF line ends; text values without their terminating NUL,
+// or with line breaks, are written as hex(1) so that every byte round-trips.
 void ImportRegText(std::string_view text);
 std::string ExportRegText(HKEY root, std::string_view subKey);
 

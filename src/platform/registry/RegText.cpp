@@ -1,0 +1,458 @@
+// The .reg text format: import into and export from the current store.
+//
+// Text is Windows-1252 bytes. A file that starts with a UTF-16LE or UTF-8 byte-order mark is converted
+// first (characters outside Windows-1252 become "?"). In files with the header "Windows Registry Editor
+// Version 5.00" the hex(1), hex(2) and hex(7) data are UTF-16LE, as the platform's editor writes them;
+// under "REGEDIT4" they are the bytes themselves. Export writes REGEDIT4, so every byte round-trips.
+#include "platform/registry/Registry.h"
+#include "platform/registry/Store.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+namespace registry {
+
+namespace {
+
+constexpr std::string_view kRegedit4 = "REGEDIT4";
+constexpr std::string_view kRegedit5 = "Windows Registry Editor Version 5.00";
+constexpr std::string_view kNewLine = "\r\n";
+constexpr std::size_t kHexLineWidth = 76;
+
+struct RootName {
+    HKEY key;
+    std::string_view name;
+    std::string_view shortName;
+};
+constexpr std::array<RootName, 3> kRoots{{
+    {HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", "HKCR"},
+    {HKEY_CURRENT_USER, "HKEY_CURRENT_USER", "HKCU"},
+    {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", "HKLM"},
+}};
+
+// Unicode code points of the Windows-1252 bytes 0x80..0x9F (0 where the byte is unassigned).
+constexpr std::array<char16_t, 32> kHighControls{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char ToCp1252(std::uint32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i)
+        if (kHighControls[i] != 0 && kHighControls[i] == cp) return static_cast<char>(0x80 + i);
+    if (cp >= 0x80 && cp < 0xA0 && kHighControls[cp - 0x80] == 0) return static_cast<char>(cp);
+    return '?';
+}
+
+std::string FromUtf16(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    auto unit = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]) |
+                                          static_cast<unsigned char>(bytes[i + 1]) << 8);
+    };
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        std::uint32_t cp = unit(i);
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < bytes.size()) {
+            std::uint32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        out.push_back(ToCp1252(cp));
+    }
+    return out;
+}
+
+std::string FromUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        std::uint32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < bytes.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            auto c = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+            ok = (c & 0xC0) == 0x80;
+            cp = cp << 6 | (c & 0x3Fu);
+        }
+        out.push_back(ok ? ToCp1252(cp) : '?');
+        i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
+    }
+    return out;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimRight(std::string_view s) {
+    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view TrimLeft(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+bool SameText(std::string_view a, std::string_view b) { return FoldName(a) == FoldName(b); }
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// One logical line of the text: continuation lines of hex data joined, with the number of its first line.
+struct Line {
+    std::size_t number;
+    std::string text;
+};
+
+std::vector<Line> LogicalLines(std::string_view text) {
+    std::vector<Line> lines;
+    std::size_t number = 0;
+    bool continuing = false;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view physical = text.substr(pos, end - pos);
+        if (!physical.empty() && physical.back() == '\r') physical.remove_suffix(1);
+        pos = end + 1;
+        ++number;
+        if (continuing) {
+            lines.back().text.append(TrimLeft(physical));
+        } else {
+            lines.push_back({number, std::string(physical)});
+        }
+        // A hex list goes on in the next line after a trailing backslash.
+        std::string_view joined = TrimRight(lines.back().text);
+        continuing = !joined.empty() && joined.back() == '\\' && joined.front() != '[' && joined.front() != ';';
+        if (continuing) lines.back().text.resize(joined.size() - 1);
+    }
+    return lines;
+}
+
+class Importer {
+public:
+    explicit Importer(Store& store) : store_(store) {}
+    ~Importer() { CloseCurrent(); }
+    Importer(const Importer&) = delete;
+    Importer& operator=(const Importer&) = delete;
+
+    void Run(std::string_view text) {
+        std::string decoded;
+        if (text.starts_with("\xFF\xFE")) {
+            decoded = FromUtf16(text.substr(2));
+            text = decoded;
+        } else if (text.starts_with("\xEF\xBB\xBF")) {
+            decoded = FromUtf8(text.substr(3));
+            text = decoded;
+        }
+        bool header = false;
+        for (const Line& line : LogicalLines(text)) {
+            number_ = line.number;
+            std::string_view s = TrimRight(TrimLeft(line.text));
+            if (s.empty()) continue;
+            if (!header) {
+                if (s == kRegedit5) {
+                    unicode_ = true;
+                } else if (s != kRegedit4) {
+                    Fail("the text does not start with \"" + std::string(kRegedit4) + "\" or \"" +
+                         std::string(kRegedit5) + "\"");
+                }
+                header = true;
+                continue;
+            }
+            if (s.front() == ';') continue;
+            if (s.front() == '[') {
+                KeyLine(s);
+            } else if (s.front() == '"' || s.front() == '@') {
+                ValueLine(s);
+            } else {
+                Fail("neither a key in brackets nor a value");
+            }
+        }
+        if (!header) Fail("the text is empty");
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& reason) const {
+        throw std::runtime_error("Registry text, line " + std::to_string(number_) + ": " + reason);
+    }
+
+    void Check(long rc, const std::string& what) const {
+        if (rc != ERROR_SUCCESS) Fail("cannot " + what + " (error " + std::to_string(rc) + ")");
+    }
+
+    void CloseCurrent() {
+        if (current_) store_.CloseKey(current_);
+        current_ = 0;
+    }
+
+    void KeyLine(std::string_view s) {
+        CloseCurrent();
+        std::size_t close = s.rfind(']');
+        if (close != s.size() - 1) Fail("a key line must end with \"]\"");
+        std::string_view path = s.substr(1, close - 1);
+        bool remove = !path.empty() && path.front() == '-';
+        if (remove) path.remove_prefix(1);
+        std::size_t slash = path.find('\\');
+        std::string_view rootName = path.substr(0, slash);
+        std::string_view subKey = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        std::optional<HKEY> root;
+        for (const RootName& r : kRoots)
+            if (SameText(rootName, r.name) || SameText(rootName, r.shortName)) root = r.key;
+        if (!root) Fail("unknown root key \"" + std::string(rootName) + "\"");
+        deleted_ = remove;
+        if (remove) {
+            long rc = store_.DeleteKey(*root, subKey, true);
+            if (rc != ERROR_FILE_NOT_FOUND) Check(rc, "delete the key");
+        } else {
+            Check(store_.CreateKey(*root, subKey, current_), "create the key");
+        }
+    }
+
+    // A quoted text starting at s[pos] ('"'); pos ends after the closing quote.
+    std::string Quoted(std::string_view s, std::size_t& pos) const {
+        std::string out;
+        for (++pos; pos < s.size(); ++pos) {
+            char c = s[pos];
+            if (c == '"') {
+                ++pos;
+                return out;
+            }
+            if (c == '\\') {
+                if (pos + 1 >= s.size() || (s[pos + 1] != '\\' && s[pos + 1] != '"'))
+                    Fail("a backslash in quotes must be followed by \\ or \"");
+                c = s[++pos];
+            }
+            out.push_back(c);
+        }
+        Fail("a closing quote is missing");
+    }
+
+    std::string HexBytes(std::string_view list) const {
+        std::string out;
+        list = TrimLeft(list);
+        while (!list.empty()) {
+            std::size_t comma = list.find(',');
+            std::string_view item = TrimRight(TrimLeft(list.substr(0, comma)));
+            if (item.size() != 2 || HexDigit(item[0]) < 0 || HexDigit(item[1]) < 0)
+                Fail("\"" + std::string(item) + "\" is not a hexadecimal byte");
+            out.push_back(static_cast<char>(HexDigit(item[0]) * 16 + HexDigit(item[1])));
+            if (comma == std::string_view::npos) break;
+            list = TrimLeft(list.substr(comma + 1));
+            if (list.empty()) Fail("a byte is missing after the last comma");
+        }
+        return out;
+    }
+
+    void ValueLine(std::string_view s) {
+        if (deleted_) Fail("a value below a key that is being deleted");
+        if (!current_) Fail("a value before any key");
+        std::size_t pos = 0;
+        std::string name;
+        if (s.front() == '@') {
+            pos = 1;
+        } else {
+            name = Quoted(s, pos);
+        }
+        std::string_view rest = TrimLeft(s.substr(pos));
+        if (rest.empty() || rest.front() != '=') Fail("\"=\" is missing after the value name");
+        rest = TrimLeft(rest.substr(1));
+        if (rest == "-") {
+            long rc = store_.DeleteValue(current_, name);
+            if (rc != ERROR_FILE_NOT_FOUND) Check(rc, "delete the value");
+            return;
+        }
+        DWORD type = REG_SZ;
+        std::string data;
+        if (!rest.empty() && rest.front() == '"') {
+            pos = 0;
+            data = Quoted(rest, pos);
+            if (pos != rest.size()) Fail("text after the closing quote");
+            data.push_back('\0');
+        } else if (SameText(rest.substr(0, 6), "dword:")) {
+            std::string_view digits = rest.substr(6);
+            if (digits.empty() || digits.size() > 8) Fail("a dword needs one to eight hexadecimal digits");
+            std::uint32_t n = 0;
+            for (char c : digits) {
+                if (HexDigit(c) < 0) Fail("\"" + std::string(digits) + "\" is not a hexadecimal dword");
+                n = n << 4 | static_cast<std::uint32_t>(HexDigit(c));
+            }
+            type = REG_DWORD;
+            for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>(n >> (8 * i) & 0xFF));
+        } else if (SameText(rest.substr(0, 3), "hex")) {
+            rest.remove_prefix(3);
+            type = REG_BINARY;
+            if (!rest.empty() && rest.front() == '(') {
+                std::size_t close = rest.find(')');
+                std::string_view code = rest.substr(1, close == std::string_view::npos ? 0 : close - 1);
+                if (close == std::string_view::npos || code.empty() || code.size() > 8)
+                    Fail("a type code in hex(...) is malformed");
+                type = 0;
+                for (char c : code) {
+                    if (HexDigit(c) < 0) Fail("a type code in hex(...) is malformed");
+                    type = type << 4 | static_cast<DWORD>(HexDigit(c));
+                }
+                rest.remove_prefix(close + 1);
+            }
+            if (rest.empty() || rest.front() != ':') Fail("\":\" is missing after hex");
+            data = HexBytes(rest.substr(1));
+            if (unicode_ && (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ)) {
+                if (data.size() % 2) Fail("UTF-16 text data have an odd number of bytes");
+                data = FromUtf16(data);
+            }
+        } else {
+            Fail("unknown value data \"" + std::string(rest) + "\"");
+        }
+        Check(store_.SetValue(current_, name, type, data), "write the value");
+    }
+
+    Store& store_;
+    HKEY current_ = 0;
+    bool unicode_ = false;
+    bool deleted_ = false;
+    std::size_t number_ = 0;
+};
+
+// Text quoted for a .reg line; names and texts with line breaks cannot be written there.
+std::string QuotedText(std::string_view text, std::string_view what) {
+    if (text.find_first_of("\r\n") != std::string_view::npos)
+        throw std::runtime_error("Registry text: " + std::string(what) + " holds a line break and cannot be exported");
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"') out.push_back('\\');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+void AppendHex(std::string& out, std::size_t lineLength, std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        out.push_back(kDigits[b >> 4]);
+        out.push_back(kDigits[b & 0x0F]);
+        lineLength += 2;
+        if (i + 1 < bytes.size()) {
+            out.push_back(',');
+            ++lineLength;
+            if (lineLength > kHexLineWidth) {
+                out.append("\\").append(kNewLine).append("  ");
+                lineLength = 2;
+            }
+        }
+    }
+}
+
+void AppendValue(std::string& out, const Store::Value& v) {
+    std::size_t start = out.size();
+    out.append(v.name.empty() ? "@" : QuotedText(v.name, "the value name \"" + v.name + "\""));
+    out.push_back('=');
+    std::string_view data = v.data;
+    bool plainText = v.type == REG_SZ && !data.empty() && data.back() == '\0' &&
+                     data.substr(0, data.size() - 1).find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+    if (plainText) {
+        out.append(QuotedText(data.substr(0, data.size() - 1), "a text value"));
+    } else if (v.type == REG_DWORD && data.size() == 4) {
+        std::uint32_t n = 0;
+        for (int i = 3; i >= 0; --i) n = n << 8 | static_cast<unsigned char>(data[static_cast<std::size_t>(i)]);
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(n));
+        out.append("dword:").append(digits);
+    } else {
+        if (v.type == REG_BINARY) {
+            out.append("hex:");
+        } else {
+            char code[16];
+            std::snprintf(code, sizeof code, "hex(%x):", static_cast<unsigned>(v.type));
+            out.append(code);
+        }
+        AppendHex(out, out.size() - start, data);
+    }
+    out.append(kNewLine);
+}
+
+void ExportKey(Store& store, HKEY key, const std::string& path, std::string& out) {
+    out.append("[").append(path).append("]").append(kNewLine);
+    std::vector<Store::Value> values;
+    if (store.ListValues(key, values) != ERROR_SUCCESS) throw std::runtime_error("Registry text: cannot read " + path);
+    for (const auto& v : values) AppendValue(out, v);
+    out.append(kNewLine);
+    std::vector<std::string> subkeys;
+    if (store.ListSubkeys(key, subkeys) != ERROR_SUCCESS) throw std::runtime_error("Registry text: cannot read " + path);
+    for (const auto& name : subkeys) {
+        if (name.find_first_of("\r\n") != std::string::npos)
+            throw std::runtime_error("Registry text: a key name below " + path + " holds a line break and cannot be exported");
+        HKEY child = 0;
+        if (store.OpenKey(key, name, child) != ERROR_SUCCESS) throw std::runtime_error("Registry text: cannot read " + path);
+        try {
+            ExportKey(store, child, path + "\\" + name, out);
+        } catch (...) {
+            store.CloseKey(child);
+            throw;
+        }
+        store.CloseKey(child);
+    }
+}
+
+}  // namespace
+
+void ImportRegText(std::string_view text) {
+    Transaction transaction;
+    {
+        Importer importer(*CurrentStore());
+        importer.Run(text);
+    }
+    transaction.Commit();
+}
+
+std::string ExportRegText(HKEY root, std::string_view subKey) {
+    auto store = CurrentStore();
+    std::string out(kRegedit4);
+    out.append(kNewLine).append(kNewLine);
+    const RootName* rootName = nullptr;
+    for (const RootName& r : kRoots)
+        if (r.key == root) rootName = &r;
+    if (!rootName) throw std::runtime_error("Registry text: unknown root key");
+    // The path with the names as stored (the caller may have spelt them in another case).
+    std::string path(rootName->name);
+    HKEY key = root;
+    std::size_t pos = 0;
+    while (pos < subKey.size()) {
+        std::size_t end = std::min(subKey.find('\\', pos), subKey.size());
+        std::string_view part = subKey.substr(pos, end - pos);
+        pos = end + 1;
+        if (part.empty()) continue;
+        std::vector<std::string> names;
+        store->ListSubkeys(key, names);
+        std::string fold = FoldName(part);
+        auto stored = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return FoldName(n) == fold; });
+        HKEY child = 0;
+        long rc = stored == names.end() ? ERROR_FILE_NOT_FOUND : store->OpenKey(key, *stored, child);
+        if (key != root) store->CloseKey(key);
+        if (rc != ERROR_SUCCESS) return out;  // nothing to export
+        key = child;
+        path.append("\\").append(*stored);
+    }
+    try {
+        ExportKey(*store, key, path, out);
+    } catch (...) {
+        if (key != root) store->CloseKey(key);
+        throw;
+    }
+    if (key != root) store->CloseKey(key);
+    return out;
+}
+
+}  // namespace registry
