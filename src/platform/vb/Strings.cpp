@@ -66,11 +66,18 @@ bool SameChar(char a, char b, CompareMethod compare) {
 // 0-based position of `find` in `s` at or after `from`, or npos.
 std::size_t FindFrom(std::string_view s, std::string_view find, std::size_t from, CompareMethod compare) {
     if (compare == CompareMethod::Binary) return s.find(find, from);
+    if (find.empty()) return from <= s.size() ? from : std::string_view::npos;
     if (find.size() > s.size()) return std::string_view::npos;
-    for (std::size_t i = from; i + find.size() <= s.size(); ++i) {
-        std::size_t k = 0;
-        while (k < find.size() && SameChar(s[i + k], find[k], compare)) ++k;
-        if (k == find.size()) return i;
+    const auto& low = Cases().lower;
+    std::string folded(find);
+    for (char& c : folded) c = low[ToByte(c)];
+    const char first = folded[0];
+    const std::size_t last = s.size() - find.size();
+    for (std::size_t i = from; i <= last; ++i) {
+        if (low[ToByte(s[i])] != first) continue;
+        std::size_t k = 1;
+        while (k < folded.size() && low[ToByte(s[i + k])] == folded[k]) ++k;
+        if (k == folded.size()) return i;
     }
     return std::string_view::npos;
 }
