@@ -82,4 +82,21 @@ void SendKeys(std::string_view keys, bool wait = false);
 const std::vector<std::string>& SentKeys();
 void ClearSentKeys();
 
+// GetKeyState: negative (high-order bit set) while the key is held down, else 0. Whoever delivers a
+// key holds it for the time its handlers run (SetKeyHeld); tests hold keys the same way.
+short GetKeyState(int virtualKey);
+void SetKeyHeld(int virtualKey, bool held);
+// Holds a key for the lifetime of the scope.
+class KeyHeld {
+public:
+    explicit KeyHeld(int virtualKey) : key_(virtualKey), was_(GetKeyState(virtualKey) < 0) { SetKeyHeld(key_, true); }
+    ~KeyHeld() { SetKeyHeld(key_, was_); }
+    KeyHeld(const KeyHeld&) = delete;
+    KeyHeld& operator=(const KeyHeld&) = delete;
+
+private:
+    int key_;
+    bool was_;
+};
+
 }  // namespace os
