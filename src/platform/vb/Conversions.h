@@ -12,7 +12,8 @@ namespace vb {
 // "&O17" are read as hexadecimal and octal; no number gives 0.
 double Val(std::string_view s);
 
-// True when the text converts to a number (as CDbl would take it).
+// True when the text converts to a number as CDbl takes it: blanks around it, "$", a sign or parentheses
+// for negative, "," between digits, a decimal point, an exponent with E or D, "&H" / "&O" literals.
 bool IsNumeric(std::string_view s);
 
 // CBool: "True"/"False" in any case, or a number (0 is False). Anything else raises 13.
@@ -27,7 +28,7 @@ int32_t CLng(double d);
 int32_t CLng(std::string_view s);
 float CSng(double d);
 float CSng(std::string_view s);
-double CDbl(std::string_view s);
+double CDbl(std::string_view s);  // the forms of IsNumeric, and "True"/"False" as -1/0
 
 // Banker's rounding of the language's integer conversions.
 double RoundHalfEven(double d);

@@ -18,17 +18,21 @@ std::string Mid(std::string_view s, long start, long length);  // length < 0 rai
 // Mid statement: overwrite characters of s from start, at most Len(replacement) / length of them.
 void MidAssign(std::string& s, long start, std::string_view replacement, long length = -1);
 
-// InStr([start, ]s, find[, compare]): 0 when not found; start > Len(s) gives 0; an empty find gives start.
+// InStr([start, ]s, find[, compare]): 0 when not found; start < 1 raises 5; an empty s gives 0; an empty
+// find gives start while start <= Len(s) + 1; otherwise start > Len(s) gives 0.
 long InStr(std::string_view s, std::string_view find, CompareMethod compare = CompareMethod::Binary);
 long InStr(long start, std::string_view s, std::string_view find, CompareMethod compare = CompareMethod::Binary);
-// InStrRev(s, find[, start = -1 (end)][, compare]).
+// InStrRev(s, find[, start = -1 (end)][, compare]): the last match that lies wholly within the first
+// `start` characters; start 0 or below -1 raises 5; start > Len(s) gives 0; an empty find gives start.
 long InStrRev(std::string_view s, std::string_view find, long start = -1,
               CompareMethod compare = CompareMethod::Binary);
 
-// Replace(s, find, with[, start = 1][, count = -1][, compare]); like VB, the result starts at `start`.
+// Replace(s, find, with[, start = 1][, count = -1][, compare]); like VB, the result starts at `start`
+// (start > Len(s) gives ""); an empty find or a count of 0 changes nothing; matches do not overlap.
 std::string Replace(std::string_view s, std::string_view find, std::string_view with, long start = 1,
                     long count = -1, CompareMethod compare = CompareMethod::Binary);
-// Split("") gives one empty element; an empty delimiter gives the whole text as one element.
+// Split("") gives one empty element; an empty delimiter gives the whole text as one element; a limit of
+// 0 gives no element, n > 0 at most n (the last holds the rest).
 std::vector<std::string> Split(std::string_view s, std::string_view delimiter = " ", long limit = -1,
                                CompareMethod compare = CompareMethod::Binary);
 std::string Join(const std::vector<std::string>& parts, std::string_view delimiter = " ");
@@ -46,7 +50,8 @@ char LCaseChar(char c);
 
 // -1, 0 or 1. Text comparison ignores case (Windows-1252 letters included).
 int StrComp(std::string_view a, std::string_view b, CompareMethod compare = CompareMethod::Binary);
-// The Like operator (?, *, #, [list], [!list]); binary comparison.
+// The Like operator (?, *, #, [list], [!list], ranges a-z in lists); binary comparison; an unclosed list
+// raises 93.
 bool Like(std::string_view s, std::string_view pattern);
 
 std::string Chr(long code);  // 0..255, else raises 5
