@@ -97,6 +97,7 @@ Error::Error(long number, std::string source, std::string description)
 }
 
 std::string StandardDescription(long number) {
+    if (number == 0) return {};  // no error
     const auto& texts = StandardTexts();
     if (auto it = texts.find(number); it != texts.end()) return std::string(it->second);
     return "Application-defined or object-defined error";
@@ -107,6 +108,8 @@ const std::string& ProjectName() { return ProjectNameStorage(); }
 void SetProjectName(std::string name) { ProjectNameStorage() = std::move(name); }
 
 void Raise(long number, std::string source, std::string description) {
+    // Raising "no error" is itself an invalid call, as in the language.
+    if (number == 0) throw Error(5, source.empty() ? ProjectName() : std::move(source));
     throw Error(number, source.empty() ? ProjectName() : std::move(source), std::move(description));
 }
 

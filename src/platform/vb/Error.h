@@ -27,7 +27,7 @@ struct Error : std::exception {
 };
 
 // The standard run-time description of an error number ("Type mismatch" for 13, ...); for a number
-// without one: "Application-defined or object-defined error".
+// without one: "Application-defined or object-defined error"; for 0 (no error): "".
 std::string StandardDescription(long number);
 
 // The project name that an error raised by our own code starts its Source with ("QorvexPlim" in the
@@ -35,7 +35,8 @@ std::string StandardDescription(long number);
 const std::string& ProjectName();
 void SetProjectName(std::string name);
 
-// Err.Raise: throws Error{number, source or ProjectName(), description or the standard text}.
+// Err.Raise: throws Error{number, source or ProjectName(), description or the standard text}; raising 0
+// raises 5 instead.
 [[noreturn]] void Raise(long number, std::string source = {}, std::string description = {});
 
 // Any exception as an Error: a vb::Error as it is, std::bad_alloc as 7 "Out of memory", any other

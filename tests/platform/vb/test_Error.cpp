@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorNumber.h"
 #include "platform/vb/Error.h"
 
 using namespace vb;
@@ -47,6 +48,7 @@ TEST(Error, StandardDescriptionsAreTheRuntimesTexts) {
         {457, "This key is already associated with an element of this collection"},
         {521, "Can't open Clipboard"},
         {1, "Application-defined or object-defined error"},
+        {0, ""},
         {-2147221504, "Application-defined or object-defined error"},
     };
     for (const auto& c : cases) EXPECT_EQ(StandardDescription(c.number), c.text) << c.number;
@@ -75,6 +77,7 @@ TEST(Error, RaiseFillsSourceAndDescription) {
         EXPECT_EQ(e.Source, "QorvexComRegTool");
     }
     SetProjectName("QorvexPlim");
+    EXPECT_EQ(ErrorNumberOf([] { Raise(0); }), 5);
     EXPECT_EQ(Error(9).Description, "Subscript out of range");
     EXPECT_EQ(Error(9).Source, "");
 }
