@@ -6,6 +6,8 @@
 #include "ide/SourceText.h"
 #include "ide/modCodeMaintainance.h"
 #include "ide/modVBIDEFunctions.h"
+#include "platform/forms/Control.h"
+#include "platform/forms/Form.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -128,6 +130,7 @@ std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
         return declarations;
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
+        forms::Screen().SetMousePointer(forms::vbDefault);
         vb::AppendSource(e, kModule, "Get_Procedure_Declarations");
         vb::ReportError(e);
         return nullptr;
@@ -140,16 +143,19 @@ std::string Extract_Prefix(std::string_view text) {
 }
 
 std::string Extract_Name(std::string_view text) {
+    std::string name;
     long as = vb::InStrRev(text, " As ");
     if (as == 0) {
         std::string trimmed = vb::Trim(text);
         long capital = FirstCapital(trimmed);
-        return capital == 0 ? std::string() : vb::Trim(vb::Mid(trimmed, capital));
+        if (capital > 0) name = vb::Mid(trimmed, capital);
+    } else {
+        std::string head = vb::Left(text, as);  // ends with the blank before "As"
+        long capital = FirstCapital(head);
+        if (capital > 0) name = vb::Mid(head, capital, vb::InStr(head, " "));
     }
-    std::string head = vb::Left(text, as);  // ends with the blank before "As"
-    long capital = FirstCapital(head);
-    if (capital == 0) return {};
-    return vb::Trim(vb::Mid(head, capital, vb::InStr(head, " ")));
+    // The bounds of an array are not part of its name ("strNames()" and "maGrid(1 To 3)").
+    return vb::Trim(name.substr(0, name.find('(')));
 }
 
 std::string Extract_Type(std::string_view text) {

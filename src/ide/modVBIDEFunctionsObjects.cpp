@@ -5,6 +5,8 @@
 #include "ide/IdeObjects.h"
 #include "ide/SourceText.h"
 #include "ide/modVBIDEFunctions.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
@@ -113,6 +115,37 @@ std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName) {
         long count = std::min(module.ProcCountLines(procedureName, vbide::vbext_pk_Proc), module.CountOfLines() - start);
         return module.Lines(start + 1, count);
     });
+}
+
+void CreateEventProcedure(vbide::VBE& vbe, std::string_view procedureName, std::string_view procedureText,
+                          std::string& skippedProcedures) {
+    std::shared_ptr<vbide::CodeModule> target;
+    try {
+        target = ide::Require(vbe.SelectedVBComponent()).CodeModule();
+        auto& module = ide::Require(target);
+        long count = module.CountOfLines();
+        for (long line = 1; line <= count; ++line) {
+            // Any procedure of that name, whatever its scope or kind: a second one would not compile.
+            auto title = sourcetext::ParseProcedureTitle(sourcetext::SkipBlanks(module.Lines(line, 1)), true);
+            if (title && vb::StrComp(title.name, procedureName, vb::CompareMethod::Text) == 0) {
+                skippedProcedures += std::string(procedureName) + "\r\n\r\n";
+                return;
+            }
+        }
+        if (IsLastLineBlank(module)) module.InsertLines(count + 1, procedureText);
+        else module.InsertLines(count + 1, std::string(vb::vbCrLf) + std::string(procedureText));
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        if (e.Number == 40198) {
+            forms::Screen().SetMousePointer(forms::vbDefault);
+            forms::MsgBox("Either the file " + (target ? target->Name() : std::string()) +
+                              " is readonly or it's checked in within Source Code control.",
+                          forms::vbExclamation + forms::vbOKOnly);
+            return;
+        }
+        vb::AppendSource(e, kModule, "CreateEventProcedure");
+        vb::ReportError(e);
+    }
 }
 
 bool IsCodePaneOpen(std::string_view caption) {
