@@ -1,0 +1,329 @@
+// The store on disk: where it lives, what it refuses to open, and what survives processes that share it
+// or die in the middle of writing.
+#include "platform/registry/Registry.h"
+#include "platform/registry/Settings.h"
+#include "platform/registry/Store.h"
+#include "platform/vb/Error.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/registry/RegistryTesting.h"
+
+namespace registry {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string OpenError(const std::string& path) {
+    try {
+        OpenStore(path);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// Sets an environment variable for the life of the object, restoring the old value after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class StoreFileTest : public RegistryTest {
+protected:
+    void TearDown() override { UseStore(OpenStore(":memory:")); }
+    TempDir dir_;
+};
+
+TEST_F(StoreFileTest, ValuesPersistAcrossOpeningsAndConnectionsSeeEachOther) {
+    std::string path = dir_.File("registry.db");
+    UseStore(OpenStore(path));
+    vb::SaveSetting("App", "Options", "TabWidth", "4");
+    auto second = OpenStore(path);
+    {
+        // Another connection on the same file sees every committed write at once.
+        auto first = CurrentStore();
+        UseStore(second);
+        EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "4");
+        vb::SaveSetting("App", "Options", "TabWidth", "2");
+        UseStore(first);
+        EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "2");
+    }
+    UseStore(nullptr);
+    second.reset();
+    UseStore(OpenStore(path));
+    EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "2");
+}
+
+TEST_F(StoreFileTest, TheFolderIsMadeAndTheFileIsTheUsersOnly) {
+    std::string path = dir_.File("a/b/registry.db");
+    UseStore(OpenStore(path));
+    vb::SaveSetting("App", "Secrets", "Password", "x");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(dir_.File("a/b").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(StoreFileTest, ForeignAndDamagedFilesAreRefusedAndLeftAlone) {
+    std::string noise = dir_.File("noise.db");
+    std::string bytes;
+    for (int i = 0; i < 8192; ++i) bytes.push_back(static_cast<char>(i * 7919 % 251));
+    WriteFile(noise, bytes);
+    EXPECT_THAT(OpenError(noise), HasSubstr(noise));
+    EXPECT_EQ(ReadFile(noise), bytes);
+
+    // Another program's SQLite database.
+    std::string foreign = dir_.File("foreign.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::string before = ReadFile(foreign);
+    EXPECT_THAT(OpenError(foreign), ::testing::AllOf(HasSubstr(foreign), HasSubstr("not a registry store")));
+    EXPECT_EQ(ReadFile(foreign), before);
+
+    // Our own store, damaged after its header.
+    std::string damaged = dir_.File("damaged.db");
+    {
+        UseStore(OpenStore(damaged));
+        Transaction group;
+        for (int i = 0; i < 300; ++i) vb::SaveSetting("App", "S" + std::to_string(i % 7), "V" + std::to_string(i), std::string(200, 'x'));
+        group.Commit();
+        UseStore(nullptr);
+    }
+    bytes = ReadFile(damaged);
+    ASSERT_GT(bytes.size(), 16384u);
+    for (std::size_t i = 4096; i < bytes.size(); i += 3) bytes[i] = static_cast<char>(0xA5);
+    WriteFile(damaged, bytes);
+    EXPECT_THAT(OpenError(damaged), ::testing::AllOf(HasSubstr(damaged), HasSubstr("damaged")));
+    EXPECT_EQ(ReadFile(damaged), bytes);
+
+    // A store written by a newer version.
+    std::string newer = dir_.File("newer.db");
+    OpenStore(newer);
+    ASSERT_EQ(sqlite3_open(newer.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_THAT(OpenError(newer), HasSubstr("newer version"));
+}
+
+TEST_F(StoreFileTest, AStoreThatCannotOpenFailsTheCallsAndNamesTheFile) {
+    std::string noise = dir_.File("noise.db");
+    WriteFile(noise, std::string(4096, 'x'));
+    ScopedEnv env("QORVEXPLIM_REGISTRY", noise.c_str());
+    UseStore(nullptr);
+    HKEY key = 0;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "A", key), ERROR_REGISTRY_IO_FAILED);
+    try {
+        vb::GetSetting("App", "Options", "x", "default");
+        ADD_FAILURE() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number, 5);
+        EXPECT_THAT(e.Description, HasSubstr(noise));
+    }
+    EXPECT_THROW(Transaction{}, std::runtime_error);
+    EXPECT_EQ(ReadFile(noise), std::string(4096, 'x'));
+}
+
+TEST_F(StoreFileTest, TheDefaultStoreFollowsTheEnvironment) {
+    {
+        ScopedEnv env("QORVEXPLIM_REGISTRY", "/somewhere/r.db");
+        EXPECT_EQ(DefaultStorePath(), "/somewhere/r.db");
+    }
+    ScopedEnv noOverride("QORVEXPLIM_REGISTRY", nullptr);
+    {
+        ScopedEnv home("HOME", "/home/someone");
+        ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+        EXPECT_EQ(DefaultStorePath(), "/home/someone/.config/qorvexplim/registry.db");
+        ScopedEnv relative("XDG_CONFIG_HOME", "relative/path");  // not absolute: ignored
+        EXPECT_EQ(DefaultStorePath(), "/home/someone/.config/qorvexplim/registry.db");
+    }
+    ScopedEnv xdg("XDG_CONFIG_HOME", dir_.Path().c_str());
+    EXPECT_EQ(DefaultStorePath(), dir_.File("qorvexplim/registry.db"));
+    // Opened lazily on first use, folder included.
+    UseStore(nullptr);
+    vb::SaveSetting("App", "Options", "x", "1");
+    EXPECT_EQ(CurrentStore()->Path(), dir_.File("qorvexplim/registry.db"));
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("qorvexplim/registry.db")));
+}
+
+// Child processes: they open their own connection after fork and leave with _exit.
+
+void WriteAll(int fd, const void* p, std::size_t n) {
+    const char* c = static_cast<const char*>(p);
+    while (n > 0) {
+        ssize_t w = ::write(fd, c, n);
+        if (w <= 0) ::_exit(3);
+        c += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+// Data of the i-th write: long enough to span several database pages.
+std::string Payload(std::uint32_t i) {
+    std::string s = "payload " + std::to_string(i) + ":";
+    while (s.size() < 6000) s += static_cast<char>('a' + (s.size() * 31 + i) % 26);
+    return s;
+}
+
+TEST_F(StoreFileTest, AKilledWriterLeavesEveryReturnedWriteAndNothingHalfWritten) {
+    std::string path = dir_.File("registry.db");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        try {
+            UseStore(OpenStore(path));
+            for (std::uint32_t i = 0;; ++i) {
+                std::string n = std::to_string(i);
+                vb::SaveSetting("Crash", "Single", "V" + n, Payload(i));
+                {
+                    // Two values and a key that belong together.
+                    Transaction group;
+                    HKEY key = 0;
+                    if (RegCreateKeyEx(HKEY_CURRENT_USER, "Crash\\Pairs\\K" + n, key) != ERROR_SUCCESS) ::_exit(2);
+                    if (RegSetValueEx(key, "A", REG_SZ, Payload(i)) != ERROR_SUCCESS) ::_exit(2);
+                    if (RegSetValueEx(key, "B", REG_BINARY, Payload(i + 1)) != ERROR_SUCCESS) ::_exit(2);
+                    RegCloseKey(key);
+                    group.Commit();
+                }
+                WriteAll(fds[1], &i, sizeof i);
+            }
+        } catch (...) {
+        }
+        ::_exit(2);
+    }
+    ::close(fds[1]);
+    std::uint32_t reported = 0;
+    long count = 0;
+    auto readOne = [&] {
+        std::uint32_t i = 0;
+        std::size_t got = 0;
+        while (got < sizeof i) {
+            ssize_t r = ::read(fds[0], reinterpret_cast<char*>(&i) + got, sizeof i - got);
+            if (r <= 0) return false;
+            got += static_cast<std::size_t>(r);
+        }
+        reported = i;
+        ++count;
+        return true;
+    };
+    while (count < 150 && readOne()) {
+    }
+    ASSERT_EQ(count, 150) << "the writer stopped early";
+    ::kill(child, SIGKILL);
+    while (readOne()) {
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
+
+    UseStore(OpenStore(path));
+    auto singles = vb::GetAllSettings("Crash", "Single");
+    ASSERT_GE(singles.size(), reported + 1u);
+    ASSERT_LE(singles.size(), reported + 2u);
+    for (std::uint32_t i = 0; i < singles.size(); ++i) {
+        EXPECT_EQ(singles[i].first, "V" + std::to_string(i));
+        EXPECT_EQ(singles[i].second, Payload(i)) << i;
+    }
+    auto pairs = SubkeyNames(HKEY_CURRENT_USER, "Crash\\Pairs");
+    ASSERT_GE(pairs.size(), reported + 1u);
+    ASSERT_LE(pairs.size(), reported + 2u);
+    for (const auto& name : pairs) {
+        std::uint32_t i = static_cast<std::uint32_t>(std::stoul(name.substr(1)));
+        EXPECT_EQ(Get(HKEY_CURRENT_USER, "Crash\\Pairs\\" + name, "A"), Payload(i)) << name;
+        EXPECT_EQ(Get(HKEY_CURRENT_USER, "Crash\\Pairs\\" + name, "B"), Payload(i + 1)) << name;
+    }
+}
+
+TEST_F(StoreFileTest, ProcessesWritingAtOnceLoseNoWrite) {
+    std::string path = dir_.File("registry.db");
+    OpenStore(path);  // made once, so that the writers race only on their values
+    constexpr int kWriters = 3;
+    constexpr int kWrites = 150;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                UseStore(OpenStore(path));
+                for (int i = 0; i < kWrites; ++i) {
+                    std::string name = "W" + std::to_string(w) + "-" + std::to_string(i);
+                    if (i % 10 == 0) {
+                        Transaction group;
+                        vb::SaveSetting("Race", "Shared", name, name);
+                        vb::SaveSetting("Race", "Own" + std::to_string(w), name, name);
+                        group.Commit();
+                    } else {
+                        vb::SaveSetting("Race", "Shared", name, name);
+                        vb::SaveSetting("Race", "Own" + std::to_string(w), name, name);
+                    }
+                }
+                UseStore(nullptr);
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    UseStore(OpenStore(path));
+    EXPECT_EQ(vb::GetAllSettings("Race", "Shared").size(), static_cast<std::size_t>(kWriters * kWrites));
+    for (int w = 0; w < kWriters; ++w) {
+        auto own = vb::GetAllSettings("Race", "Own" + std::to_string(w));
+        ASSERT_EQ(own.size(), static_cast<std::size_t>(kWrites));
+        for (int i = 0; i < kWrites; ++i) EXPECT_EQ(own[static_cast<std::size_t>(i)].first, "W" + std::to_string(w) + "-" + std::to_string(i));
+    }
+}
+
+}  // namespace
+}  // namespace registry
