@@ -2,6 +2,7 @@
 
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "shared/Globals.h"
 
@@ -19,8 +20,12 @@ bool NeedsEscape(std::string_view name) {
 std::string App() { return globals::AppName; }
 
 std::string SettingsSubKey(std::string_view keyBelowRoot) {
+    const std::string app = App();
+    if (app.empty()) {
+        vb::Raise(5);  // as the settings functions refuse an empty application name
+    }
     std::string key(kSettingsRoot);
-    key += App();
+    key += app;
     if (!keyBelowRoot.empty()) {
         key += '\\';
         key += keyBelowRoot;

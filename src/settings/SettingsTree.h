@@ -41,6 +41,7 @@ inline constexpr std::string_view kAnyProject = "Any Project";
 std::string App();
 
 // "SOFTWARE\VB and VBA Program Settings\<app>\<keyBelowRoot>" for modRegistry under HKEY_CURRENT_USER.
+// Raises 5 while the application name is empty, as the settings functions do.
 std::string SettingsSubKey(std::string_view keyBelowRoot);
 
 // The key component under which a project's values are stored. A name is used as it stands (stored

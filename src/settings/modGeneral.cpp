@@ -115,7 +115,10 @@ void CreateDefaultVariablePrefixes() {
 }
 
 void CreateDefaultHotKeys() {
-    const std::string key = settings::SettingsSubKey(settings::kHotKeys);
+    std::string key;
+    if (!vb::Quietly([&] { key = settings::SettingsSubKey(settings::kHotKeys); })) {
+        return;
+    }
     for (const HotKey& h : kDefaultHotKeys) {
         modRegistry::SaveRegValue(modRegistry::HKEY_CURRENT_USER, key, h.code, modRegistry::REG_SZ,
                                   std::to_string(h.virtualKey) + "/" + std::to_string(h.modifiers));

@@ -238,3 +238,38 @@ TEST_F(FirstRun, StepThatFailedHalfWayRunsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FirstRun, StoreThatRefusesEveryWriteRaisesNothing) {
+    globals::AppName.clear();  // every settings call fails
+    EXPECT_NO_THROW(modGeneral::CreateDefaultSettings());
+    globals::AppName = "QorvexPlim";
+    EXPECT_EQ(modRegistry::EnumRegKey(modRegistry::HKEY_CURRENT_USER, "SOFTWARE\\VB and VBA Program Settings", 0),
+              "Not Found");
+}
+
+// The first-run values are read back as their readers convert them: flags stored as "False" also serve
+// readers that take the numeric value or a strict whole number.
+TEST_F(FirstRun, StoredEncodingsConvertAsTheirReadersNeed) {
+    modGeneral::CreateDefaultSettings();
+    const auto option = [](const char* name) { return vb::GetSetting("QorvexPlim", "Options", name); };
+    EXPECT_EQ(vb::Val(option("y234wazappppff")), 0);
+    EXPECT_FALSE(vb::CBool(option("greiwuh43hferwc3dsf")));
+    EXPECT_EQ(vb::CLng(option("sreg453sdfgsdfgsdfg")), 0);
+    EXPECT_FALSE(vb::CBool(option("dfgdfgdf34jhg")));
+    EXPECT_TRUE(vb::CBool(option("SPB35nM164")));
+    EXPECT_EQ(vb::CLng(option("CoNu11")), 75);
+
+    vb::DeleteSetting("QorvexPlim", "Options", "VMM18");
+    vb::DeleteSetting("QorvexPlim", "Options", "SCIW71b165");
+    EXPECT_EQ(vb::Val(option("VMM18")), 0);
+    try {
+        vb::CBool(option("SCIW71b165"));
+        ADD_FAILURE() << "a missing flag converts";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number, 13);
+    }
+}
+
+}  // namespace
