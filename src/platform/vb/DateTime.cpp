@@ -105,13 +105,15 @@ constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",
 constexpr std::array<const char*, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 
-Date RealNow() {
+// The local time of the system clock; with `fraction`, milliseconds included (Now itself, as the
+// language's, counts whole seconds).
+Date RealNow(bool fraction) {
     using namespace std::chrono;
     auto now = system_clock::now();
     std::time_t t = system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
-    auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    auto ms = fraction ? duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 : 0;
     Date day = DateSerial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     double time = (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ms) / 1000.0) /
                   86400.0;
@@ -138,6 +140,11 @@ struct RandomState {
 RandomState& Random() {
     static RandomState state;
     return state;
+}
+
+std::function<Date()> FixedClock() {
+    std::lock_guard lock(Clock().mutex);
+    return Clock().clock;
 }
 
 void Reseed(RandomState& r, double seed) {
@@ -189,12 +196,8 @@ std::string WeekdayName(int weekday, bool abbreviate) {
 }
 
 Date Now() {
-    std::function<Date()> clock;
-    {
-        std::lock_guard lock(Clock().mutex);
-        clock = Clock().clock;
-    }
-    return clock ? clock() : RealNow();
+    auto clock = FixedClock();
+    return clock ? clock() : RealNow(false);
 }
 
 Date Today() {
@@ -208,7 +211,8 @@ Date Time() {
 }
 
 double Timer() {
-    Date now = Now();
+    auto clock = FixedClock();
+    Date now = clock ? clock() : RealNow(true);
     double frac = std::fabs(now.value - std::trunc(now.value));
     return frac * 86400.0;
 }

@@ -211,6 +211,15 @@ std::string FormatDate(Date d, std::string_view p) {
                 out += std::to_string((Month(d) - 1) / 3 + 1);
                 afterHour = false;
                 break;
+            case 't':
+                if (run < 5) {
+                    out += p[i++];
+                    break;
+                }
+                take(5);
+                out += Format(d, kLongTime);
+                afterHour = false;
+                break;
             case 'c':
                 take(1);
                 out += GeneralDate(d);

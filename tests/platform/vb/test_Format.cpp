@@ -30,6 +30,8 @@ TEST(Format, DatePatterns) {
         {"q", "1"},
         {"y", "65"},
         {"w ww", "3 10"},
+        {"ddddd ttttt", "3/5/2024 2:07:09 PM"},
+        {"c", "3/5/2024 2:07:09 PM"},
         {"General Date", "3/5/2024 2:07:09 PM"},
         {"Short Date", "3/5/2024"},
         {"Long Date", "Tuesday, March 5, 2024"},
