@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/vb/Strings.h"
+
 namespace vb {
 
 namespace {
@@ -162,7 +164,8 @@ void ReportError(const Error& e) {
         } catch (...) {
         }
     }
-    std::fprintf(stderr, "Error %ld (%s): %s\n", e.Number, e.Source.c_str(), e.Description.c_str());
+    // The terminal reads UTF-8; the error's texts are Windows-1252.
+    std::fprintf(stderr, "Error %ld (%s): %s\n", e.Number, ToUtf8(e.Source).c_str(), ToUtf8(e.Description).c_str());
 }
 
 }  // namespace vb

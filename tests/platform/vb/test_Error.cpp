@@ -155,6 +155,9 @@ TEST(Error, WithoutReporterTheErrorGoesToStandardError) {
     testing::internal::CaptureStderr();
     ReportError(Error(13, "QorvexPlim.modA.f"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error 13 (QorvexPlim.modA.f): Type mismatch\n");
+    testing::internal::CaptureStderr();
+    ReportError(Error(1001, "QorvexPlim", "Caf\xE9 closed"));  // Windows-1252 text goes out as UTF-8
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error 1001 (QorvexPlim): Caf\xC3\xA9 closed\n");
 }
 
 TEST(Error, QuietlyAndResumeNextSkipFailingSteps) {
