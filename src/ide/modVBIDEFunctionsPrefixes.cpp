@@ -60,18 +60,17 @@ std::string Get_Prefix_From_Type(std::string_view typeName) {
 
 std::vector<std::string> Find_Classes_Collections(vbide::VBE& vbe) {
     return vb::PassedOn(kModule, "Find_Classes_Collections", [&] {
-        std::vector<std::string> classes;
-        std::string active = ide::Require(vbe.ActiveVBProject()).Name();
+        std::vector<std::pair<std::string, std::string>> found;  // project, class
         for (const auto& project : ide::Require(vbe.VBProjects())) {
-            std::string projectName = project->Name();
-            for (const auto& component : ide::Require(project->VBComponents())) {
-                if (component->Type() != vbide::vbext_ct_ClassModule) continue;
-                std::string entry = projectName + "." + component->Name();
-                if (projectName == active) entry.insert(0, kActiveProjectMarker);
-                classes.push_back(std::move(entry));
-            }
+            for (const auto& component : ide::Require(project->VBComponents()))
+                if (component->Type() == vbide::vbext_ct_ClassModule) found.emplace_back(project->Name(), component->Name());
         }
-        if (classes.empty()) return std::vector<std::string>(1);
+        if (found.empty()) return std::vector<std::string>(1);
+
+        std::string active = ide::Require(vbe.ActiveVBProject()).Name();
+        std::vector<std::string> classes;
+        for (const auto& [project, className] : found)
+            classes.push_back((project == active ? kActiveProjectMarker : std::string()) + project + "." + className);
 
         modGeneral::QuickSort(classes, 0, static_cast<long>(classes.size()) - 1);
         for (std::string& entry : classes) {
