@@ -25,6 +25,11 @@ inline long ToolbarIndex = 0;
 inline long OSVersion = 0;
 inline long FaceSet = 0;
 
+// The add-in's version (major.minor.revision).
+inline constexpr long VersionMajor = 3;
+inline constexpr long VersionMinor = 0;
+inline constexpr long VersionRevision = 0;
+
 // The folder the add-in was loaded from: the help file, the "Show Form", "Events" and "Templates"
 // folders lie there. Until the host sets it, it is $QORVEXPLIM_ADDIN_FOLDER when that is set, else the
 // resources folder of the source tree this build came from.

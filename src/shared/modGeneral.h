@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,9 +108,64 @@ bool InvalidName(std::string_view name);
 // True when the name is in the reserved-word list, without regard to case (the list is searched as text).
 bool NameReservedVBWord(std::string_view name);
 
+// ---- Window positions ------------------------------------------------------------------------------
+
+// The four value names (section "Options") of a position id; an unknown id leaves the outputs as they are.
+void GetLeftAndTop(std::string_view positionId, std::string& left, std::string& top, std::string& width,
+                   std::string& height);
+// Places and sizes the window from the stored values (500, 500, 3000, 3000 twips where missing). Each
+// value on its own; nothing is reported.
+void LoadFormPosition(forms::Form& window, std::string_view positionId);
+// Stores the window's place and size when the option "Save Window Location" is on and the window is in
+// its normal state. Nothing is reported.
+void SaveFormPosition(forms::Form& window, std::string_view positionId);
+
+// Fills the first box (and each other one given) with the data types of the variable prefix table, in
+// the store's order, the first one selected. False after a reported failure.
+bool Generate_DataTypes_For_Combo(forms::ComboBox& first, forms::ComboBox* second = nullptr,
+                                  forms::ComboBox* third = nullptr, forms::ComboBox* fourth = nullptr);
+// Fills the image combo with the placeholders a code template may hold, the first one selected.
+void Load_StandardElements(forms::ImageCombo& box, bool cursor, bool controlName, bool procedureName,
+                           bool currentControl);
+
 // ---- Help and shared tool-form commands ------------------------------------------------------------
 
+// Opens "Contents\" + topic of the help file beside the add-in, owned by the window; warns when the
+// file is missing. Nothing is reported.
+void ShowHelpTopic(long hWnd, std::string_view topic);
 // "&About " + the settings application name + "...".
 std::string GetAboutCaption();
+// Shows the custom error handler editor modally and unloads it. The code generators install the
+// editor's form; until then the command does nothing.
+void ShowCustomErrorHandlers();
+using FormFactory = std::function<std::unique_ptr<forms::Form>()>;
+void SetCustomErrorHandlersForm(FormFactory factory);
+
+// ---- About box and links ---------------------------------------------------------------------------
+
+// Shows the About box modally and unloads it; nothing is reported.
+void ShowAbout();
+// The look of a link label, or opening its address: mode 1 initial, 2 open, 3 mouse has left,
+// 4 mouse is over; other modes do nothing.
+void MakeLink(forms::Label& label, std::string_view address, int mode, forms::Form& owner, bool& visited);
+// Opens the mail client on a new message; subject and body are percent-encoded into the address.
+void SendEmail(long hWnd, std::string_view address, std::string_view subject, std::string_view body);
+// The mailto address SendEmail opens.
+std::string MailtoAddress(std::string_view address, std::string_view subject, std::string_view body);
+
+// ---- Text-box input helpers ------------------------------------------------------------------------
+
+// Selects the box's whole text when the focus came from the keyboard (Tab or Alt held); after a click
+// the caret stays where it is. Nothing is reported.
+void SelectTextOnFocus(forms::Form& dialog, forms::TextBox& box);
+void SelectTextOnFocus(forms::Form& dialog, forms::ComboBox& box);
+// Key filters: the character code to let through, or 0. Every filter lets the editing codes (Ctrl+C,
+// Backspace, Ctrl+V, Ctrl+X, Ctrl+Backspace) and "(" ")" through.
+int Numbers_Only(int keyAscii, bool refuseMinus, bool refuseDecimalPoint);
+int Letters_Only(int keyAscii);
+int IdentifierChars_Only(int keyAscii);
+int TypeNameChars_Only(int keyAscii);
+// Editable: unlocked, window background, a tab stop; read-only: locked, button face, no tab stop.
+void SetTextBoxEditable(forms::TextBox& box, bool editable);
 
 }  // namespace modGeneral

@@ -1,6 +1,9 @@
 // Code vocabulary helpers of modGeneral.
 #include "shared/modGeneral.h"
 
+#include "platform/forms/CommonControls.h"
+#include "platform/forms/Controls.h"
+#include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "shared/Globals.h"
@@ -37,6 +40,48 @@ bool InvalidName(std::string_view name) {
         const char first = vb::UCaseChar(trimmed[0]);
         const bool badStart = first < 'A' || first > 'Z';
         return badStart || NameReservedVBWord(trimmed);
+    });
+}
+
+bool Generate_DataTypes_For_Combo(forms::ComboBox& first, forms::ComboBox* second, forms::ComboBox* third,
+                                  forms::ComboBox* fourth) {
+    return vb::Reported(kModule, "Generate_DataTypes_For_Combo", [&] {
+        forms::ComboBox* const boxes[] = {&first, second, third, fourth};
+        for (forms::ComboBox* box : boxes)
+            if (box) box->Clear();
+        const auto prefixes = vb::GetAllSettings(globals::AppName, "VIZ95");
+        if (prefixes.empty()) return true;
+        for (const auto& prefix : prefixes)
+            for (forms::ComboBox* box : boxes)
+                if (box) box->AddItem(prefix.second);
+        for (forms::ComboBox* box : boxes)
+            if (box) box->SetListIndex(0);
+        return true;
+    }, false);
+}
+
+void Load_StandardElements(forms::ImageCombo& box, bool cursor, bool controlName, bool procedureName,
+                           bool currentControl) {
+    vb::Reported(kModule, "Load_StandardElements", [&] {
+        struct Placeholder {
+            std::string_view key, text;
+            bool present;
+        };
+        const Placeholder placeholders[] = {
+            {"Project Name", "<Project Name>", true},
+            {"Procedure Name", "<Procedure Name>", procedureName},
+            {"Module Name", "<Module Name>", true},
+            {"Current Control", "<Current Control>", currentControl},
+            {"Cursor", "<Cursor Position>", cursor},
+            {"Control Name", "<Control Name>", controlName},
+            {"Username", "<Username>", true},
+            {"Date", "<Date>", true},
+            {"Time", "<Time>", true},
+        };
+        box.Items().Clear();
+        for (const auto& p : placeholders)
+            if (p.present) box.Items().Add(-1, std::string(p.key), std::string(p.text));
+        box.SetSelectedItem(&box.Items().Item(forms::ItemRef{1L}));
     });
 }
 

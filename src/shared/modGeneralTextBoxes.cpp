@@ -1,0 +1,72 @@
+// Text-box input helpers of modGeneral: selection on focus, key filters and the editable look.
+#include "shared/modGeneral.h"
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/os/Keys.h"
+#include "platform/vb/Error.h"
+
+namespace modGeneral {
+
+namespace {
+
+bool IsEditingCode(int code) { return code == 3 || code == 8 || code == 22 || code == 24 || code == 127; }
+bool IsDigit(int code) { return code >= '0' && code <= '9'; }
+bool IsLetterCode(int code) { return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'); }
+bool IsBracket(int code) { return code == '(' || code == ')'; }
+bool PassesAlways(int code) { return IsEditingCode(code) || IsBracket(code); }
+
+bool Held(int virtualKey) { return os::GetKeyState(virtualKey) < 0; }
+
+// The box is reached through Text, Width, SelStart and SelLength; each step stands alone.
+template <class Box>
+void SelectAll(forms::Form& dialog, Box& box) {
+    bool fromKeyboard = false;
+    vb::Quietly([&] { fromKeyboard = Held(os::vbKeyTab) || Held(os::vbKeyMenu); });
+    if (!fromKeyboard) {
+        vb::Quietly([&] { box.SetSelLength(0); });
+        return;
+    }
+    std::string text;
+    vb::Quietly([&] { text = box.Text(); });
+    const long length = static_cast<long>(text.size());
+    // Select from the end back to the start, so a text wider than the box shows its beginning; the
+    // selection is set directly on the box rather than typed into whatever window is active.
+    vb::Quietly([&] { box.SetSelStart(0); });
+    vb::Quietly([&] { box.SetSelLength(length); });
+    (void)dialog;
+}
+
+}  // namespace
+
+void SelectTextOnFocus(forms::Form& dialog, forms::TextBox& box) { SelectAll(dialog, box); }
+void SelectTextOnFocus(forms::Form& dialog, forms::ComboBox& box) { SelectAll(dialog, box); }
+
+int Numbers_Only(int keyAscii, bool refuseMinus, bool refuseDecimalPoint) {
+    return vb::Reported("modGeneral", "Numbers_Only", [&] {
+        if (refuseMinus && keyAscii == '-') return 0;
+        if (refuseDecimalPoint && keyAscii == '.') return 0;
+        const bool passes = IsDigit(keyAscii) || PassesAlways(keyAscii) || keyAscii == '-' || keyAscii == '.';
+        return passes ? keyAscii : 0;
+    });
+}
+
+int Letters_Only(int keyAscii) {
+    return (IsLetterCode(keyAscii) || keyAscii == '_' || PassesAlways(keyAscii)) ? keyAscii : 0;
+}
+
+int IdentifierChars_Only(int keyAscii) {
+    return (IsLetterCode(keyAscii) || IsDigit(keyAscii) || keyAscii == '_' || PassesAlways(keyAscii)) ? keyAscii : 0;
+}
+
+int TypeNameChars_Only(int keyAscii) {
+    return (IdentifierChars_Only(keyAscii) != 0 || keyAscii == '.') ? keyAscii : 0;
+}
+
+void SetTextBoxEditable(forms::TextBox& box, bool editable) {
+    vb::Quietly([&] { box.SetLocked(!editable); });
+    vb::Quietly([&] { box.SetBackColor(editable ? forms::vbWindowBackground : forms::vbButtonFace); });
+    vb::Quietly([&] { box.SetTabStop(editable); });
+}
+
+}  // namespace modGeneral
