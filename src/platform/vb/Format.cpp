@@ -79,7 +79,10 @@ std::string GeneralDate(Date d) {
     return Format(d, kLongTime);
 }
 
-int DayOfYear(Date d) { return static_cast<int>(std::trunc(d.value) - std::trunc(DateSerial(Year(d), 1, 1).value)) + 1; }
+int DayOfYear(Date d) {
+    double jan1 = DateSerial(Year(d), 1, 1).value;
+    return static_cast<int>(std::trunc(d.value) - jan1) + 1;
+}
 
 int WeekOfYear(Date d) {
     int jan1 = Weekday(DateSerial(Year(d), 1, 1));
@@ -359,10 +362,9 @@ NumberPattern ParseNumberPattern(std::string_view p) {
         }
         ++i;
     }
-    // Counts of the placeholders, and what the commas mean: a comma among the integer placeholders turns
-    // on thousands separators; commas right before the point (or the end of the digits) scale by 1000.
+    // Counts of the placeholders; the integer part shows every place from its first "0" on.
     bool inFraction = false;
-    int firstZeroFromRight = -1;
+    int firstZero = -1;
     for (std::size_t k = 0; k < t.size(); ++k) {
         if (np.exponent && k > *np.exponent) {
             if (t[k].kind == Token::Zero) ++np.exponentZeros;
@@ -377,13 +379,13 @@ NumberPattern ParseNumberPattern(std::string_view p) {
                     if (t[k].kind == Token::Zero) np.decimalZeros = np.decimals;
                 } else {
                     ++np.integerPlaces;
-                    if (t[k].kind == Token::Zero && firstZeroFromRight < 0) firstZeroFromRight = np.integerPlaces;
+                    if (t[k].kind == Token::Zero && firstZero < 0) firstZero = np.integerPlaces;
                 }
                 break;
             default: break;
         }
     }
-    if (firstZeroFromRight > 0) np.integerZeros = np.integerPlaces - firstZeroFromRight + 1;
+    if (firstZero > 0) np.integerZeros = np.integerPlaces - firstZero + 1;
     // Commas: thousands when one sits between integer placeholders, a scale of 1000 when it follows
     // them right before the point or the end of the digits; commas in the fraction are ignored.
     std::size_t point = t.size();
