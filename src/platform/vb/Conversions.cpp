@@ -166,6 +166,14 @@ Int ToInteger(double d) {
     return static_cast<Int>(r);
 }
 
+// A number as the language prints it: so many significant digits, "1E+20" style exponents.
+std::string Printed(double d, int significantDigits) {
+    if (d == 0) return "0";  // also for -0
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.*G", significantDigits, d);
+    return buf;
+}
+
 std::string InRadix(long n, int radix) {
     if (n < std::numeric_limits<int32_t>::min() || n > static_cast<long>(std::numeric_limits<uint32_t>::max()))
         Raise(6);
@@ -281,12 +289,8 @@ double Round(double d, int digits) {
     return RoundHalfEven(scaled) / scale;
 }
 
-std::string CStr(double d) {
-    if (d == 0) return "0";  // also for -0
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", d);
-    return buf;
-}
+std::string CStr(double d) { return Printed(d, 15); }
+std::string CStr(float f) { return Printed(f, 7); }
 
 std::string CStr(long n) { return std::to_string(n); }
 std::string CStr(int n) { return std::to_string(n); }

@@ -40,6 +40,7 @@ double Round(double d, int digits = 0);
 
 // CStr / Str: the text of a number as the language writes it ("1935.5", "-3", "1E+20").
 std::string CStr(double d);
+std::string CStr(float f);  // a Single: up to 7 significant digits ("1.2", not "1.20000004768372")
 std::string CStr(long n);
 std::string CStr(int n);
 std::string CStr(bool b);  // "True" / "False"

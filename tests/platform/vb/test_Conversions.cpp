@@ -106,6 +106,9 @@ TEST(Conversions, CStrWritesNumbersAsTheLanguagePrintsThem) {
         {2.5e-10, "2.5E-10"}, {100, "100"},      {0.1 + 0.2, "0.3"},
     };
     for (const auto& c : cases) EXPECT_EQ(CStr(c.d), c.expected) << c.d;
+    EXPECT_EQ(CStr(CSng("1.2")), "1.2");
+    EXPECT_EQ(CStr(1e20f), "1E+20");
+    EXPECT_EQ(CStr(1.0f / 3), "0.3333333");
     EXPECT_EQ(CStr(42L), "42");
     EXPECT_EQ(CStr(-7), "-7");
     EXPECT_EQ(CStr(true), "True");
