@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vbide/project_Enums.h"
@@ -114,7 +115,7 @@ public:
     std::string ProcOfLine(long line, long& kind) const;
 
     // Appends "Private Sub <Object>_<Event>(<parameters>)", an empty line and "End Sub" and gives the
-    // title line. An unknown event raises 35; an existing procedure of that name raises 35 too.
+    // title line. An unknown event, or a procedure of that name that exists already, raises 5.
     long CreateEventProc(std::string_view eventName, std::string_view objectName);
 
     // Searches from (startLine, startColumn) to (endLine, endColumn), 1-based, endLine -1 = last line,
@@ -126,6 +127,9 @@ public:
     std::shared_ptr<vbide::Members> Members() const;
     // The pane of this module (created on first use, not shown).
     std::shared_ptr<vbide::CodePane> CodePane();
+
+    // Forgets the pane (its window was closed).
+    void ClosePane();
 
     // True when a change would raise 40198 (the component's file is read-only, or marked so).
     bool IsReadOnly() const;
@@ -170,6 +174,9 @@ private:
     std::vector<CodeLine> lines_;
     LineEnd newLineEnd_ = LineEnd::CrLf;
     mutable ProcTable table_;
+    // Hidden attribute lines of deleted titles, by member name (lower case), until a title of that
+    // name comes back.
+    std::unordered_map<std::string, std::string> orphans_;
     std::shared_ptr<vbide::CodePane> pane_;
 };
 

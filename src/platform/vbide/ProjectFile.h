@@ -17,6 +17,7 @@ class VBProject;
 class VBProjects;
 class VBComponent;
 class VBComponents;
+class References;
 
 namespace ProjectFile {
 
@@ -70,6 +71,16 @@ vbext_FileType FileTypeOf(vbext_ComponentType type);
 
 // Loads a .vbp into a new project of `projects` (not added to it yet). All or nothing.
 std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projects, const std::string& path);
+// Loads a .vbg: every project it names, all or nothing (not added to `projects` yet).
+struct Group {
+    std::vector<std::shared_ptr<VBProject>> projects;
+    std::shared_ptr<VBProject> start;
+    std::vector<std::string> unknownLines;  // lines other than the first and the project lines
+};
+Group LoadGroup(const std::shared_ptr<VBProjects>& projects, const std::string& path);
+// The references every project has without a line in its file (Visual Basic For Applications, the
+// runtime objects and procedures, the objects and procedures); References counts them.
+void AddBuiltInReferences(References& references);
 // Loads one component file into a new component of `components` (not added yet).
 std::shared_ptr<VBComponent> LoadComponent(const std::shared_ptr<VBComponents>& components,
                                            const std::string& path, vbext_ComponentType kind);

@@ -44,6 +44,8 @@ private:
 
 class VBComponent : public std::enable_shared_from_this<VBComponent> {
 public:
+    // A component of the kind with its code module (none for resource files and related documents).
+    static std::shared_ptr<VBComponent> Create(std::weak_ptr<VBComponents> collection, vbext_ComponentType type);
     VBComponent(std::weak_ptr<VBComponents> collection, vbext_ComponentType type);
     ~VBComponent();
     VBComponent(const VBComponent&) = delete;
@@ -109,6 +111,8 @@ public:
     // Code window and designer window of the component (created on first use).
     std::shared_ptr<Window> CodeWindow();
     std::shared_ptr<Window> DesignerWindow();
+    // Closes the component's windows and its pane (the component leaves the project).
+    void CloseWindows();
 
 private:
     friend class CodeModule;

@@ -76,6 +76,8 @@ private:
 
 class VBProject : public std::enable_shared_from_this<VBProject> {
 public:
+    // An empty project (no file lines, no components) with its collections.
+    static std::shared_ptr<VBProject> Create(std::weak_ptr<VBProjects> collection);
     explicit VBProject(std::weak_ptr<VBProjects> collection);
     ~VBProject();
     VBProject(const VBProject&) = delete;
@@ -136,9 +138,12 @@ public:
     struct FileLine;
     void LoadFile(std::string fileName, std::vector<FileLine> lines, vbext_ProjectType type);
     std::string FileText() const;
-    void ComponentAdded(const std::shared_ptr<VBComponent>& component, std::string_view relativePath);
+    // Member lines of the project file follow the components (added, removed, renamed, moved).
+    void ComponentAdded(const VBComponent& component);
     void ComponentRemoved(const VBComponent& component);
-    void ComponentRenamed(const VBComponent& component);
+    void UpdateMemberLine(const VBComponent& component);
+    void ReferenceAdded(const Reference& reference, std::string line);
+    void ReferenceRemoved(const Reference& reference);
     // The folder of the project file (the working folder for a new project), with a trailing "/".
     std::string Folder() const;
     void MarkDirty() { dirty_ = true; }
@@ -147,6 +152,7 @@ public:
         std::string text;  // without line end
         std::string end;   // "\r\n", "\n", "\r" or ""
         const VBComponent* component = nullptr;  // the member line of this component
+        const Reference* reference = nullptr;    // the Reference line of this reference
     };
 
 private:

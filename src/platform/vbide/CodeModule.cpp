@@ -1,0 +1,364 @@
+#include "platform/vbide/CodeModule.h"
+
+#include <algorithm>
+
+#include "platform/vb/Error.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/PrettyListing.h"
+#include "platform/vbide/ProjectFile.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/code_Events.h"
+#include "platform/vbide/code_Find.h"
+#include "platform/vbide/code_Members.h"
+#include "platform/vbide/code_Scan.h"
+
+namespace vbide {
+
+using code_Text::IEquals;
+using code_Text::LineKind;
+
+namespace {
+
+// Error numbers of the code model.
+constexpr long kInvalidArgument = 5;
+constexpr long kOutOfRange = 9;
+constexpr long kNotDefined = 35;
+constexpr long kReadOnly = 40198;
+
+std::string_view EndText(CodeModule::LineEnd e) {
+    switch (e) {
+        case CodeModule::LineEnd::CrLf: return "\r\n";
+        case CodeModule::LineEnd::Lf: return "\n";
+        case CodeModule::LineEnd::Cr: return "\r";
+        case CodeModule::LineEnd::None: return "";
+    }
+    return "\r\n";
+}
+
+// "Attribute <Name>.VB_..." gives <Name> (lower case).
+std::string AttributeOwner(std::string_view hidden) {
+    std::string_view rest = hidden;
+    code_Text::TakeWord(rest);
+    std::string_view name = code_Text::FirstWord(rest);
+    return code_Text::Lower(name);
+}
+
+}  // namespace
+
+std::shared_ptr<Member> Members::Item(long index) const {
+    if (index < 1 || index > Count()) vb::Raise(kOutOfRange);
+    return items_[static_cast<std::size_t>(index - 1)];
+}
+
+std::shared_ptr<Member> Members::Item(std::string_view name) const {
+    for (auto& m : items_)
+        if (IEquals(m->Name(), name)) return m;
+    vb::Raise(kOutOfRange);
+}
+
+CodeModule::CodeModule(std::weak_ptr<VBComponent> parent) : parent_(std::move(parent)) {}
+CodeModule::~CodeModule() = default;
+
+std::shared_ptr<vbide::VBE> CodeModule::VBE() const {
+    auto p = Parent();
+    return p ? p->VBE() : nullptr;
+}
+
+std::string CodeModule::Name() const {
+    auto p = Parent();
+    return p ? p->Name() : std::string{};
+}
+
+void CodeModule::SetName(std::string name) {
+    if (auto p = Parent()) p->SetName(std::move(name));
+}
+
+bool CodeModule::IsReadOnly() const {
+    auto p = Parent();
+    return p && p->IsReadOnly();
+}
+
+void CodeModule::CheckWritable() const {
+    if (IsReadOnly())
+        vb::Raise(kReadOnly, {}, "The module " + Name() + " cannot be changed: its file is read-only");
+}
+
+void CodeModule::Changed() {
+    table_.valid = false;
+    if (auto p = Parent()) p->MarkDirty();
+}
+
+std::string CodeModule::Lines(long start, long count) const {
+    if (start < 1 || count < 0) vb::Raise(kInvalidArgument);
+    if (count == 0) return {};
+    if (start + count - 1 > CountOfLines()) vb::Raise(kOutOfRange);
+    std::string out;
+    for (long i = start - 1; i < start - 1 + count; ++i) {
+        if (i != start - 1) out += "\r\n";
+        out += lines_[static_cast<std::size_t>(i)].text;
+    }
+    return out;
+}
+
+std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code) const {
+    std::vector<CodeLine> out;
+    bool inComment = false;
+    std::size_t i = 0;
+    while (true) {
+        std::size_t j = code.find_first_of("\r\n", i);
+        std::string_view piece = code.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
+        CodeLine line;
+        line.text = PrettyListing::ListLine(piece, inComment);
+        line.end = newLineEnd_;
+        out.push_back(std::move(line));
+        if (j == std::string_view::npos) break;
+        i = j + ((code[j] == '\r' && j + 1 < code.size() && code[j + 1] == '\n') ? 2 : 1);
+    }
+    return out;
+}
+
+void CodeModule::InsertAt(std::size_t index, std::vector<CodeLine> lines) {
+    if (lines.empty()) return;
+    if (index == lines_.size() && !lines_.empty() && lines_.back().end == LineEnd::None) {
+        // the file had no line end after its last line; keep it that way
+        lines_.back().end = newLineEnd_;
+        lines.back().end = LineEnd::None;
+    }
+    // hidden attributes of a member deleted earlier go back with a new title of that member
+    if (!orphans_.empty()) {
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            code_Scan::Title t;
+            if (!code_Scan::ParseTitle(lines[k].text, t)) continue;
+            auto it = orphans_.find(code_Text::Lower(t.name));
+            if (it == orphans_.end()) continue;
+            std::size_t last = k;
+            while (last + 1 < lines.size() && code_Text::ContinuesOnNextLine(lines[last].text)) ++last;
+            lines[last].hidden = std::make_unique<std::string>(std::move(it->second));
+            orphans_.erase(it);
+        }
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(lines.begin()),
+                  std::make_move_iterator(lines.end()));
+}
+
+void CodeModule::InsertLines(long line, std::string_view code) {
+    if (line < 1 || line > CountOfLines() + 1) vb::Raise(kOutOfRange);
+    CheckWritable();
+    InsertAt(static_cast<std::size_t>(line - 1), SplitNew(code));
+    Changed();
+}
+
+void CodeModule::DeleteLines(long start, long count) {
+    if (count < 0) vb::Raise(kInvalidArgument);
+    if (start < 1 || start + count - 1 > CountOfLines()) vb::Raise(kOutOfRange);
+    if (count == 0) return;
+    CheckWritable();
+    auto first = lines_.begin() + (start - 1);
+    auto last = first + count;
+    for (auto it = first; it != last; ++it)
+        if (it->hidden && !it->hidden->empty()) orphans_[AttributeOwner(*it->hidden)] = std::move(*it->hidden);
+    bool lastHadNoEnd = last == lines_.end() && lines_.back().end == LineEnd::None;
+    lines_.erase(first, last);
+    if (lastHadNoEnd && !lines_.empty()) lines_.back().end = LineEnd::None;
+    Changed();
+}
+
+void CodeModule::ReplaceLine(long line, std::string_view code) {
+    if (line < 1 || line > CountOfLines()) vb::Raise(kOutOfRange);
+    CheckWritable();
+    auto fresh = SplitNew(code);
+    auto& old = lines_[static_cast<std::size_t>(line - 1)];
+    fresh.back().end = old.end;
+    fresh.back().hidden = std::move(old.hidden);
+    lines_.erase(lines_.begin() + (line - 1));
+    lines_.insert(lines_.begin() + (line - 1), std::make_move_iterator(fresh.begin()),
+                  std::make_move_iterator(fresh.end()));
+    Changed();
+}
+
+void CodeModule::AddFromString(std::string_view code) {
+    CheckWritable();
+    const ProcTable& t = Table();
+    long at = t.procs.empty() ? CountOfLines() + 1 : t.declarationLines + 1;
+    InsertAt(static_cast<std::size_t>(at - 1), SplitNew(code));
+    Changed();
+}
+
+void CodeModule::AddFromFile(const std::string& fileName) { AddFromString(ProjectFile::ReadFile(fileName)); }
+
+// ---- procedure table ----
+
+const CodeModule::ProcTable& CodeModule::Table() const {
+    if (table_.valid) return table_;
+    ProcTable t;
+    const long n = CountOfLines();
+    std::vector<LineKind> kinds;
+    kinds.reserve(lines_.size());
+    long firstTitle = -1;
+    long open = -1;  // index of a procedure whose End has not come yet
+    auto text = [this](long i) -> std::string_view { return lines_[static_cast<std::size_t>(i)].text; };
+    code_Scan::ForEachLogicalLine(n, text, [&](long first, long last, LineKind kind) {
+        for (long i = first; i <= last; ++i) kinds.push_back(kind);
+        if (kind != LineKind::Code) return;
+        std::string joined;
+        std::string_view logical = text(first);
+        if (last > first && code_Text::ContinuesOnNextLine(logical)) {
+            // a title continued right after its scope or keyword: join the pieces
+            for (long i = first; i <= last; ++i) {
+                std::string_view piece = code_Text::TrimRight(text(i));
+                if (i < last) piece.remove_suffix(1);
+                joined.append(piece);
+            }
+            logical = joined;
+        }
+        code_Scan::Title title;
+        if (code_Scan::ParseTitle(logical, title)) {
+            long start;
+            if (open >= 0) {
+                // a procedure without its End: it stops where the next one begins
+                t.procs[static_cast<std::size_t>(open)].last = first;
+                start = first + 1;
+            } else {
+                start = t.procs.empty() ? -1 : t.procs.back().last + 1;
+            }
+            if (firstTitle < 0) firstTitle = first;
+            t.procs.push_back(Proc{std::string(title.name), title.kind, start, first + 1, n});
+            open = static_cast<long>(t.procs.size()) - 1;
+        } else if (open >= 0 && code_Scan::IsProcEnd(logical)) {
+            t.procs[static_cast<std::size_t>(open)].last = last + 1;
+            open = -1;
+        }
+    });
+    if (firstTitle < 0) {
+        long decl = 0;
+        for (long i = n - 1; i >= 0; --i)
+            if (kinds[static_cast<std::size_t>(i)] != LineKind::Blank &&
+                kinds[static_cast<std::size_t>(i)] != LineKind::Comment) {
+                decl = i + 1;
+                break;
+            }
+        t.declarationLines = decl;
+    } else {
+        long j = firstTitle - 1;
+        while (j >= 0 && kinds[static_cast<std::size_t>(j)] != LineKind::Code) --j;
+        t.declarationLines = j + 1;
+        t.procs.front().start = t.declarationLines + 1;
+        t.procs.back().last = n;
+    }
+    t.valid = true;
+    table_ = std::move(t);
+    return table_;
+}
+
+long CodeModule::CountOfDeclarationLines() const { return Table().declarationLines; }
+
+const CodeModule::Proc& CodeModule::FindProc(std::string_view name, long kind) const {
+    for (const Proc& p : Table().procs)
+        if (p.kind == kind && IEquals(p.name, name)) return p;
+    vb::Raise(kNotDefined);
+}
+
+long CodeModule::ProcStartLine(std::string_view name, long kind) const { return FindProc(name, kind).start; }
+long CodeModule::ProcBodyLine(std::string_view name, long kind) const { return FindProc(name, kind).body; }
+long CodeModule::ProcCountLines(std::string_view name, long kind) const {
+    const Proc& p = FindProc(name, kind);
+    return p.last - p.start + 1;
+}
+
+std::string CodeModule::ProcOfLine(long line, long& kind) const {
+    if (line < 1 || line > CountOfLines()) vb::Raise(kOutOfRange);
+    const ProcTable& t = Table();
+    auto it = std::upper_bound(t.procs.begin(), t.procs.end(), line,
+                               [](long l, const Proc& p) { return l < p.start; });
+    if (it == t.procs.begin()) {
+        kind = vbext_pk_Proc;
+        return {};
+    }
+    --it;
+    kind = it->kind;
+    return it->name;
+}
+
+// ---- events, find, members ----
+
+long CodeModule::CreateEventProc(std::string_view eventName, std::string_view objectName) {
+    std::string parameters;
+    if (!code_Events::Parameters(eventName, parameters)) vb::Raise(kInvalidArgument);
+    std::string name = std::string(objectName) + "_" + std::string(eventName);
+    for (const Proc& p : Table().procs)
+        if (IEquals(p.name, name)) vb::Raise(kInvalidArgument);
+    CheckWritable();
+    std::string text;
+    if (CountOfLines() > 0) text = "\r\n";
+    text += "Private Sub " + name + "(" + parameters + ")\r\n\r\nEnd Sub";
+    long title = CountOfLines() + (CountOfLines() > 0 ? 2 : 1);
+    InsertAt(lines_.size(), SplitNew(text));
+    Changed();
+    return title;
+}
+
+bool CodeModule::Find(std::string_view target, long& startLine, long& startColumn, long& endLine,
+                      long& endColumn, bool wholeWord, bool matchCase, bool patternSearch) const {
+    if (matchCase && patternSearch) vb::Raise(kInvalidArgument);
+    code_Find::Options o{wholeWord, matchCase, patternSearch};
+    auto line = [this](long l) -> std::string_view { return lines_[static_cast<std::size_t>(l - 1)].text; };
+    return code_Find::Search(target, CountOfLines(), line, o, startLine, startColumn, endLine, endColumn);
+}
+
+std::shared_ptr<vbide::Members> CodeModule::Members() const {
+    auto text = [this](long i) -> std::string_view { return lines_[static_cast<std::size_t>(i)].text; };
+    auto hidden = [this](long i) -> std::string_view {
+        auto& h = lines_[static_cast<std::size_t>(i)].hidden;
+        return h ? std::string_view(*h) : std::string_view{};
+    };
+    std::weak_ptr<CodeModule> self = std::const_pointer_cast<CodeModule>(shared_from_this());
+    return std::make_shared<vbide::Members>(self, code_Members::Collect(CountOfLines(), text, hidden));
+}
+
+std::shared_ptr<vbide::CodePane> CodeModule::CodePane() {
+    if (!pane_) {
+        pane_ = std::make_shared<vbide::CodePane>(weak_from_this());
+        if (auto vbe = VBE()) vbe->CodePanes()->Add(pane_);
+    }
+    return pane_;
+}
+
+void CodeModule::ClosePane() {
+    if (!pane_) return;
+    if (auto vbe = VBE()) vbe->CodePanes()->Remove(pane_.get());
+    pane_.reset();
+}
+
+// ---- file side ----
+
+void CodeModule::Load(std::vector<CodeLine> lines, LineEnd newLineEnd) {
+    lines_ = std::move(lines);
+    newLineEnd_ = newLineEnd;
+    orphans_.clear();
+    table_.valid = false;
+}
+
+void CodeModule::AppendTo(std::string& out) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const CodeLine& l = lines_[i];
+        out += l.text;
+        bool more = i + 1 < lines_.size();
+        bool hasHidden = l.hidden && !l.hidden->empty();
+        if (l.end != LineEnd::None) out += EndText(l.end);
+        else if (more || hasHidden) out += EndText(newLineEnd_);
+        if (hasHidden) {
+            out += *l.hidden;
+            char back = l.hidden->back();
+            if (more && back != '\n' && back != '\r') out += EndText(newLineEnd_);
+        }
+    }
+}
+
+std::string CodeModule::HiddenAfter(long line) const {
+    if (line < 1 || line > CountOfLines()) vb::Raise(kOutOfRange);
+    auto& h = lines_[static_cast<std::size_t>(line - 1)].hidden;
+    return h ? *h : std::string{};
+}
+
+}  // namespace vbide

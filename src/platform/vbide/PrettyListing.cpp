@@ -1,0 +1,162 @@
+#include "platform/vbide/PrettyListing.h"
+
+#include <unordered_map>
+
+#include "platform/vbide/code_Text.h"
+
+namespace vbide::PrettyListing {
+namespace {
+
+using code_Text::IsIdentChar;
+using code_Text::IsIdentStart;
+
+// Keywords of the language and the built-in names of its libraries, in the case the editor gives
+// them. Words that are also common names of the user's own (Text, Name, Line, Width, Read, ...) are
+// left out: the editor gives those the case of the user's declaration, which this listing cannot know.
+constexpr std::string_view kNames[] = {
+    // statements and keywords
+    "AddressOf", "Alias", "And", "Any", "As", "Base", "Binary", "Boolean", "ByRef", "Byte", "ByVal",
+    "Call", "Case", "Compare", "Const", "Currency", "Date", "Decimal", "Declare", "DefBool", "DefByte",
+    "DefCur", "DefDate", "DefDbl", "DefDec", "DefInt", "DefLng", "DefObj", "DefSng", "DefStr", "DefVar",
+    "Dim", "Do", "Double", "Each", "Else", "ElseIf", "Empty", "End", "Enum", "Eqv", "Erase", "Error",
+    "Event", "Exit", "Explicit", "False", "For", "Friend", "Function", "Get", "Global", "GoSub", "GoTo",
+    "If", "Imp", "Implements", "In", "Integer", "Is", "Let", "Lib", "Like", "Long", "Loop", "LSet", "Me",
+    "Mod", "New", "Next", "Not", "Nothing", "Null", "Object", "On", "Option", "Optional", "Or",
+    "ParamArray", "Preserve", "Private", "Property", "Public", "RaiseEvent", "ReDim", "Rem", "Resume",
+    "Return", "RSet", "Select", "Set", "Single", "Static", "Step", "Stop", "String", "Sub", "Then", "To",
+    "True", "Type", "TypeOf", "Until", "Variant", "Wend", "While", "With", "WithEvents", "Xor",
+    // functions and statements of the runtime library
+    "Abs", "AppActivate", "Array", "Asc", "AscB", "AscW", "Atn", "Beep", "CallByName", "CBool", "CByte",
+    "CCur", "CDate", "CDbl", "CDec", "ChDir", "ChDrive", "Choose", "Chr", "ChrB", "ChrW", "CInt", "CLng",
+    "Command", "Cos", "CreateObject", "CSng", "CStr", "CurDir", "CVar", "CVDate", "CVErr", "DateAdd",
+    "DateDiff", "DatePart", "DateSerial", "DateValue", "Day", "DDB", "DeleteSetting", "Dir", "DoEvents",
+    "Environ", "EOF", "Erl", "Err", "Exp", "FileAttr", "FileCopy", "FileDateTime", "FileLen", "Filter",
+    "Fix", "Format", "FormatCurrency", "FormatDateTime", "FormatNumber", "FormatPercent", "FreeFile",
+    "FV", "GetAllSettings", "GetAttr", "GetObject", "GetSetting", "Hex", "Hour", "IIf", "IMEStatus",
+    "InputBox", "InStr", "InStrB", "InStrRev", "Int", "IPmt", "IRR", "IsArray", "IsDate", "IsEmpty",
+    "IsError", "IsMissing", "IsNull", "IsNumeric", "IsObject", "Join", "Kill", "LBound", "LCase", "Left",
+    "LeftB", "Len", "LenB", "Load", "LoadPicture", "LoadResData", "LoadResPicture", "LoadResString",
+    "Loc", "LOF", "Log", "LTrim", "Mid", "MidB", "Minute", "MIRR", "MkDir", "Month", "MonthName",
+    "MsgBox", "Now", "NPer", "NPV", "ObjPtr", "Oct", "Partition", "Pmt", "PPmt", "PV", "QBColor",
+    "Randomize", "Rate", "Replace", "RGB", "Right", "RightB", "RmDir", "Rnd", "Round", "RTrim",
+    "SavePicture", "SaveSetting", "Second", "SendKeys", "SetAttr", "Sgn", "Shell", "Sin", "SLN", "Space",
+    "Spc", "Split", "Sqr", "Str", "StrComp", "StrConv", "StrPtr", "StrReverse", "Switch", "SYD", "Tab",
+    "Tan", "Time", "Timer", "TimeSerial", "TimeValue", "Trim", "TypeName", "UBound", "UCase", "Unload",
+    "Val", "VarPtr", "VarType", "Weekday", "WeekdayName", "Year",
+    // global objects
+    "App", "Clipboard", "Debug", "Forms", "Printer", "Printers", "Screen",
+    // constants
+    "vbAbort", "vbAbortRetryIgnore", "vbApplicationModal", "vbArchive", "vbArray", "vbBack",
+    "vbBinaryCompare", "vbBlack", "vbBlue", "vbBoolean", "vbByte", "vbCancel", "vbCr", "vbCritical",
+    "vbCrLf", "vbCurrency", "vbCyan", "vbDataObject", "vbDate", "vbDecimal", "vbDefault",
+    "vbDefaultButton1", "vbDefaultButton2", "vbDefaultButton3", "vbDefaultButton4", "vbDirectory",
+    "vbDouble", "vbEmpty", "vbError", "vbExclamation", "vbFalse", "vbFormCode", "vbFormControlMenu",
+    "vbFormFeed", "vbFriday", "vbFromUnicode", "vbGeneralDate", "vbGreen", "vbHidden", "vbHide",
+    "vbHourglass", "vbIgnore", "vbInformation", "vbInteger", "vbKeyBack", "vbKeyDelete", "vbKeyDown",
+    "vbKeyEscape", "vbKeyLeft", "vbKeyReturn", "vbKeyRight", "vbKeySpace", "vbKeyTab", "vbKeyUp", "vbLf",
+    "vbLong", "vbLongDate", "vbLongTime", "vbLowerCase", "vbMagenta", "vbMaximizedFocus",
+    "vbMinimizedFocus", "vbModal", "vbModeless", "vbMonday", "vbMsgBoxHelpButton", "vbMsgBoxRight",
+    "vbMsgBoxRtlReading", "vbMsgBoxSetForeground", "vbNewLine", "vbNo", "vbNormal", "vbNormalFocus",
+    "vbNull", "vbNullChar", "vbNullString", "vbObject", "vbObjectError", "vbOK", "vbOKCancel",
+    "vbOKOnly", "vbProperCase", "vbQuestion", "vbReadOnly", "vbRed", "vbRetry", "vbRetryCancel",
+    "vbSaturday", "vbShortDate", "vbShortTime", "vbSingle", "vbString", "vbSunday", "vbSystem",
+    "vbSystemModal", "vbTab", "vbTextCompare", "vbThursday", "vbTrue", "vbTuesday", "vbUnicode",
+    "vbUpperCase", "vbUseDefault", "vbUseSystem", "vbVariant", "vbVerticalTab", "vbVolume",
+    "vbWednesday", "vbWhite", "vbYellow", "vbYes", "vbYesNo", "vbYesNoCancel",
+};
+
+// Members of the Err and Debug objects, recased after "Err." and "Debug.".
+constexpr std::string_view kObjectMembers[] = {
+    "Assert", "Clear", "Description", "HelpContext", "HelpFile", "LastDllError", "Number", "Print",
+    "Raise", "Source",
+};
+
+using Table = std::unordered_map<std::string, std::string_view>;
+
+Table MakeTable(auto const& names) {
+    Table t;
+    for (std::string_view n : names) t.emplace(code_Text::Lower(n), n);
+    return t;
+}
+
+const Table& Names() {
+    static const Table t = MakeTable(kNames);
+    return t;
+}
+
+const Table& ObjectMembers() {
+    static const Table t = MakeTable(kObjectMembers);
+    return t;
+}
+
+std::string_view Lookup(const Table& t, std::string_view word) {
+    if (word.size() > 24) return {};
+    auto it = t.find(code_Text::Lower(word));
+    return it == t.end() ? std::string_view{} : it->second;
+}
+
+}  // namespace
+
+std::string_view CanonicalName(std::string_view word) { return Lookup(Names(), word); }
+
+std::string ListLine(std::string_view line, bool& inComment) {
+    std::string out(line);
+    const bool continues = code_Text::ContinuesOnNextLine(line);
+    if (inComment) {
+        inComment = continues;
+        return out;
+    }
+    bool statementStart = true;
+    std::string_view previousWord;  // the word before a ".", for Err.Number
+    std::size_t i = 0;
+    while (i < out.size()) {
+        char c = out[i];
+        if (c == '"') {
+            std::size_t j = out.find('"', i + 1);
+            i = j == std::string::npos ? out.size() : j + 1;
+            statementStart = false;
+            previousWord = {};
+            continue;
+        }
+        if (c == '\'') {
+            inComment = continues;
+            return out;
+        }
+        if (IsIdentStart(c)) {
+            std::size_t j = i;
+            while (j < out.size() && IsIdentChar(out[j])) ++j;
+            std::string_view word(out.data() + i, j - i);
+            bool afterDot = i > 0 && (out[i - 1] == '.' || out[i - 1] == '!');
+            std::string_view canonical;
+            if (!afterDot) {
+                canonical = CanonicalName(word);
+            } else if (code_Text::IEquals(previousWord, "Err") || code_Text::IEquals(previousWord, "Debug")) {
+                canonical = Lookup(ObjectMembers(), word);
+            }
+            if (!canonical.empty()) out.replace(i, j - i, canonical);
+            if (statementStart && code_Text::IEquals(word, "Rem") &&
+                (j == out.size() || out[j] == ' ' || out[j] == '\t')) {
+                inComment = continues;
+                return out;
+            }
+            previousWord = std::string_view(out.data() + i, j - i);
+            statementStart = false;
+            i = j;
+            continue;
+        }
+        if (c >= '0' && c <= '9') {
+            // numbers (and hex literals such as &HFF) are left as they are
+            while (i < out.size() && IsIdentChar(out[i])) ++i;
+            statementStart = false;
+            previousWord = {};
+            continue;
+        }
+        if (c == ':') statementStart = true;
+        else if (c != ' ' && c != '\t') statementStart = false;
+        if (c != '.' && c != '!') previousWord = {};
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace vbide::PrettyListing

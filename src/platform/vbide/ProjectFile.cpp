@@ -1,0 +1,318 @@
+#include "platform/vbide/ProjectFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/vb/Error.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/vbide/code_Text.h"
+
+namespace vbide::ProjectFile {
+
+namespace fs = std::filesystem;
+using code_Text::IEquals;
+using code_Text::IStartsWith;
+using C = Conventions;
+
+namespace {
+
+[[noreturn]] void BadFile(const std::string& path, long line, const std::string& problem) {
+    vb::Raise(C::BadFileFormat, {}, "'" + path + "' line " + std::to_string(line) + ": " + problem);
+}
+
+CodeModule::LineEnd EndOf(std::string_view end) {
+    if (end == "\r\n") return CodeModule::LineEnd::CrLf;
+    if (end == "\n") return CodeModule::LineEnd::Lf;
+    if (end == "\r") return CodeModule::LineEnd::Cr;
+    return CodeModule::LineEnd::None;
+}
+
+// The first word after blanks equals `word` (case ignored) and is followed by a blank, "=" or the end.
+bool StartsWithWord(std::string_view line, std::string_view word) {
+    std::string_view t = code_Text::TrimLeft(line);
+    if (!IStartsWith(t, word)) return false;
+    if (t.size() == word.size()) return true;
+    char c = t[word.size()];
+    return c == ' ' || c == '\t' || c == '=';
+}
+
+// Attribute VB_Name = "Name" gives Name.
+bool ReadVbName(std::string_view line, std::string& name) {
+    std::string_view rest = line;
+    if (!IEquals(code_Text::TakeWord(rest), "Attribute")) return false;
+    if (!IEquals(code_Text::TakeWord(rest), "VB_Name")) return false;
+    rest = code_Text::Trim(rest);
+    if (rest.empty() || rest[0] != '=') return false;
+    rest = code_Text::Trim(rest.substr(1));
+    if (rest.size() >= 2 && rest.front() == '"') {
+        std::size_t close = rest.find('"', 1);
+        if (close != std::string_view::npos) rest = rest.substr(1, close - 1);
+    }
+    name = std::string(rest);
+    return true;
+}
+
+bool IsDesignerKind(vbext_ComponentType kind) {
+    switch (kind) {
+        case vbext_ct_VBForm: case vbext_ct_VBMDIForm: case vbext_ct_PropPage: case vbext_ct_UserControl:
+        case vbext_ct_DocObject: case vbext_ct_ActiveXDesigner:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// An existing file at `path`, or one whose name differs only in case (files written on Windows).
+std::string FindExisting(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) return path;
+    fs::path p(path);
+    fs::path dir = p.parent_path();
+    if (dir.empty()) dir = ".";
+    std::string dirText = dir.string();
+    if (!fs::is_directory(dir, ec)) {
+        std::string found = FindExisting(dirText);
+        if (found == dirText || !fs::is_directory(found, ec)) return path;
+        dir = found;
+    }
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (IEquals(entry.path().filename().string(), p.filename().string())) return entry.path().string();
+    return path;
+}
+
+}  // namespace
+
+std::string ReadFile(const std::string& path) {
+    std::error_code ec;
+    std::string actual = FindExisting(path);
+    if (!fs::is_regular_file(actual, ec)) vb::Raise(C::FileNotFound, {}, "File not found: '" + path + "'");
+    std::ifstream in(actual, std::ios::binary);
+    if (!in) vb::Raise(C::FileAccess, {}, "Path/File access error: '" + path + "'");
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    bytes.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) vb::Raise(C::FileAccess, {}, "Path/File access error: '" + path + "'");
+    return bytes;
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    const std::string temp = path + ".qpsave~";
+    auto fail = [&](const std::string& what) {
+        ::unlink(temp.c_str());
+        vb::Raise(C::FileAccess, {}, "Path/File access error: '" + path + "' (" + what + ")");
+    };
+    struct ::stat st;
+    bool existed = ::stat(path.c_str(), &st) == 0;
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, existed ? (st.st_mode & 07777) : 0644);
+    if (fd < 0) fail("cannot create the file beside it");
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            ::close(fd);
+            fail("write failed");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) fail("write failed");
+    if (::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace it");
+}
+
+std::vector<RawLine> SplitLines(std::string_view bytes, const std::string& path) {
+    std::vector<RawLine> out;
+    out.reserve(bytes.size() / 32 + 1);
+    std::size_t i = 0;
+    const std::size_t n = bytes.size();
+    while (i < n) {
+        std::size_t j = i;
+        while (j < n && bytes[j] != '\r' && bytes[j] != '\n') {
+            if (bytes[j] == '\0')
+                BadFile(path, static_cast<long>(out.size()) + 1, "the file is binary, not text");
+            ++j;
+        }
+        if (j - i > C::MaxLineLength)
+            BadFile(path, static_cast<long>(out.size()) + 1,
+                    "line longer than " + std::to_string(C::MaxLineLength) + " characters");
+        std::size_t e = j;
+        if (e < n) e += (bytes[e] == '\r' && e + 1 < n && bytes[e + 1] == '\n') ? 2 : 1;
+        out.push_back(RawLine{bytes.substr(i, j - i), bytes.substr(j, e - j)});
+        i = e;
+    }
+    return out;
+}
+
+ComponentParts ParseComponent(std::string_view bytes, const std::string& path, vbext_ComponentType kind) {
+    ComponentParts parts;
+    std::vector<RawLine> lines = SplitLines(bytes, path);
+    for (const RawLine& l : lines)
+        if (!l.end.empty()) {
+            parts.lineEnd = EndOf(l.end);
+            break;
+        }
+    parts.rootType = kind;
+    std::size_t i = 0;
+    const std::size_t n = lines.size();
+    auto offset = [&](std::size_t line) -> std::size_t {
+        return line < n ? static_cast<std::size_t>(lines[line].text.data() - bytes.data()) : bytes.size();
+    };
+    // the header: VERSION, Object lines, Begin ... End blocks
+    bool sawBegin = false;
+    while (i < n) {
+        std::string_view t = lines[i].text;
+        if (StartsWithWord(t, "VERSION") || StartsWithWord(t, "Object")) {
+            ++i;
+        } else if (StartsWithWord(t, "Begin")) {
+            if (!sawBegin && (kind == vbext_ct_VBForm || kind == vbext_ct_VBMDIForm)) {
+                std::string_view rest = t;
+                code_Text::TakeWord(rest);
+                if (IStartsWith(rest, "VB.MDIForm ")) parts.rootType = vbext_ct_VBMDIForm;
+                else if (IStartsWith(rest, "VB.Form ")) parts.rootType = vbext_ct_VBForm;
+            }
+            sawBegin = true;
+            std::size_t begin = i;
+            long depth = 0;
+            do {
+                std::string_view w = code_Text::FirstWord(lines[i].text);
+                if (IEquals(w, "Begin")) ++depth;
+                else if (IEquals(w, "End") && code_Text::Trim(lines[i].text).size() == 3) --depth;
+                ++i;
+            } while (depth > 0 && i < n);
+            if (depth > 0)
+                BadFile(path, static_cast<long>(begin) + 1, "the Begin block is not closed (the file is cut short)");
+        } else {
+            break;
+        }
+    }
+    if (IsDesignerKind(kind) && !sawBegin)
+        BadFile(path, static_cast<long>(i) + 1, "the designer's Begin block is missing");
+    parts.designerText = std::string(bytes.substr(0, offset(i)));
+    // the module attributes
+    std::size_t attrStart = i;
+    while (i < n && StartsWithWord(lines[i].text, "Attribute")) {
+        std::string name;
+        if (ReadVbName(lines[i].text, name)) parts.name = name;
+        ++i;
+    }
+    parts.attributeText = std::string(bytes.substr(offset(attrStart), offset(i) - offset(attrStart)));
+    if (parts.name.empty()) {
+        if (IsDesignerKind(kind) || kind == vbext_ct_ClassModule)
+            BadFile(path, static_cast<long>(attrStart) + 1, "Attribute VB_Name is missing");
+        parts.name = fs::path(path).stem().string();
+    }
+    // the code; member attributes go with the line above them
+    parts.code.reserve(n - i);
+    for (; i < n; ++i) {
+        const RawLine& l = lines[i];
+        if (!parts.code.empty() && IStartsWith(l.text, "Attribute ")) {
+            auto& h = parts.code.back().hidden;
+            if (!h) h = std::make_unique<std::string>();
+            h->append(l.text.data(), l.text.size() + l.end.size());
+            continue;
+        }
+        CodeModule::CodeLine c;
+        c.text = std::string(l.text);
+        c.end = EndOf(l.end);
+        parts.code.push_back(std::move(c));
+    }
+    return parts;
+}
+
+namespace {
+struct KindInfo {
+    vbext_ComponentType type;
+    std::string_view key, extension, companion;
+    vbext_FileType fileType;
+};
+constexpr KindInfo kKinds[] = {
+    {vbext_ct_VBForm, "Form", ".frm", ".frx", vbext_ft_Form},
+    {vbext_ct_VBMDIForm, "Form", ".frm", ".frx", vbext_ft_Form},
+    {vbext_ct_StdModule, "Module", ".bas", "", vbext_ft_Module},
+    {vbext_ct_ClassModule, "Class", ".cls", "", vbext_ft_Class},
+    {vbext_ct_UserControl, "UserControl", ".ctl", ".ctx", vbext_ft_UserControl},
+    {vbext_ct_PropPage, "PropertyPage", ".pag", ".pgx", vbext_ft_PropertyPage},
+    {vbext_ct_DocObject, "UserDocument", ".dob", ".dox", vbext_ft_DocObject},
+    {vbext_ct_ActiveXDesigner, "Designer", ".dsr", ".dsx", vbext_ft_Designers},
+    {vbext_ct_RelatedDocument, "RelatedDoc", "", "", vbext_ft_Binary},
+    {vbext_ct_ResFile, "ResFile32", ".res", "", vbext_ft_Res},
+};
+const KindInfo* InfoOf(vbext_ComponentType t) {
+    for (const auto& k : kKinds)
+        if (k.type == t) return &k;
+    return nullptr;
+}
+}  // namespace
+
+vbext_ComponentType ComponentTypeOfKey(std::string_view key) {
+    for (const auto& k : kKinds)
+        if (IEquals(k.key, key)) return k.type;
+    return static_cast<vbext_ComponentType>(0);
+}
+std::string_view KeyOfComponentType(vbext_ComponentType type) {
+    auto* k = InfoOf(type);
+    return k ? k->key : std::string_view{};
+}
+std::string_view ExtensionOf(vbext_ComponentType type) {
+    auto* k = InfoOf(type);
+    return k ? k->extension : std::string_view{};
+}
+std::string_view CompanionExtensionOf(vbext_ComponentType type) {
+    auto* k = InfoOf(type);
+    return k ? k->companion : std::string_view{};
+}
+vbext_FileType FileTypeOf(vbext_ComponentType type) {
+    auto* k = InfoOf(type);
+    return k ? k->fileType : vbext_ft_Binary;
+}
+
+std::string Resolve(const std::string& folder, std::string_view path) {
+    std::string p(path);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    fs::path result = fs::path(p).is_absolute() ? fs::path(p) : fs::path(folder) / p;
+    return FindExisting(result.lexically_normal().string());
+}
+
+std::string Relative(const std::string& folder, const std::string& path) {
+    std::string r = fs::path(path).lexically_relative(folder).string();
+    if (r.empty()) r = path;
+    for (char& c : r)
+        if (c == '/') c = '\\';
+    return r;
+}
+
+std::shared_ptr<VBComponent> LoadComponent(const std::shared_ptr<VBComponents>& components, const std::string& path,
+                                           vbext_ComponentType kind) {
+    std::string file = FindExisting(path);
+    auto component = VBComponent::Create(components, kind);
+    std::vector<std::string> files{fs::absolute(file).lexically_normal().string()};
+    if (kind == vbext_ct_ResFile || kind == vbext_ct_RelatedDocument) {
+        std::error_code ec;
+        if (!fs::exists(file, ec)) vb::Raise(C::FileNotFound, {}, "File not found: '" + path + "'");
+        component->LoadParts(fs::path(file).filename().string(), {}, {});
+        component->SetFiles(std::move(files));
+        return component;
+    }
+    std::string bytes = ReadFile(file);
+    ComponentParts parts = ParseComponent(bytes, file, kind);
+    component->SetType(parts.rootType);
+    component->LoadParts(std::move(parts.name), std::move(parts.designerText), std::move(parts.attributeText));
+    component->CodeModule()->Load(std::move(parts.code), parts.lineEnd);
+    std::string_view companion = CompanionExtensionOf(kind);
+    if (!companion.empty()) {
+        std::string c = FindExisting(fs::path(files[0]).replace_extension(companion).string());
+        std::error_code ec;
+        if (fs::exists(c, ec)) files.push_back(c);
+    }
+    component->SetFiles(std::move(files));
+    return component;
+}
+
+}  // namespace vbide::ProjectFile

@@ -1,0 +1,28 @@
+// The code window's search: plain text or the editor's wildcards, whole word, match case, over a
+// window of lines and columns.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace vbide::code_Find {
+
+struct Options {
+    bool wholeWord = false;
+    bool matchCase = false;
+    bool pattern = false;
+};
+
+// Choices the IDE leaves open, kept here:
+// - the end column given in is inclusive (a match whose last character is at endColumn is found);
+//   the end column given out is exclusive (just after the match), as SetSelection takes it;
+// - a pattern match is the longest one at the leftmost position where the pattern matches;
+// - a match never spans lines; an empty target is never found.
+bool Search(std::string_view target, long lineCount, const std::function<std::string_view(long)>& line,
+            const Options& options, long& startLine, long& startColumn, long& endLine, long& endColumn);
+
+// Within one line (0-based, [from, to)): position and length of the first match, false when none.
+bool SearchLine(std::string_view target, std::string_view text, std::size_t from, std::size_t to,
+                const Options& options, std::size_t& position, std::size_t& length);
+
+}  // namespace vbide::code_Find

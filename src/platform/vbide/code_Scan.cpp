@@ -1,0 +1,77 @@
+#include "platform/vbide/code_Scan.h"
+
+namespace vbide::code_Scan {
+
+using code_Text::IEquals;
+using code_Text::TakeWord;
+
+bool ParseTitle(std::string_view text, Title& title) {
+    std::string_view rest = text;
+    std::string_view w = TakeWord(rest);
+    title = Title{};
+    if (IEquals(w, "Public")) {
+        title.scope = vbext_Public;
+        w = TakeWord(rest);
+    } else if (IEquals(w, "Private")) {
+        title.scope = vbext_Private;
+        w = TakeWord(rest);
+    } else if (IEquals(w, "Friend")) {
+        title.scope = vbext_Friend;
+        w = TakeWord(rest);
+    }
+    if (IEquals(w, "Static")) {
+        title.isStatic = true;
+        w = TakeWord(rest);
+    }
+    if (IEquals(w, "Sub") || IEquals(w, "Function")) {
+        title.kind = vbext_pk_Proc;
+    } else if (IEquals(w, "Property")) {
+        std::string_view k = TakeWord(rest);
+        if (IEquals(k, "Get")) title.kind = vbext_pk_Get;
+        else if (IEquals(k, "Let")) title.kind = vbext_pk_Let;
+        else if (IEquals(k, "Set")) title.kind = vbext_pk_Set;
+        else return false;
+        title.isProperty = true;
+    } else {
+        return false;
+    }
+    title.name = code_Text::FirstWord(rest);
+    return !title.name.empty();
+}
+
+bool IsProcEnd(std::string_view text) {
+    std::string_view rest = code_Text::TrimLeft(text);
+    // a line number or a label in front
+    std::size_t n = 0;
+    while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') ++n;
+    if (n > 0) {
+        rest = rest.substr(n);
+        if (!rest.empty() && rest[0] == ':') rest = rest.substr(1);
+    } else {
+        std::string_view label = code_Text::FirstWord(rest);
+        if (!label.empty() && label.size() < rest.size() && rest[label.size()] == ':' &&
+            !IEquals(label, "End"))
+            rest = rest.substr(label.size() + 1);
+    }
+    std::string_view w = TakeWord(rest);
+    if (!IEquals(w, "End")) return false;
+    std::string_view k = TakeWord(rest);
+    if (!(IEquals(k, "Sub") || IEquals(k, "Function") || IEquals(k, "Property"))) return false;
+    rest = code_Text::TrimLeft(rest);
+    return rest.empty() || rest[0] == '\'' || rest[0] == ':';
+}
+
+void ForEachLogicalLine(long count, const std::function<std::string_view(long)>& line,
+                        const std::function<void(long, long, code_Text::LineKind)>& f) {
+    long i = 0;
+    while (i < count) {
+        long first = i;
+        std::string_view text = line(i);
+        code_Text::LineKind kind = code_Text::KindOf(text);
+        while (i + 1 < count && code_Text::ContinuesOnNextLine(text)) text = line(++i);
+        f(first, i, kind);
+        ++i;
+    }
+}
+
+}  // namespace vbide::code_Scan

@@ -1,0 +1,33 @@
+// Reading the structure of a module's code: logical lines, procedure titles and ends, module-level
+// declarations. Shared by the procedure table and the member list of CodeModule.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vbide/code_Text.h"
+#include "platform/vbide/project_Enums.h"
+
+namespace vbide::code_Scan {
+
+// A procedure title: `[Public|Private|Friend] [Static] Sub|Function|Property Get|Let|Set <name>`.
+struct Title {
+    std::string_view name;
+    long kind = vbext_pk_Proc;
+    bool isProperty = false;
+    bool isStatic = false;
+    vbext_Scope scope = vbext_Public;
+};
+// Recognises a title in the text of a logical line (false when the line is no title).
+bool ParseTitle(std::string_view text, Title& title);
+// The line is `End Sub`, `End Function` or `End Property` (after an optional line number or label).
+bool IsProcEnd(std::string_view text);
+
+// The logical lines of a text given as physical lines: calls f(first, last, kind) for each, 0-based.
+// `line(i)` gives physical line i of `count`.
+void ForEachLogicalLine(long count, const std::function<std::string_view(long)>& line,
+                        const std::function<void(long, long, code_Text::LineKind)>& f);
+
+}  // namespace vbide::code_Scan

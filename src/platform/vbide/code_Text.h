@@ -1,0 +1,38 @@
+// Small text helpers of the code model: case-insensitive comparison in Windows-1252, identifier
+// characters, and the shape of a VB logical line (comment, blank, continuation).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vbide::code_Text {
+
+char Fold(char c);  // Windows-1252 lower case
+bool IEquals(std::string_view a, std::string_view b);
+bool IStartsWith(std::string_view s, std::string_view prefix);
+std::string Lower(std::string_view s);
+
+// A letter (Windows-1252 letters included), digit or "_".
+bool IsIdentChar(char c);
+bool IsIdentStart(char c);
+
+std::string_view TrimLeft(std::string_view s);
+std::string_view TrimRight(std::string_view s);
+std::string_view Trim(std::string_view s);
+
+// The first word (identifier) of s after leading blanks, "" when s does not start with one.
+std::string_view FirstWord(std::string_view s);
+// Splits off the first word: gives it and leaves `rest` at the text after it (blanks skipped).
+std::string_view TakeWord(std::string_view& rest);
+
+// The physical line ends with " _": the logical line goes on on the next line.
+bool ContinuesOnNextLine(std::string_view line);
+
+enum class LineKind { Blank, Comment, Directive, Code };
+// The kind of a logical line from its first physical line.
+LineKind KindOf(std::string_view firstPhysicalLine);
+
+// The line without its comment (outside string literals); "'" and a "Rem" statement start a comment.
+std::string_view StripComment(std::string_view line);
+
+}  // namespace vbide::code_Text

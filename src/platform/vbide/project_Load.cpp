@@ -1,0 +1,197 @@
+// Loading project (.vbp) and group (.vbg) files.
+#include <filesystem>
+
+#include "platform/vb/Error.h"
+#include "platform/vbide/ProjectFile.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/vbide/code_Text.h"
+#include "platform/vbide/project_Keys.h"
+
+namespace vbide::ProjectFile {
+
+namespace fs = std::filesystem;
+using code_Text::IEquals;
+namespace keys = project_Keys;
+
+namespace {
+
+[[noreturn]] void BadProject(const std::string& path, long line, const std::string& problem) {
+    vb::Raise(Conventions::BadFileFormat, {}, "'" + path + "' line " + std::to_string(line) + ": " + problem);
+}
+
+// Known type libraries by GUID: the name the References dialog and code use.
+struct KnownLibrary {
+    std::string_view guid, name;
+};
+constexpr KnownLibrary kLibraries[] = {
+    {"{00020430-0000-0000-C000-000000000046}", "stdole"},
+    {"{420B2830-E718-11CF-893D-00A0C9054228}", "Scripting"},
+    {"{EF404E00-EDA6-101A-8DAF-00DD010F7EBB}", "VBIDE"},
+    {"{AC0714F2-3D04-11D1-AE7D-00A0C90F26F4}", "AddInDesignerObjects"},
+    {"{2DF8D04C-5BFA-101B-BDE5-00AA0044DE52}", "Office"},
+    {"{00000205-0000-0010-8000-00AA006D2EA4}", "ADODB"},
+    {"{00000206-0000-0010-8000-00AA006D2EA4}", "ADODB"},
+    {"{3F4DACA7-160D-11D2-A8E9-00104B365C9F}", "VBScript_RegExp_55"},
+};
+
+long Hex(std::string_view s) { return std::strtol(std::string(s).c_str(), nullptr, 16); }
+
+// Reference=*\G{GUID}#maj.min#lcid#path#description or Reference=*\A<path>.
+std::shared_ptr<Reference> ParseReference(std::string_view value, const std::string& folder) {
+    Reference::Data d;
+    if (value.size() > 3 && (value.substr(0, 3) == "*\\A" || value.substr(0, 3) == "*\\a")) {
+        d.type = vbext_rk_Project;
+        d.fullPath = Resolve(folder, value.substr(3));
+        d.name = fs::path(d.fullPath).stem().string();
+        d.broken = !fs::exists(d.fullPath);
+        return std::make_shared<Reference>(d);
+    }
+    if (value.size() > 3 && value.substr(0, 2) == "*\\") value.remove_prefix(3);
+    std::vector<std::string_view> parts;
+    std::size_t pos = 0;
+    while (parts.size() < 4) {
+        std::size_t hash = value.find('#', pos);
+        if (hash == std::string_view::npos) break;
+        parts.push_back(value.substr(pos, hash - pos));
+        pos = hash + 1;
+    }
+    parts.push_back(value.substr(pos));
+    d.guid = std::string(parts[0]);
+    if (parts.size() > 1) {
+        std::string_view ver = parts[1];
+        std::size_t dot = ver.find('.');
+        d.major = Hex(ver.substr(0, dot));
+        if (dot != std::string_view::npos) d.minor = Hex(ver.substr(dot + 1));
+    }
+    if (parts.size() > 3) d.fullPath = std::string(parts[3]);
+    if (parts.size() > 4) d.description = std::string(parts[4]);
+    for (auto& k : kLibraries)
+        if (IEquals(k.guid, d.guid)) d.name = std::string(k.name);
+    if (d.name.empty()) {
+        std::string p = d.fullPath;
+        for (char& c : p)
+            if (c == '\\') c = '/';
+        d.name = fs::path(p).stem().string();
+        if (d.name.empty()) d.name = d.guid;
+    }
+    return std::make_shared<Reference>(d);
+}
+
+vbext_ProjectType TypeOf(std::string_view value) {
+    constexpr std::string_view names[] = {"Exe", "OleExe", "OleDll", "Control"};
+    for (long i = 0; i < 4; ++i)
+        if (IEquals(code_Text::Trim(value), names[i])) return static_cast<vbext_ProjectType>(i);
+    return static_cast<vbext_ProjectType>(-1);
+}
+
+}  // namespace
+
+void AddBuiltInReferences(References& references) {
+    auto builtIn = [&](std::string_view name, std::string_view guid, long major, std::string_view description) {
+        Reference::Data d;
+        d.name = name;
+        d.guid = guid;
+        d.major = major;
+        d.builtIn = true;
+        d.description = description;
+        references.Append(std::make_shared<Reference>(d));
+    };
+    builtIn("VBA", "{000204EF-0000-0000-C000-000000000046}", 6, "Visual Basic For Applications");
+    builtIn("VBRUN", "{EA544A21-C82D-11D1-A3E4-00A0C90AEA82}", 6, "Visual Basic runtime objects and procedures");
+    builtIn("VB", "{FCFB3D2E-A0FA-1068-A738-08002B3371B5}", 6, "Visual Basic objects and procedures");
+}
+
+std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projects, const std::string& fileName) {
+    const std::string path = fs::absolute(fileName).lexically_normal().string();
+    const std::string bytes = ReadFile(path);
+    const std::string folder = fs::path(path).parent_path().string() + "/";
+    std::vector<RawLine> raw = SplitLines(bytes, path);
+    if (raw.empty() || !IEquals(keys::KeyOf(raw[0].text), "Type"))
+        BadProject(path, 1, "a project file starts with a Type= line");
+    vbext_ProjectType type = TypeOf(keys::ValueOf(raw[0].text));
+    if (type < 0) BadProject(path, 1, "unknown project type '" + std::string(keys::ValueOf(raw[0].text)) + "'");
+
+    auto project = VBProject::Create(projects);
+    auto components = project->VBComponents();
+    AddBuiltInReferences(*project->References());
+    std::vector<VBProject::FileLine> lines;
+    lines.reserve(raw.size());
+    bool inSection = false;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        VBProject::FileLine line{std::string(raw[i].text), std::string(raw[i].end)};
+        std::string_view text = raw[i].text;
+        if (!text.empty() && text[0] == '[') inSection = true;
+        std::string_view key = keys::KeyOf(text);
+        std::string_view value = keys::ValueOf(text);
+        if (!inSection && !key.empty()) {
+            vbext_ComponentType kind = ComponentTypeOfKey(key);
+            if (IEquals(key, "Reference")) {
+                auto r = ParseReference(value, folder);
+                line.reference = r.get();
+                project->References()->Append(r);
+            } else if (kind != 0) {
+                std::string_view file = value;
+                if (kind == vbext_ct_StdModule || kind == vbext_ct_ClassModule) {
+                    std::size_t semi = value.find(';');
+                    if (semi != std::string_view::npos) file = value.substr(semi + 1);
+                }
+                if (kind == vbext_ct_ResFile) {
+                    std::string unq = keys::Unquote(file);
+                    file = unq;
+                    line.component = nullptr;
+                    std::string resolved = Resolve(folder, code_Text::Trim(unq));
+                    try {
+                        auto c = LoadComponent(components, resolved, kind);
+                        line.component = c.get();
+                        components->Append(c);
+                    } catch (const vb::Error& e) {
+                        BadProject(path, static_cast<long>(i) + 1, e.Description);
+                    }
+                } else {
+                    std::string resolved = Resolve(folder, code_Text::Trim(file));
+                    try {
+                        auto c = LoadComponent(components, resolved, kind);
+                        line.component = c.get();
+                        components->Append(c);
+                    } catch (const vb::Error& e) {
+                        vb::Raise(e.Number, {}, "'" + path + "' line " + std::to_string(i + 1) + ": " + e.Description);
+                    }
+                }
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    project->LoadFile(path, std::move(lines), type);
+    return project;
+}
+
+Group LoadGroup(const std::shared_ptr<VBProjects>& projects, const std::string& fileName) {
+    const std::string path = fs::absolute(fileName).lexically_normal().string();
+    const std::string bytes = ReadFile(path);
+    const std::string folder = fs::path(path).parent_path().string() + "/";
+    std::vector<RawLine> raw = SplitLines(bytes, path);
+    if (raw.empty() || !IEquals(code_Text::FirstWord(raw[0].text), "VBGROUP"))
+        BadProject(path, 1, "a group file starts with VBGROUP");
+    Group g;
+    for (std::size_t i = 1; i < raw.size(); ++i) {
+        std::string_view key = keys::KeyOf(raw[i].text);
+        bool start = IEquals(key, "StartupProject");
+        if (!start && !IEquals(key, "Project")) {
+            if (!raw[i].text.empty()) g.unknownLines.emplace_back(raw[i].text);
+            continue;
+        }
+        std::string resolved = Resolve(folder, code_Text::Trim(keys::ValueOf(raw[i].text)));
+        std::shared_ptr<VBProject> p;
+        try {
+            p = LoadProject(projects, resolved);
+        } catch (const vb::Error& e) {
+            vb::Raise(e.Number, {}, "'" + path + "' line " + std::to_string(i + 1) + ": " + e.Description);
+        }
+        if (start) g.start = p;
+        g.projects.push_back(std::move(p));
+    }
+    return g;
+}
+
+}  // namespace vbide::ProjectFile
