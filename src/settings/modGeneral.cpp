@@ -97,40 +97,47 @@ std::string GetRegValueFromAddinName(std::string_view displayName, const std::st
     });
 }
 
-void CreateDefaultMenusToolbarOrder() {
-    vb::Reported(kModule, "CreateDefaultMenusToolbarOrder", [] {
+bool CreateDefaultMenusToolbarOrder() {
+    return vb::Reported(kModule, "CreateDefaultMenusToolbarOrder", [] {
         settings::ReplaceSection(settings::kMenuOrder, AddinCatalogue::DefaultOrder("Menu"));
         settings::ReplaceSection(settings::kToolbarOrder, AddinCatalogue::DefaultOrder("Toolbar"));
+        return true;
     });
 }
 
-void CreateDefaultVariablePrefixes() {
-    vb::Reported(kModule, "CreateDefaultVariablePrefixes", [] {
+bool CreateDefaultVariablePrefixes() {
+    return vb::Reported(kModule, "CreateDefaultVariablePrefixes", [] {
         Pairs prefixes;
         for (const auto& [prefix, type] : kDefaultPrefixes) {
             prefixes.emplace_back(prefix, type);
         }
         settings::ReplaceSection(settings::kVariablePrefixes, prefixes);
+        return true;
     });
 }
 
-void CreateDefaultHotKeys() {
+bool CreateDefaultHotKeys() {
     std::string key;
     if (!vb::Quietly([&] { key = settings::SettingsSubKey(settings::kHotKeys); })) {
-        return;
+        return false;
     }
+    bool complete = true;
     for (const HotKey& h : kDefaultHotKeys) {
-        modRegistry::SaveRegValue(modRegistry::HKEY_CURRENT_USER, key, h.code, modRegistry::REG_SZ,
-                                  std::to_string(h.virtualKey) + "/" + std::to_string(h.modifiers));
+        const std::string data = std::to_string(h.virtualKey) + "/" + std::to_string(h.modifiers);
+        modRegistry::SaveRegValue(modRegistry::HKEY_CURRENT_USER, key, h.code, modRegistry::REG_SZ, data);
+        // The layer says nothing about a failed write: read the value back.
+        complete &= modRegistry::GetRegValue(modRegistry::HKEY_CURRENT_USER, key, h.code) == data;
     }
+    return complete;
 }
 
-void CreateDefaultsWordComplete() {
-    vb::Reported(kModule, "CreateDefaultsWordComplete", [] {
+bool CreateDefaultsWordComplete() {
+    return vb::Reported(kModule, "CreateDefaultsWordComplete", [] {
         const std::string app = settings::App();
         for (const auto& [abbreviation, text] : kDefaultWords) {
             vb::SaveSetting(app, settings::kWordComplete, abbreviation, text);
         }
+        return true;
     });
 }
 

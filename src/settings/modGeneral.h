@@ -23,18 +23,23 @@ std::string GetRegValueFromAddinName(std::string_view displayName, const std::st
 // version is above the stamp AdVnc1, and the two migrations. One store transaction; never raises.
 void CreateDefaultSettings();
 
-// Rewrites the menu and toolbar order sections with the default order (each section in one transaction).
-// Errors are reported through the error form.
-void CreateDefaultMenusToolbarOrder();
+// The default-list writers. Their callers are the first-run writer and the dialogs that restore a list;
+// each answers whether it wrote everything (the first-run writer stamps a step only then), and a dialog
+// may ignore the answer.
+
+// Rewrites the menu and toolbar order sections with the default order (each section in one transaction,
+// so a failure leaves its old content). Errors are reported through the error form.
+bool CreateDefaultMenusToolbarOrder();
 
 // Replaces the variable prefix table with the twelve default prefixes, in one transaction. Errors are
 // reported through the error form.
-void CreateDefaultVariablePrefixes();
+bool CreateDefaultVariablePrefixes();
 
-// Writes the ten default global hot keys; other hot keys stay. Reports nothing.
-void CreateDefaultHotKeys();
+// Writes the ten default global hot keys; other hot keys stay. Reports nothing; a key that cannot be
+// written is skipped.
+bool CreateDefaultHotKeys();
 
 // Writes the eight default word-completion entries; other entries stay. Errors are reported.
-void CreateDefaultsWordComplete();
+bool CreateDefaultsWordComplete();
 
 }  // namespace modGeneral

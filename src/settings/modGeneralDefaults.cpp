@@ -28,17 +28,18 @@ struct Op {
     std::string_view section;
     std::string_view name;
     std::string_view data;
-    void (*call)() = nullptr;
+    bool (*call)() = nullptr;
 };
 
 constexpr Op V(std::string_view name, std::string_view data) { return {settings::kOptions, name, data}; }
 constexpr Op S(std::string_view section, std::string_view name, std::string_view data) {
     return {section, name, data};
 }
-constexpr Op Call(void (*procedure)()) { return {{}, {}, {}, procedure}; }
+constexpr Op Call(bool (*procedure)()) { return {{}, {}, {}, procedure}; }
 
 // The steps' values, in the order they are written. Window positions are left, top, width, height.
 constexpr Op kStep12[] = {
+    // General options: procedure headers, code layout, comments, own toolbar and menu.
     V("DH7", "1"),
     V("IC2", "1"),
     V("TaCo3", "1"),
@@ -63,6 +64,7 @@ constexpr Op kStep12[] = {
     V("CTorp159", "23"),
     V("CMergu161", "0"),
     V("CuMLon162", "12"),
+    // Procedure header fields.
     V("SN25", "True"),
     V("SD26", "True"),
     V("SP27", "True"),
@@ -72,6 +74,7 @@ constexpr Op kStep12[] = {
     V("SD31", "True"),
     V("SN32", "False"),
     V("SH33", "False"),
+    // Commands: menu and toolbar flags, master and context switches.
     V("SPB35nM164", "True"),
     V("SPB35b165", "False"),
     V("SPrB55nM164", "True"),
@@ -125,6 +128,7 @@ constexpr Op kStep12[] = {
     V("SSW118b165", "False"),
     V("SGOs153nM164", "True"),
     V("SGOs153b165", "False"),
+    // Window positions.
     V("PBWL46", "2000"),
     V("PBWT47", "1000"),
     V("PBWW48", "1"),
@@ -223,6 +227,8 @@ constexpr Op kStep12[] = {
     V("Ge261p", "1000"),
     V("Gn262h", "7050"),
     V("Gn263t", "3480"),
+    // Tool options: auto coder, code maintenance, search, data scripter, SQL formatter, control coder,
+    // SourceSafe tools.
     V("ACSE64", "True"),
     V("ACDE65", "True"),
     V("ACDPH66", "True"),
@@ -255,6 +261,7 @@ constexpr Op kStep12[] = {
 };
 
 constexpr Op kStep21[] = {
+    // SQL formatter, search display, control coder, re-coder popup, rename prefixes, SourceSafe tools.
     V("rdfh311dfhds", "0"),
     V("adf315he", "0"),
     V("h291ve", "0"),
@@ -279,6 +286,7 @@ constexpr Op kStep21[] = {
     V("td305fhrwm", "0"),
     V("gSgh306dfhe", "Project Group"),
     V("Csghfgs308pdate", "0"),
+    // The Tab Controller and its window.
     V("tsrjh294ernM164", "False"),
     V("tsrjh294erb165", "False"),
     V("xdSt302rdyt", "5025"),
@@ -288,6 +296,8 @@ constexpr Op kStep21[] = {
 };
 
 constexpr Op kStep22[] = {
+    // Clipboard Ring, Menu Copier, Auto Access Keys (with four values nothing reads), Dirty Project,
+    // Swap Controls.
     V("skghsfd331fghndfshdnM164", "False"),
     V("skghsfd331fghndfshdb165", "False"),
     V("rtgertg399rsfgjnbdfgnM164", "False"),
@@ -300,6 +310,7 @@ constexpr Op kStep22[] = {
     V("sfdgfd342serg45sergseg", "2000"),
     V("328srgksjergb165", "False"),
     V("sd324srtgsegol168", "False"),
+    // Window positions.
     V("340esrhgbserg", "2000"),
     V("ergsg336esrgsgr", "1000"),
     V("esfg343sdfg", "1000"),
@@ -316,6 +327,7 @@ constexpr Op kStep22[] = {
     V("sfh357dfgfdsg", "1000"),
     V("fgxhhgfhfsdsfdg", "6945"),
     V("3333333", "2200"),
+    // Re-coder popup entries, workspace files, clipboard.
     V("fgsdfg350sdfgsfg", "False"),
     V("sergseg349dfvg", "False"),
     V("ertertwert391ewrtwertwert", "False"),
@@ -325,6 +337,7 @@ constexpr Op kStep22[] = {
 };
 
 constexpr Op kStep23[] = {
+    // Project Backup, Project Backup Setup, MsgBox Builder, their windows and options.
     V("sardfijgnbs451sidjfgnnM164", "False"),
     V("sardfijgnbs451sidjfgnb165", "False"),
     V("selkrjgnsdkjfgn452sekiruhgnM164", "False"),
@@ -344,6 +357,7 @@ constexpr Op kStep23[] = {
 };
 
 constexpr Op kStep24[] = {
+    // Tool options, the collection prefix, DB class generator, general options of 2.4, re-coder entries.
     V("srtgkhsdfjh46vsdfgshg", "0"),
     V("sfdgsfdg624fdzgdfg", "1"),
     V("oght200", "4590"),
@@ -376,6 +390,7 @@ constexpr Op kStep24[] = {
     V("rtdhnty370sergkmujs", "False"),
     V("edfdf392sdfgdfsg", "False"),
     V("edfdfsdffgdfwwsdg", "False"),
+    // DB Class Generator, the code-editing commands and the Mass Property Updater; their windows.
     V("sdfgsdfg352dfgsdfgnM164", "False"),
     V("sdfgsdfg352dfgsdfgb165", "False"),
     V("thshgg546fhfgnM164", "False"),
@@ -432,6 +447,8 @@ constexpr Op kStep24[] = {
 };
 
 constexpr Op kStep30[] = {
+    // Auto Documentor, Hot Key Setup, Custom Error Handlers, Enhanced Clipboard, Add Module Header,
+    // Project Stats, Module Stats.
     V("wesrg455sdfhgbdaszfgnM164", "True"),
     V("wesrg455sdfhgbdaszfgb165", "False"),
     V("kwefdyberf45junM164", "True"),
@@ -447,6 +464,7 @@ constexpr Op kStep30[] = {
     V("xdfgh456dhgfhdhhdfghgfhb165", "False"),
     V("dhmstr456hdfgjdghjnM164", "False"),
     V("dhmstr456hdfgjdghjb165", "False"),
+    // Window positions.
     V("dsfgsdfg470sdffg", "2000"),
     V("sdff460gsdfgdf", "1000"),
     V("sdfgsdfgdf480", "7050"),
@@ -455,6 +473,7 @@ constexpr Op kStep30[] = {
     V("sdfgsdfg318dfgsdfg", "1000"),
     V("sdfsgfs278dfsdfsdf", "7050"),
     V("sd279fdsdfsdfasdfasdf", "3480"),
+    // Documentor, search, colour coding, code maintenance, access keys, enhanced clipboard options.
     V("dszfsdfsdf295dsfgsdf", "C:\\Program Files\\HTML Help Workshop\\hhc.exe"),
     V("sdfgsdfgsdfg550dsfgdsfgdfg", "1"),
     V("fdgsdfgsdfg401dzfgsdfgsdfg", "0"),
@@ -480,6 +499,7 @@ constexpr Op kStep30[] = {
     V("rthg5sdfgdfgsd", "0"),
     V("sfdSGRT45frsdfgstr", "1"),
     V("ergrb4345cF4c", "1"),
+    // The six new commands at the end of each order section.
     S(settings::kMenuOrder, "49", "wesrg455sdfhgbdaszfgnM164"),
     S(settings::kMenuOrder, "50", "kwefdyberf45junM164"),
     S(settings::kMenuOrder, "51", "dsf3Tgs456dgnM164"),
@@ -492,12 +512,6 @@ constexpr Op kStep30[] = {
     S(settings::kToolbarOrder, "53", "esfgfdsgdsf54gsdfb165"),
     S(settings::kToolbarOrder, "54", "xdfgh456dhgfhdhhdfghgfhb165"),
     S(settings::kToolbarOrder, "55", "dhmstr456hdfgjdghjb165"),
-};
-
-struct Step {
-    int major;
-    int minor;
-    std::span<const Op> ops;
 };
 
 // The text major + separator + minor as a single-precision number, read with that separator.
@@ -525,25 +539,40 @@ float StoredVersion(const std::string& app, const std::string& separator) {
     return version;
 }
 
-std::string CurrentStamp() {
-    return vb::CStr(static_cast<double>(vb::CSng(std::to_string(kMajorVersion) + "." + std::to_string(kMinorVersion))));
+// The stamp of a version as the text of the number in the user's number format: "1.2", "3".
+std::string StampOf(int major, int minor, const std::string& separator) {
+    return minor == 0 ? std::to_string(major) : std::to_string(major) + separator + std::to_string(minor);
 }
 
-// Writes the step's values and, when every one of them was written, the stamp: a step that fails half-way
-// is run again at the next connection.
-void RunStep(const std::string& app, const Step& step) {
-    bool complete = true;
-    for (const Op& op : step.ops) {
-        if (op.call != nullptr) {
-            op.call();
-        } else {
-            complete &= vb::Quietly([&] { vb::SaveSetting(app, op.section, op.name, op.data); });
+// Runs the steps in their order. A step writes its own version as the stamp after its values, and only
+// when every value of it and of the steps before it was written (the default lists included): the stamp
+// names the version whose defaults are all in the store, so a step that fails half-way runs again at the
+// next connection. A run that completes leaves the current version's stamp.
+class StepRunner {
+public:
+    StepRunner(const std::string& app, const std::string& separator) : app_(app), separator_(separator) {}
+
+    void Run(int major, int minor, std::span<const Op> ops) {
+        bool complete = true;
+        for (const Op& op : ops) {
+            if (op.call != nullptr) {
+                complete &= op.call();
+            } else {
+                complete &= vb::Quietly([&] { vb::SaveSetting(app_, op.section, op.name, op.data); });
+            }
+        }
+        stampable_ = stampable_ && complete;
+        if (stampable_) {
+            const std::string stamp = StampOf(major, minor, separator_);
+            vb::Quietly([&] { vb::SaveSetting(app_, settings::kOptions, kVersionStamp, stamp); });
         }
     }
-    if (complete) {
-        vb::Quietly([&] { vb::SaveSetting(app, settings::kOptions, kVersionStamp, CurrentStamp()); });
-    }
-}
+
+private:
+    const std::string& app_;
+    const std::string& separator_;
+    bool stampable_ = true;
+};
 
 void Save(const std::string& app, std::string_view name, std::string_view data) {
     vb::Quietly([&] { vb::SaveSetting(app, settings::kOptions, name, data); });
@@ -597,24 +626,18 @@ void CreateDefaultSettings() {
         }
         const float version = StoredVersion(app, separator);
         const auto due = [&](int major, int minor) { return Threshold(major, minor, separator) > version; };
+        StepRunner steps(app, separator);
 
-        for (const Step& step : {Step{1, 2, kStep12}, Step{2, 1, kStep21}, Step{2, 2, kStep22}}) {
-            if (due(step.major, step.minor)) {
-                RunStep(app, step);
-            }
-        }
+        if (due(1, 2)) steps.Run(1, 2, kStep12);
+        if (due(2, 1)) steps.Run(2, 1, kStep21);
+        if (due(2, 2)) steps.Run(2, 2, kStep22);
         MigrateMenuCopier(app);
-        if (due(2, 3)) {
-            RunStep(app, Step{2, 3, kStep23});
-        }
+        if (due(2, 3)) steps.Run(2, 3, kStep23);
         if (Threshold(2, 3, separator) == version) {
             MigrateMsgBoxBuilder(app);
         }
-        for (const Step& step : {Step{2, 4, kStep24}, Step{3, 0, kStep30}}) {
-            if (due(step.major, step.minor)) {
-                RunStep(app, step);
-            }
-        }
+        if (due(2, 4)) steps.Run(2, 4, kStep24);
+        if (due(kMajorVersion, kMinorVersion)) steps.Run(kMajorVersion, kMinorVersion, kStep30);
         transaction.Commit();
     } catch (...) {
         // Nothing is reported: a store that cannot be written is tried again at the next connection.

@@ -102,8 +102,10 @@ std::string Differences(const std::map<std::pair<std::string, std::string>, std:
 
 class FirstRun : public SettingsTest {
 protected:
-    void ExpectStoreIs(Model& model) {
+    // The store holds exactly the model's values; with inOrder, the ordered sections in its order too.
+    void ExpectStoreIs(Model& model, bool inOrder = true) {
         EXPECT_EQ(Differences(Dump(), model.Flat()), "");
+        if (!inOrder) return;
         for (const char* ordered : {"gwejwegijrwegij", "zgregefdgtrhggsd", "VIZ95", "WCW92", "awes345df"}) {
             EXPECT_EQ(Section(ordered), model.Section(ordered)) << ordered;
         }
@@ -235,6 +237,28 @@ TEST_F(FirstRun, StepThatFailedHalfWayRunsAgain) {
     model.Set("Options", "AdVnc1", "2.4");
     model.ApplyStepsAbove("2.4");
     ExpectStoreIs(model);
+}
+
+TEST_F(FirstRun, FailedDefaultListHoldsTheStampBack) {
+    // A prefix (step 1.2), an order entry (step 2.4), a hot key (step 3.0), and the stamp left behind:
+    // the version of the last step that was written whole.
+    const std::pair<const char*, const char*> cases[] = {{"dbl", "absent"}, {"30", "2.3"}, {"SS66", "2.4"}};
+    for (const auto& [refused, stamp] : cases) {
+        SCOPED_TRACE(refused);
+        FailingStore store;
+        store.RefuseValue(refused);
+        modGeneral::CreateDefaultSettings();
+        // Later steps wrote their values but not the stamp.
+        EXPECT_EQ(vb::GetSetting("QorvexPlim", "Options", "AdVnc1", "absent"), stamp);
+        EXPECT_EQ(vb::GetSetting("QorvexPlim", "Options", "sldfg464hdg"), "0");
+
+        store.AllowAll();
+        modGeneral::CreateDefaultSettings();
+        Model model;
+        model.ApplyStepsAbove("");
+        ExpectStoreIs(model, false);  // the value written on the retry comes last in its key
+        reported.clear();
+    }
 }
 
 }  // namespace
