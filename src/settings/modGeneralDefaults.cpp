@@ -594,7 +594,8 @@ void MigrateMenuCopier(const std::string& app) {
     Save(app, code, "True");
     Save(app, code + "nM164", Read(app, std::string(oldName) + "nM164", "False"));
     Save(app, code + "b165", Read(app, std::string(oldName) + "b165", "False"));
-    for (const std::string& name : {std::string(oldName), std::string(oldName) + "nM164", std::string(oldName) + "b165"}) {
+    const std::string old(oldName);
+    for (const std::string& name : {old, old + "nM164", old + "b165"}) {
         vb::Quietly([&] { vb::DeleteSetting(app, settings::kOptions, name); });
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -80,7 +81,7 @@ class FailingStore {
 public:
     FailingStore() {
         path_ = std::filesystem::temp_directory_path() /
-                ("qp-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ("qp-settings-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
         std::filesystem::remove(path_);
         registry::UseStore(registry::OpenStore(path_.string()));

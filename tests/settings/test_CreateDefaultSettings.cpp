@@ -169,8 +169,12 @@ TEST_F(FirstRun, CurrentOrLaterStampWritesNothing) {
 
 TEST_F(FirstRun, UpgradeFromTwoFourAppendsToTheUsersOrder) {
     Stamp("2.4");
-    for (int i = 1; i <= 48; ++i) vb::SaveSetting("QorvexPlim", "gwejwegijrwegij", std::to_string(i), "m" + std::to_string(i));
-    for (int i = 1; i <= 49; ++i) vb::SaveSetting("QorvexPlim", "zgregefdgtrhggsd", std::to_string(i), "t" + std::to_string(i));
+    for (int i = 1; i <= 48; ++i) {
+        vb::SaveSetting("QorvexPlim", "gwejwegijrwegij", std::to_string(i), "m" + std::to_string(i));
+    }
+    for (int i = 1; i <= 49; ++i) {
+        vb::SaveSetting("QorvexPlim", "zgregefdgtrhggsd", std::to_string(i), "t" + std::to_string(i));
+    }
     modGeneral::CreateDefaultSettings();
 
     const auto menu = Section("gwejwegijrwegij");

@@ -114,7 +114,8 @@ TEST_F(RegistryLayer, ValuesListInCreationOrder) {
     SaveRegValue(HKEY_CURRENT_USER, kKey, "3", REG_SZ, "again");  // keeps its place
     std::vector<std::string> names;
     long i = 0;
-    for (auto v = EnumRegValue(HKEY_CURRENT_USER, kKey, i); v[2] != NotFound; v = EnumRegValue(HKEY_CURRENT_USER, kKey, ++i)) {
+    for (auto v = EnumRegValue(HKEY_CURRENT_USER, kKey, i); v[2] != NotFound;
+         v = EnumRegValue(HKEY_CURRENT_USER, kKey, ++i)) {
         names.push_back(v[1]);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"3", "1", "2"}));
@@ -127,7 +128,9 @@ TEST_F(RegistryLayer, ValuesListInCreationOrder) {
 }
 
 TEST_F(RegistryLayer, SubkeysListInOrderOfNames) {
-    for (const char* name : {"Zeta", "alpha", "Beta"}) SaveRegValue(HKEY_CURRENT_USER, std::string(kKey) + "\\" + name, "v", REG_SZ, "1");
+    for (const char* name : {"Zeta", "alpha", "Beta"}) {
+        SaveRegValue(HKEY_CURRENT_USER, std::string(kKey) + "\\" + name, "v", REG_SZ, "1");
+    }
     EXPECT_EQ(EnumRegKey(HKEY_CURRENT_USER, kKey, 0), "alpha");
     EXPECT_EQ(EnumRegKey(HKEY_CURRENT_USER, kKey, 1), "Beta");
     EXPECT_EQ(EnumRegKey(HKEY_CURRENT_USER, kKey, 2), "Zeta");
