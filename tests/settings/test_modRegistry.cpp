@@ -1,6 +1,7 @@
 #include "settings/modRegistry.h"
 
 #include "SettingsTestSupport.h"
+#include "settings/modGeneral.h"
 
 using namespace modRegistry;
 using settings_test::SettingsTest;
@@ -179,6 +180,17 @@ TEST_F(RegistryLayer, ThreeAccessPathsMeetInOneStore) {
 
     vb::DeleteSetting("QorvexPlim", "awes345df");
     EXPECT_EQ(EnumRegValue(HKEY_CURRENT_USER, hotKeys, 0)[2], "Not Found");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegistryLayer, SettingsRootIsNamedAfterTheApplication) {
+    EXPECT_EQ(modGeneral::GetAppName(), "QorvexPlim");
+    vb::SaveSetting(modGeneral::GetAppName(), "Options", "DH7", "1");
+    EXPECT_EQ(settings::SettingsSubKey("Options"), "SOFTWARE\\VB and VBA Program Settings\\QorvexPlim\\Options");
+    EXPECT_EQ(GetRegValue(HKEY_CURRENT_USER, settings::SettingsSubKey("Options"), "DH7"), "1");
 }
 
 }  // namespace
