@@ -20,7 +20,7 @@ bool Held(int virtualKey) { return os::GetKeyState(virtualKey) < 0; }
 
 // The box is reached through Text, Width, SelStart and SelLength; each step stands alone.
 template <class Box>
-void SelectAll(forms::Form& dialog, Box& box) {
+void SelectAll(Box& box) {
     bool fromKeyboard = false;
     vb::Quietly([&] { fromKeyboard = Held(os::vbKeyTab) || Held(os::vbKeyMenu); });
     if (!fromKeyboard) {
@@ -30,17 +30,16 @@ void SelectAll(forms::Form& dialog, Box& box) {
     std::string text;
     vb::Quietly([&] { text = box.Text(); });
     const long length = static_cast<long>(text.size());
-    // Select from the end back to the start, so a text wider than the box shows its beginning; the
-    // selection is set directly on the box rather than typed into whatever window is active.
+    // The selection is set on the box itself, never typed as keys into whichever window is active.
     vb::Quietly([&] { box.SetSelStart(0); });
     vb::Quietly([&] { box.SetSelLength(length); });
-    (void)dialog;
 }
 
 }  // namespace
 
-void SelectTextOnFocus(forms::Form& dialog, forms::TextBox& box) { SelectAll(dialog, box); }
-void SelectTextOnFocus(forms::Form& dialog, forms::ComboBox& box) { SelectAll(dialog, box); }
+// Wide or narrow, the text ends selected whole from its start, so a long text shows its beginning.
+void SelectTextOnFocus(forms::Form&, forms::TextBox& box) { SelectAll(box); }
+void SelectTextOnFocus(forms::Form&, forms::ComboBox& box) { SelectAll(box); }
 
 int Numbers_Only(int keyAscii, bool refuseMinus, bool refuseDecimalPoint) {
     return vb::Reported("modGeneral", "Numbers_Only", [&] {
