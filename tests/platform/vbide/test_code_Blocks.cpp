@@ -1,0 +1,187 @@
+// Procedure blocks of a module: where each procedure starts, its title, its length, which procedure a
+// line belongs to, and where the declarations end.
+#include <gtest/gtest.h>
+
+#include "platform/vb/Error.h"
+#include "test_project_Support.h"
+
+using namespace vbide;
+using vbide_test::ModuleFixture;
+
+namespace {
+
+struct ProcExpect {
+    const char* name;
+    long kind;
+    long start, body, count;
+};
+
+struct BlockCase {
+    const char* label;
+    const char* text;
+    long declarationLines;
+    std::vector<ProcExpect> procs;
+};
+
+const BlockCase kCases[] = {
+    {"comments above titles and blank lines between",
+     "Option Explicit\n"
+     "Private m_x As Long          ' declaration\n"
+     "\n"
+     "' comment for Foo\n"
+     "Public Sub Foo()\n"
+     "End Sub\n"
+     "\n"
+     "' about X\n"
+     "Public Property Get X() As Long\n"
+     "End Property\n"
+     "",
+     2,
+     {{"Foo", vbext_pk_Proc, 3, 5, 4}, {"X", vbext_pk_Get, 7, 9, 5}}},
+    {"property Get and Let pair",
+     "Private m_v As Long\n"
+     "Public Property Get Value() As Long\n"
+     "    Value = m_v\n"
+     "End Property\n"
+     "Public Property Let Value(ByVal v As Long)\n"
+     "    m_v = v\n"
+     "End Property",
+     1,
+     {{"Value", vbext_pk_Get, 2, 2, 3}, {"Value", vbext_pk_Let, 5, 5, 3}}},
+    {"title continued over lines",
+     "Option Explicit\n"
+     "'adds\n"
+     "Public Function Sum(ByVal a As Long, _\n"
+     "                    ByVal b As Long) As Long\n"
+     "    Sum = a + b\n"
+     "End Function\n"
+     "Private _\n"
+     "  Sub Later()\n"
+     "End Sub",
+     1,
+     {{"Sum", vbext_pk_Proc, 2, 3, 5}, {"Later", vbext_pk_Proc, 7, 7, 3}}},
+    {"trailing comments and blank lines after the last procedure",
+     "Sub A()\n"
+     "End Sub\n"
+     "' after A\n"
+     "\n"
+     "Static Function B() As Long\n"
+     "End Function\n"
+     "' trailing comment\n"
+     "\n"
+     "",
+     0,
+     {{"A", vbext_pk_Proc, 1, 1, 2}, {"B", vbext_pk_Proc, 3, 5, 7}}},
+    {"empty module", "", 0, {}},
+    {"declarations only",
+     "Option Explicit\n"
+     "Public g_A As Long\n"
+     "#If DEBUG_ON Then\n"
+     "#End If\n"
+     "' trailing comment\n"
+     "",
+     4,
+     {}},
+    {"comments only", "' one\n\n' two", 0, {}},
+    {"directive and Rem lines above the first procedure belong to it",
+     "Dim x\n"
+     "#Const Y = 1\n"
+     "Rem about Set\n"
+     "Friend Property Set Obj(o As Object)\n"
+     "10 End Property",
+     1,
+     {{"Obj", vbext_pk_Set, 2, 4, 4}}},
+};
+
+class ProcBlocks : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(ProcBlocks, StartBodyCountAndOwnerOfEveryLine) {
+    const BlockCase& c = GetParam();
+    ModuleFixture m(c.text);
+    EXPECT_EQ(m.code->CountOfDeclarationLines(), c.declarationLines);
+    long next = c.declarationLines + 1;
+    for (const ProcExpect& p : c.procs) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(m.code->ProcStartLine(p.name, p.kind), p.start);
+        EXPECT_EQ(m.code->ProcBodyLine(p.name, p.kind), p.body);
+        EXPECT_EQ(m.code->ProcCountLines(p.name, p.kind), p.count);
+        EXPECT_EQ(p.start, next) << "blocks tile the module";
+        next = p.start + p.count;
+    }
+    if (!c.procs.empty()) {
+        EXPECT_EQ(next, m.code->CountOfLines() + 1);
+    }
+    for (long line = 1; line <= m.code->CountOfLines(); ++line) {
+        std::string expectName;
+        long expectKind = 0;
+        for (const ProcExpect& p : c.procs) {
+            if (line >= p.start && line < p.start + p.count) {
+                expectName = p.name;
+                expectKind = p.kind;
+            }
+        }
+        long kind = -1;
+        EXPECT_EQ(m.code->ProcOfLine(line, kind), expectName) << "line " << line;
+        EXPECT_EQ(kind, expectKind) << "line " << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, ProcBlocks, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                             std::string n;
+                             for (const char* p = info.param.label; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+long ErrorOf(auto&& f) {
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e.Number;
+    }
+    return 0;
+}
+
+TEST(ProcLookup, UnknownNameOrWrongKindRaises35AndNamesIgnoreCase) {
+    ModuleFixture m(kCases[0].text);
+    EXPECT_EQ(m.code->ProcBodyLine("foo", vbext_pk_Proc), 5);
+    EXPECT_EQ(ErrorOf([&] { m.code->ProcStartLine("Nope", vbext_pk_Proc); }), 35);
+    EXPECT_EQ(ErrorOf([&] { m.code->ProcStartLine("X", vbext_pk_Proc); }), 35);
+    EXPECT_EQ(ErrorOf([&] { m.code->ProcCountLines("Foo", vbext_pk_Get); }), 35);
+    EXPECT_EQ(ErrorOf([&] { m.code->ProcBodyLine("X", vbext_pk_Let); }), 35);
+}
+
+TEST(ProcLookup, ProcOfLineOutsideTheModuleRaises9) {
+    ModuleFixture m("Sub A()\nEnd Sub");
+    long kind = 0;
+    EXPECT_EQ(ErrorOf([&] { m.code->ProcOfLine(0, kind); }), 9);
+    EXPECT_EQ(ErrorOf([&] { m.code->ProcOfLine(3, kind); }), 9);
+}
+
+TEST(ProcLookup, TableFollowsEditsOfTheModule) {
+    ModuleFixture m("Option Explicit\nSub A()\nEnd Sub");
+    EXPECT_EQ(m.code->ProcStartLine("A", 0), 2);
+    m.code->InsertLines(2, "Private m_x As Long\n\n' new\nSub B()\nEnd Sub");
+    EXPECT_EQ(m.code->CountOfDeclarationLines(), 2);
+    EXPECT_EQ(m.code->ProcStartLine("B", 0), 3);
+    EXPECT_EQ(m.code->ProcStartLine("A", 0), 7);
+    m.code->DeleteLines(3, 4);
+    EXPECT_EQ(ErrorOf([&] { m.code->ProcStartLine("B", 0); }), 35);
+    EXPECT_EQ(m.code->ProcStartLine("A", 0), 3);
+}
+
+TEST(ProcLookup, SingleLineAndNestedLookingTextIsNoProcedure) {
+    // Declare statements, Event lines, Exit Sub and End Sub inside strings do not open or close blocks
+    ModuleFixture m("Private Declare Function GetTickCount Lib \"kernel32\" () As Long\n"
+                    "Public Event Done()\n"
+                    "Sub A()\n"
+                    "    If x Then Exit Sub\n"
+                    "    s = \"End Sub\"\n"
+                    "End Sub");
+    EXPECT_EQ(m.code->CountOfDeclarationLines(), 2);
+    EXPECT_EQ(m.code->ProcCountLines("A", 0), 4);
+    EXPECT_EQ(ErrorOf([&] { m.code->ProcStartLine("GetTickCount", 0); }), 35);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// Reading and changing a module's lines: splitting of inserted text, range errors, placement of
+// AddFromString, the pretty listing of taken-in lines, read-only modules, members, event procedures.
+#include <gtest/gtest.h>
+
+#include "platform/vb/Error.h"
+#include "platform/vbide/PrettyListing.h"
+#include "test_project_Support.h"
+
+using namespace vbide;
+using vbide_test::ModuleFixture;
+
+namespace {
+
+long ErrorOf(auto&& f) {
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e.Number;
+    }
+    return 0;
+}
+
+std::vector<std::string> AllLines(const CodeModule& code) {
+    std::vector<std::string> out;
+    for (long i = 1; i <= code.CountOfLines(); ++i) out.push_back(code.Lines(i, 1));
+    return out;
+}
+
+struct SplitCase {
+    const char* text;
+    std::vector<std::string> lines;
+};
+
+TEST(InsertLines, SplitsAtCrLfLoneCrAndLoneLf) {
+    const SplitCase cases[] = {
+        {"a\r\nb", {"a", "b"}}, {"a\rb", {"a", "b"}},      {"a\nb", {"a", "b"}},
+        {"", {""}},             {"a\r\n", {"a", ""}},      {"a\r\n\r\nb\n\rc", {"a", "", "b", "", "c"}},
+    };
+    for (const auto& c : cases) {
+        ModuleFixture m;
+        m.code->InsertLines(1, c.text);
+        EXPECT_EQ(AllLines(*m.code), c.lines) << "text: " << testing::PrintToString(std::string(c.text));
+    }
+}
+
+TEST(InsertLines, InsertsBeforeTheLineAndAppendsAfterTheLast) {
+    ModuleFixture m("one\nthree");
+    m.code->InsertLines(2, "two");
+    m.code->InsertLines(4, "four");
+    EXPECT_EQ(AllLines(*m.code), (std::vector<std::string>{"one", "two", "three", "four"}));
+    EXPECT_EQ(m.code->Lines(2, 2), "two\r\nthree");
+    EXPECT_EQ(m.code->Lines(3, 0), "");
+}
+
+TEST(Lines, RangeErrors) {
+    ModuleFixture m("a\nb\nc");
+    EXPECT_EQ(ErrorOf([&] { m.code->Lines(0, 1); }), 5);
+    EXPECT_EQ(ErrorOf([&] { m.code->Lines(1, -1); }), 5);
+    EXPECT_EQ(ErrorOf([&] { m.code->Lines(3, 2); }), 9);
+    EXPECT_EQ(ErrorOf([&] { m.code->Lines(4, 1); }), 9);
+    EXPECT_EQ(ErrorOf([&] { m.code->InsertLines(5, "x"); }), 9);
+    EXPECT_EQ(ErrorOf([&] { m.code->InsertLines(0, "x"); }), 9);
+    EXPECT_EQ(ErrorOf([&] { m.code->DeleteLines(3, 2); }), 9);
+    EXPECT_EQ(ErrorOf([&] { m.code->DeleteLines(1, -1); }), 5);
+    EXPECT_EQ(ErrorOf([&] { m.code->ReplaceLine(4, "x"); }), 9);
+    EXPECT_EQ(AllLines(*m.code), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(DeleteAndReplace, ChangeOnlyTheirLines) {
+    ModuleFixture m("a\nb\nc\nd");
+    m.code->DeleteLines(2);
+    EXPECT_EQ(AllLines(*m.code), (std::vector<std::string>{"a", "c", "d"}));
+    m.code->DeleteLines(2, 2);
+    m.code->ReplaceLine(1, "x\r\ny");
+    EXPECT_EQ(AllLines(*m.code), (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(AddFromString, GoesAboveTheFirstProcedureOrAtTheEnd) {
+    ModuleFixture withProcs("Option Explicit\n\n' Foo\nSub Foo()\nEnd Sub");
+    withProcs.code->AddFromString("Private Const VB_MODULE_NAME = \"x\"");
+    EXPECT_EQ(withProcs.code->Lines(2, 1), "Private Const VB_MODULE_NAME = \"x\"");
+    EXPECT_EQ(withProcs.code->ProcBodyLine("Foo", 0), 5);
+
+    ModuleFixture declarationsOnly("Option Explicit\nDim a");
+    declarationsOnly.code->AddFromString("Dim b");
+    EXPECT_EQ(declarationsOnly.code->Lines(3, 1), "Dim b");
+}
+
+struct ListingCase {
+    const char* in;
+    const char* out;
+};
+
+TEST(PrettyListing, RecasesKeywordsAndBuiltInsOutsideStringsAndComments) {
+    const ListingCase cases[] = {
+        {"on error goto ErrHandler", "On Error GoTo ErrHandler"},
+        {"end sub", "End Sub"},
+        {"private function f(byval x as long) as string", "Private Function f(ByVal x As Long) As String"},
+        {"set o = nothing: msgbox typename(o) & vbcrlf", "Set o = Nothing: MsgBox TypeName(o) & vbCrLf"},
+        {"s = \"on error goto x\" ' goto here", "s = \"on error goto x\" ' goto here"},
+        {"rem goto here", "Rem goto here"},
+        {"x = 1: rem end sub", "x = 1: Rem end sub"},
+        {"err.raise err.number, , err.description", "Err.Raise Err.Number, , Err.Description"},
+        {"debug.print left$(s, 2)", "Debug.Print Left$(s, 2)"},
+        {"me.left = text1.text", "Me.left = text1.text"},
+        {"myGoto = goto1 + ends", "myGoto = goto1 + ends"},
+        {"  x=1   'spacing kept", "  x=1   'spacing kept"},
+        {"x = &hff + 1#", "x = &hff + 1#"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrettyListing::ListLine(c.in), c.out) << c.in;
+}
+
+TEST(PrettyListing, ACommentContinuedWithUnderscoreStaysAComment) {
+    ModuleFixture m;
+    m.code->InsertLines(1, "' goto _\nend sub goto\nend sub");
+    EXPECT_EQ(AllLines(*m.code), (std::vector<std::string>{"' goto _", "end sub goto", "End Sub"}));
+}
+
+TEST(PrettyListing, AppliesToInsertedAndReplacedLinesOnly) {
+    ModuleFixture m("on error goto 0");
+    m.code->InsertLines(2, "on error goto 0");
+    m.code->ReplaceLine(1, m.code->Lines(1, 1) + " ");
+    EXPECT_EQ(AllLines(*m.code), (std::vector<std::string>{"On Error GoTo 0 ", "On Error GoTo 0"}));
+    ModuleFixture loaded("on error goto 0");
+    EXPECT_EQ(loaded.code->Lines(1, 1), "on error goto 0") << "loading a file keeps its text";
+}
+
+TEST(ReadOnly, EveryChangeRaises40198AndChangesNothing) {
+    vbide_test::TempDir dir;
+    vbide_test::CopyProject(dir);
+    auto vbe = VBE::Create();
+    auto project = vbe->Open(dir / "Proj.vbp");
+    auto component = project->VBComponents()->Item("modMain");
+    auto code = component->CodeModule();
+    std::filesystem::permissions(component->FileNames(1), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    const std::string before = code->Lines(1, code->CountOfLines());
+    const std::string fileBefore = vbide_test::Bytes(component->FileNames(1));
+    EXPECT_EQ(ErrorOf([&] { code->InsertLines(1, "' new"); }), 40198);
+    EXPECT_EQ(ErrorOf([&] { code->DeleteLines(1); }), 40198);
+    EXPECT_EQ(ErrorOf([&] { code->ReplaceLine(1, "x"); }), 40198);
+    EXPECT_EQ(ErrorOf([&] { code->AddFromString("x"); }), 40198);
+    EXPECT_EQ(ErrorOf([&] { code->CreateEventProc("Click", "cmdOK"); }), 40198);
+    EXPECT_EQ(code->Lines(1, code->CountOfLines()), before);
+    EXPECT_FALSE(component->IsDirty());
+    project->Save();
+    EXPECT_EQ(vbide_test::Bytes(component->FileNames(1)), fileBefore);
+
+    // a checked-in component (marked read-only) behaves the same
+    auto form = project->VBComponents()->Item("frmMain");
+    form->SetReadOnlyMark(true);
+    EXPECT_EQ(ErrorOf([&] { form->CodeModule()->InsertLines(1, "' x"); }), 40198);
+}
+
+TEST(Members, ModuleLevelMembersInDeclarationOrder) {
+    ModuleFixture m("Option Explicit\n"
+                    "Public Const A = 1, B As Long = 2\n"
+                    "Private m_x As Long, m_y(1 To 3) As String\n"
+                    "Dim d\n"
+                    "Global g\n"
+                    "Public WithEvents w As Form\n"
+                    "Public Event Changed(ByVal n As Long)\n"
+                    "Private Declare Function GetTickCount Lib \"kernel32\" () As Long\n"
+                    "Private Type T\n    inner As Long\nEnd Type\n"
+                    "Public Enum E\n    eOne\nEnd Enum\n"
+                    "Public Property Get P() As Long\n    Dim local1\nEnd Property\n"
+                    "Public Property Let P(v As Long)\nEnd Property\n"
+                    "Friend Static Function F() As Long\nEnd Function\n"
+                    "Sub S()\nEnd Sub");
+    struct Expect {
+        const char* name;
+        vbext_MemberType type;
+        vbext_Scope scope;
+        bool isStatic;
+        long line;
+    };
+    const Expect expected[] = {
+        {"A", vbext_mt_Const, vbext_Public, false, 2},
+        {"B", vbext_mt_Const, vbext_Public, false, 2},
+        {"m_x", vbext_mt_Variable, vbext_Private, false, 3},
+        {"m_y", vbext_mt_Variable, vbext_Private, false, 3},
+        {"d", vbext_mt_Variable, vbext_Private, false, 4},
+        {"g", vbext_mt_Variable, vbext_Public, false, 5},
+        {"w", vbext_mt_Variable, vbext_Public, false, 6},
+        {"Changed", vbext_mt_Event, vbext_Public, false, 7},
+        {"GetTickCount", vbext_mt_Method, vbext_Private, false, 8},
+        {"P", vbext_mt_Property, vbext_Public, false, 15},
+        {"F", vbext_mt_Method, vbext_Friend, true, 20},
+        {"S", vbext_mt_Method, vbext_Public, false, 22},
+    };
+    auto members = m.code->Members();
+    ASSERT_EQ(members->Count(), static_cast<long>(std::size(expected)));
+    for (long i = 1; i <= members->Count(); ++i) {
+        const auto& e = expected[i - 1];
+        auto mem = members->Item(i);
+        EXPECT_EQ(mem->Name(), e.name);
+        EXPECT_EQ(mem->Type(), e.type) << e.name;
+        EXPECT_EQ(mem->Scope(), e.scope) << e.name;
+        EXPECT_EQ(mem->Static(), e.isStatic) << e.name;
+        EXPECT_EQ(mem->CodeLocation(), e.line) << e.name;
+    }
+    EXPECT_EQ(members->Item("m_X")->CodeLocation(), 3);
+    EXPECT_EQ(ErrorOf([&] { members->Item("local1"); }), 9);
+}
+
+TEST(CreateEventProc, AppendsTheEventProcedureAndGivesItsTitleLine) {
+    ModuleFixture m("Option Explicit");
+    long title = m.code->CreateEventProc("MouseDown", "cmdOK");
+    EXPECT_EQ(title, 3);
+    EXPECT_EQ(m.code->Lines(2, 4),
+              "\r\nPrivate Sub cmdOK_MouseDown(Button As Integer, Shift As Integer, X As Single, Y As Single)\r\n"
+              "\r\nEnd Sub");
+    EXPECT_EQ(m.code->ProcBodyLine("cmdOK_MouseDown", 0), title);
+    EXPECT_EQ(ErrorOf([&] { m.code->CreateEventProc("MouseDown", "cmdOK"); }), 5);
+    EXPECT_EQ(ErrorOf([&] { m.code->CreateEventProc("NoSuchEvent", "cmdOK"); }), 5);
+    ModuleFixture empty;
+    EXPECT_EQ(empty.code->CreateEventProc("Load", "Form"), 1);
+}
+
+}  // namespace

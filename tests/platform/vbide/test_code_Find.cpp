@@ -1,0 +1,100 @@
+// The code window's search over a module: options, the search window, and the positions it gives back.
+#include <gtest/gtest.h>
+
+#include "platform/vb/Error.h"
+#include "test_project_Support.h"
+
+using namespace vbide;
+using vbide_test::ModuleFixture;
+
+namespace {
+
+const char* kText =
+    "Dim Count As Long\n"          // 1
+    "Dim my_Count As Long\n"       // 2
+    "Private Sub Recount()\n"      // 3
+    "    count = Count + 1\n"      // 4
+    "    Dim s As String, n As Long\n"  // 5
+    "End Sub";                     // 6
+
+struct FindCase {
+    const char* label;
+    const char* target;
+    long sl, sc, el, ec;
+    bool wholeWord, matchCase, pattern;
+    bool found;
+    long outSl, outSc, outEl, outEc;
+};
+
+const FindCase kCases[] = {
+    {"plain, case ignored", "COUNT", 1, 1, -1, -1, false, false, false, true, 1, 5, 1, 10},
+    {"match case skips other cases", "Count", 4, 1, -1, -1, false, true, false, true, 4, 13, 4, 18},
+    {"case ignored finds the first", "Count", 4, 1, -1, -1, false, false, false, true, 4, 5, 4, 10},
+    {"whole word skips my_Count and Recount", "Count", 2, 1, -1, -1, true, false, false, true, 4, 5, 4, 10},
+    {"whole word at line end", "Long", 2, 1, 2, -1, true, false, false, true, 2, 17, 2, 21},
+    {"whole word next to underscore is no word", "my", 1, 1, -1, -1, true, false, false, false, 0, 0, 0, 0},
+    {"start column skips earlier text", "Count", 4, 6, 4, -1, false, false, false, true, 4, 13, 4, 18},
+    {"end column inclusive: match ending there is found", "Long", 1, 1, 1, 17, false, false, false, true, 1, 14, 1, 18},
+    {"end column before the match end misses", "Long", 1, 1, 1, 16, false, false, false, false, 0, 0, 0, 0},
+    {"end line limits the search", "Sub", 1, 1, 2, -1, false, false, false, false, 0, 0, 0, 0},
+    {"pattern with star, longest at the first place", "Dim *As Long", 1, 1, -1, -1, false, false, true, true, 1, 1, 1, 18},
+    {"pattern star stays within the line", "Dim * String", 4, 1, -1, -1, false, false, true, true, 5, 5, 5, 20},
+    {"pattern question mark and digit", "+ #", 1, 1, -1, -1, false, false, true, true, 4, 19, 4, 22},
+    {"pattern list", "[rR]e[a-c]ount", 1, 1, -1, -1, false, false, true, true, 3, 13, 3, 20},
+    {"pattern negated list", "[!y_]Count", 1, 1, -1, -1, false, false, true, true, 1, 4, 1, 10},
+    {"pattern whole word", "?ount", 1, 1, -1, -1, true, false, true, true, 1, 5, 1, 10},
+    {"no hit", "Nothing", 1, 1, -1, -1, false, false, false, false, 0, 0, 0, 0},
+    {"empty target", "", 1, 1, -1, -1, false, false, false, false, 0, 0, 0, 0},
+};
+
+class FindTable : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindTable, HitGivesItsPositionsMissLeavesThem) {
+    const FindCase& c = GetParam();
+    ModuleFixture m(kText);
+    long sl = c.sl, sc = c.sc, el = c.el, ec = c.ec;
+    bool found = m.code->Find(c.target, sl, sc, el, ec, c.wholeWord, c.matchCase, c.pattern);
+    ASSERT_EQ(found, c.found);
+    if (found) {
+        EXPECT_EQ(sl, c.outSl);
+        EXPECT_EQ(sc, c.outSc);
+        EXPECT_EQ(el, c.outEl);
+        EXPECT_EQ(ec, c.outEc);
+    } else {
+        EXPECT_EQ(sl, c.sl);
+        EXPECT_EQ(sc, c.sc);
+        EXPECT_EQ(el, c.el);
+        EXPECT_EQ(ec, c.ec);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FindTable, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n;
+    for (const char* p = info.param.label; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+});
+
+TEST(Find, OutPositionsSelectTheMatchAndSearchingOnFindsTheNext) {
+    ModuleFixture m(kText);
+    auto pane = m.code->CodePane();
+    long sl = 1, sc = 1, el = -1, ec = -1;
+    ASSERT_TRUE(m.code->Find("count", sl, sc, el, ec));
+    pane->SetSelection(sl, sc, el, ec);
+    long a, b, c, d;
+    pane->GetSelection(a, b, c, d);
+    EXPECT_EQ(m.code->Lines(a, 1).substr(static_cast<std::size_t>(b - 1), static_cast<std::size_t>(d - b)), "Count");
+    sc = ec;
+    el = -1;
+    ec = -1;
+    ASSERT_TRUE(m.code->Find("count", sl, sc, el, ec));
+    EXPECT_EQ(sl, 2);
+    EXPECT_EQ(sc, 8);
+}
+
+TEST(Find, MatchCaseWithPatternRaises5) {
+    ModuleFixture m(kText);
+    long sl = 1, sc = 1, el = -1, ec = -1;
+    EXPECT_THROW(m.code->Find("x", sl, sc, el, ec, false, true, true), vb::Error);
+}
+
+}  // namespace
