@@ -68,13 +68,10 @@ std::shared_ptr<Store> Current() {
 std::string GetSetting(std::string_view app, std::string_view section, std::string_view key,
                        std::string_view defaultValue) {
     if (app.empty() || section.empty()) return std::string(defaultValue);
-    auto store = Current();
-    OpenedKey opened(*store);
-    if (store->OpenKey(HKEY_CURRENT_USER, SectionPath(app, section), opened.Handle()) != ERROR_SUCCESS)
-        return std::string(defaultValue);
     DWORD type = REG_NONE;
     std::string data;
-    if (store->QueryValue(opened.Get(), key, type, data) != ERROR_SUCCESS) return std::string(defaultValue);
+    if (Current()->ReadValue(HKEY_CURRENT_USER, SectionPath(app, section), key, type, data) != ERROR_SUCCESS)
+        return std::string(defaultValue);
     return SettingText(type, std::move(data));
 }
 
@@ -121,11 +118,8 @@ void DeleteSetting(std::string_view app, std::string_view section, std::string_v
 std::vector<std::pair<std::string, std::string>> GetAllSettings(std::string_view app, std::string_view section) {
     std::vector<std::pair<std::string, std::string>> pairs;
     if (app.empty() || section.empty()) return pairs;
-    auto store = Current();
-    OpenedKey opened(*store);
-    if (store->OpenKey(HKEY_CURRENT_USER, SectionPath(app, section), opened.Handle()) != ERROR_SUCCESS) return pairs;
     std::vector<Store::Value> values;
-    if (store->ListValues(opened.Get(), values) != ERROR_SUCCESS) return pairs;
+    if (Current()->ReadValues(HKEY_CURRENT_USER, SectionPath(app, section), values) != ERROR_SUCCESS) return pairs;
     pairs.reserve(values.size());
     for (auto& v : values) pairs.emplace_back(std::move(v.name), SettingText(v.type, std::move(v.data)));
     return pairs;

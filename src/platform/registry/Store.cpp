@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -331,14 +332,29 @@ long Store::Missing(KeyId id) {
 }
 
 // Resolve without creating; an empty path names id itself, which must still exist.
+//
+// Keys found before are remembered by (parent, folded name). Key ids are never reused and keys are
+// never renamed or moved, so a remembered id is either still right or names a deleted key (removed
+// meanwhile, perhaps by another process); that shows in the one check of the target, and the walk is
+// then made again without what was remembered.
 long Store::Found(KeyId id, std::string_view subKey, KeyId& target) {
-    long rc = Resolve(id, subKey, false, target);
-    if (rc == ERROR_SUCCESS && target == id) rc = Alive(id);
+    bool remembered = false;
+    long rc = Resolve(id, subKey, false, target, &remembered);
+    if (rc == ERROR_SUCCESS && (remembered || target == id)) rc = Alive(target);
+    if (rc != ERROR_SUCCESS && remembered) {
+        Forget();
+        rc = Resolve(id, subKey, false, target, nullptr);
+        if (rc == ERROR_SUCCESS && target == id) rc = Alive(id);
+    }
     return rc;
 }
 
-long Store::Resolve(KeyId id, std::string_view subKey, bool create, KeyId& result) {
+void Store::Forget() { known_.clear(); }
+
+long Store::Resolve(KeyId id, std::string_view subKey, bool create, KeyId& result, bool* remembered) {
+    constexpr std::size_t kMostKnown = 4096;
     KeyId current = id;
+    std::string known;
     std::size_t pos = 0;
     while (pos < subKey.size()) {
         std::size_t end = subKey.find('\\', pos);
@@ -346,7 +362,19 @@ long Store::Resolve(KeyId id, std::string_view subKey, bool create, KeyId& resul
         std::string_view name = subKey.substr(pos, end - pos);
         pos = end + 1;
         if (name.empty()) continue;  // doubled, leading and trailing separators address nothing
-        std::string fold = FoldName(name);
+        known.assign(reinterpret_cast<const char*>(&current), sizeof current);
+        std::size_t foldAt = known.size();
+        known.append(name);
+        for (std::size_t i = foldAt; i < known.size(); ++i)
+            known[i] = static_cast<char>(kUpperFold[static_cast<unsigned char>(known[i])]);
+        std::string_view fold = std::string_view(known).substr(foldAt);
+        if (remembered) {
+            if (auto it = known_.find(known); it != known_.end()) {
+                current = it->second;
+                *remembered = true;
+                continue;
+            }
+        }
         KeyId child = 0;
         int rc = FindChild(current, fold, child);
         if (rc == SQLITE_DONE) {
@@ -359,6 +387,8 @@ long Store::Resolve(KeyId id, std::string_view subKey, bool create, KeyId& resul
         } else if (rc != SQLITE_ROW) {
             return Failure(rc);
         }
+        if (known_.size() >= kMostKnown) Forget();
+        known_.emplace(known, child);
         current = child;
     }
     result = current;
@@ -395,7 +425,7 @@ long Store::CreateKey(HKEY key, std::string_view subKey, HKEY& result) {
         // Some keys are missing: create them in one transaction, looking again inside it.
         Scope scope(*this);
         if (!scope.Began()) return scope.BeginError();
-        rc = scope.Finish(Resolve(*id, subKey, true, target));
+        rc = scope.Finish(Resolve(*id, subKey, true, target, nullptr));
     }
     if (rc == ERROR_SUCCESS) result = NewHandle(target);
     return rc;
@@ -407,19 +437,50 @@ long Store::CloseKey(HKEY key) {
     return handles_.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-long Store::QueryValue(HKEY key, std::string_view name, DWORD& type, std::string& data) {
-    std::lock_guard lock(mutex_);
-    auto id = KeyOf(key);
-    if (!id) return ERROR_INVALID_HANDLE;
+long Store::QueryLocked(KeyId id, std::string_view name, DWORD& type, std::string& data) {
     auto& s = Prepared(kGetValue);
     Resetting reset{s};
-    int rc = s.Bind(1, *id).Bind(2, FoldName(name)).Step();
+    int rc = s.Bind(1, id).Bind(2, FoldName(name)).Step();
     if (rc == SQLITE_ROW) {
         type = static_cast<DWORD>(s.Int(0));
         data = s.Bytes(1);
         return ERROR_SUCCESS;
     }
-    return rc == SQLITE_DONE ? Missing(*id) : Failure(rc);
+    return rc == SQLITE_DONE ? Missing(id) : Failure(rc);
+}
+
+long Store::QueryValue(HKEY key, std::string_view name, DWORD& type, std::string& data) {
+    std::lock_guard lock(mutex_);
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    return QueryLocked(*id, name, type, data);
+}
+
+long Store::ReadLocked(KeyId id, std::string_view subKey, const std::function<long(KeyId)>& read) {
+    for (bool first : {true, false}) {
+        bool remembered = false;
+        KeyId target = 0;
+        long rc = Resolve(id, subKey, false, target, first ? &remembered : nullptr);
+        if (rc == ERROR_SUCCESS) rc = read(target);
+        // A miss is certain unless a remembered key turned out deleted.
+        if (rc != ERROR_KEY_DELETED || !remembered) return rc;
+        Forget();
+    }
+    return ERROR_KEY_DELETED;
+}
+
+long Store::ReadValue(HKEY key, std::string_view subKey, std::string_view name, DWORD& type, std::string& data) {
+    std::lock_guard lock(mutex_);
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    return ReadLocked(*id, subKey, [&](KeyId target) { return QueryLocked(target, name, type, data); });
+}
+
+long Store::ReadValues(HKEY key, std::string_view subKey, std::vector<Value>& values) {
+    std::lock_guard lock(mutex_);
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    return ReadLocked(*id, subKey, [&](KeyId target) { return ListLocked(target, values); });
 }
 
 long Store::SetValue(HKEY key, std::string_view name, DWORD type, std::string_view data) {
@@ -478,21 +539,26 @@ long Store::EnumKey(HKEY key, DWORD index, std::string& name) {
     return Alive(*id) == ERROR_KEY_DELETED ? ERROR_KEY_DELETED : ERROR_NO_MORE_ITEMS;
 }
 
-long Store::ListValues(HKEY key, std::vector<Value>& values) {
-    std::lock_guard lock(mutex_);
+long Store::ListLocked(KeyId id, std::vector<Value>& values) {
     values.clear();
-    auto id = KeyOf(key);
-    if (!id) return ERROR_INVALID_HANDLE;
     auto& s = Prepared(kListValues);
     Resetting reset{s};
-    s.Bind(1, *id);
+    s.Bind(1, id);
     int rc;
     while ((rc = s.Step()) == SQLITE_ROW) values.push_back({s.Bytes(0), static_cast<DWORD>(s.Int(1)), s.Bytes(2)});
     if (rc != SQLITE_DONE) {
         values.clear();
         return Failure(rc);
     }
-    return values.empty() ? Alive(*id) : ERROR_SUCCESS;
+    return values.empty() ? Alive(id) : ERROR_SUCCESS;
+}
+
+long Store::ListValues(HKEY key, std::vector<Value>& values) {
+    std::lock_guard lock(mutex_);
+    values.clear();
+    auto id = KeyOf(key);
+    if (!id) return ERROR_INVALID_HANDLE;
+    return ListLocked(*id, values);
 }
 
 long Store::ListSubkeys(HKEY key, std::vector<std::string>& names) {
@@ -537,6 +603,7 @@ long Store::DeleteKey(HKEY key, std::string_view subKey, bool tree) {
     KeyId target = 0;
     long rc = Found(*id, subKey, target);
     if (rc == ERROR_SUCCESS) rc = DeleteKeyLocked(target, tree);
+    Forget();
     return scope.Finish(rc);
 }
 
@@ -573,6 +640,7 @@ int Store::CommitTx() {
     --depth_;
     if (broken_ || sqlite3_get_autocommit(db_)) {
         // SQLite rolled the whole group back on its own (an I/O error, a full disk).
+        Forget();
         broken_ = depth_ > 0;
         return SQLITE_ABORT;
     }
@@ -580,6 +648,7 @@ int Store::CommitTx() {
     int rc = Exec("COMMIT");
     if (rc != SQLITE_OK) {
         if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+        Forget();
         flushPending_ = false;
         return rc;
     }
@@ -593,6 +662,7 @@ int Store::CommitTx() {
 void Store::RollbackTx() noexcept {
     if (depth_ == 0) return;
     --depth_;
+    Forget();  // keys made inside the group are gone
     if (sqlite3_get_autocommit(db_)) {
         broken_ = depth_ > 0;
         return;

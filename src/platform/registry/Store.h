@@ -12,6 +12,7 @@
 #include "platform/registry/Registry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,6 +58,9 @@ public:
         std::string data;
     };
     long ListValues(HKEY key, std::vector<Value>& values);
+    // Reads of key\subKey without opening a handle (the settings functions' way).
+    long ReadValue(HKEY key, std::string_view subKey, std::string_view name, DWORD& type, std::string& data);
+    long ReadValues(HKEY key, std::string_view subKey, std::vector<Value>& values);
     long ListSubkeys(HKEY key, std::vector<std::string>& names);
 
     // Groups of writes: the outermost begins an immediate transaction, inner ones are savepoints.
@@ -75,8 +79,13 @@ private:
     void CheckOrCreateSchema();
     Statement& Prepared(int which);
     std::optional<KeyId> KeyOf(HKEY key) const;
-    // Walks subKey below id; with create, adds the missing keys. Answers an error code.
-    long Resolve(KeyId id, std::string_view subKey, bool create, KeyId& result);
+    // Walks subKey below id; with create, adds the missing keys. Answers an error code. With
+    // remembered, takes keys found before and tells whether it did.
+    long Resolve(KeyId id, std::string_view subKey, bool create, KeyId& result, bool* remembered);
+    void Forget();
+    long ReadLocked(KeyId id, std::string_view subKey, const std::function<long(KeyId)>& read);
+    long QueryLocked(KeyId id, std::string_view name, DWORD& type, std::string& data);
+    long ListLocked(KeyId id, std::vector<Value>& values);
     int FindChild(KeyId parent, std::string_view fold, KeyId& child);
     long Alive(KeyId id);
     long Missing(KeyId id);
@@ -91,6 +100,7 @@ private:
     sqlite3* db_ = nullptr;
     std::vector<std::unique_ptr<Statement>> statements_;
     std::unordered_map<HKEY, KeyId> handles_;
+    std::unordered_map<std::string, KeyId> known_;  // parent id bytes + folded name -> key id
     HKEY nextHandle_ = 1;
     int depth_ = 0;
     bool broken_ = false;        // SQLite ended the open group on its own (disk full, I/O error)

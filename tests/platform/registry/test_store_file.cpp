@@ -22,6 +22,10 @@ namespace {
 
 using ::testing::HasSubstr;
 
+constexpr std::string_view kSettingsPath = "Software\\VB and VBA Program Settings\\App\\";
+
+std::string Sz(std::string_view text) { return std::string(text) + '\0'; }
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -91,6 +95,48 @@ TEST_F(StoreFileTest, ValuesPersistAcrossOpeningsAndConnectionsSeeEachOther) {
     second.reset();
     UseStore(OpenStore(path));
     EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "2");
+}
+
+TEST_F(StoreFileTest, KeysRemadeByAnotherConnectionAreFoundAgain) {
+    std::string path = dir_.File("registry.db");
+    auto mine = OpenStore(path);
+    auto other = OpenStore(path);
+    UseStore(mine);
+    vb::SaveSetting("App", "PBO36\\Proj", "v", "old");
+    EXPECT_EQ(vb::GetSetting("App", "PBO36\\Proj", "v"), "old");
+    EXPECT_EQ(Get(HKEY_CURRENT_USER, std::string(kSettingsPath) + "PBO36\\Proj", "v"), Sz("old"));
+
+    // The other connection removes the whole section and makes it again (new keys).
+    UseStore(other);
+    vb::DeleteSetting("App", "PBO36");
+    vb::SaveSetting("App", "PBO36\\Proj", "v", "new");
+    vb::SaveSetting("App", "PBO36\\Proj", "w", "2");
+    UseStore(mine);
+    EXPECT_EQ(Get(HKEY_CURRENT_USER, std::string(kSettingsPath) + "PBO36\\Proj", "w"), Sz("2"));
+    EXPECT_EQ(vb::GetSetting("App", "PBO36\\Proj", "v"), "new");
+    EXPECT_EQ(vb::GetAllSettings("App", "PBO36\\Proj").size(), 2u);
+
+    // Gone for good: missing, not deleted under a handle.
+    UseStore(other);
+    vb::DeleteSetting("App", "PBO36");
+    UseStore(mine);
+    HKEY key = 0;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, std::string(kSettingsPath) + "PBO36\\Proj", key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(vb::GetSetting("App", "PBO36\\Proj", "v", "none"), "none");
+
+    // Writes through remembered keys that another connection removed.
+    EXPECT_EQ(vb::GetSetting("App", "PBO36", "x", "none"), "none");
+    UseStore(other);
+    vb::SaveSetting("App", "PBO36", "x", "1");
+    vb::DeleteSetting("App", "PBO36");
+    UseStore(mine);
+    vb::SaveSetting("App", "PBO36\\Proj", "v", "again");
+    UseStore(other);
+    EXPECT_EQ(vb::GetSetting("App", "PBO36\\Proj", "v"), "again");
+    vb::DeleteSetting("App", "PBO36");
+    vb::SaveSetting("App", "PBO36\\Proj", "v", "last");
+    UseStore(mine);
+    EXPECT_EQ(vb::GetSetting("App", "PBO36\\Proj", "v"), "last");
 }
 
 TEST_F(StoreFileTest, TheFolderIsMadeAndTheFileIsTheUsersOnly) {
