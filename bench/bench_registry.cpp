@@ -96,41 +96,50 @@ void BM_GroupWrite600ThroughKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupWrite600ThroughKeys)->Unit(benchmark::kMillisecond);
 
-// 100,000 reads of the 600 values with GetSetting (each opens the section's key).
-void BM_Read100kGetSetting(benchmark::State& state) {
+// 100,000 reads of the 600 values; read answers the size of what it read.
+template <class Read>
+void Read100k(benchmark::State& state, Read&& read) {
     BenchStore store;
     auto names = Names();
     WriteGroup(names, 0);
     std::size_t bytes = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < kReads; ++i) bytes += vb::GetSetting(kApp, kSection, names[static_cast<std::size_t>(i % kGroup)]).size();
-    }
+    for (auto _ : state)
+        for (int i = 0; i < kReads; ++i) bytes += read(names[static_cast<std::size_t>(i % kGroup)]);
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations() * kReads);
+}
+
+void BM_Read100kGetSetting(benchmark::State& state) {
+    Read100k(state, [](const std::string& name) { return vb::GetSetting(kApp, kSection, name).size(); });
 }
 BENCHMARK(BM_Read100kGetSetting)->Unit(benchmark::kMillisecond);
 
-// 100,000 reads through one opened key.
-void BM_Read100kOpenKey(benchmark::State& state) {
-    BenchStore store;
-    auto names = Names();
-    WriteGroup(names, 0);
+// As the registry layer reads: open the key, query, close for every value.
+void BM_Read100kOpenQueryClose(benchmark::State& state) {
+    Read100k(state, [](const std::string& name) {
+        registry::HKEY key = 0;
+        std::string data;
+        registry::DWORD type = 0;
+        registry::RegOpenKeyEx(registry::HKEY_CURRENT_USER, kSectionPath, key);
+        registry::RegQueryValueEx(key, name, type, data);
+        registry::RegCloseKey(key);
+        return data.size();
+    });
+}
+BENCHMARK(BM_Read100kOpenQueryClose)->Unit(benchmark::kMillisecond);
+
+// Through one key opened before.
+void BM_Read100kOpenedKey(benchmark::State& state) {
     registry::HKEY key = 0;
-    registry::RegOpenKeyEx(registry::HKEY_CURRENT_USER, kSectionPath, key);
     std::string data;
     registry::DWORD type = 0;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < kReads; ++i) {
-            registry::RegQueryValueEx(key, names[static_cast<std::size_t>(i % kGroup)], type, data);
-            bytes += data.size();
-        }
-    }
-    registry::RegCloseKey(key);
-    benchmark::DoNotOptimize(bytes);
-    state.SetItemsProcessed(state.iterations() * kReads);
+    Read100k(state, [&](const std::string& name) {
+        if (!key) registry::RegOpenKeyEx(registry::HKEY_CURRENT_USER, kSectionPath, key);
+        registry::RegQueryValueEx(key, name, type, data);
+        return data.size();
+    });
 }
-BENCHMARK(BM_Read100kOpenKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read100kOpenedKey)->Unit(benchmark::kMillisecond);
 
 // Listing the whole section, as the readers of the order sections do.
 void BM_GetAllSettings600(benchmark::State& state) {
