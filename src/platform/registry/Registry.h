@@ -59,24 +59,31 @@ long RegDeleteValue(HKEY key, std::string_view valueName);
 long RegEnumValue(HKEY key, DWORD index, std::string& valueName, DWORD& type, std::string& data);
 long RegEnumKey(HKEY key, DWORD index, std::string& subKeyName);
 
-// Deletes key\subKey; refused with ERROR_KEY_HAS_CHILDREN while it has subkeys.
+// Deletes key\subKey (an empty subKey: the key itself); refused with ERROR_KEY_HAS_CHILDREN while it has
+// subkeys, and with ERROR_ACCESS_DENIED for a root.
 long RegDeleteKey(HKEY key, std::string_view subKey);
 // Deletes key\subKey with everything below it.
 long SHDeleteKey(HKEY key, std::string_view subKey);
+// Makes what was written durable on disk (inside a Transaction: once it commits).
 long RegFlushKey(HKEY key);
 
 // The store behind the functions above. The process has one current store: opened on first use from
 // $QORVEXPLIM_REGISTRY (":memory:" for an in-memory store), else $XDG_CONFIG_HOME/qorvexplim/registry.db
 // (~/.config/... when unset). Open throws std::runtime_error naming the file when it cannot be opened or is
-// not a registry store; it never overwrites such a file.
+// not a registry store; it never overwrites such a file. A new store file and its folder are made readable
+// by the user only. While the current store cannot be opened, the Reg* functions answer
+// ERROR_REGISTRY_IO_FAILED and the settings functions raise error 5 with the reason.
 class Store;
 std::shared_ptr<Store> OpenStore(const std::string& path);
-void UseStore(std::shared_ptr<Store> store);  // makes it the current store (handles are per store)
+// Makes store the current store (handles are per store); nullptr: the next call opens the default again.
+void UseStore(std::shared_ptr<Store> store);
 std::shared_ptr<Store> CurrentStore();
 std::string DefaultStorePath();
 
-// A group of writes made one transaction on the current store (nested groups join the outer one).
-// Commits when Commit() is called; rolls back when destroyed without it.
+// A group of writes made one transaction on the current store (nested groups join the outer one: an inner
+// group abandoned undoes only its own writes, and nothing is kept unless the outermost group commits).
+// Commits when Commit() is called; rolls back when destroyed without it. The constructor and Commit throw
+// std::runtime_error when the store fails (Commit has then rolled the group back).
 class Transaction {
 public:
     Transaction();

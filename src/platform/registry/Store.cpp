@@ -230,7 +230,13 @@ Store::Store(std::string path) : path_(std::move(path)) {
             Exec("PRAGMA synchronous = NORMAL");
         }
         statements_.reserve(kStatementCount);
-        for (const char* sql : kStatements) statements_.push_back(std::make_unique<Statement>(db_, sql));
+        for (const char* sql : kStatements) {
+            try {
+                statements_.push_back(std::make_unique<Statement>(db_, sql));
+            } catch (const std::runtime_error&) {
+                Fail("cannot be used");
+            }
+        }
     } catch (...) {
         statements_.clear();
         sqlite3_close(db_);
@@ -247,7 +253,10 @@ Store::~Store() {
 int Store::Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
 
 void Store::Fail(const std::string& what) const {
-    throw std::runtime_error("The registry store " + path_ + " " + what + " (" + sqlite3_errmsg(db_) + ")");
+    std::string message = "The registry store " + path_ + " " + what;
+    int code = sqlite3_errcode(db_);
+    if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE) message += std::string(" (") + sqlite3_errmsg(db_) + ")";
+    throw std::runtime_error(message);
 }
 
 // Accepts our own store (checking it is sound), creates the schema in an empty database, refuses anything else.
