@@ -1,0 +1,367 @@
+// Opening real projects from disk and saving them: what the model reads, what it writes back, and
+// how it refuses bad files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/vb/Error.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/ProjectFile.h"
+#include "platform/vbide/Window.h"
+#include "test_project_Support.h"
+
+using namespace vbide;
+using vbide_test::Bytes;
+using vbide_test::TempDir;
+using vbide_test::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+vb::Error ErrorOf(auto&& f) {
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e;
+    }
+    return vb::Error{};
+}
+
+// The bytes and modification stamps of every file below dir.
+std::map<std::string, std::pair<std::string, long long>> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::pair<std::string, long long>> out;
+    for (auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) {
+            struct stat st;
+            ::stat(e.path().c_str(), &st);
+            out[e.path().string()] = {Bytes(e.path().string()),
+                                      static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+        }
+    return out;
+}
+
+struct Opened {
+    TempDir dir;
+    std::shared_ptr<VBE> vbe = VBE::Create();
+    std::shared_ptr<VBProject> project;
+    Opened() {
+        vbide_test::CopyProject(dir);
+        project = vbe->Open(dir / "Proj.vbp");
+    }
+};
+
+TEST(OpenProject, ComponentsProjectValuesAndReferences) {
+    Opened o;
+    auto& p = *o.project;
+    EXPECT_EQ(p.Name(), "Proj");
+    EXPECT_EQ(p.Type(), vbext_pt_StandardExe);
+    EXPECT_EQ(p.FileName(), o.dir / "Proj.vbp");
+    EXPECT_EQ(p.BuildFileName(), o.dir / "bin/ProjApp.exe");
+    EXPECT_EQ(p.HelpFile(), "");
+    EXPECT_FALSE(p.IsDirty());
+    struct Expect {
+        const char* name;
+        vbext_ComponentType type;
+        long files;
+        long lines;
+    };
+    const Expect expected[] = {
+        {"frmMain", vbext_ct_VBForm, 2, 11},      {"modMain", vbext_ct_StdModule, 1, 20},
+        {"CBlocks", vbext_ct_ClassModule, 1, 23}, {"DeclOnly", vbext_ct_StdModule, 1, 5},
+        {"Readme.txt", vbext_ct_RelatedDocument, 1, -1},
+    };
+    auto comps = p.VBComponents();
+    ASSERT_EQ(comps->Count(), static_cast<long>(std::size(expected)));
+    for (long i = 1; i <= comps->Count(); ++i) {
+        auto c = comps->Item(i);
+        const auto& e = expected[i - 1];
+        EXPECT_EQ(c->Name(), e.name);
+        EXPECT_EQ(c->Type(), e.type) << e.name;
+        EXPECT_EQ(c->FileCount(), e.files) << e.name;
+        if (e.lines < 0) {
+            EXPECT_EQ(c->CodeModule(), nullptr);
+        } else {
+            EXPECT_EQ(c->CodeModule()->CountOfLines(), e.lines) << e.name;
+        }
+    }
+    EXPECT_EQ(comps->Item("frmmain")->FileNames(2), o.dir / "frmMain.frx");
+    EXPECT_EQ(comps->Item("DeclOnly")->FileNames(1), o.dir / "Sub/DeclOnly.bas");
+    // the three built-in references, then the project file's
+    auto refs = p.References();
+    ASSERT_EQ(refs->Count(), 5);
+    EXPECT_TRUE(refs->Item(1)->BuiltIn());
+    EXPECT_EQ(refs->Item(4)->Name(), "stdole");
+    EXPECT_EQ(refs->Item(5)->Name(), "Scripting");
+    EXPECT_EQ(refs->Item(5)->Major(), 1);
+    EXPECT_EQ(refs->Item(5)->Description(), "Microsoft Scripting Runtime");
+}
+
+TEST(OpenProject, HeaderAndAttributesAreHiddenFromTheCode) {
+    Opened o;
+    auto form = o.project->VBComponents()->Item("frmMain");
+    auto code = form->CodeModule();
+    EXPECT_EQ(code->Lines(1, 1), "Option Explicit");
+    EXPECT_EQ(code->Lines(3, 2), "Private WithEvents m_Timer As CBlocks\r\n");
+    EXPECT_EQ(code->Lines(2, 1), "' caf\xE9 comment   ") << "bytes kept as they are (Windows-1252)";
+    EXPECT_EQ(form->DesignerText().substr(0, 14), "VERSION 5.00\r\n");
+    EXPECT_EQ(form->DesignerText().substr(form->DesignerText().size() - 5), "End\r\n");
+    EXPECT_EQ(form->Properties().Item("Caption").Value, "Caf\xE9 Main");
+    EXPECT_EQ(form->Properties().Item("StartUpPosition").Value, "3");
+
+    auto cls = o.project->VBComponents()->Item("CBlocks");
+    EXPECT_EQ(cls->CodeModule()->ProcBodyLine("Value", vbext_pk_Get), 5);
+    EXPECT_EQ(cls->CodeModule()->ProcBodyLine("Sum", vbext_pk_Proc), 14);
+    EXPECT_EQ(cls->CodeModule()->Members()->Item("Value")->Description(), "Returns the value");
+    EXPECT_EQ(cls->Properties().Item("Instancing").Value, "1");
+    EXPECT_EQ(cls->Properties().Item("MultiUse").Value, "-1");
+}
+
+TEST(SaveProject, UntouchedProjectWritesNothingAndEveryFileTextIsTheFileItself) {
+    Opened o;
+    auto before = Snapshot(o.dir.path);
+    for (auto& c : *o.project->VBComponents()) {
+        if (c->CodeModule()) {
+            EXPECT_EQ(c->FileText(), Bytes(c->FileNames(1))) << c->Name();
+        }
+    }
+    EXPECT_EQ(o.project->FileText(), Bytes(o.project->FileName()));
+    o.project->Save();
+    EXPECT_EQ(Snapshot(o.dir.path), before);
+}
+
+TEST(SaveProject, ChangingOneLineRewritesOnlyThatFile) {
+    Opened o;
+    auto before = Snapshot(o.dir.path);
+    auto cls = o.project->VBComponents()->Item("CBlocks");
+    auto code = cls->CodeModule();
+    // a line above the attributed procedures: the attributes stay with their titles
+    code->InsertLines(3, "' inserted");
+    EXPECT_TRUE(cls->IsDirty());
+    EXPECT_TRUE(o.project->IsDirty());
+    o.project->Save();
+    EXPECT_FALSE(o.project->IsDirty());
+    auto after = Snapshot(o.dir.path);
+    for (auto& [path, data] : before) {
+        if (path != cls->FileNames(1)) {
+            EXPECT_EQ(after[path], data) << path;
+        }
+    }
+    std::string expect = before[cls->FileNames(1)].first;
+    const std::string above = "Private m_Value As Long\r\n";
+    expect.insert(expect.find(above) + above.size(), "' inserted\r\n");
+    EXPECT_EQ(after[cls->FileNames(1)].first, expect);
+    EXPECT_FALSE(fs::exists(cls->FileNames(1) + ".qpsave~"));
+
+    auto again = VBE::Create()->Open(o.dir / "Proj.vbp");
+    auto reread = again->VBComponents()->Item("CBlocks")->CodeModule();
+    EXPECT_EQ(reread->Lines(1, reread->CountOfLines()), code->Lines(1, code->CountOfLines()));
+    EXPECT_EQ(reread->HiddenAfter(reread->ProcBodyLine("Value", vbext_pk_Get)),
+              "Attribute Value.VB_Description = \"Returns the value\"\r\nAttribute Value.VB_UserMemId = 0\r\n");
+}
+
+TEST(SaveProject, ReplacedTitleKeepsItsAttributesAndARetypedTitleGetsThemBack) {
+    Opened o;
+    auto code = o.project->VBComponents()->Item("CBlocks")->CodeModule();
+    long get = code->ProcBodyLine("Value", vbext_pk_Get);
+    code->ReplaceLine(get, "Public Property Get Value() As Long ' edited");
+    EXPECT_NE(code->HiddenAfter(get).find("VB_UserMemId"), std::string::npos);
+    code->DeleteLines(get);
+    EXPECT_EQ(code->HiddenAfter(get), "");
+    code->InsertLines(get, "Public Property Get Value() As Long");
+    EXPECT_NE(code->HiddenAfter(get).find("VB_UserMemId"), std::string::npos);
+}
+
+TEST(SaveProject, LfFileKeepsItsLineEndsAndItsLastLineWithoutOne) {
+    TempDir dir;
+    WriteBytes(dir / "m.bas", "Attribute VB_Name = \"m\"\nOption Explicit\nSub A()\nEnd Sub");
+    auto vbe = VBE::Create();
+    auto p = vbe->VBProjects()->Add(vbext_pt_StandardExe);
+    auto c = p->VBComponents()->AddFile(dir / "m.bas");
+    EXPECT_EQ(c->CodeModule()->CountOfLines(), 3);
+    c->CodeModule()->InsertLines(4, "' end");
+    c->Save();
+    EXPECT_EQ(Bytes(dir / "m.bas"), "Attribute VB_Name = \"m\"\nOption Explicit\nSub A()\nEnd Sub\n' end");
+}
+
+TEST(SaveProject, ProjectFileEditsKeepPositionsAndUnknownLines) {
+    Opened o;
+    o.project->SetDescription("A \"quoted\" text");
+    o.project->SetName("Renamed");
+    o.project->WriteProperty("AddIn", "Other", "2");
+    o.project->Save();
+    std::string text = Bytes(o.project->FileName());
+    EXPECT_NE(text.find("HelpContextID=\"0\"\r\nDescription=\"A \"\"quoted\"\" text\"\r\nCompatibleMode"),
+              std::string::npos);
+    EXPECT_NE(text.find("Command32=\"\"\r\nName=\"Renamed\"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("[AddIn]\r\nSetting=Kept as it is\r\nOther=2\r\n"), std::string::npos);
+    EXPECT_EQ(o.project->Description(), "A \"quoted\" text");
+    EXPECT_EQ(o.project->ReadProperty("AddIn", "Setting"), "Kept as it is");
+}
+
+TEST(Components, RenameAddAndRemoveFollowInTheProjectFile) {
+    Opened o;
+    auto comps = o.project->VBComponents();
+    auto mod = comps->Item("modMain");
+    auto window = mod->CodeWindow();
+    mod->SetName("modStart");
+    EXPECT_EQ(window->Caption(), "modStart (Code)");
+    EXPECT_EQ(ErrorOf([&] { mod->SetName("CBlocks"); }).Number, 40043);
+    EXPECT_EQ(ErrorOf([&] { mod->SetName("1bad"); }).Number, 380);
+    auto form = comps->Item("frmMain");
+    form->SetName("frmStart");
+    EXPECT_NE(form->DesignerText().find("Begin VB.Form frmStart \r\n"), std::string::npos);
+    auto added = comps->Add(vbext_ct_ClassModule);
+    EXPECT_EQ(added->Name(), "Class1");
+    EXPECT_EQ(added->FileCount(), 0);
+    comps->Remove(comps->Item("DeclOnly"));
+    o.project->Save();
+    std::string vbp = Bytes(o.project->FileName());
+    EXPECT_NE(vbp.find("Module=modStart; modMain.bas\r\n"), std::string::npos);
+    EXPECT_NE(vbp.find("Class=Class1; Class1.cls\r\n"), std::string::npos);
+    EXPECT_EQ(vbp.find("DeclOnly"), std::string::npos);
+    EXPECT_NE(Bytes(o.dir / "modMain.bas").find("Attribute VB_Name = \"modStart\"\r\n"), std::string::npos);
+    EXPECT_EQ(added->FileNames(1), o.dir / "Class1.cls");
+
+    auto again = VBE::Create()->Open(o.dir / "Proj.vbp");
+    EXPECT_EQ(again->VBComponents()->Count(), 5);
+    EXPECT_EQ(again->VBComponents()->Item("Class1")->Properties().Item("Instancing").Value, "1");
+    EXPECT_EQ(again->VBComponents()->Item("frmStart")->Type(), vbext_ct_VBForm);
+}
+
+TEST(Components, ObserversHearRenamesAddsAndRemovals) {
+    struct Log : ModelObserver {
+        std::vector<std::string> events;
+        void ComponentAdded(const std::shared_ptr<VBComponent>& c) override { events.push_back("add " + c->Name()); }
+        void ComponentRemoved(const std::shared_ptr<VBComponent>& c) override { events.push_back("remove " + c->Name()); }
+        void ComponentRenamed(const std::shared_ptr<VBComponent>& c, const std::string& old) override {
+            events.push_back("rename " + old + " " + c->Name());
+        }
+        void ComponentSelected(const std::shared_ptr<VBComponent>& c) override { events.push_back("select " + c->Name()); }
+        void EnterRunMode() override { events.push_back("run"); }
+    };
+    Opened o;
+    auto log = std::make_shared<Log>();
+    o.vbe->AddObserver(log);
+    auto c = o.project->VBComponents()->Add(vbext_ct_StdModule);
+    c->SetName("modNew");
+    c->Activate();
+    o.project->VBComponents()->Remove(c);
+    o.vbe->EnterRunMode();
+    EXPECT_EQ(log->events, (std::vector<std::string>{"add Module1", "rename Module1 modNew", "select modNew",
+                                                     "remove modNew", "run"}));
+    EXPECT_EQ(o.vbe->MainWindow()->Caption(), "Microsoft Visual Basic [run]");
+}
+
+TEST(Components, ReloadRereadsTheFile) {
+    Opened o;
+    auto mod = o.project->VBComponents()->Item("DeclOnly");
+    std::string path = mod->FileNames(1);
+    WriteBytes(path, "Attribute VB_Name = \"DeclOnly\"\r\nDim x\r\n");
+    mod->Reload();
+    EXPECT_EQ(mod->CodeModule()->CountOfLines(), 1);
+    WriteBytes(path, std::string("Attribute VB_Name = \"DeclOnly\"\r\nDim \0y\r\n", 40));
+    EXPECT_EQ(ErrorOf([&] { mod->Reload(); }).Number, 321);
+    EXPECT_EQ(mod->CodeModule()->Lines(1, 1), "Dim x") << "a bad file leaves the component as it was";
+}
+
+struct BadCase {
+    const char* label;
+    const char* file;      // the file to spoil
+    std::string content;  // its new bytes
+    long number;
+    const char* where;  // text the description must contain
+};
+
+TEST(OpenProject, BadFilesGiveAClearErrorAndLoadNothing) {
+    const std::string header = "VERSION 5.00\r\nBegin VB.Form frmMain \r\n   Caption = \"x\"\r\n";
+    const BadCase cases[] = {
+        {"missing component", "modMain.bas", "", 53, "modMain.bas"},
+        {"truncated Begin block", "frmMain.frm", header + "   Begin VB.CommandButton c \r\n   End\r\n", 321,
+         "frmMain.frm' line 2"},
+        {"binary file", "CBlocks.cls", std::string("VERSION 1.0 CLASS\r\nBEGIN\r\n\0\x01\x02", 29), 321,
+         "CBlocks.cls' line 3"},
+        {"ten megabyte line", "Sub/DeclOnly.bas",
+         "Attribute VB_Name = \"DeclOnly\"\r\n' " + std::string(10 * 1024 * 1024, 'x') + "\r\n", 321,
+         "DeclOnly.bas' line 2"},
+        {"form without VB_Name", "frmMain.frm", header + "End\r\nOption Explicit\r\n", 321, "frmMain.frm' line 5"},
+        {"project file without Type", "Proj.vbp", "Name=\"x\"\r\n", 321, "Proj.vbp' line 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        vbide_test::CopyProject(dir);
+        if (std::string(c.label) == "missing component") fs::remove(dir / c.file);
+        else WriteBytes(dir / c.file, c.content);
+        auto vbe = VBE::Create();
+        vb::Error e = ErrorOf([&] { vbe->Open(dir / "Proj.vbp"); });
+        EXPECT_EQ(e.Number, c.number);
+        EXPECT_NE(e.Description.find(c.where), std::string::npos) << e.Description;
+        EXPECT_EQ(vbe->VBProjects()->Count(), 0);
+        EXPECT_EQ(vbe->ActiveVBProject(), nullptr);
+    }
+}
+
+TEST(OpenProject, GroupFileOpensItsProjectsAndNamesTheStartProject) {
+    TempDir dir;
+    vbide_test::CopyProject(dir);
+    auto vbe = VBE::Create();
+    vbe->Open(dir / "Proj.vbg");
+    EXPECT_EQ(vbe->VBProjects()->Count(), 1);
+    EXPECT_EQ(vbe->VBProjects()->FileName(), dir / "Proj.vbg");
+    EXPECT_EQ(vbe->VBProjects()->StartProject()->Name(), "Proj");
+    EXPECT_EQ(vbe->ActiveVBProject()->Name(), "Proj");
+}
+
+TEST(OpenProject, FileNamesDifferingInCaseAreFound) {
+    TempDir dir;
+    vbide_test::CopyProject(dir);
+    fs::rename(dir / "modMain.bas", dir / "MODMAIN.BAS");
+    auto p = VBE::Create()->Open(dir / "Proj.vbp");
+    EXPECT_EQ(p->VBComponents()->Item("modMain")->FileNames(1), dir / "MODMAIN.BAS");
+}
+
+TEST(NewProject, LooksLikeTheProjectTheIdeStartsWith) {
+    auto vbe = VBE::Create();
+    auto p = vbe->VBProjects()->Add(vbext_pt_StandardExe);
+    EXPECT_EQ(p->Name(), "Project1");
+    EXPECT_EQ(p->FileName(), "");
+    EXPECT_EQ(p->VBComponents()->Count(), 1);
+    EXPECT_EQ(p->VBComponents()->Item(1)->Name(), "Form1");
+    EXPECT_EQ(p->References()->Count(), 4);
+    EXPECT_EQ(vbe->ActiveVBProject(), p);
+    EXPECT_EQ(ErrorOf([&] { p->Save(); }).Number, 5);
+}
+
+TEST(PanesAndWindows, PaneShowSelectionAndWindowClose) {
+    Opened o;
+    auto comp = o.project->VBComponents()->Item("modMain");
+    auto pane = comp->CodeModule()->CodePane();
+    EXPECT_EQ(o.vbe->ActiveCodePane(), nullptr);
+    pane->Show();
+    EXPECT_EQ(o.vbe->ActiveCodePane(), pane);
+    auto window = pane->Window();
+    EXPECT_EQ(window->Caption(), "modMain (Code)");
+    EXPECT_EQ(window->Type(), vbext_wt_CodeWindow);
+    EXPECT_EQ(o.vbe->ActiveWindow(), window);
+    EXPECT_EQ(o.vbe->Windows()->Item("modMain (Code)"), window);
+    pane->SetSelection(4, 10, 2, 3);
+    long sl, sc, el, ec;
+    pane->GetSelection(sl, sc, el, ec);
+    EXPECT_EQ((std::vector<long>{sl, sc, el, ec}), (std::vector<long>{2, 3, 4, 10}));
+    pane->SetTopLine(1000);
+    EXPECT_EQ(pane->TopLine(), comp->CodeModule()->CountOfLines());
+    EXPECT_EQ(o.vbe->CodePanes()->Count(), 1);
+    window->Close();
+    EXPECT_EQ(o.vbe->CodePanes()->Count(), 0);
+    EXPECT_EQ(o.vbe->ActiveCodePane(), nullptr);
+    EXPECT_EQ(ErrorOf([&] { o.vbe->Windows()->Item("modMain (Code)"); }).Number, 9);
+    auto immediate = o.vbe->ImmediateWindow();
+    EXPECT_EQ(immediate->Type(), vbext_wt_Immediate);
+    immediate->Print("hello");
+    EXPECT_EQ(immediate->Text(), "hello\r\n");
+    immediate->Close();
+    EXPECT_FALSE(immediate->Visible());
+    EXPECT_EQ(o.vbe->Windows()->Item("Immediate"), immediate) << "tool windows are hidden, not destroyed";
+}
+
+}  // namespace
