@@ -116,8 +116,8 @@ void CreateEventProcedure(vbide::VBE& vbe, std::string_view procedureName, std::
                           std::string& skippedProcedures);
 // The ProgIDs of the selected designer's controls, menus left out, each once.
 std::vector<std::string> GetFormControlTypes(vbide::VBE& vbe);
-// The number of controls that are not menus.
-long GetRealControlCount(const std::shared_ptr<vbide::VBControls>& controls);
+// The number of controls that are not menus; 0 for an absent collection.
+long GetRealControlCount(const vbide::VBControls* controls);
 // An IDE window of CodeVBInstance has exactly that caption.
 bool IsCodePaneOpen(std::string_view caption);
 // Closes the first IDE window of CodeVBInstance with exactly that caption; true when one was found.

@@ -174,3 +174,32 @@ TEST(IdeWindows, ObjectReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesignerControls, TheControlClassesOfTheSelectedFormWithoutMenusEachOnce) {
+    FixtureProject fixture;
+    auto components = fixture.project->VBComponents();
+    fixture.vbe->SetSelectedVBComponent(components->Item("frmOrder"));
+    EXPECT_EQ(GetFormControlTypes(*fixture.vbe), (std::vector<std::string>{"VB.CommandButton", "VB.TextBox"}));
+    fixture.vbe->SetSelectedVBComponent(components->Item("frmMenus"));
+    EXPECT_EQ(GetFormControlTypes(*fixture.vbe), std::vector<std::string>(1));
+    EXPECT_TRUE(fixture.reported.errors.empty());
+
+    fixture.vbe->SetSelectedVBComponent(components->Item("clsOrder"));  // no designer
+    EXPECT_TRUE(GetFormControlTypes(*fixture.vbe).empty());
+    ASSERT_EQ(fixture.reported.errors.size(), 1u);
+    EXPECT_TRUE(fixture.reported.errors[0].Source.ends_with(".modVBIDEFunctions.GetFormControlTypes"));
+}
+
+TEST(DesignerControls, RealControlsAreTheOnesThatAreNotMenus) {
+    FixtureProject fixture;
+    auto orderControls = fixture.Component("frmOrder").Designer()->VBControls();
+    ASSERT_EQ(orderControls.Count(), 5);
+    EXPECT_EQ(GetRealControlCount(&orderControls), 3);
+    auto menuControls = fixture.Component("frmMenus").Designer()->VBControls();
+    EXPECT_EQ(GetRealControlCount(&menuControls), 0);
+    EXPECT_EQ(GetRealControlCount(nullptr), 0);
+}
+
+}  // namespace
