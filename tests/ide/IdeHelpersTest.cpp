@@ -4,6 +4,7 @@
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vbide/CodePane.h"
+#include "platform/vbide/Designer.h"
 #include "platform/vbide/Window.h"
 
 using namespace modVBIDEFunctions;
