@@ -340,22 +340,12 @@ long Store::Missing(KeyId id) {
     return rc == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : rc;
 }
 
-// Resolve without creating; an empty path names id itself, which must still exist.
-//
-// Keys found before are remembered by (parent, folded name). Key ids are never reused and keys are
-// never renamed or moved, so a remembered id is either still right or names a deleted key (removed
-// meanwhile, perhaps by another process); that shows in the one check of the target, and the walk is
-// then made again without what was remembered.
+// Resolve without creating; the key found (an empty path: id itself) must still exist.
 long Store::Found(KeyId id, std::string_view subKey, KeyId& target) {
-    bool remembered = false;
-    long rc = Resolve(id, subKey, false, target, &remembered);
-    if (rc == ERROR_SUCCESS && (remembered || target == id)) rc = Alive(target);
-    if (rc != ERROR_SUCCESS && remembered) {
-        Forget();
-        rc = Resolve(id, subKey, false, target, nullptr);
-        if (rc == ERROR_SUCCESS && target == id) rc = Alive(id);
-    }
-    return rc;
+    return ReadLocked(id, subKey, [&](KeyId key) {
+        target = key;
+        return Alive(key);
+    });
 }
 
 void Store::Forget() { known_.clear(); }
@@ -465,6 +455,12 @@ long Store::QueryValue(HKEY key, std::string_view name, DWORD& type, std::string
     return QueryLocked(*id, name, type, data);
 }
 
+// Resolves subKey below id and reads from the key found.
+//
+// Keys found before are remembered by (parent, folded name). Key ids are never reused and keys are
+// never renamed or moved, so a remembered id is either still right or names a deleted key (removed
+// meanwhile, perhaps by another process); that shows as ERROR_KEY_DELETED, and the walk is then made
+// again without what was remembered.
 long Store::ReadLocked(KeyId id, std::string_view subKey, const std::function<long(KeyId)>& read) {
     for (bool first : {true, false}) {
         bool remembered = false;
