@@ -100,6 +100,7 @@ long GetVBTabWidth();
 void SetTopMost(long hWnd);
 // True suspends the repainting of the window, False resumes it. Callers unlock on every path out.
 void LockRedraw(long hWnd, bool lock);
+void LockRedraw(forms::Control& control, bool lock);
 
 // ---- Code vocabulary -------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/forms/Control.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/System.h"
 #include "platform/os/Window.h"
@@ -111,6 +112,11 @@ void SetTopMost(long hWnd) {
 
 void LockRedraw(long hWnd, bool lock) {
     vb::Quietly([&] { os::SendMessage(hWnd, os::WM_SETREDRAW, lock ? 0 : 1, 0); });
+}
+
+void LockRedraw(forms::Control& control, bool lock) {
+    os::HWND hWnd = 0;
+    if (vb::Quietly([&] { hWnd = control.hWnd(); })) LockRedraw(hWnd, lock);
 }
 
 }  // namespace modGeneral
