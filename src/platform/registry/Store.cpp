@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -340,6 +339,26 @@ long Store::Missing(KeyId id) {
     return rc == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : rc;
 }
 
+// Resolves subKey below id and reads from the key found.
+//
+// Keys found before are remembered by (parent, folded name). Key ids are never reused and keys are
+// never renamed or moved, so a remembered id is either still right or names a deleted key (removed
+// meanwhile, perhaps by another process); that shows as ERROR_KEY_DELETED, and the walk is then made
+// again without what was remembered.
+template <class Read>
+long Store::ReadLocked(KeyId id, std::string_view subKey, Read&& read) {
+    for (bool first : {true, false}) {
+        bool remembered = false;
+        KeyId target = 0;
+        long rc = Resolve(id, subKey, false, target, first ? &remembered : nullptr);
+        if (rc == ERROR_SUCCESS) rc = read(target);
+        // A miss is certain unless a remembered key turned out deleted.
+        if (rc != ERROR_KEY_DELETED || !remembered) return rc;
+        Forget();
+    }
+    return ERROR_KEY_DELETED;
+}
+
 // Resolve without creating; the key found (an empty path: id itself) must still exist.
 long Store::Found(KeyId id, std::string_view subKey, KeyId& target) {
     return ReadLocked(id, subKey, [&](KeyId key) {
@@ -453,25 +472,6 @@ long Store::QueryValue(HKEY key, std::string_view name, DWORD& type, std::string
     auto id = KeyOf(key);
     if (!id) return ERROR_INVALID_HANDLE;
     return QueryLocked(*id, name, type, data);
-}
-
-// Resolves subKey below id and reads from the key found.
-//
-// Keys found before are remembered by (parent, folded name). Key ids are never reused and keys are
-// never renamed or moved, so a remembered id is either still right or names a deleted key (removed
-// meanwhile, perhaps by another process); that shows as ERROR_KEY_DELETED, and the walk is then made
-// again without what was remembered.
-long Store::ReadLocked(KeyId id, std::string_view subKey, const std::function<long(KeyId)>& read) {
-    for (bool first : {true, false}) {
-        bool remembered = false;
-        KeyId target = 0;
-        long rc = Resolve(id, subKey, false, target, first ? &remembered : nullptr);
-        if (rc == ERROR_SUCCESS) rc = read(target);
-        // A miss is certain unless a remembered key turned out deleted.
-        if (rc != ERROR_KEY_DELETED || !remembered) return rc;
-        Forget();
-    }
-    return ERROR_KEY_DELETED;
 }
 
 long Store::ReadValue(HKEY key, std::string_view subKey, std::string_view name, DWORD& type, std::string& data) {

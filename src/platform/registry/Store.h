@@ -12,7 +12,6 @@
 #include "platform/registry/Registry.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,7 +82,8 @@ private:
     // remembered, takes keys found before and tells whether it did.
     long Resolve(KeyId id, std::string_view subKey, bool create, KeyId& result, bool* remembered);
     void Forget();
-    long ReadLocked(KeyId id, std::string_view subKey, const std::function<long(KeyId)>& read);
+    template <class Read>
+    long ReadLocked(KeyId id, std::string_view subKey, Read&& read);
     long QueryLocked(KeyId id, std::string_view name, DWORD& type, std::string& data);
     long ListLocked(KeyId id, std::vector<Value>& values);
     int FindChild(KeyId parent, std::string_view fold, KeyId& child);
