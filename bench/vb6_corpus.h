@@ -1,0 +1,135 @@
+// A synthetic VB6 project of a chosen size for the benchmarks: standard modules, classes and forms
+// with declarations, commented procedures, property pairs, continued titles and member attributes,
+// written with CR LF as the IDE writes them. Deterministic for a given size.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace vb6_corpus {
+
+struct Shape {
+    int components = 200;         // modules, classes and forms in turn
+    int proceduresPerComponent = 285;  // about 17.5 lines each: ~1M lines in all
+};
+
+inline void Put(std::string& out, const std::string& line) {
+    out += line;
+    out += "\r\n";
+}
+
+inline std::string Procedures(int component, int count) {
+    std::string out;
+    for (int p = 0; p < count; ++p) {
+        const std::string n = "Proc" + std::to_string(component) + "_" + std::to_string(p);
+        Put(out, "");
+        Put(out, "'*******************************************************************");
+        Put(out, "' " + n + ": what it does, in a few words");
+        Put(out, "'*******************************************************************");
+        switch (p % 4) {
+            case 0:
+                Put(out, "Public Function " + n + "(ByVal a As Long, _");
+                Put(out, "                ByVal b As String) As Long");
+                Put(out, "Attribute " + n + ".VB_Description = \"Computes " + n + "\"");
+                break;
+            case 1:
+                Put(out, "Public Property Get " + n + "() As Long");
+                Put(out, "    " + n + " = m_Value");
+                Put(out, "End Property");
+                Put(out, "");
+                Put(out, "Public Property Let " + n + "(ByVal v As Long)");
+                break;
+            default:
+                Put(out, "Private Sub " + n + "(ByRef items() As String)");
+                break;
+        }
+        Put(out, "    On Error GoTo ErrHandler");
+        Put(out, "    Dim i As Long, s As String");
+        Put(out, "    For i = LBound(items) To UBound(items)");
+        Put(out, "        s = s & items(i) & vbCrLf ' gather");
+        Put(out, "        If Len(s) > 1000 Then Exit For");
+        Put(out, "    Next i");
+        Put(out, "    Debug.Print \"done: \" & s");
+        Put(out, "    Exit " + std::string(p % 4 == 0 ? "Function" : p % 4 == 1 ? "Property" : "Sub"));
+        Put(out, "ErrHandler:");
+        Put(out, "    Err.Raise Err.Number, \"" + n + "\", Err.Description");
+        Put(out, std::string(p % 4 == 0 ? "End Function" : p % 4 == 1 ? "End Property" : "End Sub"));
+    }
+    return out;
+}
+
+inline std::string Declarations() {
+    std::string out;
+    Put(out, "Option Explicit");
+    Put(out, "Private m_Value As Long");
+    Put(out, "Private m_Name As String, m_Items() As String");
+    Put(out, "Private Const MODULE_NAME As String = \"x\"");
+    Put(out, "Private Declare Function GetTickCount Lib \"kernel32\" () As Long");
+    return out;
+}
+
+// Writes <dir>/Corpus.vbp and its components; gives the path of the project file and the number of
+// code lines through `lines`.
+inline std::string Generate(const std::filesystem::path& dir, const Shape& shape, long& lines) {
+    std::filesystem::create_directories(dir);
+    std::string vbp;
+    Put(vbp, "Type=Exe");
+    Put(vbp, "Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#..\\..\\..\\Windows\\System32\\stdole2.tlb#OLE Automation");
+    lines = 0;
+    for (int c = 0; c < shape.components; ++c) {
+        std::string name, file, text;
+        switch (c % 3) {
+            case 0:
+                name = "mod" + std::to_string(c);
+                file = name + ".bas";
+                Put(text, "Attribute VB_Name = \"" + name + "\"");
+                Put(vbp, "Module=" + name + "; " + file);
+                break;
+            case 1:
+                name = "cls" + std::to_string(c);
+                file = name + ".cls";
+                Put(text, "VERSION 1.0 CLASS");
+                Put(text, "BEGIN");
+                Put(text, "  MultiUse = -1  'True");
+                Put(text, "END");
+                Put(text, "Attribute VB_Name = \"" + name + "\"");
+                Put(text, "Attribute VB_GlobalNameSpace = False");
+                Put(text, "Attribute VB_Creatable = True");
+                Put(text, "Attribute VB_PredeclaredId = False");
+                Put(text, "Attribute VB_Exposed = False");
+                Put(vbp, "Class=" + name + "; " + file);
+                break;
+            default:
+                name = "frm" + std::to_string(c);
+                file = name + ".frm";
+                Put(text, "VERSION 5.00");
+                Put(text, "Begin VB.Form " + name + " ");
+                Put(text, "   Caption         =   \"" + name + "\"");
+                Put(text, "   ClientHeight    =   3195");
+                Put(text, "   Begin VB.CommandButton cmdOK ");
+                Put(text, "      Caption         =   \"OK\"");
+                Put(text, "   End");
+                Put(text, "End");
+                Put(text, "Attribute VB_Name = \"" + name + "\"");
+                Put(text, "Attribute VB_GlobalNameSpace = False");
+                Put(text, "Attribute VB_Creatable = False");
+                Put(text, "Attribute VB_PredeclaredId = True");
+                Put(text, "Attribute VB_Exposed = False");
+                Put(vbp, "Form=" + file);
+                break;
+        }
+        std::string code = Declarations() + Procedures(c, shape.proceduresPerComponent);
+        for (char ch : code)
+            if (ch == '\n') ++lines;
+        text += code;
+        std::ofstream(dir / file, std::ios::binary) << text;
+    }
+    Put(vbp, "Startup=\"Sub Main\"");
+    Put(vbp, "Name=\"Corpus\"");
+    std::string path = (dir / "Corpus.vbp").string();
+    std::ofstream(path, std::ios::binary) << vbp;
+    return path;
+}
+
+}  // namespace vb6_corpus
