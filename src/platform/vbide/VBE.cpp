@@ -30,6 +30,11 @@ void VBE::Init() {
 
 VBE::~VBE() = default;
 
+std::shared_ptr<vbide::CommandBars> VBE::CommandBars() const {
+    if (!commandBars_) commandBars_ = CreateIdeCommandBars();
+    return commandBars_;
+}
+
 std::shared_ptr<VBProject> VBE::Open(const std::string& fileName) {
     auto p = projects_->AddFromFile(fileName);
     if (p) SetActiveVBProject(p);

@@ -84,8 +84,8 @@ public:
     // The Immediate window (type vbext_wt_Immediate).
     std::shared_ptr<Window> ImmediateWindow() const { return immediate_; }
 
-    // The command bars and the event sources, set by their owners when they exist.
-    std::shared_ptr<vbide::CommandBars> CommandBars() const { return commandBars_; }
+    // The IDE's own command bars (made on first use) and the event sources (set by their owner).
+    std::shared_ptr<vbide::CommandBars> CommandBars() const;
     void SetCommandBars(std::shared_ptr<vbide::CommandBars> bars) { commandBars_ = std::move(bars); }
     std::shared_ptr<vbide::Events> Events() const { return events_; }
     void SetEvents(std::shared_ptr<vbide::Events> events) { events_ = std::move(events); }
@@ -124,7 +124,7 @@ private:
     std::weak_ptr<Window> activeWindow_;
     std::shared_ptr<Window> mainWindow_;
     std::shared_ptr<Window> immediate_;
-    std::shared_ptr<vbide::CommandBars> commandBars_;
+    mutable std::shared_ptr<vbide::CommandBars> commandBars_;
     std::shared_ptr<vbide::Events> events_;
     std::vector<std::weak_ptr<ModelObserver>> observers_;
     vbext_VBAMode mode_ = vbext_vm_Design;
