@@ -150,6 +150,25 @@ void BM_GetAllSettings600(benchmark::State& state) {
 }
 BENCHMARK(BM_GetAllSettings600)->Unit(benchmark::kMicrosecond);
 
+// Listing the section as the registry layer does: open, ask for the index-th value, close, until the end.
+void BM_EnumValues600ByIndex(benchmark::State& state) {
+    BenchStore store;
+    WriteGroup(Names(), 0);
+    std::string name, data;
+    registry::DWORD type = 0;
+    for (auto _ : state) {
+        for (registry::DWORD i = 0;; ++i) {
+            registry::HKEY key = 0;
+            registry::RegOpenKeyEx(registry::HKEY_CURRENT_USER, kSectionPath, key);
+            long rc = registry::RegEnumValue(key, i, name, type, data);
+            registry::RegCloseKey(key);
+            if (rc != registry::ERROR_SUCCESS) break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kGroup);
+}
+BENCHMARK(BM_EnumValues600ByIndex)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
