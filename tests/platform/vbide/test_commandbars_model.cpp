@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_designer_support.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,17 +11,9 @@
 #include "platform/vbide/Events.h"
 
 using namespace vbide;
+using vbide_test::ErrorNumber;
 
 namespace {
-
-long ErrorNumber(auto&& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number;
-    }
-    return 0;
-}
 
 class FakeClipboard : public FaceSource {
 public:

@@ -1,0 +1,1084 @@
+#include "platform/vbide/Designer.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/Events.h"
+
+namespace vbide {
+
+namespace {
+
+constexpr long kInvalidCall = 5;
+constexpr long kOutOfRange = 9;
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kStdFontGuid = "{0BE35203-8F91-11CE-9DE3-00AA004BB851}";
+
+bool SameText(std::string_view a, std::string_view b) {
+    return vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
+}
+
+std::string Indent(int level) { return std::string(static_cast<std::size_t>(std::max(level, 0)) * 3, ' '); }
+
+std::string_view LeftTrimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return s;
+}
+
+std::string_view Trimmed(std::string_view s) {
+    s = LeftTrimmed(s);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+int LevelOf(std::string_view line) {
+    std::size_t n = 0;
+    while (n < line.size() && line[n] == ' ') ++n;
+    return static_cast<int>(n / 3);
+}
+
+// The line moved by `delta` nesting levels (3 spaces each).
+std::string Reindent(const std::string& line, int delta) {
+    if (delta == 0) return line;
+    if (delta > 0) return Indent(delta) + line;
+    std::size_t remove = static_cast<std::size_t>(-delta) * 3, n = 0;
+    while (n < remove && n < line.size() && line[n] == ' ') ++n;
+    return line.substr(n);
+}
+
+bool IsValidName(std::string_view name) {
+    if (name.empty() || name.size() > 40) return false;
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (!letter(name.front())) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+[[noreturn]] void BadFile(std::size_t lineNumber, std::string_view why) {
+    vb::Raise(kInvalidDesignerFile, "",
+              "Invalid designer block (line " + std::to_string(lineNumber) + "): " + std::string(why));
+}
+
+// The text with every line end (CR LF, LF or a lone CR) written as CR LF.
+std::string WithCrLf(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 16);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            out += kCrLf;
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else if (s[i] == '\n') {
+            out += kCrLf;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// The text split into lines without their ends; `ends` gets the offset just past each line's end.
+struct Lines {
+    std::vector<std::string_view> text;
+    std::vector<std::size_t> next;
+};
+
+Lines SplitLines(std::string_view s) {
+    Lines out;
+    std::size_t start = 0;
+    while (start < s.size()) {
+        std::size_t i = start;
+        while (i < s.size() && s[i] != '\r' && s[i] != '\n') ++i;
+        out.text.push_back(s.substr(start, i - start));
+        if (i < s.size() && s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') i += 2;
+        else if (i < s.size()) i += 1;
+        out.next.push_back(i);
+        start = i;
+    }
+    return out;
+}
+
+const std::vector<EnumName>& NoNames() {
+    static const std::vector<EnumName> none;
+    return none;
+}
+
+}  // namespace
+
+// --- The parser ---------------------------------------------------------------------------------------------
+
+class DesignerParser {
+public:
+    // A property detached from any control (a member of a property group).
+    static std::shared_ptr<Property> Detached(std::string name, PropertyType type, PropertyValue value) {
+        auto p = std::make_shared<Property>();
+        p->name_ = std::move(name);
+        p->type_ = type;
+        p->value_ = std::move(value);
+        p->original_ = p->value_;
+        p->present_ = true;
+        p->set_ = true;
+        return p;
+    }
+
+    // The members of a font as the Value of a Font property gives them.
+    static std::shared_ptr<vbide::Properties> FontMembers(const StdFont& font) {
+        auto members = std::make_shared<vbide::Properties>();
+        members->items_ = {Detached("Name", PropertyType::String, font.Name),
+                           Detached("Size", PropertyType::Single, font.Size),
+                           Detached("Charset", PropertyType::Integer, font.Charset),
+                           Detached("Weight", PropertyType::Integer, font.Weight),
+                           Detached("Underline", PropertyType::Boolean, font.Underline),
+                           Detached("Italic", PropertyType::Boolean, font.Italic),
+                           Detached("Strikethrough", PropertyType::Boolean, font.Strikethrough),
+                           Detached("Bold", PropertyType::Boolean, font.Bold())};
+        return members;
+    }
+
+    DesignerParser(const Lines& lines, std::shared_ptr<VBForm> form) : lines_(lines), form_(std::move(form)) {}
+
+    // Parses the block whose Begin line is at `at`; on return `at` is the line after its End.
+    std::shared_ptr<VBControl> Block(std::size_t& at, const std::shared_ptr<VBControl>& container) {
+        auto control = std::make_shared<VBControl>();
+        control->form_ = form_;
+        control->container_ = container;
+        const std::string_view beginLine = lines_.text[at];
+        control->beginRaw_ = std::string(beginLine);
+        control->rawLevel_ = LevelOf(beginLine);
+        std::string_view rest = LeftTrimmed(beginLine).substr(5);  // after "Begin"
+        rest = LeftTrimmed(rest);
+        const std::size_t tokenEnd = rest.find(' ');
+        if (tokenEnd == std::string_view::npos) BadFile(at + 1, "a Begin line without a name");
+        control->progId_ = std::string(rest.substr(0, tokenEnd));
+        const std::size_t dot = control->progId_.rfind('.');
+        control->class_ = dot == std::string::npos ? control->progId_ : control->progId_.substr(dot + 1);
+        control->name_ = std::string(Trimmed(rest.substr(tokenEnd)));
+        if (control->name_.empty()) BadFile(at + 1, "a Begin line without a name");
+        control->originalName_ = control->name_;
+        control->class_info_ = FindControlClass(control->progId_);
+        control->root_ = container == nullptr;
+        ++at;
+
+        std::vector<std::shared_ptr<Property>> fileProperties;
+        while (true) {
+            if (at >= lines_.text.size()) BadFile(at, "the block of " + control->name_ + " has no End");
+            const std::string_view line = lines_.text[at];
+            const std::string_view body = LeftTrimmed(line);
+            if (Trimmed(body) == "End") {
+                control->endRaw_ = std::string(line);
+                ++at;
+                break;
+            }
+            if (body.rfind("Begin ", 0) == 0) {
+                auto child = Block(at, control);
+                control->children_.push_back(child);
+                control->slots_.push_back({nullptr, child, {}});
+                continue;
+            }
+            if (body.rfind("BeginProperty ", 0) == 0) {
+                auto property = Group(at, control->rawLevel_);
+                property->control_ = control;
+                fileProperties.push_back(property);
+                control->slots_.push_back({property, nullptr, {}});
+                continue;
+            }
+            const std::size_t eq = body.find('=');
+            if (eq == std::string_view::npos || Trimmed(body.substr(0, eq)).empty()) {
+                control->slots_.push_back({nullptr, nullptr, std::string(line)});
+                ++at;
+                continue;
+            }
+            auto property = std::make_shared<Property>();
+            property->control_ = control;
+            property->name_ = std::string(Trimmed(body.substr(0, eq)));
+            property->raw_ = {std::string(line)};
+            property->rawLevel_ = control->rawLevel_;
+            property->present_ = true;
+            property->set_ = true;
+            const auto parsed = designer_Value::Parse(LeftTrimmed(body.substr(eq + 1)));
+            property->type_ = parsed.type;
+            property->value_ = parsed.value;
+            fileProperties.push_back(property);
+            control->slots_.push_back({property, nullptr, {}});
+            ++at;
+        }
+        Assemble(*control, fileProperties);
+        return control;
+    }
+
+    // The Properties collection: the Name, the class's properties in the class's order (the file's
+    // line where it has one), then the file's other properties.
+    static void Assemble(VBControl& control, std::vector<std::shared_ptr<Property>>& fileProperties) {
+        auto& items = control.properties_.items_;
+        control.nameProperty_ = std::make_shared<Property>();
+        control.nameProperty_->control_ = control.weak_from_this();
+        control.nameProperty_->name_ = "Name";
+        control.nameProperty_->type_ = PropertyType::String;
+        control.nameProperty_->synthetic_ = true;
+        items.push_back(control.nameProperty_);
+        std::vector<bool> used(fileProperties.size(), false);
+        if (control.class_info_) {
+            for (const PropertyDef& def : control.class_info_->properties) {
+                std::shared_ptr<Property> property;
+                for (std::size_t i = 0; i < fileProperties.size(); ++i) {
+                    if (!used[i] && SameText(fileProperties[i]->name_, def.name)) {
+                        property = fileProperties[i];
+                        used[i] = true;
+                        break;
+                    }
+                }
+                if (property) {
+                    Type(*property, def);
+                } else {
+                    property = control.MakeProperty(def.name, &def);
+                }
+                items.push_back(property);
+            }
+        }
+        for (std::size_t i = 0; i < fileProperties.size(); ++i) {
+            if (!used[i]) items.push_back(fileProperties[i]);
+        }
+        for (auto& p : items) {
+            if (!p->synthetic_) p->original_ = p->value_;
+        }
+    }
+
+    // Gives a property of the file its class's type; a value that does not convert keeps its text.
+    static void Type(Property& property, const PropertyDef& def) {
+        property.def_ = &def;
+        if (def.type == PropertyType::Font || property.type_ == PropertyType::Font) return;
+        if (def.type == PropertyType::String && property.type_ != PropertyType::String) {
+            property.type_ = PropertyType::String;  // a $"File.frx":offset reference keeps its text
+            return;
+        }
+        try {
+            property.value_ = designer_Value::Convert(def.type, property.value_);
+            property.type_ = def.type;
+        } catch (const vb::Error&) {
+        }
+    }
+
+private:
+    // A BeginProperty ... EndProperty group at `at`.
+    std::shared_ptr<Property> Group(std::size_t& at, int controlLevel) {
+        auto property = std::make_shared<Property>();
+        property->present_ = true;
+        property->set_ = true;
+        property->rawLevel_ = controlLevel;
+        std::string_view header = LeftTrimmed(lines_.text[at]).substr(14);  // after "BeginProperty "
+        header = Trimmed(header);
+        const std::size_t space = header.find(' ');
+        property->name_ = std::string(header.substr(0, space));
+        if (space != std::string_view::npos) property->groupGuid_ = " " + std::string(Trimmed(header.substr(space)));
+        auto members = std::make_shared<vbide::Properties>();
+        GroupBody(at, property->raw_, *members);
+        property->group_ = members;
+        if (SameText(property->name_, "Font")) {
+            StdFont font;
+            for (const auto& m : members->items_) {
+                const PropertyValue& v = m->value_;
+                try {
+                    if (SameText(m->name_, "Name")) font.Name = v.AsText();
+                    else if (SameText(m->name_, "Size")) font.Size = v.AsDouble();
+                    else if (SameText(m->name_, "Charset")) font.Charset = v.AsLong();
+                    else if (SameText(m->name_, "Weight")) font.Weight = v.AsLong();
+                    else if (SameText(m->name_, "Underline")) font.Underline = v.AsBoolean();
+                    else if (SameText(m->name_, "Italic")) font.Italic = v.AsBoolean();
+                    else if (SameText(m->name_, "Strikethrough")) font.Strikethrough = v.AsBoolean();
+                } catch (const vb::Error&) {
+                }
+            }
+            property->type_ = PropertyType::Font;
+            property->font_ = std::make_shared<StdFont>(font);
+            property->originalFont_ = font;
+            property->group_.reset();
+        } else {
+            property->type_ = PropertyType::Raw;
+        }
+        return property;
+    }
+
+    // Reads the group's lines into `raw` (header to EndProperty) and its members into `members`.
+    void GroupBody(std::size_t& at, std::vector<std::string>& raw, vbide::Properties& members) {
+        raw.emplace_back(lines_.text[at]);
+        ++at;
+        while (true) {
+            if (at >= lines_.text.size()) BadFile(at, "a BeginProperty without EndProperty");
+            const std::string_view line = lines_.text[at];
+            const std::string_view body = Trimmed(line);
+            if (body == "EndProperty") {
+                raw.emplace_back(line);
+                ++at;
+                return;
+            }
+            if (body.rfind("BeginProperty ", 0) == 0) {
+                std::string name(Trimmed(body.substr(14)));
+                name = name.substr(0, name.find(' '));
+                auto nested = std::make_shared<vbide::Properties>();
+                GroupBody(at, raw, *nested);
+                members.items_.push_back(Detached(name, PropertyType::Raw, PropertyValue(nested)));
+                continue;
+            }
+            raw.emplace_back(line);
+            ++at;
+            const std::size_t eq = body.find('=');
+            if (eq == std::string_view::npos) continue;
+            const auto parsed = designer_Value::Parse(LeftTrimmed(body.substr(eq + 1)));
+            members.items_.push_back(
+                Detached(std::string(Trimmed(body.substr(0, eq))), parsed.type, parsed.value));
+        }
+    }
+
+    const Lines& lines_;
+    std::shared_ptr<VBForm> form_;
+};
+
+// --- Property -----------------------------------------------------------------------------------------------
+
+PropertyValue Property::DefaultValue() const {
+    if (type_ == PropertyType::Font) {
+        auto control = control_.lock();
+        return PropertyValue(DesignerParser::FontMembers(control ? control->AmbientFont() : StdFont{}));
+    }
+    return def_ ? def_->defaultValue : PropertyValue();
+}
+
+bool Property::InFile() const { return present_; }
+
+PropertyValue Property::Value() const {
+    auto control = control_.lock();
+    if (synthetic_) return PropertyValue(control ? control->name_ : std::string());
+    if (type_ == PropertyType::Font) return PropertyValue(DesignerParser::FontMembers(control ? control->CurrentFont() : StdFont{}));
+    if (group_) return PropertyValue(group_);
+    if (!set_) return DefaultValue();
+    if (type_ == PropertyType::String && present_ && value_ == original_ && control) {
+        // $"File.frx":offset: the text kept in the companion.
+        const std::string raw = value_.AsText();
+        if (raw.rfind("$\"", 0) == 0) {
+            if (auto form = control->form_.lock()) {
+                if (auto text = form->ReadFrxString(raw)) return PropertyValue(*text);
+            }
+        }
+    }
+    return value_;
+}
+
+void Property::SetValue(const PropertyValue& value) {
+    auto control = control_.lock();
+    auto form = control ? control->form_.lock() : nullptr;
+    if (form) form->CheckWritable();
+    if (synthetic_) {
+        if (!control) vb::Raise(kInvalidPropertyValue);
+        control->SetName(value.AsText());
+        return;
+    }
+    if (type_ == PropertyType::Font || group_) vb::Raise(kInvalidPropertyValue);
+    const PropertyType target = type_ == PropertyType::Raw && value.IsBoolean() ? PropertyType::Boolean : type_;
+    PropertyValue converted = designer_Value::Convert(target, value);
+    if (target == PropertyType::Enum && def_ && !def_->names.empty()) {
+        const long n = converted.AsLong();
+        if (std::none_of(def_->names.begin(), def_->names.end(), [&](const EnumName& e) { return e.value == n; })) {
+            vb::Raise(kInvalidPropertyValue);
+        }
+    }
+    if (converted.IsString()) {
+        const std::string text = converted.AsText();
+        // A line of the file cannot hold a line break (the IDE puts such text into the companion).
+        if (text.find_first_of("\r\n") != std::string::npos) vb::Raise(kInvalidPropertyValue);
+    }
+    if (!control) {
+        value_ = converted;
+        set_ = true;
+        return;
+    }
+    if (SameText(name_, "Index")) {
+        const long index = converted.AsLong();
+        if (index < -1 || index > 32767) vb::Raise(kInvalidPropertyValue);
+        const long oldIndex = control->Index();
+        if (index == oldIndex) return;
+        if (form && index >= 0) {
+            for (const auto& other : form->AllControls()) {
+                if (other != control && SameText(other->name_, control->name_) && other->Index() == index) {
+                    vb::Raise(kInvalidPropertyValue);
+                }
+            }
+        }
+        type_ = PropertyType::Integer;
+        value_ = index;
+        set_ = true;
+        if (form) {
+            form->Touch();
+            form->RaiseRenamed(control, control->name_, oldIndex);
+        }
+        return;
+    }
+    if (SameText(name_, "TabIndex") && form && control->class_info_ && control->class_info_->hasTabIndex) {
+        form->PlaceInTabOrder(control, converted.AsLong());
+        form->Touch();
+        return;
+    }
+    type_ = target;
+    value_ = converted;
+    set_ = true;
+    if (form) form->Touch();
+}
+
+std::shared_ptr<StdFont> Property::Object() const {
+    if (type_ != PropertyType::Font) return nullptr;
+    if (!font_) {
+        auto control = control_.lock();
+        auto* self = const_cast<Property*>(this);
+        self->font_ = std::make_shared<StdFont>(control ? control->AmbientFont() : StdFont{});
+    }
+    return font_;
+}
+
+void Property::SetObject(const StdFont& font) {
+    if (type_ != PropertyType::Font) vb::Raise(kInvalidPropertyValue);
+    auto control = control_.lock();
+    auto form = control ? control->form_.lock() : nullptr;
+    if (form) form->CheckWritable();
+    if (font_) *font_ = font;
+    else font_ = std::make_shared<StdFont>(font);
+    if (form) form->Touch();
+}
+
+bool Property::Changed() const {
+    if (synthetic_) return false;
+    if (type_ == PropertyType::Font) {
+        if (!present_) return font_ != nullptr;
+        return !font_ || !originalFont_ || !(*font_ == *originalFont_);
+    }
+    if (!present_) return set_;
+    return !(value_ == original_);
+}
+
+bool Property::WillWrite() const {
+    if (synthetic_) return false;
+    if (type_ == PropertyType::Font) {
+        if (!font_) return false;
+        auto control = control_.lock();
+        return !(*font_ == (control ? control->AmbientFont() : StdFont{}));
+    }
+    if (!set_) return false;
+    if (!def_) return true;
+    if (def_->alwaysWritten) return true;
+    return !(value_ == def_->defaultValue);
+}
+
+// --- Properties ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<Property> Properties::Item(long index) const {
+    if (index < 1 || index > Count()) vb::Raise(kOutOfRange);
+    return items_[static_cast<std::size_t>(index - 1)];
+}
+
+std::shared_ptr<Property> Properties::Find(std::string_view name) const {
+    for (const auto& p : items_) {
+        if (SameText(p->Name(), name)) return p;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Property> Properties::Item(std::string_view name) const {
+    auto p = Find(name);
+    if (!p) vb::Raise(kOutOfRange, "", "Property '" + std::string(name) + "' not found");
+    return p;
+}
+
+// --- VBControl ----------------------------------------------------------------------------------------------
+
+std::shared_ptr<Property> VBControl::MakeProperty(std::string name, const PropertyDef* def) {
+    auto p = std::make_shared<Property>();
+    p->control_ = weak_from_this();
+    p->name_ = std::move(name);
+    p->def_ = def;
+    p->type_ = def ? def->type : PropertyType::Raw;
+    p->rawLevel_ = rawLevel_;
+    return p;
+}
+
+PropertyValue VBControl::Value(std::string_view property) const { return properties_.Item(property)->Value(); }
+
+void VBControl::SetValue(std::string_view property, const PropertyValue& value) {
+    properties_.Item(property)->SetValue(value);
+}
+
+long VBControl::Index() const {
+    auto p = properties_.Find("Index");
+    if (!p || !p->set_) return -1;
+    try {
+        return p->value_.AsLong();
+    } catch (const vb::Error&) {
+        return -1;
+    }
+}
+
+void VBControl::SetName(std::string name) {
+    auto form = form_.lock();
+    if (form) form->CheckWritable();
+    if (!IsValidName(name)) vb::Raise(kInvalidPropertyValue);
+    if (name == name_) return;
+    if (form && !SameText(name, name_)) {
+        for (const auto& other : form->AllControls()) {
+            if (other.get() != this && SameText(other->name_, name)) vb::Raise(kInvalidPropertyValue);
+        }
+        if (!root_ && SameText(form->root_->name_, name)) vb::Raise(kInvalidPropertyValue);
+    }
+    const std::string oldName = name_;
+    const long oldIndex = Index();
+    name_ = std::move(name);
+    if (form) {
+        form->Touch();
+        if (!root_) form->RaiseRenamed(shared_from_this(), oldName, oldIndex);
+    }
+}
+
+VBControls VBControl::ContainedVBControls() { return vbide::VBControls(form_, weak_from_this(), false); }
+
+vbext_ControlType VBControl::ControlType() const {
+    return class_info_ ? class_info_->controlType : vbext_ct_Standard;
+}
+
+bool VBControl::InSelection() const {
+    auto form = form_.lock();
+    if (!form) return false;
+    return std::any_of(form->selection_.begin(), form->selection_.end(),
+                       [&](const auto& w) { return w.lock().get() == this; });
+}
+
+void VBControl::SetInSelection(bool selected) {
+    auto form = form_.lock();
+    if (!form || root_) return;
+    if (selected == InSelection()) return;
+    auto self = shared_from_this();
+    if (selected) {
+        form->selection_.push_back(self);
+        form->RaiseSelection(self, true);
+    } else {
+        form->Deselect(self);
+    }
+}
+
+namespace {
+
+bool CanHold(const VBControl& container, const ControlClass* cls) {
+    const bool menu = cls && cls->menu;
+    const bool containerIsMenu = container.Class() && container.Class()->menu;
+    if (menu) return container.IsRoot() || containerIsMenu;
+    if (containerIsMenu) return false;
+    return container.IsRoot() || container.ControlType() == vbext_ct_Container;
+}
+
+// The position among the container's slots and children where a control goes: before `before`, or at
+// the end (a control other than a menu before the first menu of the designer).
+void Insert(VBControl& container, std::vector<std::shared_ptr<VBControl>>& children, auto& slots,
+            const std::shared_ptr<VBControl>& child, const std::shared_ptr<VBControl>& before, bool isMenu) {
+    std::shared_ptr<VBControl> anchor = before;
+    if (!anchor && !isMenu) {
+        for (const auto& c : children) {
+            if (c->Class() && c->Class()->menu) {
+                anchor = c;
+                break;
+            }
+        }
+    }
+    if (anchor) {
+        auto ci = std::find(children.begin(), children.end(), anchor);
+        if (ci == children.end()) vb::Raise(kInvalidCall);
+        children.insert(ci, child);
+        auto si = std::find_if(slots.begin(), slots.end(), [&](const auto& s) { return s.child == anchor; });
+        slots.insert(si, {nullptr, child, {}});
+    } else {
+        children.push_back(child);
+        slots.push_back({nullptr, child, {}});
+    }
+    (void)container;
+}
+
+void Detach(VBControl& container, std::vector<std::shared_ptr<VBControl>>& children, auto& slots,
+            const VBControl& child) {
+    std::erase_if(children, [&](const auto& c) { return c.get() == &child; });
+    std::erase_if(slots, [&](const auto& s) { return s.child.get() == &child; });
+    (void)container;
+}
+
+}  // namespace
+
+void VBControl::SetContainer(const std::shared_ptr<VBControl>& container) {
+    auto form = form_.lock();
+    if (!form || root_) vb::Raise(kInvalidCall);
+    form->CheckWritable();
+    if (!container || container->form_.lock() != form) vb::Raise(kInvalidCall);
+    if (container.get() == this) vb::Raise(kInvalidCall);
+    for (auto c = container->container_.lock(); c; c = c->container_.lock()) {
+        if (c.get() == this) vb::Raise(kInvalidCall);  // into its own child
+    }
+    if (!CanHold(*container, class_info_)) vb::Raise(kInvalidCall);
+    auto old = container_.lock();
+    if (old == container) return;
+    auto self = shared_from_this();
+    Detach(*old, old->children_, old->slots_, *this);
+    Insert(*container, container->children_, container->slots_, self, nullptr, class_info_ && class_info_->menu);
+    container_ = container;
+    form->Touch();
+}
+
+void VBControl::ZOrder(long position) {
+    auto form = form_.lock();
+    auto container = container_.lock();
+    if (!form || !container) return;
+    form->CheckWritable();
+    auto self = shared_from_this();
+    Detach(*container, container->children_, container->slots_, *this);
+    std::shared_ptr<VBControl> before;
+    if (position == 0) {
+        for (const auto& c : container->children_) {
+            if (!(c->class_info_ && c->class_info_->menu)) {
+                before = c;
+                break;
+            }
+        }
+    }
+    Insert(*container, container->children_, container->slots_, self, before, class_info_ && class_info_->menu);
+    form->Touch();
+}
+
+StdFont VBControl::AmbientFont() const {
+    auto container = container_.lock();
+    return container ? container->CurrentFont() : StdFont{};
+}
+
+StdFont VBControl::CurrentFont() const {
+    auto p = properties_.Find("Font");
+    if (p && p->type_ == PropertyType::Font && p->font_) return *p->font_;
+    return AmbientFont();
+}
+
+int VBControl::Level() const {
+    auto container = container_.lock();
+    return container ? container->Level() + 1 : 0;
+}
+
+bool VBControl::Changed() const {
+    if (fresh_ || name_ != originalName_ || Level() != rawLevel_) return true;
+    for (const auto& p : properties_.items_) {
+        if (p->Changed()) return true;
+    }
+    for (const auto& s : slots_) {
+        if (s.child && s.child->Changed()) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// A Font group as the IDE writes it: all seven members, in this order.
+std::vector<std::string> FontLines(int level, const StdFont& font, bool ocx, const std::string& guid) {
+    const std::string header = Indent(level) + "BeginProperty Font" +
+                               (guid.empty() ? (ocx ? " " + std::string(kStdFontGuid) : std::string()) : guid) + " ";
+    const int in = level + 1;
+    auto boolean = [](bool b) { return designer_Value::Format(PropertyType::Boolean, b); };
+    return {header,
+            designer_Value::PropertyLine(in, "Name", designer_Value::Quote(font.Name)),
+            designer_Value::PropertyLine(in, "Size", designer_Value::Number(font.Size)),
+            designer_Value::PropertyLine(in, "Charset", std::to_string(font.Charset)),
+            designer_Value::PropertyLine(in, "Weight", std::to_string(font.Weight)),
+            designer_Value::PropertyLine(in, "Underline", boolean(font.Underline)),
+            designer_Value::PropertyLine(in, "Italic", boolean(font.Italic)),
+            designer_Value::PropertyLine(in, "Strikethrough", boolean(font.Strikethrough)),
+            Indent(level) + "EndProperty"};
+}
+
+}  // namespace
+
+void VBControl::Write(std::vector<std::string>& out) const {
+    const int level = Level();
+    const int delta = level - rawLevel_;
+    if (!fresh_ && name_ == originalName_ && delta == 0) {
+        out.push_back(beginRaw_);
+    } else {
+        out.push_back(Indent(level) + "Begin " + progId_ + " " + name_ + " ");
+    }
+    const bool ocx = !(class_info_ ? class_info_->intrinsic : progId_.rfind("VB.", 0) == 0);
+
+    struct Entry {
+        const Property* property = nullptr;  // nullptr: a child or a kept line
+        std::vector<std::string> lines;
+        bool child = false;
+    };
+    std::vector<Entry> body;
+    auto formatted = [&](const Property& p) {
+        if (p.type_ == PropertyType::Font) return FontLines(level + 1, *p.font_, ocx, p.groupGuid_);
+        std::span<const EnumName> names = p.def_ ? p.def_->names : std::span<const EnumName>(NoNames());
+        return std::vector<std::string>{
+            designer_Value::PropertyLine(level + 1, p.name_, designer_Value::Format(p.type_, p.value_, names))};
+    };
+    for (const Slot& s : slots_) {
+        if (s.child) {
+            Entry e;
+            e.child = true;
+            s.child->Write(e.lines);
+            body.push_back(std::move(e));
+        } else if (s.property) {
+            const Property& p = *s.property;
+            Entry e;
+            e.property = &p;
+            if (!p.Changed()) {
+                for (const auto& line : p.raw_) e.lines.push_back(Reindent(line, delta));
+            } else if (p.WillWrite()) {
+                e.lines = formatted(p);
+            }
+            body.push_back(std::move(e));
+        } else {
+            body.push_back({nullptr, {Reindent(s.raw, delta)}, false});
+        }
+    }
+    // Properties the file did not have that now differ from their default go where the IDE writes them:
+    // in alphabetical order among the class's properties, before the child controls.
+    for (const auto& p : properties_.items_) {
+        if (p->present_ || p->synthetic_ || !p->WillWrite()) continue;
+        std::size_t at = body.size();
+        std::size_t lastKnown = SIZE_MAX;
+        std::size_t firstChild = body.size();
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            if (body[i].child) {
+                firstChild = i;
+                break;
+            }
+            if (!body[i].property || !body[i].property->def_) continue;
+            if (vb::StrComp(body[i].property->name_, p->name_, vb::CompareMethod::Text) > 0) {
+                at = i;
+                break;
+            }
+            lastKnown = i;
+        }
+        if (at == body.size()) {
+            at = lastKnown != SIZE_MAX ? lastKnown + 1 : (ocx ? 0 : firstChild);
+        }
+        at = std::min(at, firstChild);
+        Entry e;
+        e.property = p.get();
+        e.lines = formatted(*p);
+        body.insert(body.begin() + static_cast<std::ptrdiff_t>(at), std::move(e));
+    }
+    for (auto& e : body) {
+        for (auto& line : e.lines) out.push_back(std::move(line));
+    }
+    if (!fresh_ && delta == 0 && !endRaw_.empty()) {
+        out.push_back(endRaw_);
+    } else {
+        out.push_back(Indent(level) + "End");
+    }
+}
+
+// --- VBControls / SelectedVBControls ----------------------------------------------------------------------
+
+std::vector<std::shared_ptr<VBControl>> VBControls::Items() const {
+    auto form = form_.lock();
+    if (!form) return {};
+    if (all_) return form->AllControls();
+    auto owner = owner_.lock();
+    return owner ? owner->children_ : std::vector<std::shared_ptr<VBControl>>{};
+}
+
+long VBControls::Count() const { return static_cast<long>(Items().size()); }
+
+std::shared_ptr<VBControl> VBControls::Item(long index) const {
+    auto items = Items();
+    if (index < 1 || index > static_cast<long>(items.size())) vb::Raise(kOutOfRange);
+    return items[static_cast<std::size_t>(index - 1)];
+}
+
+std::shared_ptr<VBControl> VBControls::Item(std::string_view name, std::optional<long> arrayIndex) const {
+    for (const auto& c : Items()) {
+        if (SameText(c->Name(), name) && (!arrayIndex || c->Index() == *arrayIndex)) return c;
+    }
+    vb::Raise(kOutOfRange);
+}
+
+std::shared_ptr<VBControl> VBControls::Add(std::string_view progId, const std::shared_ptr<VBControl>& container,
+                                           const std::shared_ptr<VBControl>& before) {
+    auto form = form_.lock();
+    if (!form) vb::Raise(kInvalidCall);
+    std::shared_ptr<VBControl> target = container;
+    if (!target) target = all_ ? form->root_ : owner_.lock();
+    return form->AddControl(progId, target, before);
+}
+
+void VBControls::Remove(const std::shared_ptr<VBControl>& control) {
+    auto form = form_.lock();
+    if (!form) vb::Raise(kInvalidCall);
+    form->RemoveControl(control);
+}
+
+std::vector<std::shared_ptr<VBControl>> SelectedVBControls::Items() const {
+    std::vector<std::shared_ptr<VBControl>> out;
+    if (auto form = form_.lock()) {
+        for (const auto& w : form->selection_) {
+            if (auto c = w.lock()) out.push_back(std::move(c));
+        }
+    }
+    return out;
+}
+
+long SelectedVBControls::Count() const { return static_cast<long>(Items().size()); }
+
+std::shared_ptr<VBControl> SelectedVBControls::Item(long index) const {
+    auto items = Items();
+    if (index < 0 || index >= static_cast<long>(items.size())) vb::Raise(kOutOfRange);
+    return items[static_cast<std::size_t>(index)];
+}
+
+void SelectedVBControls::Clear() {
+    for (const auto& c : Items()) c->SetInSelection(false);
+}
+
+// --- VBForm -------------------------------------------------------------------------------------------------
+
+std::shared_ptr<VBForm> VBForm::Parse(std::string_view text) {
+    auto form = std::make_shared<VBForm>();
+    form->original_ = std::string(text);
+    const Lines lines = SplitLines(text);
+    std::size_t at = 0;
+    while (at < lines.text.size() && LeftTrimmed(lines.text[at]).rfind("Begin ", 0) != 0) ++at;
+    if (at == lines.text.size()) BadFile(at, "no Begin line");
+    const std::size_t preambleEnd = at == 0 ? 0 : lines.next[at - 1];
+    form->preamble_ = std::string(text.substr(0, preambleEnd));
+    DesignerParser parser(lines, form);
+    form->root_ = parser.Block(at, nullptr);
+    const std::size_t blockEnd = lines.next[at - 1];
+    form->trailer_ = std::string(text.substr(blockEnd));
+    form->noFinalLineEnd_ = blockEnd == text.size() && text.back() != '\n' && text.back() != '\r';
+    return form;
+}
+
+std::string VBForm::Text() const {
+    if (!changed_ && !root_->Changed()) return original_;
+    std::vector<std::string> lines;
+    root_->Write(lines);
+    std::string out = WithCrLf(preamble_);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i];
+        if (i + 1 < lines.size() || !noFinalLineEnd_) out += kCrLf;
+    }
+    out += WithCrLf(trailer_);
+    return out;
+}
+
+void VBForm::SetRootName(std::string name) {
+    if (!IsValidName(name)) vb::Raise(kInvalidPropertyValue);
+    root_->name_ = std::move(name);
+    Touch();
+}
+
+vbide::VBControls VBForm::VBControls() { return vbide::VBControls(weak_from_this(), root_, true); }
+vbide::VBControls VBForm::ContainedVBControls() { return vbide::VBControls(weak_from_this(), root_, false); }
+vbide::SelectedVBControls VBForm::SelectedVBControls() { return vbide::SelectedVBControls(weak_from_this()); }
+
+void VBForm::Select(const std::shared_ptr<VBControl>& control) {
+    for (const auto& c : vbide::SelectedVBControls(weak_from_this()).Items()) {
+        if (c != control) c->SetInSelection(false);
+    }
+    if (control) control->SetInSelection(true);
+}
+
+void VBForm::SelectAll() {
+    for (const auto& c : AllControls()) {
+        if (!(c->class_info_ && c->class_info_->menu)) c->SetInSelection(true);
+    }
+}
+
+void VBForm::CheckWritable() const {
+    if (readOnly_ && readOnly_()) {
+        vb::Raise(kDesignerReadOnly, {}, "The designer " + Name() + " cannot be changed: its file is read-only");
+    }
+}
+
+void VBForm::Touch() {
+    changed_ = true;
+    if (onChange_) onChange_();
+}
+
+std::vector<std::shared_ptr<VBControl>> VBForm::AllControls() const {
+    std::vector<std::shared_ptr<VBControl>> out;
+    std::function<void(const VBControl&)> walk = [&](const VBControl& c) {
+        for (const auto& child : c.children_) {
+            out.push_back(child);
+            walk(*child);
+        }
+    };
+    walk(*root_);
+    return out;
+}
+
+std::vector<std::shared_ptr<VBControl>> VBForm::TabOrder() const {
+    std::vector<std::pair<long, std::shared_ptr<VBControl>>> order;
+    for (const auto& c : AllControls()) {
+        auto p = c->properties_.Find("TabIndex");
+        if (!p || !(c->class_info_ && c->class_info_->hasTabIndex)) continue;
+        long value = 0;
+        try {
+            value = p->Value().AsLong();
+        } catch (const vb::Error&) {
+        }
+        order.emplace_back(value, c);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::shared_ptr<VBControl>> out;
+    for (auto& [value, c] : order) out.push_back(std::move(c));
+    return out;
+}
+
+// Moves the control to `position` of the designer's tab order; the others close up behind it, so the
+// values stay 0 .. n-1, as the IDE keeps them.
+void VBForm::PlaceInTabOrder(const std::shared_ptr<VBControl>& control, long position) {
+    auto order = TabOrder();
+    std::erase(order, control);
+    position = std::clamp<long>(position, 0, static_cast<long>(order.size()));
+    if (control) order.insert(order.begin() + position, control);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        auto p = order[i]->properties_.Find("TabIndex");
+        const PropertyValue v(static_cast<long>(i));
+        if (!(p->set_ && p->value_ == v)) {
+            p->value_ = v;
+            p->type_ = PropertyType::Integer;
+            p->set_ = true;
+        }
+    }
+}
+
+std::shared_ptr<VBControl> VBForm::AddControl(std::string_view progId, std::shared_ptr<VBControl> container,
+                                              const std::shared_ptr<VBControl>& before) {
+    CheckWritable();
+    const ControlClass* cls = FindControlClass(progId);
+    const std::size_t dot = progId.rfind('.');
+    if ((!cls && (dot == std::string_view::npos || dot == 0 || dot + 1 == progId.size())) || (cls && cls->root)) {
+        vb::Raise(kInvalidCall);
+    }
+    if (!container || container->form_.lock().get() != this) vb::Raise(kInvalidCall);
+    if (!CanHold(*container, cls)) vb::Raise(kInvalidCall);
+    if (before && before->container_.lock() != container) vb::Raise(kInvalidCall);
+
+    auto control = std::make_shared<VBControl>();
+    control->form_ = weak_from_this();
+    control->container_ = container;
+    control->progId_ = cls ? cls->progId : std::string(progId);
+    control->class_ = control->progId_.substr(control->progId_.rfind('.') + 1);
+    control->class_info_ = cls;
+    control->fresh_ = true;
+    control->rawLevel_ = container->Level() + 1;
+    const std::string stem = cls ? cls->nameStem : control->class_;
+    const auto all = AllControls();
+    for (long n = 1;; ++n) {
+        const std::string candidate = stem + std::to_string(n);
+        const bool taken = std::any_of(all.begin(), all.end(), [&](const auto& c) { return SameText(c->name_, candidate); });
+        if (!taken) {
+            control->name_ = control->originalName_ = candidate;
+            break;
+        }
+    }
+    std::vector<std::shared_ptr<Property>> none;
+    DesignerParser::Assemble(*control, none);
+    auto set = [&](std::string_view name, PropertyValue v) {
+        if (auto p = control->properties_.Find(name)) {
+            p->value_ = designer_Value::Convert(p->type_, v);
+            p->set_ = true;
+        }
+    };
+    if (cls) {
+        if (cls->captionIsName) set("Caption", control->name_);
+        if (cls->textIsName) set("Text", control->name_);
+        for (const char* g : {"Left", "Top"}) set(g, 0.0);
+        if (!cls->invisibleAtRunTime && !cls->menu) {
+            set("Width", cls->width);
+            set("Height", cls->height);
+        }
+        for (const char* g : {"X1", "X2", "Y1", "Y2"}) set(g, 0.0);
+        if (cls->hasTabIndex) set("TabIndex", static_cast<long>(TabOrder().size()));
+    }
+    Insert(*container, container->children_, container->slots_, control, before, cls && cls->menu);
+    Touch();
+    RaiseAdded(control);
+    return control;
+}
+
+void VBForm::RemoveControl(const std::shared_ptr<VBControl>& control) {
+    CheckWritable();
+    if (!control || control == root_ || control->form_.lock().get() != this) vb::Raise(kInvalidCall);
+    auto container = control->container_.lock();
+    if (!container) vb::Raise(kInvalidCall);
+    std::vector<std::shared_ptr<VBControl>> removed = {control};
+    std::function<void(const VBControl&)> walk = [&](const VBControl& c) {
+        for (const auto& child : c.children_) {
+            removed.push_back(child);
+            walk(*child);
+        }
+    };
+    walk(*control);
+    for (const auto& c : removed) {
+        if (c->InSelection()) Deselect(c);
+    }
+    Detach(*container, container->children_, container->slots_, *control);
+    PlaceInTabOrder(nullptr, 0);
+    Touch();
+    for (const auto& c : removed) RaiseRemoved(c);
+}
+
+void VBForm::Deselect(const std::shared_ptr<VBControl>& control) {
+    const auto before = selection_.size();
+    std::erase_if(selection_, [&](const auto& w) {
+        auto c = w.lock();
+        return !c || c == control;
+    });
+    if (selection_.size() != before) RaiseSelection(control, false);
+}
+
+void VBForm::RaiseAdded(const std::shared_ptr<VBControl>& control) {
+    if (auto events = events_.lock()) events->RaiseControlAdded(project_.lock(), shared_from_this(), control);
+}
+
+void VBForm::RaiseRemoved(const std::shared_ptr<VBControl>& control) {
+    if (auto events = events_.lock()) events->RaiseControlRemoved(project_.lock(), shared_from_this(), control);
+}
+
+void VBForm::RaiseRenamed(const std::shared_ptr<VBControl>& control, const std::string& oldName, long oldIndex) {
+    if (auto events = events_.lock()) {
+        events->RaiseControlRenamed(project_.lock(), shared_from_this(), control, oldName, oldIndex);
+    }
+}
+
+void VBForm::RaiseSelection(const std::shared_ptr<VBControl>& control, bool added) {
+    auto events = events_.lock();
+    if (!events) return;
+    if (added) events->RaiseSelectionAdded(project_.lock(), shared_from_this(), control);
+    else events->RaiseSelectionRemoved(project_.lock(), shared_from_this(), control);
+}
+
+std::optional<std::string> VBForm::ReadFrxString(std::string_view reference) const {
+    // $"File.frx":08D6
+    if (!frx_ || reference.size() < 4 || reference.substr(0, 2) != "$\"") return std::nullopt;
+    const std::size_t close = reference.find('"', 2);
+    if (close == std::string_view::npos || close + 1 >= reference.size() || reference[close + 1] != ':') {
+        return std::nullopt;
+    }
+    const std::string file(reference.substr(2, close - 2));
+    std::size_t offset = 0;
+    for (char c : reference.substr(close + 2)) {
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else return std::nullopt;
+        offset = offset * 16 + static_cast<std::size_t>(d);
+    }
+    const auto bytes = frx_(file);
+    if (!bytes || offset + 4 > bytes->size()) return std::nullopt;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes->data()) + offset;
+    const std::size_t length = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::size_t>(b[3]) << 24);
+    if (offset + 4 + length > bytes->size()) return std::nullopt;
+    return bytes->substr(offset + 4, length);
+}
+
+}  // namespace vbide

@@ -1,0 +1,336 @@
+// Form designers: the `Begin VB.Form ... End` block of a .frm, .ctl, .pag or .dob file as the IDE's
+// designer objects. VBForm is the designer, VBControl one control on it (menus and every element of a
+// control array included), Properties the design-time properties of a control or of the designer
+// itself, VBControls / SelectedVBControls the collections.
+//
+// Parsing keeps every line of the block: writing back an unchanged designer gives the same bytes, and a
+// change rewrites only the lines it concerns (a moved control its Left and Top lines). A property the
+// file omits reads as its class's default; setting a property to its default removes its line (except
+// the lines the IDE always writes), setting it otherwise writes the line where the IDE puts it.
+// Values that point into the binary companion (.frx) are kept as their text; the companion itself is
+// never written.
+//
+// Index bases, as the tools read them: VBControls and ContainedVBControls count from 1,
+// SelectedVBControls from 0.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/vbide/ControlClasses.h"
+#include "platform/vbide/DesignerValue.h"
+#include "platform/vbide/project_Enums.h"
+
+namespace vbide {
+
+class Events;
+class VBComponent;
+class VBControl;
+class VBForm;
+class VBProject;
+class DesignerParser;
+
+// The error numbers of the designers.
+inline constexpr long kDesignerReadOnly = 40198;    // the component's file is read-only
+inline constexpr long kInvalidPropertyValue = 380;  // a value or name the designer refuses
+inline constexpr long kInvalidDesignerFile = 321;   // the designer block does not parse
+
+// One design-time property.
+class Property : public std::enable_shared_from_this<Property> {
+public:
+    const std::string& Name() const { return name_; }
+    PropertyType Type() const { return type_; }
+    // The value; the class's default when the file omits the property. A property group (Font and
+    // others) gives an object: its members as a Properties collection (reading it as text raises 450).
+    PropertyValue Value() const;
+    // Converts to the property's type (13 when it does not convert, 380 for a value the property
+    // refuses) and writes it. Raises 40198 when the designer's file is read-only.
+    void SetValue(const PropertyValue& value);
+    // The font object of a Font property (nullptr for other properties). It is the property's own:
+    // changing it changes the control's font; SetObject assigns a whole font.
+    std::shared_ptr<StdFont> Object() const;
+    void SetObject(const StdFont& font);
+    long NumIndices() const { return 0; }
+    // The value an omitted line means.
+    PropertyValue DefaultValue() const;
+    // True when the file has a line (or group) for the property.
+    bool InFile() const;
+    std::shared_ptr<VBControl> Parent() const { return control_.lock(); }
+
+private:
+    friend class VBControl;
+    friend class VBForm;
+    friend class DesignerParser;
+
+    std::weak_ptr<VBControl> control_;
+    std::string name_;  // the key as the file writes it ("Caption", "Object.Width", "Font")
+    PropertyType type_ = PropertyType::Raw;
+    const PropertyDef* def_ = nullptr;
+    bool synthetic_ = false;  // Name: kept in the Begin line
+
+    // As parsed.
+    bool present_ = false;
+    std::vector<std::string> raw_;  // the file's lines (a group: BeginProperty .. EndProperty)
+    int rawLevel_ = 0;              // the nesting level the raw lines are indented for
+    PropertyValue original_;
+    std::optional<StdFont> originalFont_;
+    // Now.
+    PropertyValue value_;
+    std::shared_ptr<StdFont> font_;  // a Font property with its own font (else the ambient one)
+    std::shared_ptr<vbide::Properties> group_;  // a group other than Font, read-only
+    std::string groupGuid_;  // " {GUID}" of the group's header, "" for none
+    bool set_ = false;       // given a value (the file's or a new one)
+
+    bool Changed() const;
+    bool WillWrite() const;
+};
+
+// The design-time properties of a control, in its class's order (the Name first); the file's
+// properties that the class does not know follow in the file's order.
+class Properties {
+public:
+    long Count() const { return static_cast<long>(items_.size()); }
+    // 1-based, or by name without regard to case; raises 9 when there is none.
+    std::shared_ptr<Property> Item(long index) const;
+    std::shared_ptr<Property> Item(std::string_view name) const;
+    std::shared_ptr<Property> operator()(std::string_view name) const { return Item(name); }
+    std::shared_ptr<Property> Find(std::string_view name) const;
+    bool Exists(std::string_view name) const { return Find(name) != nullptr; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+private:
+    friend class VBControl;
+    friend class VBForm;
+    friend class DesignerParser;
+    std::vector<std::shared_ptr<Property>> items_;
+};
+
+// A live collection of controls: every control of a designer, or the controls placed directly on a
+// designer or a container.
+class VBControls {
+public:
+    long Count() const;
+    // 1-based; raises 9 out of range.
+    std::shared_ptr<VBControl> Item(long index) const;
+    // By name (without regard to case): the first control of that name; with an array index, the
+    // element of that index. Raises 9 when there is none.
+    std::shared_ptr<VBControl> Item(std::string_view name, std::optional<long> arrayIndex = std::nullopt) const;
+    // Add(ProgId[, Container][, Before]): a new control named after its class (Command1, Text1, ...),
+    // in the container (this collection's own container when omitted), before the given sibling or at
+    // the end (a control other than a menu before the menus). Raises ItemAdded with the control already
+    // in VBControls. An unknown ProgId without a library raises 5; a menu outside the designer and its
+    // menus, or a control inside a menu, raises 5.
+    std::shared_ptr<VBControl> Add(std::string_view progId, const std::shared_ptr<VBControl>& container = nullptr,
+                                   const std::shared_ptr<VBControl>& before = nullptr);
+    // Removes the control and everything it contains (ItemRemoved for each).
+    void Remove(const std::shared_ptr<VBControl>& control);
+
+    std::vector<std::shared_ptr<VBControl>> Items() const;
+    auto begin() const {
+        snapshot_ = Items();
+        return snapshot_.cbegin();
+    }
+    auto end() const { return snapshot_.cend(); }
+
+private:
+    friend class VBForm;
+    friend class VBControl;
+    VBControls(std::weak_ptr<VBForm> form, std::weak_ptr<VBControl> owner, bool all)
+        : form_(std::move(form)), owner_(std::move(owner)), all_(all) {}
+    std::weak_ptr<VBForm> form_;
+    std::weak_ptr<VBControl> owner_;
+    bool all_;
+    mutable std::vector<std::shared_ptr<VBControl>> snapshot_;
+};
+
+// The controls selected on a designer, in the order they were selected.
+class SelectedVBControls {
+public:
+    long Count() const;
+    // 0-based; raises 9 out of range.
+    std::shared_ptr<VBControl> Item(long index) const;
+    // Deselects every control (ItemRemoved for each).
+    void Clear();
+    std::vector<std::shared_ptr<VBControl>> Items() const;
+    auto begin() const {
+        snapshot_ = Items();
+        return snapshot_.cbegin();
+    }
+    auto end() const { return snapshot_.cend(); }
+
+private:
+    friend class VBForm;
+    explicit SelectedVBControls(std::weak_ptr<VBForm> form) : form_(std::move(form)) {}
+    std::weak_ptr<VBForm> form_;
+    mutable std::vector<std::shared_ptr<VBControl>> snapshot_;
+};
+
+class VBControl : public std::enable_shared_from_this<VBControl> {
+public:
+    VBControl(const VBControl&) = delete;
+    VBControl& operator=(const VBControl&) = delete;
+
+    // The class part of the Begin line ("CommandButton", "Menu", "ListView").
+    const std::string& ClassName() const { return class_; }
+    // Library and class as the Begin line writes them ("VB.CommandButton", "MSComctlLib.ListView").
+    const std::string& ProgId() const { return progId_; }
+    const std::string& Name() const { return name_; }
+    // Renames the control (ItemRenamed with the old name and index). A name that is not a valid name or
+    // that another control has (without regard to case) raises 380.
+    void SetName(std::string name);
+    // The array index, -1 for a control that is not an element of a control array.
+    long Index() const;
+
+    vbide::Properties& Properties() { return properties_; }
+    const vbide::Properties& Properties() const { return properties_; }
+    // Shorthands of Properties(name).Value.
+    PropertyValue Value(std::string_view property) const;
+    void SetValue(std::string_view property, const PropertyValue& value);
+
+    // The controls placed directly on this one (empty unless it is a container or a menu with items).
+    VBControls ContainedVBControls();
+    // The container: a frame, picture box, other container control or the designer's own root
+    // (nullptr only for the root). Setting it moves the control (a container that cannot hold it
+    // raises 5).
+    std::shared_ptr<VBControl> Container() const { return container_.lock(); }
+    void SetContainer(const std::shared_ptr<VBControl>& container);
+    bool InSelection() const;
+    void SetInSelection(bool selected);
+    vbext_ControlType ControlType() const;
+    // ZOrder 0 brings the control to the front of its siblings (first in the file), 1 sends it back.
+    void ZOrder(long position = 0);
+    std::shared_ptr<VBForm> Designer() const { return form_.lock(); }
+    const ControlClass* Class() const { return class_info_; }
+    bool IsRoot() const { return container_.expired() && root_; }
+
+    // Used by the designer.
+    VBControl() = default;
+
+private:
+    friend class VBForm;
+    friend class VBControls;
+    friend class Property;
+    friend class DesignerParser;
+
+    std::shared_ptr<Property> MakeProperty(std::string name, const PropertyDef* def);
+    StdFont AmbientFont() const;
+    StdFont CurrentFont() const;
+    int Level() const;
+    void Write(std::vector<std::string>& out) const;
+    bool Changed() const;
+
+    std::weak_ptr<VBForm> form_;
+    std::weak_ptr<VBControl> container_;
+    bool root_ = false;
+    std::string progId_, class_;
+    const ControlClass* class_info_ = nullptr;
+    std::string name_;
+    std::string originalName_;
+    vbide::Properties properties_;
+    std::shared_ptr<Property> nameProperty_;
+
+    // The block as the file has it: its lines in order, each a property, a child or a line kept as it is.
+    struct Slot {
+        std::shared_ptr<Property> property;
+        std::shared_ptr<VBControl> child;
+        std::string raw;
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::shared_ptr<VBControl>> children_;
+    std::string beginRaw_, endRaw_;
+    int rawLevel_ = 0;  // the level the raw lines were indented for
+    bool fresh_ = false;  // added in this session: written in full
+};
+
+class VBForm : public std::enable_shared_from_this<VBForm> {
+public:
+    // Parses designer text: the lines before the root Begin (VERSION, Object = ...) and after its End
+    // are kept as they are. A block that does not parse raises 321 with the line it stopped at.
+    static std::shared_ptr<VBForm> Parse(std::string_view text);
+    VBForm(const VBForm&) = delete;
+    VBForm& operator=(const VBForm&) = delete;
+
+    // The designer text as it is to be saved: the parsed text itself while nothing changed.
+    std::string Text() const;
+    bool IsChanged() const { return changed_; }
+
+    // The designer's own properties and identity (the root block).
+    std::shared_ptr<VBControl> Root() const { return root_; }
+    vbide::Properties& Properties() { return root_->Properties(); }
+    const std::string& Name() const { return root_->Name(); }
+    // Renames the root (the component does this when it is renamed; no control event).
+    void SetRootName(std::string name);
+    const std::string& ClassName() const { return root_->ClassName(); }
+
+    // Every control, nested ones and menus included, in the file's order.
+    vbide::VBControls VBControls();
+    // The controls placed directly on the designer.
+    vbide::VBControls ContainedVBControls();
+    vbide::SelectedVBControls SelectedVBControls();
+    // Selects exactly this control (the others leave the selection first), as a click on it does.
+    void Select(const std::shared_ptr<VBControl>& control);
+    void SelectAll();
+    bool CanPaste() const { return false; }
+
+    // --- Binding to the rest of the model ------------------------------------------------------------
+    // Where the control events go, and the project and component the designer belongs to.
+    void SetEvents(std::weak_ptr<vbide::Events> events) { events_ = std::move(events); }
+    void SetProject(std::weak_ptr<VBProject> project) { project_ = std::move(project); }
+    void SetParent(std::weak_ptr<VBComponent> component) { parent_ = std::move(component); }
+    std::shared_ptr<VBComponent> Parent() const { return parent_.lock(); }
+    // Asked before every change; True refuses it with 40198.
+    void SetReadOnlyTest(std::function<bool()> test) { readOnly_ = std::move(test); }
+    // Reads a binary companion by the name the file gives ("Main.frx"); nullopt when it cannot.
+    void SetFrxReader(std::function<std::optional<std::string>(const std::string&)> reader) {
+        frx_ = std::move(reader);
+    }
+    // Called after every change.
+    void SetChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
+
+    // A long text kept in the companion: $"File.frx":OFFSET gives the string stored there.
+    std::optional<std::string> ReadFrxString(std::string_view reference) const;
+
+    VBForm() = default;
+
+private:
+    friend class VBControl;
+    friend class VBControls;
+    friend class SelectedVBControls;
+    friend class Property;
+    friend class DesignerParser;
+
+    void CheckWritable() const;
+    void Touch();
+    std::vector<std::shared_ptr<VBControl>> AllControls() const;
+    std::shared_ptr<VBControl> AddControl(std::string_view progId, std::shared_ptr<VBControl> container,
+                                          const std::shared_ptr<VBControl>& before);
+    void RemoveControl(const std::shared_ptr<VBControl>& control);
+    std::vector<std::shared_ptr<VBControl>> TabOrder() const;
+    void PlaceInTabOrder(const std::shared_ptr<VBControl>& control, long position);
+    void Deselect(const std::shared_ptr<VBControl>& control);
+    void RaiseAdded(const std::shared_ptr<VBControl>& control);
+    void RaiseRemoved(const std::shared_ptr<VBControl>& control);
+    void RaiseRenamed(const std::shared_ptr<VBControl>& control, const std::string& oldName, long oldIndex);
+    void RaiseSelection(const std::shared_ptr<VBControl>& control, bool added);
+
+    std::string original_;
+    std::string preamble_, trailer_;
+    bool noFinalLineEnd_ = false;  // the text ends with the root's End and no line end
+    std::shared_ptr<VBControl> root_;
+    bool changed_ = false;
+    std::vector<std::weak_ptr<VBControl>> selection_;
+    std::weak_ptr<vbide::Events> events_;
+    std::weak_ptr<VBProject> project_;
+    std::weak_ptr<VBComponent> parent_;
+    std::function<bool()> readOnly_;
+    std::function<std::optional<std::string>(const std::string&)> frx_;
+    std::function<void()> onChange_;
+};
+
+}  // namespace vbide

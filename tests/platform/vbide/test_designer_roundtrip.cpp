@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "test_designer_support.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/vb/Error.h"
+#include "platform/vbide/Designer.h"
+
+using namespace vbide;
+using vbide_test::ErrorNumber;
+
+namespace {
+
+// The lines of `after` that differ from `before` (both CR LF texts), as "-old" / "+new" entries.
+std::vector<std::string> ChangedLines(const std::string& before, const std::string& after) {
+    auto split = [](const std::string& t) {
+        std::vector<std::string> v;
+        std::size_t start = 0;
+        while (start < t.size()) {
+            auto end = t.find("\r\n", start);
+            if (end == std::string::npos) end = t.size();
+            v.push_back(t.substr(start, end - start));
+            start = end + 2;
+        }
+        return v;
+    };
+    auto a = split(before), b = split(after);
+    std::vector<std::string> out;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && a[i] == b[j]) {
+            ++i, ++j;
+            continue;
+        }
+        // Look ahead for a resynchronisation point (an inserted or removed line).
+        bool synced = false;
+        for (std::size_t k = 1; k < 4 && !synced; ++k) {
+            if (j + k < b.size() && i < a.size() && a[i] == b[j + k]) {
+                for (std::size_t m = 0; m < k; ++m) out.push_back("+" + b[j + m]);
+                j += k;
+                synced = true;
+            } else if (i + k < a.size() && j < b.size() && a[i + k] == b[j]) {
+                for (std::size_t m = 0; m < k; ++m) out.push_back("-" + a[i + m]);
+                i += k;
+                synced = true;
+            }
+        }
+        if (synced) continue;
+        if (i < a.size()) out.push_back("-" + a[i++]);
+        if (j < b.size()) out.push_back("+" + b[j++]);
+    }
+    return out;
+}
+
+std::string Lf(const std::string& crlf) {
+    std::string out;
+    for (std::size_t i = 0; i < crlf.size(); ++i) {
+        if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') continue;
+        out += crlf[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DesignerRoundTrip, UnchangedFormsAreByteIdentical) {
+    for (const char* name : {"mini.frm", "ocx.frm"}) {
+        const std::string text = vbide_test::ReadFormFixture(name);
+        ASSERT_FALSE(text.empty()) << name;
+        auto form = VBForm::Parse(text);
+        EXPECT_EQ(form->Text(), text) << name;
+        EXPECT_FALSE(form->IsChanged());
+    }
+}
+
+TEST(DesignerRoundTrip, ChangedAndRevertedFormWritesTheSameBytes) {
+    const std::string text = vbide_test::ReadFormFixture("mini.frm");
+    auto form = VBForm::Parse(text);
+    auto ok = form->VBControls().Item("cmdOK");
+    ok->SetValue("Left", 999);
+    ok->SetValue("Left", 3360);
+    EXPECT_TRUE(form->IsChanged());
+    EXPECT_EQ(form->Text(), text);  // every line is regenerated from what it kept
+}
+
+TEST(DesignerRoundTrip, MovingAControlRewritesOnlyItsLeftAndTop) {
+    const std::string text = vbide_test::ReadFormFixture("mini.frm");
+    auto form = VBForm::Parse(text);
+    auto option = form->VBControls().Item("optChoice", 0);
+    option->SetValue("Left", 240.0);
+    option->SetValue("Top", 480);
+    EXPECT_EQ(ChangedLines(text, form->Text()),
+              (std::vector<std::string>{"-         Left            =   120", "+         Left            =   240",
+                                        "-         Top             =   360", "+         Top             =   480"}));
+}
+
+TEST(DesignerRoundTrip, LineEndsOtherThanCrLfParseTheSame) {
+    const std::string text = vbide_test::ReadFormFixture("mini.frm");
+    auto lf = VBForm::Parse(Lf(text));
+    EXPECT_EQ(lf->Text(), Lf(text));  // untouched: as read
+    EXPECT_EQ(lf->VBControls().Count(), VBForm::Parse(text)->VBControls().Count());
+    lf->VBControls().Item("txtName")->SetValue("Text", "x");
+    const std::string saved = lf->Text();
+    EXPECT_NE(saved.find("      Text            =   \"x\"\r\n"), std::string::npos);
+    // Written back with CR LF throughout.
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), std::count(saved.begin(), saved.end(), '\r'));
+    EXPECT_EQ(Lf(saved).find("Text            =   \"x\""), Lf(text).find("Text            =   \"txtName\""));
+}
+
+TEST(DesignerRoundTrip, NestedContainersArraysMenusAndGroupsAreModelled) {
+    auto form = VBForm::Parse(vbide_test::ReadFormFixture("mini.frm"));
+    EXPECT_EQ(form->Name(), "frmMini");
+    EXPECT_EQ(form->ClassName(), "Form");
+    std::vector<std::string> names;
+    for (const auto& c : form->VBControls()) names.push_back(c->Name() + ":" + std::to_string(c->Index()));
+    EXPECT_EQ(names, (std::vector<std::string>{"fraChoice:-1", "optChoice:1", "optChoice:0", "tmrTick:-1",
+                                               "cmdOK:-1", "txtName:-1", "lblLong:-1", "linSplit:-1", "mnuFile:-1",
+                                               "mnuFileOpen:-1", "mnuFileSep:-1", "mnuFileExit:-1"}));
+    EXPECT_EQ(form->ContainedVBControls().Count(), 7);
+    auto frame = form->VBControls().Item("fraChoice");
+    EXPECT_EQ(frame->ContainedVBControls().Count(), 2);
+    EXPECT_EQ(frame->ControlType(), vbext_ct_Container);
+    EXPECT_EQ(form->VBControls().Item("optChoice", 1)->Container(), frame);
+    EXPECT_EQ(frame->Container(), form->Root());
+    auto file = form->VBControls().Item("mnuFile");
+    EXPECT_EQ(file->ClassName(), "Menu");
+    EXPECT_EQ(file->ProgId(), "VB.Menu");
+    EXPECT_EQ(file->ContainedVBControls().Count(), 3);
+    EXPECT_EQ(form->VBControls().Item("mnuFileOpen")->Value("Shortcut").AsText(), "^O");
+    EXPECT_EQ(form->VBControls().Item(1L)->Name(), "fraChoice");
+
+    // The form's font is Tahoma; the button keeps its own bold MS Sans Serif; the others inherit.
+    EXPECT_EQ(form->Properties().Item("Font")->Object()->Name, "Tahoma");
+    EXPECT_TRUE(form->VBControls().Item("cmdOK")->Properties().Item("Font")->Object()->Bold());
+    EXPECT_EQ(form->VBControls().Item("optChoice", 0)->Properties().Item("Font")->Object()->Name, "Tahoma");
+    // A picture in the companion is kept as its reference.
+    EXPECT_EQ(form->Properties().Item("Icon")->Value().AsText(), "\"mini.frx\":0000");
+}
+
+TEST(DesignerRoundTrip, LongCaptionComesFromTheCompanion) {
+    auto form = VBForm::Parse(vbide_test::ReadFormFixture("mini.frm"));
+    auto caption = form->VBControls().Item("lblLong")->Properties().Item("Caption");
+    EXPECT_EQ(caption->Value().AsText(), "$\"mini.frx\":0010");  // no companion reader: the reference
+    form->SetFrxReader([](const std::string& file) -> std::optional<std::string> {
+        if (file != "mini.frx") return std::nullopt;
+        return vbide_test::ReadFormFixture(file);
+    });
+    EXPECT_EQ(caption->Value().AsText(), vbide_test::ReadFormFixture("mini_caption.txt"));
+}
+
+TEST(DesignerRoundTrip, OcxControlsKeepTheirOwnLinesAndGroups) {
+    const std::string text = vbide_test::ReadFormFixture("ocx.frm");
+    auto form = VBForm::Parse(text);
+    auto list = form->VBControls().Item("lvwItems");
+    EXPECT_EQ(list->ProgId(), "MSComctlLib.ListView");
+    EXPECT_EQ(list->ClassName(), "ListView");
+    EXPECT_TRUE(list->Value("LabelWrap").AsBoolean());
+    EXPECT_EQ(list->Value("_Version").AsLong(), 393217);
+    auto header = list->Properties().Item("ColumnHeader(1)");
+    auto members = header->Value().AsObject();
+    ASSERT_TRUE(members);
+    EXPECT_EQ(members->Item("Object.Width")->Value().AsLong(), 2540);
+    EXPECT_THROW(header->Value().AsText(), vb::Error);
+
+    list->SetValue("Top", 240);
+    auto changed = ChangedLines(text, form->Text());
+    EXPECT_EQ(changed, (std::vector<std::string>{"-      Top             =   120", "+      Top             =   240"}));
+
+    // An OCX extender property the file omits goes among the extender lines, in order.
+    list->SetValue("TabStop", false);
+    EXPECT_NE(form->Text().find("      TabIndex        =   0\r\n      TabStop         =   0   'False\r\n"
+                                "      Top             =   240\r\n"),
+              std::string::npos);
+}
+
+TEST(DesignerRoundTrip, MalformedBlocksRaise321) {
+    const char* bad[] = {
+        "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption = \"x\"\r\n",                  // no End
+        "VERSION 5.00\r\n",                                                                // no Begin
+        "Begin VB.Form \r\nEnd\r\n",                                                       // no name
+        "Begin VB.Form F \r\n   BeginProperty Font \r\n      Name = \"x\"\r\nEnd\r\n",    // open group
+    };
+    for (const char* text : bad) {
+        try {
+            VBForm::Parse(text);
+            ADD_FAILURE() << text;
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number, kInvalidDesignerFile) << text;
+            EXPECT_NE(e.Description.find("line"), std::string::npos);
+        }
+    }
+}
