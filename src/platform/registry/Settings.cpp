@@ -48,6 +48,9 @@ std::string SettingText(DWORD type, std::string data) {
     return data;
 }
 
+bool Missing(long code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_KEY_DELETED; }
+
+// A failure of the store itself, not something missing.
 [[noreturn]] void RaiseStoreError(long code) {
     Raise(kInvalidProcedureCall, {},
           code == ERROR_ACCESS_DENIED ? "Access to the registry store was denied"
@@ -70,8 +73,9 @@ std::string GetSetting(std::string_view app, std::string_view section, std::stri
     if (app.empty() || section.empty()) return std::string(defaultValue);
     DWORD type = REG_NONE;
     std::string data;
-    if (Current()->ReadValue(HKEY_CURRENT_USER, SectionPath(app, section), key, type, data) != ERROR_SUCCESS)
-        return std::string(defaultValue);
+    long rc = Current()->ReadValue(HKEY_CURRENT_USER, SectionPath(app, section), key, type, data);
+    if (Missing(rc)) return std::string(defaultValue);
+    if (rc != ERROR_SUCCESS) RaiseStoreError(rc);
     return SettingText(type, std::move(data));
 }
 
@@ -101,7 +105,7 @@ void SaveSetting(std::string_view app, std::string_view section, std::string_vie
 void DeleteSetting(std::string_view app, std::string_view section) {
     if (app.empty() || section.empty()) Raise(kInvalidProcedureCall);
     long rc = Current()->DeleteKey(HKEY_CURRENT_USER, SectionPath(app, section), true);
-    if (rc == ERROR_FILE_NOT_FOUND) Raise(kInvalidProcedureCall);
+    if (Missing(rc)) Raise(kInvalidProcedureCall);
     if (rc != ERROR_SUCCESS) RaiseStoreError(rc);
 }
 
@@ -111,7 +115,7 @@ void DeleteSetting(std::string_view app, std::string_view section, std::string_v
     OpenedKey opened(*store);
     long rc = store->OpenKey(HKEY_CURRENT_USER, SectionPath(app, section), opened.Handle());
     if (rc == ERROR_SUCCESS) rc = store->DeleteValue(opened.Get(), key);
-    if (rc == ERROR_FILE_NOT_FOUND) Raise(kInvalidProcedureCall);
+    if (Missing(rc)) Raise(kInvalidProcedureCall);
     if (rc != ERROR_SUCCESS) RaiseStoreError(rc);
 }
 
@@ -119,7 +123,9 @@ std::vector<std::pair<std::string, std::string>> GetAllSettings(std::string_view
     std::vector<std::pair<std::string, std::string>> pairs;
     if (app.empty() || section.empty()) return pairs;
     std::vector<Store::Value> values;
-    if (Current()->ReadValues(HKEY_CURRENT_USER, SectionPath(app, section), values) != ERROR_SUCCESS) return pairs;
+    long rc = Current()->ReadValues(HKEY_CURRENT_USER, SectionPath(app, section), values);
+    if (Missing(rc)) return pairs;
+    if (rc != ERROR_SUCCESS) RaiseStoreError(rc);
     pairs.reserve(values.size());
     for (auto& v : values) pairs.emplace_back(std::move(v.name), SettingText(v.type, std::move(v.data)));
     return pairs;
