@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vb/Error.h"
+#include "platform/vbide/project_Conventions.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/PrettyListing.h"
 #include "platform/vbide/ProjectFile.h"
@@ -20,11 +21,7 @@ using code_Text::LineKind;
 
 namespace {
 
-// Error numbers of the code model.
-constexpr long kInvalidArgument = 5;
-constexpr long kOutOfRange = 9;
-constexpr long kNotDefined = 35;
-constexpr long kReadOnly = 40198;
+using namespace Conventions;
 
 std::string_view EndText(CodeModule::LineEnd e) {
     switch (e) {

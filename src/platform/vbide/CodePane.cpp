@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vb/Error.h"
+#include "platform/vbide/project_Conventions.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
@@ -11,8 +12,7 @@
 namespace vbide {
 
 namespace {
-constexpr long kInvalidArgument = 5;
-constexpr long kOutOfRange = 9;
+using namespace Conventions;
 }  // namespace
 
 std::shared_ptr<vbide::Window> CodePane::Window() const {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/vb/Error.h"
+#include "platform/vbide/project_Conventions.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/vbide/code_Text.h"
@@ -18,12 +19,12 @@ namespace vbide::ProjectFile {
 namespace fs = std::filesystem;
 using code_Text::IEquals;
 using code_Text::IStartsWith;
-using C = Conventions;
+using namespace Conventions;
 
 namespace {
 
 [[noreturn]] void BadFile(const std::string& path, long line, const std::string& problem) {
-    vb::Raise(C::BadFileFormat, {}, "'" + path + "' line " + std::to_string(line) + ": " + problem);
+    vb::Raise(kBadFileFormat, {}, "'" + path + "' line " + std::to_string(line) + ": " + problem);
 }
 
 CodeModule::LineEnd EndOf(std::string_view end) {
@@ -91,15 +92,15 @@ std::string FindExisting(const std::string& path) {
 std::string ReadFile(const std::string& path) {
     std::error_code ec;
     std::string actual = FindExisting(path);
-    if (!fs::is_regular_file(actual, ec)) vb::Raise(C::FileNotFound, {}, "File not found: '" + path + "'");
+    if (!fs::is_regular_file(actual, ec)) vb::Raise(kFileNotFound, {}, "File not found: '" + path + "'");
     std::ifstream in(actual, std::ios::binary);
-    if (!in) vb::Raise(C::FileAccess, {}, "Path/File access error: '" + path + "'");
+    if (!in) vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "'");
     std::string bytes;
     in.seekg(0, std::ios::end);
     bytes.resize(static_cast<std::size_t>(in.tellg()));
     in.seekg(0);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in) vb::Raise(C::FileAccess, {}, "Path/File access error: '" + path + "'");
+    if (!in) vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "'");
     return bytes;
 }
 
@@ -107,7 +108,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string temp = path + ".qpsave~";
     auto fail = [&](const std::string& what) {
         ::unlink(temp.c_str());
-        vb::Raise(C::FileAccess, {}, "Path/File access error: '" + path + "' (" + what + ")");
+        vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "' (" + what + ")");
     };
     struct ::stat st;
     bool existed = ::stat(path.c_str(), &st) == 0;
@@ -138,9 +139,9 @@ std::vector<RawLine> SplitLines(std::string_view bytes, const std::string& path)
                 BadFile(path, static_cast<long>(out.size()) + 1, "the file is binary, not text");
             ++j;
         }
-        if (j - i > C::MaxLineLength)
+        if (j - i > kMaxLineLength)
             BadFile(path, static_cast<long>(out.size()) + 1,
-                    "line longer than " + std::to_string(C::MaxLineLength) + " characters");
+                    "line longer than " + std::to_string(kMaxLineLength) + " characters");
         std::size_t e = j;
         if (e < n) e += (bytes[e] == '\r' && e + 1 < n && bytes[e + 1] == '\n') ? 2 : 1;
         out.push_back(RawLine{bytes.substr(i, j - i), bytes.substr(j, e - j)});
@@ -295,7 +296,7 @@ std::shared_ptr<VBComponent> LoadComponent(const std::shared_ptr<VBComponents>& 
     std::vector<std::string> files{fs::absolute(file).lexically_normal().string()};
     if (kind == vbext_ct_ResFile || kind == vbext_ct_RelatedDocument) {
         std::error_code ec;
-        if (!fs::exists(file, ec)) vb::Raise(C::FileNotFound, {}, "File not found: '" + path + "'");
+        if (!fs::exists(file, ec)) vb::Raise(kFileNotFound, {}, "File not found: '" + path + "'");
         component->LoadParts(fs::path(file).filename().string(), {}, {});
         component->SetFiles(std::move(files));
         return component;

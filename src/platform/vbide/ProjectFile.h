@@ -21,18 +21,6 @@ class References;
 
 namespace ProjectFile {
 
-// Choices the IDE leaves open, kept in one place.
-struct Conventions {
-    // A physical line longer than this (bytes) is refused as a bad file.
-    static constexpr std::size_t MaxLineLength = 65536;
-    // Error numbers for bad input.
-    static constexpr long FileNotFound = 53;
-    static constexpr long BadFileFormat = 321;
-    static constexpr long FileAccess = 75;
-    // Lines the model adds to a file get that file's line end (taken from its first line); CR LF for
-    // new files.
-};
-
 // The bytes of a file; a missing file raises 53, an unreadable one 75 (both name the file).
 std::string ReadFile(const std::string& path);
 // Writes beside the file, then renames over it; on failure the old file is untouched (raises 75).
@@ -44,7 +32,7 @@ struct RawLine {
     std::string_view end;  // "\r\n", "\n", "\r" or "" (last line)
 };
 // Splits bytes into lines at CR LF, LF, lone CR. Refuses (raises 321 naming file and line) a NUL
-// byte or a line over MaxLineLength.
+// byte or a line over Conventions::kMaxLineLength.
 std::vector<RawLine> SplitLines(std::string_view bytes, const std::string& path);
 
 // The parts of a component file.

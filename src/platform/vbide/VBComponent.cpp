@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/vb/Error.h"
+#include "platform/vbide/project_Conventions.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/ProjectFile.h"
 #include "platform/vbide/VBE.h"
@@ -18,11 +19,7 @@ using code_Text::IEquals;
 
 namespace {
 
-constexpr long kInvalidArgument = 5;
-constexpr long kOutOfRange = 9;
-constexpr long kInvalidPropertyValue = 380;
-constexpr long kNameConflict = 40043;
-constexpr long kFileAccess = 75;
+using namespace Conventions;
 
 bool ValidName(std::string_view name) {
     if (name.empty() || name.size() > 40 || !code_Text::IsIdentStart(name[0])) return false;

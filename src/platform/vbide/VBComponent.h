@@ -54,7 +54,7 @@ public:
     const std::string& Name() const { return name_; }
     // Renames (VB_Name, the designer's root Begin line and the project's member line follow).
     // An invalid name (not a letter first, other than letters, digits and "_", over 40 characters)
-    // raises 380; a name another component of the project has raises 40043.
+    // raises 380; a name another component of the project has raises 32813.
     void SetName(std::string name);
     vbext_ComponentType Type() const { return type_; }
     // Nothing (null) for resource files and related documents.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/vb/Error.h"
+#include "platform/vbide/project_Conventions.h"
 #include "platform/vbide/ProjectFile.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
@@ -17,9 +18,7 @@ using code_Text::IEquals;
 namespace keys = project_Keys;
 
 namespace {
-constexpr long kInvalidArgument = 5;
-constexpr long kOutOfRange = 9;
-constexpr long kInvalidPropertyValue = 380;
+using namespace Conventions;
 
 std::string HexVersion(long major, long minor) {
     char buf[32];
@@ -45,7 +44,7 @@ std::shared_ptr<Reference> References::Item(std::string_view name) const {
 
 std::shared_ptr<Reference> References::AddFromGuid(const std::string& guid, long major, long minor) {
     for (auto& r : items_)
-        if (IEquals(r->Guid(), guid)) vb::Raise(32813, {}, "Name conflicts with existing module, project, or object library");
+        if (IEquals(r->Guid(), guid)) vb::Raise(kNameConflict, {}, "Name conflicts with existing module, project, or object library");
     Reference::Data d;
     d.guid = guid;
     d.major = major;
@@ -447,6 +446,13 @@ void VBProjects::Remove(const std::shared_ptr<VBProject>& project) {
     items_.erase(it);
     for (auto& c : *p->VBComponents()) c->CloseWindows();
     if (auto vbe = VBE()) {
+        for (auto& c : *p->VBComponents())
+            for (long i = 1; i <= c->FileCount(); ++i)
+                vbe->Notify([&](ModelObserver& o) {
+                    o.AfterCloseFile(p, ProjectFile::FileTypeOf(c->Type()), c->FileNames(i), c->IsDirty());
+                });
+        if (!p->FileName().empty())
+            vbe->Notify([&](ModelObserver& o) { o.AfterCloseFile(p, vbext_ft_Project, p->FileName(), p->IsDirty()); });
         if (vbe->ActiveVBProject() == p) vbe->SetActiveVBProject(items_.empty() ? nullptr : items_.front());
         vbe->Notify([&](ModelObserver& o) { o.ProjectRemoved(p); });
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vb/Error.h"
+#include "platform/vbide/project_Conventions.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBComponent.h"
@@ -11,7 +12,7 @@
 namespace vbide {
 
 namespace {
-constexpr long kOutOfRange = 9;
+using namespace Conventions;
 
 std::string_view DesignerKind(vbext_ComponentType type) {
     switch (type) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "platform/vb/Error.h"
+#include "platform/vbide/project_Conventions.h"
 #include "platform/vbide/ProjectFile.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBProject.h"
@@ -17,7 +18,7 @@ namespace keys = project_Keys;
 namespace {
 
 [[noreturn]] void BadProject(const std::string& path, long line, const std::string& problem) {
-    vb::Raise(Conventions::BadFileFormat, {}, "'" + path + "' line " + std::to_string(line) + ": " + problem);
+    vb::Raise(Conventions::kBadFileFormat, {}, "'" + path + "' line " + std::to_string(line) + ": " + problem);
 }
 
 // Known type libraries by GUID: the name the References dialog and code use.
@@ -131,32 +132,18 @@ std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projec
                 line.reference = r.get();
                 project->References()->Append(r);
             } else if (kind != 0) {
-                std::string_view file = value;
+                std::string file(value);
                 if (kind == vbext_ct_StdModule || kind == vbext_ct_ClassModule) {
-                    std::size_t semi = value.find(';');
-                    if (semi != std::string_view::npos) file = value.substr(semi + 1);
+                    std::size_t semi = file.find(';');
+                    if (semi != std::string::npos) file = file.substr(semi + 1);
                 }
-                if (kind == vbext_ct_ResFile) {
-                    std::string unq = keys::Unquote(file);
-                    file = unq;
-                    line.component = nullptr;
-                    std::string resolved = Resolve(folder, code_Text::Trim(unq));
-                    try {
-                        auto c = LoadComponent(components, resolved, kind);
-                        line.component = c.get();
-                        components->Append(c);
-                    } catch (const vb::Error& e) {
-                        BadProject(path, static_cast<long>(i) + 1, e.Description);
-                    }
-                } else {
-                    std::string resolved = Resolve(folder, code_Text::Trim(file));
-                    try {
-                        auto c = LoadComponent(components, resolved, kind);
-                        line.component = c.get();
-                        components->Append(c);
-                    } catch (const vb::Error& e) {
-                        vb::Raise(e.Number, {}, "'" + path + "' line " + std::to_string(i + 1) + ": " + e.Description);
-                    }
+                if (kind == vbext_ct_ResFile) file = keys::Unquote(file);
+                try {
+                    auto c = LoadComponent(components, Resolve(folder, code_Text::Trim(file)), kind);
+                    line.component = c.get();
+                    components->Append(c);
+                } catch (const vb::Error& e) {
+                    vb::Raise(e.Number, {}, "'" + path + "' line " + std::to_string(i + 1) + ": " + e.Description);
                 }
             }
         }

@@ -205,7 +205,7 @@ TEST(Components, RenameAddAndRemoveFollowInTheProjectFile) {
     auto window = mod->CodeWindow();
     mod->SetName("modStart");
     EXPECT_EQ(window->Caption(), "modStart (Code)");
-    EXPECT_EQ(ErrorOf([&] { mod->SetName("CBlocks"); }).Number, 40043);
+    EXPECT_EQ(ErrorOf([&] { mod->SetName("CBlocks"); }).Number, 32813);
     EXPECT_EQ(ErrorOf([&] { mod->SetName("1bad"); }).Number, 380);
     auto form = comps->Item("frmMain");
     form->SetName("frmStart");

@@ -1,0 +1,38 @@
+// The error numbers the object model raises, and the choices the IDE leaves open, kept in one place.
+//
+// Choices (each pinned by a test in tests/platform/vbide):
+// - Pretty listing: lines taken in by InsertLines, ReplaceLine, AddFromString, AddFromFile and
+//   CreateEventProc get the canonical case of keywords and built-in names (PrettyListing.h); loaded
+//   text is kept as it is.
+// - CountOfDeclarationLines of a module without procedures: its last line that is neither blank nor a
+//   comment (0 when there is none). Comment and blank lines after the last procedure belong to it.
+// - Out of range: Lines, DeleteLines, ReplaceLine, InsertLines (> CountOfLines + 1) and ProcOfLine
+//   raise kOutOfRange; a negative count or a start below 1 for Lines raises kInvalidArgument.
+// - Find: the end column given in is inclusive, the one given out is just after the match (what
+//   SetSelection takes); a pattern match is the longest at the leftmost place (code_Find.h).
+// - Window captions: "<Name> (Code)" and "<Name> (Form)" ... (WindowCaption in Window.h).
+// - VBProject.IsDirty is true when the project file or any of its components has unsaved changes.
+// - References counts the three built-in references (VBA, VBRUN, VB) and the project file's lines;
+//   Object= lines (controls) are not references.
+// - Lines the model adds to a file get that file's own line end (the first one it has), CR LF for a
+//   new file; the file's last line keeps having no line end when it had none.
+#pragma once
+
+#include <cstddef>
+
+namespace vbide::Conventions {
+
+inline constexpr long kInvalidArgument = 5;       // "Invalid procedure call or argument"
+inline constexpr long kOutOfRange = 9;            // "Subscript out of range"
+inline constexpr long kNotDefined = 35;           // "Sub or Function not defined"
+inline constexpr long kFileNotFound = 53;         // "File not found"
+inline constexpr long kFileAccess = 75;           // "Path/File access error"
+inline constexpr long kBadFileFormat = 321;       // "Invalid file format"
+inline constexpr long kInvalidPropertyValue = 380;  // "Invalid property value"
+inline constexpr long kNameConflict = 32813;      // "Name conflicts with existing module, project, or object library"
+inline constexpr long kReadOnly = 40198;          // the module cannot be changed (read-only or checked in)
+
+// A physical line of a file longer than this (bytes) is refused as a bad file.
+inline constexpr std::size_t kMaxLineLength = 65536;
+
+}  // namespace vbide::Conventions
