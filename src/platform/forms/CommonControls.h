@@ -729,6 +729,7 @@ public:
     std::string RenderValue() const override;
 
 private:
+    void InstallProcedure();
     long word_ = 0, rules_ = 0, ruleModifiers_ = 0;
 };
 

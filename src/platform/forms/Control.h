@@ -199,10 +199,16 @@ protected:
     void Raise(const Fn& event, Args&&... args) const {
         if (event && !Designing()) event(std::forward<Args>(args)...);
     }
+    // The start of every action of the person: raises 5 naming the control when it is hidden or
+    // disabled (the person cannot reach it: the script and the dialog disagree), then moves the focus
+    // here when the control can take it. False when a Validate kept the focus where it was.
+    bool BeginUserAction();
     // Runs after Visible or Enabled changed, and when the form loads or unloads.
     virtual void StateChanged() {}
+    // The handle without loading the form (for constructors and window procedures).
+    os::HWND WindowHandle() const { return hwnd_; }
     // A control with a window gets a handle when it is created.
-    void CreateWindowFor(std::string_view className);
+    void CreateWindowFor(const char* className);  // nullptr: no window
     // The caption's access key.
     static char AccessKeyOf(std::string_view caption);
 

@@ -169,8 +169,8 @@ public:
 
     const std::string& Caption() const;
     void SetCaption(std::string v);
-    // Setting true clears the other option buttons of the same container and raises Click (also when
-    // it was already true, as the platform does for code); false just clears it.
+    // Setting true clears the other option buttons of the same container and raises Click when it was
+    // false; false just clears it. A click of the person on a chosen button raises Click again.
     bool Value() const;
     void SetValue(bool v);
 

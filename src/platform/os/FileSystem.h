@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vb/DateTime.h"
+
 namespace os {
 
 // Path mapping.
@@ -59,7 +61,7 @@ void MkDir(std::string_view path);                    // 75 when it exists, 76 w
 void RmDir(std::string_view path);                    // 75 when not empty
 void Name(std::string_view oldPath, std::string_view newPath);  // 58 when the new one exists
 long FileLen(std::string_view path);
-double FileDateTime(std::string_view path);           // last write, as the language's Date
+vb::Date FileDateTime(std::string_view path);         // last write, local time
 // Dir(pattern, attributes): the first matching name (no folder part), then Dir() the next; "" at the
 // end. Patterns use * and ? (compared without regard to case); vbDirectory adds folders.
 std::string Dir(std::string_view pattern, long attributes = vbNormal);
@@ -120,7 +122,7 @@ public:
     long Size() const;
     long Attributes() const;
     void SetAttributes(long attributes);
-    double DateLastModified() const;
+    vb::Date DateLastModified() const;
     std::string ParentFolder() const;
     void Delete(bool force = false);
     void Copy(std::string_view destination, bool overwrite = true);

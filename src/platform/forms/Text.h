@@ -1,0 +1,28 @@
+// Internal: small text helpers shared by the control implementations.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/vb/Strings.h"
+
+namespace forms::detail {
+
+inline bool SameText(std::string_view a, std::string_view b) {
+    return vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
+}
+
+// A caption as shown: the access-key markers taken out ("&Close" -> "Close", "&&" -> "&").
+inline std::string WithoutAccessMarks(std::string_view caption) {
+    std::string out;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            out += caption[++i];
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+}  // namespace forms::detail

@@ -1,0 +1,122 @@
+#include "platform/os/System.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <langinfo.h>
+#include <locale.h>
+#include <pwd.h>
+#include <random>
+#include <unistd.h>
+
+#include "platform/vb/Error.h"
+
+namespace os {
+namespace {
+
+struct SystemState {
+    std::string userName;
+    std::optional<OsVersionInfo> version;
+    std::string decimalSeparator;
+    std::function<long()> tabWidthQuery;
+};
+
+SystemState& S() {
+    static SystemState s;
+    return s;
+}
+
+}  // namespace
+
+std::string UserName() {
+    if (!S().userName.empty()) return S().userName;
+    if (const char* u = std::getenv("USER"); u && *u) return u;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) return pw->pw_name;
+    return {};
+}
+
+void SetUserNameForTests(std::string name) { S().userName = std::move(name); }
+
+OsVersionInfo GetVersionEx() { return S().version.value_or(OsVersionInfo{}); }
+void SetVersionForTests(const OsVersionInfo& info) { S().version = info; }
+void ResetVersion() { S().version.reset(); }
+
+std::string DecimalSeparator() {
+    if (!S().decimalSeparator.empty()) return S().decimalSeparator;
+    // The numeric locale the environment names, without touching the process's own locale.
+    const char* name = nullptr;
+    for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) {
+            name = v;
+            break;
+        }
+    if (!name) return ".";
+    locale_t loc = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
+    if (loc == static_cast<locale_t>(0)) return ".";
+    std::string sep = nl_langinfo_l(RADIXCHAR, loc);
+    freelocale(loc);
+    return sep.empty() ? std::string(".") : sep;
+}
+
+void SetDecimalSeparatorForTests(std::string separator) { S().decimalSeparator = std::move(separator); }
+
+Guid CoCreateGuid() {
+    static std::random_device device;
+    static std::mt19937_64 rng{(static_cast<std::uint64_t>(device()) << 32) ^ device()};
+    std::uint64_t a = rng(), b = rng();
+    Guid g;
+    g.Data1 = static_cast<std::uint32_t>(a >> 32);
+    g.Data2 = static_cast<std::uint16_t>(a >> 16);
+    g.Data3 = static_cast<std::uint16_t>((a & 0x0FFF) | 0x4000);  // version 4
+    for (int i = 0; i < 8; ++i) g.Data4[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(b >> (56 - 8 * i));
+    g.Data4[0] = static_cast<std::uint8_t>((g.Data4[0] & 0x3F) | 0x80);  // the standard variant
+    return g;
+}
+
+std::string GuidToString(const Guid& g) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2, g.Data3,
+                  g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+    return buffer;
+}
+
+Guid GuidFromString(const std::string& text) {
+    static const char shape[] = "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
+    if (text.size() != sizeof shape - 1) vb::Raise(5);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool hex = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
+        if (shape[i] == 'X' ? !hex : text[i] != shape[i]) vb::Raise(5);
+    }
+    auto part = [&](std::size_t at, std::size_t length) {
+        return std::stoull(text.substr(at, length), nullptr, 16);
+    };
+    Guid g;
+    g.Data1 = static_cast<std::uint32_t>(part(1, 8));
+    g.Data2 = static_cast<std::uint16_t>(part(10, 4));
+    g.Data3 = static_cast<std::uint16_t>(part(15, 4));
+    g.Data4[0] = static_cast<std::uint8_t>(part(20, 2));
+    g.Data4[1] = static_cast<std::uint8_t>(part(22, 2));
+    for (std::size_t i = 0; i < 6; ++i) g.Data4[2 + i] = static_cast<std::uint8_t>(part(25 + 2 * i, 2));
+    return g;
+}
+
+long EditorTabWidth() {
+    long width = 0;
+    if (S().tabWidthQuery) {
+        try {
+            width = S().tabWidthQuery();
+        } catch (...) {
+            width = 0;
+        }
+    }
+    return width > 0 ? width : 4;
+}
+
+void SetEditorTabWidthQuery(std::function<long()> query) { S().tabWidthQuery = std::move(query); }
+
+std::string Environ(const std::string& name) {
+    const char* v = std::getenv(name.c_str());
+    return v ? std::string(v) : std::string();
+}
+
+}  // namespace os
