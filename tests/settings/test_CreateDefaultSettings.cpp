@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "SettingsTestSupport.h"
+#include "platform/os/System.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 #include "settings/modGeneral.h"
@@ -298,6 +299,47 @@ TEST_F(FirstRun, StoredEncodingsConvertAsTheirReadersNeed) {
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.Number, 13);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Under a locale that writes a decimal comma, stamps written under either separator are read alike.
+class FirstRunUnderDecimalComma : public FirstRun {
+protected:
+    void SetUp() override {
+        FirstRun::SetUp();
+        os::SetDecimalSeparatorForTests(",");
+    }
+    void TearDown() override {
+        os::SetDecimalSeparatorForTests("");
+        FirstRun::TearDown();
+    }
+};
+
+TEST_F(FirstRunUnderDecimalComma, StampsOfEitherSeparatorGiveTheSameSteps) {
+    for (const char* stamp : {"2.4", "2,4"}) {
+        SCOPED_TRACE(stamp);
+        registry::UseStore(registry::OpenStore(":memory:"));
+        Stamp(stamp);
+        modGeneral::CreateDefaultSettings();
+        Model model;
+        model.Set("Options", "AdVnc1", stamp);
+        model.ApplyStepsAbove("2.4");
+        ExpectStoreIs(model);
+    }
+}
+
+TEST_F(FirstRunUnderDecimalComma, HeldBackStampIsWrittenWithTheLocalesSeparator) {
+    FailingStore store;
+    store.RefuseValue("SS66");
+    modGeneral::CreateDefaultSettings();
+    EXPECT_EQ(vb::GetSetting("QorvexPlim", "Options", "AdVnc1"), "2,4");
+    store.AllowAll();
+    modGeneral::CreateDefaultSettings();
+    EXPECT_EQ(vb::GetSetting("QorvexPlim", "Options", "AdVnc1"), "3");
+    EXPECT_EQ(vb::GetSetting("QorvexPlim", "Options", "wesrg455sdfhgbdaszfgnM164"), "True");
 }
 
 }  // namespace
