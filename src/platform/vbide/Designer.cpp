@@ -1036,24 +1036,22 @@ void VBForm::Deselect(const std::shared_ptr<VBControl>& control) {
 }
 
 void VBForm::RaiseAdded(const std::shared_ptr<VBControl>& control) {
-    if (auto events = events_.lock()) events->RaiseControlAdded(project_.lock(), shared_from_this(), control);
+    if (auto events = EventsNow()) events->RaiseControlAdded(ProjectNow(), shared_from_this(), control);
 }
 
 void VBForm::RaiseRemoved(const std::shared_ptr<VBControl>& control) {
-    if (auto events = events_.lock()) events->RaiseControlRemoved(project_.lock(), shared_from_this(), control);
+    if (auto events = EventsNow()) events->RaiseControlRemoved(ProjectNow(), shared_from_this(), control);
 }
 
 void VBForm::RaiseRenamed(const std::shared_ptr<VBControl>& control, const std::string& oldName, long oldIndex) {
-    if (auto events = events_.lock()) {
-        events->RaiseControlRenamed(project_.lock(), shared_from_this(), control, oldName, oldIndex);
-    }
+    if (auto events = EventsNow()) events->RaiseControlRenamed(ProjectNow(), shared_from_this(), control, oldName, oldIndex);
 }
 
 void VBForm::RaiseSelection(const std::shared_ptr<VBControl>& control, bool added) {
-    auto events = events_.lock();
+    auto events = EventsNow();
     if (!events) return;
-    if (added) events->RaiseSelectionAdded(project_.lock(), shared_from_this(), control);
-    else events->RaiseSelectionRemoved(project_.lock(), shared_from_this(), control);
+    if (added) events->RaiseSelectionAdded(ProjectNow(), shared_from_this(), control);
+    else events->RaiseSelectionRemoved(ProjectNow(), shared_from_this(), control);
 }
 
 std::optional<std::string> VBForm::ReadFrxString(std::string_view reference) const {

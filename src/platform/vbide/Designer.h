@@ -307,6 +307,9 @@ private:
 
     void CheckWritable() const;
     void Touch();
+    // The events and the project: those set, else the bound component's.
+    std::shared_ptr<vbide::Events> EventsNow() const;
+    std::shared_ptr<VBProject> ProjectNow() const;
     std::vector<std::shared_ptr<VBControl>> AllControls() const;
     std::shared_ptr<VBControl> AddControl(std::string_view progId, std::shared_ptr<VBControl> container,
                                           const std::shared_ptr<VBControl>& before);
@@ -332,5 +335,11 @@ private:
     std::function<std::optional<std::string>(const std::string&)> frx_;
     std::function<void()> onChange_;
 };
+
+// The designer of a component, parsed from its designer text and bound to it: every change goes back
+// into the component's designer text, the control events go to the component's IDE, a read-only file
+// refuses changes (40198), and long texts are read from the companion beside the component's file.
+// nullptr for a component without designer text, or one whose text does not parse.
+std::shared_ptr<VBForm> BindDesigner(const std::shared_ptr<VBComponent>& component);
 
 }  // namespace vbide

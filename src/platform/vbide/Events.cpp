@@ -4,6 +4,8 @@
 
 #include "platform/vb/Error.h"
 #include "platform/vbide/CommandBars.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
 
 namespace vbide {
 
@@ -156,6 +158,95 @@ std::vector<std::shared_ptr<vbide::FileControlEvents>> Events::FileControlSource
         if (auto source = entry.source.lock()) out.push_back(std::move(source));
     }
     return out;
+}
+
+// --- Watching the model -------------------------------------------------------------------------------------
+
+namespace {
+
+class ModelEvents final : public ModelObserver {
+public:
+    explicit ModelEvents(std::weak_ptr<Events> events) : events_(std::move(events)) {}
+
+    void ProjectAdded(const ProjectRef& p) override { With([&](Events& e) { e.RaiseProjectAdded(p); }); }
+    void ProjectRemoved(const ProjectRef& p) override { With([&](Events& e) { e.RaiseProjectRemoved(p); }); }
+    void ProjectRenamed(const ProjectRef& p, const std::string& old) override {
+        With([&](Events& e) { e.RaiseProjectRenamed(p, old); });
+    }
+    void ProjectActivated(const ProjectRef& p) override { With([&](Events& e) { e.RaiseProjectActivated(p); }); }
+    void ComponentAdded(const ComponentRef& c) override {
+        With([&](Events& e) { e.RaiseComponentAdded(c->Project(), c); });
+    }
+    void ComponentRemoved(const ComponentRef& c) override {
+        With([&](Events& e) { e.RaiseComponentRemoved(c->Project(), c); });
+    }
+    void ComponentRenamed(const ComponentRef& c, const std::string& old) override {
+        With([&](Events& e) { e.RaiseComponentRenamed(c->Project(), c, old); });
+    }
+    void ComponentSelected(const ComponentRef& c) override {
+        With([&](Events& e) { e.RaiseComponentSelected(c->Project(), c); });
+    }
+    void ComponentActivated(const ComponentRef& c) override {
+        With([&](Events& e) { e.RaiseComponentActivated(c->Project(), c); });
+    }
+    void ComponentReloaded(const ComponentRef& c) override {
+        With([&](Events& e) { e.RaiseComponentReloaded(c->Project(), c); });
+    }
+    void ReferenceAdded(const ReferenceRef& r) override { With([&](Events& e) { e.RaiseReferenceAdded(nullptr, r); }); }
+    void ReferenceRemoved(const ReferenceRef& r) override {
+        With([&](Events& e) { e.RaiseReferenceRemoved(nullptr, r); });
+    }
+    void BeforeLoadFile(const ProjectRef& p, const std::vector<std::string>& files) override {
+        With([&](Events& e) {
+            for (const auto& s : e.FileControlSources(p)) {
+                auto names = files;
+                s->BeforeLoadFile.Raise(p, names);
+            }
+        });
+    }
+    void AfterAddFile(const ProjectRef& p, vbext_FileType t, const std::string& f) override {
+        With([&](Events& e) {
+            for (const auto& s : e.FileControlSources(p)) s->AfterAddFile.Raise(p, t, f);
+        });
+    }
+    void AfterRemoveFile(const ProjectRef& p, vbext_FileType t, const std::string& f) override {
+        With([&](Events& e) {
+            for (const auto& s : e.FileControlSources(p)) s->AfterRemoveFile.Raise(p, t, f);
+        });
+    }
+    void AfterWriteFile(const ProjectRef& p, vbext_FileType t, const std::string& f, vbext_WriteResult r) override {
+        With([&](Events& e) {
+            for (const auto& s : e.FileControlSources(p)) s->AfterWriteFile.Raise(p, t, f, r);
+        });
+    }
+    void AfterCloseFile(const ProjectRef& p, vbext_FileType t, const std::string& f, bool wasDirty) override {
+        With([&](Events& e) {
+            for (const auto& s : e.FileControlSources(p)) s->AfterCloseFile.Raise(p, t, f, wasDirty);
+        });
+    }
+    void BeginCompile(const ProjectRef& p) override { With([&](Events& e) { e.RaiseBeginCompile(p); }); }
+    void EnterRunMode() override { With([&](Events& e) { e.RaiseEnterRunMode(); }); }
+    void EnterDesignMode() override { With([&](Events& e) { e.RaiseEnterDesignMode(); }); }
+
+private:
+    template <class F>
+    void With(F&& f) {
+        if (auto events = events_.lock()) f(*events);
+    }
+    std::weak_ptr<Events> events_;
+};
+
+}  // namespace
+
+void Events::Observe(VBE& vbe) {
+    if (!observer_) observer_ = std::make_shared<ModelEvents>(weak_from_this());
+    vbe.AddObserver(observer_);
+}
+
+std::shared_ptr<Events> CreateIdeEvents(VBE& vbe) {
+    auto events = std::make_shared<Events>();
+    events->Observe(vbe);
+    return events;
 }
 
 }  // namespace vbide

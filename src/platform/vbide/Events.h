@@ -22,6 +22,8 @@
 
 namespace vbide {
 
+class VBE;
+struct ModelObserver;
 class VBProject;
 class VBComponent;
 class Reference;
@@ -140,6 +142,10 @@ public:
     std::shared_ptr<vbide::VBBuildEvents> VBBuildEvents();
     std::shared_ptr<vbide::FileControlEvents> FileControlEvents(const ProjectRef& project = nullptr);
 
+    // From now on the changes of this IDE's model reach the sources (the Events object watches the
+    // model's notifications for as long as it lives).
+    void Observe(VBE& vbe);
+
     // --- Raised by the model ---------------------------------------------------------------------------
     void RaiseProjectAdded(const ProjectRef& project);
     void RaiseProjectRemoved(const ProjectRef& project);
@@ -197,6 +203,10 @@ private:
     std::vector<Filtered<vbide::SelectedVBControlsEvents>> selected_;
     std::vector<std::weak_ptr<vbide::VBBuildEvents>> build_;
     std::vector<Filtered<vbide::FileControlEvents>> files_;
+    std::shared_ptr<ModelObserver> observer_;
 };
+
+// The Events object of an IDE, watching its model.
+std::shared_ptr<Events> CreateIdeEvents(VBE& vbe);
 
 }  // namespace vbide

@@ -1,0 +1,86 @@
+// A component's designer bound to the component: its text is the component's designer text, its
+// changes go back there, its events go to the component's IDE.
+#include <filesystem>
+
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/Designer.h"
+#include "platform/vbide/ProjectFile.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+
+namespace vbide {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The companion file `name` beside the component's file; the name is matched without regard to case,
+// as the platform's file names are.
+std::optional<std::string> ReadCompanion(const VBComponent& component, const std::string& name) {
+    if (component.FileCount() < 1) return std::nullopt;
+    const fs::path folder = fs::path(component.FileNames(1)).parent_path();
+    fs::path path = folder / name;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        path.clear();
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            if (vb::StrComp(entry.path().filename().string(), name, vb::CompareMethod::Text) == 0) {
+                path = entry.path();
+                break;
+            }
+        }
+        if (path.empty()) return std::nullopt;
+    }
+    try {
+        return ProjectFile::ReadFile(path.string());
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<VBForm> BindDesigner(const std::shared_ptr<VBComponent>& component) {
+    if (!component || !component->HasDesigner() || component->DesignerText().empty()) return nullptr;
+    std::shared_ptr<VBForm> form;
+    try {
+        form = VBForm::Parse(component->DesignerText());
+    } catch (const vb::Error&) {
+        return nullptr;
+    }
+    std::weak_ptr<VBComponent> weak = component;
+    std::weak_ptr<VBForm> weakForm = form;
+    form->SetParent(weak);
+    form->SetReadOnlyTest([weak] {
+        auto c = weak.lock();
+        return c && c->IsReadOnly();
+    });
+    form->SetFrxReader([weak](const std::string& name) -> std::optional<std::string> {
+        auto c = weak.lock();
+        return c ? ReadCompanion(*c, name) : std::nullopt;
+    });
+    form->SetChangeHandler([weak, weakForm] {
+        auto c = weak.lock();
+        auto f = weakForm.lock();
+        if (c && f) c->SetDesignerText(f->Text());
+    });
+    return form;
+}
+
+std::shared_ptr<vbide::Events> VBForm::EventsNow() const {
+    if (auto events = events_.lock()) return events;
+    if (auto component = parent_.lock()) {
+        if (auto vbe = component->VBE()) return vbe->Events();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<VBProject> VBForm::ProjectNow() const {
+    if (auto project = project_.lock()) return project;
+    if (auto component = parent_.lock()) return component->Project();
+    return nullptr;
+}
+
+}  // namespace vbide
