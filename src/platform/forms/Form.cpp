@@ -559,8 +559,11 @@ void Form::PressKey(const os::KeyStroke& stroke) {
         for (Control* m : controls_) {
             auto* menu = dynamic_cast<Menu*>(m);
             if (!menu || menu->Shortcut().empty()) continue;
+            // "^S" is Ctrl+S: a shortcut's letter is the key, Shift only where "+" says so.
             auto strokes = os::ParseKeys(menu->Shortcut());
-            if (strokes.size() == 1 && strokes[0].KeyCode == kc && strokes[0].Shift == shift && menu->EffectivelyEnabled()) {
+            int wanted = strokes.size() == 1 ? strokes[0].Shift : -1;
+            if (menu->Shortcut().find('+') == std::string::npos) wanted &= ~vbShiftMask;
+            if (strokes.size() == 1 && strokes[0].KeyCode == kc && wanted == shift && menu->EffectivelyEnabled()) {
                 menu->Raise(menu->Click);
                 keyUp(kc);
                 return;

@@ -1,0 +1,276 @@
+// Lists, combos, the common controls, the tabbed dialog, the grid, timers and menus.
+#include <gtest/gtest.h>
+
+#include "platform/forms/CommonControls.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/User.h"
+#include "platform/os/Timers.h"
+#include "platform/vb/Error.h"
+
+namespace {
+
+using namespace forms;
+
+long ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e.Number;
+    }
+    return 0;
+}
+
+class frmLists : public Form {
+public:
+    frmLists() : Form("frmLists") {}
+    ComboBox cbo{*this, "cbo"};
+    ListBox lst{*this, "lst"};
+    ListView lvw{*this, "lvw"};
+    TreeView tvw{*this, "tvw"};
+    ImageCombo img{*this, "img"};
+    SSTab tabs{*this, "tabs"};
+    Frame fraFirst{tabs, 0, "fraFirst"};
+    Frame fraSecond{tabs, 1, "fraSecond"};
+    CheckBox chkOnSecond{fraSecond, "chkOnSecond"};
+    MSFlexGrid grid{*this, "grid"};
+    Timer tmr{*this, "tmr"};
+    Menu mnuFile{*this, "mnuFile"};
+    Menu mnuFileSave{mnuFile, "mnuFileSave"};
+    OptionButton optA{*this, "optA"};
+    OptionButton optB{*this, "optB"};
+    HotKeyWindow hot{*this, "hot"};
+};
+
+TEST(ListControls, ListIndexChangesRaiseClickAndFollowTheSelectedItem) {
+    frmLists f;
+    int clicks = 0;
+    f.cbo.Click = [&] { ++clicks; };
+    f.cbo.AddItem("b");
+    f.cbo.AddItem("c");
+    f.cbo.AddItem("a", 0);
+    f.cbo.SetListIndex(1);
+    EXPECT_EQ(f.cbo.Text(), "b");
+    f.cbo.SetListIndex(1);
+    EXPECT_EQ(clicks, 1);
+    f.cbo.AddItem("first", 0);  // the selection moves with its item, without a Click
+    EXPECT_EQ(f.cbo.ListIndex(), 2);
+    f.cbo.RemoveItem(2);
+    EXPECT_EQ(f.cbo.ListIndex(), -1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ErrorOf([&] { f.cbo.SetListIndex(9); }), 380);
+    EXPECT_EQ(ErrorOf([&] { f.cbo.RemoveItem(9); }), 5);
+    EXPECT_EQ(f.cbo.List(9), "");
+}
+
+TEST(ListControls, DropDownListTextMustBeAnEntryAndSortedListsKeepOrder) {
+    frmLists f;
+    f.cbo.SetStyle(vbComboDropdownList);
+    f.cbo.SetSorted(true);
+    for (const char* s : {"Toolbar", "menu", "Apple"}) f.cbo.AddItem(s);
+    EXPECT_EQ(f.cbo.List(0), "Apple");
+    EXPECT_EQ(f.cbo.List(1), "menu");
+    EXPECT_EQ(f.cbo.NewIndex(), 0);
+    f.cbo.SetText("MENU");
+    EXPECT_EQ(f.cbo.ListIndex(), 1);
+    EXPECT_EQ(ErrorOf([&] { f.cbo.SetText("nothing"); }), 383);
+}
+
+TEST(ListControls, CheckListRaisesItemCheck) {
+    frmLists f;
+    f.lst.SetStyle(1);
+    f.lst.AddItem("one");
+    f.lst.AddItem("two");
+    std::vector<int> checked;
+    f.lst.ItemCheck = [&](int& i) { checked.push_back(i); };
+    f.Show();
+    f.lst.UserCheck("two", true);
+    f.lst.UserCheck("two", true);
+    EXPECT_EQ(checked, std::vector<int>{1});
+    EXPECT_TRUE(f.lst.Selected(1));
+}
+
+TEST(ListView, KeysAreUniqueAndNotNumbers) {
+    frmLists f;
+    auto& items = f.lvw.Items();
+    items.Add(-1, "k1", "One");
+    EXPECT_EQ(ErrorOf([&] { items.Add(-1, "K1", "Again"); }), 35602);
+    EXPECT_EQ(ErrorOf([&] { items.Add(-1, "12", "Number"); }), 35603);
+    EXPECT_EQ(ErrorOf([&] { items.Item(ItemRef{std::string("none")}); }), 35601);
+    EXPECT_EQ(ErrorOf([&] { items.Item(ItemRef{5L}); }), 35600);
+    EXPECT_EQ(items("k1").Text(), "One");
+    EXPECT_EQ(items(1L).Key, "k1");
+}
+
+TEST(ListView, ReportViewSortsBySubItemAndKeepsItemsByKey) {
+    frmLists f;
+    f.lvw.SetView(lvwReport);
+    f.lvw.Columns().Add(-1, "c1", "Prefix");
+    f.lvw.Columns().Add(-1, "c2", "Type");
+    auto add = [&](const char* key, const char* text, const char* type) {
+        f.lvw.Items().Add(-1, key, text).SetSubItems(1, type);
+    };
+    add("a", "str", "String");
+    add("b", "int", "Integer");
+    add("c", "bln", "Boolean");
+    EXPECT_EQ(ErrorOf([&] { f.lvw.Items()("a").SetSubItems(2, "x"); }), 380);  // only two columns
+    f.lvw.SetSortKey(1);
+    f.lvw.SetSorted(true);
+    EXPECT_EQ(f.lvw.Items()(1L).Text(), "bln");
+    EXPECT_EQ(f.lvw.Items()("a").Index, 3);
+    f.lvw.SetSortOrder(lvwDescending);
+    EXPECT_EQ(f.lvw.Items()(1L).Text(), "str");
+    EXPECT_EQ(f.lvw.FindItem("INT")->Key, "b");
+}
+
+TEST(ListView, ThePersonChecksChoosesAndEditsLabels) {
+    frmLists f;
+    f.lvw.SetCheckboxes(true);
+    f.lvw.Items().Add(-1, "x", "First");
+    f.lvw.Items().Add(-1, "y", "Second");
+    std::vector<std::string> events;
+    f.lvw.ItemCheck = [&](ListItem& i) { events.push_back("check " + i.Key); };
+    f.lvw.ItemClick = [&](ListItem& i) { events.push_back("click " + i.Key); };
+    f.lvw.BeforeLabelEdit = [&](int& cancel) { cancel = 1; };
+    f.Show();
+    f.lvw.Items()("x").SetChecked(true);  // from code: no event
+    f.lvw.UserCheck("y", true);
+    f.lvw.UserChoose("First");
+    EXPECT_FALSE(f.lvw.UserEditLabel("x", "Renamed"));
+    EXPECT_EQ(f.lvw.Items()("x").Text(), "First");
+    EXPECT_EQ(events, (std::vector<std::string>{"check y", "click x"}));
+    EXPECT_EQ(f.lvw.SelectedItem()->Key, "x");
+    EXPECT_EQ(f.lvw.RenderValue(), ">[x]First|[x]Second");
+}
+
+TEST(TreeView, NodesKnowTheirRelatives) {
+    frmLists f;
+    auto& nodes = f.tvw.AllNodes();
+    nodes.Add(std::nullopt, tvwLast, "root", "Project");
+    nodes.Add(ItemRef{std::string("root")}, tvwChild, "forms", "Forms");
+    nodes.Add(ItemRef{std::string("root")}, tvwChild, "mods", "Modules");
+    nodes.Add(ItemRef{std::string("mods")}, tvwPrevious, "cls", "Classes");
+    nodes.Add(ItemRef{std::string("forms")}, tvwChild, "f1", "frmMain");
+    Node& forms = nodes("forms");
+    EXPECT_EQ(forms.Next()->Key, "cls");
+    EXPECT_EQ(forms.Parent()->Key, "root");
+    EXPECT_EQ(nodes("root").Children(), 3);
+    EXPECT_EQ(nodes("mods").FirstSibling()->Key, "forms");
+    EXPECT_EQ(nodes("f1").FullPath(), "Project\\Forms\\frmMain");
+    int expanded = 0;
+    f.tvw.Expand = [&](Node&) { ++expanded; };
+    nodes("f1").EnsureVisible();
+    EXPECT_EQ(expanded, 2);
+    nodes.Remove(ItemRef{std::string("forms")});
+    EXPECT_EQ(nodes.Count(), 3);
+    EXPECT_FALSE(nodes.Exists("f1"));
+}
+
+TEST(ImageCombo, ChoosingFromCodeRaisesNoClickButThePersonsChoiceDoes) {
+    frmLists f;
+    f.img.Items().Add(-1, "Menu", "Menu");
+    f.img.Items().Add(-1, "Toolbar", "Toolbar");
+    int clicks = 0;
+    f.img.Click = [&] { ++clicks; };
+    f.img.SetSelectedItem(&f.img.Items()(1L));
+    EXPECT_EQ(f.img.Text(), "Menu");
+    EXPECT_EQ(clicks, 0);
+    f.Show();
+    f.img.UserChoose("Toolbar");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(f.img.SelectedItem()->Key, "Toolbar");
+}
+
+TEST(SSTab, PagesOutOfSightStandFarLeftAndTheirChangeRaisesClick) {
+    frmLists f;
+    f.tabs.SetTabs(2);
+    f.tabs.SetTabCaption(0, "&General");
+    f.tabs.SetTabCaption(1, "&Headers");
+    f.fraFirst.SetLeft(120);
+    f.fraSecond.SetLeft(120);
+    f.tabs.SetTab(0);
+    EXPECT_EQ(f.fraFirst.Left(), 120);
+    EXPECT_EQ(f.fraSecond.Left(), 120 - SSTab::kHiddenOffset);
+    std::vector<int> previous;
+    f.tabs.TabClick = [&](int p) { previous.push_back(p); };
+    f.Show();
+    f.PressKey('H', vbAltMask);  // the page's access key
+    EXPECT_EQ(f.tabs.CurrentTab(), 1);
+    EXPECT_EQ(f.fraSecond.Left(), 120);
+    EXPECT_EQ(f.fraFirst.Left(), 120 - SSTab::kHiddenOffset);
+    EXPECT_EQ(previous, std::vector<int>{0});
+    EXPECT_TRUE(f.chkOnSecond.CanTakeFocus());  // still enabled and visible, only moved
+    EXPECT_EQ(f.tabs.ControlsOnTab(1), std::vector<Control*>{&f.fraSecond});
+    EXPECT_EQ(ErrorOf([&] { f.tabs.SetTab(2); }), 380);
+}
+
+TEST(MSFlexGrid, CellsRowsAndColumns) {
+    frmLists f;
+    f.grid.SetRows(1);
+    f.grid.SetCols(3);
+    f.grid.AddItem("a\tb\tc");
+    f.grid.AddItem("d\te", 1);
+    EXPECT_EQ(f.grid.Rows(), 3);
+    EXPECT_EQ(f.grid.TextMatrix(1, 1), "e");
+    EXPECT_EQ(f.grid.TextMatrix(2, 2), "c");
+    EXPECT_EQ(ErrorOf([&] { f.grid.TextMatrix(3, 0); }), 381);
+    int changes = 0;
+    f.grid.RowColChange = [&] { ++changes; };
+    f.grid.SetRow(2);
+    f.grid.SetCol(2);
+    EXPECT_EQ(f.grid.Text(), "c");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(Timer, FiresOnTheSessionClockWhileTheFormIsLoadedAndEnabled) {
+    frmLists f;
+    int ticks = 0;
+    f.tmr.Tick = [&] { ++ticks; };
+    f.tmr.SetInterval(100);
+    os::Advance(250);
+    EXPECT_EQ(ticks, 2);
+    f.tmr.SetEnabled(false);
+    os::Advance(500);
+    EXPECT_EQ(ticks, 2);
+    f.tmr.SetEnabled(true);
+    f.Unload();
+    os::Advance(500);
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST(Menu, ShortcutsAndClicksRunEnabledItems) {
+    frmLists f;
+    int saves = 0;
+    f.mnuFileSave.Click = [&] { ++saves; };
+    f.mnuFileSave.SetShortcut("^S");
+    f.Show();
+    f.PressKey('S', vbCtrlMask);
+    f.mnuFileSave.UserClick();
+    f.mnuFileSave.SetEnabled(false);
+    f.PressKey('S', vbCtrlMask);
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(f.mnuFile.Items(), std::vector<Menu*>{&f.mnuFileSave});
+}
+
+TEST(OptionButton, ChoosingOneClearsTheOthersOfItsContainer) {
+    frmLists f;
+    int clicks = 0;
+    f.optB.Click = [&] { ++clicks; };
+    f.optA.SetValue(true);
+    f.optB.SetValue(true);
+    f.optB.SetValue(true);
+    EXPECT_FALSE(f.optA.Value());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(HotKeyWindow, HoldsTheCombinationTypedIntoItAndAnswersItsMessages) {
+    frmLists f;
+    f.Show();
+    f.hot.UserSetValue("80/3");  // Ctrl+Shift+P in the control's flags
+    EXPECT_EQ(os::SendMessage(f.hot.hWnd(), HKM_GETHOTKEY), 80 | (3 << 8));
+    os::SendMessage(f.hot.hWnd(), HKM_SETHOTKEY, 112 | (4 << 8));
+    EXPECT_EQ(f.hot.HotKeyWord(), 112 | (4 << 8));
+    EXPECT_EQ(f.hot.RenderValue(), "112/4");
+}
+
+}  // namespace
