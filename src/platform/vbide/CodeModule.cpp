@@ -83,6 +83,7 @@ void CodeModule::CheckWritable() const {
 
 void CodeModule::Changed() {
     table_.valid = false;
+    members_.reset();
     if (auto p = Parent()) p->MarkDirty();
 }
 
@@ -304,19 +305,22 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
 }
 
 std::shared_ptr<vbide::Members> CodeModule::Members() const {
+    if (members_) return members_;
     auto text = [this](long i) -> std::string_view { return lines_[static_cast<std::size_t>(i)].text; };
     auto hidden = [this](long i) -> std::string_view {
         auto& h = lines_[static_cast<std::size_t>(i)].hidden;
         return h ? std::string_view(*h) : std::string_view{};
     };
     std::weak_ptr<CodeModule> self = std::const_pointer_cast<CodeModule>(shared_from_this());
-    return std::make_shared<vbide::Members>(self, code_Members::Collect(CountOfLines(), text, hidden));
+    members_ = std::make_shared<vbide::Members>(self, code_Members::Collect(CountOfLines(), text, hidden));
+    return members_;
 }
 
 std::shared_ptr<vbide::CodePane> CodeModule::CodePane() {
     if (!pane_) {
         pane_ = std::make_shared<vbide::CodePane>(weak_from_this());
         if (auto vbe = VBE()) vbe->CodePanes()->Add(pane_);
+        if (auto c = Parent()) c->CodeWindow();  // a pane lives in its code window
     }
     return pane_;
 }
@@ -334,6 +338,7 @@ void CodeModule::Load(std::vector<CodeLine> lines, LineEnd newLineEnd) {
     newLineEnd_ = newLineEnd;
     orphans_.clear();
     table_.valid = false;
+    members_.reset();
 }
 
 void CodeModule::AppendTo(std::string& out) const {

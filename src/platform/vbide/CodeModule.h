@@ -124,8 +124,9 @@ public:
     bool Find(std::string_view target, long& startLine, long& startColumn, long& endLine, long& endColumn,
               bool wholeWord = false, bool matchCase = false, bool patternSearch = false) const;
 
+    // The members as the code stands (the same object until the code changes).
     std::shared_ptr<vbide::Members> Members() const;
-    // The pane of this module (created on first use, not shown).
+    // The pane of this module, created on first use with its code window (not shown).
     std::shared_ptr<vbide::CodePane> CodePane();
 
     // Forgets the pane (its window was closed).
@@ -174,6 +175,7 @@ private:
     std::vector<CodeLine> lines_;
     LineEnd newLineEnd_ = LineEnd::CrLf;
     mutable ProcTable table_;
+    mutable std::shared_ptr<vbide::Members> members_;
     // Hidden attribute lines of deleted titles, by member name (lower case), until a title of that
     // name comes back.
     std::unordered_map<std::string, std::string> orphans_;
