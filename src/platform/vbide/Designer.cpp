@@ -57,7 +57,7 @@ bool IsValidName(std::string_view name) {
 }
 
 [[noreturn]] void BadFile(std::size_t lineNumber, std::string_view why) {
-    vb::Raise(kInvalidDesignerFile, "",
+    vb::Raise(kDesignerFileInvalid, "",
               "Invalid designer block (line " + std::to_string(lineNumber) + "): " + std::string(why));
 }
 
@@ -369,23 +369,23 @@ void Property::SetValue(const PropertyValue& value) {
     auto form = control ? control->form_.lock() : nullptr;
     if (form) form->CheckWritable();
     if (synthetic_) {
-        if (!control) vb::Raise(kInvalidPropertyValue);
+        if (!control) vb::Raise(kDesignerInvalidValue);
         control->SetName(value.AsText());
         return;
     }
-    if (type_ == PropertyType::Font || group_) vb::Raise(kInvalidPropertyValue);
+    if (type_ == PropertyType::Font || group_) vb::Raise(kDesignerInvalidValue);
     const PropertyType target = type_ == PropertyType::Raw && value.IsBoolean() ? PropertyType::Boolean : type_;
     PropertyValue converted = designer_Value::Convert(target, value);
     if (target == PropertyType::Enum && def_ && !def_->names.empty()) {
         const long n = converted.AsLong();
         if (std::none_of(def_->names.begin(), def_->names.end(), [&](const EnumName& e) { return e.value == n; })) {
-            vb::Raise(kInvalidPropertyValue);
+            vb::Raise(kDesignerInvalidValue);
         }
     }
     if (converted.IsString()) {
         const std::string text = converted.AsText();
         // A line of the file cannot hold a line break (the IDE puts such text into the companion).
-        if (text.find_first_of("\r\n") != std::string::npos) vb::Raise(kInvalidPropertyValue);
+        if (text.find_first_of("\r\n") != std::string::npos) vb::Raise(kDesignerInvalidValue);
     }
     if (!control) {
         value_ = converted;
@@ -394,13 +394,13 @@ void Property::SetValue(const PropertyValue& value) {
     }
     if (SameText(name_, "Index")) {
         const long index = converted.AsLong();
-        if (index < -1 || index > 32767) vb::Raise(kInvalidPropertyValue);
+        if (index < -1 || index > 32767) vb::Raise(kDesignerInvalidValue);
         const long oldIndex = control->Index();
         if (index == oldIndex) return;
         if (form && index >= 0) {
             for (const auto& other : form->AllControls()) {
                 if (other != control && SameText(other->name_, control->name_) && other->Index() == index) {
-                    vb::Raise(kInvalidPropertyValue);
+                    vb::Raise(kDesignerInvalidValue);
                 }
             }
         }
@@ -435,7 +435,7 @@ std::shared_ptr<StdFont> Property::Object() const {
 }
 
 void Property::SetObject(const StdFont& font) {
-    if (type_ != PropertyType::Font) vb::Raise(kInvalidPropertyValue);
+    if (type_ != PropertyType::Font) vb::Raise(kDesignerInvalidValue);
     auto control = control_.lock();
     auto form = control ? control->form_.lock() : nullptr;
     if (form) form->CheckWritable();
@@ -518,13 +518,13 @@ long VBControl::Index() const {
 void VBControl::SetName(std::string name) {
     auto form = form_.lock();
     if (form) form->CheckWritable();
-    if (!IsValidName(name)) vb::Raise(kInvalidPropertyValue);
+    if (!IsValidName(name)) vb::Raise(kDesignerInvalidValue);
     if (name == name_) return;
     if (form && !SameText(name, name_)) {
         for (const auto& other : form->AllControls()) {
-            if (other.get() != this && SameText(other->name_, name)) vb::Raise(kInvalidPropertyValue);
+            if (other.get() != this && SameText(other->name_, name)) vb::Raise(kDesignerInvalidValue);
         }
-        if (!root_ && SameText(form->root_->name_, name)) vb::Raise(kInvalidPropertyValue);
+        if (!root_ && SameText(form->root_->name_, name)) vb::Raise(kDesignerInvalidValue);
     }
     const std::string oldName = name_;
     const long oldIndex = Index();
@@ -868,7 +868,7 @@ std::string VBForm::Text() const {
 }
 
 void VBForm::SetRootName(std::string name) {
-    if (!IsValidName(name)) vb::Raise(kInvalidPropertyValue);
+    if (!IsValidName(name)) vb::Raise(kDesignerInvalidValue);
     root_->name_ = std::move(name);
     Touch();
 }

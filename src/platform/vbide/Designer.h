@@ -37,8 +37,8 @@ class DesignerParser;
 
 // The error numbers of the designers.
 inline constexpr long kDesignerReadOnly = 40198;    // the component's file is read-only
-inline constexpr long kInvalidPropertyValue = 380;  // a value or name the designer refuses
-inline constexpr long kInvalidDesignerFile = 321;   // the designer block does not parse
+inline constexpr long kDesignerInvalidValue = 380;  // a value or name the designer refuses
+inline constexpr long kDesignerFileInvalid = 321;   // the designer block does not parse
 
 // One design-time property.
 class Property : public std::enable_shared_from_this<Property> {

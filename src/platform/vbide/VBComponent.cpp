@@ -5,6 +5,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/project_Conventions.h"
 #include "platform/vbide/CodeModule.h"
+#include "platform/vbide/Designer.h"
 #include "platform/vbide/ProjectFile.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
@@ -231,6 +232,7 @@ void VBComponent::SetName(std::string name) {
             if (nameLen > 0) designerText_.replace(nameAt, nameLen, name_);
         }
     }
+    if (designer_) designer_->SetRootName(name_);  // writes the designer text back in full
     dirty_ = true;
     if (auto p = Project()) {
         p->UpdateMemberLine(*this);
@@ -240,6 +242,12 @@ void VBComponent::SetName(std::string name) {
         auto self = shared_from_this();
         vbe->Notify([&](ModelObserver& o) { o.ComponentRenamed(self, old); });
     }
+}
+
+std::shared_ptr<VBForm> VBComponent::Designer() const {
+    if (!designer_ && HasDesigner())
+        designer_ = BindDesigner(std::const_pointer_cast<VBComponent>(shared_from_this()));
+    return designer_;
 }
 
 bool VBComponent::HasDesigner() const {
@@ -374,6 +382,7 @@ void VBComponent::Reload() {
     ProjectFile::ComponentParts parts = ProjectFile::ParseComponent(bytes, files_[0], type_);
     designerText_ = std::move(parts.designerText);
     attributeText_ = std::move(parts.attributeText);
+    designer_.reset();  // parsed again from the new text on next use
     code_->Load(std::move(parts.code), parts.lineEnd);
     dirty_ = false;
     if (auto vbe = VBE()) {

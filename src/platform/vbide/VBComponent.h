@@ -59,8 +59,8 @@ public:
     vbext_ComponentType Type() const { return type_; }
     // Nothing (null) for resource files and related documents.
     std::shared_ptr<vbide::CodeModule> CodeModule() const { return code_; }
-    // The designer object (filled in by the designers), null for modules and classes.
-    std::shared_ptr<VBForm> Designer() const { return designer_; }
+    // The designer object (parsed from the designer text on first use), null for modules and classes.
+    std::shared_ptr<VBForm> Designer() const;
     void SetDesignerObject(std::shared_ptr<VBForm> designer) { designer_ = std::move(designer); }
     bool HasDesigner() const;
 
@@ -124,7 +124,7 @@ private:
     std::string designerText_;
     std::string attributeText_;
     std::shared_ptr<vbide::CodeModule> code_;
-    std::shared_ptr<VBForm> designer_;
+    mutable std::shared_ptr<VBForm> designer_;
     std::vector<std::string> files_;
     bool dirty_ = false;
     bool readOnlyMark_ = false;

@@ -4,6 +4,7 @@
 
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/CommandBars.h"
+#include "platform/vbide/Events.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/vbide/Window.h"
@@ -26,6 +27,7 @@ void VBE::Init() {
     windows_->Add(vbext_wt_PropertyWindow, "Properties")->SetVisible(true);
     immediate_ = windows_->Add(vbext_wt_Immediate, "Immediate");
     immediate_->SetVisible(true);
+    events_ = CreateIdeEvents(*this);
 }
 
 VBE::~VBE() = default;

@@ -90,10 +90,10 @@ TEST(DesignerControls, RenameRaisesItemRenamedWithOldNameAndIndex) {
     EXPECT_EQ(seen, (std::vector<std::string>{"cmdClose<-cmdOK,-1", "optOther<-optChoice,1", "optChoice<-optChoice,0"}));
     EXPECT_EQ(option->Index(), 3);
 
-    EXPECT_EQ(ErrorNumber([&] { option->SetName("txtName"); }), kInvalidPropertyValue);  // taken
-    EXPECT_EQ(ErrorNumber([&] { option->SetName("TXTNAME"); }), kInvalidPropertyValue);
-    EXPECT_EQ(ErrorNumber([&] { option->SetName("1abc"); }), kInvalidPropertyValue);
-    EXPECT_EQ(ErrorNumber([&] { option->SetName(std::string(41, 'a')); }), kInvalidPropertyValue);
+    EXPECT_EQ(ErrorNumber([&] { option->SetName("txtName"); }), kDesignerInvalidValue);  // taken
+    EXPECT_EQ(ErrorNumber([&] { option->SetName("TXTNAME"); }), kDesignerInvalidValue);
+    EXPECT_EQ(ErrorNumber([&] { option->SetName("1abc"); }), kDesignerInvalidValue);
+    EXPECT_EQ(ErrorNumber([&] { option->SetName(std::string(41, 'a')); }), kDesignerInvalidValue);
     EXPECT_EQ(seen.size(), 3u);
 
     const std::string text = b.form->Text();

@@ -113,8 +113,8 @@ TEST(DesignerProperties, ValuesAreTypedAndConverted) {
     EXPECT_EQ(ErrorNumber([&] { enabled->SetValue("maybe"); }), 13);
     EXPECT_EQ(ErrorNumber([&] { button->SetValue("Left", "left"); }), 13);
     EXPECT_EQ(ErrorNumber([&] { button->SetValue("TabIndex", 70000); }), 6);
-    EXPECT_EQ(ErrorNumber([&] { button->SetValue("Style", 7); }), kInvalidPropertyValue);
-    EXPECT_EQ(ErrorNumber([&] { button->SetValue("Caption", "two\r\nlines"); }), kInvalidPropertyValue);
+    EXPECT_EQ(ErrorNumber([&] { button->SetValue("Style", 7); }), kDesignerInvalidValue);
+    EXPECT_EQ(ErrorNumber([&] { button->SetValue("Caption", "two\r\nlines"); }), kDesignerInvalidValue);
     EXPECT_EQ(ErrorNumber([&] { button->Value("NoSuchProperty"); }), 9);
     button->SetValue("Left", "120.5");
     EXPECT_DOUBLE_EQ(button->Value("Left").AsDouble(), 120.5);

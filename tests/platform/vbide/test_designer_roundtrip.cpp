@@ -189,7 +189,7 @@ TEST(DesignerRoundTrip, MalformedBlocksRaise321) {
             VBForm::Parse(text);
             ADD_FAILURE() << text;
         } catch (const vb::Error& e) {
-            EXPECT_EQ(e.Number, kInvalidDesignerFile) << text;
+            EXPECT_EQ(e.Number, kDesignerFileInvalid) << text;
             EXPECT_NE(e.Description.find("line"), std::string::npos);
         }
     }
