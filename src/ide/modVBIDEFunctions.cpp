@@ -1,7 +1,7 @@
 // Procedure text recognition: titles, ends, names, kinds, return types and bounds of procedures.
 #include "ide/modVBIDEFunctions.h"
 
-#include <array>
+#include <algorithm>
 #include <string>
 
 #include "ide/DocumentorErrors.h"

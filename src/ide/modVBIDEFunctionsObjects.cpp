@@ -34,7 +34,8 @@ bool StartsWithControlName(std::string_view memberName, std::string_view control
 
 // The first IDE window of CodeVBInstance captioned exactly `caption`, or null.
 std::shared_ptr<vbide::Window> WindowCaptioned(std::string_view caption) {
-    for (const auto& window : ide::Require(ide::Require(CodeVBInstance).Windows()))
+    auto windows = ide::Require(CodeVBInstance).Windows();
+    for (const auto& window : ide::Require(windows))
         if (window->Caption() == caption) return window;
     return nullptr;
 }
@@ -94,7 +95,8 @@ std::string GetSelectedText(vbide::VBE& vbe) {
 std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& module, std::string_view controlName) {
     return vb::Reported(kModule, "GetEventProcedureNamesForControl", [&] {
         std::vector<std::string> names;
-        for (const auto& member : ide::Require(module.Members()))
+        auto members = module.Members();
+        for (const auto& member : ide::Require(members))
             if (StartsWithControlName(member->Name(), controlName)) names.push_back(member->Name());
         if (names.empty()) names.emplace_back();
         return names;
@@ -102,7 +104,8 @@ std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& mod
 }
 
 bool ControlHasEventProcedures(vbide::CodeModule& module, std::string_view controlName) {
-    for (const auto& member : ide::Require(module.Members()))
+    auto members = module.Members();
+    for (const auto& member : ide::Require(members))
         if (StartsWithControlName(member->Name(), controlName)) return true;
     return false;
 }

@@ -61,8 +61,10 @@ std::string Get_Prefix_From_Type(std::string_view typeName) {
 std::vector<std::string> Find_Classes_Collections(vbide::VBE& vbe) {
     return vb::PassedOn(kModule, "Find_Classes_Collections", [&] {
         std::vector<std::pair<std::string, std::string>> found;  // project, class
-        for (const auto& project : ide::Require(vbe.VBProjects())) {
-            for (const auto& component : ide::Require(project->VBComponents()))
+        auto projects = vbe.VBProjects();
+        for (const auto& project : ide::Require(projects)) {
+            auto components = project->VBComponents();
+            for (const auto& component : ide::Require(components))
                 if (component->Type() == vbide::vbext_ct_ClassModule) found.emplace_back(project->Name(), component->Name());
         }
         if (found.empty()) return std::vector<std::string>(1);

@@ -195,10 +195,13 @@ TEST(DesignerControls, TheControlClassesOfTheSelectedFormWithoutMenusEachOnce) {
 
 TEST(DesignerControls, RealControlsAreTheOnesThatAreNotMenus) {
     FixtureProject fixture;
-    auto orderControls = fixture.Component("frmOrder").Designer()->VBControls();
+    auto orderForm = fixture.Component("frmOrder").Designer();
+    auto menuForm = fixture.Component("frmMenus").Designer();
+    ASSERT_TRUE(orderForm && menuForm);
+    auto orderControls = orderForm->VBControls();
     ASSERT_EQ(orderControls.Count(), 5);
     EXPECT_EQ(GetRealControlCount(&orderControls), 3);
-    auto menuControls = fixture.Component("frmMenus").Designer()->VBControls();
+    auto menuControls = menuForm->VBControls();
     EXPECT_EQ(GetRealControlCount(&menuControls), 0);
     EXPECT_EQ(GetRealControlCount(nullptr), 0);
 }
