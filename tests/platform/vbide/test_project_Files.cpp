@@ -183,6 +183,41 @@ TEST(SaveProject, LfFileKeepsItsLineEndsAndItsLastLineWithoutOne) {
     EXPECT_EQ(Bytes(dir / "m.bas"), "Attribute VB_Name = \"m\"\nOption Explicit\nSub A()\nEnd Sub\n' end");
 }
 
+TEST(OpenProject, CrLfLfAndCrFilesGiveTheSameModel) {
+    TempDir dir;
+    const std::string text = "VERSION 1.0 CLASS|BEGIN|  MultiUse = -1  'True|END|Attribute VB_Name = \"C\"|"
+                             "Option Explicit|Public Sub A()|Attribute A.VB_UserMemId = 0|End Sub|";
+    std::vector<std::string> models;
+    for (std::string end : {"\r\n", "\n", "\r"}) {
+        std::string bytes;
+        for (char ch : text) bytes += ch == '|' ? end : std::string(1, ch);
+        WriteBytes(dir / "C.cls", bytes);
+        auto p = VBE::Create()->VBProjects()->Add(vbext_pt_ActiveXDll);
+        auto c = p->VBComponents()->AddFile(dir / "C.cls");
+        models.push_back(c->Name() + "|" + c->CodeModule()->Lines(1, c->CodeModule()->CountOfLines()) + "|" +
+                         c->CodeModule()->HiddenAfter(2));
+        EXPECT_EQ(c->FileText(), bytes);
+        p->VBComponents()->Remove(c);
+    }
+    EXPECT_EQ(models[0], "C|Option Explicit\r\nPublic Sub A()\r\nEnd Sub|Attribute A.VB_UserMemId = 0\r\n");
+    EXPECT_EQ(models[1].substr(0, 40), models[0].substr(0, 40));
+    EXPECT_EQ(models[2].substr(0, 40), models[0].substr(0, 40));
+}
+
+TEST(SaveProject, SaveAsElsewhereWritesPathsRelativeToTheNewFolder) {
+    Opened o;
+    fs::create_directories(o.dir / "copy");
+    o.project->SaveAs(o.dir / "copy/Moved.vbp");
+    EXPECT_EQ(o.project->FileName(), o.dir / "copy/Moved.vbp");
+    std::string vbp = Bytes(o.dir / "copy/Moved.vbp");
+    EXPECT_NE(vbp.find("Module=modMain; ..\\modMain.bas\r\n"), std::string::npos) << vbp;
+    EXPECT_NE(vbp.find("Module=DeclOnly; ..\\Sub\\DeclOnly.bas\r\n"), std::string::npos);
+    auto again = VBE::Create()->Open(o.dir / "copy/Moved.vbp");
+    EXPECT_EQ(again->VBComponents()->Count(), 5);
+    o.vbe->VBProjects()->SaveAs(o.dir / "All.vbg");
+    EXPECT_EQ(Bytes(o.dir / "All.vbg"), "VBGROUP 5.0\r\nStartupProject=copy\\Moved.vbp\r\n");
+}
+
 TEST(SaveProject, ProjectFileEditsKeepPositionsAndUnknownLines) {
     Opened o;
     o.project->SetDescription("A \"quoted\" text");
