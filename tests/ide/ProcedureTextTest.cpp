@@ -77,7 +77,9 @@ TEST_F(ProcedureText, EveryProcedureHasItsNameTypeReturnTypeAndBounds) {
         EXPECT_EQ(Find_Procedure_Return_Type(module, title, false), p.returnType);
         EXPECT_EQ(Procedure_Definition_End_Line(module, title), title + p.titleLines - 1);
         EXPECT_EQ(Find_Last_LineNumber(module, title), End(p));
-        if (End(p) > title + 1) EXPECT_EQ(Find_Last_LineNumber(module, title + 1), End(p));
+        if (End(p) > title + 1) {
+            EXPECT_EQ(Find_Last_LineNumber(module, title + 1), End(p));
+        }
         EXPECT_EQ(modGeneral::GetProcedureRealStartLine(module, module.ProcStartLine(p.member, p.kind), false), title);
     }
     EXPECT_TRUE(fixture.reported.errors.empty());
