@@ -36,6 +36,19 @@ std::string WithoutAmpersands(std::string_view s) {
 
 }  // namespace
 
+std::shared_ptr<FaceSource> ClipboardFaceSource() {
+    class Source final : public FaceSource {
+    public:
+        std::optional<ButtonFace> ClipboardPicture() override {
+            if (!os::Clipboard::GetFormat(os::vbCFBitmap)) return std::nullopt;
+            auto picture = os::Clipboard::GetData(os::vbCFBitmap);
+            if (picture.Empty()) return std::nullopt;
+            return picture;
+        }
+    };
+    return std::make_shared<Source>();
+}
+
 bool CaptionsMatch(std::string_view a, std::string_view b) {
     return vb::StrComp(WithoutAmpersands(a), WithoutAmpersands(b), vb::CompareMethod::Text) == 0;
 }

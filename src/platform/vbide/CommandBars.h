@@ -24,6 +24,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/os/Clipboard.h"
+
 namespace vbide {
 
 class CommandBar;
@@ -64,22 +66,20 @@ inline constexpr long kDeletedControlError = -2147467259;
 // The error number of PasteFace when the clipboard holds no picture.
 inline constexpr long kPasteFaceError = -2147467259;
 
-// A button face: the picture that PasteFace took from the clipboard. `Name` identifies the picture (the
-// picture store's name for it), `Data` holds its bytes when the source has them.
-struct ButtonFace {
-    std::string Name;
-    std::string Data;
-    bool operator==(const ButtonFace&) const = default;
-};
+// A button face: the picture that PasteFace took from the clipboard.
+using ButtonFace = os::Picture;
 
-// Where PasteFace takes its picture from: the clipboard. The implementation answers the picture the
-// clipboard holds, nullopt when it holds none, and raises vb::Error 521 when the clipboard cannot be
-// opened.
+// Where PasteFace takes its picture from. It answers the picture the clipboard holds, nullopt when it
+// holds none, and raises vb::Error 521 when the clipboard cannot be opened. CommandBars starts with the
+// session's clipboard (os::Clipboard); tests may put another source in its place.
 class FaceSource {
 public:
     virtual ~FaceSource() = default;
     virtual std::optional<ButtonFace> ClipboardPicture() = 0;
 };
+
+// The session's clipboard as a face source: its bitmap, if it holds one.
+std::shared_ptr<FaceSource> ClipboardFaceSource();
 
 // One control on a bar. Buttons and popups are both CommandBarControl; a caller that needs the members
 // of one kind calls them here (they raise 438 on the other kind) or casts to CommandBarButton /
@@ -305,7 +305,7 @@ using BarIndex = std::variant<long, std::string>;
 
 class CommandBars : public std::enable_shared_from_this<CommandBars> {
 public:
-    CommandBars() = default;
+    CommandBars() : faceSource_(ClipboardFaceSource()) {}
     CommandBars(const CommandBars&) = delete;
     CommandBars& operator=(const CommandBars&) = delete;
 

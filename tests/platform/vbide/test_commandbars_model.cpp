@@ -135,14 +135,30 @@ TEST(CommandBarButton, PasteFaceTakesTheClipboardPicture) {
     EXPECT_FALSE(button->Face().has_value());
     EXPECT_EQ(ErrorNumber([&] { button->PasteFace(); }), kPasteFaceError);  // nothing on the clipboard
 
-    clipboard->picture = ButtonFace{"ProcedureBuilderImage2000", "bits"};
+    clipboard->picture = ButtonFace{1, 32, 32, "ProcedureBuilderImage2000"};
     button->PasteFace();
     ASSERT_TRUE(button->Face().has_value());
-    EXPECT_EQ(button->Face()->Name, "ProcedureBuilderImage2000");
+    EXPECT_EQ(button->Face()->Data, "ProcedureBuilderImage2000");
 
     clipboard->busyFor = 1;
     EXPECT_EQ(ErrorNumber([&] { button->PasteFace(); }), 521);
-    EXPECT_EQ(button->Face()->Name, "ProcedureBuilderImage2000");  // the face stays
+    EXPECT_EQ(button->Face()->Data, "ProcedureBuilderImage2000");  // the face stays
+}
+
+TEST(CommandBarButton, PasteFaceFromTheSessionClipboard) {
+    auto bars = CreateIdeCommandBars();
+    auto button = bars->Item(2L)->Controls().Add();
+    os::Clipboard::Clear();
+    os::Clipboard::SetText("text only");
+    EXPECT_EQ(ErrorNumber([&] { button->PasteFace(); }), kPasteFaceError);
+    const os::Picture picture{1, 32, 32, "dirty"};
+    os::Clipboard::SetData(picture, os::vbCFBitmap);
+    button->PasteFace();
+    EXPECT_EQ(*button->Face(), picture);
+    os::Clipboard::SetHeldByOtherProgram(true);
+    EXPECT_EQ(ErrorNumber([&] { button->PasteFace(); }), 521);
+    os::Clipboard::SetHeldByOtherProgram(false);
+    os::Clipboard::Clear();
 }
 
 TEST(CommandBars, OwnToolbarKeepsItsPlacementAndCanBeDeleted) {
