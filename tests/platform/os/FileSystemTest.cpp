@@ -1,0 +1,205 @@
+// The file system object, attributes, path mapping and text files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/os/FileSystem.h"
+#include "platform/os/IniFile.h"
+#include "platform/vb/Error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace os;
+
+long ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e.Number;
+    }
+    return 0;
+}
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        root_ = fs::temp_directory_path() / ("qp-fso-" + std::to_string(rd()));
+        fs::create_directories(root_);
+        MapDrive('T', root_);
+    }
+    void TearDown() override {
+        UnmapDrive('T');
+        std::error_code ec;
+        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto& e : fs::recursive_directory_iterator(root_, ec))
+            fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+        fs::remove_all(root_, ec);
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(root_ / name, std::ios::binary) << bytes;
+    }
+    fs::path root_;
+    FileSystemObject fso;
+};
+
+TEST_F(FileSystemTest, WindowsPathsMapToThisMachine) {
+    EXPECT_EQ(ToNativePath("T:\\a\\b.txt"), root_ / "a" / "b.txt");
+    EXPECT_EQ(ToNativePath("T:/a/../b.txt"), root_ / "b.txt");
+    EXPECT_EQ(ToNativePath("C:\\tmp\\x.txt"), fs::path("/tmp/x.txt"));
+    EXPECT_EQ(ToNativePath("\\tmp\\x.txt"), fs::path("/tmp/x.txt"));
+    EXPECT_EQ(ToNativePath("/usr/lib"), fs::path("/usr/lib"));
+    EXPECT_EQ(ToWindowsPath(root_ / "a" / "b.txt"), "T:\\a\\b.txt");
+    EXPECT_EQ(ToWindowsPath("/usr/lib"), "C:\\usr\\lib");
+    EXPECT_EQ(ErrorOf([] { ToNativePath("Q:\\x"); }), 76);
+    EXPECT_EQ(ErrorOf([] { ToNativePath("\\\\server\\share"); }), 76);
+}
+
+TEST_F(FileSystemTest, NamesMatchWithoutRegardToCase) {
+    fs::create_directories(root_ / "Forms");
+    Write("Forms/frmMain.frm", "x");
+    EXPECT_TRUE(fso.FileExists("T:\\FORMS\\FRMMAIN.FRM"));
+    EXPECT_EQ(ToNativePath("T:\\forms\\frmmain.frm"), root_ / "Forms" / "frmMain.frm");
+    EXPECT_FALSE(fso.FileExists("T:\\forms\\other.frm"));
+    EXPECT_FALSE(fso.FileExists(""));
+}
+
+TEST_F(FileSystemTest, ReadOnlyIsBitOneAndClearingItMakesTheFileWritableAgain) {
+    Write("a.bas", "Attribute VB_Name = \"a\"\r\n");
+    EXPECT_EQ(GetAttr("T:\\a.bas"), vbArchive);
+    SetAttr("T:\\a.bas", vbReadOnly | vbArchive);
+    EXPECT_EQ(GetAttr("T:\\a.bas"), vbReadOnly | vbArchive);
+    EXPECT_EQ(fs::status(root_ / "a.bas").permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(ErrorOf([] { WriteAllBytes("T:\\a.bas", "changed"); }), 70);
+    EXPECT_EQ(ErrorOf([&] { fso.DeleteFile("T:\\a.bas"); }), 70);
+    EXPECT_EQ(ReadAllBytes("T:\\a.bas"), "Attribute VB_Name = \"a\"\r\n");  // nothing lost
+
+    auto file = fso.GetFile("T:\\a.bas");
+    file.SetAttributes(file.Attributes() & ~vbReadOnly);
+    EXPECT_EQ(file.Attributes() & vbReadOnly, 0);
+    WriteAllBytes("T:\\a.bas", "changed");
+    EXPECT_EQ(ReadAllBytes("T:\\a.bas"), "changed");
+}
+
+TEST_F(FileSystemTest, HiddenSystemAndArchiveBitsAreKeptBesideTheFile) {
+    Write("b.frm", "x");
+    SetAttr("T:\\b.frm", vbReadOnly | vbHidden);
+    EXPECT_EQ(GetAttr("T:\\b.frm"), vbReadOnly | vbHidden);
+    SetAttr("T:\\b.frm", vbNormal);
+    EXPECT_EQ(GetAttr("T:\\b.frm"), vbNormal);
+    fs::create_directories(root_ / "sub");
+    EXPECT_EQ(GetAttr("T:\\sub"), vbDirectory);
+    EXPECT_EQ(ErrorOf([] { GetAttr("T:\\missing"); }), 53);
+}
+
+TEST_F(FileSystemTest, DeleteWithForceRemovesAReadOnlyFile) {
+    Write("c.cls", "x");
+    SetAttr("T:\\c.cls", vbReadOnly);
+    fso.DeleteFile("T:\\c.cls", true);
+    EXPECT_FALSE(fso.FileExists("T:\\c.cls"));
+    EXPECT_EQ(ErrorOf([&] { fso.DeleteFile("T:\\c.cls"); }), 53);
+}
+
+TEST_F(FileSystemTest, CopyMoveAndFolders) {
+    Write("one.txt", "1");
+    Write("two.txt", "2");
+    fso.CreateFolder("T:\\out");
+    EXPECT_EQ(ErrorOf([&] { fso.CreateFolder("T:\\out"); }), 58);
+    EXPECT_EQ(ErrorOf([&] { fso.CreateFolder("T:\\no\\such"); }), 76);
+    fso.CopyFile("T:\\*.txt", "T:\\out\\");
+    EXPECT_TRUE(fso.FileExists("T:\\out\\one.txt"));
+    EXPECT_TRUE(fso.FileExists("T:\\out\\two.txt"));
+    EXPECT_EQ(ErrorOf([&] { fso.CopyFile("T:\\one.txt", "T:\\out\\two.txt", false); }), 58);
+    fso.MoveFile("T:\\one.txt", "T:\\moved.txt");
+    EXPECT_FALSE(fso.FileExists("T:\\one.txt"));
+    EXPECT_EQ(ReadAllBytes("T:\\moved.txt"), "1");
+    EXPECT_EQ(ErrorOf([&] { fso.MoveFile("T:\\two.txt", "T:\\moved.txt"); }), 58);
+    EXPECT_EQ(ErrorOf([&] { fso.CopyFile("T:\\*.none", "T:\\out\\"); }), 53);
+    auto names = [](const std::vector<File>& files) {
+        std::vector<std::string> out;
+        for (const auto& f : files) out.push_back(f.Name());
+        return out;
+    };
+    EXPECT_EQ(names(fso.GetFolder("T:\\out").Files()), (std::vector<std::string>{"one.txt", "two.txt"}));
+    fso.DeleteFolder("T:\\out");
+    EXPECT_FALSE(fso.FolderExists("T:\\out"));
+}
+
+TEST_F(FileSystemTest, PathPartsAsTheFileSystemObjectGivesThem) {
+    EXPECT_EQ(fso.GetFileName("C:\\Work\\Proj.vbp"), "Proj.vbp");
+    EXPECT_EQ(fso.GetBaseName("C:\\Work\\Proj.vbp"), "Proj");
+    EXPECT_EQ(fso.GetExtensionName("C:\\Work\\Proj.vbp"), "vbp");
+    EXPECT_EQ(fso.GetParentFolderName("C:\\Work\\Proj.vbp"), "C:\\Work");
+    EXPECT_EQ(fso.GetParentFolderName("C:\\Work"), "C:\\");
+    EXPECT_EQ(fso.GetParentFolderName("Proj.vbp"), "");
+    EXPECT_EQ(fso.BuildPath("C:\\Work", "a.bas"), "C:\\Work\\a.bas");
+    EXPECT_EQ(fso.BuildPath("C:\\Work\\", "\\a.bas"), "C:\\Work\\a.bas");
+    EXPECT_EQ(fso.GetDriveName("C:\\Work"), "C:");
+    EXPECT_EQ(fso.GetAbsolutePathName("T:\\x\\..\\y"), "T:\\y");
+}
+
+TEST_F(FileSystemTest, TextFilesRoundTripByteForByte) {
+    std::string text = "Caf\xE9 \x80 \x93quoted\x94\r\nsecond\nthird\rlast";
+    {
+        auto out = fso.CreateTextFile("T:\\t.txt");
+        out->Write(text);
+        out->Close();
+    }
+    EXPECT_EQ(ReadAllBytes("T:\\t.txt"), text);
+    auto in = fso.OpenTextFile("T:\\t.txt");
+    EXPECT_EQ(in->ReadLine(), "Caf\xE9 \x80 \x93quoted\x94");
+    EXPECT_EQ(in->ReadLine(), "second");
+    EXPECT_EQ(in->ReadLine(), "third");
+    EXPECT_EQ(in->ReadLine(), "last");
+    EXPECT_TRUE(in->AtEndOfStream());
+    EXPECT_EQ(ErrorOf([&] { in->ReadLine(); }), 62);
+    {
+        auto app = fso.OpenTextFile("T:\\t.txt", ForAppending);
+        app->WriteLine("!");
+    }
+    EXPECT_EQ(ReadAllBytes("T:\\t.txt"), text + "!\r\n");
+    EXPECT_EQ(ErrorOf([&] { fso.OpenTextFile("T:\\missing.txt"); }), 53);
+}
+
+TEST_F(FileSystemTest, DirListsMatchingNamesInOrder) {
+    Write("b.frm", "");
+    Write("A.FRM", "");
+    Write("c.bas", "");
+    SetAttr("T:\\c.bas", vbHidden);
+    EXPECT_EQ(Dir("T:\\*.frm"), "A.FRM");
+    EXPECT_EQ(Dir(), "b.frm");
+    EXPECT_EQ(Dir(), "");
+    EXPECT_EQ(Dir("T:\\*.bas"), "");  // hidden files need vbHidden
+    EXPECT_EQ(Dir("T:\\*.bas", vbHidden), "c.bas");
+}
+
+TEST_F(FileSystemTest, IniFilesReadAsTheProfileFunctions) {
+    Write("app.ini",
+          "; settings\r\n"
+          "[General]\r\n"
+          "  Name = \"Quoted value\"  \r\n"
+          "Count=12abc\r\n"
+          "\r\n"
+          "[Other]\r\n"
+          "Name=other\r\n");
+    const std::string ini = "T:\\app.ini";
+    EXPECT_EQ(GetPrivateProfileString("general", "NAME", "", ini), "Quoted value");
+    EXPECT_EQ(GetPrivateProfileString("General", "Missing", "dflt  ", ini), "dflt");
+    EXPECT_EQ(GetPrivateProfileInt("General", "Count", 0, ini), 12);
+    EXPECT_EQ(GetPrivateProfileInt("General", "Name", 7, ini), 7);
+    EXPECT_EQ(GetPrivateProfileSectionNames(ini), (std::vector<std::string>{"General", "Other"}));
+    EXPECT_TRUE(WritePrivateProfileString("General", "Added", "yes", ini));
+    EXPECT_TRUE(WritePrivateProfileString("New", "Key", "v", ini));
+    EXPECT_TRUE(WritePrivateProfileString("Other", "name", "changed", ini));
+    EXPECT_EQ(ReadAllBytes(ini),
+              "; settings\r\n[General]\r\n  Name = \"Quoted value\"  \r\nCount=12abc\r\nAdded=yes\r\n\r\n"
+              "[Other]\r\nname=changed\r\n[New]\r\nKey=v\r\n");
+    EXPECT_TRUE(DeletePrivateProfileSection("General", ini));
+    EXPECT_EQ(GetPrivateProfileKeys("General", ini).size(), 0u);
+    EXPECT_EQ(GetPrivateProfileString("x", "y", "none", "T:\\no-such.ini"), "none");
+}
+
+}  // namespace

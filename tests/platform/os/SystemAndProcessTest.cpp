@@ -1,0 +1,114 @@
+// System queries, GUIDs, programs and the shell's open verb.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/os/Process.h"
+#include "platform/os/System.h"
+#include "platform/vb/Error.h"
+
+namespace {
+
+using namespace os;
+
+TEST(System, ReportsTheNtFamilyVersionFive) {
+    auto v = GetVersionEx();
+    EXPECT_EQ(v.PlatformId, 2);
+    EXPECT_EQ(v.MajorVersion, 5);
+    SetVersionForTests(OsVersionInfo{4, 10, 1998, 1, ""});
+    EXPECT_EQ(GetVersionEx().PlatformId, 1);
+    ResetVersion();
+    EXPECT_EQ(GetVersionEx().MinorVersion, 1);
+}
+
+TEST(System, UserNameDecimalSeparatorAndTabWidthHooks) {
+    SetUserNameForTests("ann");
+    EXPECT_EQ(UserName(), "ann");
+    SetUserNameForTests("");
+    SetDecimalSeparatorForTests(",");
+    EXPECT_EQ(DecimalSeparator(), ",");
+    SetDecimalSeparatorForTests("");
+    EXPECT_FALSE(DecimalSeparator().empty());
+    EXPECT_EQ(EditorTabWidth(), 4);
+    SetEditorTabWidthQuery([] { return 2L; });
+    EXPECT_EQ(EditorTabWidth(), 2);
+    SetEditorTabWidthQuery([] { return 0L; });
+    EXPECT_EQ(EditorTabWidth(), 4);
+    SetEditorTabWidthQuery(nullptr);
+}
+
+TEST(Guids, AreFormattedAsThePlatformAndDiffer) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 50; ++i) {
+        std::string text = GuidToString(CoCreateGuid());
+        ASSERT_EQ(text.size(), 38u);
+        EXPECT_EQ(text[0], '{');
+        EXPECT_EQ(text[15], '4');  // version 4
+        EXPECT_EQ(text.find_first_of("abcdef"), std::string::npos);
+        seen.insert(text);
+    }
+    EXPECT_EQ(seen.size(), 50u);
+    Guid g = CoCreateGuid();
+    EXPECT_EQ(GuidFromString(GuidToString(g)), g);
+    EXPECT_THROW(GuidFromString("{1234}"), vb::Error);
+}
+
+TEST(Process, CommandLinesSplitByThePlatformsRules) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"regsvr32 /s \"C:\\My Files\\a.dll\"", {"regsvr32", "/s", "C:\\My Files\\a.dll"}},
+        {"a  b\tc", {"a", "b", "c"}},
+        {"say \"he said \\\"hi\\\"\"", {"say", "he said \"hi\""}},
+        {"x \"\"", {"x", ""}},
+        {"p C:\\dir\\", {"p", "C:\\dir\\"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
+}
+
+TEST(Process, StartsWaitsAndReportsTheExitCode) {
+    long pid = StartProcess({"sh", "-c", "exit 3"}, vbHide);
+    EXPECT_EQ(WaitForProcess(pid), 3);
+    EXPECT_FALSE(IsProcessRunning(pid));
+    EXPECT_EQ(ProcessWindowStyle(pid), vbHide);
+    // Arguments reach the program as they are: no shell reads them.
+    long echo = Shell("sh -c \"test \\\"$0\\\" = ';rm -rf x'\" \";rm -rf x\"", vbHide);
+    EXPECT_EQ(WaitForProcess(echo), 0);
+    try {
+        StartProcess({"no-such-program-qp"});
+        FAIL();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number, 53);
+    }
+}
+
+TEST(Process, ARunningProgramIsSeenRunning) {
+    long pid = StartProcess({"sh", "-c", "read x"}, vbHide);  // stdin is empty: ends at once
+    WaitForProcess(pid);
+    EXPECT_FALSE(IsProcessRunning(pid));
+    long sleeper = StartProcess({"sleep", "5"}, vbHide);
+    EXPECT_TRUE(IsProcessRunning(sleeper));
+    EXPECT_EQ(WaitForProcess(sleeper, 0), -1);
+    kill(static_cast<pid_t>(sleeper), SIGTERM);
+    WaitForProcess(sleeper);
+    EXPECT_FALSE(IsProcessRunning(sleeper));
+}
+
+TEST(Shell, OpenIsRecordedAndHandedToTheDesktopOpener) {
+    std::vector<std::string> opened;
+    SetDesktopOpener([&](const ShellRequest& r) {
+        opened.push_back(r.File);
+        return true;
+    });
+    ClearShellRequests();
+    EXPECT_GT(ShellExecute(0, "open", "http://www.example.com/help"), 32);
+    EXPECT_EQ(ShellExecute(0, "open", "C:\\no\\such\\file.htm"), 2);
+    EXPECT_EQ(opened, std::vector<std::string>{"http://www.example.com/help"});
+    ASSERT_EQ(ShellRequests().size(), 2u);
+    EXPECT_EQ(ShellRequests()[1].File, "C:\\no\\such\\file.htm");
+    SetDesktopOpener(nullptr);
+    EXPECT_GT(ShellExecute(0, "", "mailto:someone@example.com"), 32);
+}
+
+}  // namespace
