@@ -104,15 +104,20 @@ std::string ReadFile(const std::string& path) {
     return bytes;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+void WriteFileAtomically(const std::string& target, std::string_view bytes) {
+    // a link is followed: the file it names is replaced, the link stays
+    std::error_code ec;
+    const std::string path = fs::is_symlink(target, ec) ? fs::canonical(target, ec).string() : target;
     const std::string temp = path + ".qpsave~";
     auto fail = [&](const std::string& what) {
         ::unlink(temp.c_str());
-        vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "' (" + what + ")");
+        vb::Raise(kFileAccess, {}, "Path/File access error: '" + target + "' (" + what + ")");
     };
     struct ::stat st;
     bool existed = ::stat(path.c_str(), &st) == 0;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, existed ? (st.st_mode & 07777) : 0644);
+    ::unlink(temp.c_str());  // a stale file of an interrupted save
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    existed ? (st.st_mode & 07777) : 0644);
     if (fd < 0) fail("cannot create the file beside it");
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -123,7 +128,11 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) fail("write failed");
+    if (::fsync(fd) != 0) {
+        ::close(fd);
+        fail("write failed");
+    }
+    if (::close(fd) != 0) fail("write failed");
     if (::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace it");
 }
 
@@ -159,9 +168,13 @@ ComponentParts ParseComponent(std::string_view bytes, const std::string& path, v
             break;
         }
     parts.rootType = kind;
+    // a byte-order mark some editors put in front stays with the header and is not read as text
+    const bool bom = !lines.empty() && lines[0].text.substr(0, 3) == "\xEF\xBB\xBF";
+    if (bom) lines[0].text.remove_prefix(3);
     std::size_t i = 0;
     const std::size_t n = lines.size();
     auto offset = [&](std::size_t line) -> std::size_t {
+        if (line == 0) return 0;
         return line < n ? static_cast<std::size_t>(lines[line].text.data() - bytes.data()) : bytes.size();
     };
     // the header: VERSION, Object lines, Begin ... End blocks
@@ -203,6 +216,7 @@ ComponentParts ParseComponent(std::string_view bytes, const std::string& path, v
         ++i;
     }
     parts.attributeText = std::string(bytes.substr(offset(attrStart), offset(i) - offset(attrStart)));
+    if (bom && i == 0) lines[0].text = bytes.substr(0, lines[0].text.size() + 3);  // no header: the code keeps it
     if (parts.name.empty()) {
         if (IsDesignerKind(kind) || kind == vbext_ct_ClassModule)
             BadFile(path, static_cast<long>(attrStart) + 1, "Attribute VB_Name is missing");

@@ -453,6 +453,14 @@ std::shared_ptr<VBComponent> VBComponents::Find(std::string_view name) const {
 std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
     std::string_view prefix = NamePrefix(type);
     if (prefix.empty()) vb::Raise(kInvalidArgument);
+    if (auto p = Parent()) {
+        // what the kind of project can hold
+        vbext_ProjectType pt = p->Type();
+        if (type == vbext_ct_DocObject && (pt == vbext_pt_StandardExe || pt == vbext_pt_ActiveXControl))
+            vb::Raise(kInvalidArgument, {}, "This kind of project cannot hold a user document");
+        if (type == vbext_ct_VBMDIForm && (pt == vbext_pt_ActiveXDll || pt == vbext_pt_ActiveXControl))
+            vb::Raise(kInvalidArgument, {}, "This kind of project cannot hold an MDI form");
+    }
     if (type == vbext_ct_VBMDIForm)
         for (auto& c : items_)
             if (c->Type() == vbext_ct_VBMDIForm) vb::Raise(kInvalidArgument, {}, "A project can have only one MDI form");

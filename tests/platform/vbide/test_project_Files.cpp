@@ -400,3 +400,43 @@ TEST(PanesAndWindows, PaneShowSelectionAndWindowClose) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveFile, ReplacesTheFileALinkNamesAndKeepsTheLink) {
+    TempDir dir;
+    WriteBytes(dir / "real.bas", "old");
+    fs::create_symlink(dir / "real.bas", dir / "link.bas");
+    WriteBytes(dir / "link.bas.qpsave~", "stale");
+    ProjectFile::WriteFileAtomically(dir / "link.bas", "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.bas"));
+    EXPECT_EQ(Bytes(dir / "real.bas"), "new");
+    EXPECT_FALSE(fs::exists(dir / "real.bas.qpsave~"));
+}
+
+TEST(OpenProject, AByteOrderMarkIsKeptAndNotReadAsText) {
+    TempDir dir;
+    const std::string bytes = "\xEF\xBB\xBF" "Attribute VB_Name = \"M\"\r\nOption Explicit\r\n";
+    WriteBytes(dir / "M.bas", bytes);
+    auto p = VBE::Create()->VBProjects()->Add(vbext_pt_StandardExe);
+    auto c = p->VBComponents()->AddFile(dir / "M.bas");
+    EXPECT_EQ(c->Name(), "M");
+    EXPECT_EQ(c->CodeModule()->Lines(1, c->CodeModule()->CountOfLines()), "Option Explicit");
+    EXPECT_EQ(c->FileText(), bytes);
+}
+
+TEST(Components, WhatAKindOfProjectCanHold) {
+    auto vbe = VBE::Create();
+    auto exe = vbe->VBProjects()->Add(vbext_pt_StandardExe);
+    auto dll = vbe->VBProjects()->Add(vbext_pt_ActiveXDll);
+    EXPECT_EQ(dll->Name(), "Project2");
+    EXPECT_EQ(dll->VBComponents()->Item(1)->Name(), "Class1");
+    EXPECT_EQ(ErrorOf([&] { exe->VBComponents()->Add(vbext_ct_DocObject); }).Number, 5);
+    EXPECT_EQ(ErrorOf([&] { dll->VBComponents()->Add(vbext_ct_VBMDIForm); }).Number, 5);
+    exe->VBComponents()->Add(vbext_ct_VBMDIForm);
+    EXPECT_EQ(ErrorOf([&] { exe->VBComponents()->Add(vbext_ct_VBMDIForm); }).Number, 5);
+    EXPECT_EQ(ErrorOf([&] { exe->VBComponents()->Add(vbext_ct_ResFile); }).Number, 5);
+    EXPECT_EQ(exe->VBComponents()->Add(vbext_ct_VBForm)->Name(), "Form2");
+}
+
+}  // namespace
