@@ -1,6 +1,8 @@
 // Lists, combos, the common controls, the tabbed dialog, the grid, timers and menus.
 #include <gtest/gtest.h>
 
+#include "platform/os/TestSupport.h"
+
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -12,14 +14,7 @@ namespace {
 
 using namespace forms;
 
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number;
-    }
-    return 0;
-}
+using qp_test::ErrorOf;
 
 class frmLists : public Form {
 public:

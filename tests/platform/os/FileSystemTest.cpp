@@ -1,6 +1,8 @@
 // The file system object, attributes, path mapping and text files.
 #include <gtest/gtest.h>
 
+#include "platform/os/TestSupport.h"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -14,14 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace os;
 
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number;
-    }
-    return 0;
-}
+using qp_test::ErrorOf;
 
 class FileSystemTest : public ::testing::Test {
 protected:

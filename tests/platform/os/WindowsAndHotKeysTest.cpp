@@ -1,6 +1,8 @@
 // Windows, subclassing, atoms, hot keys, keystrokes, timers and the clipboard.
 #include <gtest/gtest.h>
 
+#include "platform/os/TestSupport.h"
+
 #include <vector>
 
 #include "platform/os/Clipboard.h"
@@ -14,14 +16,7 @@ namespace {
 
 using namespace os;
 
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number;
-    }
-    return 0;
-}
+using qp_test::ErrorOf;
 
 TEST(Subclassing, AnAttachedHandlerSeesMessagesAndPassesThemOn) {
     HWND w = CreateWindowHandle("Probe");
