@@ -10,6 +10,7 @@
 #include "platform/os/Process.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
+#include "shared/Globals.h"
 #include "shared/frmAbout.h"
 #include "shared/modGeneral.h"
 
@@ -151,6 +152,26 @@ TEST_F(AboutBox, EmailOpensAPreparedMessage) {
     about_.cmdEmail.UserClick();
     ASSERT_EQ(os::ShellRequests().size(), 1u);
     EXPECT_EQ(os::ShellRequests()[0].File, "mailto:support@example.com?subject=QorvexPlim%20FeedBack&body=");
+}
+
+TEST_F(AboutBox, F1OpensTheHelpIndex) {
+    globals::SetAddInFolder((std::filesystem::temp_directory_path() / "qp_shared_no_help").string());
+    about_.PressKey(112);
+    ASSERT_EQ(forms::ShownMessageBoxes().size(), 1u);
+    EXPECT_NE(forms::ShownMessageBoxes()[0].Prompt.find("QorvexPlim.chm, appears to be missing."), std::string::npos);
+}
+
+TEST(ShowAbout, ShowsTheBoxModallyAndOkSavesItsPlace) {
+    registry::UseStore(registry::OpenStore(":memory:"));
+    vb::SaveSetting("QorvexPlim", "Options", "seg360nsdgdg", "1");
+    forms::ScriptedUser user;
+    std::string caption;
+    user.OnForm("frmAbout").Call([&](forms::Form& f) { caption = f.Caption(); }).Click("cmdOK");
+    forms::UserScope scope(user);
+    modGeneral::ShowAbout();
+    EXPECT_EQ(caption, "About QorvexPlim");
+    EXPECT_NE(vb::GetSetting("QorvexPlim", "Options", "xdfhd3456hjdf5ghasd"), "");
+    EXPECT_EQ(vb::GetSetting("QorvexPlim", "Options", "dh5jfhjkgykisga5r"), "6810");
 }
 
 TEST(SendEmail, EncodesSubjectAndBody) {
