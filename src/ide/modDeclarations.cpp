@@ -97,7 +97,7 @@ std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
         long line = firstLine;
         do {
             os::DoEvents();
-            std::string text = module.Lines(line, 1);
+            std::string text = modVBIDEFunctions::Strip_Line_Number(module.Lines(line, 1));
             if (modVBIDEFunctions::Is_Comment_Line(text) || !sourcetext::StartsWithWord(vb::Trim(text), "Dim"))
                 continue;
             std::string code = vb::Trim(modCodeMaintainance::Remove_Comments(text, false));

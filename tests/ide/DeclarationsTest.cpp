@@ -111,11 +111,13 @@ TEST(ProcedureDeclarations, SpecialNamesAndTypes) {
     auto& module = fixture.Module("clsOrder");
     module.InsertLines(module.CountOfLines() + 1,
                        "    Dim i As String\r\n    Dim counter\r\n    Dim colItems As New Collection\r\n"
-                       "    Dim strNames() As String, lngTotal As Long\r\n    ' Dim strOld As String");
-    long first = module.CountOfLines() - 4;
+                       "    Dim strNames() As String, lngTotal As Long\r\n    ' Dim strOld As String\r\n"
+                       "10  Dim dtmWhen As Date");
+    long first = module.CountOfLines() - 5;
     auto declarations = Get_Procedure_Declarations("P", module, first, module.CountOfLines() + 1);
     ASSERT_TRUE(declarations);
-    ASSERT_EQ(declarations->Count(), 5);
+    ASSERT_EQ(declarations->Count(), 6);
+    EXPECT_EQ(declarations->Item(6)->Original_Name, "When");  // a numbered line
     EXPECT_EQ(declarations->Item(1)->Original_Name, "i");
     EXPECT_EQ(declarations->Item(1)->Updated_Name, "I");
     EXPECT_EQ(declarations->Item(1)->Original_Prefix, "");
