@@ -440,3 +440,24 @@ TEST(Components, WhatAKindOfProjectCanHold) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveProject, TheExampleProjectRoundTripsByteForByte) {
+    TempDir dir;
+    fs::copy(std::string(QP_EXAMPLES_DIR) + "/Inventory", dir.path, fs::copy_options::recursive);
+    auto before = Snapshot(dir.path);
+    auto vbe = VBE::Create();
+    auto project = vbe->Open(dir / "Inventory.vbp");
+    EXPECT_EQ(project->FileText(), Bytes(project->FileName()));
+    for (auto& c : *project->VBComponents()) {
+        if (c->CodeModule()) {
+            EXPECT_EQ(c->FileText(), Bytes(c->FileNames(1))) << c->Name();
+        }
+        c->SetIsDirty(true);  // written again from the model: still the same bytes
+    }
+    project->Save();
+    for (auto& [path, data] : Snapshot(dir.path)) EXPECT_EQ(data.first, before[path].first) << path;
+}
+
+}  // namespace
