@@ -12,6 +12,11 @@
 
 class colDeclarations {
 public:
+    // Its identity as a public, creatable COM class of the add-in.
+    static constexpr std::string_view ClassId = "{5BFA4841-376B-4EC0-8B29-5BB1EF271124}";
+    static constexpr std::string_view InterfaceId = "{128CF29B-16DA-427F-A000-83A7EC3CAEBE}";  // _colDeclarations
+    static constexpr std::string_view ProgId = "QorvexPlim.colDeclarations";
+
     using Record = std::shared_ptr<clsDeclaration>;
 
     // Creates a record with the nine texts and appends it, keyed by sKey unless it is empty.
