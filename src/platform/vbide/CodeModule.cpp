@@ -162,11 +162,34 @@ void CodeModule::DeleteLines(long start, long count) {
     Changed();
 }
 
+namespace {
+// The line plays no part in the procedure table: not a title, not an End, not continued.
+bool Structural(std::string_view line) {
+    code_Scan::Title t;
+    return code_Text::ContinuesOnNextLine(line) || code_Scan::ParseTitle(line, t) || code_Scan::IsProcEnd(line);
+}
+}  // namespace
+
 void CodeModule::ReplaceLine(long line, std::string_view code) {
     if (line < 1 || line > CountOfLines()) vb::Raise(kOutOfRange);
     CheckWritable();
     auto fresh = SplitNew(code);
-    auto& old = lines_[static_cast<std::size_t>(line - 1)];
+    const std::size_t at = static_cast<std::size_t>(line - 1);
+    auto& old = lines_[at];
+    if (fresh.size() == 1) {
+        // one line for one: the procedure table stays when the line's shape does
+        const bool sameShape = table_.valid && (at == 0 || !code_Text::ContinuesOnNextLine(lines_[at - 1].text)) &&
+                               code_Text::KindOf(old.text) == code_Text::KindOf(fresh[0].text) &&
+                               !Structural(old.text) && !Structural(fresh[0].text);
+        old.text = std::move(fresh[0].text);
+        if (sameShape) {
+            members_.reset();
+            if (auto p = Parent()) p->MarkDirty();
+        } else {
+            Changed();
+        }
+        return;
+    }
     fresh.back().end = old.end;
     fresh.back().hidden = std::move(old.hidden);
     lines_.erase(lines_.begin() + (line - 1));

@@ -171,6 +171,23 @@ TEST(ProcLookup, TableFollowsEditsOfTheModule) {
     EXPECT_EQ(m.code->ProcStartLine("A", 0), 3);
 }
 
+TEST(ProcLookup, ReplacedLinesThatChangeTheShapeMoveTheBlocks) {
+    ModuleFixture m("Dim a\n\nSub A()\n    x = 1\n    y = 2\nEnd Sub\n' about B\nSub B()\nEnd Sub");
+    EXPECT_EQ(m.code->ProcStartLine("B", 0), 7);
+    m.code->ReplaceLine(4, "    x = 3");  // same shape
+    EXPECT_EQ(m.code->ProcStartLine("B", 0), 7);
+    m.code->ReplaceLine(5, "End Sub");  // A now ends a line earlier
+    EXPECT_EQ(m.code->ProcStartLine("B", 0), 6);
+    m.code->ReplaceLine(2, "Dim b");  // a blank line becomes a declaration
+    EXPECT_EQ(m.code->CountOfDeclarationLines(), 2);
+    m.code->ReplaceLine(7, "Function C() As Long");  // the comment becomes a title
+    long kind = 0;
+    EXPECT_EQ(m.code->ProcOfLine(7, kind), "C");
+    m.code->ReplaceLine(4, "    z = 1 _");  // continued onto the End line: A has no End left
+    EXPECT_EQ(m.code->ProcCountLines("A", 0), 4);
+    EXPECT_EQ(m.code->ProcStartLine("C", 0), 7);
+}
+
 TEST(ProcLookup, SingleLineAndNestedLookingTextIsNoProcedure) {
     // Declare statements, Event lines, Exit Sub and End Sub inside strings do not open or close blocks
     ModuleFixture m("Private Declare Function GetTickCount Lib \"kernel32\" () As Long\n"
