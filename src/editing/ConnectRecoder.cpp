@@ -1,0 +1,158 @@
+#include "editing/ConnectRecoder.h"
+
+#include <string>
+
+#include "editing/modVBIDEFunctionsErrorHandlers.h"
+#include "editing/modVBIDEFunctionsRecoder.h"
+#include "ide/IdeObjects.h"
+#include "ide/modVBIDEFunctions.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBE.h"
+
+namespace ConnectRecoder {
+
+namespace {
+
+namespace K = modVBIDEFunctions::RecoderKey;
+constexpr HandlerForm A = HandlerForm::IgnoreErrors;
+constexpr HandlerForm B = HandlerForm::ReportErrors;
+constexpr HandlerForm C = HandlerForm::Guarded;
+
+constexpr std::array<RecoderEntry, 54> kEntries{{
+    {"evtCode_ProcedureHeader", K::ProcedureHeader, A},
+    {"VizaRizirur_ProcedureHeader_MenuHandler", K::ProcedureHeader, B},
+    {"VizaRizirur_ProcedureHeader_ToolBarHandler", K::ProcedureHeader, B},
+    {"evtCode_ShowErrorCode", K::ShowError, C},
+    {"VizaRizirur_ShowError_MenuHandler", K::ShowError, A},
+    {"VizaRizirur_ShowError_ToolBarHandler", K::ShowError, A},
+    {"evtCode_RaiseErrorCode", K::RaiseError, C},
+    {"VizaRizirur_RaiseError_MenuHandler", K::RaiseError, A},
+    {"VizaRizirur_RaiseError_ToolBarHandler", K::RaiseError, A},
+    {"evtCode_NextErrorCode", K::NextError, C},
+    {"VizaRizirur_NextError_MenuHandler", K::NextError, B},
+    {"VizaRizirur_NextError_ToolBarHandler", K::NextError, B},
+    {"evtCode_BlankErrorCode", K::BlankError, C},
+    {"VizaRizirur_BlankError_MenuHandler", K::BlankError, B},
+    {"VizaRizirur_BlankError_ToolBarHandler", K::BlankError, A},
+    {"evtCode_5LineComment", K::FiveLineComment, A},
+    {"VizaRizirur_5LineComment_MenuHandler", K::FiveLineComment, B},
+    {"VizaRizirur_5LineComment_ToolBarHandler", K::FiveLineComment, B},
+    {"evtCode_3LineComment", K::ThreeLineComment, A},
+    {"VizaRizirur_3LineComment_MenuHandler", K::ThreeLineComment, B},
+    {"VizaRizirur_3LineComment_ToolBarHandler", K::ThreeLineComment, B},
+    {"evtCode_CommentBlock", K::CommentBlock, A},
+    {"VizaRizirur_CommentBlock_MenuHandler", K::CommentBlock, A},
+    {"VizaRizirur_CommentBlock_ToolBarHandler", K::CommentBlock, B},
+    {"evtCode_UncommentBlock", K::UncommentBlock, A},
+    {"VizaRizirur_UncommentBlock_MenuHandler", K::UncommentBlock, A},
+    {"VizaRizirur_UncommentBlock_ToolBarHandler", K::UncommentBlock, A},
+    {"evtCode_MakeSelectionLCase", K::LowerCase, A},
+    {"VizaRizirur_LowerCase_MenuHandler", K::LowerCase, B},
+    {"VizaRizirur_LowerCase_ToolBarHandler", K::LowerCase, B},
+    {"evtCode_MakeSelectionUCase", K::UpperCase, A},
+    {"VizaRizirur_UpperCase_MenuHandler", K::UpperCase, A},
+    {"VizaRizirur_UpperCase_ToolBarHandler", K::UpperCase, A},
+    {"evtCode_MakeSelectionProperCase", K::ProperCase, A},
+    {"VizaRizirur_ProperCase_MenuHandler", K::ProperCase, A},
+    {"VizaRizirur_ProperCase_ToolBarHandler", K::ProperCase, A},
+    {"evtCode_Auto_With", K::AutoWith, A},
+    {"VizaRizirur_AutoWith_MenuHandler", K::AutoWith, A},
+    {"VizaRizirur_AutoWith_ToolBarHandler", K::AutoWith, A},
+    {"evtCode_Sort_Lines", K::SortLines, A},
+    {"VizaRizirur_SortLines_MenuHandler", K::SortLines, A},
+    {"VizaRizirur_SortLines_ToolBarHandler", K::SortLines, A},
+    {"evtCode_Add_Line_Numbers", K::AddLineNumbers, A},
+    {"VizaRizirur_AddLineNumbers_MenuHandler", K::AddLineNumbers, A},
+    {"VizaRizirur_AddLineNumbers_ToolBarHandler", K::AddLineNumbers, A},
+    {"evtCode_Remove_Line_Numbers", K::RemoveLineNumbers, A},
+    {"VizaRizirur_RemoveLineNumbers_MenuHandler", K::RemoveLineNumbers, A},
+    {"VizaRizirur_RemoveLineNumbers_ToolBarHandler", K::RemoveLineNumbers, A},
+    {"evtCode_LineSplitter", K::SplitLine, A},
+    {"VizaRizirur_SplitLine_MenuHandler", K::SplitLine, A},
+    {"VizaRizirur_SplitLine_ToolBarHandler", K::SplitLine, A},
+    {"evtCode_JoinLines", K::JoinLines, A},
+    {"VizaRizirur_JoinLines_MenuHandler", K::JoinLines, B},
+    {"VizaRizirur_JoinLines_ToolBarHandler", K::JoinLines, B},
+}};
+
+struct HotKey {
+    std::string_view stem;
+    std::string_view key;
+};
+constexpr std::array<HotKey, 18> kHotKeys{{
+    {"thshgg546fhfg", K::ProcedureHeader},
+    {"dghdf4hfghrbdfsb", K::ShowError},
+    {"sghehtj346turtr", K::RaiseError},
+    {"tyjtj812fgeytjtyerd", K::NextError},
+    {"dtrjyt81yhbthgfhsdd", K::BlankError},
+    {"wdgfyokiur675hnhysdafd", K::FiveLineComment},
+    {"sdesertw3462ertret", K::ThreeLineComment},
+    {"segrsfdgd546fgtrtssa", K::CommentBlock},
+    {"erytjs25fgyrjjuj", K::UncommentBlock},
+    {"qertser762wergwtgtgt", K::LowerCase},
+    {"ywqrty2rbrfhhhhstr", K::UpperCase},
+    {"uosegfgy27678ujryjtj", K::ProperCase},
+    {"ergsr45egwerg", K::AutoWith},
+    {"sdfsdfggs456dfgsdfgsdfg", K::SortLines},
+    {"sdfgsdfg3456rhjutrjhyr", K::RemoveLineNumbers},
+    {"skjdgjdsf645gnsfd", K::AddLineNumbers},
+    {"tysd3456ffytujdz", K::SplitLine},
+    {"dtkudhjgf345645gzdf", K::JoinLines},
+}};
+
+void CallDispatcher(std::string_view key, const std::shared_ptr<vbide::VBE>& vbInstance) {
+    modVBIDEFunctions::CodeVBInstance = vbInstance;
+    std::shared_ptr<vbide::CodeModule> module;
+    modVBIDEFunctions::Get_Name_Of_Current_Procedure(key, -1, "", module);
+}
+
+// The guarded items' pre-check: true when the code below the cursor already has a handler.
+bool HandlerAtCursor(const std::shared_ptr<vbide::VBE>& vbInstance) {
+    vbide::CodePane& active = ide::Require(ide::Require(vbInstance).ActiveCodePane());
+    vbide::CodeModule& module = ide::Require(active.CodeModule());
+    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    ide::Require(module.CodePane()).GetSelection(startLine, startColumn, endLine, endColumn);
+    return modVBIDEFunctions::Handler_Exists(module, startLine);
+}
+
+}  // namespace
+
+const std::array<RecoderEntry, 54>& RecoderEntries() { return kEntries; }
+
+const RecoderEntry* FindRecoderEntry(std::string_view member) {
+    for (const RecoderEntry& e : kEntries)
+        if (e.member == member) return &e;
+    return nullptr;
+}
+
+void RecoderEntryClick(const RecoderEntry& entry, const std::shared_ptr<vbide::VBE>& vbInstance) {
+    if (entry.form == HandlerForm::IgnoreErrors) {
+        vb::Quietly([&] { CallDispatcher(entry.commandKey, vbInstance); });
+        return;
+    }
+    vb::Reported("Connect", std::string(entry.member) + "_Click", [&] {
+        if (entry.form == HandlerForm::Guarded && HandlerAtCursor(vbInstance)) return;
+        CallDispatcher(entry.commandKey, vbInstance);
+    });
+}
+
+bool RecoderEntryClick(std::string_view member, const std::shared_ptr<vbide::VBE>& vbInstance) {
+    const RecoderEntry* entry = FindRecoderEntry(member);
+    if (!entry) return false;
+    RecoderEntryClick(*entry, vbInstance);
+    return true;
+}
+
+std::string_view RecoderKeyOfHotKeyStem(std::string_view stem) {
+    for (const HotKey& h : kHotKeys)
+        if (h.stem == stem) return h.key;
+    return {};
+}
+
+void RecoderHotKey(std::string_view commandKey, const std::shared_ptr<vbide::VBE>& vbInstance) {
+    vb::Quietly([&] { CallDispatcher(commandKey, vbInstance); });
+}
+
+}  // namespace ConnectRecoder

@@ -1,0 +1,181 @@
+// Auto Declare.
+#include "editing/modVBIDEFunctionsAutoDeclare.h"
+
+#include "editing/modVBIDEFunctionsEdit.h"
+#include "ide/IdeObjects.h"
+#include "ide/modCodeMaintainance.h"
+#include "ide/modDeclarations.h"
+#include "ide/modVBIDEFunctions.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "shared/Globals.h"
+#include "shared/frmVBError.h"
+
+namespace modVBIDEFunctions {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+
+// A walk that leaves the procedure (or the module) ends the command without a change.
+struct Stop {};
+
+bool IsIdentifierChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsTitleText(std::string_view text) { return Is_Procedure_Title(text) || Is_Property_Title(text); }
+
+bool Declared(const std::unique_ptr<colDeclarations>& declarations, std::string_view name) {
+    if (!declarations) return false;
+    for (const auto& record : *declarations)
+        if (record->Original_Prefix + record->Original_Name == name) return true;
+    return false;
+}
+
+// Where a new procedure-level Dim line goes, and the text inserted there.
+CodeEdit NewDimLine(vbide::CodeModule& module, long title, bool dimSeen, const std::string& dim) {
+    const long count = module.CountOfLines();
+    auto text = [&](long l) { return module.Lines(l, 1); };
+    long titleEnd = title;
+    while (titleEnd < count && vb::Right(vb::RTrim(text(titleEnd)), 1) == "_") ++titleEnd;
+    if (dimSeen) {
+        // after the last line of the procedure's leading Dim block
+        long l = titleEnd + 1;
+        while (l <= count && !Is_Dim_Line(text(l))) {
+            if (IsProcedureEndText(text(l)) || IsTitleText(text(l))) throw Stop{};
+            ++l;
+        }
+        if (l > count) throw Stop{};
+        while (l < count) {
+            if (vb::Right(vb::RTrim(text(l)), 1) == "_") {
+                ++l;
+                continue;
+            }
+            if (!Is_Dim_Line(text(l + 1))) break;
+            ++l;
+        }
+        return {l + 1, 0, dim};
+    }
+    long d = titleEnd + 1;
+    if (d > count) throw Stop{};
+    if (IsProcedureEndText(text(d))) return {d, 0, dim + std::string(vb::vbCrLf)};
+    return {d + 1, 0, dim + std::string(vb::vbCrLf)};
+}
+
+void Declare() {
+    const long limit = vb::CLng(vb::GetSetting(globals::AppName, "Options", "CoNu11"));
+    vbide::CodePane& pane = ide::Require(ide::Require(CodeVBInstance).ActiveCodePane());
+    vbide::CodeModule& module = ide::Require(pane.CodeModule());
+    long S = 0, A = 0, E = 0, EC = 0;
+    pane.GetSelection(S, A, E, EC);
+    std::string T = module.Lines(S, 1) + " ";
+    if (Are_We_On_Procedure_Header(T, false)) return;
+    for (long k = S - 1; k >= 1; --k) {
+        std::string above = module.Lines(k, 1);
+        if (vb::Trim(above).empty()) above = " ";
+        if (above.back() != '_') break;
+        if (Are_We_On_Procedure_Header(above, false)) return;
+    }
+    T = modCodeMaintainance::Remove_Comments(T, false);
+    if (T.empty()) return;
+    const long P = A > 1 ? A - 1 : A;
+    if (vb::Len(T) < P) return;
+    const std::string W = vb::Trim(GetAlphaNumericCharactersFromPosition(T, P));
+    const long F = FirstCapitalLetter(W);
+    if (F == 0) return;
+    const bool moduleLevel = W.front() == 'm';
+    const std::string Y = moduleLevel ? Get_Type_From_Prefix(vb::Mid(W, 2, F - 2), "")
+                                      : Get_Type_From_Prefix(vb::Left(W, F - 1), vb::Mid(W, F));
+    if (vb::Trim(Y).empty()) return;
+    if (moduleLevel) {
+        if (Declared(modDeclarations::Get_Module_Declarations(module), W)) return;
+        ReplaceCodeLines(module, module.CountOfDeclarationLines() + 1, 0, "Private " + W + " AS " + Y);
+        return;
+    }
+    long first = S, last = E;
+    Get_Procedure_Start_End_Lines(module, first, last);
+    const std::string project = ide::Require(ide::Require(CodeVBInstance).ActiveVBProject()).Name();
+    if (Declared(modDeclarations::Get_Procedure_Declarations(project, module, first, last), W)) return;
+
+    // Up from the caret to the title, taking the first Dim line short enough for one more variable.
+    bool dimSeen = false;
+    long C = S;
+    while (true) {
+        std::string text = module.Lines(C, 1);
+        if (Is_Dim_Line(text)) {
+            dimSeen = true;
+            if (vb::Len(vb::Trim(text)) < limit) {
+                ReplaceCodeLines(module, C, 1, text + ", " + W + " AS " + Y);
+                return;
+            }
+        }
+        if (C - 1 < 1) return;
+        std::string above = module.Lines(C - 1, 1);
+        if (IsTitleText(above)) {
+            C = C - 1;
+            break;
+        }
+        if (IsProcedureEndText(above)) return;  // the caret is outside every procedure
+        --C;
+    }
+    ApplyCodeEdits(module, {NewDimLine(module, C, dimSeen, "Dim " + W + " AS " + Y)});
+}
+
+}  // namespace
+
+void Auto_Declare() {
+    try {
+        Declare();
+    } catch (const Stop&) {
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        if (e.Number != vbErrModuleReadOnly) return;
+        std::string name;
+        vb::Quietly([&] {
+            name = ide::Require(ide::Require(ide::Require(CodeVBInstance).ActiveCodePane()).CodeModule()).Name();
+        });
+        ShowModuleReadOnlyWarning(name);
+    }
+}
+
+std::string GetAlphaNumericCharactersFromPosition(std::string_view text, long column) {
+    try {
+        if (column < 1 || column > vb::Len(text)) vb::Raise(5);
+        long i = column;
+        while (i >= 1 && IsIdentifierChar(text[static_cast<std::size_t>(i - 1)])) --i;
+        std::string left(text.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(column - i)));
+        long j = column + 1;
+        while (j <= vb::Len(text) && IsIdentifierChar(text[static_cast<std::size_t>(j - 1)])) ++j;
+        std::string right(text.substr(static_cast<std::size_t>(column), static_cast<std::size_t>(j - 1 - column)));
+        return left + right;
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        if (e.Number == 5) return {};
+        vb::AppendSource(e, kModule, "GetAlphaNumericCharactersFromPosition");
+        vb::ReportError(e);
+        return {};
+    }
+}
+
+bool IsAlphaNumericUnderscore(std::string_view character, bool fromAutoDocumentor) {
+    return vb::Reported(kModule, "IsAlphaNumericUnderscore", [&] {
+        if (character.empty()) vb::Raise(5);
+        return IsIdentifierChar(character.front());
+    }, false);
+}
+
+long FirstCapitalLetter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] >= 'A' && text[i] <= 'Z') return static_cast<long>(i) + 1;
+    return 0;
+}
+
+}  // namespace modVBIDEFunctions

@@ -1,0 +1,76 @@
+// Letter case of the selection.
+#include "editing/modVBIDEFunctionsCase.h"
+
+#include "editing/modVBIDEFunctionsEdit.h"
+#include "ide/IdeObjects.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "shared/frmVBError.h"
+
+namespace modVBIDEFunctions {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+
+bool StartsWord(char c) { return c == 0 || c == 9 || c == 10 || c == 11 || c == 12 || c == 13 || c == 32; }
+
+std::string Converted(std::string_view text, std::string_view mode) {
+    const std::string m = vb::UCase(mode);
+    if (m == "UCASE") return vb::UCase(text);
+    if (m == "LCASE") return vb::LCase(text);
+    if (m == "PROPER") return ProperCase(text);
+    return std::string(text);
+}
+
+}  // namespace
+
+std::string ProperCase(std::string_view text) {
+    std::string out = vb::LCase(text);
+    bool start = true;
+    for (char& c : out) {
+        if (start) c = vb::UCaseChar(c);
+        start = StartsWord(c);
+    }
+    return out;
+}
+
+std::string ExtractStringFromMultiLineString(std::string_view text, long lineIndex, long column, bool toEnd,
+                                             long startColumn) {
+    return vb::Reported(kModule, "ExtractStringFromMultiLineString", [&] {
+        const std::vector<std::string> lines = vb::Split(text, vb::vbCrLf);
+        long offset = 0;
+        for (long k = 0; k < lineIndex && k < static_cast<long>(lines.size()); ++k)
+            offset += vb::Len(lines[static_cast<std::size_t>(k)]) + 2;
+        const long position = offset + column;
+        if (toEnd) return vb::Mid(text, position);
+        if (position <= 1) return std::string{};
+        return vb::Mid(text, startColumn, position - startColumn);
+    });
+}
+
+void MakeSelectionCase(vbide::CodePane& pane, std::string_view mode) {
+    vbide::CodeModule& module = ide::Require(pane.CodeModule());
+    ReportedModuleWrite(kModule, "MakeSelectionCase", module.Name(), [&] {
+        long S = 0, SC = 0, E = 0, EC = 0;
+        pane.GetSelection(S, SC, E, EC);
+        if (S == E && SC == EC) return;
+        const std::string T = module.Lines(S, E - S + 1);
+        const std::string before = vb::Left(T, SC - 1);
+        std::string selected, after;
+        if (S == E) {
+            selected = vb::Mid(T, SC, EC - SC);
+            after = vb::Mid(T, EC);
+        } else {
+            after = ExtractStringFromMultiLineString(T, E - S, EC, true, SC);
+            selected = ExtractStringFromMultiLineString(T, E - S, EC, false, SC);
+        }
+        const std::string text = before + Converted(selected, mode) + after;
+        if (text != T) ReplaceCodeLines(module, S, E - S + 1, text);
+        pane.SetSelection(S, SC, E, EC);
+    });
+}
+
+}  // namespace modVBIDEFunctions

@@ -1,0 +1,71 @@
+#include "editing/modVBIDEFunctionsEdit.h"
+
+#include <algorithm>
+
+#include "ide/modVBIDEFunctions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "shared/frmVBError.h"
+
+namespace modVBIDEFunctions {
+
+void ApplyCodeEdits(vbide::CodeModule& module, std::vector<CodeEdit> edits) {
+    const long lines = module.CountOfLines();
+    for (const CodeEdit& e : edits) {
+        if (e.count < 0) vb::Raise(5);
+        if (e.first < 1 || e.first > lines + 1 || e.first + e.count - 1 > lines) vb::Raise(9);
+    }
+    if (edits.empty()) return;
+    if (module.IsReadOnly()) RaiseModuleReadOnly(module.Name());
+    // From the bottom up, so that the line numbers of the edits still to come stay valid; insertions at
+    // one line go in last first, so they end up in the order given.
+    std::reverse(edits.begin(), edits.end());
+    std::stable_sort(edits.begin(), edits.end(), [](const CodeEdit& a, const CodeEdit& b) { return a.first > b.first; });
+    for (const CodeEdit& e : edits) {
+        if (e.count > 0 && e.text && e.count == 1) {
+            module.ReplaceLine(e.first, *e.text);  // keeps what the IDE attaches to the line
+            continue;
+        }
+        if (e.count > 0) module.DeleteLines(e.first, e.count);
+        if (e.text) module.InsertLines(e.first, *e.text);
+    }
+}
+
+void ReplaceCodeLines(vbide::CodeModule& module, long first, long count, std::optional<std::string> text) {
+    ApplyCodeEdits(module, {CodeEdit{first, count, std::move(text)}});
+}
+
+std::vector<std::string> ReadCodeLines(vbide::CodeModule& module, long first, long last) {
+    std::vector<std::string> out;
+    if (last < first) return out;
+    out.reserve(static_cast<std::size_t>(last - first + 1));
+    for (long line = first; line <= last; ++line) out.push_back(module.Lines(line, 1));
+    return out;
+}
+
+std::string JoinCodeLines(const std::vector<std::string>& lines) { return vb::Join(lines, vb::vbCrLf); }
+
+std::string TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool IsBlankText(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+bool IsCommentText(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first != std::string_view::npos && text[first] == '\'';
+}
+
+bool IsProcedureEndText(std::string_view text) {
+    std::string code = vb::UCase(TrimBlanks(RemoveComments(TrimBlanks(Strip_Line_Number(text)), false)));
+    std::string joined;
+    for (const std::string& word : vb::Split(vb::Replace(code, "\t", " "), " "))
+        if (!word.empty()) joined += (joined.empty() ? "" : " ") + word;
+    return joined == "END SUB" || joined == "END FUNCTION" || joined == "END PROPERTY";
+}
+
+}  // namespace modVBIDEFunctions

@@ -1,0 +1,261 @@
+// The Show, Raise, Next and Blank error handlers and the module-name constant.
+#include "editing/modVBIDEFunctionsErrorHandlers.h"
+
+#include <string>
+
+#include "editing/modVBIDEFunctionsEdit.h"
+#include "ide/modVBIDEFunctions.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
+#include "shared/Globals.h"
+#include "shared/frmVBError.h"
+
+namespace modVBIDEFunctions {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+constexpr std::string_view Q = "\"";
+
+std::string& IndentString() {
+    static std::string indent;
+    return indent;
+}
+
+bool IsStandardModule(vbide::CodeModule& module) {
+    auto component = module.Parent();
+    return component && component->Type() == vbide::vbext_ct_StdModule;
+}
+
+std::string SourceLine(std::string_view lead, std::string_view procedureName, bool standardModule) {
+    const std::string& I = CodeIndent();
+    if (standardModule)
+        return I + std::string(lead) + "Err.Source = Err.Source & vb_module_name & " + std::string(Q) + "." +
+               std::string(procedureName) + std::string(Q);
+    return I + std::string(lead) + "Err.Source = Err.Source & " + std::string(Q) + "." + std::string(Q) +
+           "  & typename(Me) & " + std::string(Q) + "." + std::string(procedureName) + std::string(Q);
+}
+
+std::vector<std::string> HandlerHead(std::string_view kindWord) {
+    return {"Exit " + std::string(kindWord), " ", " errHandler: ", " "};
+}
+
+// Which handler a writer adds.
+enum class Handler { Show, Raise, Next, Blank };
+
+constexpr std::string_view kGoToStatement = "On Error Goto errHandler";
+constexpr std::string_view kResumeNextStatement = "On Error Resume next";
+
+// Adds the start statement after the title, the closing lines before the End line and, where the
+// handler's code needs it, the module-name constant: all in one step.
+void WriteHandler(vbide::CodeModule& module, long titleEndLine, long endLine, std::string_view procedureName,
+                  std::string_view kindWord, Handler handler) {
+    // The body is read as the handler is written around it: an End line that was not found (0) or that
+    // stands above the title is an invalid range, reported before anything changes.
+    if (endLine - titleEndLine < 0) vb::Raise(5);
+    (void)module.Lines(titleEndLine, endLine - titleEndLine);
+    const bool standard = IsStandardModule(module);
+    std::vector<CodeEdit> edits;
+    if ((handler == Handler::Show || handler == Handler::Raise) && standard && NeedsModuleNameConstant(module))
+        edits.push_back({module.CountOfDeclarationLines() + 1, 0, ModuleNameConstantLine(module.Name())});
+    const std::string_view start = handler == Handler::Next ? kResumeNextStatement : kGoToStatement;
+    edits.push_back({titleEndLine + 1, 0, std::string(vb::vbCr) + std::string(start)});
+    std::vector<std::string> closing;
+    switch (handler) {
+        case Handler::Show: closing = ShowHandlerLines(kindWord, procedureName, standard); break;
+        case Handler::Raise: closing = RaiseHandlerLines(kindWord, procedureName, standard); break;
+        case Handler::Blank: closing = BlankHandlerLines(kindWord); break;
+        case Handler::Next: break;
+    }
+    if (!closing.empty()) edits.push_back({endLine, 0, JoinCodeLines(closing)});
+    ApplyCodeEdits(module, std::move(edits));
+}
+
+// The code of a line for the handler and end tests: without its line number and outer blanks.
+std::string StatementOf(std::string_view text) { return TrimBlanks(Strip_Line_Number(text)); }
+
+bool IsHandlerStatement(std::string_view text) {
+    std::string code = vb::UCase(StatementOf(text));
+    if (code.starts_with("ON ERROR GOTO ") || code.starts_with("ON ERROR GOTO\t")) return true;
+    std::string label = vb::UCase(TrimBlanks(RemoveComments(Strip_Line_Number(text), false)));
+    return label == "ERRHANDLER:";
+}
+
+bool IsTitle(std::string_view text) { return Is_Procedure_Title(text) || Is_Property_Title(text); }
+
+// Walks up from `line` to the title of the procedure that holds it (the nearest title at or above it,
+// unless a procedure's End line comes first); 0 when the line is outside every procedure.
+long TitleAbove(vbide::CodeModule& module, long line) {
+    for (long l = line; l >= 1; --l) {
+        std::string text = module.Lines(l, 1);
+        if (IsTitle(text)) return l;
+        if (l != line && IsProcedureEndText(text)) return 0;
+    }
+    return 0;
+}
+
+// How a command finds its procedure: the walk up from the line, past procedures that have a handler.
+struct Found {
+    long title = 0;
+    bool property = false;
+};
+
+Found LocateProcedure(vbide::CodeModule& module, long line, bool propertiesToo) {
+    for (long c = line; c >= 1; --c) {
+        if (At_Procedure_End(module, c)) return {};
+        std::string text = module.Lines(c, 1);
+        if (Is_Procedure_Title(text)) {
+            if (!Handler_Exists(module, c)) return {c, false};
+        } else if (propertiesToo && Is_Property_Title(text)) {
+            if (!Handler_Exists(module, c)) return {c, true};
+        }
+    }
+    return {};
+}
+
+void AddErrorCode(vbide::CodeModule& module, std::string_view procedureName, long line, Handler handler,
+                  std::string_view commandName) {
+    ReportedModuleWrite(kModule, commandName, module.Name(), [&] {
+        Set_Tabs();
+        Found found = LocateProcedure(module, line, handler == Handler::Raise);
+        if (found.title == 0) return;
+        const long c = found.title;
+        std::string name(procedureName);
+        std::string kind;
+        if (found.property) {
+            name = Find_Procedure_Name(module, c);
+            for (std::string_view word : {"Property Get ", "Property Let ", "Property Set "}) name = vb::Replace(name, word, "");
+            kind = "Property";
+        } else {
+            kind = Find_Procedure_Type(module, c, false);
+            if (name != Find_Procedure_Name(module, c)) return;
+        }
+        const long titleEnd = Procedure_Definition_End_Line(module, c);
+        const long endLine = Find_Last_LineNumber(module, c);
+        switch (handler) {
+            case Handler::Show: Create_Show_Error_Handler(module, titleEnd, endLine, name, kind); break;
+            case Handler::Raise: Create_Raise_Error_Handler(module, titleEnd, endLine, name, kind); break;
+            case Handler::Next: Create_Next_Error_Handler(module, titleEnd, endLine, name, kind); break;
+            case Handler::Blank: Create_Blank_Error_Handler(module, titleEnd, endLine, name, kind); break;
+        }
+    });
+}
+
+}  // namespace
+
+const std::string& CodeIndent() { return IndentString(); }
+
+void Set_Tabs() {
+    vb::Reported(kModule, "Set_Tabs", [] {
+        const bool indent = vb::CBool(vb::GetSetting(globals::AppName, "Options", "IC2"));
+        const long tabs = vb::CLng(vb::GetSetting(globals::AppName, "Options", "TaCo3"));
+        std::string I;
+        if (indent && tabs > 0) I.assign(static_cast<std::size_t>(tabs), '\t');
+        IndentString() = std::move(I);
+    });
+}
+
+std::vector<std::string> ShowHandlerLines(std::string_view kindWord, std::string_view procedureName, bool standardModule) {
+    const std::string& I = CodeIndent();
+    std::vector<std::string> lines = HandlerHead(kindWord);
+    lines.push_back(I + "With frmVBError ");
+    lines.push_back(SourceLine("    ", procedureName, standardModule));
+    lines.push_back(I + "    Set .Error = Err");
+    lines.push_back("     ");
+    lines.push_back(I + "    .Show vbModal   ");
+    lines.push_back(I + "    Set frmVBError = Nothing   ");
+    lines.push_back(I + "End With  ");
+    lines.push_back(" ");
+    return lines;
+}
+
+std::vector<std::string> RaiseHandlerLines(std::string_view kindWord, std::string_view procedureName, bool standardModule) {
+    std::vector<std::string> lines = HandlerHead(kindWord);
+    lines.push_back(SourceLine("", procedureName, standardModule));
+    lines.push_back("");
+    lines.push_back(CodeIndent() + "Err.Raise Err.Number, Err.Source, Err.Description");
+    lines.push_back(" ");
+    return lines;
+}
+
+std::vector<std::string> BlankHandlerLines(std::string_view kindWord) {
+    std::vector<std::string> lines = HandlerHead(kindWord);
+    lines.insert(lines.end(), {" ", " "});
+    return lines;
+}
+
+void Create_Show_Error_Handler(vbide::CodeModule& module, long titleEndLine, long endLine,
+                               std::string_view procedureName, std::string_view kindWord) {
+    vb::PassedOn(kModule, "Create_Show_Error_Handler",
+                 [&] { WriteHandler(module, titleEndLine, endLine, procedureName, kindWord, Handler::Show); });
+}
+
+void Create_Raise_Error_Handler(vbide::CodeModule& module, long titleEndLine, long endLine,
+                                std::string_view procedureName, std::string_view kindWord) {
+    vb::PassedOn(kModule, "Create_Raise_Error_Handler",
+                 [&] { WriteHandler(module, titleEndLine, endLine, procedureName, kindWord, Handler::Raise); });
+}
+
+void Create_Next_Error_Handler(vbide::CodeModule& module, long titleEndLine, long endLine,
+                               std::string_view procedureName, std::string_view kindWord) {
+    vb::PassedOn(kModule, "Create_Next_Error_Handler",
+                 [&] { WriteHandler(module, titleEndLine, endLine, procedureName, kindWord, Handler::Next); });
+}
+
+void Create_Blank_Error_Handler(vbide::CodeModule& module, long titleEndLine, long endLine,
+                                std::string_view procedureName, std::string_view kindWord) {
+    vb::PassedOn(kModule, "Create_Blank_Error_Handler",
+                 [&] { WriteHandler(module, titleEndLine, endLine, procedureName, kindWord, Handler::Blank); });
+}
+
+bool Handler_Exists(vbide::CodeModule& module, long line) {
+    return vb::PassedOn(kModule, "Handler_Exists", [&] {
+        const long count = module.CountOfLines();
+        if (line < 1 || line > count) return false;
+        long title = TitleAbove(module, line);
+        long from = title > 0 ? title + 1 : line + 1;
+        for (long l = from; l <= count; ++l) {
+            std::string text = module.Lines(l, 1);
+            if (IsHandlerStatement(text)) return true;
+            if (IsProcedureEndText(text) || IsTitle(text)) return false;
+        }
+        return false;
+    });
+}
+
+std::string ModuleNameConstantLine(std::string_view moduleName) {
+    return "Private Const VB_MODULE_NAME = " + std::string(Q) + "." + std::string(moduleName) + std::string(Q) +
+           " '* Used in Error Handling";
+}
+
+bool NeedsModuleNameConstant(vbide::CodeModule& module) {
+    const long declarations = module.CountOfDeclarationLines();
+    return module.Lines(1, declarations).find("Private Const VB_MODULE_NAME = ") == std::string::npos;
+}
+
+bool Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& module) {
+    return vb::Reported(kModule, "Ensure_VB_Module_Name_Is_Defined", [&] {
+        if (!NeedsModuleNameConstant(module)) return false;
+        ReplaceCodeLines(module, module.CountOfDeclarationLines() + 1, 0, ModuleNameConstantLine(module.Name()));
+        return true;
+    }, false);
+}
+
+void Add_Show_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line) {
+    AddErrorCode(module, procedureName, line, Handler::Show, "Add_Show_Error_Code");
+}
+void Add_Raise_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line) {
+    AddErrorCode(module, procedureName, line, Handler::Raise, "Add_Raise_Error_Code");
+}
+void Add_Next_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line) {
+    AddErrorCode(module, procedureName, line, Handler::Next, "Add_Next_Error_Code");
+}
+void Add_Blank_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line) {
+    AddErrorCode(module, procedureName, line, Handler::Blank, "Add_Blank_Error_Code");
+}
+
+}  // namespace modVBIDEFunctions

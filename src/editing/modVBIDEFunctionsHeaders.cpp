@@ -1,0 +1,578 @@
+// The procedure header block and the Procedure Header command.
+#include "editing/modVBIDEFunctionsHeaders.h"
+
+#include <array>
+#include <cctype>
+#include <vector>
+
+#include "editing/modVBIDEFunctionsEdit.h"
+#include "ide/IdeObjects.h"
+#include "ide/modGeneral.h"
+#include "ide/modVBIDEFunctions.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "shared/Globals.h"
+#include "shared/frmVBError.h"
+#include "shared/modGeneral.h"
+
+namespace modVBIDEFunctions {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+
+// The continuation prefix after the comment character: fifteen blanks and a colon.
+constexpr std::string_view kContinuationMark = "               :";
+
+std::string Option(std::string_view name) { return vb::GetSetting(globals::AppName, "Options", name); }
+std::string Option(std::string_view name, std::string_view fallback) {
+    return vb::GetSetting(globals::AppName, "Options", name, fallback);
+}
+
+// The header indent: TaHe5 tabs when InHe4 is on.
+std::string HeaderIndent(bool on, long tabs) { return on && tabs > 0 ? std::string(static_cast<std::size_t>(tabs), '\t') : std::string{}; }
+
+// The header indent read with the readers' defaults (off, no tabs).
+std::string ReaderIndent() {
+    return HeaderIndent(vb::CBool(Option("InHe4", "False")), vb::CLng(Option("TaHe5", "0")));
+}
+
+struct Field {
+    std::string_view label;
+    std::string_view switchName;
+};
+// Name, Description, Parameters, Returns, Called From, Author, Date, Note, History.
+constexpr std::array<Field, 9> kFields{{
+    {"  Name         : ", "SN25"},
+    {"  Description  : ", "SD26"},
+    {"  Parameters   : ", "SP27"},
+    {"  Returns      : ", "SR28"},
+    {"  Called From  : ", "SCF29"},
+    {"  Author       : ", "SA30"},
+    {"  Date         : ", "SD31"},
+    {"  Note         : ", "SN32"},
+    {"  History      : ", "SH33"},
+}};
+constexpr std::size_t kHistory = 8;
+
+// A border: the indent, an apostrophe and `length` copies of the comment character's first character.
+std::string Border(const std::string& indent, const std::string& commentChar, long length) {
+    if (commentChar.empty() || length < 0) vb::Raise(5);
+    return indent + "'" + std::string(static_cast<std::size_t>(length), commentChar.front());
+}
+
+// A date value as the block writes it: the given text, or now when it is blank, in the pattern.
+std::string DateValue(std::string_view given, std::string_view pattern) {
+    if (vb::Trim(given).empty()) return vb::Format(vb::Now(), pattern);
+    double date = 0;
+    if (!ReadDateText(given, date)) return std::string(given);
+    return vb::Format(vb::Date{date}, pattern);
+}
+
+// The first line of the run of comment and blank lines right above `line` (`line` itself when there
+// is none) as the writers clear it.
+struct Clearing {
+    long first = 0;      // first line to remove
+    long count = 0;      // lines removed
+    bool emptyFirst = false;  // line 1 was a comment: an empty line takes its place
+};
+
+Clearing ClearAbove(vbide::CodeModule& module, long line, bool keepBlankFirstLine) {
+    long top = line;
+    bool emptyFirst = false;
+    while (top > 1) {
+        std::string above = module.Lines(top - 1, 1);
+        if (IsCommentText(above)) {
+            --top;
+            if (top == 1 && keepBlankFirstLine) {
+                emptyFirst = true;
+                break;
+            }
+        } else if (IsBlankText(above) && (top > 2 || !keepBlankFirstLine)) {
+            --top;
+        } else {
+            break;
+        }
+    }
+    long count = line - top;
+    if (line <= module.CountOfLines() && IsBlankText(module.Lines(line, 1))) ++count;  // a blank title line goes too
+    return {top, count, emptyFirst};
+}
+
+// ---- Reading an existing block ----
+
+// Lines first .. last of the comment block that ends at or just above `line` (blank lines between the
+// block and the line skipped); first > last when there is none.
+std::pair<long, long> BlockAbove(vbide::CodeModule& module, long line) {
+    long bottom = std::min(line, module.CountOfLines());
+    while (bottom >= 1 && IsBlankText(module.Lines(bottom, 1)) && !IsCommentText(module.Lines(bottom, 1))) --bottom;
+    long top = bottom;
+    while (top >= 1 && IsCommentText(module.Lines(top, 1))) --top;
+    return {top + 1, bottom};
+}
+
+// The text of a comment line after its apostrophe and comment characters (indent allowed): for
+// "'*  Author       : ann" it is "  Author       : ann".
+std::string AfterCommentChars(std::string_view text) {
+    std::string body = TrimBlanks(text);
+    if (body.empty() || body.front() != '\'') return {};
+    std::size_t i = 1;
+    while (i < body.size() && body[i] != ' ' && body[i] != '\t' && body[i] != ':') ++i;
+    return body.substr(i);
+}
+
+// The line is a field line of `field`: blanks, the field word, blanks, a colon. Gives the text after
+// the colon, untrimmed.
+bool FieldValue(std::string_view text, std::string_view field, std::string& value) {
+    std::string rest = AfterCommentChars(text);
+    std::string_view r = rest;
+    while (!r.empty() && (r.front() == ' ' || r.front() == '\t')) r.remove_prefix(1);
+    if (!r.starts_with(field)) return false;
+    r.remove_prefix(field.size());
+    while (!r.empty() && r.front() == ' ') r.remove_prefix(1);
+    if (r.empty() || r.front() != ':') return false;
+    value = std::string(r.substr(1));
+    return true;
+}
+
+// A continuation line: blanks only between the comment characters and the colon.
+bool ContinuationValue(std::string_view text, std::string& value) {
+    std::string rest = AfterCommentChars(text);
+    std::string_view r = rest;
+    if (r.empty() || (r.front() != ' ' && r.front() != ':')) return false;
+    while (!r.empty() && r.front() == ' ') r.remove_prefix(1);
+    if (r.empty() || r.front() != ':') return false;
+    value = std::string(r.substr(1));
+    return true;
+}
+
+// The field's value in the block above `line`, its continuation lines joined with one blank.
+std::string ReadField(vbide::CodeModule& module, long line, std::string_view field) {
+    auto [first, last] = BlockAbove(module, line);
+    for (long l = first; l <= last; ++l) {
+        std::string value;
+        if (!FieldValue(module.Lines(l, 1), field, value)) continue;
+        std::string result = vb::Trim(value);
+        for (long c = l + 1; c <= last; ++c) {
+            std::string more;
+            if (!ContinuationValue(module.Lines(c, 1), more)) break;
+            more = vb::Trim(more);
+            if (more.empty()) continue;
+            if (!result.empty()) result += " ";
+            result += more;
+        }
+        return result;
+    }
+    return {};
+}
+
+std::string SingleBlanks(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += c;
+    }
+    return out;
+}
+
+// A parameter part's key: its first word, or the word after "Optional"; continuation marks left out.
+std::string ParameterKey(std::string_view part) {
+    std::string text(part);
+    if (auto cr = text.find_last_of("\r\n"); cr != std::string::npos) {
+        text = text.substr(cr + 1);
+        std::string value;
+        if (ContinuationValue(text, value)) text = value;
+    }
+    std::vector<std::string> words;
+    for (const std::string& w : vb::Split(vb::Replace(vb::Trim(text), "\t", " "), " "))
+        if (!w.empty()) words.push_back(w);
+    if (words.empty()) return {};
+    if (words[0] == "Optional") return words.size() > 1 ? words[1] : std::string{};
+    return words.size() > 1 ? words[0] : std::string{};
+}
+
+std::string MergeParameterComments(const std::string& parameters, const std::string& old) {
+    std::vector<std::string> fresh = vb::Split(parameters, ",");
+    const std::vector<std::string> previous = vb::Split(old, ",");
+    for (std::string& part : fresh) {
+        const std::string key = ParameterKey(part);
+        if (key.empty()) continue;
+        for (const std::string& before : previous)
+            if (ParameterKey(before) == key) part += GetParameterComment(before);
+    }
+    return vb::Join(fresh, ",");
+}
+
+CallersSearch& Callers() {
+    static CallersSearch search;
+    return search;
+}
+
+void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureName, long line, bool skipCalledFrom) {
+    // The title: walk up from the line; an End line or passing line 1 means there is none.
+    for (long l = line; l >= 1; --l) {
+        if (At_Procedure_End(module, l)) return;
+        std::string text = module.Lines(l, 1);
+        if (Is_Procedure_Title(text)) {
+            const long T = l;
+            const bool calledFrom = vb::CBool(Option("SCF29", "False"));
+            if (!Header_Exists(module, T)) {
+                std::string returns = Find_Procedure_Return_Type(module, T, false);
+                std::string parameters = Find_Parameter_String(module, T);
+                std::string callers = calledFrom && !skipCalledFrom ? Get_Called_From_Text(module, T) : std::string{};
+                Create_Header(module, procedureName, parameters, returns, T, "", modGeneral::GetCurrentUser(), callers,
+                              vb::Format(vb::Now()));
+                return;
+            }
+            std::string description = Get_Field_From_Procedure_Header(module, T - 1, "Description");
+            std::string author = Get_Field_From_Procedure_Header(module, T - 1, "Author");
+            std::string callers = calledFrom ? Get_Called_From_Text(module, T) : std::string{};
+            std::string date = Get_Field_From_Procedure_Header(module, T - 1, "Date");
+            std::string name = Find_Procedure_Name(module, T);
+            std::string returns = Find_Procedure_Return_Type(module, T, false);
+            std::string parameters = Find_Parameter_String(module, T);
+            std::string old = GetCurrentParameters(module, T);
+            if (!vb::Trim(old).empty()) parameters = MergeParameterComments(parameters, old);
+            Create_Header(module, name, parameters, returns, T, description, author, callers, date);
+            return;
+        }
+        if (Is_Property_Title(text)) {
+            std::string name = Find_Procedure_Name(module, l);
+            for (std::string_view word : {"Property Get ", "Property Let ", "Property Set "}) name = vb::Replace(name, word, "");
+            std::string description = GetIndividualPropertyDescription(module, l);
+            CreatePropertyHeader(module, l, vb::Trim(name), description);
+            return;
+        }
+    }
+}
+
+// Day, month and year from the numbers and month name of a date text.
+bool DatePart(const std::vector<std::string>& numbers, int monthName, int& year, int& month, int& day) {
+    auto value = [&](std::size_t i) { return std::stoi(numbers[i]); };
+    auto isYear = [&](std::size_t i) { return numbers[i].size() >= 3 || value(i) > 31; };
+    const vb::Date today = vb::Today();
+    year = vb::Year(today);
+    if (monthName > 0) {
+        month = monthName;
+        if (numbers.size() == 1) {
+            day = value(0);
+        } else if (numbers.size() == 2) {
+            if (isYear(0)) {
+                year = value(0);
+                day = value(1);
+            } else {
+                day = value(0);
+                year = value(1);
+                if (numbers[1].size() <= 2) year += year < 30 ? 2000 : 1900;
+            }
+        } else {
+            return false;
+        }
+    } else if (numbers.size() == 3) {
+        if (isYear(0)) {
+            year = value(0);
+            month = value(1);
+            day = value(2);
+        } else {
+            month = value(0);
+            day = value(1);
+            year = value(2);
+            if (numbers[2].size() <= 2) year += year < 30 ? 2000 : 1900;
+            if (month > 12 && day <= 12) std::swap(month, day);
+        }
+    } else if (numbers.size() == 2) {
+        month = value(0);
+        day = value(1);
+        if (month > 12 && day <= 12) std::swap(month, day);
+    } else {
+        return false;
+    }
+    if (month < 1 || month > 12 || day < 1 || year < 100 || year > 9999) return false;
+    const vb::Date d = vb::DateSerial(year, month, day);
+    return vb::Day(d) == day && vb::Month(d) == month;
+}
+
+}  // namespace
+
+void SetCallersSearch(CallersSearch search) { Callers() = std::move(search); }
+
+bool ReadDateText(std::string_view text, double& date) {
+    std::string s = vb::LCase(vb::Trim(text));
+    if (s.empty()) return false;
+    std::vector<std::string> numbers;
+    int monthName = 0;
+    bool pm = false, am = false, hasTime = false;
+    int hour = 0, minute = 0, second = 0;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == ' ' || c == ',' || c == '/' || c == '-' || c == '.') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == ':')) ++j;
+            std::string token = s.substr(i, j - i);
+            if (token.find(':') != std::string::npos) {
+                if (hasTime) return false;
+                std::vector<std::string> parts = vb::Split(token, ":");
+                if (parts.size() < 2 || parts.size() > 3) return false;
+                for (const std::string& p : parts)
+                    if (p.empty() || p.size() > 2) return false;
+                hour = std::stoi(parts[0]);
+                minute = std::stoi(parts[1]);
+                second = parts.size() == 3 ? std::stoi(parts[2]) : 0;
+                hasTime = true;
+            } else {
+                if (token.size() > 4) return false;
+                numbers.push_back(token);
+            }
+        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+            while (j < s.size() && std::isalpha(static_cast<unsigned char>(s[j]))) ++j;
+            std::string word = s.substr(i, j - i);
+            if (word == "am" || word == "a") {
+                am = true;
+            } else if (word == "pm" || word == "p") {
+                pm = true;
+            } else {
+                bool known = false;
+                for (int m = 1; m <= 12 && !known; ++m) {
+                    std::string full = vb::LCase(vb::MonthName(m)), shortName = vb::LCase(vb::MonthName(m, true));
+                    if (word == full || word == shortName || (word.size() >= 3 && full.starts_with(word))) {
+                        if (monthName) return false;
+                        monthName = m;
+                        known = true;
+                    }
+                }
+                for (int w = 1; w <= 7 && !known; ++w)
+                    if (word == vb::LCase(vb::WeekdayName(w)) || word == vb::LCase(vb::WeekdayName(w, true))) known = true;
+                if (!known) return false;
+            }
+        } else {
+            return false;
+        }
+        i = j;
+    }
+    if ((am || pm) && !hasTime) return false;
+    if (hasTime) {
+        if (am || pm) {
+            if (hour < 1 || hour > 12) return false;
+            if (pm && hour < 12) hour += 12;
+            if (am && hour == 12) hour = 0;
+        }
+        if (hour > 23 || minute > 59 || second > 59) return false;
+    }
+    double day = 0;
+    if (!numbers.empty() || monthName) {
+        int year = 0, month = 0, d = 0;
+        if (!DatePart(numbers, monthName, year, month, d)) return false;
+        day = vb::DateSerial(year, month, d).value;
+    } else if (!hasTime) {
+        return false;
+    }
+    date = day + (hasTime ? vb::TimeSerial(hour, minute, second).value : 0);
+    return true;
+}
+
+void Create_Header(vbide::CodeModule& module, std::string_view name, std::string_view parameters,
+                   std::string_view returns, long line, std::string_view description, std::string_view author,
+                   std::string_view calledFrom, std::string_view date) {
+    vb::PassedOn(kModule, "Create_Header", [&] {
+        const bool lineAfter = vb::CBool(Option("LAH8"));
+        const bool indentOn = vb::CBool(Option("InHe4"));
+        const long tabs = vb::CLng(Option("TaHe5"));
+        const bool spacers = vb::CBool(Option("BLInH6"));
+        const std::string C = Option("CoCh10");
+        const long borderLength = vb::CLng(Option("CoNu11"));
+        const std::string pattern = Option("DefDF17");
+        std::array<bool, 9> on{};
+        for (std::size_t f = 0; f < kFields.size(); ++f) on[f] = vb::CBool(Option(kFields[f].switchName));
+        const std::string I = HeaderIndent(indentOn, tabs);
+        const std::string B = Border(I, C, borderLength);
+
+        std::string who(author);
+        if (vb::Trim(who).empty()) who = modGeneral::GetCurrentUser();
+        const std::array<std::string, 9> values{std::string(name),        std::string(description),
+                                                std::string(parameters),  std::string(returns),
+                                                std::string(calledFrom),  who,
+                                                DateValue(date, pattern), std::string{},
+                                                std::string{}};
+
+        const Clearing clear = ClearAbove(module, line, true);
+        std::vector<std::string> block;
+        if (clear.emptyFirst) block.emplace_back();
+        block.push_back(I);
+        block.push_back(B);
+        for (std::size_t f = 0; f < kFields.size(); ++f) {
+            if (!on[f]) continue;
+            block.push_back(I + "'" + C + std::string(kFields[f].label) + values[f]);
+            if (spacers && f != kHistory) block.push_back(I + "'" + C + " ");
+        }
+        block.push_back(B);
+        if (lineAfter) block.push_back(I);
+        ReplaceCodeLines(module, clear.first, clear.count, JoinCodeLines(block));
+    });
+}
+
+void CreatePropertyHeader(vbide::CodeModule& module, long line, std::string_view name, std::string_view description) {
+    ReportedModuleWrite(kModule, "CreatePropertyHeader", module.Name(), [&] {
+        const std::string C = Option("CoCh10");
+        const std::string B = Border("", C, vb::CLng(Option("CoNu11")));
+        const Clearing clear = ClearAbove(module, line, false);
+        std::vector<std::string> block{"",
+                                       B,
+                                       "'" + C,
+                                       "'" + C + "  Name         : " + std::string(name),
+                                       "'" + C + "  Description  : " + std::string(description),
+                                       "'" + C + " ",
+                                       B,
+                                       ""};
+        ReplaceCodeLines(module, clear.first, clear.count, JoinCodeLines(block));
+    });
+}
+
+bool Header_Exists_Within_Procedure(vbide::CodeModule& module, long titleLine) {
+    return vb::PassedOn(kModule, "Header_Exists_Within_Procedure", [&] {
+        const long count = module.CountOfLines();
+        auto squeezed = [&](long l) { return l <= count ? vb::LCase(Remove_Char(module.Lines(l, 1), " ")) : std::string{}; };
+        for (long i = titleLine + 1; i <= std::min(titleLine + 18, count); ++i) {
+            std::string text = module.Lines(i, 1);
+            std::string trimmed = TrimBlanks(text);
+            if ((trimmed.starts_with("'---------") || trimmed.starts_with("'*********")) &&
+                vb::Replace(squeezed(i + 1), "\t", "").starts_with("'name:") &&
+                vb::Replace(squeezed(i + 2), "\t", "").starts_with("'description:"))
+                return true;
+            for (std::string_view end : {"End Sub", "End Function", "End Property", "Exit Sub", "Exit Function", "Exit Property"})
+                if (trimmed.starts_with(end)) return false;
+        }
+        return false;
+    });
+}
+
+bool Header_Exists(vbide::CodeModule& module, long titleLine) {
+    return vb::PassedOn(kModule, "Header_Exists", [&] {
+        const std::string C = Option("CoCh10", "*");
+        if (Header_Exists_Within_Procedure(module, titleLine)) return true;
+        const long count = module.CountOfLines();
+        const std::string border = "'" + (C.empty() ? std::string{} : std::string(16, C.front()));
+        const std::string nameLine = "'" + C + "  Name         : ";
+        const std::string plainNameLine = "'  Name         : ";
+        auto text = [&](long l) { return l >= 1 && l <= count ? TrimBlanks(module.Lines(l, 1)) : std::string{}; };
+        for (long i = std::min(titleLine + 1, count); i >= 1; --i) {
+            const std::string here = text(i), below = text(i + 1);
+            if (here.starts_with(nameLine)) return true;
+            if (!C.empty() && here.starts_with(border) && below.starts_with(plainNameLine)) return true;
+            if (i >= titleLine) continue;  // the title and the line below it are not the previous procedure's end
+            for (std::string_view end : {"End Sub", "End Function", "End Property", "Exit Sub", "Exit Function", "Exit Property"})
+                if (here.starts_with(end)) return false;
+        }
+        return false;
+    });
+}
+
+std::string Remove_Char(std::string_view text, std::string_view character) {
+    return vb::Reported(kModule, "Remove_Char", [&] {
+        if (character.empty()) return std::string(text);
+        std::string out;
+        for (char c : text)
+            if (c != character.front()) out += c;
+        return out;
+    });
+}
+
+std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine) {
+    return vb::PassedOn(kModule, "Find_Parameter_String", [&] {
+        const std::string I = ReaderIndent();
+        const std::string C = Option("CoCh10", "*");
+        long l = titleLine;
+        std::string current = module.Lines(l, 1);
+        std::string text = current;
+        while (vb::Right(current, 3).find('_') != std::string::npos && l < module.CountOfLines()) {
+            current = module.Lines(++l, 1);
+            text += vb::Trim(current);
+        }
+        if (vb::Left(text, vb::InStr(text, "(")).find("Sub") == std::string::npos) {
+            long as = vb::InStrRev(vb::LCase(text), ") as");
+            if (as > 0) text = vb::Left(text, as);
+        }
+        const long open = vb::InStr(text, "(");
+        const long close = vb::InStrRev(text, ")");
+        std::string list = open > 0 && close > open ? vb::Mid(text, open + 1, close - open - 1) : std::string{};
+        list = vb::Replace(vb::Replace(list, "ByVal ", ""), "ByRef ", "");
+        list = vb::Replace(list, " _", " ");
+        std::string broken;
+        long commas = 0;
+        for (char c : list) {
+            broken += c;
+            if (c == ',' && ++commas % 2 == 0) broken += std::string(vb::vbCr) + I + "'" + C + std::string(kContinuationMark);
+        }
+        if (vb::Trim(broken).empty()) broken = "None";
+        return vb::Replace(broken, " As ", " - ");
+    });
+}
+
+void Add_Procedure_Header(vbide::CodeModule& module, std::string_view procedureName, long line, bool skipCalledFrom) {
+    ReportedModuleWrite(kModule, "Add_Procedure_Header", module.Name(),
+                        [&] { WriteProcedureHeader(module, procedureName, line, skipCalledFrom); });
+}
+
+std::string Get_Field_From_Procedure_Header(vbide::CodeModule& module, long line, std::string_view field) {
+    return vb::Reported(kModule, "Get_Field_From_Procedure_Header", [&] {
+        std::string value = ReadField(module, line, field);
+        value = vb::Replace(value, "'" + Option("CoCh10") + std::string(kContinuationMark), "");
+        return SingleBlanks(value);
+    });
+}
+
+std::string GetIndividualPropertyDescription(vbide::CodeModule& module, long titleLine) {
+    return vb::Reported(kModule, "GetIndividualPropertyDescription",
+                        [&] { return ReadField(module, titleLine - 1, "Description"); });
+}
+
+std::string GetCurrentParameters(vbide::CodeModule& module, long line) {
+    return vb::Reported(kModule, "GetCurrentParameters", [&] { return ReadField(module, line - 1, "Parameters"); });
+}
+
+std::string GetParameterComment(std::string_view part) {
+    return vb::Reported(kModule, "GetParameterComment", [&] {
+        std::string text = vb::Trim(part);
+        if (auto cr = text.find_last_of("\r\n"); cr != std::string::npos) {
+            std::string value;
+            text = ContinuationValue(text.substr(cr + 1), value) ? vb::Trim(value) : vb::Trim(text.substr(cr + 1));
+        }
+        const int wanted = vb::Left(text, 8) == "Optional" ? 4 : 3;
+        int blanks = 0;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == ' ' && ++blanks == wanted) return text.substr(i);
+        return std::string{};
+    });
+}
+
+std::string Get_Called_From_Text(vbide::CodeModule& module, long titleLine) {
+    const long start = modGeneral::GetProcedureRealStartLine(module, titleLine, false);
+    ide::Require(module.CodePane()).SetSelection(start, 1, start, 1);
+    std::string text = Callers() ? Callers()(module) : std::string{};
+    const std::string C = Option("CoCh10", "*");
+    const long width = vb::CLng(Option("etrertretre4fg405ertwrt", "80"));
+    const std::string I = ReaderIndent();
+    if (vb::Len(text) <= width || width <= 19) return text;
+    modGeneral::StringArray pieces = modGeneral::SplitLineToArray(text, width - 19);
+    std::string out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i == 0) {
+            out = pieces[0];
+            continue;
+        }
+        out += std::string(vb::vbCrLf) + I + "'" + C + std::string(kContinuationMark) + " " + vb::Trim(pieces[i]);
+    }
+    return out;
+}
+
+}  // namespace modVBIDEFunctions

@@ -1,0 +1,107 @@
+// The re-coder dispatcher.
+#include "editing/modVBIDEFunctionsRecoder.h"
+
+#include "editing/modVBIDEFunctionsCase.h"
+#include "editing/modVBIDEFunctionsComments.h"
+#include "editing/modVBIDEFunctionsErrorHandlers.h"
+#include "editing/modVBIDEFunctionsHeaders.h"
+#include "editing/modVBIDEFunctionsWith.h"
+#include "ide/IdeObjects.h"
+#include "ide/modVBIDEFunctions.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBE.h"
+#include "shared/frmVBError.h"
+
+namespace modVBIDEFunctions {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+constexpr std::string_view kProcedure = "Get_Name_Of_Current_Procedure";
+
+void RunCommand(std::string_view key, long line, const std::string& procedureName, long startColumn, long endLine,
+                std::shared_ptr<vbide::CodeModule>& codeModule) {
+    namespace K = RecoderKey;
+    auto module = [&]() -> vbide::CodeModule& { return ide::Require(codeModule); };
+    auto pane = [&]() -> vbide::CodePane& { return ide::Require(module().CodePane()); };
+    const bool oneLine = line == endLine;
+    LineToolCommands& tools = LineTools();
+    if (key == K::ShowError) {
+        Add_Show_Error_Code(module(), procedureName, line);
+    } else if (key == K::RaiseError) {
+        Add_Raise_Error_Code(module(), procedureName, line);
+    } else if (key == K::NextError) {
+        Add_Next_Error_Code(module(), procedureName, line);
+    } else if (key == K::BlankError) {
+        Add_Blank_Error_Code(module(), procedureName, line);
+    } else if (key == K::ProcedureHeader) {
+        Add_Procedure_Header(module(), procedureName, line, false);
+    } else if (key == K::ThreeLineComment) {
+        Write_3Line_Comment_Block(module(), line);
+    } else if (key == K::SplitLine) {
+        if (tools.LineSplitter) tools.LineSplitter(codeModule, line, startColumn);
+    } else if (key == K::JoinLines) {
+        if (tools.JoinLines) tools.JoinLines(codeModule, line, startColumn);
+    } else if (key == K::AutoWith) {
+        if (!oneLine) Auto_With(module(), line, endLine);
+    } else if (key == K::SortLines) {
+        if (!oneLine) SortCodeModLines(module(), line, endLine);
+    } else if (key == K::RemoveLineNumbers) {
+        if (!oneLine && tools.RemoveLineNumbersFromSelectedCode)
+            tools.RemoveLineNumbersFromSelectedCode(codeModule, line, endLine);
+    } else if (key == K::AddLineNumbers) {
+        if (!oneLine && tools.AddLineNumbersToSelectedCode) tools.AddLineNumbersToSelectedCode(codeModule, line, endLine);
+    } else if (key == K::FiveLineComment) {
+        Write_5Line_Comment_Block(module(), line);
+    } else if (key == K::CommentBlock) {
+        Write_Comment_Block(pane());
+    } else if (key == K::UncommentBlock) {
+        Write_Uncomment_Block(pane());
+    } else if (key == K::UpperCase) {
+        MakeSelectionCase(pane(), "UCASE");
+    } else if (key == K::LowerCase) {
+        MakeSelectionCase(pane(), "LCASE");
+    } else if (key == K::ProperCase) {
+        MakeSelectionCase(pane(), "PROPER");
+    }
+}
+
+}  // namespace
+
+LineToolCommands& LineTools() {
+    static LineToolCommands tools;
+    return tools;
+}
+
+void Get_Name_Of_Current_Procedure(std::string_view commandKey, long line, std::string procedureName,
+                                   std::shared_ptr<vbide::CodeModule>& codeModule) {
+    try {
+        auto activePane = ide::Require(CodeVBInstance).ActiveCodePane();
+        if (!activePane) return;
+        long startColumn = 0, endLine = 0;
+        if (line == -1) {
+            std::shared_ptr<vbide::CodeModule> active = activePane->CodeModule();
+            vbide::CodeModule& module = ide::Require(active);
+            long startLine = 0, endColumn = 0;
+            ide::Require(module.CodePane()).GetSelection(startLine, startColumn, endLine, endColumn);
+            line = startLine;
+            long kind = 0;
+            procedureName = line <= module.CountOfLines() ? module.ProcOfLine(line, kind) : std::string{};
+            codeModule = active;
+        }
+        Set_Tabs();
+        RunCommand(commandKey, line, procedureName, startColumn, endLine, codeModule);
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        if (e.Number == vbErrModuleReadOnly) {
+            const std::string name = codeModule ? codeModule->Name() : std::string{};
+            throw vb::Error(vbErrModuleReadOnly, e.Source + "." + std::string(kProcedure), ModuleReadOnlyText(name));
+        }
+        vb::AppendSource(e, kModule, kProcedure);
+        vb::ReportError(e);
+    }
+}
+
+}  // namespace modVBIDEFunctions

@@ -1,0 +1,74 @@
+// Auto With and sorted lines.
+#include "editing/modVBIDEFunctionsWith.h"
+
+#include "editing/modVBIDEFunctionsEdit.h"
+#include "ide/IdeObjects.h"
+#include "ide/modVBIDEFunctions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "shared/frmVBError.h"
+#include "shared/modGeneral.h"
+
+namespace modGeneral {
+
+long FindCommonWithPrefix(const std::vector<std::string>& lines) {
+    try {
+        if (lines.empty()) return -1;
+        const std::string& first = lines.front();
+        long p = vb::InStrRev(first, ".");
+        while (true) {
+            const std::string candidate = vb::UCase(vb::Left(first, p));
+            bool shared = true;
+            for (std::size_t i = 1; i < lines.size() && shared; ++i)
+                shared = vb::UCase(vb::Left(lines[i], p)) == candidate;
+            if (shared) break;
+            p = p > 1 ? vb::InStrRev(first, ".", p - 1) : 0;
+        }
+        const std::string trimmed = vb::Trim(vb::Left(first, p));
+        if (!trimmed.empty() && trimmed.find(' ') == std::string::npos) return p;
+        return -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+}  // namespace modGeneral
+
+namespace modVBIDEFunctions {
+
+namespace {
+constexpr std::string_view kModule = "modVBIDEFunctions";
+}
+
+void Auto_With(vbide::CodeModule& module, long first, long last) {
+    ReportedModuleWrite(kModule, "Auto_With", module.Name(), [&] {
+        std::vector<std::string> lines = ReadCodeLines(module, first, last);
+        if (lines.empty()) return;
+        const long indent = White_Space(lines.front());
+        const long p = modGeneral::FindCommonWithPrefix(lines);
+        if (p < 0) return;
+        const std::string reference = vb::LTrim(vb::Left(lines.front(), p - 1));
+        if (reference.empty()) return;  // a lone dot: the lines already stand in a With block
+        const std::string I(static_cast<std::size_t>(indent), ' ');
+        std::vector<std::string> block{I + "With " + reference, ""};
+        for (const std::string& line : lines) block.push_back(I + "\t" + vb::Mid(line, p));
+        block.push_back(I + "End With");
+        ReplaceCodeLines(module, first, last - first + 1, JoinCodeLines(block));
+        const long after = first + static_cast<long>(lines.size()) + 3;
+        vb::Quietly([&] { ide::Require(module.CodePane()).SetSelection(after, indent + 1, after, indent + 1); });
+    });
+}
+
+void SortCodeModLines(vbide::CodeModule& module, long first, long last) {
+    ReportedModuleWrite(kModule, "SortCodeModLines", module.Name(), [&] {
+        std::vector<std::string> lines = ReadCodeLines(module, first, last);
+        if (lines.empty()) return;
+        modGeneral::QuickTrimmedSort(lines, 0, static_cast<long>(lines.size()) - 1);
+        ReplaceCodeLines(module, first, last - first + 1, JoinCodeLines(lines));
+        ide::Require(module.CodePane()).SetSelection(last, 1, last, 1);
+    });
+}
+
+}  // namespace modVBIDEFunctions
