@@ -49,7 +49,8 @@ void BM_ProcOfLineEveryLine(benchmark::State& state) {
         for (auto& component : *project->VBComponents()) {
             auto code = component->CodeModule();
             // a change first, so that every pass builds each module's table once
-            code->ReplaceLine(1, "Option Explicit");
+            code->InsertLines(1, "' x");
+            code->DeleteLines(1);
             const long n = code->CountOfLines();
             long kind = 0;
             for (long line = 1; line <= n; ++line) benchmark::DoNotOptimize(code->ProcOfLine(line, kind));
