@@ -461,3 +461,42 @@ TEST(SaveProject, TheExampleProjectRoundTripsByteForByte) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OpenProject, EveryKindOfComponentGetsItsType) {
+    auto vbe = VBE::Create();
+    auto p = vbe->Open(vbide_test::FixturePath("kinds/Kinds.vbp"));
+    EXPECT_EQ(p->Type(), vbext_pt_ActiveXDll);
+    EXPECT_EQ(p->BuildFileName(), vbide_test::FixturePath("kinds/Kinds.dll"));
+    struct Expect {
+        const char* name;
+        vbext_ComponentType type;
+        long files;
+        const char* window;
+    };
+    const Expect expected[] = {
+        {"mdiMain", vbext_ct_VBMDIForm, 1, "mdiMain (MDIForm)"},
+        {"ctlBox", vbext_ct_UserControl, 2, "ctlBox (UserControl)"},
+        {"pagBox", vbext_ct_PropPage, 1, "pagBox (PropertyPage)"},
+        {"docMain", vbext_ct_DocObject, 1, "docMain (UserDocument)"},
+        {"Connect", vbext_ct_ActiveXDesigner, 1, "Connect (Designer)"},
+        {"Kinds.res", vbext_ct_ResFile, 1, nullptr},
+    };
+    ASSERT_EQ(p->VBComponents()->Count(), static_cast<long>(std::size(expected)));
+    for (long i = 1; i <= p->VBComponents()->Count(); ++i) {
+        auto c = p->VBComponents()->Item(i);
+        const Expect& e = expected[i - 1];
+        EXPECT_EQ(c->Name(), e.name);
+        EXPECT_EQ(c->Type(), e.type) << e.name;
+        EXPECT_EQ(c->FileCount(), e.files) << e.name;
+        if (e.window) {
+            EXPECT_EQ(c->DesignerWindow()->Caption(), e.window);
+            EXPECT_EQ(c->CodeModule()->Lines(1, 1), "Option Explicit");
+        } else {
+            EXPECT_EQ(c->CodeModule(), nullptr);
+        }
+    }
+}
+
+}  // namespace
