@@ -6,6 +6,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/Events.h"
+#include "platform/vbide/project_Keys.h"
 
 namespace vbide {
 
@@ -681,7 +682,7 @@ std::vector<std::string> FontLines(int level, const StdFont& font, bool ocx, con
     const int in = level + 1;
     auto boolean = [](bool b) { return designer_Value::Format(PropertyType::Boolean, b); };
     return {header,
-            designer_Value::PropertyLine(in, "Name", designer_Value::Quote(font.Name)),
+            designer_Value::PropertyLine(in, "Name", project_Keys::Quote(font.Name)),
             designer_Value::PropertyLine(in, "Size", designer_Value::Number(font.Size)),
             designer_Value::PropertyLine(in, "Charset", std::to_string(font.Charset)),
             designer_Value::PropertyLine(in, "Weight", std::to_string(font.Weight)),

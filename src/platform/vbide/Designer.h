@@ -111,9 +111,23 @@ private:
     std::vector<std::shared_ptr<Property>> items_;
 };
 
+// Range-for over a live collection: walks the controls it holds when the loop starts.
+template <class Collection>
+class Snapshot {
+public:
+    auto begin() const {
+        snapshot_ = static_cast<const Collection*>(this)->Items();
+        return snapshot_.cbegin();
+    }
+    auto end() const { return snapshot_.cend(); }
+
+private:
+    mutable std::vector<std::shared_ptr<VBControl>> snapshot_;
+};
+
 // A live collection of controls: every control of a designer, or the controls placed directly on a
 // designer or a container.
-class VBControls {
+class VBControls : public Snapshot<VBControls> {
 public:
     long Count() const;
     // 1-based; raises 9 out of range.
@@ -132,11 +146,6 @@ public:
     void Remove(const std::shared_ptr<VBControl>& control);
 
     std::vector<std::shared_ptr<VBControl>> Items() const;
-    auto begin() const {
-        snapshot_ = Items();
-        return snapshot_.cbegin();
-    }
-    auto end() const { return snapshot_.cend(); }
 
 private:
     friend class VBForm;
@@ -146,11 +155,10 @@ private:
     std::weak_ptr<VBForm> form_;
     std::weak_ptr<VBControl> owner_;
     bool all_;
-    mutable std::vector<std::shared_ptr<VBControl>> snapshot_;
 };
 
 // The controls selected on a designer, in the order they were selected.
-class SelectedVBControls {
+class SelectedVBControls : public Snapshot<SelectedVBControls> {
 public:
     long Count() const;
     // 0-based; raises 9 out of range.
@@ -158,17 +166,11 @@ public:
     // Deselects every control (ItemRemoved for each).
     void Clear();
     std::vector<std::shared_ptr<VBControl>> Items() const;
-    auto begin() const {
-        snapshot_ = Items();
-        return snapshot_.cbegin();
-    }
-    auto end() const { return snapshot_.cend(); }
 
 private:
     friend class VBForm;
     explicit SelectedVBControls(std::weak_ptr<VBForm> form) : form_(std::move(form)) {}
     std::weak_ptr<VBForm> form_;
-    mutable std::vector<std::shared_ptr<VBControl>> snapshot_;
 };
 
 class VBControl : public std::enable_shared_from_this<VBControl> {

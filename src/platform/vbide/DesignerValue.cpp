@@ -8,6 +8,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/project_Keys.h"
 
 namespace vbide {
 
@@ -104,16 +105,6 @@ bool PropertyValue::operator==(const PropertyValue& other) const { return v_ == 
 
 namespace designer_Value {
 
-std::string Quote(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        out += c;
-        if (c == '"') out += '"';
-    }
-    out += '"';
-    return out;
-}
-
 std::string Number(double d) {
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) {
         return std::to_string(static_cast<long long>(d));
@@ -126,7 +117,7 @@ std::string Number(double d) {
 std::string Format(PropertyType type, const PropertyValue& value, std::span<const EnumName> names) {
     switch (type) {
         case PropertyType::String:
-            return Quote(value.AsText());
+            return project_Keys::Quote(value.AsText());
         case PropertyType::Boolean:
             return value.AsBoolean() ? "-1  'True" : "0   'False";
         case PropertyType::Integer:

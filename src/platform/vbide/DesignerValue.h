@@ -84,8 +84,6 @@ struct EnumName {
 
 namespace designer_Value {
 
-// "a""b" from a"b.
-std::string Quote(std::string_view text);
 // The text of a value as a property line writes it; `names` gives enumerations their display names.
 std::string Format(PropertyType type, const PropertyValue& value, std::span<const EnumName> names = {});
 // A number as the designer files write it: whole numbers without a point, others in the invariant form.
