@@ -1,0 +1,52 @@
+// Re-indenting code: every statement gets a whole number of indent units (the editor's tab width) as
+// its leading blanks, after the blocks that enclose it. Only blanks change: leading blanks and tabs,
+// trailing blanks, the blanks after a ": " separator and before a trailing comment. Procedure, Type and
+// Enum titles are never rewritten. Each module is indented on its own (no state is carried from one
+// module to the next) and its new text is written in one step.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vbide {
+class CodeModule;
+class VBComponent;
+class VBProject;
+}  // namespace vbide
+
+namespace modIndentCode {
+
+// The message a project run gives when it passed over a component that cannot be changed.
+inline constexpr std::string_view ReadOnlyMessage =
+    "The code of at least one file was not indented due to being either readonly or checked in within Source "
+    "Code control.";
+
+// Indents the whole module; errors are passed over; always True.
+bool CodeIndentModuleLevel(vbide::CodeModule& codeModule);
+
+// Indents every component of the project that has code. A component whose source file is read-only is
+// passed over and `message` receives ReadOnlyMessage (it is never cleared). With showProgress the shared
+// progress form's lblModule and prgModule follow the run. True at the end of the components; False when
+// an unexpected error ended the run (it has been reported, ".modIndentCode.CodeIndentProjectLevel").
+bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, bool showProgress);
+
+// Re-indents lines first..last of the module.
+void IndentLines(vbide::CodeModule& codeModule, long firstLine, long lastLine);
+
+// The openers and closers that begin one statement, and whether it is a procedure, Type or Enum title.
+// Reads and updates the continued-If and Type/Enum state of the current module run.
+void CheckLine(std::string_view statement, long& opens, long& closes, bool& titleLine);
+
+// "True" (write the line indented), "Dim" (flush left: a Dim right under a procedure title) or "False"
+// (leave it) for line text L at line n.
+std::string IndentLineIfDeclaration(std::string_view lineText, long lineNumber, vbide::CodeModule& codeModule);
+
+// A line whose stored text is not empty exists.
+bool DoesCodeModuleHaveCode(vbide::CodeModule& codeModule);
+// The component's code module can be reached and its lines counted.
+bool HasCodeModule(vbide::VBComponent& component);
+
+// Fills the keyword tables (done at the start of every run).
+void LoadKeywords();
+
+}  // namespace modIndentCode

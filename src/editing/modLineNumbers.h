@@ -1,0 +1,44 @@
+// Line numbers in front of statements: adding and removing them for a whole module (the code
+// maintenance toggle) or for the selected lines of a code pane.
+//
+// Module format: the number, three blanks, the line as it was ("12   " + line); numbers restart at 1
+// after every procedure title. Selection format: the number left-aligned in four columns, then the line.
+// The removers take away the number and the blanks after it that the format put there, whatever the
+// width of the number, and never any statement text: a line numbered by hand in another layout keeps
+// its statement whole. Every operation builds the new text of the module first and changes the module
+// in one step.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vbide {
+class VBE;
+class VBComponent;
+class CodeModule;
+}  // namespace vbide
+
+namespace modVBIDEFunctions {
+
+// Removes the numbers when any line after the declarations starts with a digit, else adds them.
+// True when the caller may go on with its other passes on the component (also when it was left alone:
+// never saved, read-only source file, a kind that takes no numbers); False when a pass stopped on an
+// error (the read-only warnings, or the error form, have then been shown).
+bool Invert_LineNumbers_Mod(std::shared_ptr<vbide::VBE>& vbe, std::shared_ptr<vbide::VBComponent>& component);
+
+// The two passes of the toggle; failed is set True when a pass stops on an error, False when it ends.
+void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>& vbe, std::shared_ptr<vbide::VBComponent>& component,
+                          bool& failed);
+void Remove_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>& vbe, std::shared_ptr<vbide::VBComponent>& component,
+                             bool& failed);
+
+// The selection commands (first and last selected line, both included).
+void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine, long lastLine);
+void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& codeModule, long firstLine, long lastLine);
+
+// The number at the start of the text as decimal text without leading zeros; "-999" when the text does
+// not start with a digit.
+std::string GetNumberedCodeLineNumber(std::string_view text);
+
+}  // namespace modVBIDEFunctions
