@@ -90,9 +90,10 @@ void CodeModule::Changed() {
 std::string CodeModule::Lines(long start, long count) const {
     if (start < 1 || count < 0) vb::Raise(kInvalidArgument);
     if (count == 0) return {};
-    if (start + count - 1 > CountOfLines()) vb::Raise(kOutOfRange);
+    if (start > CountOfLines()) vb::Raise(kOutOfRange);
+    const long last = std::min(start - 1 + count, CountOfLines());
     std::string out;
-    for (long i = start - 1; i < start - 1 + count; ++i) {
+    for (long i = start - 1; i < last; ++i) {
         if (i != start - 1) out += "\r\n";
         out += lines_[static_cast<std::size_t>(i)].text;
     }

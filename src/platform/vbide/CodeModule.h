@@ -86,7 +86,8 @@ public:
     void SetName(std::string name);
 
     // Lines start..start+count-1 joined by CR LF. count 0 gives ""; start < 1 or count < 0 raises 5;
-    // a range that reaches past the last line raises 9.
+    // a start past the last line raises 9; a range that starts inside and runs past the end gives the
+    // lines up to the end.
     std::string Lines(long start, long count) const;
     long CountOfLines() const { return static_cast<long>(lines_.size()); }
     // The last line of the declarations section (0 when it is empty).

@@ -6,8 +6,11 @@
 //   text is kept as it is.
 // - CountOfDeclarationLines of a module without procedures: its last line that is neither blank nor a
 //   comment (0 when there is none). Comment and blank lines after the last procedure belong to it.
-// - Out of range: Lines, DeleteLines, ReplaceLine, InsertLines (> CountOfLines + 1) and ProcOfLine
-//   raise kOutOfRange; a negative count or a start below 1 for Lines raises kInvalidArgument.
+// - Out of range: DeleteLines, ReplaceLine, InsertLines (> CountOfLines + 1), ProcOfLine and a Lines
+//   that starts past the last line raise kOutOfRange; a Lines range that starts inside the module and
+//   runs past its end is cut at the end (a procedure's text read as ProcStartLine + 1 for
+//   ProcCountLines lines stays readable for the last procedure); a negative count or a start below 1
+//   for Lines raises kInvalidArgument.
 // - Find: the end column given in is inclusive, the one given out is just after the match (what
 //   SetSelection takes); a pattern match is the longest at the leftmost place (code_Find.h).
 // - Window captions: "<Name> (Code)" and "<Name> (Form)" ... (WindowCaption in Window.h).

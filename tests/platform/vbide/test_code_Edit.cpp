@@ -56,7 +56,7 @@ TEST(Lines, RangeErrors) {
     ModuleFixture m("a\nb\nc");
     EXPECT_EQ(ErrorOf([&] { m.code->Lines(0, 1); }), 5);
     EXPECT_EQ(ErrorOf([&] { m.code->Lines(1, -1); }), 5);
-    EXPECT_EQ(ErrorOf([&] { m.code->Lines(3, 2); }), 9);
+    EXPECT_EQ(m.code->Lines(2, 5), "b\r\nc") << "a range running past the end stops there";
     EXPECT_EQ(ErrorOf([&] { m.code->Lines(4, 1); }), 9);
     EXPECT_EQ(ErrorOf([&] { m.code->InsertLines(5, "x"); }), 9);
     EXPECT_EQ(ErrorOf([&] { m.code->InsertLines(0, "x"); }), 9);
