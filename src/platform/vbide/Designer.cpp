@@ -240,6 +240,11 @@ public:
         for (std::size_t i = 0; i < fileProperties.size(); ++i) {
             if (!used[i]) items.push_back(fileProperties[i]);
         }
+        // Every control has an Index (-1 outside a control array), whatever its class.
+        if (!control.root_ && !control.properties_.Find("Index")) {
+            static const PropertyDef index{"Index", PropertyType::Integer, PropertyValue(-1L), {}, false};
+            items.push_back(control.MakeProperty("Index", &index));
+        }
         for (auto& p : items) {
             if (!p->synthetic_) p->original_ = p->value_;
         }
