@@ -1,0 +1,153 @@
+// A loaded copy of a fixture project with the first-run options, a fixed clock and user name, the
+// errors the code reports and the message boxes it shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ide/modVBIDEFunctions.h"
+#include "platform/forms/User.h"
+#include "platform/os/System.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "settings/modGeneral.h"
+#include "shared/Globals.h"
+
+namespace editingtest {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Compares the text with a golden file of tests/fixtures/editing/golden (CR LF line ends); with
+// QP_UPDATE_GOLDEN set the file is written instead.
+inline void ExpectGolden(const std::string& text, std::string_view name) {
+    const fs::path path = fs::path(QP_FIXTURES_DIR) / "editing" / "golden" / std::string(name);
+    if (std::getenv("QP_UPDATE_GOLDEN")) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    ASSERT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(text, ReadFile(path)) << "golden file " << name;
+}
+
+// Records every error shown through the error form while it lives.
+class ReportedErrors {
+public:
+    ReportedErrors() {
+        vb::SetReporter([this](const vb::Error& e) { errors.push_back(e); });
+    }
+    ~ReportedErrors() { vb::SetReporter({}); }
+    ReportedErrors(const ReportedErrors&) = delete;
+    ReportedErrors& operator=(const ReportedErrors&) = delete;
+    std::vector<vb::Error> errors;
+};
+
+// The clock at 15 Dec 2026 10:30 and the user "tester" for generated texts.
+inline constexpr std::string_view kToday = "15 Dec 2026";
+inline constexpr std::string_view kUser = "tester";
+
+class EditingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry::UseStore(registry::OpenStore(":memory:"));
+        modGeneral::CreateDefaultSettings();
+        vb::SetClock([] { return vb::DateTime(2026, 12, 15, 10, 30, 0); });
+        os::SetUserNameForTests(std::string(kUser));
+        forms::ClearShownBoxes();
+        static int counter = 0;
+        folder = fs::temp_directory_path() /
+                 ("qp-editing-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const auto& entry : fs::directory_iterator(fs::path(QP_FIXTURES_DIR) / "editing" / "Recoder"))
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+        vbe = vbide::VBE::Create();
+        project = vbe->Open((folder / "Recoder.vbp").string());
+        modVBIDEFunctions::CodeVBInstance = vbe;
+    }
+    void TearDown() override {
+        modVBIDEFunctions::CodeVBInstance.reset();
+        vb::SetClock(nullptr);
+        vbe.reset();
+        project.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    void SetOption(std::string_view name, std::string_view value) {
+        vb::SaveSetting(globals::AppName, "Options", name, value);
+    }
+
+    vbide::VBComponent& Component(std::string_view name) { return *project->VBComponents()->Item(name); }
+    vbide::CodeModule& Module(std::string_view name) { return *Component(name).CodeModule(); }
+
+    // Makes the module's pane the active one and puts the selection there.
+    vbide::CodeModule& Activate(std::string_view name, long line, long column = 1, long endLine = -1,
+                                long endColumn = -1) {
+        vbide::CodeModule& m = Module(name);
+        auto pane = m.CodePane();
+        pane->Show();
+        pane->SetSelection(line, column, endLine < 0 ? line : endLine, endColumn < 0 ? column : endColumn);
+        return m;
+    }
+
+    static std::string Text(vbide::CodeModule& m) { return m.CountOfLines() ? m.Lines(1, m.CountOfLines()) : ""; }
+    static std::vector<std::string> LinesOf(vbide::CodeModule& m) { return vb::Split(Text(m), vb::vbCrLf); }
+
+    // The first line whose text, leading blanks left out, starts with `start`.
+    static long LineOf(vbide::CodeModule& m, std::string_view start) {
+        for (long l = 1; l <= m.CountOfLines(); ++l) {
+            std::string t = m.Lines(l, 1);
+            std::size_t first = t.find_first_not_of(" \t");
+            if (first != std::string::npos && std::string_view(t).substr(first).starts_with(start)) return l;
+        }
+        ADD_FAILURE() << "no line starts with: " << start;
+        return 0;
+    }
+
+    // Replaces the whole code of a module (tests of small samples).
+    void SetCode(std::string_view name, const std::vector<std::string>& lines) {
+        vbide::CodeModule& m = Module(name);
+        if (m.CountOfLines()) m.DeleteLines(1, m.CountOfLines());
+        m.InsertLines(1, vb::Join(lines, vb::vbCrLf));
+    }
+
+    std::vector<std::string> Prompts() const {
+        std::vector<std::string> out;
+        for (const auto& box : forms::ShownMessageBoxes()) out.push_back(box.Prompt);
+        return out;
+    }
+
+    fs::path folder;
+    std::shared_ptr<vbide::VBE> vbe;
+    std::shared_ptr<vbide::VBProject> project;
+    ReportedErrors reported;
+};
+
+inline std::string ReadOnlyText(std::string_view module) {
+    return "Either the file " + std::string(module) + " is readonly or it's checked in within Source Code control.";
+}
+
+}  // namespace editingtest
