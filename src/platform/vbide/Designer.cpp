@@ -6,6 +6,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/Events.h"
+#include "platform/vbide/VBComponent.h"
 #include "platform/vbide/project_Keys.h"
 
 namespace vbide {
@@ -524,6 +525,13 @@ long VBControl::Index() const {
 void VBControl::SetName(std::string name) {
     auto form = form_.lock();
     if (form) form->CheckWritable();
+    if (root_ && form) {
+        // The designer's own name is its component's: renaming one renames the other.
+        if (auto component = form->Parent()) {
+            component->SetName(std::move(name));
+            return;
+        }
+    }
     if (!IsValidName(name)) vb::Raise(kDesignerInvalidValue);
     if (name == name_) return;
     if (form && !SameText(name, name_)) {

@@ -132,6 +132,22 @@ TEST_F(DesignerInProject, ComponentEventsCarryTheIdeArguments) {
     EXPECT_NE(component->FileText().find("Begin VB.Form frmSmall \r\n"), std::string::npos);
 }
 
+TEST_F(DesignerInProject, NewFormsHaveADesignerAndTheirNameIsTheComponents) {
+    auto added = project->VBComponents()->Add(vbext_ct_VBForm);
+    auto form = added->Designer();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->Name(), added->Name());
+    EXPECT_EQ(form->VBControls().Count(), 0);
+    form->VBControls().Add("VB.CommandButton");
+    EXPECT_NE(added->FileText().find("   Begin VB.CommandButton Command1 \r\n"), std::string::npos);
+    // The Name in the designer's properties is the component's name.
+    form->Properties().Item("Name")->SetValue("frmNew");
+    EXPECT_EQ(added->Name(), "frmNew");
+    EXPECT_EQ(form->Name(), "frmNew");
+    EXPECT_NE(ErrorNumber([&] { form->Properties().Item("Name")->SetValue("frmMini"); }), 0);  // taken
+    EXPECT_EQ(form->Name(), "frmNew");
+}
+
 TEST_F(DesignerInProject, BuildEventsFollowRunMode) {
     std::vector<std::string> seen;
     auto build = vbe->Events()->VBBuildEvents();
