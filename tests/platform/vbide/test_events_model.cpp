@@ -116,15 +116,20 @@ TEST_F(DesignerInProject, ComponentEventsCarryTheIdeArguments) {
     auto all = events->VBComponentsEvents();
     all->ItemRenamed.Connect([&](const ComponentRef& c, const std::string& old) { seen.push_back(old + ">" + c->Name()); });
     all->ItemSelected.Connect([&](const ComponentRef& c) { seen.push_back("selected " + c->Name()); });
-    auto other = VBE::Create();
-    auto elsewhere = events->VBComponentsEvents(nullptr);
-    int elsewhereCount = 0;
+    // A sink for this project hears it; a sink for another project does not.
+    auto otherIde = VBE::Create();
+    auto otherProject = otherIde->Open((dir / "Mini.vbp").string());
+    auto mine = events->VBComponentsEvents(project);
+    auto elsewhere = events->VBComponentsEvents(otherProject);
+    int mineCount = 0, elsewhereCount = 0;
+    mine->ItemRenamed.Connect([&](const ComponentRef&, const std::string&) { ++mineCount; });
     elsewhere->ItemRenamed.Connect([&](const ComponentRef&, const std::string&) { ++elsewhereCount; });
 
     component->SetName("frmSmall");
     vbe->SetSelectedVBComponent(component);
     EXPECT_EQ(seen, (std::vector<std::string>{"frmMini>frmSmall", "selected frmSmall"}));
-    EXPECT_EQ(elsewhereCount, 1);
+    EXPECT_EQ(mineCount, 1);
+    EXPECT_EQ(elsewhereCount, 0);
     // The designer follows the rename, and what it writes keeps the new name.
     auto form = component->Designer();
     EXPECT_EQ(form->Name(), "frmSmall");
