@@ -224,9 +224,7 @@ void VBProject::SetProjectValue(std::string_view key, std::string_view rawValue)
         int r = keys::Rank(keys::KeyOf(lines_[i].text));
         if (r >= 0 && (rank < 0 || r <= rank)) at = i + 1;
     }
-    FileLine line{std::string(key) + "=" + std::string(rawValue), "\r\n"};
-    if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = "\r\n";
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    InsertLine(at, FileLine{std::string(key) + "=" + std::string(rawValue), {}});
 }
 
 std::string VBProject::ReadProperty(std::string_view section, std::string_view key) const {
@@ -242,10 +240,9 @@ void VBProject::WriteProperty(std::string_view section, std::string_view key, st
     std::string text = std::string(key) + "=" + std::string(value);
     auto [b, e] = SectionRange(lines_, section);
     if (b == std::string::npos) {
-        if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = "\r\n";
-        lines_.push_back({"", "\r\n"});
-        lines_.push_back({"[" + std::string(section) + "]", "\r\n"});
-        lines_.push_back({text, "\r\n"});
+        InsertLine(lines_.size(), FileLine{"", {}});
+        InsertLine(lines_.size(), FileLine{"[" + std::string(section) + "]", {}});
+        InsertLine(lines_.size(), FileLine{text, {}});
         return;
     }
     std::size_t at = b;
@@ -256,8 +253,7 @@ void VBProject::WriteProperty(std::string_view section, std::string_view key, st
         }
         if (!code_Text::Trim(lines_[i].text).empty()) at = i + 1;
     }
-    if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = "\r\n";
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), FileLine{text, "\r\n"});
+    InsertLine(at, FileLine{text, {}});
 }
 
 void VBProject::LoadFile(std::string fileName, std::vector<FileLine> lines, vbext_ProjectType type) {
@@ -265,6 +261,22 @@ void VBProject::LoadFile(std::string fileName, std::vector<FileLine> lines, vbex
     lines_ = std::move(lines);
     type_ = type;
     dirty_ = false;
+}
+
+std::string VBProject::NewLineEnd() const {
+    for (auto& l : lines_)
+        if (!l.end.empty()) return l.end;
+    return "\r\n";
+}
+
+void VBProject::InsertLine(std::size_t at, FileLine line) {
+    line.end = NewLineEnd();
+    if (at == lines_.size() && at > 0 && lines_[at - 1].end.empty()) {
+        // the file's last line had no line end: it gets one, the new last line has none
+        lines_[at - 1].end = line.end;
+        line.end.clear();
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 
 std::string VBProject::FileText() const {
@@ -299,9 +311,9 @@ void VBProject::ComponentAdded(const VBComponent& component) {
             if (IEquals(keys::KeyOf(l.text), "ResFile32")) l.component = &component;
         return;
     }
-    FileLine line{MemberLine(component, Folder()), "\r\n", &component};
-    if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = "\r\n";
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    FileLine line{MemberLine(component, Folder()), {}};
+    line.component = &component;
+    InsertLine(at, std::move(line));
     dirty_ = true;
 }
 
@@ -327,9 +339,9 @@ void VBProject::ReferenceAdded(const Reference& reference, std::string text) {
     std::size_t at = std::min<std::size_t>(1, lines_.size());
     for (std::size_t i = 0; i < end; ++i)
         if (IEquals(keys::KeyOf(lines_[i].text), "Reference")) at = i + 1;
-    FileLine line{std::move(text), "\r\n"};
+    FileLine line{std::move(text), {}};
     line.reference = &reference;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    InsertLine(at, std::move(line));
     dirty_ = true;
 }
 

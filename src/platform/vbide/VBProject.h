@@ -156,6 +156,10 @@ public:
     };
 
 private:
+    // Inserts a line before `at` with the file's own line end.
+    void InsertLine(std::size_t at, FileLine line);
+    std::string NewLineEnd() const;
+
     std::weak_ptr<VBProjects> collection_;
     std::string fileName_;
     std::vector<FileLine> lines_;

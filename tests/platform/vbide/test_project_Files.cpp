@@ -500,3 +500,22 @@ TEST(OpenProject, EveryKindOfComponentGetsItsType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveProject, LinesAddedToAnLfProjectFileGetLf) {
+    TempDir dir;
+    WriteBytes(dir / "m.bas", "Attribute VB_Name = \"m\"\n");
+    WriteBytes(dir / "P.vbp", "Type=Exe\nModule=m; m.bas\nName=\"P\"\nHelpContextID=\"0\"");
+    auto vbe = VBE::Create();
+    auto p = vbe->Open(dir / "P.vbp");
+    p->SetDescription("d");
+    p->VBComponents()->Add(vbext_ct_StdModule);
+    p->WriteProperty("Tool", "Key", "1");
+    p->Save();
+    EXPECT_EQ(Bytes(dir / "P.vbp"),
+              "Type=Exe\nModule=m; m.bas\nModule=Module1; Module1.bas\nName=\"P\"\nHelpContextID=\"0\"\n"
+              "Description=\"d\"\n\n[Tool]\nKey=1");
+}
+
+}  // namespace
