@@ -196,3 +196,23 @@ TEST(DesignerControls, EventsFilterByProjectAndDesigner) {
     b.form->VBControls().Add("VB.Label");
     EXPECT_EQ(everyone, 2);
 }
+
+TEST(DesignerControls, ZOrderMovesAControlAmongItsSiblings) {
+    Bound b;
+    auto order = [&] {
+        std::string s;
+        for (const auto& c : b.form->ContainedVBControls()) s += c->Name() + " ";
+        return s;
+    };
+    // The file's order is the z-order, the first control in front; the menus stay last.
+    b.form->VBControls().Item("linSplit")->ZOrder(0);
+    EXPECT_EQ(order(), "linSplit fraChoice tmrTick cmdOK txtName lblLong mnuFile ");
+    b.form->VBControls().Item("fraChoice")->ZOrder(1);
+    EXPECT_EQ(order(), "linSplit tmrTick cmdOK txtName lblLong fraChoice mnuFile ");
+    const std::string text = b.form->Text();
+    EXPECT_LT(text.find("Begin VB.Line linSplit"), text.find("Begin VB.Timer tmrTick"));
+    EXPECT_LT(text.find("Begin VB.Frame fraChoice"), text.find("Begin VB.Menu mnuFile"));
+    EXPECT_EQ(ErrorNumber([&] { b.form->VBControls().Remove(b.form->Root()); }), 5);
+    EXPECT_EQ(ErrorNumber([&] { b.form->VBControls().Item("noSuchControl"); }), 9);
+    EXPECT_EQ(ErrorNumber([&] { b.form->VBControls().Item(0L); }), 9);
+}
