@@ -1165,44 +1165,15 @@ void RichTextBox::DefaultKeyPress(char keyAscii) {
 
 // ---- HotKeyWindow
 
-namespace {
-// The hot-key word each window holds, kept by its window procedure.
-long HotKeyProc(long& word, long& rules, long& ruleModifiers, unsigned msg, long wParam, long lParam) {
-    switch (msg) {
-    case HKM_SETHOTKEY: word = wParam & 0xFFFF; return 0;
-    case HKM_GETHOTKEY: return word;
-    case HKM_SETRULES: rules = wParam; ruleModifiers = lParam; return 0;
-    default: return -1;
-    }
-}
-}  // namespace
-
 HotKeyWindow::HotKeyWindow(Form& form, std::string name, long index) : Control(form, std::move(name), index) {
-    InstallProcedure();
+    CreateWindowFor("msctls_hotkey32");
 }
 HotKeyWindow::HotKeyWindow(Control& container, std::string name, long index) : Control(container, std::move(name), index) {
-    InstallProcedure();
-}
-void HotKeyWindow::InstallProcedure() {
     CreateWindowFor("msctls_hotkey32");
-    os::SetWindowProc(WindowHandle(), os::MakeWindowProc([this](os::HWND h, unsigned msg, long w, long l) {
-        long r = HotKeyProc(word_, rules_, ruleModifiers_, msg, w, l);
-        return r == -1 ? os::DefWindowProc(h, msg, w, l) : r;
-    }));
 }
-long HotKeyWindow::HotKeyWord() const { return os::SendMessage(WindowHandle(), HKM_GETHOTKEY, 0, 0); }
-bool HotKeyWindow::DefaultKeyDown(int keyCode, int shift) {
-    if (keyCode == os::vbKeyShift || keyCode == os::vbKeyControl || keyCode == os::vbKeyMenu) return true;
-    if (keyCode == os::vbKeyBack && shift == 0) {
-        word_ = 0;
-        return true;
-    }
-    // Key events carry Shift 1, Ctrl 2, Alt 4: the same bits as the control's flags.
-    long mods = (shift & vbShiftMask ? HOTKEYF_SHIFT : 0) | (shift & vbCtrlMask ? HOTKEYF_CONTROL : 0) |
-                (shift & vbAltMask ? HOTKEYF_ALT : 0);
-    bool extended = (keyCode >= os::vbKeyPageUp && keyCode <= os::vbKeyDelete);
-    if (extended) mods |= HOTKEYF_EXT;
-    word_ = (keyCode & 0xFF) | (mods << 8);
+long HotKeyWindow::HotKeyWord() const { return os::SendMessage(hWnd(), HKM_GETHOTKEY); }
+bool HotKeyWindow::DefaultKeyDown(int keyCode, int) {
+    os::SendMessage(hWnd(), os::WM_KEYDOWN, keyCode);
     return true;
 }
 void HotKeyWindow::UserSetValue(std::string_view value) {
@@ -1215,7 +1186,8 @@ void HotKeyWindow::UserSetValue(std::string_view value) {
     Parent().PressKey(static_cast<int>(key), shift);
 }
 std::string HotKeyWindow::RenderValue() const {
-    return std::to_string(word_ & 0xFF) + "/" + std::to_string((word_ >> 8) & 0xFF);
+    long word = os::SendMessage(WindowHandle(), HKM_GETHOTKEY);
+    return std::to_string(word & 0xFF) + "/" + std::to_string((word >> 8) & 0xFF);
 }
 
 // ---- UserControl and PropertyBag
@@ -1248,6 +1220,28 @@ UserControl::UserControl(Form& form, std::string name, long index) : Control(for
 UserControl::UserControl(Control& container, std::string name, long index) : Control(container, std::move(name), index) {
     CreateWindowFor("ThunderUserControlDC");
 }
+namespace {
+// The keyboard focus window when it is a child (at any depth) of the control's window.
+os::HWND FocusedChildOf(os::HWND control) {
+    os::HWND focus = os::GetFocusWindow();
+    for (os::HWND w = focus; w; w = os::GetParent(w))
+        if (os::GetParent(w) == control) return focus;
+    return 0;
+}
+}  // namespace
+
+bool UserControl::DefaultKeyDown(int keyCode, int) {
+    os::HWND child = FocusedChildOf(WindowHandle());
+    if (!child) return false;
+    os::SendMessage(child, os::WM_KEYDOWN, keyCode);
+    return true;
+}
+
+void UserControl::DefaultKeyPress(char keyAscii) {
+    if (os::HWND child = FocusedChildOf(WindowHandle()))
+        os::SendMessage(child, os::WM_CHAR, static_cast<unsigned char>(keyAscii));
+}
+
 void UserControl::PropertyChanged(std::string_view name) { changed_.emplace_back(name); }
 void UserControl::LoadProperties(PropertyBag* bag) {
     if (bag) UserControl_ReadProperties(*bag);

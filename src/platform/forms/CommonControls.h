@@ -704,17 +704,17 @@ private:
     bool selBold_ = false, locked_ = false, multiLine_ = true;
 };
 
-// ---- The hot-key window (the platform's "msctls_hotkey32" class). It holds one combination:
-// HKM_SETHOTKEY (wParam = key | modifiers << 8) sets it, HKM_GETHOTKEY answers it; HKM_SETRULES is
-// kept. With the focus, a key pressed with its modifiers becomes the combination (modifiers in the
-// control's order: HOTKEYF_SHIFT 1, HOTKEYF_CONTROL 2, HOTKEYF_ALT 4, HOTKEYF_EXT 8); Backspace clears it.
-inline constexpr unsigned HKM_SETHOTKEY = 0x0401;
-inline constexpr unsigned HKM_GETHOTKEY = 0x0402;
-inline constexpr unsigned HKM_SETRULES = 0x0403;
-inline constexpr long HOTKEYF_SHIFT = 1;
-inline constexpr long HOTKEYF_CONTROL = 2;
-inline constexpr long HOTKEYF_ALT = 4;
-inline constexpr long HOTKEYF_EXT = 8;
+// ---- The hot-key window: a control whose window is the platform's hot-key control
+// ("msctls_hotkey32", see os/Window.h). With the focus, a key pressed with its modifiers becomes the
+// combination (modifiers in the control's order: HOTKEYF_SHIFT 1, HOTKEYF_CONTROL 2, HOTKEYF_ALT 4,
+// HOTKEYF_EXT 8); Backspace alone clears it.
+using os::HKM_GETHOTKEY;
+using os::HKM_SETHOTKEY;
+using os::HKM_SETRULES;
+using os::HOTKEYF_ALT;
+using os::HOTKEYF_CONTROL;
+using os::HOTKEYF_EXT;
+using os::HOTKEYF_SHIFT;
 
 class HotKeyWindow : public Control {
 public:
@@ -727,10 +727,6 @@ public:
     // "key/modifiers" in the control's flag order, e.g. "80/3" for Ctrl+Shift+P.
     void UserSetValue(std::string_view value) override;
     std::string RenderValue() const override;
-
-private:
-    void InstallProcedure();
-    long word_ = 0, rules_ = 0, ruleModifiers_ = 0;
 };
 
 // ---- The base of the add-in's own user controls: the container's property bag and events.
@@ -745,10 +741,14 @@ private:
     std::map<std::string, std::string> values_;
 };
 
+// Keys pressed while a user control has the focus go to the window that holds the keyboard focus
+// (os::SetFocusWindow) when it is one of the control's own child windows, as WM_KEYDOWN and WM_CHAR.
 class UserControl : public Control {
 public:
     UserControl(Form& form, std::string name, long index = -1);
     UserControl(Control& container, std::string name, long index = -1);
+    bool DefaultKeyDown(int keyCode, int shift) override;
+    void DefaultKeyPress(char keyAscii) override;
     // Container events of a user control.
     virtual void UserControl_InitProperties() {}
     virtual void UserControl_ReadProperties(PropertyBag& bag) {}

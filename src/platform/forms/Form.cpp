@@ -517,6 +517,7 @@ void Form::PressKey(const os::KeyStroke& stroke) {
     EnsureLoaded();
     if (!loaded_) return;
     const int shift = stroke.Shift;
+    os::HeldModifiers held(shift);  // GetKeyState sees the modifiers while the stroke is handled
     Control* c = active_;
 
     auto keyDown = [&](int& kc) {

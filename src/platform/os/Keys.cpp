@@ -163,6 +163,12 @@ KeyTarget* SetKeyTarget(KeyTarget* target) {
 
 KeyTarget* CurrentKeyTarget() { return State().target; }
 
+HeldModifiers::HeldModifiers(int shift) {
+    if (shift & vbShiftMask) shift_.emplace(vbKeyShift);
+    if (shift & vbCtrlMask) ctrl_.emplace(vbKeyControl);
+    if (shift & vbAltMask) alt_.emplace(vbKeyMenu);
+}
+
 void SendKeys(std::string_view keys, bool) {
     auto strokes = ParseKeys(keys);  // a malformed text raises before anything is sent
     State().sent.emplace_back(keys);

@@ -6,6 +6,7 @@
 // types into its active window. Without a target the strokes are only recorded.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,18 @@ public:
 private:
     int key_;
     bool was_;
+};
+
+// Holds the modifier keys of a shift state (vbShiftMask, vbCtrlMask, vbAltMask) for the lifetime of
+// the scope: the forms layer holds them while it delivers a stroke.
+class HeldModifiers {
+public:
+    explicit HeldModifiers(int shift);
+    HeldModifiers(const HeldModifiers&) = delete;
+    HeldModifiers& operator=(const HeldModifiers&) = delete;
+
+private:
+    std::optional<KeyHeld> shift_, ctrl_, alt_;
 };
 
 }  // namespace os

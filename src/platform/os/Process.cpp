@@ -41,11 +41,13 @@ bool Reap(long pid, bool block) {
     if (r < 0) {
         // Not our child (or already collected elsewhere): ended as far as we can tell.
         if (errno == ECHILD) {
+            DropProcessWindows(pid);
             p.exitCodes[pid] = -1;
             return true;
         }
         return false;
     }
+    DropProcessWindows(pid);
     p.exitCodes[pid] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     return true;
 }
@@ -155,6 +157,7 @@ long StartProcess(const std::vector<std::string>& argv, long windowStyle, std::s
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) vb::Raise(53);
     P().styles[pid] = windowStyle;
+    OwnProcessWindow(pid, windowStyle == vbHide ? "HiddenProgramWindow" : "ProgramWindow");
     return pid;
 }
 

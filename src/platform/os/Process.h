@@ -3,7 +3,8 @@
 // Programs run with an argument vector, never through a shell: a command line given as one text is
 // split into its arguments by the platform's rules (blanks separate, double quotes group, backslashes
 // before a quote escape it), and the program is found on PATH. Window styles are recorded (there is
-// no desktop to show a window on).
+// no desktop to show a window on). While a started program runs it owns one top-level window (its
+// process id through GetWindowThreadProcessId), which goes away when the program has ended.
 #pragma once
 
 #include <functional>

@@ -1,8 +1,15 @@
 #include "platform/os/Window.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/os/HotKeys.h"
+#include "platform/os/Keys.h"
+#include "platform/os/Process.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Strings.h"
 
@@ -13,14 +20,23 @@ struct WindowState {
     std::string className;
     std::string text;
     WindowProc proc;
+    HWND parent = 0;
+    long processId = 0;
+    bool processWindow = false;  // stands for a started program while it runs
     bool redraw = true;
     long redrawCount = 0;
     bool topmost = false;
+    WindowRect rect;
+    long font = 0;
+    long hotKey = 0, hotKeyRules = 0, hotKeyRuleModifiers = 0;  // the hot-key control's state
 };
 
 struct Windows {
     std::map<HWND, WindowState> byHandle;
+    std::vector<HWND> order;  // creation order; top-level windows are listed newest first
     HWND next = 0x10010;
+    HWND focus = 0;
+    std::function<void(long)> sleepHook;
 };
 
 Windows& Table() {
@@ -39,11 +55,36 @@ const WindowProc& DefaultProc() {
     return proc;
 }
 
+// Windows standing for started programs go away when their program has ended.
+void SweepProcessWindows() {
+    std::vector<long> programs;
+    for (auto& [h, w] : Table().byHandle)
+        if (w.processWindow) programs.push_back(w.processId);
+    for (long pid : programs)
+        if (!IsProcessRunning(pid)) DropProcessWindows(pid);
+}
+
+// The siblings of a window, in the order GetWindow walks them.
+std::vector<HWND> SiblingsOf(HWND parent) {
+    std::vector<HWND> out;
+    for (HWND h : Table().order)
+        if (Find(h) && Find(h)->parent == parent) out.push_back(h);
+    if (parent == 0) std::reverse(out.begin(), out.end());  // the newest top-level window is on top
+    return out;
+}
+
+long HotKeyModifiersHeld() {
+    return (GetKeyState(vbKeyShift) < 0 ? HOTKEYF_SHIFT : 0) | (GetKeyState(vbKeyControl) < 0 ? HOTKEYF_CONTROL : 0) |
+           (GetKeyState(vbKeyMenu) < 0 ? HOTKEYF_ALT : 0);
+}
+
 }  // namespace
 
 void UnregisterHotKeysOf(HWND hWnd);  // HotKeys.cpp
 
-HWND CreateWindowHandle(std::string_view className, std::string_view text) {
+long CurrentProcessId() { return static_cast<long>(getpid()); }
+
+HWND CreateWindowHandle(std::string_view className, std::string_view text, HWND parent, long processId) {
     auto& t = Table();
     HWND h = t.next;
     t.next += 0x10;
@@ -51,14 +92,25 @@ HWND CreateWindowHandle(std::string_view className, std::string_view text) {
     s.className = std::string(className);
     s.text = std::string(text);
     s.proc = DefaultProc();
+    s.parent = Find(parent) ? parent : 0;
+    s.processId = processId ? processId : CurrentProcessId();
     t.byHandle.emplace(h, std::move(s));
+    t.order.push_back(h);
     return h;
 }
 
 void DestroyWindowHandle(HWND hWnd) {
+    auto& t = Table();
     if (!Find(hWnd)) return;
+    // Children go with their parent.
+    std::vector<HWND> children;
+    for (auto& [h, w] : t.byHandle)
+        if (w.parent == hWnd) children.push_back(h);
+    for (HWND c : children) DestroyWindowHandle(c);
     UnregisterHotKeysOf(hWnd);
-    Table().byHandle.erase(hWnd);
+    t.byHandle.erase(hWnd);
+    t.order.erase(std::remove(t.order.begin(), t.order.end(), hWnd), t.order.end());
+    if (t.focus == hWnd) t.focus = 0;
 }
 
 bool IsWindow(HWND hWnd) { return Find(hWnd) != nullptr; }
@@ -99,6 +151,7 @@ long CallWindowProc(const WindowProc& previous, HWND hWnd, unsigned msg, long wP
 long DefWindowProc(HWND hWnd, unsigned msg, long wParam, long lParam) {
     auto* w = Find(hWnd);
     if (!w) return 0;
+    const bool hotKeyControl = w->className == "msctls_hotkey32";
     switch (msg) {
     case WM_SETREDRAW:
         w->redraw = wParam != 0;
@@ -106,6 +159,35 @@ long DefWindowProc(HWND hWnd, unsigned msg, long wParam, long lParam) {
         return 0;
     case WM_GETTEXTLENGTH:
         return static_cast<long>(w->text.size());
+    case WM_SETFONT:
+        w->font = wParam;
+        return 0;
+    case WM_GETFONT:
+        return w->font;
+    case HKM_SETHOTKEY:
+        if (hotKeyControl) w->hotKey = wParam & 0xFFFF;
+        return 0;
+    case HKM_GETHOTKEY:
+        return hotKeyControl ? w->hotKey : 0;
+    case HKM_SETRULES:
+        if (hotKeyControl) {
+            w->hotKeyRules = wParam;
+            w->hotKeyRuleModifiers = lParam;
+        }
+        return 0;
+    case WM_KEYDOWN: {
+        if (!hotKeyControl) return 0;
+        long key = wParam & 0xFF;
+        if (key == vbKeyShift || key == vbKeyControl || key == vbKeyMenu) return 0;
+        long mods = HotKeyModifiersHeld();
+        if (key == vbKeyBack && mods == 0) {
+            w->hotKey = 0;
+            return 0;
+        }
+        if (key >= vbKeyPageUp && key <= vbKeyDelete) mods |= HOTKEYF_EXT;  // the navigation block
+        w->hotKey = key | (mods << 8);
+        return 0;
+    }
     default:
         return 0;
     }
@@ -130,11 +212,19 @@ long RedrawCount(HWND hWnd) {
     return w ? w->redrawCount : 0;
 }
 
-bool SetWindowPos(HWND hWnd, HWND insertAfter, long, long, long, long, unsigned) {
+bool SetWindowPos(HWND hWnd, HWND insertAfter, long x, long y, long cx, long cy, unsigned flags) {
     auto* w = Find(hWnd);
     if (!w) return false;
     if (insertAfter == HWND_TOPMOST) w->topmost = true;
     if (insertAfter == HWND_NOTOPMOST) w->topmost = false;
+    if (!(flags & SWP_NOMOVE)) {
+        long width = w->rect.Right - w->rect.Left, height = w->rect.Bottom - w->rect.Top;
+        w->rect = WindowRect{x, y, x + width, y + height};
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        w->rect.Right = w->rect.Left + cx;
+        w->rect.Bottom = w->rect.Top + cy;
+    }
     return true;
 }
 
@@ -149,12 +239,90 @@ std::string GetClassName(HWND hWnd) {
 }
 
 HWND FindWindow(std::string_view className, std::string_view text) {
-    for (auto& [h, w] : Table().byHandle) {
-        if (!className.empty() && vb::StrComp(w.className, className, vb::CompareMethod::Text) != 0) continue;
-        if (!text.empty() && w.text != text) continue;
+    SweepProcessWindows();
+    for (HWND h : SiblingsOf(0)) {
+        auto* w = Find(h);
+        if (!className.empty() && vb::StrComp(w->className, className, vb::CompareMethod::Text) != 0) continue;
+        if (!text.empty() && w->text != text) continue;
         return h;
     }
     return 0;
+}
+
+HWND GetParent(HWND hWnd) {
+    auto* w = Find(hWnd);
+    return w ? w->parent : 0;
+}
+
+HWND GetWindow(HWND hWnd, unsigned relation) {
+    SweepProcessWindows();
+    auto* w = Find(hWnd);
+    if (!w) return 0;
+    if (relation == GW_CHILD) {
+        auto children = SiblingsOf(hWnd);
+        return children.empty() ? 0 : children.front();
+    }
+    if (relation == GW_OWNER) return 0;
+    auto siblings = SiblingsOf(w->parent);
+    auto it = std::find(siblings.begin(), siblings.end(), hWnd);
+    switch (relation) {
+    case GW_HWNDFIRST: return siblings.front();
+    case GW_HWNDLAST: return siblings.back();
+    case GW_HWNDNEXT: return it + 1 < siblings.end() ? *(it + 1) : 0;
+    case GW_HWNDPREV: return it != siblings.begin() ? *(it - 1) : 0;
+    default: return 0;
+    }
+}
+
+long GetWindowThreadProcessId(HWND hWnd, long* processId) {
+    auto* w = Find(hWnd);
+    if (processId) *processId = w ? w->processId : 0;
+    return w ? w->processId : 0;  // one thread per process here: the thread id is the process id
+}
+
+bool MoveWindow(HWND hWnd, long x, long y, long width, long height, bool) {
+    auto* w = Find(hWnd);
+    if (!w) return false;
+    w->rect = WindowRect{x, y, x + width, y + height};
+    return true;
+}
+
+WindowRect GetWindowRect(HWND hWnd) {
+    auto* w = Find(hWnd);
+    return w ? w->rect : WindowRect{};
+}
+
+HWND SetFocusWindow(HWND hWnd) {
+    auto& t = Table();
+    HWND previous = t.focus;
+    if (hWnd && !Find(hWnd)) return previous;
+    t.focus = hWnd;
+    if (hWnd && hWnd != previous) SendMessage(hWnd, WM_SETFOCUS, previous);
+    return previous;
+}
+
+HWND GetFocusWindow() { return Table().focus; }
+
+void Sleep(long ms) {
+    if (Table().sleepHook) {
+        Table().sleepHook(ms);
+        return;
+    }
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SetSleepHook(std::function<void(long)> hook) { Table().sleepHook = std::move(hook); }
+
+void OwnProcessWindow(long processId, std::string_view className) {
+    HWND h = CreateWindowHandle(className, {}, 0, processId);
+    Find(h)->processWindow = true;
+}
+
+void DropProcessWindows(long processId) {
+    std::vector<HWND> doomed;
+    for (auto& [h, w] : Table().byHandle)
+        if (w.processWindow && w.processId == processId) doomed.push_back(h);
+    for (HWND h : doomed) DestroyWindowHandle(h);
 }
 
 }  // namespace os

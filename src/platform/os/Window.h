@@ -4,8 +4,15 @@
 // message sent to a handle runs the window's current procedure; code can replace that procedure
 // (subclassing, as SetWindowLong with GWL_WNDPROC does) and pass messages on to the procedure it
 // replaced with CallWindowProc. The default procedure at the bottom of every chain keeps the window's
-// text, its redraw switch and its topmost flag, so WM_SETREDRAW and SetWindowPos(HWND_TOPMOST) can be
-// observed by tests.
+// text, its redraw switch, its topmost flag, its place and its font, so WM_SETREDRAW,
+// SetWindowPos(HWND_TOPMOST), MoveWindow and WM_SETFONT can be observed by tests. A window of the class
+// "msctls_hotkey32" is the platform's hot-key control: its default procedure keeps one combination
+// (HKM_SETHOTKEY / HKM_GETHOTKEY / HKM_SETRULES) and takes the key pressed into it (WM_KEYDOWN with the
+// modifiers held, see GetKeyState; Backspace alone clears it).
+//
+// Windows belong to a process (this one unless given): a program started with StartProcess owns one
+// top-level window while it runs, so code that waits for a program's window to go away works as on
+// the platform. Top-level windows are listed newest first (the top of the z-order).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +35,9 @@ inline constexpr unsigned WM_GETTEXT = 0x000D;
 inline constexpr unsigned WM_GETTEXTLENGTH = 0x000E;
 inline constexpr unsigned WM_SETREDRAW = 0x000B;
 inline constexpr unsigned WM_CLOSE = 0x0010;
+inline constexpr unsigned WM_SETFONT = 0x0030;
+inline constexpr unsigned WM_GETFONT = 0x0031;
+inline constexpr unsigned WM_SETFOCUS = 0x0007;
 inline constexpr unsigned WM_KEYDOWN = 0x0100;
 inline constexpr unsigned WM_KEYUP = 0x0101;
 inline constexpr unsigned WM_CHAR = 0x0102;
@@ -40,9 +50,23 @@ inline constexpr HWND HWND_TOPMOST = -1;
 inline constexpr HWND HWND_NOTOPMOST = -2;
 inline constexpr unsigned SWP_NOSIZE = 0x0001;
 inline constexpr unsigned SWP_NOMOVE = 0x0002;
+inline constexpr unsigned GW_HWNDFIRST = 0;
+inline constexpr unsigned GW_HWNDLAST = 1;
+inline constexpr unsigned GW_HWNDNEXT = 2;
+inline constexpr unsigned GW_HWNDPREV = 3;
+inline constexpr unsigned GW_OWNER = 4;
+inline constexpr unsigned GW_CHILD = 5;
+inline constexpr unsigned HKM_SETHOTKEY = 0x0401;
+inline constexpr unsigned HKM_GETHOTKEY = 0x0402;
+inline constexpr unsigned HKM_SETRULES = 0x0403;
+inline constexpr long HOTKEYF_SHIFT = 1;
+inline constexpr long HOTKEYF_CONTROL = 2;
+inline constexpr long HOTKEYF_ALT = 4;
+inline constexpr long HOTKEYF_EXT = 8;
 
 // Creates a window with the default procedure. `className` is kept for FindWindow and for tests.
-HWND CreateWindowHandle(std::string_view className, std::string_view text = {});
+// A child window has a parent; `processId` 0 is this process.
+HWND CreateWindowHandle(std::string_view className, std::string_view text = {}, HWND parent = 0, long processId = 0);
 // Destroys it: messages to it return 0 from now on, its hot keys are unregistered.
 void DestroyWindowHandle(HWND hWnd);
 bool IsWindow(HWND hWnd);
@@ -73,6 +97,31 @@ long RedrawCount(HWND hWnd);
 bool SetWindowPos(HWND hWnd, HWND insertAfter, long x, long y, long cx, long cy, unsigned flags);
 bool IsTopMost(HWND hWnd);
 std::string GetClassName(HWND hWnd);
+// The first top-level window with that class and text (an empty one matches any).
 HWND FindWindow(std::string_view className, std::string_view text);
+HWND GetParent(HWND hWnd);
+// GW_HWNDFIRST/LAST/NEXT/PREV among the window's siblings (top-level windows for a top-level one),
+// GW_CHILD its first child; 0 when there is none.
+HWND GetWindow(HWND hWnd, unsigned relation);
+// The thread id (0 for no window); the process id goes to *processId.
+long GetWindowThreadProcessId(HWND hWnd, long* processId);
+bool MoveWindow(HWND hWnd, long x, long y, long width, long height, bool repaint);
+struct WindowRect {
+    long Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+WindowRect GetWindowRect(HWND hWnd);
+// The keyboard focus among windows (SetFocus of the platform); answers the previous one.
+HWND SetFocusWindow(HWND hWnd);
+HWND GetFocusWindow();
+
+// Sleep: waits (the real time, unless a test installs a hook that, say, only advances the clock).
+void Sleep(long ms);
+void SetSleepHook(std::function<void(long)> hook);
+
+// The id of this process, as GetWindowThreadProcessId reports it.
+long CurrentProcessId();
+// (Process.cpp) Windows of started programs: one top-level window per running program.
+void OwnProcessWindow(long processId, std::string_view className);
+void DropProcessWindows(long processId);
 
 }  // namespace os

@@ -112,3 +112,25 @@ TEST(Shell, OpenIsRecordedAndHandedToTheDesktopOpener) {
 }
 
 }  // namespace
+
+namespace {
+
+// Finds the top-level window of a process as a caller waiting for a program does.
+os::HWND WindowOfProcess(long pid) {
+    for (os::HWND w = os::FindWindow({}, {}); w; w = os::GetWindow(w, os::GW_HWNDNEXT)) {
+        long owner = 0;
+        os::GetWindowThreadProcessId(w, &owner);
+        if (os::GetParent(w) == 0 && owner == pid) return w;
+    }
+    return 0;
+}
+
+TEST(Process, ARunningProgramOwnsAWindowUntilItEnds) {
+    long pid = os::StartProcess({"sleep", "5"}, os::vbHide);
+    EXPECT_NE(WindowOfProcess(pid), 0);
+    kill(static_cast<pid_t>(pid), SIGTERM);
+    os::WaitForProcess(pid);
+    EXPECT_EQ(WindowOfProcess(pid), 0);
+}
+
+}  // namespace

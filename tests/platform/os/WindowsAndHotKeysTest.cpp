@@ -212,3 +212,46 @@ TEST_F(ClipboardTest, HeldByAnotherProgramEveryCallRaises521) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HotKeyControl, KeepsTheCombinationPressedIntoItWithTheModifiersHeld) {
+    HWND parent = CreateWindowHandle("ThunderUserControlDC");
+    HWND hot = CreateWindowHandle("msctls_hotkey32", {}, parent);
+    EXPECT_EQ(GetParent(hot), parent);
+    {
+        HeldModifiers held(vbCtrlMask | vbShiftMask);
+        EXPECT_LT(GetKeyState(vbKeyControl), 0);
+        SendMessage(hot, WM_KEYDOWN, vbKeyControl);  // a modifier alone changes nothing
+        SendMessage(hot, WM_KEYDOWN, 'P');
+    }
+    EXPECT_EQ(GetKeyState(vbKeyControl), 0);
+    EXPECT_EQ(SendMessage(hot, HKM_GETHOTKEY), 'P' | ((HOTKEYF_CONTROL | HOTKEYF_SHIFT) << 8));
+    SendMessage(hot, WM_KEYDOWN, vbKeyDelete);
+    EXPECT_EQ(SendMessage(hot, HKM_GETHOTKEY), vbKeyDelete | (HOTKEYF_EXT << 8));
+    SendMessage(hot, WM_KEYDOWN, vbKeyBack);
+    EXPECT_EQ(SendMessage(hot, HKM_GETHOTKEY), 0);
+    SendMessage(hot, HKM_SETHOTKEY, 112 | (HOTKEYF_ALT << 8));
+    EXPECT_EQ(SendMessage(hot, HKM_GETHOTKEY), 112 | (HOTKEYF_ALT << 8));
+    EXPECT_EQ(SendMessage(parent, HKM_GETHOTKEY), 0);  // only the hot-key class keeps one
+    DestroyWindowHandle(parent);
+    EXPECT_FALSE(IsWindow(hot));  // children go with their parent
+}
+
+TEST(WindowList, TopLevelWindowsNewestFirstWithTheirProcess) {
+    HWND older = CreateWindowHandle("ListProbe", "older");
+    HWND child = CreateWindowHandle("ListProbe", "child", older);
+    HWND newer = CreateWindowHandle("ListProbe", "newer", 0, 4242);
+    EXPECT_EQ(FindWindow("ListProbe", {}), newer);
+    EXPECT_EQ(GetWindow(newer, GW_HWNDNEXT), older);
+    EXPECT_EQ(GetWindow(older, GW_CHILD), child);
+    long pid = 0;
+    GetWindowThreadProcessId(newer, &pid);
+    EXPECT_EQ(pid, 4242);
+    GetWindowThreadProcessId(older, &pid);
+    EXPECT_EQ(pid, CurrentProcessId());
+    DestroyWindowHandle(older);
+    DestroyWindowHandle(newer);
+}
+
+}  // namespace
