@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+class frmProgress;
+
 namespace vbide {
 class CodeModule;
 class VBComponent;
@@ -20,6 +22,10 @@ namespace modIndentCode {
 inline constexpr std::string_view ReadOnlyMessage =
     "The code of at least one file was not indented due to being either readonly or checked in within Source "
     "Code control.";
+
+// The progress form a project run with showProgress writes to (the code maintenance tool's, set up by
+// it); a form of the indenter's own until one is set.
+void SetProgressForm(frmProgress* form);
 
 // Indents the whole module; errors are passed over; always True.
 bool CodeIndentModuleLevel(vbide::CodeModule& codeModule);

@@ -1,0 +1,415 @@
+// The code indenter.
+#include "editing/modIndentCode.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <cctype>
+#include <vector>
+
+#include "editing/modVBIDEFunctionsEdit.h"
+#include "ide/modVBIDEFunctions.h"
+#include "platform/forms/Form.h"
+#include "platform/os/Timers.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBProject.h"
+#include "shared/frmProgress.h"
+#include "shared/modGeneral.h"
+
+namespace modIndentCode {
+
+namespace {
+
+constexpr std::string_view kModule = "modIndentCode";
+
+std::vector<std::string> ProcedureStartKeywords;
+std::vector<std::string> BlockStartKeywords;
+std::vector<std::string> BlockEndKeywords;
+std::vector<std::string> ProcedureEndKeywords;
+
+// The state one module run carries from line to line; every module starts afresh.
+bool LineContinued = false;
+bool IfContinued = false;
+bool InTypeOrEnum = false;
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+bool StartsNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (Upper(text[i]) != Upper(prefix[i])) return false;
+    return true;
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view part) {
+    for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
+        if (StartsNoCase(text.substr(i), part)) return i;
+    return std::string_view::npos;
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string_view RTrimSpaces(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+bool EndsContinued(std::string_view text) {
+    const std::string_view t = TrimSpaces(text);
+    return t.size() >= 2 && t.substr(t.size() - 2) == " _";
+}
+
+// K begins T: T's first characters equal K without regard to case and a ":" or a blank follows.
+bool KeywordBegins(std::string_view t, std::string_view k) {
+    return t.size() > k.size() && StartsNoCase(t, k) && (t[k.size()] == ':' || t[k.size()] == ' ');
+}
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// The answer of IndentLineIfDeclaration's upward walk, kept for the lines above the current one.
+enum class Walk { None, Dim, Indent };
+
+Walk Decisive(std::string_view line) {
+    if (modVBIDEFunctions::Are_We_On_Procedure_Header(line, false) || modVBIDEFunctions::Are_We_At_End_Of_Procedure(line))
+        return Walk::Dim;
+    if (!TrimSpaces(line).empty() && !StartsNoCase(line, "Dim ")) return Walk::Indent;
+    return Walk::None;
+}
+
+const char* WalkText(Walk w) { return w == Walk::Dim ? "Dim" : w == Walk::Indent ? "True" : "False"; }
+
+bool BeginsWithDim(std::string_view line) { return StartsNoCase(TrimSpaces(line), "Dim "); }
+
+// One run over lines of a module, on a copy of its text.
+class IndentRun {
+public:
+    IndentRun(std::vector<std::string>& lines, long unit) : lines_(lines), unit_(unit) {}
+
+    void Run(long first, long last) {
+        Walk above = Walk::None;
+        for (long n = 1; n < first; ++n) Track(above, lines_[static_cast<std::size_t>(n - 1)]);
+        for (long n = first; n <= last; ++n) {
+            std::string& stored = lines_[static_cast<std::size_t>(n - 1)];
+            IndentLine(stored, above);
+            Track(above, stored);
+        }
+    }
+
+private:
+    static void Track(Walk& above, std::string_view line) {
+        const Walk w = Decisive(line);
+        if (w != Walk::None) above = w;
+    }
+
+    std::string Blanks(long levels) const { return std::string(static_cast<std::size_t>(std::max(0L, levels * unit_)), ' '); }
+
+    void Apply(std::string_view statement, bool first) {
+        long opens = 0, closes = 0;
+        bool title = false;
+        CheckLine(statement, opens, closes, title);
+        if (first) {
+            indentLevel_ = std::max(0L, indentLevel_ - closes);
+            pendingChange_ += opens;
+        } else {
+            pendingChange_ += opens - closes;
+        }
+        if (title) isTitleLine_ = true;
+    }
+
+    std::string StatementIndent() const { return Blanks(LineContinued ? indentLevel_ + 2 : indentLevel_); }
+
+    void AdjustCommentColumn(std::string_view l) {
+        auto at = [&](long column) { return column >= 1 && static_cast<std::size_t>(column) <= l.size() ? l[column - 1] : '\0'; };
+        if (static_cast<std::size_t>(commentColumn_) >= 1 && StartsNoCase(l.substr(std::min(l.size(), static_cast<std::size_t>(commentColumn_ - 1))), "Rem "))
+            commentColumn_ += 3;
+        while (at(commentColumn_) == ' ') ++commentColumn_;
+        commentColumn_ -= 1;
+    }
+
+    void IndentLine(std::string& stored, Walk above) {
+        std::string l(TrimSpaces(stored));
+        if (l.empty()) return;
+        if (!LineContinued) {
+            pendingChange_ = 0;
+            isTitleLine_ = false;
+        }
+        l.erase(0, l.find_first_not_of('\t') == std::string::npos ? l.size() : l.find_first_not_of('\t'));
+        l += ' ';
+
+        bool comment = false;
+        if (commentContinued_) {
+            l = std::string(static_cast<std::size_t>(std::max(0L, commentColumn_)), ' ') + l;
+            commentContinued_ = EndsContinued(l);
+            comment = true;
+        } else {
+            std::size_t s = 0;
+            bool quoted = false;
+            const std::size_t length = l.size();
+            for (std::size_t p = 0; p < length && p < l.size(); ++p) {
+                const char c = l[p];
+                if (c == '"') {
+                    quoted = !quoted;
+                    continue;
+                }
+                if (quoted) continue;
+                if (c == ':' && p + 1 < l.size() && l[p + 1] == ' ') {
+                    std::string rest(TrimSpaces(std::string_view(l).substr(p + 2)));
+                    l.resize(p + 2);
+                    l += rest;
+                    l += ' ';
+                    Apply(std::string_view(l).substr(s, p - s), s == 0);
+                    s = p + 2;
+                    continue;
+                }
+                const bool rem = StartsNoCase(std::string_view(l).substr(p), "Rem ") && (p == 0 || !IsWordChar(l[p - 1]));
+                if (c == '\'' || rem) {
+                    CommentAt(l, s, p);
+                    comment = true;
+                    break;
+                }
+            }
+            if (!comment) {
+                if (l.size() > s + 1) Apply(std::string_view(l).substr(s), s == 0);
+                l = StatementIndent() + l;
+                LineContinued = EndsContinued(l);
+            }
+        }
+
+        const std::string answer = Answer(l, above);
+        if (answer == "True" && !isTitleLine_) {
+            stored.assign(RTrimSpaces(l));
+        } else if (answer == "Dim") {
+            stored.assign(TrimSpaces(l));
+        }
+        if (!LineContinued) {
+            indentLevel_ = std::max(0L, indentLevel_ + pendingChange_);
+            pendingChange_ = 0;
+        }
+    }
+
+    void CommentAt(std::string& l, std::size_t s, std::size_t p) {
+        if (p == 0) {
+            l = Blanks(indentLevel_) + l;
+            commentColumn_ = indentLevel_ * unit_ + 2;
+        } else {
+            Apply(std::string_view(l).substr(s, p - s), s == 0);
+            const std::string code(TrimSpaces(std::string_view(l).substr(0, p)));
+            const std::string text(TrimSpaces(std::string_view(l).substr(p)));
+            l = StatementIndent() + code;
+            LineContinued = EndsContinued(l);
+            l += std::string(static_cast<std::size_t>(unit_), ' ');
+            commentColumn_ = static_cast<long>(l.size()) + 1;
+            l += text;
+        }
+        AdjustCommentColumn(l);
+        commentContinued_ = EndsContinued(l);
+    }
+
+    static std::string Answer(std::string_view l, Walk above) { return BeginsWithDim(l) ? WalkText(above) : "True"; }
+
+    std::vector<std::string>& lines_;
+    long unit_;
+    long indentLevel_ = 0;
+    long pendingChange_ = 0;
+    bool commentContinued_ = false;
+    long commentColumn_ = 0;
+    bool isTitleLine_ = false;
+};
+
+bool IsSourceFile(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && modGeneral::IsVBComponentFile(name.substr(dot));
+}
+
+frmProgress* progressForm = nullptr;
+
+
+
+}  // namespace
+
+void SetProgressForm(frmProgress* form) { progressForm = form; }
+
+void LoadKeywords() {
+    static constexpr std::array<const char*, 7> kinds{"SUB", "FUNCTION", "PROPERTY LET", "PROPERTY GET", "PROPERTY SET", "TYPE", "ENUM"};
+    static constexpr std::array<const char*, 8> prefixes{"", "STATIC ", "PUBLIC ", "PUBLIC STATIC ", "PRIVATE ", "PRIVATE STATIC ", "FRIEND ", "FRIEND STATIC "};
+    ProcedureStartKeywords.clear();
+    for (const char* prefix : prefixes)
+        for (const char* kind : kinds) ProcedureStartKeywords.push_back(std::string(prefix) + kind);
+    BlockStartKeywords = {"IF", "ELSEIF", "ELSE", "#IF", "#ELSEIF", "#ELSE", "SELECT CASE", "CASE", "WITH", "FOR", "DO", "WHILE", "SELECT CASE"};
+    BlockEndKeywords = {"ELSEIF", "ELSE", "END IF", "#ELSEIF", "#ELSE", "#END IF", "CASE", "END SELECT", "END WITH", "NEXT", "LOOP", "WEND", "END SELECT"};
+    ProcedureEndKeywords = {"END SUB", "END FUNCTION", "END PROPERTY", "END TYPE", "END ENUM"};
+}
+
+void CheckLine(std::string_view statement, long& opens, long& closes, bool& titleLine) {
+    opens = 0;
+    closes = 0;
+    titleLine = false;
+    vb::Reported(kModule, "CheckLine", [&] {
+        std::string t(TrimSpaces(statement));
+        t += ' ';
+        if (!InTypeOrEnum) {
+            for (const std::string& k : BlockStartKeywords)
+                if (KeywordBegins(t, k)) ++opens;
+            for (const std::string& k : BlockEndKeywords)
+                if (KeywordBegins(t, k)) ++closes;
+        }
+        for (const std::string& k : ProcedureStartKeywords) {
+            if (!KeywordBegins(t, k)) continue;
+            if (!InTypeOrEnum) ++opens;
+            titleLine = true;
+            if (k.ends_with("TYPE") || k.ends_with("ENUM")) InTypeOrEnum = true;
+        }
+        for (const std::string& k : ProcedureEndKeywords) {
+            if (!KeywordBegins(t, k)) continue;
+            InTypeOrEnum = false;
+            ++closes;
+        }
+        if (InTypeOrEnum) return;
+        if (!StartsNoCase(t, "#If ") && !StartsNoCase(t, "If ") && !IfContinued) return;
+        if (IfContinued) opens = 1;
+        IfContinued = EndsContinued(t);
+        // the condition without its strings and comment
+        std::string code;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '"') {
+                const std::size_t close = t.find('"', i + 1);
+                if (close == std::string::npos) break;
+                i = close;
+                continue;
+            }
+            if (t[i] == '\'') break;
+            code += t[i];
+        }
+        code = " " + code + " ";
+        const std::size_t then = FindNoCase(code, " Then ");
+        if (then != std::string::npos) {
+            if (!TrimSpaces(std::string_view(code).substr(then + 6)).empty()) opens = 0;
+            IfContinued = false;
+        }
+        if (IfContinued) opens = 0;
+    });
+}
+
+std::string IndentLineIfDeclaration(std::string_view lineText, long lineNumber, vbide::CodeModule& codeModule) {
+    return vb::Reported(kModule, "IndentLineIfDeclaration", [&]() -> std::string {
+        if (!BeginsWithDim(lineText)) return "True";
+        for (long n = lineNumber - 1; n >= 1; --n) {
+            const Walk w = Decisive(codeModule.Lines(n, 1));
+            if (w != Walk::None) return WalkText(w);
+        }
+        return "False";
+    });
+}
+
+bool DoesCodeModuleHaveCode(vbide::CodeModule& codeModule) {
+    return vb::Reported(kModule, "DoesCodeModuleHaveCode", [&] {
+        for (long n = 1; n <= codeModule.CountOfLines(); ++n)
+            if (!codeModule.Lines(n, 1).empty()) return true;
+        return false;
+    });
+}
+
+bool HasCodeModule(vbide::VBComponent& component) {
+    return vb::Quietly([&] {
+        auto module = component.CodeModule();
+        if (!module) vb::Raise(91);
+        (void)module->CountOfLines();
+    });
+}
+
+void IndentLines(vbide::CodeModule& codeModule, long firstLine, long lastLine) {
+    LineContinued = false;
+    IfContinued = false;
+    InTypeOrEnum = false;
+    vb::Quietly([&] {
+        const long count = codeModule.CountOfLines();
+        firstLine = std::max(1L, firstLine);
+        lastLine = std::min(count, lastLine);
+        if (lastLine < firstLine) return;
+        std::vector<std::string> lines = modVBIDEFunctions::ReadCodeLines(codeModule, 1, count);
+        const std::vector<std::string> before = lines;
+        IndentRun(lines, modGeneral::GetVBTabWidth()).Run(firstLine, lastLine);
+        std::vector<modVBIDEFunctions::CodeEdit> edits;
+        for (long n = firstLine; n <= lastLine; ++n) {
+            const auto i = static_cast<std::size_t>(n - 1);
+            if (lines[i] != before[i]) edits.push_back({n, 1, std::move(lines[i])});
+        }
+        modVBIDEFunctions::ApplyCodeEdits(codeModule, std::move(edits));
+    });
+    LineContinued = false;
+    IfContinued = false;
+    InTypeOrEnum = false;
+}
+
+bool CodeIndentModuleLevel(vbide::CodeModule& codeModule) {
+    vb::Quietly([&] {
+        LoadKeywords();
+        IndentLines(codeModule, 1, codeModule.CountOfLines());
+    });
+    return true;
+}
+
+bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, bool showProgress) {
+    try {
+        LoadKeywords();
+        os::DoEvents();
+        // without the maintenance tool's form, one of the run's own
+        std::unique_ptr<frmProgress> ownForm;
+        if (showProgress && !progressForm) ownForm = std::make_unique<frmProgress>();
+        frmProgress* form = progressForm ? progressForm : ownForm.get();
+        auto Progress = [&]() -> frmProgress& { return *form; };
+        auto components = project.VBComponents();
+        for (long c = 1; components && c <= components->Count(); ++c) {
+            auto component = components->Item(c);
+            // The file to test is the component's source file, never its binary companion.
+            std::string file;
+            const long files = component->FileCount();
+            if (files >= 1 && !TrimSpaces(component->FileNames(1)).empty()) {
+                for (long i = 1; i <= files && file.empty(); ++i)
+                    if (IsSourceFile(component->FileNames(i))) file = component->FileNames(i);
+                if (file.empty()) continue;  // a resource file or a related document
+            }
+            if (!HasCodeModule(*component)) continue;
+            auto module = component->CodeModule();
+            if (!DoesCodeModuleHaveCode(*module)) continue;
+            if ((!file.empty() && modGeneral::IsFileReadOnly(file)) || module->IsReadOnly()) {
+                message = std::string(ReadOnlyMessage);
+                continue;
+            }
+            auto step = [&](auto&& body) {
+                try {
+                    body();
+                } catch (const vb::Error& e) {
+                    if (e.Number != 380) throw;
+                }
+            };
+            if (showProgress) {
+                step([&] {
+                    Progress().lblModule.SetCaption(component->Name() + " - Code Indenting");
+                    Progress().Refresh();
+                    os::DoEvents();
+                });
+            }
+            IndentLines(*module, 1, module->CountOfLines());
+            if (showProgress) {
+                step([&] { Progress().prgModule.SetValue(Progress().prgModule.Value() + 1); });
+                os::DoEvents();
+            }
+        }
+        return true;
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        if (e.Number == 380) return true;
+        vb::AppendSource(e, kModule, "CodeIndentProjectLevel");
+        vb::ReportError(e);
+        return false;
+    }
+}
+
+}  // namespace modIndentCode

@@ -1,0 +1,122 @@
+// A loaded copy of the Lines fixture project (tests/fixtures/editing2/Lines) in a temporary folder,
+// with the first-run options, the errors reported and the message boxes shown; golden files live in
+// tests/fixtures/editing2/golden.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ide/modVBIDEFunctions.h"
+#include "platform/forms/User.h"
+#include "platform/os/System.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "settings/modGeneral.h"
+#include "shared/Globals.h"
+
+namespace linestest {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Compares the text with a golden file; with QP_UPDATE_GOLDEN set the file is written instead.
+inline void ExpectGolden(const std::string& text, std::string_view name) {
+    const fs::path path = fs::path(QP_FIXTURES_DIR) / "editing2" / "golden" / std::string(name);
+    if (std::getenv("QP_UPDATE_GOLDEN")) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    ASSERT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(text, ReadFile(path)) << "golden file " << name;
+}
+
+inline std::string ReadOnlyText(std::string_view module) {
+    return "Either the file " + std::string(module) + " is readonly or it's checked in within Source Code control.";
+}
+
+class LinesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry::UseStore(registry::OpenStore(":memory:"));
+        modGeneral::CreateDefaultSettings();
+        vb::SetClock([] { return vb::DateTime(2026, 12, 15, 10, 30, 0); });
+        os::SetUserNameForTests("tester");
+        forms::ClearShownBoxes();
+        vb::SetReporter([this](const vb::Error& e) { errors.push_back(e); });
+        static int counter = 0;
+        folder = fs::temp_directory_path() / ("qp-editing2-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const auto& entry : fs::directory_iterator(fs::path(QP_FIXTURES_DIR) / "editing2" / "Lines"))
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+        vbe = vbide::VBE::Create();
+        project = vbe->Open((folder / "Lines.vbp").string());
+        modVBIDEFunctions::CodeVBInstance = vbe;
+    }
+    void TearDown() override {
+        modVBIDEFunctions::CodeVBInstance.reset();
+        vb::SetReporter({});
+        vb::SetClock(nullptr);
+        project.reset();
+        vbe.reset();
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+        fs::remove_all(folder, ec);
+    }
+
+    void SetOption(std::string_view name, std::string_view value) { vb::SaveSetting(globals::AppName, "Options", name, value); }
+
+    std::shared_ptr<vbide::VBComponent> ComponentPtr(std::string_view name) { return project->VBComponents()->Item(name); }
+    vbide::CodeModule& Module(std::string_view name) { return *ComponentPtr(name)->CodeModule(); }
+
+    static std::string Text(vbide::CodeModule& m) { return m.CountOfLines() ? m.Lines(1, m.CountOfLines()) : ""; }
+    static std::vector<std::string> LinesOf(vbide::CodeModule& m) { return vb::Split(Text(m), vb::vbCrLf); }
+
+    // Replaces the whole code of a module (tests of small samples).
+    static void SetCode(vbide::CodeModule& m, const std::vector<std::string>& lines) {
+        if (m.CountOfLines()) m.DeleteLines(1, m.CountOfLines());
+        m.InsertLines(1, vb::Join(lines, vb::vbCrLf));
+    }
+
+    void MakeReadOnly(const fs::path& file) {
+        fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+
+    std::vector<std::string> Prompts() const {
+        std::vector<std::string> out;
+        for (const auto& box : forms::ShownMessageBoxes()) out.push_back(box.Prompt);
+        return out;
+    }
+
+    fs::path folder;
+    std::shared_ptr<vbide::VBE> vbe;
+    std::shared_ptr<vbide::VBProject> project;
+    std::vector<vb::Error> errors;
+};
+
+}  // namespace linestest

@@ -1,0 +1,90 @@
+// Re-indenting modules and projects.
+#include "editing/modIndentCode.h"
+#include "test_indenter_Fixture.h"
+
+namespace linestest {
+namespace {
+
+using modIndentCode::CodeIndentModuleLevel;
+using modIndentCode::CodeIndentProjectLevel;
+
+class IndenterTest : public LinesTest {
+protected:
+    // Indents the lines as one module and gives the result.
+    std::vector<std::string> Indent(const std::vector<std::string>& lines) {
+        vbide::CodeModule& m = Module("modSort");
+        SetCode(m, lines);
+        EXPECT_TRUE(CodeIndentModuleLevel(m));
+        return LinesOf(m);
+    }
+};
+
+TEST_F(IndenterTest, IndentsEveryConstructAsTheGoldenFileAndAgainChangesNothing) {
+    vbide::CodeModule& m = Module("modIndent");
+    ASSERT_TRUE(CodeIndentModuleLevel(m));
+    const std::string once = Text(m);
+    ExpectGolden(once + "\r\n", "modIndent.indented.txt");
+    ASSERT_TRUE(CodeIndentModuleLevel(m));
+    EXPECT_EQ(Text(m), once);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(IndenterTest, LeavesBlankLinesAndTitlesAsWritten) {
+    const auto out = Indent({"  Private Sub Foo()", "   ", "x = 1", "End Sub"});
+    EXPECT_EQ(out, (std::vector<std::string>{"  Private Sub Foo()", "   ", "    x = 1", "End Sub"}));
+}
+
+TEST_F(IndenterTest, AnExtraEndIfStaysAtTheLeftMargin) {
+    const auto out = Indent({"Sub Foo()", "End If", "End If", "x = 1", "End Sub"});
+    EXPECT_EQ(out, (std::vector<std::string>{"Sub Foo()", "End If", "End If", "x = 1", "End Sub"}));
+}
+
+TEST_F(IndenterTest, AModuleEndingInsideAContinuedLineDoesNotShiftTheNextModule) {
+    vbide::CodeModule& broken = Module("modSort");
+    SetCode(broken, {"Sub Foo()", "Type Bar", "x = 1 _"});
+    CodeIndentModuleLevel(broken);
+    vbide::CodeModule& next = Module("modNumbers");
+    SetCode(next, {"Sub Foo()", "x = 1", "End Sub"});
+    CodeIndentModuleLevel(next);
+    EXPECT_EQ(LinesOf(next), (std::vector<std::string>{"Sub Foo()", "    x = 1", "End Sub"}));
+}
+
+TEST_F(IndenterTest, TheEditorTabWidthIsTheUnit) {
+    registry::HKEY key = 0;
+    ASSERT_EQ(registry::RegCreateKeyEx(registry::HKEY_CURRENT_USER, "Software\\Microsoft\\VBA\\Microsoft Visual Basic", key),
+              registry::ERROR_SUCCESS);
+    ASSERT_EQ(registry::RegSetValueEx(key, "TabWidth", registry::REG_DWORD, std::string("\x02\0\0\0", 4)),
+              registry::ERROR_SUCCESS);
+    registry::RegCloseKey(key);
+    const auto out = Indent({"Sub Foo()", "If a Then", "x = 1", "End If", "End Sub"});
+    EXPECT_EQ(out, (std::vector<std::string>{"Sub Foo()", "  If a Then", "    x = 1", "  End If", "End Sub"}));
+}
+
+TEST_F(IndenterTest, AProjectRunTestsTheSourceFileForReadOnlyNotItsCompanion) {
+    MakeReadOnly(folder / "frmMain.frx");
+    MakeReadOnly(folder / "modSort.bas");
+    std::string message;
+    EXPECT_TRUE(CodeIndentProjectLevel(*project, message, true));
+    EXPECT_EQ(message, modIndentCode::ReadOnlyMessage);
+    EXPECT_EQ(Module("frmMain").Lines(Module("frmMain").CountOfLines() - 1, 1), "    Caption = \"Loaded\"");
+    EXPECT_EQ(Module("modSort").Lines(7, 1), "    Debug.Print \"Z\"");  // unchanged, as written
+    EXPECT_EQ(Module("modIndent").Lines(Module("modIndent").CountOfLines() - 1, 1), "    MsgBox Err.Description");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(IndenterTest, AReadOnlySourceFileOfAFormIsPassedOver) {
+    MakeReadOnly(folder / "frmMain.frm");
+    std::string message = "kept";
+    EXPECT_TRUE(CodeIndentProjectLevel(*project, message, false));
+    EXPECT_EQ(message, modIndentCode::ReadOnlyMessage);
+    EXPECT_EQ(Module("frmMain").Lines(Module("frmMain").CountOfLines() - 1, 1), "Caption = \"Loaded\"");
+}
+
+TEST_F(IndenterTest, AProjectRunWithoutReadOnlyFilesKeepsTheCallersMessage) {
+    std::string message = "kept";
+    EXPECT_TRUE(CodeIndentProjectLevel(*project, message, false));
+    EXPECT_EQ(message, "kept");
+}
+
+}  // namespace
+}  // namespace linestest
