@@ -1,5 +1,6 @@
 #include "platform/forms/App.h"
 
+#include "platform/os/Immortal.h"
 #include "platform/vb/Error.h"
 
 namespace forms {
@@ -7,8 +8,7 @@ namespace forms {
 std::string AppInfo::EffectiveTitle() const { return Title.empty() ? vb::ProjectName() : Title; }
 
 AppInfo& App() {
-    static AppInfo app;
-    return app;
+    return os::Immortal<AppInfo>();
 }
 
 }  // namespace forms

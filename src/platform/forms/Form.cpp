@@ -6,6 +6,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/User.h"
+#include "platform/os/Immortal.h"
 #include "platform/os/Keys.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -23,8 +24,7 @@ public:
 };
 
 FocusedControlTarget& KeyTargetOfForms() {
-    static FocusedControlTarget target;
-    return target;
+    return os::Immortal<FocusedControlTarget>();
 }
 
 void InstallKeyTarget() {
@@ -78,8 +78,7 @@ std::string Quote(std::string_view s) {
 // ---- Screen
 
 ScreenObject& Screen() {
-    static ScreenObject s;
-    return s;
+    return os::Immortal<ScreenObject>();
 }
 
 Form* ScreenObject::ActiveForm() const {

@@ -4,6 +4,7 @@
 
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
+#include "platform/os/Immortal.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -19,13 +20,11 @@ struct Session {
 };
 
 Session& S() {
-    static Session s;
-    return s;
+    return os::Immortal<Session>();
 }
 
 ScriptedUser& Nobody() {
-    static ScriptedUser nobody;
-    return nobody;
+    return os::Immortal<ScriptedUser>();
 }
 
 // The results of each button set, in button order.

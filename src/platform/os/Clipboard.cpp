@@ -1,5 +1,6 @@
 #include "platform/os/Clipboard.h"
 
+#include "platform/os/Immortal.h"
 #include "platform/vb/Error.h"
 
 namespace os::Clipboard {
@@ -11,8 +12,7 @@ struct Store {
 };
 
 Store& S() {
-    static Store s;
-    return s;
+    return os::Immortal<Store>();
 }
 
 // Every call opens the clipboard first; another program holding it makes that fail.

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/os/Immortal.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
@@ -28,8 +29,7 @@ struct FileSystemState {
 };
 
 FileSystemState& State() {
-    static FileSystemState s;
-    return s;
+    return os::Immortal<FileSystemState>();
 }
 
 constexpr long kSideBits = vbHidden | vbSystem | vbArchive;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os/Immortal.h"
 #include "platform/vb/Strings.h"
 
 namespace os {
@@ -49,12 +50,10 @@ private:
 };
 
 AtomTable& Local() {
-    static AtomTable t;
-    return t;
+    return os::Immortal<AtomTable, struct LocalAtoms>();
 }
 AtomTable& Global() {
-    static AtomTable t;
-    return t;
+    return os::Immortal<AtomTable, struct GlobalAtoms>();
 }
 
 struct Registration {
@@ -68,8 +67,7 @@ struct HotKeyTable {
 };
 
 HotKeyTable& Keys() {
-    static HotKeyTable t;
-    return t;
+    return os::Immortal<HotKeyTable>();
 }
 
 std::pair<long, long> Combination(long modifiers, long key) { return {modifiers & 0xF, key & 0xFF}; }

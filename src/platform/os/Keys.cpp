@@ -3,6 +3,7 @@
 #include <cctype>
 #include <map>
 
+#include "platform/os/Immortal.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
@@ -54,8 +55,7 @@ struct KeyState {
 };
 
 KeyState& State() {
-    static KeyState s;
-    return s;
+    return os::Immortal<KeyState>();
 }
 
 }  // namespace

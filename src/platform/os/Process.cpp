@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/os/FileSystem.h"
+#include "platform/os/Immortal.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
@@ -27,8 +28,7 @@ struct ProcessState {
 };
 
 ProcessState& P() {
-    static ProcessState p;
-    return p;
+    return os::Immortal<ProcessState>();
 }
 
 // Collects the exit of a child without blocking; answers whether it has ended.

@@ -9,6 +9,7 @@
 #include <random>
 #include <unistd.h>
 
+#include "platform/os/Immortal.h"
 #include "platform/vb/Error.h"
 
 namespace os {
@@ -22,8 +23,7 @@ struct SystemState {
 };
 
 SystemState& S() {
-    static SystemState s;
-    return s;
+    return os::Immortal<SystemState>();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <deque>
 #include <map>
 
+#include "platform/os/Immortal.h"
+
 namespace os {
 namespace {
 
@@ -21,8 +23,7 @@ struct Loop {
 };
 
 Loop& L() {
-    static Loop loop;
-    return loop;
+    return os::Immortal<Loop>();
 }
 
 // Runs each timer that is due at the current time once.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/os/HotKeys.h"
+#include "platform/os/Immortal.h"
 #include "platform/os/Keys.h"
 #include "platform/os/Process.h"
 #include "platform/os/Timers.h"
@@ -40,8 +41,7 @@ struct Windows {
 };
 
 Windows& Table() {
-    static Windows w;
-    return w;
+    return os::Immortal<Windows>();
 }
 
 WindowState* Find(HWND h) {
