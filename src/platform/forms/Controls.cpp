@@ -1,6 +1,7 @@
 #include "platform/forms/Controls.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/ControlConstructors.h"
@@ -69,17 +70,24 @@ struct TextEdit {
         Clamp();
         return text.substr(static_cast<std::size_t>(selStart), static_cast<std::size_t>(selLength));
     }
-    // Caret keys; answers whether the key was one of them.
-    bool Caret(int keyCode) {
+    // Caret keys (with Shift the selection grows from its anchor); answers whether the key was one.
+    bool Caret(int keyCode, int shift, bool& caretAtStart) {
         Clamp();
+        const long n = static_cast<long>(text.size());
+        long anchor = caretAtStart ? selStart + selLength : selStart;
+        long caret = caretAtStart ? selStart : selStart + selLength;
+        const bool extend = (shift & vbShiftMask) != 0;
         switch (keyCode) {
-        case os::vbKeyLeft: selStart = std::max(0L, selStart - 1); break;
-        case os::vbKeyRight: selStart = std::min(static_cast<long>(text.size()), selStart + selLength + 1); break;
-        case os::vbKeyHome: selStart = 0; break;
-        case os::vbKeyEnd: selStart = static_cast<long>(text.size()); break;
+        case os::vbKeyLeft: caret = (!extend && selLength > 0) ? selStart : std::max(0L, caret - 1); break;
+        case os::vbKeyRight: caret = (!extend && selLength > 0) ? selStart + selLength : std::min(n, caret + 1); break;
+        case os::vbKeyHome: caret = 0; break;
+        case os::vbKeyEnd: caret = n; break;
         default: return false;
         }
-        selLength = 0;
+        if (!extend) anchor = caret;
+        selStart = std::min(anchor, caret);
+        selLength = std::abs(caret - anchor);
+        caretAtStart = caret < anchor;
         return true;
     }
     // A typed character (after KeyPress): answers whether the text changed.
@@ -175,6 +183,7 @@ void TextBox::SetSelStart(long v) {
     if (v < 0) vb::Raise(380);
     selStart_ = std::min(v, static_cast<long>(text_.size()));
     selLength_ = 0;
+    caretAtStart_ = false;
 }
 long TextBox::SelLength() const { Touch(); return selLength_; }
 void TextBox::SetSelLength(long v) {
@@ -217,13 +226,13 @@ void TextBox::UserSetValue(std::string_view value) {
     });
 }
 
-bool TextBox::DefaultKeyDown(int keyCode, int) {
+bool TextBox::DefaultKeyDown(int keyCode, int shift) {
     TextEdit edit{text_, selStart_, selLength_, maxLength_};
     if (keyCode == os::vbKeyDelete) {
         if (!locked_ && edit.Delete()) Raise(Change);
         return true;
     }
-    return edit.Caret(keyCode);
+    return edit.Caret(keyCode, shift, caretAtStart_);
 }
 
 void TextBox::DefaultKeyPress(char keyAscii) {

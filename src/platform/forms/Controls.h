@@ -93,6 +93,7 @@ private:
     void ReplaceSelection(std::string_view with);
     std::string text_;
     long selStart_ = 0, selLength_ = 0, maxLength_ = 0;
+    bool caretAtStart_ = false;  // the caret stands at the selection's start (after Shift+Home ...)
     bool locked_ = false, multiLine_ = false, hideSelection_ = true;
     int scrollBars_ = 0, alignment_ = 0;
     std::string passwordChar_;
