@@ -138,6 +138,12 @@ void Form::EnsureLoaded() {
         loaded_ = true;
         if (!hwnd_) hwnd_ = os::CreateWindowHandle("ThunderRT6FormDC", caption_);
         Screen().Loaded(*this);
+        // The window is placed when it is made, before Form_Load, which may move it again.
+        if (startUpPosition_ == vbStartUpScreen) {
+            left_ = std::max(0L, (Screen().Width() - width_) / 2);
+            top_ = std::max(0L, (Screen().Height() - height_) / 2);
+        }
+        placedOnOwner_ = false;
         for (Control* c : controls_) c->StateChanged();
         Form_Load();
     } catch (...) {
@@ -154,6 +160,14 @@ void Form::Show(int modal, Form* owner) {
     if (!loaded_) return;  // unloaded again by its own Load
     if (modal == vbModal && visible_) vb::Raise(400, {}, "Form already displayed; can't show modally");
     owner_ = owner;
+    if (startUpPosition_ == vbStartUpOwner && !placedOnOwner_ && windowState_ == vbNormal) {
+        // Centred on the owner the first time it is shown (on the screen without one).
+        placedOnOwner_ = true;
+        long cx = owner ? owner->Left() + owner->Width() / 2 : Screen().Width() / 2;
+        long cy = owner ? owner->Top() + owner->Height() / 2 : Screen().Height() / 2;
+        left_ = std::max(0L, cx - width_ / 2);
+        top_ = std::max(0L, cy - height_ / 2);
+    }
     bool wasVisible = visible_;
     visible_ = true;
     if (!wasVisible) ResizeEvent();

@@ -46,6 +46,12 @@
 //   - Release (Set frm = Nothing): unloads when loaded, then Form_Terminate.
 //   A destructor of a dialog cannot run its virtual events; release it first when Terminate matters.
 //
+// StartUpPosition: vbStartUpScreen centres the form on the screen when it loads (before Form_Load,
+// which may place it elsewhere); vbStartUpOwner centres it on its owner when it is first shown.
+//
+// An unloaded form keeps its controls' values: a later load runs Form_Load again over them. Dialogs
+// that fill lists in Form_Load use a fresh instance for each showing, as the error form does.
+//
 // Geometry is in twips. Left/Top/Width/Height are the outer window; ScaleWidth/ScaleHeight the client
 // area, smaller by the border and caption of the BorderStyle. While minimised or maximised the form
 // reports that state's own size, and moving or sizing it raises 384, as on the platform; the normal
@@ -259,7 +265,7 @@ private:
     long backColor_ = vbButtonFace, mousePointer_ = 0, helpContextId_ = 0;
     StdFont font_;
     bool initialized_ = false, loaded_ = false, loading_ = false, unloading_ = false, modal_ = false,
-         modalRunning_ = false, terminated_ = false;
+         modalRunning_ = false, terminated_ = false, placedOnOwner_ = false;
     int designing_ = 0;
     Form* owner_ = nullptr;
     Control* active_ = nullptr;

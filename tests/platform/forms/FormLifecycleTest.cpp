@@ -340,3 +340,33 @@ TEST_F(FormTest, RenderListsEveryControlWithItsValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartUpPosition, CentresOnTheScreenAtLoadAndOnTheOwnerAtFirstShow) {
+    struct frmCentred : forms::Form {
+        frmCentred() : Form("frmCentred") {
+            Design([&] {
+                SetStartUpPosition(forms::vbStartUpScreen);
+                Move(0, 0, 6000, 4000);
+            });
+        }
+    } centred;
+    centred.Load();
+    EXPECT_EQ(centred.Left(), (forms::Screen().Width() - 6000) / 2);
+    EXPECT_EQ(centred.Top(), (forms::Screen().Height() - 4000) / 2);
+
+    struct frmOwned : forms::Form {
+        frmOwned() : Form("frmOwned") {
+            Design([&] {
+                SetStartUpPosition(forms::vbStartUpOwner);
+                Move(0, 0, 2000, 1000);
+            });
+        }
+    } owned;
+    owned.Show(forms::vbModeless, &centred);
+    EXPECT_EQ(owned.Left(), centred.Left() + 3000 - 1000);
+    EXPECT_EQ(owned.Top(), centred.Top() + 2000 - 500);
+}
+
+}  // namespace
