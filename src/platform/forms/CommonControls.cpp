@@ -735,13 +735,17 @@ void SSTab::ShowPage(long tab) {
     }
 }
 
+void SSTab::StateChanged() {
+    if (Parent().IsLoaded()) ShowPage(tab_);
+}
+
 long SSTab::CurrentTab() const { Touch(); return tab_; }
 void SSTab::SetTab(long v) {
     Touch();
     if (v < 0 || v >= static_cast<long>(pages_.size())) vb::Raise(380);
     long previous = tab_;
     tab_ = v;
-    ShowPage(v);
+    if (!Designing()) ShowPage(v);  // designed places are final when the form loads
     if (previous != v) Raise(TabClick, static_cast<int>(previous));
 }
 long SSTab::TabCount() const { Touch(); return static_cast<long>(pages_.size()); }

@@ -548,7 +548,9 @@ private:
 // ---- The tabbed dialog (SSTab). Controls are placed on a page by declaring them with the tab
 // control and the page number. Pages that are not shown move their controls 75000 twips to the
 // left, out of sight, as the platform's control does: they stay visible and enabled, so a dialog that
-// wants them out of the keyboard's reach takes their tab stops itself.
+// wants them out of the keyboard's reach takes their tab stops itself. Designed places are the places
+// on the page; the move happens when the form loads. A control given a Left in view while its page is
+// hidden shows in view until the next page change, as on the platform.
 class SSTab : public Control {
 public:
     SSTab(Form& form, std::string name, long index = -1);
@@ -583,6 +585,9 @@ public:
     bool DefaultKeyDown(int keyCode, int shift) override;
 
     static constexpr long kHiddenOffset = 75000;
+
+protected:
+    void StateChanged() override;
 
 private:
     friend class Control;

@@ -19,6 +19,7 @@ using qp_test::ErrorOf;
 class frmLists : public Form {
 public:
     frmLists() : Form("frmLists") {}
+    void DesignNow(const std::function<void()>& set) { Design(set); }
     ComboBox cbo{*this, "cbo"};
     ListBox lst{*this, "lst"};
     ListView lvw{*this, "lvw"};
@@ -178,12 +179,14 @@ TEST(ImageCombo, ChoosingFromCodeRaisesNoClickButThePersonsChoiceDoes) {
 
 TEST(SSTab, PagesOutOfSightStandFarLeftAndTheirChangeRaisesClick) {
     frmLists f;
-    f.tabs.SetTabs(2);
-    f.tabs.SetTabCaption(0, "&General");
-    f.tabs.SetTabCaption(1, "&Headers");
-    f.fraFirst.SetLeft(120);
-    f.fraSecond.SetLeft(120);
-    f.tabs.SetTab(0);
+    f.DesignNow([&] {
+        f.tabs.SetTabs(2);
+        f.tabs.SetTabCaption(0, "&General");
+        f.tabs.SetTabCaption(1, "&Headers");
+        f.tabs.SetTab(0);
+        f.fraFirst.SetLeft(120);
+        f.fraSecond.SetLeft(120);  // placed after the page was chosen: still moved at load
+    });
     EXPECT_EQ(f.fraFirst.Left(), 120);
     EXPECT_EQ(f.fraSecond.Left(), 120 - SSTab::kHiddenOffset);
     std::vector<int> previous;
