@@ -1,0 +1,164 @@
+// Comment boxes and blocks, letter case, Auto With and sorted lines, through the dispatcher.
+#include <unistd.h>
+
+#include "EditingFixture.h"
+#include "editing/modVBIDEFunctionsCase.h"
+#include "editing/modVBIDEFunctionsRecoder.h"
+#include "editing/modVBIDEFunctionsWith.h"
+
+namespace editingtest {
+namespace {
+
+namespace K = modVBIDEFunctions::RecoderKey;
+
+class SelectionTest : public EditingTest {
+protected:
+    vbide::CodeModule& Code(const std::vector<std::string>& lines) {
+        SetCode("modRecoder", lines);
+        return Module("modRecoder");
+    }
+    void Run(std::string_view key, long line, long column = 1, long endLine = -1, long endColumn = -1) {
+        Activate("modRecoder", line, column, endLine, endColumn);
+        std::shared_ptr<vbide::CodeModule> out;
+        modVBIDEFunctions::Get_Name_Of_Current_Procedure(key, -1, "", out);
+    }
+    std::vector<long> Selection() {
+        long a = 0, b = 0, c = 0, d = 0;
+        Module("modRecoder").CodePane()->GetSelection(a, b, c, d);
+        return {a, b, c, d};
+    }
+    const std::string stars = std::string(67, '*');
+};
+
+TEST_F(SelectionTest, ThreeLineBoxTakesTheIndentAndSeparatorsOfItsPlace) {
+    vbide::CodeModule& m = Code({"Sub A()", "        x = 1", "        y = 2", "End Sub"});
+    Run(K::ThreeLineComment, 3);
+    const std::string I(8, ' ');
+    EXPECT_EQ(LinesOf(m), (std::vector<std::string>{"Sub A()", "        x = 1", " ", I + "'" + stars,
+                                                    I + "'*       ", I + "'" + stars, " ", "        y = 2",
+                                                    "End Sub"}));
+    EXPECT_EQ(Selection(), (std::vector<long>{5, 11, 5, 11}));
+}
+
+TEST_F(SelectionTest, FiveLineBoxAboveAnEndLineStartsInColumnOne) {
+    vbide::CodeModule& m = Code({"Sub A()", "    x = 1", "", "End Sub"});
+    Run(K::FiveLineComment, 3);
+    EXPECT_EQ(LinesOf(m), (std::vector<std::string>{"Sub A()", "    x = 1", " ", "'" + stars, "'*   ", "'*   ",
+                                                    "'*   ", "'" + stars, "", "End Sub"}));
+}
+
+TEST_F(SelectionTest, ABoxOverThirtyBlankLinesIsNotWritten) {
+    std::vector<std::string> lines{"Sub A()"};
+    for (int i = 0; i < 31; ++i) lines.emplace_back();
+    lines.emplace_back("End Sub");
+    vbide::CodeModule& m = Code(lines);
+    const std::string before = Text(m);
+    Run(K::ThreeLineComment, 2);
+    EXPECT_EQ(Text(m), before);
+}
+
+TEST_F(SelectionTest, CommentThenUncommentGivesTheLinesBack) {
+    vbide::CodeModule& m = Code({"Sub A()", "    x = 1", "    ' note", "", "    y = 2", "End Sub"});
+    const std::string before = Text(m);
+    Run(K::CommentBlock, 2, 5, 5, 3);
+    EXPECT_EQ(m.Lines(2, 4), "'    x = 1\r\n'    ' note\r\n'\r\n'    y = 2");
+    EXPECT_EQ(Selection(), (std::vector<long>{2, 1, 2, 1}));
+    Run(K::UncommentBlock, 2, 5, 5, 3);
+    EXPECT_EQ(Text(m), before);
+}
+
+TEST_F(SelectionTest, UncommentRemovesTheApostropheNotTheFirstCharacter) {
+    vbide::CodeModule& m = Code({"    ' indented remark", "''double", "code = 1", "'a", "code = 2", "'b", ""});
+    Run(K::UncommentBlock, 1);
+    EXPECT_EQ(m.Lines(1, 1), "     indented remark");
+    Run(K::UncommentBlock, 2);
+    EXPECT_EQ(m.Lines(2, 1), "'double");
+    const std::string before = Text(m);
+    Run(K::UncommentBlock, 3);                // a code line
+    Run(K::UncommentBlock, 3, 1, 4, 3);       // code first
+    Run(K::UncommentBlock, 4, 1, 5, 1);       // ends on a code line
+    EXPECT_EQ(Text(m), before);
+    Run(K::UncommentBlock, 6, 1, 7, 1);       // a comment and a blank last line
+    EXPECT_EQ(m.Lines(6, 2), "b\r\n");
+}
+
+TEST_F(SelectionTest, CaseCommandsConvertExactlyTheSelection) {
+    vbide::CodeModule& m = Code({"x = myObject.someValue", "' hello WORLD", "y = DoIt(a_b)"});
+    Run(K::UpperCase, 1, 5, 1, 9);
+    EXPECT_EQ(m.Lines(1, 1), "x = MYOBject.someValue");
+    EXPECT_EQ(Selection(), (std::vector<long>{1, 5, 1, 9}));
+    Run(K::LowerCase, 1, 5, 3, 6);
+    EXPECT_EQ(m.Lines(1, 3), "x = myobject.somevalue\r\n' hello world\r\ny = doIt(a_b)");
+    EXPECT_EQ(Selection(), (std::vector<long>{1, 5, 3, 6}));
+    Run(K::ProperCase, 2, 1, 3, 1);
+    EXPECT_EQ(m.Lines(2, 2), "' Hello World\r\ny = doIt(a_b)");
+    Run(K::ProperCase, 1, 6, 1, 12);  // from the middle of a word
+    EXPECT_EQ(m.Lines(1, 1), "x = mYobject.somevalue");
+    const std::string before = Text(m);
+    Run(K::UpperCase, 2, 4);  // a bare caret
+    EXPECT_EQ(Text(m), before);
+}
+
+TEST(ProperCase, WordsStartAfterBlanksOnly) {
+    EXPECT_EQ(modVBIDEFunctions::ProperCase("x = myObject.someValue"), "X = Myobject.somevalue");
+    EXPECT_EQ(modVBIDEFunctions::ProperCase("call   DoIt(a_b)"), "Call   Doit(a_b)");
+    EXPECT_EQ(modVBIDEFunctions::ProperCase("a\tb\r\nc"), "A\tB\r\nC");
+}
+
+TEST_F(SelectionTest, AutoWithWrapsTheSharedReference) {
+    vbide::CodeModule& m = Code({"Sub A()", "    txtName.Text = \"\"", "    TXTNAME.Enabled = False", "    x = 1",
+                                 "End Sub"});
+    Run(K::AutoWith, 2, 1, 3, 5);
+    EXPECT_EQ(LinesOf(m), (std::vector<std::string>{"Sub A()", "    With txtName", "", "    \t.Text = \"\"",
+                                                    "    \t.Enabled = False", "    End With", "    x = 1", "End Sub"}));
+    EXPECT_EQ(Selection(), (std::vector<long>{7, 5, 7, 5}));
+}
+
+TEST(FindCommonWithPrefix, TheLongestPrefixEndingAtADotOfTheFirstLine) {
+    using modGeneral::FindCommonWithPrefix;
+    EXPECT_EQ(FindCommonWithPrefix({"Me.txtName.Text = o.Value", "Me.txtName.Tag = 1"}), 11);
+    EXPECT_EQ(FindCommonWithPrefix({"    .Font.Bold = True", "    .Font.Size = 8"}), 10);
+    EXPECT_EQ(FindCommonWithPrefix({"  a.b = 1", "    a.c = 2"}), -1);
+    EXPECT_EQ(FindCommonWithPrefix({"x = obj.a", "x = obj.b"}), -1);
+    EXPECT_EQ(FindCommonWithPrefix({"a.b = 1", ""}), -1);
+}
+
+TEST_F(SelectionTest, AutoWithLeavesLinesWithoutASharedReferenceAlone) {
+    vbide::CodeModule& m = Code({"a.b = 1", "' note", "a.c = 2", "    .x = 1", "    .y = 2"});
+    const std::string before = Text(m);
+    Run(K::AutoWith, 1, 1, 3, 1);
+    Run(K::AutoWith, 4, 1, 5, 1);  // a lone dot
+    Run(K::AutoWith, 1, 1, 1, 5);  // one line: not run
+    EXPECT_EQ(Text(m), before);
+}
+
+TEST_F(SelectionTest, SortLinesByTheirTextWithoutIndent) {
+    vbide::CodeModule& m = Code({"b", "  a", "", "apple", "Banana", "' note", "1 = x"});
+    Run(K::SortLines, 1, 1, 3, 1);
+    EXPECT_EQ(m.Lines(1, 3), "\r\n  a\r\nb");
+    EXPECT_EQ(Selection(), (std::vector<long>{3, 1, 3, 1}));
+    Run(K::SortLines, 4, 1, 7, 6);
+    EXPECT_EQ(m.Lines(4, 4), "' note\r\n1 = x\r\nBanana\r\napple");
+}
+
+TEST_F(SelectionTest, EveryCommandInAReadOnlyModuleWarnsAndChangesNothing) {
+    vbide::CodeModule& m = Code({"Sub A()", "    txtName.Text = \"\"", "    txtName.Tag = 1", "    'x", "End Sub"});
+    Component("modRecoder").SetReadOnlyMark(true);
+    const std::string before = Text(m);
+    const std::vector<std::string_view> keys{K::ThreeLineComment, K::FiveLineComment, K::CommentBlock,
+                                             K::UncommentBlock,   K::UpperCase,       K::LowerCase,
+                                             K::ProperCase,       K::AutoWith,        K::SortLines};
+    for (std::string_view key : keys) {
+        forms::ClearShownBoxes();
+        if (key == K::UncommentBlock)
+            Run(key, 4, 1, 4, 3);
+        else
+            Run(key, 2, 5, 3, 9);
+        EXPECT_EQ(Prompts(), std::vector<std::string>{ReadOnlyText("modRecoder")}) << key;
+    }
+    EXPECT_EQ(Text(m), before);
+    EXPECT_TRUE(reported.errors.empty());
+}
+
+}  // namespace
+}  // namespace editingtest
