@@ -530,7 +530,10 @@ void Form::PressKey(const os::KeyStroke& stroke) {
     EnsureLoaded();
     if (!loaded_) return;
     const int shift = stroke.Shift;
-    os::HeldModifiers held(shift);  // GetKeyState sees the modifiers while the stroke is handled
+    // GetKeyState sees the key and its modifiers held while the stroke is handled (a GotFocus after
+    // Tab or an access key can tell that the focus came from the keyboard).
+    os::HeldModifiers held(shift);
+    os::KeyHeld key(stroke.KeyCode);
     Control* c = active_;
 
     auto keyDown = [&](int& kc) {

@@ -97,3 +97,21 @@ TEST(Render, NestsControlsUnderTheirContainer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyState, TheKeyIsHeldWhileTheFocusMovesWithIt) {
+    frmKeys f;
+    bool tabHeld = false;
+    f.txtInside.GotFocus = [&] { tabHeld = os::GetKeyState(os::vbKeyTab) < 0; };
+    f.Show();
+    f.PressKey(os::vbKeyTab);
+    EXPECT_EQ(f.ActiveControl(), &f.txtInside);
+    EXPECT_TRUE(tabHeld);
+    EXPECT_EQ(os::GetKeyState(os::vbKeyTab), 0);
+    f.txtHotKey.SetFocus();
+    f.txtInside.SetFocus();  // from code: no key held
+    EXPECT_FALSE(tabHeld);
+}
+
+}  // namespace
