@@ -771,7 +771,7 @@ std::string FileSystemObject::GetParentFolderName(std::string_view path) const {
     std::string s(path);
     while (s.size() > 1 && EndsWithSeparator(s) && !(s.size() == 3 && s[1] == ':')) s.pop_back();
     auto cut = s.find_last_of("\\/");
-    if (cut == std::string::npos) return s.size() >= 2 && s[1] == ':' ? std::string() : std::string();
+    if (cut == std::string::npos) return {};
     std::string parent = s.substr(0, cut);
     if (parent.size() == 2 && parent[1] == ':') parent += "\\";
     if (parent.empty()) parent = s.substr(0, 1);

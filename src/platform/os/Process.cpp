@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <csignal>
 #include <fcntl.h>
 #include <map>
 #include <spawn.h>
@@ -39,8 +40,9 @@ bool Reap(long pid, bool block) {
     pid_t r = waitpid(static_cast<pid_t>(pid), &status, block ? 0 : WNOHANG);
     if (r == 0) return false;
     if (r < 0) {
-        // Not our child (or already collected elsewhere): ended as far as we can tell.
+        // Not our child (or collected elsewhere): running while a signal can still reach it.
         if (errno == ECHILD) {
+            if (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) return false;
             DropProcessWindows(pid);
             p.exitCodes[pid] = -1;
             return true;

@@ -5,6 +5,7 @@
 
 #include "platform/os/Process.h"
 #include "platform/os/System.h"
+#include "platform/os/Window.h"
 #include "platform/vb/Error.h"
 
 namespace {
@@ -93,6 +94,7 @@ TEST(Process, ARunningProgramIsSeenRunning) {
     kill(static_cast<pid_t>(sleeper), SIGTERM);
     WaitForProcess(sleeper);
     EXPECT_FALSE(IsProcessRunning(sleeper));
+    EXPECT_TRUE(IsProcessRunning(CurrentProcessId()));  // a process that is not our child
 }
 
 TEST(Shell, OpenIsRecordedAndHandedToTheDesktopOpener) {
