@@ -1,0 +1,283 @@
+// Line numbers: the module toggle with its two passes, the selection commands and the number reader.
+#include "editing/modLineNumbers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "editing/modVBIDEFunctionsEdit.h"
+#include "ide/modVBIDEFunctions.h"
+#include "platform/forms/User.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "shared/frmVBError.h"
+#include "shared/modGeneral.h"
+
+namespace modVBIDEFunctions {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+// The blanks the module format puts after a number, and the width of the selection format's field.
+constexpr std::size_t kModuleGap = 3;
+constexpr std::size_t kSelectionField = 4;
+constexpr long kSelectionMax = 9999;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string UpperTrim(std::string_view text) { return vb::UCase(vb::Trim(text)); }
+
+// The kinds that take line numbers: standard and class modules, forms, MDI forms, property pages and
+// ActiveX designers.
+bool TakesNumbers(long type) { return type == 1 || type == 2 || type == 5 || type == 6 || type == 7 || type == 11; }
+
+// The line without its leading number and the blanks the format put after it (at most `gap` of them;
+// a statement that follows the number more closely keeps every character). A number followed by ":"
+// is a line label and stays.
+std::string WithoutNumber(std::string_view line, std::size_t gap) {
+    std::size_t digits = 0;
+    while (digits < line.size() && IsDigit(line[digits])) ++digits;
+    if (digits == 0 || (digits < line.size() && line[digits] == ':')) return std::string(line);
+    std::size_t end = digits;
+    while (end < line.size() && end - digits < gap && line[end] == ' ') ++end;
+    return std::string(line.substr(end));
+}
+
+// The selection format: the number left-aligned in its four-column field.
+std::string SelectionNumber(long number) {
+    std::string n = std::to_string(number);
+    if (n.size() < kSelectionField) n.append(kSelectionField - n.size(), ' ');
+    return n;
+}
+
+bool EndsWithUnderscore(std::string_view text) { return !text.empty() && text.back() == '_'; }
+
+bool BeginsDimOrOnError(std::string_view t) { return t.starts_with("DIM ") || t.starts_with("ON ERROR "); }
+
+// Edits for the lines whose text changed, applied in one step.
+void ApplyChanged(vbide::CodeModule& module, long first, const std::vector<std::string>& before,
+                  std::vector<std::string>& after) {
+    std::vector<CodeEdit> edits;
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) edits.push_back({first + static_cast<long>(i), 1, std::move(after[i])});
+    ApplyCodeEdits(module, std::move(edits));
+}
+
+// The pass's handler: 40198 shows the two warnings, 380 is passed over, and other errors follow `other`.
+template <class Other>
+void PassFailed(const vb::Error& e, const std::string& name, bool& failed, Other&& other) {
+    if (e.Number == vbErrModuleReadOnly) {
+        ShowModuleReadOnlyWarning(name);
+        vb::Quietly([] { forms::MsgBox("Code formatting will now stop.", forms::vbExclamation); });
+        failed = true;
+        return;
+    }
+    if (e.Number == 380) {
+        failed = false;
+        return;
+    }
+    other();
+}
+
+}  // namespace
+
+// ---- The module passes --------------------------------------------------------------------------
+
+void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::VBComponent>& component, bool& failed) {
+    try {
+        if (!TakesNumbers(component->Type())) {
+            failed = false;
+            return;
+        }
+        vbide::CodeModule& module = *component->CodeModule();
+        const long first = module.CountOfDeclarationLines() + 1;
+        const long last = module.CountOfLines();
+        if (last < first) {
+            failed = false;
+            return;
+        }
+        const std::vector<std::string> before = ReadCodeLines(module, first, last);
+        std::vector<std::string> after = before;
+        bool inside = false, continued = false, number = false;
+        long counter = 0;
+        for (std::string& line : after) {
+            if (Is_Blank_Line(line) || Is_Comment_Line(line)) {
+                continued = EndsWithUnderscore(line);
+                continue;
+            }
+            const std::string t = UpperTrim(line);
+            const bool title = Are_We_On_Procedure_Header(t, false);
+            if (title) {
+                inside = true;
+                counter = 1;
+            }
+            // Dim and On Error lines stay unnumbered and leave the decision as it was.
+            const bool dimOrOnError = BeginsDimOrOnError(t);
+            if (inside && !title && !continued) {
+                if (!dimOrOnError) number = true;
+                if (t.ends_with(":") || t.starts_with("CASE ")) number = false;
+            }
+            if (number && !title && !continued && !dimOrOnError) {
+                line = std::to_string(counter) + std::string(kModuleGap, ' ') + line;
+                ++counter;
+            }
+            continued = EndsWithUnderscore(t);
+        }
+        ApplyChanged(module, first, before, after);
+        failed = false;
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        PassFailed(e, component->Name(), failed, [&] {
+            vb::AppendSource(e, kModule, "Add_Line_Numbers_Mod");
+            vb::ReportError(e);
+            failed = true;
+        });
+    }
+}
+
+void Remove_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::VBComponent>& component, bool& failed) {
+    try {
+        if (!TakesNumbers(component->Type())) {
+            failed = false;
+            return;
+        }
+        vbide::CodeModule& module = *component->CodeModule();
+        const long first = module.CountOfDeclarationLines() + 1;
+        const long last = module.CountOfLines();
+        if (last < first) {
+            failed = false;
+            return;
+        }
+        const std::vector<std::string> before = ReadCodeLines(module, first, last);
+        std::vector<std::string> after = before;
+        for (std::string& line : after)
+            if (Starts_With_Line_Number(line)) line = WithoutNumber(line, kModuleGap);
+        ApplyChanged(module, first, before, after);
+        failed = false;
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        PassFailed(e, component->Name(), failed, [&] {
+            vb::AppendSource(e, kModule, "Remove_Line_Numbers_Mod");
+            throw e;
+        });
+    }
+}
+
+bool Invert_LineNumbers_Mod(std::shared_ptr<vbide::VBE>& vbe, std::shared_ptr<vbide::VBComponent>& component) {
+    try {
+        // The file to test is the component's source file (never its binary companion).
+        if (component->FileCount() < 1) return true;
+        std::string file;
+        for (long i = 1; i <= component->FileCount() && file.empty(); ++i) {
+            const std::string name = component->FileNames(i);
+            const long dot = vb::InStrRev(name, ".");
+            if (dot > 0 && modGeneral::IsVBComponentFile(vb::Left(vb::Mid(name, dot), 4))) file = name;
+        }
+        if (vb::Trim(file).empty()) return true;
+        if (modGeneral::IsFileReadOnly(file)) return true;
+        long count = 0;
+        if (TakesNumbers(component->Type())) {
+            vbide::CodeModule& module = *component->CodeModule();
+            for (long n = module.CountOfDeclarationLines() + 1; n <= module.CountOfLines() && count == 0; ++n) {
+                const std::string line = module.Lines(n, 1);
+                if (!Is_Blank_Line(line) && !Is_Comment_Line(line) && !Are_We_On_Procedure_Header(line, false) &&
+                    Starts_With_Line_Number(line))
+                    ++count;
+            }
+        }
+        bool failed = false;
+        if (count > 0)
+            Remove_Line_Numbers_Mod(vbe, component, failed);
+        else
+            Add_Line_Numbers_Mod(vbe, component, failed);
+        return !failed;
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        vb::AppendSource(e, kModule, "Invert_LineNumbers_Mod");
+        vb::ReportError(e);
+        return false;
+    }
+}
+
+// ---- The selection commands ---------------------------------------------------------------------
+
+void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine, long lastLine) {
+    std::string name;
+    try {
+        auto component = codeModule.Parent();
+        name = component ? component->Name() : codeModule.Name();
+        if (!component || !TakesNumbers(component->Type())) return;
+        if (lastLine < firstLine) return;
+        const std::vector<std::string> before = ReadCodeLines(codeModule, firstLine, lastLine);
+        std::vector<std::string> after = before;
+
+        long counter = 1;
+        const std::string f = vb::Trim(before.front());
+        if (!f.empty()) {
+            const std::string v = GetNumberedCodeLineNumber(f);
+            if (v != "-999" && !v.empty()) counter = v.size() > 9 ? kSelectionMax + 1 : std::stol(v) + 1;
+        }
+        bool number = false, continued = false;
+        for (std::string& l : after) {
+            const std::string u = vb::UCase(l);
+            const std::string t = vb::Trim(u);
+            const bool dimOrOnError = BeginsDimOrOnError(t);
+            if (!dimOrOnError) {
+                number = true;
+                if (t.starts_with("'") || l.ends_with(":") || t.empty() || Are_We_On_Procedure_Header(t, false) ||
+                    t.starts_with("CASE "))
+                    number = false;
+            }
+            if (!Starts_With_Line_Number(vb::LTrim(l)) && !continued && number && !dimOrOnError) {
+                // The field holds four digits: the command stops before changing anything.
+                if (counter > kSelectionMax) vb::Raise(5, {}, "Line numbers past " + std::to_string(kSelectionMax) + " do not fit.");
+                l = SelectionNumber(counter) + l;
+                ++counter;
+            }
+            continued = EndsWithUnderscore(l);
+        }
+        ApplyChanged(codeModule, firstLine, before, after);
+        vb::Quietly([&] { codeModule.CodePane()->SetSelection(lastLine + 1, 4, lastLine + 1, 4); });
+    } catch (...) {
+        ReportModuleWriteError(vb::ToError(std::current_exception()), kModule, "AddLineNumbersToSelectedCode", name);
+    }
+}
+
+void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& codeModule, long firstLine, long lastLine) {
+    std::string name;
+    try {
+        auto component = codeModule.Parent();
+        name = component ? component->Name() : codeModule.Name();
+        if (!component || !TakesNumbers(component->Type())) return;
+        if (lastLine < firstLine) return;
+        const std::vector<std::string> before = ReadCodeLines(codeModule, firstLine, lastLine);
+        std::vector<std::string> after = before;
+        for (std::string& l : after) {
+            if (!Starts_With_Line_Number(l)) continue;
+            std::size_t digits = 0;
+            while (digits < l.size() && IsDigit(l[digits])) ++digits;
+            l = WithoutNumber(l, digits < kSelectionField ? kSelectionField - digits : 0);
+        }
+        ApplyChanged(codeModule, firstLine, before, after);
+        vb::Quietly([&] { codeModule.CodePane()->SetSelection(lastLine, 1, lastLine, 1); });
+    } catch (...) {
+        ReportModuleWriteError(vb::ToError(std::current_exception()), kModule, "RemoveLineNumbersFromSelectedCode", name);
+    }
+}
+
+std::string GetNumberedCodeLineNumber(std::string_view text) {
+    return vb::Reported(kModule, "GetNumberedCodeLineNumber", [&]() -> std::string {
+        if (!Starts_With_Line_Number(text)) return "-999";
+        std::size_t digits = 0;
+        while (digits < text.size() && IsDigit(text[digits])) ++digits;
+        std::string_view number = text.substr(0, digits);
+        const std::size_t nonZero = number.find_first_not_of('0');
+        return nonZero == std::string_view::npos ? "0" : std::string(number.substr(nonZero));
+    });
+}
+
+}  // namespace modVBIDEFunctions

@@ -1,0 +1,117 @@
+// Adding and removing line numbers, module-wide and in a selection.
+#include "editing/modLineNumbers.h"
+#include "test_indenter_Fixture.h"
+
+namespace linestest {
+namespace {
+
+using namespace modVBIDEFunctions;
+
+class LineNumbersTest : public LinesTest {
+protected:
+    bool Toggle(std::string_view name) {
+        auto component = ComponentPtr(name);
+        return Invert_LineNumbers_Mod(vbe, component);
+    }
+};
+
+TEST_F(LineNumbersTest, NumberingAndUnnumberingGivesTheModuleBackByteForByte) {
+    for (std::string_view name : {"modNumbers", "modSort", "frmMain"}) {
+        const std::string original = Text(Module(name));
+        ASSERT_TRUE(Toggle(name));
+        EXPECT_NE(Text(Module(name)), original) << name;
+        ASSERT_TRUE(Toggle(name));
+        EXPECT_TRUE(Text(Module(name)) == original) << name << " comes back as it was";
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(LineNumbersTest, NumbersStatementsOfEveryProcedureAsTheGoldenFile) {
+    ASSERT_TRUE(Toggle("modNumbers"));
+    ExpectGolden(Text(Module("modNumbers")) + "\r\n", "modNumbers.numbered.txt");
+}
+
+TEST_F(LineNumbersTest, TheRemoverTakesOnlyTheNumberAndItsBlanksWhateverTheirLayout) {
+    vbide::CodeModule& m = Module("modSort");
+    SetCode(m, {"Sub Foo()", "10 x = 1", "20      y = 2", "1234z = 3", "30", "Label1: w = 4", "99: v = 5", "End Sub"});
+    ASSERT_TRUE(Toggle("modSort"));
+    EXPECT_EQ(LinesOf(m), (std::vector<std::string>{"Sub Foo()", "x = 1", "   y = 2", "z = 3", "", "Label1: w = 4",
+                                                    "99: v = 5", "End Sub"}));
+}
+
+TEST_F(LineNumbersTest, AReadOnlyOrUnsavedComponentIsLeftAloneQuietly) {
+    MakeReadOnly(folder / "modNumbers.bas");
+    const std::string original = Text(Module("modNumbers"));
+    EXPECT_TRUE(Toggle("modNumbers"));
+    EXPECT_EQ(Text(Module("modNumbers")), original);
+    auto fresh = project->VBComponents()->Add(vbide::vbext_ct_StdModule);
+    fresh->CodeModule()->InsertLines(1, "Sub Foo()\r\nx = 1\r\nEnd Sub");
+    EXPECT_TRUE(Invert_LineNumbers_Mod(vbe, fresh));
+    EXPECT_EQ(fresh->CodeModule()->Lines(2, 1), "x = 1");
+    EXPECT_TRUE(Prompts().empty());
+}
+
+TEST_F(LineNumbersTest, ANumberedLineOnlyTheFormCompanionMakesReadOnlyIsStillNumbered) {
+    MakeReadOnly(folder / "frmMain.frx");
+    EXPECT_TRUE(Toggle("frmMain"));
+    EXPECT_EQ(Module("frmMain").Lines(Module("frmMain").CountOfLines() - 1, 1), "1   Caption = \"Loaded\"");
+}
+
+TEST_F(LineNumbersTest, SelectionFormatPadsTheNumberToFourColumns) {
+    vbide::CodeModule& m = Module("modSort");
+    std::vector<std::string> code{"Sub Foo()"};
+    for (int i = 0; i < 1030; ++i) code.push_back("x = " + std::to_string(i));
+    code.push_back("End Sub");
+    SetCode(m, code);
+    const std::string original = Text(m);
+    AddLineNumbersToSelectedCode(m, 1, m.CountOfLines());
+    ASSERT_TRUE(errors.empty());
+    EXPECT_EQ(m.Lines(1, 1), "Sub Foo()");
+    EXPECT_EQ(m.Lines(8, 1), "7   x = 6");
+    EXPECT_EQ(m.Lines(43, 1), "42  x = 41");
+    EXPECT_EQ(m.Lines(513, 1), "512 x = 511");
+    EXPECT_EQ(m.Lines(1025, 1), "1024x = 1023");
+    RemoveLineNumbersFromSelectedCode(m, 1, m.CountOfLines());
+    EXPECT_TRUE(Text(m) == original) << "the selection remover gives the lines back";
+    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    m.CodePane()->GetSelection(line, column, endLine, endColumn);
+    EXPECT_EQ(line, m.CountOfLines());
+    EXPECT_EQ(column, 1);
+}
+
+TEST_F(LineNumbersTest, SelectionNumbersContinueFromTheFirstLinesNumber) {
+    vbide::CodeModule& m = Module("modSort");
+    SetCode(m, {"Sub Foo()", "12  a = 1", "b = 2", "Case 3", "c = 4 _", "  + 1", "End Sub"});
+    AddLineNumbersToSelectedCode(m, 2, 7);
+    EXPECT_EQ(LinesOf(m), (std::vector<std::string>{"Sub Foo()", "12  a = 1", "13  b = 2", "Case 3", "14  c = 4 _", "  + 1",
+                                                    "15  End Sub"}));
+}
+
+TEST_F(LineNumbersTest, ASelectionOfAReadOnlyModuleGetsTheWarningAndStaysAsItWas) {
+    MakeReadOnly(folder / "modNumbers.bas");
+    vbide::CodeModule& m = Module("modNumbers");
+    const std::string original = Text(m);
+    AddLineNumbersToSelectedCode(m, 1, m.CountOfLines());
+    EXPECT_EQ(Text(m), original);
+    EXPECT_EQ(Prompts(), std::vector<std::string>{ReadOnlyText("modNumbers")});
+}
+
+TEST_F(LineNumbersTest, ANumberPastTheFieldChangesNothingAndIsReported) {
+    vbide::CodeModule& m = Module("modSort");
+    SetCode(m, {"9999 a = 1", "b = 2", "c = 3"});
+    AddLineNumbersToSelectedCode(m, 1, 3);
+    EXPECT_EQ(LinesOf(m), (std::vector<std::string>{"9999 a = 1", "b = 2", "c = 3"}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].Source.find(".modVBIDEFunctions.AddLineNumbersToSelectedCode"), std::string::npos);
+}
+
+TEST_F(LineNumbersTest, ReadsTheLeadingNumber) {
+    EXPECT_EQ(GetNumberedCodeLineNumber("12   x = 1"), "12");
+    EXPECT_EQ(GetNumberedCodeLineNumber("0012   x"), "12");
+    EXPECT_EQ(GetNumberedCodeLineNumber("x = 12"), "-999");
+    EXPECT_EQ(GetNumberedCodeLineNumber(""), "-999");
+    EXPECT_EQ(GetNumberedCodeLineNumber(" 12 x"), "-999");
+}
+
+}  // namespace
+}  // namespace linestest

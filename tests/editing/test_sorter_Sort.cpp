@@ -1,0 +1,73 @@
+// Sorting the procedures of a module by name.
+#include <algorithm>
+
+#include "editing/modSortProcedures.h"
+#include "platform/forms/Form.h"
+#include "test_indenter_Fixture.h"
+
+namespace linestest {
+namespace {
+
+using modSortProcedures::Do_Procedure_Sort;
+
+std::vector<std::string> Sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+class SorterTest : public LinesTest {};
+
+TEST_F(SorterTest, SortsByUpperCasedNameKeepingEveryLine) {
+    vbide::CodeModule& m = Module("modSort");
+    const auto before = LinesOf(m);
+    Do_Procedure_Sort(m);
+    const auto after = LinesOf(m);
+    EXPECT_EQ(Sorted(after), Sorted(before));
+    ExpectGolden(Text(m) + "\r\n", "modSort.sorted.txt");
+    // the member attribute travels with its procedure
+    const long title = [&] {
+        for (long n = 1; n <= m.CountOfLines(); ++n)
+            if (m.Lines(n, 1).starts_with("Public Property Get Value")) return n;
+        return 0L;
+    }();
+    EXPECT_NE(m.HiddenAfter(title).find("Value.VB_Description"), std::string::npos);
+    EXPECT_EQ(forms::Screen().MousePointer(), 0);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SorterTest, EveryModuleOfTheProjectKeepsItsLines) {
+    for (std::string_view name : {"modIndent", "modNumbers", "frmMain"}) {
+        vbide::CodeModule& m = Module(name);
+        const auto before = LinesOf(m);
+        Do_Procedure_Sort(m);
+        EXPECT_EQ(Sorted(LinesOf(m)), Sorted(before)) << name;
+    }
+}
+
+TEST_F(SorterTest, AModuleInOrderIsNotTouched) {
+    vbide::CodeModule& m = Module("modSort");
+    SetCode(m, {"Option Explicit", "", "", "Sub a()", "End Sub", "", "", "", "Sub B()", "End Sub", "", ""});
+    const std::string before = Text(m);
+    Do_Procedure_Sort(m);
+    EXPECT_EQ(Text(m), before);
+}
+
+TEST_F(SorterTest, AReadOnlyModuleGetsTheWarningAndStaysAsItWas) {
+    MakeReadOnly(folder / "modSort.bas");
+    vbide::CodeModule& m = Module("modSort");
+    const std::string before = Text(m);
+    Do_Procedure_Sort(m);
+    EXPECT_EQ(Text(m), before);
+    EXPECT_EQ(Prompts(), std::vector<std::string>{ReadOnlyText("modSort")});
+    EXPECT_EQ(forms::Screen().MousePointer(), 0);
+}
+
+TEST_F(SorterTest, AModuleWithoutDeclarationsBeginsWithTheEmptyLine) {
+    vbide::CodeModule& m = Module("modSort");
+    SetCode(m, {"Sub b()", "End Sub", "", "' about a", "Sub a()", "End Sub"});
+    Do_Procedure_Sort(m);
+    EXPECT_EQ(LinesOf(m), (std::vector<std::string>{"", "' about a", "Sub a()", "End Sub", "", "Sub b()", "End Sub"}));
+}
+
+}  // namespace
+}  // namespace linestest
