@@ -171,8 +171,9 @@ void Form::Show(int modal, Form* owner) {
     bool wasVisible = visible_;
     visible_ = true;
     if (!wasVisible) ResizeEvent();
+    const bool wasActive = wasVisible && Screen().ActiveForm() == this;
     Screen().Activated(*this);
-    Form_Activate();
+    if (!wasActive) Form_Activate();  // showing the active form again activates nothing
     if (!active_) FocusFirst();
     if (modal != vbModal) return;
     modal_ = true;

@@ -87,6 +87,15 @@ TEST_F(FormTest, ModalShowRunsTheEventsInThePlatformsOrderUntilUnload) {
     EXPECT_FALSE(f.IsLoaded());
 }
 
+TEST_F(FormTest, ShowingTheActiveFormAgainRaisesNoSecondActivate) {
+    frmProbe f;
+    f.Show();
+    f.Show();
+    EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "Activate"), 1);
+    EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "Resize"), 1);
+    EXPECT_EQ(Screen().ActiveForm(), &f);
+}
+
 TEST_F(FormTest, TouchingAControlLoadsTheFormOnce) {
     frmProbe f;
     EXPECT_TRUE(f.events.empty());  // designed values and wiring load nothing
