@@ -3,7 +3,6 @@
 
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "ide/IdeObjects.h"
-#include "ide/modCodeMaintainance.h"
 #include "ide/modDeclarations.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/registry/Settings.h"
@@ -84,7 +83,8 @@ void Declare() {
         if (above.back() != '_') break;
         if (Are_We_On_Procedure_Header(above, false)) return;
     }
-    T = modCodeMaintainance::Remove_Comments(T, false);
+    // The comment goes, the columns stay: the text before the comment keeps its indentation.
+    T = RemoveComments(T, false);
     if (T.empty()) return;
     const long P = A > 1 ? A - 1 : A;
     if (vb::Len(T) < P) return;

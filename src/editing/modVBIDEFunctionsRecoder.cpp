@@ -4,6 +4,7 @@
 #include "editing/modVBIDEFunctionsCase.h"
 #include "editing/modVBIDEFunctionsComments.h"
 #include "editing/modVBIDEFunctionsErrorHandlers.h"
+#include "editing/modLineNumbers.h"
 #include "editing/modVBIDEFunctionsHeaders.h"
 #include "editing/modVBIDEFunctionsWith.h"
 #include "ide/IdeObjects.h"
@@ -41,18 +42,17 @@ void RunCommand(std::string_view key, long line, const std::string& procedureNam
     } else if (key == K::ThreeLineComment) {
         Write_3Line_Comment_Block(module(), line);
     } else if (key == K::SplitLine) {
-        if (tools.LineSplitter) tools.LineSplitter(codeModule, line, startColumn);
+        if (tools.LineSplitter) tools.LineSplitter(module(), line, startColumn);
     } else if (key == K::JoinLines) {
-        if (tools.JoinLines) tools.JoinLines(codeModule, line, startColumn);
+        if (tools.JoinLines) tools.JoinLines(module(), line, startColumn);
     } else if (key == K::AutoWith) {
         if (!oneLine) Auto_With(module(), line, endLine);
     } else if (key == K::SortLines) {
         if (!oneLine) SortCodeModLines(module(), line, endLine);
     } else if (key == K::RemoveLineNumbers) {
-        if (!oneLine && tools.RemoveLineNumbersFromSelectedCode)
-            tools.RemoveLineNumbersFromSelectedCode(codeModule, line, endLine);
+        if (!oneLine) RemoveLineNumbersFromSelectedCode(module(), line, endLine);
     } else if (key == K::AddLineNumbers) {
-        if (!oneLine && tools.AddLineNumbersToSelectedCode) tools.AddLineNumbersToSelectedCode(codeModule, line, endLine);
+        if (!oneLine) AddLineNumbersToSelectedCode(module(), line, endLine);
     } else if (key == K::FiveLineComment) {
         Write_5Line_Comment_Block(module(), line);
     } else if (key == K::CommentBlock) {

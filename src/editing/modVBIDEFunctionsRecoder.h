@@ -48,15 +48,11 @@ inline constexpr std::string_view ProperCase = "sdfgsdfg355eafgesfg";
 void Get_Name_Of_Current_Procedure(std::string_view commandKey, long line, std::string procedureName,
                                    std::shared_ptr<vbide::CodeModule>& codeModule);
 
-// The line tools the dispatcher hands four of its keys to. They live in their own modules; each fills
-// its entry when it is built, and a key whose entry is still empty does nothing.
+// The line splitter and joiner the dispatcher hands two of its keys to: (code module, selection start
+// line, start column). They live in their own modules; a key whose entry is empty does nothing.
 struct LineToolCommands {
-    // (code module, selection start line, start column); the result is not used by the dispatcher.
-    std::function<std::string(std::shared_ptr<vbide::CodeModule>&, long, long)> LineSplitter;
-    std::function<std::string(std::shared_ptr<vbide::CodeModule>&, long, long)> JoinLines;
-    // (code module, first selected line, last selected line).
-    std::function<void(std::shared_ptr<vbide::CodeModule>&, long, long)> RemoveLineNumbersFromSelectedCode;
-    std::function<void(std::shared_ptr<vbide::CodeModule>&, long, long)> AddLineNumbersToSelectedCode;
+    std::function<void(vbide::CodeModule&, long, long)> LineSplitter;
+    std::function<void(vbide::CodeModule&, long, long)> JoinLines;
 };
 LineToolCommands& LineTools();
 
