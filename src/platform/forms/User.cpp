@@ -4,6 +4,7 @@
 
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/Immortal.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -332,6 +333,8 @@ bool ScriptedUser::AnswerDialog(FileDialogRequest& request) {
     log_.push_back("dialog \"" + request.DialogTitle + "\" -> " + request.FileName);
     return true;
 }
+
+void ScriptedUser::LoadFile(std::string_view path) { Parse(os::ReadAllBytes(path)); }
 
 void ScriptedUser::Parse(std::string_view script) {
     std::istringstream in{std::string(script)};

@@ -179,6 +179,8 @@ public:
     //   file C:\path\name.ext | dialog-cancel
     // Blank lines and lines starting with "#" are skipped; a malformed line raises 5 naming its number.
     void Parse(std::string_view script);
+    // Parses the script file (a Windows or native path); a missing file raises 53.
+    void LoadFile(std::string_view path);
 
     // What happened (for tests and the host's log).
     const std::vector<MessageBoxRecord>& Boxes() const { return boxes_; }

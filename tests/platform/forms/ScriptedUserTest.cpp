@@ -1,6 +1,10 @@
 // The scripted person: filling dialogs, answering message and input boxes, common dialogs, scripts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "platform/forms/App.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Controls.h"
@@ -138,6 +142,22 @@ TEST_F(ScriptedUserTest, ScriptsReadFromTextDriveTheSameDialog) {
     frmLogin f;
     f.Show(vbModal);
     EXPECT_EQ(f.acceptedName, "Bo/Writer");
+}
+
+TEST_F(ScriptedUserTest, AScriptFileReadsAsItsText) {
+    auto path = std::filesystem::temp_directory_path() / ("qp-script-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(path, std::ios::binary) << "form frmLogin\r\n  set txtName Cy\r\n  click cmdOK\r\n";
+    user.LoadFile(path.string());
+    std::filesystem::remove(path);
+    frmLogin f;
+    f.Show(vbModal);
+    EXPECT_EQ(f.acceptedName, "Cy/Reader");
+    try {
+        user.LoadFile("/no/such/script.txt");
+        FAIL();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number, 53);
+    }
 }
 
 TEST_F(ScriptedUserTest, MalformedScriptLinesNameTheirNumber) {
