@@ -1,0 +1,348 @@
+// The General Options dialog as a whole: its design, opening, loading, saving, OK and Cancel.
+#include "settings/frmGeneralOptions.h"
+
+#include "platform/forms/User.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Strings.h"
+#include "settings/SettingsTree.h"
+#include "settings/frmGeneralOptionsTables.h"
+#include "settings/modRegistry.h"
+#include "shared/Globals.h"
+#include "shared/modGeneral.h"
+
+using namespace general_options;
+
+namespace {
+
+constexpr std::string_view kForm = "frmGeneralOptions";
+constexpr std::string_view kIdeKey = "SOFTWARE\\Microsoft\\Visual Basic\\6.0";
+
+std::string Stored(std::string_view name, std::string_view defaultValue = {}) {
+    return vb::GetSetting(globals::AppName, settings::kOptions, name, defaultValue);
+}
+
+// The check state a number flag shows: the leading number of the text.
+int NumberFlag(std::string_view text) { return static_cast<int>(vb::Val(text)); }
+
+std::string CheckText(const forms::CheckBox& box) { return box.Value() == forms::vbChecked ? "1" : "0"; }
+std::string BoolText(bool on) { return on ? "True" : "False"; }
+
+}  // namespace
+
+frmGeneralOptions::frmGeneralOptions() : Form(std::string(kForm)) {
+    DesignControls();
+    WireEvents();
+}
+
+// ---- loading ---------------------------------------------------------------------------------------
+
+void frmGeneralOptions::Form_Load() {
+    vb::Reported(kForm, "Form_Load", [&] {
+        cboType.Items().Add(-1, "Menu", "Menu");
+        cboType.Items().Add(-1, "Toolbar", "Toolbar");
+        cboType.SetSelectedItem(&cboType.Items()(1L));
+        currentDisplayType_ = cboType.SelectedItem()->Text;
+        LoadHeaderFields();
+        Display_Addins();
+        LoadVizaRizirurItems();
+        LoadModuleHeaderElements();
+        tabOptions.SetTab(0);
+        cboRandom.SetListIndex(0);
+        SetTabs2(false);
+        SetTabs3(false);
+        SetTabs4(false);
+        SetTabs5(false);
+        SetTabs6(false);
+        SetTabs1(true);
+        Load_Options_From_Registry();
+        tabSpaces_ = std::string(static_cast<std::size_t>(std::max(0L, modGeneral::GetVBTabWidth())), ' ');
+        cmdUpdateModuleHeaders.SetEnabled(false);
+    });
+}
+
+// Each value loads on its own: a value that cannot be shown leaves its control as it was, is kept out
+// of what OK writes until the person changes that control, and the first such failure is reported once
+// at the end.
+void frmGeneralOptions::Load_Options_From_Registry() {
+    std::optional<vb::Error> failure;
+    std::vector<std::string> failed;
+    auto step = [&](std::string_view name, auto&& body) {
+        try {
+            body();
+        } catch (...) {
+            if (!failure) failure = vb::ToError(std::current_exception());
+            if (!name.empty()) failed.emplace_back(name);
+        }
+    };
+    auto flag = [&](forms::CheckBox& box, std::string_view name) {
+        step(name, [&] { box.SetValue(NumberFlag(Stored(name))); });
+    };
+    auto tabs = [&](forms::TextBox& box, std::string_view name) {
+        step(name, [&] {
+            const long n = vb::CLng(Stored(name));
+            if (n > 0) box.SetText(vb::CStr(n));
+        });
+    };
+    auto text = [&](auto& box, std::string_view name) { step(name, [&] { box.SetText(Stored(name)); }); };
+    auto row = [&](forms::ListView& list, std::string_view key, std::string_view name,
+                   std::optional<std::string_view> missing) {
+        step(name, [&] {
+            forms::ListItem& item = list.Items()(std::string(key).c_str());
+            const std::string value = missing ? Stored(name, *missing) : Stored(name);
+            item.SetChecked(vb::CBool(value));
+        });
+    };
+
+    step("DH7", [&] {
+        const std::string v = Stored("DH7");
+        chkDisplayHeader.SetValue(vb::Trim(v).empty() ? forms::vbChecked : NumberFlag(v));
+    });
+    flag(chkBlankLinesInHeader, "BLInH6");
+    step({}, [&] { DisplayHeaderRule(false); });
+    flag(chkIndentCode, "IC2");
+    step({}, [&] { IndentCodeRule(false); });
+    tabs(txtCodeTabs, "TaCo3");
+    flag(chkLineAfterHeader, "LAH8");
+    flag(chkIndentHeader, "InHe4");
+    tabs(txtHeaderTabs, "TaHe5");
+    flag(chkSaveWindowLocation, "seg360nsdgdg");
+    flag(chkBeginGroup, "BGr9");
+    flag(chkAddToolbarSeparator, "y234wazappppff");
+    flag(chkControlMenuSeparator, "greiwuh43hferwc3dsf");
+    flag(chkConfirmCancel, "CCAMC19");
+    flag(chkPreserveClipboard, "srtg322aeRrgf");
+    step("gf3sdgsfg3sfg", [&] { chkRenameControlInCode.SetValue(NumberFlag(Stored("gf3sdgsfg3sfg", "0"))); });
+    text(txtMaxWidthCodeLine, "dsagfadsf3435sdf");
+    text(txtCommentCharacter, "CoCh10");
+    text(txtNumOfCommentCharacters, "CoNu11");
+    text(cboDateFormat, "DefDF17");
+    flag(chkMaxForms, "VMM18");
+    flag(chkUserName, "dfgdfgdf34jhg");
+    step({}, [&] { UserNameRule(false); });
+    text(txtUsername, "dsfgs56djfhgysdjig");
+    flag(chkDeleteCodeDeleteControl, "DeCoonDelC13");
+    step("OfDelCoDCon14", [&] {
+        if (chkDeleteCodeDeleteControl.Value() == forms::vbChecked) {
+            chkConfirmDeleteCode.SetEnabled(true);
+            chkConfirmDeleteCode.SetValue(NumberFlag(Stored("OfDelCoDCon14")));
+        } else {
+            chkConfirmDeleteCode.SetEnabled(false);
+        }
+    });
+    flag(chkRenameComponents, "RComWA15");
+    flag(chkAddVBError, "sreg453sdfgsdfgsdfg");
+    step("dvdfg348sdfgsdg", [&] {
+        chkClearVBW.SetValue(vb::Trim(Stored("dvdfg348sdfgsdg")) == "True" ? forms::vbChecked : forms::vbUnchecked);
+    });
+    flag(chkRemoveCFiles, "ReCFonCl16");
+    flag(chkUseOwnToolbar, "CmTUs155");
+    flag(chkUseOwnMenu, "CMergu161");
+    flag(chkModuleHeader, "ouloi45lwefwd");
+    flag(chkClearClipboardOnPaste, "ergrb4345cF4c");
+    flag(chkAddBlankLineOnCopy, "sfdSGRT45frsdfgstr");
+    for (const FlagRow& r : HeaderFieldRows()) row(lvwHeaderFields, r.key, r.value, std::nullopt);
+    step({}, [&] {
+        const forms::ComboItem* selected = cboType.SelectedItem();
+        SetAddinChecks(selected ? selected->Text : std::string(), failure);
+    });
+    for (const OtherRow& r : OtherRows()) {
+        const std::string key = r.Key();
+        const std::string name = r.Value();
+        row(lvwOthers, key, name, r.missingFalse ? std::optional<std::string_view>("False") : std::nullopt);
+        // A flag that could not be read stays unchecked and is not written back until it is set.
+        if (!failed.empty() && failed.back() == name) {
+            failed.pop_back();
+            uncheckedUnknown_.insert(key);
+        }
+    }
+    step({}, [&] { LoadVariablePrefixes(); });
+    for (const FlagRow& r : VizaRizirurRows()) row(lvwVizaRizirur, r.key, r.value, std::string_view("1"));
+
+    if (!failed.empty()) {
+        std::map<std::string, std::string> now;
+        for (const StoredValue& v : StoredValues()) now[v.name] = v.text();
+        for (const std::string& name : failed)
+            if (auto it = now.find(name); it != now.end()) unloadedValues_[name] = it->second;
+    }
+    if (failure) {
+        vb::AppendSource(*failure, kForm, "Load_Options_From_Registry");
+        vb::ReportError(*failure);
+    }
+}
+
+// ---- saving ----------------------------------------------------------------------------------------
+
+std::vector<frmGeneralOptions::StoredValue> frmGeneralOptions::StoredValues() {
+    auto check = [](forms::CheckBox& box) { return [&box] { return CheckText(box); }; };
+    auto tabsWhen = [](forms::CheckBox& box, forms::TextBox& tabs) {
+        return [&box, &tabs] { return box.Value() == forms::vbChecked ? tabs.Text() : std::string("0"); };
+    };
+    std::vector<StoredValue> values = {
+        {"DH7", check(chkDisplayHeader)},
+        {"BLInH6", check(chkBlankLinesInHeader)},
+        {"IC2", check(chkIndentCode)},
+        {"TaCo3", tabsWhen(chkIndentCode, txtCodeTabs)},
+        {"LAH8", check(chkLineAfterHeader)},
+        {"InHe4", check(chkIndentHeader)},
+        {"TaHe5", tabsWhen(chkIndentHeader, txtHeaderTabs)},
+        {"BGr9", check(chkBeginGroup)},
+        {"y234wazappppff", check(chkAddToolbarSeparator)},
+        {"greiwuh43hferwc3dsf", check(chkControlMenuSeparator)},
+        {"dsagfadsf3435sdf", [this] { return vb::Trim(txtMaxWidthCodeLine.Text()); }},
+        {"CoCh10", [this] { return vb::Trim(txtCommentCharacter.Text()); }},
+        {"CoNu11", [this] { return vb::CStr(vb::Val(txtNumOfCommentCharacters.Text())); }},
+        {"DefDF17", [this] { return cboDateFormat.Text(); }},
+        {"dfgdfgdf34jhg", check(chkUserName)},
+        {"dsfgs56djfhgysdjig", [this] { return txtUsername.Text(); }},
+        {"VMM18", check(chkMaxForms)},
+        {"DeCoonDelC13", check(chkDeleteCodeDeleteControl)},
+        {"OfDelCoDCon14", check(chkConfirmDeleteCode)},
+        {"RComWA15", check(chkRenameComponents)},
+        {"sreg453sdfgsdfgsdfg", check(chkAddVBError)},
+        {"dvdfg348sdfgsdg", [this] { return BoolText(chkClearVBW.Value() == forms::vbChecked); }},
+        {"ReCFonCl16", check(chkRemoveCFiles)},
+        {"seg360nsdgdg", check(chkSaveWindowLocation)},
+        {"CCAMC19", check(chkConfirmCancel)},
+        {"srtg322aeRrgf", check(chkPreserveClipboard)},
+        {"gf3sdgsfg3sfg", check(chkRenameControlInCode)},
+        {"CmTUs155", check(chkUseOwnToolbar)},
+        {"CMergu161", check(chkUseOwnMenu)},
+        {"ergrb4345cF4c", check(chkClearClipboardOnPaste)},
+        {"sfdSGRT45frsdfgstr", check(chkAddBlankLineOnCopy)},
+    };
+    auto rowText = [](forms::ListView& list, std::string key) {
+        return [&list, key] { return BoolText(list.Items()(key.c_str()).Checked()); };
+    };
+    for (const FlagRow& r : HeaderFieldRows()) values.push_back({std::string(r.value), rowText(lvwHeaderFields, std::string(r.key))});
+    for (const FlagRow& r : VizaRizirurRows()) values.push_back({std::string(r.value), rowText(lvwVizaRizirur, std::string(r.key))});
+    return values;
+}
+
+void frmGeneralOptions::Update_Registry() {
+    vb::Reported(kForm, "Update_Registry", [&] {
+        for (const StoredValue& v : StoredValues()) {
+            const std::string text = v.text();
+            if (auto it = unloadedValues_.find(v.name); it != unloadedValues_.end() && it->second == text) continue;
+            vb::SaveSetting(globals::AppName, settings::kOptions, v.name, text);
+            if (v.name == "VMM18")
+                modRegistry::SaveRegValue(modRegistry::HKEY_CURRENT_USER, kIdeKey, "MDIMaximized", modRegistry::REG_SZ,
+                                          chkMaxForms.Value() == forms::vbChecked ? "1" : "0");
+        }
+        std::vector<std::pair<std::string, std::string>> prefixes;
+        for (const auto& item : lvwVariablePrefixes.Items()) {
+            const std::string prefix = item->Text();
+            const std::string type = item->SubItems(1);
+            if (vb::Trim(prefix).empty() || vb::Trim(type).empty()) continue;
+            prefixes.emplace_back(prefix, type);
+        }
+        settings::ReplaceSection(settings::kVariablePrefixes, prefixes);
+    });
+}
+
+void frmGeneralOptions::SaveWindowPosition() {
+    vb::Quietly([&] {
+        if (WindowState() == forms::vbNormal) modGeneral::SaveFormPosition(*this, kPositionId);
+    });
+}
+
+// ---- OK and Cancel ---------------------------------------------------------------------------------
+
+void frmGeneralOptions::cmdOK_Click() {
+    vb::Reported(kForm, "cmdOK_Click", [&] {
+        SaveWindowPosition();
+        auto ask = [](std::string_view page) {
+            return forms::MsgBox("You have made changes to " + std::string(page) + ", do you want to save them?",
+                                 forms::vbQuestion | forms::vbYesNo) == forms::vbYes;
+        };
+        if (cmdDisplayAddinsUpdate.Enabled() && ask("Add-ins Display")) cmdDisplayAddinsUpdate_Click();
+        if (cmdUpdate.Enabled() && ask("Variable Prefixes")) {
+            cmdUpdate_Click();
+            if (prefixUpdateFailed_) {
+                tabOptions.SetTab(3);
+                return;
+            }
+        }
+        if (cmdCompUpdate.Enabled() && ask("Rename New Components")) cmdCompUpdate_Click();
+        if (cmdUpdateModuleHeaders.Enabled() && ask("Module Headers")) cmdUpdateModuleHeaders_Click();
+        Update_Registry();
+        Unload();
+    });
+}
+
+void frmGeneralOptions::cmdCancel_Click() {
+    vb::Quietly([&] { Unload(); });
+}
+
+// ---- events of the form ----------------------------------------------------------------------------
+
+void frmGeneralOptions::Form_Activate() {
+    vb::Quietly([&] { chkMaxForms.SetFocus(); });
+}
+
+void frmGeneralOptions::Form_KeyDown(int& keyCode, int) {
+    if (keyCode != 112) return;
+    vb::Quietly([&] {
+        modGeneral::ShowHelpTopic(hWnd(), "GeneralOptions.Html#Tab" + vb::CStr(tabOptions.CurrentTab() + 1));
+    });
+}
+
+// ---- openers ---------------------------------------------------------------------------------------
+
+namespace modGeneral {
+
+namespace {
+std::unique_ptr<frmGeneralOptions>& Instance() {
+    static std::unique_ptr<frmGeneralOptions> dialog;
+    return dialog;
+}
+
+// The dialog to show: the open one, or a fresh one when the last was closed (a closed dialog starts
+// again from the stored values).
+frmGeneralOptions& Current() {
+    auto& dialog = Instance();
+    if (dialog && !dialog->IsLoaded()) {
+        dialog->Release();
+        dialog.reset();
+    }
+    if (!dialog) dialog = std::make_unique<frmGeneralOptions>();
+    return *dialog;
+}
+}  // namespace
+
+frmGeneralOptions* GeneralOptionsDialog() { return Instance().get(); }
+
+void OpenGeneralOptions(const std::shared_ptr<vbide::VBE>&) {
+    frmGeneralOptions* dialog = nullptr;
+    vb::Quietly([&] {
+        dialog = &Current();
+        dialog->Load();
+    });
+    if (!dialog) return;
+    vb::Quietly([&] { LoadFormPosition(*dialog, frmGeneralOptions::kPositionId); });
+    vb::Quietly([&] { dialog->Show(forms::vbModeless); });
+}
+
+void ShowGeneralOptions() {
+    if (frmGeneralOptions* open = Instance().get(); open && open->IsLoaded() && open->Visible()) {
+        // Already open without modality: bring it forward with its edits instead of closing it.
+        vb::Quietly([&] { LoadFormPosition(*open, frmGeneralOptions::kPositionId); });
+        if (!open->IsModal()) vb::Quietly([&] { open->Show(forms::vbModeless); });
+        return;
+    }
+    frmGeneralOptions* dialog = nullptr;
+    vb::Quietly([&] { dialog = &Current(); });
+    if (!dialog) return;
+    vb::Quietly([&] { LoadFormPosition(*dialog, frmGeneralOptions::kPositionId); });
+    vb::Quietly([&] { dialog->Show(forms::vbModal); });
+    vb::Quietly([&] { dialog->Unload(); });
+}
+
+void UnloadGeneralOptions() {
+    auto& dialog = Instance();
+    if (!dialog) return;
+    vb::Quietly([&] { dialog->Release(); });
+    dialog.reset();
+}
+
+}  // namespace modGeneral
