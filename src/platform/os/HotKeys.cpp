@@ -88,26 +88,20 @@ bool RegisterHotKey(HWND hWnd, long id, long modifiers, long virtualKey) {
     auto combo = Combination(modifiers, virtualKey);
     if (virtualKey == 0 || !IsWindow(hWnd)) return false;
     if (t.otherPrograms.count(combo) || t.byCombination.count(combo)) return false;
-    // The same window and id take a new combination in place of the old one.
-    for (auto it = t.byCombination.begin(); it != t.byCombination.end(); ++it) {
-        if (it->second.window == hWnd && it->second.id == id) {
-            t.byCombination.erase(it);
-            break;
-        }
-    }
+    // The same window and id may hold several combinations, as on the platform.
     t.byCombination[combo] = Registration{hWnd, id};
     return true;
 }
 
 bool UnregisterHotKey(HWND hWnd, long id) {
-    auto& t = Keys();
-    for (auto it = t.byCombination.begin(); it != t.byCombination.end(); ++it) {
-        if (it->second.window == hWnd && it->second.id == id) {
-            t.byCombination.erase(it);
-            return true;
-        }
+    auto& m = Keys().byCombination;
+    bool found = false;
+    for (auto it = m.begin(); it != m.end();) {
+        bool mine = it->second.window == hWnd && it->second.id == id;
+        found = found || mine;
+        it = mine ? m.erase(it) : std::next(it);
     }
-    return false;
+    return found;
 }
 
 void UnregisterHotKeysOf(HWND hWnd) {

@@ -119,6 +119,11 @@ TEST(HotKeys, ACombinationHeldByAnotherProgramIsRefused) {
     ReleaseHotKeyOfOtherProgram(MOD_ALT, vbKeyF12);
     EXPECT_TRUE(RegisterHotKey(w, 1, MOD_ALT, vbKeyF12));
     EXPECT_EQ(RegisteredHotKeyCount(w), 1);
+    // One id may hold a second combination; unregistering the id gives back both.
+    EXPECT_TRUE(RegisterHotKey(w, 1, MOD_ALT, vbKeyF10));
+    EXPECT_EQ(RegisteredHotKeyCount(w), 2);
+    EXPECT_TRUE(UnregisterHotKey(w, 1));
+    EXPECT_EQ(RegisteredHotKeyCount(w), 0);
     DestroyWindowHandle(w);
 }
 
