@@ -644,10 +644,7 @@ void StatusBar::SetSimpleText(std::string v) { Touch(); simpleText_ = std::move(
 std::string StatusBar::RenderValue() const {
     if (style_ == sbrSimple) return simpleText_;
     std::string out;
-    for (const auto& p : panels_) {
-        if (!out.empty()) out += "|";
-        out += p->Text;
-    }
+    for (const auto& p : panels_) out += (p->Index > 1 ? "|" : "") + p->Text;
     return out;
 }
 

@@ -272,3 +272,60 @@ TEST(HotKeyWindow, HoldsTheCombinationTypedIntoItAndAnswersItsMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+class frmMisc : public Form {
+public:
+    frmMisc() : Form("frmMisc") {}
+    RichTextBox rtf{*this, "rtf"};
+    ProgressBar bar{*this, "bar"};
+    StatusBar sbr{*this, "sbr"};
+    TabStrip strip{*this, "strip"};
+};
+
+TEST(RichTextBox, KeepsPlainTextThroughItsRichTextForm) {
+    frmMisc f;
+    f.rtf.SetText("Sub {x}\r\n\tc:\\path \xE9");
+    std::string rtf = f.rtf.TextRTF();
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    f.rtf.SetText("");
+    f.rtf.SetTextRTF(rtf);
+    EXPECT_EQ(f.rtf.Text(), "Sub {x}\r\n\tc:\\path \xE9");
+    f.rtf.SetTextRTF("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard caf\\'e9\\par next}");
+    EXPECT_EQ(f.rtf.Text(), "caf\xE9\r\nnext");
+    EXPECT_EQ(f.rtf.Find("NEXT"), 6);
+    EXPECT_EQ(f.rtf.SelText(), "next");
+    EXPECT_EQ(f.rtf.Find("NEXT", 0, -1, 4), -1);  // match case
+    EXPECT_EQ(f.rtf.Find("ne", 0, -1, 2), -1);    // whole word
+}
+
+TEST(ProgressAndStatus, ValuesStayInRangeAndPanelsAreKeyed) {
+    frmMisc f;
+    f.bar.SetMax(10);
+    f.bar.SetValue(10);
+    EXPECT_EQ(ErrorOf([&] { f.bar.SetValue(11); }), 380);
+    EXPECT_EQ(ErrorOf([&] { f.bar.SetMin(10); }), 380);
+    EXPECT_EQ(f.sbr.AllPanels().Count(), 1);  // a new status bar has one panel
+    f.sbr.AllPanels().Add(-1, "state", "Ready");
+    f.sbr.AllPanels()("state").Text = "Busy";
+    EXPECT_EQ(f.sbr.RenderValue(), "|Busy");
+}
+
+TEST(TabStrip, BeforeClickCanRefuseTheChange) {
+    frmMisc f;
+    f.strip.AllTabs().Add(-1, "a", "&First");
+    f.strip.AllTabs().Add(-1, "b", "&Second");
+    int refuse = 1, clicks = 0;
+    f.strip.BeforeClick = [&](int& cancel) { cancel = refuse; };
+    f.strip.Click = [&] { ++clicks; };
+    f.Show();
+    f.strip.UserChoose("Second");
+    EXPECT_EQ(f.strip.SelectedItem()->Key, "a");
+    refuse = 0;
+    f.strip.UserChoose("Second");
+    EXPECT_EQ(f.strip.SelectedItem()->Key, "b");
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
