@@ -306,8 +306,10 @@ bool ListView::UserEditLabel(std::string_view item, std::string newText) {
 
 std::string ListView::RenderValue() const {
     std::string out;
+    bool first = true;
     for (const auto& i : items_) {
-        if (!out.empty()) out += "|";
+        if (!first) out += "|";
+            first = false;
         if (i->selected_) out += ">";
         if (checkboxes_) out += i->checked_ ? "[x]" : "[ ]";
         out += i->text_;
@@ -506,9 +508,11 @@ void TreeView::UserExpand(std::string_view node, bool expanded) {
 
 std::string TreeView::RenderValue() const {
     std::string out;
+    bool first = true;
     std::function<void(const std::vector<Node*>&, int)> walk = [&](const std::vector<Node*>& list, int depth) {
         for (const Node* n : list) {
-            if (!out.empty()) out += "|";
+            if (!first) out += "|";
+            first = false;
             out += std::string(static_cast<std::size_t>(depth), '-');
             if (n == selected_) out += ">";
             if (checkboxes_) out += n->checked_ ? "[x]" : "[ ]";
@@ -982,8 +986,10 @@ void MSFlexGrid::UserChoose(std::string_view cell) {
 }
 std::string MSFlexGrid::RenderValue() const {
     std::string out;
+    bool first = true;
     for (const auto& r : cells_) {
-        if (!out.empty()) out += "|";
+        if (!first) out += "|";
+            first = false;
         out += vb::Join(r, "\t");
     }
     return out;

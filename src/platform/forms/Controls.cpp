@@ -613,8 +613,10 @@ void ListBox::UserCheck(std::string_view item, bool checked) {
 }
 std::string ListBox::RenderValue() const {
     std::string out;
+    bool first = true;
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (!out.empty()) out += "|";
+        if (!first) out += "|";
+            first = false;
         if (static_cast<long>(i) == listIndex_) out += ">";
         if (style_ == 1) out += items_[i].selected ? "[x]" : "[ ]";
         out += items_[i].text;
