@@ -309,7 +309,7 @@ std::string ListView::RenderValue() const {
     bool first = true;
     for (const auto& i : items_) {
         if (!first) out += "|";
-            first = false;
+        first = false;
         if (i->selected_) out += ">";
         if (checkboxes_) out += i->checked_ ? "[x]" : "[ ]";
         out += i->text_;
@@ -989,7 +989,7 @@ std::string MSFlexGrid::RenderValue() const {
     bool first = true;
     for (const auto& r : cells_) {
         if (!first) out += "|";
-            first = false;
+        first = false;
         out += vb::Join(r, "\t");
     }
     return out;

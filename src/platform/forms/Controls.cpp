@@ -616,7 +616,7 @@ std::string ListBox::RenderValue() const {
     bool first = true;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (!first) out += "|";
-            first = false;
+        first = false;
         if (static_cast<long>(i) == listIndex_) out += ">";
         if (style_ == 1) out += items_[i].selected ? "[x]" : "[ ]";
         out += items_[i].text;
