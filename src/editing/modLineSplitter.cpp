@@ -1,0 +1,246 @@
+// The line splitter.
+#include "editing/modLineSplitter.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "editing/modVBIDEFunctionsEdit.h"
+#include "ide/modVBIDEFunctions.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "shared/Globals.h"
+#include "shared/frmVBError.h"
+
+namespace modGeneral {
+
+namespace {
+
+constexpr std::string_view kModule = "modGeneral";
+constexpr std::string_view kLineBreak = " _\r\n";
+
+struct Separator {
+    std::string_view text;
+    std::string_view kept;
+};
+
+// The 0-based positions of `separator` in the text outside double-quoted strings.
+std::vector<std::size_t> FindOutsideQuotes(std::string_view text, std::string_view separator) {
+    std::vector<std::size_t> at;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '"') {
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        if (!quoted && text.substr(i).starts_with(separator)) {
+            at.push_back(i);
+            i += separator.size();
+            continue;
+        }
+        ++i;
+    }
+    return at;
+}
+
+// The text cut at every separator outside quoted strings.
+StringArray CutOutsideQuotes(std::string_view text, std::string_view separator) {
+    StringArray parts;
+    std::size_t from = 0;
+    for (std::size_t at : FindOutsideQuotes(text, separator)) {
+        parts.emplace_back(text.substr(from, at - from));
+        from = at + separator.size();
+    }
+    parts.emplace_back(text.substr(from));
+    return parts;
+}
+
+// 1-based position of `what` in text from 1-based `start`, 0 when missing.
+long Position(std::string_view text, std::string_view what, long start = 1) { return vb::InStr(start, text, what); }
+
+// Cuts, re-joins and assembles the statement as every splitter does; "" when nothing is split.
+std::string Split(std::string_view statement, long width, long labelWidth, long indent, Separator first,
+                  std::initializer_list<Separator> further) {
+    try {
+        StringArray pieces = CutOutsideQuotes(statement, first.text);
+        ReplaceStringInSplitArray(pieces, first.kept);
+        for (const Separator& s : further) SplitArrayOnDelimiter(pieces, s.text, s.kept);
+        if (pieces.size() <= 1) return {};
+        JoinSplitPieces(pieces, indent, width);
+        std::vector<std::string> lines{pieces.front()};
+        for (std::size_t i = 1; i < pieces.size(); ++i) {
+            if (IsBlank(pieces[i])) continue;
+            if (indent < 0) vb::Raise(5);
+            lines.push_back(std::string(static_cast<std::size_t>(indent + labelWidth), ' ') + pieces[i]);
+        }
+        return vb::Join(lines, kLineBreak);
+    } catch (...) {
+        return {};
+    }
+}
+
+// The code of a statement and its trailing comment, apart: the cuts never reach into the comment, which
+// stays at the end of the last line.
+struct CodeAndComment {
+    std::string code;
+    std::string comment;
+};
+
+CodeAndComment Apart(std::string_view statement) {
+    const std::string code = modVBIDEFunctions::RemoveComments(statement, false);
+    return {code, std::string(statement.substr(std::min(code.size(), statement.size())))};
+}
+
+using Splitter = std::string (*)(std::string_view, long, long);
+
+Splitter SplitterOf(std::string_view kind) {
+    if (kind == "If Logical Line") return SplitIfLogicalLine;
+    if (kind == "If Function Line") return SplitIfFunctionLine;
+    if (kind == "Collection Add Line") return SplitCollectionAddLine;
+    if (kind == "Sub Call Line") return SplitSubCallLine;
+    if (kind == "Procedure Line") return SplitProcedureLine;
+    if (kind == "Variable Assignment Line With Breaks") return SplitAssignmentLine;
+    return nullptr;
+}
+
+}  // namespace
+
+StringArray& SplitArrayOnDelimiter(StringArray& pieces, std::string_view separator, std::string_view keptText) {
+    StringArray out;
+    out.reserve(pieces.size());
+    for (std::string& piece : pieces) {
+        StringArray parts = CutOutsideQuotes(piece, separator);
+        ReplaceStringInSplitArray(parts, keptText);
+        for (std::string& p : parts) out.push_back(std::move(p));
+    }
+    pieces = std::move(out);
+    return pieces;
+}
+
+StringArray& JoinSplitPieces(StringArray& pieces, long indent, long width) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+            if (IsBlank(pieces[i]) || IsBlank(pieces[i + 1])) continue;
+            std::size_t length = pieces[i].size() + 1 + pieces[i + 1].size();
+            if (i > 0) {
+                if (indent < 0) vb::Raise(5);
+                length += static_cast<std::size_t>(indent);
+            }
+            if (static_cast<long>(length) >= width) continue;
+            pieces[i] += " " + pieces[i + 1];
+            pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            pieces.emplace_back();
+            merged = true;
+            break;
+        }
+    }
+    return pieces;
+}
+
+std::string SplitIfLogicalLine(std::string_view statement, long width, long labelWidth) {
+    return Split(statement, width, labelWidth, Position(statement, "I") + 2, {" Or ", " Or"}, {{" And ", " And"}});
+}
+
+std::string SplitIfFunctionLine(std::string_view statement, long width, long labelWidth) {
+    return Split(statement, width, labelWidth, Position(statement, "(") - 1, {",", ","}, {{" Or ", " Or"}, {" And ", " And"}});
+}
+
+std::string SplitCollectionAddLine(std::string_view statement, long width, long labelWidth) {
+    const long at = Position(statement, ".Add");
+    return Split(statement, width, labelWidth, at == 0 ? -1 : at + 3, {",", ","}, {});
+}
+
+std::string SplitSubCallLine(std::string_view statement, long width, long labelWidth) {
+    const long lead = FindFirstNonSpaceChar(statement);
+    return Split(statement, width, labelWidth, Position(statement, " ", lead + 1) - 1, {",", ","}, {});
+}
+
+std::string SplitProcedureLine(std::string_view statement, long width, long labelWidth) {
+    const long lead = FindFirstNonSpaceChar(statement);
+    return Split(statement, width, labelWidth, Position(statement, "(", lead + 1) - 1, {",", ","}, {});
+}
+
+std::string SplitAssignmentLine(std::string_view statement, long width, long labelWidth) {
+    const long at = Position(statement, " = ");
+    return Split(statement, width, labelWidth, at == 0 ? -1 : at + 2, {" & ", " & "}, {});
+}
+
+std::string SplitFunctionCallLine(std::string_view statement, long width, long labelWidth) {
+    try {
+        const long indent = Position(statement, "(") - 1;
+        StringArray pieces = CutOutsideQuotes(statement, ",");
+        ReplaceStringInSplitArray(pieces, ",");
+        SplitArrayOnDelimiter(pieces, " & ", " &");
+        if (pieces.size() <= 1) return {};
+        JoinSplitPieces(pieces, indent, width);
+        std::vector<std::string> kept;
+        for (const std::string& p : pieces)
+            if (!IsBlank(p)) kept.push_back(p);
+        std::vector<std::string> lines{kept.front()};
+        for (std::size_t i = 1; i < kept.size(); ++i) {
+            if (indent < 0) vb::Raise(5);
+            const bool lastLine = i + 1 == kept.size();
+            lines.push_back(lastLine ? std::string(static_cast<std::size_t>(indent + labelWidth), ' ') + kept[i]
+                                     : std::string(static_cast<std::size_t>(indent + 1 + labelWidth), ' ') + vb::LTrim(kept[i]));
+        }
+        return vb::Join(lines, kLineBreak);
+    } catch (...) {
+        return {};
+    }
+}
+
+void LineSplitter(vbide::CodeModule& codeModule, long line, long column) {
+    auto component = codeModule.Parent();
+    const std::string name = component ? component->Name() : codeModule.Name();
+    ReportedModuleWrite(kModule, "LineSplitter", name, [&] {
+        const long width = vb::CLng(vb::GetSetting(globals::AppName, "Options", "dsagfadsf3435sdf", "95"));
+        const std::string text = codeModule.Lines(line, 1);
+        const std::string trimmed = vb::Trim(text);
+        if (trimmed.empty() || trimmed.back() == '_' || static_cast<long>(text.size()) < width) return;
+        // A leading line number or label ("10", "10:") stands once, in front of the first line.
+        std::string label;
+        if (modVBIDEFunctions::Starts_With_Line_Number(text)) {
+            std::size_t digits = 0;
+            while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+            if (digits < text.size() && text[digits] == ':') ++digits;
+            label = text.substr(0, digits);
+        }
+        const CodeAndComment parts = Apart(std::string_view(text).substr(label.size()));
+        const std::string kind = modVBIDEFunctions::DetectLineType(parts.code);
+        const Splitter splitter = SplitterOf(kind);
+        if (!splitter) return;
+        const std::string result = splitter(parts.code, width, static_cast<long>(label.size()));
+        if (IsBlank(result)) return;
+        modVBIDEFunctions::ReplaceCodeLines(codeModule, line, 1, label + result + parts.comment);
+        vb::Quietly([&] { codeModule.CodePane()->SetSelection(line, column, line, column); });
+    });
+}
+
+}  // namespace modGeneral
+
+namespace modVBIDEFunctions {
+
+std::string DetectLineType(std::string_view text) {
+    return vb::Reported("modVBIDEFunctions", "DetectLineType", [&]() -> std::string {
+        const std::string t = vb::Trim(text);
+        auto holds = [&](std::string_view what) { return t.find(what) != std::string::npos; };
+        if (Are_We_On_Procedure_Header(t, false)) return "Procedure Line";
+        if (t.starts_with("If ")) {
+            if (!holds("(") && (holds(" Or ") || holds(" And "))) return "If Logical Line";
+            return "If Function Line";
+        }
+        if (holds(".Add(") || holds(".Add ")) return "Collection Add Line";
+        if (holds(" = ")) return CountOccurrences(t, "\"") >= 3 ? "Variable Assignment Line With Breaks" : "Variable Assignment Line No Breaks";
+        if (holds(" ")) return "Sub Call Line";
+        return "";
+    });
+}
+
+}  // namespace modVBIDEFunctions

@@ -1,0 +1,93 @@
+// Splitting a long line at the cursor into continued lines.
+#include "editing/modLineSplitter.h"
+#include "test_indenter_Fixture.h"
+
+namespace linestest {
+namespace {
+
+using modGeneral::LineSplitter;
+using modVBIDEFunctions::DetectLineType;
+
+class SplitterTest : public LinesTest {
+protected:
+    std::vector<std::string> SplitLine(const std::string& line, long width) {
+        SetOption("dsagfadsf3435sdf", std::to_string(width));
+        vbide::CodeModule& m = Module("modSort");
+        SetCode(m, {"Sub Foo()", line, "End Sub"});
+        LineSplitter(m, 2, 7);
+        auto lines = LinesOf(m);
+        return std::vector<std::string>(lines.begin() + 1, lines.end() - 1);
+    }
+};
+
+struct SplitCase {
+    const char* line;
+    long width;
+    std::vector<std::string> expected;
+};
+
+class SplitCases : public SplitterTest, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitCases, SplitsAtTheSeparatorsOfTheLinesKind) {
+    EXPECT_EQ(SplitLine(GetParam().line, GetParam().width), GetParam().expected);
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SplitCases,
+    ::testing::Values(
+        SplitCase{"If a = 1 Or b = 2 And c = 3 Then", 10, {"If a = 1 Or _", "   b = 2 And _", "   c = 3 Then"}},
+        SplitCase{"Call Foo(a, b, c)", 12, {"Call Foo(a, _", "          b, _", "          c)"}},
+        SplitCase{"Foo alpha, beta, gamma", 16, {"Foo alpha, _", "    beta, _", "    gamma"}},
+        SplitCase{"col.Add item, key", 10, {"col.Add item, _", "        key"}},
+        SplitCase{"s = \"a\" & \"b\" & \"c\"", 10, {"s = \"a\" &  _", "    \"b\" &  _", "    \"c\""}},
+        // pieces that fit re-join, the earliest lines first
+        SplitCase{"Foo a, b, c, d", 12, {"Foo a,  b, _", "    c,  d"}},
+        // separators inside strings and the trailing comment never cut
+        SplitCase{"Foo \"x, y, z\", b ' one, two", 10, {"Foo \"x, y, z\", _", "     b ' one, two"}},
+        SplitCase{"MsgBox \"a, b, c, d, e\"", 5, {"MsgBox \"a, b, c, d, e\""}},
+        // a line number stands once, in front; continuation lines move by its width
+        SplitCase{"10   Foo alpha, beta", 10, {"10   Foo alpha, _", "          beta"}},
+        SplitCase{"10: Foo alpha, beta", 10, {"10: Foo alpha, _", "        beta"}},
+        // lines that stay
+        SplitCase{"Foo alpha, beta", 16, {"Foo alpha, beta"}},
+        SplitCase{"x = y + z", 5, {"x = y + z"}},
+        SplitCase{"Foo a, _", 5, {"Foo a, _"}},
+        SplitCase{"If a, b Then", 5, {"If a, b Then"}}));
+
+TEST_F(SplitterTest, ALineExactlyAsLongAsTheWidthIsSplitOneShorterIsNot) {
+    EXPECT_EQ(SplitLine("Foo alpha, beta", 15).size(), 2u);
+    EXPECT_EQ(SplitLine("Foo alpha, beta", 16).size(), 1u);
+}
+
+TEST_F(SplitterTest, TheCursorStaysWhereItWas) {
+    SplitLine("Foo alpha, beta", 10);
+    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    Module("modSort").CodePane()->GetSelection(line, column, endLine, endColumn);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(column, 7);
+}
+
+TEST_F(SplitterTest, AReadOnlyModuleGetsTheWarningAndKeepsTheLine) {
+    vbide::CodeModule& m = Module("modNumbers");
+    const std::string before = Text(m);
+    MakeReadOnly(folder / "modNumbers.bas");
+    SetOption("dsagfadsf3435sdf", "10");
+    LineSplitter(m, 5, 1);
+    EXPECT_EQ(Text(m), before);
+    EXPECT_EQ(Prompts(), std::vector<std::string>{ReadOnlyText("modNumbers")});
+}
+
+TEST_F(SplitterTest, ClassifiesStatements) {
+    EXPECT_EQ(DetectLineType("  Private Sub Foo(a, b)"), "Procedure Line");
+    EXPECT_EQ(DetectLineType("If a Or b Then"), "If Logical Line");
+    EXPECT_EQ(DetectLineType("If Foo(a) Or b Then"), "If Function Line");
+    EXPECT_EQ(DetectLineType("x = col.Add a"), "Collection Add Line");
+    EXPECT_EQ(DetectLineType("s = \"a\" & \"b\""), "Variable Assignment Line With Breaks");
+    EXPECT_EQ(DetectLineType("s = \"a\""), "Variable Assignment Line No Breaks");
+    EXPECT_EQ(DetectLineType("Foo a"), "Sub Call Line");
+    EXPECT_EQ(DetectLineType("Foo"), "");
+}
+
+}  // namespace
+}  // namespace linestest
