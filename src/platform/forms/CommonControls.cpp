@@ -1250,7 +1250,13 @@ void UserControl::DefaultKeyPress(char keyAscii) {
 }
 
 void UserControl::PropertyChanged(std::string_view name) { changed_.emplace_back(name); }
+void UserControl::StateChanged() {
+    if (Parent().IsLoaded() && !propertiesLoaded_) LoadProperties(nullptr);
+}
+
 void UserControl::LoadProperties(PropertyBag* bag) {
+    if (propertiesLoaded_) return;
+    propertiesLoaded_ = true;
     if (bag) UserControl_ReadProperties(*bag);
     else UserControl_InitProperties();
 }

@@ -763,12 +763,17 @@ public:
     // PropertyChanged(name): tells the container a persisted property changed.
     void PropertyChanged(std::string_view name);
     const std::vector<std::string>& ChangedProperties() const { return changed_; }
-    // Runs InitProperties (no bag) or ReadProperties (a bag), as a container loading it does.
+    // Runs InitProperties (no bag) or ReadProperties (a bag), as a container loading it does. When the
+    // form loads a user control that was given neither, it runs InitProperties; each runs once.
     void LoadProperties(PropertyBag* bag);
     PropertyBag SaveProperties();
 
+protected:
+    void StateChanged() override;
+
 private:
     std::vector<std::string> changed_;
+    bool propertiesLoaded_ = false;
 };
 
 }  // namespace forms

@@ -52,8 +52,7 @@ public:
 
 TEST(UserControl, KeysReachTheChildWindowThatHasTheFocus) {
     frmKeys f;
-    f.txtHotKey.LoadProperties(nullptr);
-    f.Show();
+    f.Show();  // loading the form runs InitProperties, which makes the child window
     ASSERT_EQ(f.ActiveControl(), &f.txtHotKey);
     f.PressKey('P', vbCtrlMask | vbShiftMask);
     EXPECT_EQ(f.txtHotKey.HotKey(), 'P');
@@ -67,6 +66,8 @@ TEST(UserControl, KeysReachTheChildWindowThatHasTheFocus) {
     defaults.WriteProperty("HotKey", "0", "0");
     EXPECT_FALSE(defaults.Has("HotKey"));
     g.txtHotKey.LoadProperties(&bag);
+    g.txtHotKey.LoadProperties(nullptr);  // once only
+    g.Load();
     EXPECT_EQ(g.txtHotKey.HotKey(), 'P');
 }
 
