@@ -299,6 +299,23 @@ public:
     ControlRef AddTabOrderToControlsWindowMenu(bool& blnBeginGroup);
     void SetUpNewProjectDefaults();
 
+    // The form designer's control menu (command bar 21): permanent items, the items that follow the
+    // selection, and their removal (Connect_Designer.cpp).
+    void AddToControlWindowMenu(const std::string& caption, bool& blnBeginGroup);
+    ControlRef AddSwapControlsToControlsWindowMenu();
+    ControlRef AddCopyControlCodeToControlsWindowMenu(const std::string& controlName);
+    ControlRef AddPasteControlCodeToControlsWindowMenu(const std::string& controlName);
+    static void RemoveControlsWindowItem(const ControlRef& item);
+    void RemoveControlCoderFromControlsWindowMenu();
+    void RemoveControlDefaulterFromControlsWindowMenu();
+    void RemoveTabOrderFromControlsWindowMenu();
+    // Another component was selected: the selection list is emptied, the swap, copy and paste items go.
+    void ResetControlSelection();
+    void evtComponentsHook_ItemSelected(const vbide::ComponentRef& component);
+    void evtControlHook_ItemRenamed(const vbide::ControlRef& control, const std::string& oldName, long oldIndex);
+    // Detaches every IDE event sink and click member (the add-in is switched off; Connect_Shutdown.cpp).
+    void DetachSinks();
+
     // ---- State the add-in keeps between the IDE's calls --------------------------------------------------
     bool mblnStartupComplete = false;
     std::int32_t mlngOSVersion = 0;
@@ -329,15 +346,29 @@ public:
 
     // Every control the connection built, in the order it was built (what disconnection takes out again).
     std::vector<ControlRef> mcolBuiltControls;
+    // The steps of the last connection that failed and were skipped ("step: source: description"), for
+    // the host's log; the independent steps after them ran.
+    std::vector<std::string> mcolConnectionFailures;
 
 private:
+    // The control menu's items that follow the selection (Connect_Designer.cpp).
+    ControlRef AddControlCodeItem(const std::string& caption, const std::string& faceKey, ClickSink Connect::*sink,
+                                  ClickHandler handler, std::string_view procedure);
+    void RemoveControlsWindowItemByCaption(std::string_view caption);
+
     // The parts of the connection sequence.
     void ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vbide::ext_ConnectMode connectMode,
                          const std::shared_ptr<vbide::AddIn>& addInInst);
     void BuildMenuItems();
     void BuildToolbarButtons();
     void AddIdeWindowItems();
-    // Creates a control on a bar, keeps it and gives it its caption, group start and face.
-    ControlRef AddFacedControl(vbide::CommandBarControls& controls, const vbide::CommandBarControls::AddOptions& options,
-                               const std::string& caption, const std::string& faceKey);
+    // Runs one step of the connection; a failure is recorded and skipped.
+    template <class F>
+    void Step(std::string_view name, F&& body);
+    // Creates a button on a bar, keeps it, gives it caption, face and click member; a failure deletes the
+    // button again and passes the error on.
+    ControlRef AddItem(vbide::CommandBarControls& controls, const std::string& caption, const std::string& faceKey,
+                       ClickSink Connect::*sink, ClickHandler handler, bool beginGroup = false);
+    // Keeps a control in the list of built controls.
+    ControlRef Keep(ControlRef control);
 };

@@ -1,0 +1,24 @@
+// The connection globals that only the add-in host and its timer form use, beside those of
+// shared/Globals.h (AppName, VBEInstance, ToolbarIndex, OSVersion, FaceSet).
+#pragma once
+
+#include <string>
+
+#include "shared/Globals.h"
+
+namespace globals {
+
+// globals::FaceSet values: which set of button faces the connection chose.
+inline constexpr long kFaces95 = 0;
+inline constexpr long kFaces2000 = 1;
+
+// True when the operating-system code asks for the "2000" look (codes 2, 3, 4 and 10).
+inline bool Uses2000Look(long osVersionCode) {
+    return osVersionCode == 2 || osVersionCode == 3 || osVersionCode == 4 || osVersionCode == 10;
+}
+inline bool Use2000Images() { return FaceSet == kFaces2000; }
+
+// The position of the Dirty Project button on the bar ToolbarIndex, as decimal text ("" before one exists).
+inline std::string DirtyProjectIndex;
+
+}  // namespace globals

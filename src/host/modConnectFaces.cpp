@@ -1,0 +1,221 @@
+#include "host/modConnectFaces.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "host/HostGlobals.h"
+#include "platform/os/Timers.h"
+#include "platform/vb/Error.h"
+
+namespace modConnect {
+namespace {
+
+struct FaceRow {
+    std::string_view key;
+    std::string_view picture2000;
+    std::string_view picture95;
+};
+
+// In the order the keys are tested.
+constexpr std::array<FaceRow, 65> kFaces{{
+    {"Procedure Builder", "ProcedureBuilderImage2000", "ProcedureBuilderImage95"},
+    {"Property Builder", "PropertyBuilderImage2000", "PropertyBuilderImage95"},
+    {"Auto Coder", "AutoCoderImage2000", "AutoCoderImage95"},
+    {"Search", "SearchImage2000", "SearchImage95"},
+    {"Code Maintenance", "CodeMaintenanceImage2000", "CodeMaintenanceImage95"},
+    {"Close Inactive Windows", "CloseWindowsImage2000", "CloseWindowsImage95"},
+    {"Clear Immediate Window", "Image2000ClearImmediate", "Image95ClearImmediate"},
+    {"DB Data Scriptier", "DBScriptierImage2000", "DBScriptierImage95"},
+    {"SQL Formatter", "SQLFormatterImage2000", "SQLFormatterImage95"},
+    {"Auto Documentor", "AutoDocumentorImage2000", "AutoDocumentorImage95"},
+    {"DB Class Generator", "imgClassGenerator2000", "imgClassGenerator95"},
+    {"Strings Writer", "CaptionsWriterImage2000", "CaptionsWriterImage95"},
+    {"Template Coder", "TemplateCoderImage2000", "TemplateCoderImage95"},
+    {"Standards Monitor", "StandardsMonitorImage2000", "StandardsMonitorImage95"},
+    {"General Options", "GeneralOptionsImage2000", "GeneralOptionsImage95"},
+    {"Auto Declare", "Image2000AutoDeclare", "Image95AutoDeclare"},
+    {"List My Callers", "ListMyCallers2000", "ListMyCallers95"},
+    {"Hot Key Setup", "imgHotKeySetup2000", "imgHotKeySetup95"},
+    {"Tab Controller", "TabControllerImage2000", "TabControllerImage95"},
+    {"Set Tab Order", "SetTabOrder2000", "SetTabOrder95"},
+    {"Word Complete", "ImageWordComplete2000", "ImageWordComplete95"},
+    {"Word Complete Setup", "ImageWordCompleteSetup2000", "ImageWordCompleteSetup95"},
+    {"Control Defaulter", "ControlDefaulterImage2000", "ControlDefaulterImage95"},
+    {"Control Coder", "ControlCoderimage2000", "ControlCoderImage95"},
+    {"Copy Control Code", "CopyControlCode2000", "CopyControlCode95"},
+    {"Paste Control Code", "PasteControlCode2000", "PasteControlCode95"},
+    {"MS Sourcesafe Options", "SourceSafeOptionsImage2000", "SourceSafeOptionsImage95"},
+    {"Get Latest Versions", "GetLatestVersionsImage2000", "GetLatestVersionsImage95"},
+    {"Multi Check in", "MultiCheckInImage2000", "MultiCheckInImage95"},
+    {"Project Backup", "ProjectBackup2000", "ProjectBackup95"},
+    {"Project Backup Setup", "ProjectBackupSetup2000", "ProjectBackupSetup95"},
+    {"Auto Access Keys", "AutoAccessKeysImage2000", "AutoAccessKeysImage95"},
+    {"Menu Copier", "imgMenuCopier2000", "imgMenuCopier95"},
+    {"Clipboard Ring", "imgClipboardRing2000", "imgClipboardRing95"},
+    {"Selected Controls", "Image2000SelectedControls", "Image95SelectedControls"},
+    {"Swap Controls", "Image2000SwapControls", "Image95SwapControls"},
+    {"MsgBox Builder", "imgMsgboxBuilder2000", "imgMsgboxBuilder95"},
+    {"Mass Property Updater", "imgMassPropertyUpdater2000", "imgMassPropertyUpdater95"},
+    {"PROCEDUREHEADER", "imgProcedureHeader2000", "imgProcedureHeader95"},
+    {"SHOWERROR", "imgShowError2000", "imgShowError95"},
+    {"RAISEERROR", "imgRaiseError2000", "imgRaiseError95"},
+    {"NEXTERROR", "imgNextError2000", "imgNextError95"},
+    {"BLANKERROR", "imgBlankError2000", "imgBlankError95"},
+    {"CUSTOMERROR", "imgCustomError2000", "imgCustomError95"},
+    {"COMMENT5LINEBLOCK", "img5LineBlock2000", "img5LineBlock95"},
+    {"COMMENT3LINEBLOCK", "img3LineBlock2000", "img3LineBlock95"},
+    {"COMMENTBLOCK ", "imgCommentBlock2000", "imgCommentBlock95"},
+    {"UNCOMMENTBLOCK", "imgUncommentBlock2000", "imgUncommentBlock95"},
+    {"UPPERCASE", "imgUpperCase2000", "imgUpperCase95"},
+    {"LOWERCASE", "imgLowerCase2000", "imgLowerCase95"},
+    {"PROPERCASE", "imgProperCase2000", "imgProperCase95"},
+    {"AUTOWITH", "imgAutoWith2000", "imgAutoWith95"},
+    {"SORTLINES", "imgSortLines2000", "imgSortLines95"},
+    {"ADDLINENUMBERS", "imgAddLineNumbers2000", "imgAddLineNumbers95"},
+    {"REMOVELINENUMBERS", "imgRemoveLineNumbers2000", "imgRemoveLineNumbers95"},
+    {"SPLITLINE ", "imgSplitLine2000", "imgSplitLine95"},
+    {"JOINLINE", "imgJoinLines2000", "imgJoinLines95"},
+    {"Custom Error Handlers", "imgCustomErrorHandlers2000", "imgCustomErrorHandlers95"},
+    {"Enhanced Clipboard Copy", "imgEnhancedClipboard_Copy2000", "imgEnhancedClipboard_Copy95"},
+    {"Enhanced Clipboard Copy Procedure", "imgEnhancedClipboard_Copy_Procedure2000",
+     "imgEnhancedClipboard_Copy_Procedure95"},
+    {"Enhanced Clipboard Clear", "imgEnhancedClipboard_Clear2000", "imgEnhancedClipboard_Clear95"},
+    {"Enhanced Clipboard Paste", "imgEnhancedClipboard_Paste2000", "imgEnhancedClipboard_Paste95"},
+    {"Add Module Header", "imgAddModuleHeader2000", "imgAddModuleHeader95"},
+    {"Project Stats", "imgProjectStats2000", "imgProjectStats95"},
+    {"Module Stats", "imgModuleStats2000", "imgModuleStats95"},
+}};
+
+constexpr std::array<std::string_view, 4> kDirtyPictures{
+    "Image2000DirtyPictureDirty", "Image2000DirtyPictureNotDirty", "Image95DirtyPictureDirty",
+    "Image95DirtyPictureNotDirty"};
+
+bool Known(std::string_view name) {
+    for (const auto& row : kFaces)
+        if (row.picture2000 == name || row.picture95 == name) return true;
+    for (auto d : kDirtyPictures)
+        if (d == name) return true;
+    return false;
+}
+
+void Put16(std::string& out, std::uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+}
+void Put32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A 32 x 32, 24-bit bitmap file: the look's grey with a dark frame and a pattern of 6 x 6 cells drawn
+// from the picture's name, so every picture is its own.
+os::Picture Draw(std::string_view name) {
+    constexpr int kSize = 32;
+    const bool look2000 = name.find("2000") != std::string_view::npos;
+    const std::array<unsigned char, 3> grey = look2000 ? std::array<unsigned char, 3>{211, 214, 206}
+                                                       : std::array<unsigned char, 3>{192, 192, 192};
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    const std::array<unsigned char, 3> ink{static_cast<unsigned char>(hash >> 8), static_cast<unsigned char>(hash >> 16),
+                                           static_cast<unsigned char>(hash >> 24)};
+
+    std::string bmp;
+    const std::uint32_t pixelBytes = kSize * kSize * 3;
+    bmp += "BM";
+    Put32(bmp, 54 + pixelBytes);
+    Put32(bmp, 0);
+    Put32(bmp, 54);
+    Put32(bmp, 40);
+    Put32(bmp, kSize);
+    Put32(bmp, kSize);
+    Put16(bmp, 1);
+    Put16(bmp, 24);
+    Put32(bmp, 0);
+    Put32(bmp, pixelBytes);
+    Put32(bmp, 2835);
+    Put32(bmp, 2835);
+    Put32(bmp, 0);
+    Put32(bmp, 0);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const bool frame = x == 3 || x == 28 || y == 3 || y == 28;
+            const bool inside = x > 3 && x < 28 && y > 3 && y < 28;
+            const int cell = ((y - 4) / 4) * 6 + (x - 4) / 4;
+            const bool mark = inside && cell < 36 && ((hash >> (cell % 64)) & 1U);
+            const auto& c = frame ? std::array<unsigned char, 3>{64, 64, 64} : mark ? ink : grey;
+            bmp += static_cast<char>(c[2]);  // blue, green, red
+            bmp += static_cast<char>(c[1]);
+            bmp += static_cast<char>(c[0]);
+        }
+    }
+    return os::Picture{1, kSize, kSize, std::move(bmp)};
+}
+
+}  // namespace
+
+std::optional<std::string_view> FacePictureName(std::string_view key, bool use2000) {
+    for (const auto& row : kFaces)
+        if (row.key == key) return use2000 ? row.picture2000 : row.picture95;
+    return std::nullopt;
+}
+
+os::Picture PictureNamed(std::string_view pictureName) {
+    if (!Known(pictureName)) return {};
+    static std::map<std::string, os::Picture, std::less<>> cache;
+    auto it = cache.find(pictureName);
+    if (it == cache.end()) it = cache.emplace(std::string(pictureName), Draw(pictureName)).first;
+    return it->second;
+}
+
+bool PutImageIntoClipboard(const std::string& key) {
+    try {
+        auto name = FacePictureName(key, globals::Use2000Images());
+        if (!name) return true;
+        const os::Picture picture = PictureNamed(*name);
+        for (int retries = 0;; ) {
+            try {
+                os::Clipboard::SetData(picture);
+                return true;
+            } catch (const vb::Error& e) {
+                if (e.Number != 521 || retries >= 5) {
+                    if (e.Number == 521) return false;
+                    throw;
+                }
+                os::DoEvents();
+                ++retries;
+                os::DoEvents();
+            }
+        }
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        vb::AppendSource(e, "modConnect", "PutImageIntoClipboard");
+        vb::ReportError(e);
+        return false;
+    }
+}
+
+void PasteFaceOf(vbide::CommandBarControl& control, const std::string& key) {
+    PasteKeepingClipboard(control, [&] { PutImageIntoClipboard(key); });
+}
+
+void PastePictureOf(vbide::CommandBarControl& control, const os::Picture& picture) {
+    PasteKeepingClipboard(control, [&] { os::Clipboard::SetData(picture); });
+}
+
+namespace detail {
+
+std::optional<os::Clipboard::Contents> SaveClipboard() {
+    try {
+        return os::Clipboard::Save();
+    } catch (...) {
+        return std::nullopt;  // a busy clipboard: nothing of ours will reach it either
+    }
+}
+
+void RestoreClipboard(const std::optional<os::Clipboard::Contents>& saved) {
+    if (!saved) return;
+    vb::Quietly([&] { os::Clipboard::Restore(*saved); });
+}
+
+}  // namespace detail
+}  // namespace modConnect
