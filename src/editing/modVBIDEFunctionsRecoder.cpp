@@ -4,7 +4,9 @@
 #include "editing/modVBIDEFunctionsCase.h"
 #include "editing/modVBIDEFunctionsComments.h"
 #include "editing/modVBIDEFunctionsErrorHandlers.h"
+#include "editing/modLineJoiner.h"
 #include "editing/modLineNumbers.h"
+#include "editing/modLineSplitter.h"
 #include "editing/modVBIDEFunctionsHeaders.h"
 #include "editing/modVBIDEFunctionsWith.h"
 #include "ide/IdeObjects.h"
@@ -71,7 +73,7 @@ void RunCommand(std::string_view key, long line, const std::string& procedureNam
 }  // namespace
 
 LineToolCommands& LineTools() {
-    static LineToolCommands tools;
+    static LineToolCommands tools{modGeneral::LineSplitter, modGeneral::JoinLines};
     return tools;
 }
 

@@ -49,7 +49,8 @@ void Get_Name_Of_Current_Procedure(std::string_view commandKey, long line, std::
                                    std::shared_ptr<vbide::CodeModule>& codeModule);
 
 // The line splitter and joiner the dispatcher hands two of its keys to: (code module, selection start
-// line, start column). They live in their own modules; a key whose entry is empty does nothing.
+// line, start column). They hold modGeneral::LineSplitter and modGeneral::JoinLines; a caller may put
+// another command in their place (an empty entry does nothing).
 struct LineToolCommands {
     std::function<void(vbide::CodeModule&, long, long)> LineSplitter;
     std::function<void(vbide::CodeModule&, long, long)> JoinLines;

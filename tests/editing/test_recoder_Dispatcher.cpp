@@ -15,9 +15,10 @@ using modVBIDEFunctions::Get_Name_Of_Current_Procedure;
 class DispatcherTest : public EditingTest {
 protected:
     void TearDown() override {
-        modVBIDEFunctions::LineTools() = {};
+        modVBIDEFunctions::LineTools() = lineTools;
         EditingTest::TearDown();
     }
+    const modVBIDEFunctions::LineToolCommands lineTools = modVBIDEFunctions::LineTools();
     vbide::CodeModule& Sample() {
         SetCode("modRecoder", {"Option Explicit", "", "Public Sub Fill(ByVal lngCount As Long)", "    txtName.Text = \"a\"",
                                "    txtName.Tag = \"b\"", "    strValue = \"c\"", "End Sub"});
@@ -67,6 +68,16 @@ TEST_F(DispatcherTest, RemoveLineNumbersAndUncommentUndoTheirPartners) {
     Run(K::CommentBlock, 4, 1, 5, 1);
     Run(K::UncommentBlock, 4, 1, 5, 1);
     EXPECT_EQ(Text(m), before);
+}
+
+TEST_F(DispatcherTest, SplitAndJoinRunTheLineTools) {
+    vbide::CodeModule& m = Sample();
+    m.ReplaceLine(5, "    txtName.Tag = \"b\" & _");
+    m.ReplaceLine(6, "        \"c\"");
+    Run(K::JoinLines, 5, 1, 5, 1);
+    EXPECT_EQ(m.CountOfLines(), 6);
+    EXPECT_EQ(m.Lines(5, 1).find('_'), std::string::npos);
+    EXPECT_TRUE(reported.errors.empty());
 }
 
 TEST_F(DispatcherTest, SplitAndJoinReachTheLineToolsWithTheCursor) {
