@@ -28,6 +28,14 @@ int NumberFlag(std::string_view text) { return static_cast<int>(vb::Val(text)); 
 std::string CheckText(const forms::CheckBox& box) { return box.Value() == forms::vbChecked ? "1" : "0"; }
 std::string BoolText(bool on) { return on ? "True" : "False"; }
 
+// Values whose loading gives them a value of their own when they are missing.
+bool HasMissingFallback(std::string_view name) {
+    if (name == "DH7" || name == "gf3sdgsfg3sfg") return true;
+    for (const FlagRow& r : VizaRizirurRows())
+        if (r.value == name) return true;
+    return false;
+}
+
 }  // namespace
 
 frmGeneralOptions::frmGeneralOptions() : Form(std::string(kForm)) {
@@ -159,12 +167,9 @@ void frmGeneralOptions::Load_Options_From_Registry() {
     step({}, [&] { LoadVariablePrefixes(); });
     for (const FlagRow& r : VizaRizirurRows()) row(lvwVizaRizirur, r.key, r.value, std::string_view("1"));
 
-    if (!failed.empty()) {
-        std::map<std::string, std::string> now;
-        for (const StoredValue& v : StoredValues()) now[v.name] = v.text();
-        for (const std::string& name : failed)
-            if (auto it = now.find(name); it != now.end()) unloadedValues_[name] = it->second;
-    }
+    loadedTexts_.clear();
+    for (const StoredValue& v : StoredValues()) loadedTexts_[v.name] = v.text();
+    unloadedValues_ = std::set<std::string>(failed.begin(), failed.end());
     if (failure) {
         vb::AppendSource(*failure, kForm, "Load_Options_From_Registry");
         vb::ReportError(*failure);
@@ -223,11 +228,11 @@ void frmGeneralOptions::Update_Registry() {
     vb::Reported(kForm, "Update_Registry", [&] {
         for (const StoredValue& v : StoredValues()) {
             const std::string text = v.text();
-            if (auto it = unloadedValues_.find(v.name); it != unloadedValues_.end() && it->second == text) continue;
-            vb::SaveSetting(globals::AppName, settings::kOptions, v.name, text);
             if (v.name == "VMM18")
                 modRegistry::SaveRegValue(modRegistry::HKEY_CURRENT_USER, kIdeKey, "MDIMaximized", modRegistry::REG_SZ,
                                           chkMaxForms.Value() == forms::vbChecked ? "1" : "0");
+            if (!NeedsWriting(v.name, text)) continue;
+            vb::SaveSetting(globals::AppName, settings::kOptions, v.name, text);
         }
         std::vector<std::pair<std::string, std::string>> prefixes;
         for (const auto& item : lvwVariablePrefixes.Items()) {
@@ -238,6 +243,17 @@ void frmGeneralOptions::Update_Registry() {
         }
         settings::ReplaceSection(settings::kVariablePrefixes, prefixes);
     });
+}
+
+// A value is written when its control now gives another text than right after loading, and when it is
+// missing from the store while its readers need it. A value that could not be loaded stays as it is
+// stored until the person changes its control; unchanged values keep their stored form ("False" stays
+// "False" where the dialog would write "0").
+bool frmGeneralOptions::NeedsWriting(const std::string& name, const std::string& text) const {
+    if (auto it = loadedTexts_.find(name); it == loadedTexts_.end() || it->second != text) return true;
+    if (unloadedValues_.contains(name) || HasMissingFallback(name)) return false;
+    constexpr std::string_view kMissing = "\x01missing";
+    return Stored(name, kMissing) == kMissing;
 }
 
 void frmGeneralOptions::SaveWindowPosition() {
@@ -260,6 +276,9 @@ void frmGeneralOptions::cmdOK_Click() {
             cmdUpdate_Click();
             if (prefixUpdateFailed_) {
                 tabOptions.SetTab(3);
+                // Showing the page focuses its list; the focus belongs in the box that was refused.
+                forms::TextBox& empty = vb::Trim(txtVariablePrefix.Text()).empty() ? txtVariablePrefix : txtVariableType;
+                vb::Quietly([&] { empty.SetFocus(); });
                 return;
             }
         }

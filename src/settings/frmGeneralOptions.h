@@ -248,9 +248,11 @@ private:
     // The type whose order lvwAddins holds as read from the store; "" when the last read failed, so
     // that what the list shows is never stored as that type's order.
     std::string addinsListType_;
-    // Values whose stored text could not be shown: the text the controls gave them right after loading.
-    // OK leaves such a value as it is stored unless the person changed its control.
-    std::map<std::string, std::string> unloadedValues_;
+    // What the controls gave each OK-stored value right after loading, and the values whose stored text
+    // could not be shown; see NeedsWriting.
+    std::map<std::string, std::string> loadedTexts_;
+    std::set<std::string> unloadedValues_;
+    bool NeedsWriting(const std::string& name, const std::string& text) const;
     // Check-list rows (by key) whose stored flag could not be read; their flags are not written until
     // the person sets their check mark.
     std::set<std::string> uncheckedUnknown_;

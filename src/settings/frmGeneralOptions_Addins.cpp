@@ -147,6 +147,10 @@ void frmGeneralOptions::cmdDisplayAddinsUpdate_Click() {
         for (const OtherRow& r : OtherRows()) {
             const forms::ListItem& item = lvwOthers.Items()(r.Key().c_str());
             if (uncheckedUnknown_.contains(item.Key)) continue;
+            // A missing flag that reads as "False" already says what an unchecked entry says.
+            if (r.missingFalse && !item.Checked() &&
+                vb::GetSetting(globals::AppName, settings::kOptions, r.Value(), "\x01") == "\x01")
+                continue;
             SaveOption(r.Value(), item.Checked() ? "True" : "False");
         }
         cmdDisplayAddinsUpdate.SetEnabled(false);
