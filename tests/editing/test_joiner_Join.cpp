@@ -51,7 +51,7 @@ TEST_F(JoinerTest, AReadOnlyModuleGetsTheWarning) {
     vbide::CodeModule& m = Module("modNumbers");
     const std::string before = Text(m);
     MakeReadOnly(folder / "modNumbers.bas");
-    JoinLines(m, 5, 1);
+    JoinLines(m, 6, 1);
     EXPECT_EQ(Text(m), before);
     EXPECT_EQ(Prompts(), std::vector<std::string>{ReadOnlyText("modNumbers")});
 }

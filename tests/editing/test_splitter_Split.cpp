@@ -37,17 +37,18 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SplitCases,
     ::testing::Values(
         SplitCase{"If a = 1 Or b = 2 And c = 3 Then", 10, {"If a = 1 Or _", "   b = 2 And _", "   c = 3 Then"}},
-        SplitCase{"Call Foo(a, b, c)", 12, {"Call Foo(a, _", "          b, _", "          c)"}},
+        SplitCase{"Call Foo(a, b, c)", 12, {"Call Foo(a, _", "     b,  c)"}},
+        SplitCase{"Private Sub Foo(ByVal a As Long, ByVal b As Long)", 40, {"Private Sub Foo(ByVal a As Long, _", "                ByVal b As Long)"}},
         SplitCase{"Foo alpha, beta, gamma", 16, {"Foo alpha, _", "    beta, _", "    gamma"}},
         SplitCase{"col.Add item, key", 10, {"col.Add item, _", "        key"}},
         SplitCase{"s = \"a\" & \"b\" & \"c\"", 10, {"s = \"a\" &  _", "    \"b\" &  _", "    \"c\""}},
         // pieces that fit re-join, the earliest lines first
         SplitCase{"Foo a, b, c, d", 12, {"Foo a,  b, _", "    c,  d"}},
         // separators inside strings and the trailing comment never cut
-        SplitCase{"Foo \"x, y, z\", b ' one, two", 10, {"Foo \"x, y, z\", _", "     b ' one, two"}},
+        SplitCase{"Foo \"x, y, z\", b ' one, two", 10, {"Foo \"x, y, z\", _", "    b ' one, two"}},
         SplitCase{"MsgBox \"a, b, c, d, e\"", 5, {"MsgBox \"a, b, c, d, e\""}},
         // a line number stands once, in front; continuation lines move by its width
-        SplitCase{"10   Foo alpha, beta", 10, {"10   Foo alpha, _", "          beta"}},
+        SplitCase{"10   Foo alpha, beta", 10, {"10   Foo alpha, _", "         beta"}},
         SplitCase{"10: Foo alpha, beta", 10, {"10: Foo alpha, _", "        beta"}},
         // lines that stay
         SplitCase{"Foo alpha, beta", 16, {"Foo alpha, beta"}},
@@ -70,10 +71,11 @@ TEST_F(SplitterTest, TheCursorStaysWhereItWas) {
 
 TEST_F(SplitterTest, AReadOnlyModuleGetsTheWarningAndKeepsTheLine) {
     vbide::CodeModule& m = Module("modNumbers");
+    SetCode(m, {"Sub Foo()", "Foo alpha, beta", "End Sub"});
     const std::string before = Text(m);
     MakeReadOnly(folder / "modNumbers.bas");
     SetOption("dsagfadsf3435sdf", "10");
-    LineSplitter(m, 5, 1);
+    LineSplitter(m, 2, 1);
     EXPECT_EQ(Text(m), before);
     EXPECT_EQ(Prompts(), std::vector<std::string>{ReadOnlyText("modNumbers")});
 }
