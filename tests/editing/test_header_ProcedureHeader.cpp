@@ -135,6 +135,29 @@ TEST_F(HeaderTest, ThePropertyFormTakesTheDescriptionOfItsOwnTitle) {
     EXPECT_EQ(m.Lines(LineOf(m, "Public Property Get FullName") - 9, 1), "Private mstrName As String");
 }
 
+TEST_F(HeaderTest, ParameterCommentsFollowTheirParameters) {
+    SetCode("modRecoder", {"Option Explicit", "", "'" + std::string(75, '*'), "'*  Name         : F",
+                           "'*  Parameters   : a - Long  first, b - Long  second", "'" + std::string(75, '*'), "",
+                           "Public Sub F(b As Long, a As Long, c As Long)", "End Sub"});
+    vbide::CodeModule& m = Module("modRecoder");
+    ProcedureHeaderAt("modRecoder", LineOf(m, "Public Sub F"));
+    const long at = LineOf(m, "'*  Parameters");
+    EXPECT_EQ(m.Lines(at, 2), "'*  Parameters   : b - Long  second, a - Long  first,\r\n'*               : c - Long");
+    EXPECT_EQ(modVBIDEFunctions::GetParameterComment(" Optional b - Long  the count"), "  the count");
+    EXPECT_EQ(modVBIDEFunctions::GetParameterComment("Optional b - Long  the count"), "  the count");
+    EXPECT_EQ(modVBIDEFunctions::GetParameterComment("b - Long"), "");
+}
+
+TEST_F(HeaderTest, AHeaderInsideTheBodyCountsAsAHeader) {
+    SetCode("modRecoder", {"Option Explicit", "", "Public Sub F()", "'---------------", "' Name: F",
+                           "' Description: does F", "'---------------", "End Sub"});
+    vbide::CodeModule& m = Module("modRecoder");
+    EXPECT_TRUE(modVBIDEFunctions::Header_Exists(m, 3));
+    ProcedureHeaderAt("modRecoder", 3);
+    EXPECT_EQ(m.Lines(LineOf(m, "'*  Description"), 1), "'*  Description  : ");
+    EXPECT_EQ(m.Lines(LineOf(m, "' Description: does F"), 1), "' Description: does F");
+}
+
 TEST_F(HeaderTest, LinesOutsideAProcedureChangeNothing) {
     vbide::CodeModule& m = Module("modRecoder");
     const std::string before = Text(m);
