@@ -121,7 +121,7 @@ void Connect::AddinInstance_Initialize() {
 void Connect::AddinInstance_OnConnection(const std::shared_ptr<vbide::VBE>& application,
                                          vbide::ext_ConnectMode connectMode,
                                          const std::shared_ptr<vbide::AddIn>& addInInst, vbide::CustomArgs& custom) {
-    InstallErrorForm();
+    if (InstallsErrorForm) InstallErrorForm();
     mcolConnectionFailures.clear();
     ConnectSequence(application, connectMode, addInInst);
 }

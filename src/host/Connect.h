@@ -205,6 +205,10 @@ public:
 
     Connect();
     ~Connect() override;
+
+    // The connection makes the error form the reporter of errors (vb::SetReporter). A host or a test
+    // that collects the errors itself switches this off first.
+    static inline bool InstallsErrorForm = true;
     Connect(const Connect&) = delete;
     Connect& operator=(const Connect&) = delete;
 
