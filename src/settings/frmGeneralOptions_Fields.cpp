@@ -33,13 +33,10 @@ bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
 
 // ---- check-box rules -------------------------------------------------------------------------------
 
-void frmGeneralOptions::DisplayHeaderRule(bool) {
-    if (Checked(chkDisplayHeader)) {
-        chkLineAfterHeader.SetEnabled(true);
-    } else {
-        chkLineAfterHeader.SetEnabled(false);
-        chkLineAfterHeader.SetValue(forms::vbUnchecked);
-    }
+void frmGeneralOptions::DisplayHeaderRule(bool reapply) {
+    const bool on = Checked(chkDisplayHeader);
+    chkLineAfterHeader.SetEnabled(on);
+    if (!on && !reapply) chkLineAfterHeader.SetValue(forms::vbUnchecked);
 }
 
 void frmGeneralOptions::IndentHeaderRule(bool reapply) {

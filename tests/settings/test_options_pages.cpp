@@ -178,6 +178,18 @@ TEST_F(OptionsPages, RestoreToDefaultsAsksThenRewritesOrderAndFlags) {
     EXPECT_EQ(Opt("SCPR75o166"), "False");
 }
 
+TEST_F(OptionsPages, ContextMenuEntriesAreStoredByTheirUpdate) {
+    frmGeneralOptions& f = Open();
+    f.tabOptions.UserChoose("2");
+    const bool swap = f.lvwOthers.Items()("sd324srtgseg in Control Menu").Checked();
+    EXPECT_EQ(swap, Opt("sd324srtgsegol168") == "True");
+    f.lvwOthers.UserCheck("sd324srtgseg in Control Menu", !swap);
+    EXPECT_TRUE(f.cmdDisplayAddinsUpdate.Enabled());
+    f.cmdDisplayAddinsUpdate.UserClick();
+    EXPECT_EQ(Opt("sd324srtgsegol168"), swap ? "False" : "True");
+    EXPECT_EQ(f.lvwOthers.Items()(1L).Text(), "Proc. Recoder in Code Menu");
+}
+
 // ---- module headers
 
 TEST_F(OptionsPages, ModuleHeaderSwitchStoresAtOnceAndLocksTheEditor) {
@@ -376,6 +388,24 @@ TEST_F(OptionsPages, TabCyclesOnlyThroughTheShownPage) {
     EXPECT_EQ(f.chkMaxForms.Caption(), "");
     f.PressKey('C', forms::vbAltMask);
     EXPECT_TRUE(f.txtCommentCharacter.HasFocus());
+}
+
+TEST_F(OptionsPages, ResizingKeepsTheMinimumAndMinimizingIsQuiet) {
+    frmGeneralOptions& f = Open();
+    f.Move(0, 0, 9000, 6000);
+    EXPECT_EQ(f.Width(), 9000);
+    EXPECT_EQ(f.Height(), 6630);
+    EXPECT_EQ(f.tabOptions.Width(), 9000 - 195);
+    EXPECT_EQ(f.cmdCancel.Left(), 9000 - 1365);
+    f.SetWindowState(forms::vbMinimized);
+    f.SetWindowState(forms::vbNormal);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(forms::ShownMessageBoxes().empty());
+    // The fillers add no row a second time.
+    f.LoadHeaderFields();
+    f.LoadVizaRizirurItems();
+    EXPECT_EQ(f.lvwHeaderFields.Items().Count(), 9);
+    EXPECT_EQ(f.lvwVizaRizirur.Items().Count(), 16);
 }
 
 TEST_F(OptionsPages, RendersAsTheFixture) {
