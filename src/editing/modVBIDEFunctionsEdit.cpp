@@ -22,11 +22,9 @@ void ApplyCodeEdits(vbide::CodeModule& module, std::vector<CodeEdit> edits) {
     // one line go in last first, so they end up in the order given.
     std::reverse(edits.begin(), edits.end());
     std::stable_sort(edits.begin(), edits.end(), [](const CodeEdit& a, const CodeEdit& b) { return a.first > b.first; });
+    // Deleting and inserting (rather than replacing a line) lets the module keep a member's hidden
+    // attributes with its title wherever the title ends up, and park them while it is commented out.
     for (const CodeEdit& e : edits) {
-        if (e.count > 0 && e.text && e.count == 1) {
-            module.ReplaceLine(e.first, *e.text);  // keeps what the IDE attaches to the line
-            continue;
-        }
         if (e.count > 0) module.DeleteLines(e.first, e.count);
         if (e.text) module.InsertLines(e.first, *e.text);
     }
