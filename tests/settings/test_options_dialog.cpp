@@ -234,6 +234,7 @@ TEST_P(HelpKey, F1OpensThePageTopic) {
     const auto folder = std::filesystem::temp_directory_path() / "qp_options_help";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "QorvexPlim.chm") << "ITSF";
+    const std::string previousFolder = globals::AddInFolder();
     globals::SetAddInFolder(folder.string());
     htmlhelp::SetViewer({});
     htmlhelp::ClearHelpRequests();
@@ -243,6 +244,7 @@ TEST_P(HelpKey, F1OpensThePageTopic) {
     ASSERT_EQ(htmlhelp::HelpRequests().size(), 1u);
     EXPECT_EQ(htmlhelp::HelpRequests()[0].Data, "Contents\\GeneralOptions.Html#Tab" + std::to_string(GetParam() + 1));
     htmlhelp::SetViewer(nullptr);
+    globals::SetAddInFolder(previousFolder);
     std::filesystem::remove_all(folder);
 }
 INSTANTIATE_TEST_SUITE_P(Pages, HelpKey, ::testing::Range(0, 6));

@@ -283,6 +283,31 @@ TEST_F(OptionsPages, CheckBoxRulesAndTheirReapplicationOnPageEntry) {
     EXPECT_EQ(Opt("OfDelCoDCon14"), "0");
 }
 
+TEST_F(OptionsPages, TabCountsAreStoredOnlyWhileIndenting) {
+    SetOpt("InHe4", "1");
+    SetOpt("TaHe5", "3");
+    frmGeneralOptions& f = Open();
+    EXPECT_EQ(f.txtHeaderTabs.Text(), "3");
+    f.chkIndentCode.UserClick();
+    f.tabOptions.UserChoose("1");
+    f.chkIndentHeader.UserClick();
+    EXPECT_TRUE(f.txtHeaderTabs.Locked());
+    f.cmdOK.UserClick();
+    EXPECT_EQ(Opt("IC2"), "0");
+    EXPECT_EQ(Opt("TaCo3"), "0");
+    EXPECT_EQ(Opt("InHe4"), "0");
+    EXPECT_EQ(Opt("TaHe5"), "0");
+}
+
+TEST_F(OptionsPages, ClosingTheWindowStoresNothing) {
+    const auto before = Dump();
+    frmGeneralOptions& f = Open();
+    f.chkMaxForms.UserClick();
+    f.UserClose();
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(Dump(), before);
+}
+
 TEST_F(OptionsPages, RenamePrefixEditorStoresAtOnce) {
     frmGeneralOptions& f = Open();
     f.chkRenameComponents.UserClick();
