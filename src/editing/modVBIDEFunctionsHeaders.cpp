@@ -7,6 +7,7 @@
 
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "ide/IdeObjects.h"
+#include "ide/SourceText.h"
 #include "ide/modGeneral.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/registry/Settings.h"
@@ -494,7 +495,8 @@ std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine) {
         long l = titleLine;
         std::string current = module.Lines(l, 1);
         std::string text = current;
-        while (vb::Right(current, 3).find('_') != std::string::npos && l < module.CountOfLines()) {
+        // continued while the line ends in the continuation mark (a type name such as My_T does not count)
+        while (sourcetext::IsContinued(current) && l < module.CountOfLines()) {
             current = module.Lines(++l, 1);
             text += vb::Trim(current);
         }
