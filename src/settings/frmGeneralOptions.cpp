@@ -295,8 +295,13 @@ void frmGeneralOptions::cmdCancel_Click() {
 
 // ---- events of the form ----------------------------------------------------------------------------
 
+// The dialog opens on page 0, so the focus goes to "Ensure Modules Maximized"; brought forward again
+// on another page, it goes to that page's first control rather than to a hidden one.
 void frmGeneralOptions::Form_Activate() {
-    vb::Quietly([&] { chkMaxForms.SetFocus(); });
+    vb::Quietly([&] {
+        const long page = tabOptions.CurrentTab();
+        (page >= 0 && page <= 5 ? FirstFocus(static_cast<int>(page)) : &chkMaxForms)->SetFocus();
+    });
 }
 
 void frmGeneralOptions::Form_KeyDown(int& keyCode, int) {

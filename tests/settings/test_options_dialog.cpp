@@ -257,8 +257,10 @@ TEST_F(OptionsDialog, ModalOpenWhileOpenModelessBringsTheOpenDialogForward) {
     EXPECT_TRUE(f.IsLoaded());
     EXPECT_TRUE(f.Visible());
     EXPECT_EQ(f.chkMaxForms.Value(), forms::vbChecked);
+    f.tabOptions.UserChoose("3");
     modGeneral::OpenGeneralOptions();
     EXPECT_EQ(f.chkMaxForms.Value(), forms::vbChecked);
+    EXPECT_EQ(f.tabOptions.CurrentTab(), 3);
 }
 
 TEST_F(OptionsDialog, ModalOpenIsAnsweredByTheUserAndUnloads) {
