@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EditingFixture.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/os/System.h"
@@ -34,12 +35,8 @@ namespace linestest {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using editingtest::ReadFile;
+using editingtest::ReadOnlyText;
 
 // Compares the text with a golden file; with QP_UPDATE_GOLDEN set the file is written instead.
 inline void ExpectGolden(const std::string& text, std::string_view name) {
@@ -51,10 +48,6 @@ inline void ExpectGolden(const std::string& text, std::string_view name) {
     }
     ASSERT_TRUE(fs::exists(path)) << path;
     EXPECT_EQ(text, ReadFile(path)) << "golden file " << name;
-}
-
-inline std::string ReadOnlyText(std::string_view module) {
-    return "Either the file " + std::string(module) + " is readonly or it's checked in within Source Code control.";
 }
 
 class LinesTest : public ::testing::Test {
