@@ -7,6 +7,7 @@
 #include <cctype>
 #include <vector>
 
+#include "editing/modLineNumbers.h"
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/Form.h"
@@ -335,12 +336,7 @@ void IndentLines(vbide::CodeModule& codeModule, long firstLine, long lastLine) {
         std::vector<std::string> lines = modVBIDEFunctions::ReadCodeLines(codeModule, 1, count);
         const std::vector<std::string> before = lines;
         IndentRun(lines, modGeneral::GetVBTabWidth()).Run(firstLine, lastLine);
-        std::vector<modVBIDEFunctions::CodeEdit> edits;
-        for (long n = firstLine; n <= lastLine; ++n) {
-            const auto i = static_cast<std::size_t>(n - 1);
-            if (lines[i] != before[i]) edits.push_back({n, 1, std::move(lines[i])});
-        }
-        modVBIDEFunctions::ApplyCodeEdits(codeModule, std::move(edits));
+        modVBIDEFunctions::ReplaceChangedLines(codeModule, 1, before, lines);
     });
     LineContinued = false;
     IfContinued = false;

@@ -58,15 +58,6 @@ bool EndsWithUnderscore(std::string_view text) { return !text.empty() && text.ba
 
 bool BeginsDimOrOnError(std::string_view t) { return t.starts_with("DIM ") || t.starts_with("ON ERROR "); }
 
-// Edits for the lines whose text changed, applied in one step.
-void ApplyChanged(vbide::CodeModule& module, long first, const std::vector<std::string>& before,
-                  std::vector<std::string>& after) {
-    std::vector<CodeEdit> edits;
-    for (std::size_t i = 0; i < after.size(); ++i)
-        if (after[i] != before[i]) edits.push_back({first + static_cast<long>(i), 1, std::move(after[i])});
-    ApplyCodeEdits(module, std::move(edits));
-}
-
 // The pass's handler: 40198 shows the two warnings, 380 is passed over, and other errors follow `other`.
 template <class Other>
 void PassFailed(const vb::Error& e, const std::string& name, bool& failed, Other&& other) {
@@ -84,6 +75,19 @@ void PassFailed(const vb::Error& e, const std::string& name, bool& failed, Other
 }
 
 }  // namespace
+
+void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vector<std::string>& before,
+                         const std::vector<std::string>& after) {
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < after.size() && i < before.size(); ++i)
+        if (after[i] != before[i]) changed.push_back(i);
+    if (changed.empty()) return;
+    const long count = module.CountOfLines();
+    if (first < 1 || first + static_cast<long>(after.size()) - 1 > count) vb::Raise(9);
+    if (module.IsReadOnly()) RaiseModuleReadOnly(module.Name());
+    // One line for one: the module keeps what it attaches to each line, and nothing can fail from here.
+    for (std::size_t i : changed) module.ReplaceLine(first + static_cast<long>(i), after[i]);
+}
 
 // ---- The module passes --------------------------------------------------------------------------
 
@@ -127,7 +131,7 @@ void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::V
             }
             continued = EndsWithUnderscore(t);
         }
-        ApplyChanged(module, first, before, after);
+        ReplaceChangedLines(module, first, before, after);
         failed = false;
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
@@ -156,7 +160,7 @@ void Remove_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide
         std::vector<std::string> after = before;
         for (std::string& line : after)
             if (Starts_With_Line_Number(line)) line = WithoutNumber(line, kModuleGap);
-        ApplyChanged(module, first, before, after);
+        ReplaceChangedLines(module, first, before, after);
         failed = false;
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
@@ -240,7 +244,7 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine,
             }
             continued = EndsWithUnderscore(l);
         }
-        ApplyChanged(codeModule, firstLine, before, after);
+        ReplaceChangedLines(codeModule, firstLine, before, after);
         vb::Quietly([&] { codeModule.CodePane()->SetSelection(lastLine + 1, 4, lastLine + 1, 4); });
     } catch (...) {
         ReportModuleWriteError(vb::ToError(std::current_exception()), kModule, "AddLineNumbersToSelectedCode", name);
@@ -262,7 +266,7 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& codeModule, long first
             while (digits < l.size() && IsDigit(l[digits])) ++digits;
             l = WithoutNumber(l, digits < kSelectionField ? kSelectionField - digits : 0);
         }
-        ApplyChanged(codeModule, firstLine, before, after);
+        ReplaceChangedLines(codeModule, firstLine, before, after);
         vb::Quietly([&] { codeModule.CodePane()->SetSelection(lastLine, 1, lastLine, 1); });
     } catch (...) {
         ReportModuleWriteError(vb::ToError(std::current_exception()), kModule, "RemoveLineNumbersFromSelectedCode", name);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vbide {
 class VBE;
@@ -36,6 +37,12 @@ void Remove_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>& vbe, std::shared_ptr<v
 // The selection commands (first and last selected line, both included).
 void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine, long lastLine);
 void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& codeModule, long firstLine, long lastLine);
+
+// Writes the lines of `after` that differ from `before` (both the module's lines from `first` on, one
+// element per line, no line breaks inside). The module is checked first (40198 when it cannot be
+// changed), so either every changed line is written or none is; unchanged lines are not touched.
+void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vector<std::string>& before,
+                         const std::vector<std::string>& after);
 
 // The number at the start of the text as decimal text without leading zeros; "-999" when the text does
 // not start with a digit.
