@@ -72,9 +72,11 @@ std::string Split(std::string_view statement, long width, long labelWidth, long 
         for (const Separator& s : further) SplitArrayOnDelimiter(pieces, s.text, s.kept);
         if (pieces.size() <= 1) return {};
         JoinSplitPieces(pieces, indent, width);
+        // After re-joining the blank pieces stand only at the end: the lines end before the first.
+        if (const std::optional<long> blank = LatestNonBlankIndex(pieces)) pieces.resize(static_cast<std::size_t>(*blank));
+        if (pieces.empty()) return {};
         std::vector<std::string> lines{pieces.front()};
         for (std::size_t i = 1; i < pieces.size(); ++i) {
-            if (IsBlank(pieces[i])) continue;
             if (indent < 0) vb::Raise(5);
             lines.push_back(std::string(static_cast<std::size_t>(indent + labelWidth), ' ') + pieces[i]);
         }
@@ -180,9 +182,9 @@ std::string SplitFunctionCallLine(std::string_view statement, long width, long l
         SplitArrayOnDelimiter(pieces, " & ", " &");
         if (pieces.size() <= 1) return {};
         JoinSplitPieces(pieces, indent, width);
-        std::vector<std::string> kept;
-        for (const std::string& p : pieces)
-            if (!IsBlank(p)) kept.push_back(p);
+        std::vector<std::string> kept = pieces;
+        if (const std::optional<long> blank = LatestNonBlankIndex(kept)) kept.resize(static_cast<std::size_t>(*blank));
+        if (kept.empty()) return {};
         std::vector<std::string> lines{kept.front()};
         for (std::size_t i = 1; i < kept.size(); ++i) {
             if (indent < 0) vb::Raise(5);

@@ -80,6 +80,25 @@ TEST_F(SplitterTest, AReadOnlyModuleGetsTheWarningAndKeepsTheLine) {
     EXPECT_EQ(Prompts(), std::vector<std::string>{ReadOnlyText("modNumbers")});
 }
 
+TEST(SplitterPieces, ACandidateMergesOnlyWhenShorterThanTheWidth) {
+    modGeneral::StringArray pieces{"ab,", "cd"};  // "ab, cd" is 6 long
+    EXPECT_EQ(modGeneral::JoinSplitPieces(pieces, 0, 6), (modGeneral::StringArray{"ab,", "cd"}));
+    EXPECT_EQ(modGeneral::JoinSplitPieces(pieces, 0, 7), (modGeneral::StringArray{"ab, cd", ""}));
+    modGeneral::StringArray later{"a", "b", "c"};
+    EXPECT_THROW(modGeneral::JoinSplitPieces(later, -1, 2), vb::Error);
+}
+
+TEST(SplitterPieces, CutsFurtherOutsideQuotesKeepingTheOrder) {
+    modGeneral::StringArray pieces{"a And b Or", "\"x And y\" And c"};
+    modGeneral::SplitArrayOnDelimiter(pieces, " And ", " And");
+    EXPECT_EQ(pieces, (modGeneral::StringArray{"a And", "b Or", "\"x And y\" And", "c"}));
+}
+
+TEST(SplitterPieces, AFunctionCallAlignsItsLinesUnderTheFirstArgument) {
+    EXPECT_EQ(modGeneral::SplitFunctionCallLine("x = Foo(a, b, c)", 5, 0),
+              "x = Foo(a, _\r\n        b, _\r\n        c)");
+}
+
 TEST_F(SplitterTest, ClassifiesStatements) {
     EXPECT_EQ(DetectLineType("  Private Sub Foo(a, b)"), "Procedure Line");
     EXPECT_EQ(DetectLineType("If a Or b Then"), "If Logical Line");
