@@ -1,5 +1,6 @@
 // Splitting a long line at the cursor into continued lines.
 #include "editing/modLineSplitter.h"
+#include "editing/modVBIDEFunctionsRecoder.h"
 #include "test_indenter_Fixture.h"
 
 namespace linestest {
@@ -59,6 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SplitterTest, ALineExactlyAsLongAsTheWidthIsSplitOneShorterIsNot) {
     EXPECT_EQ(SplitLine("Foo alpha, beta", 15).size(), 2u);
     EXPECT_EQ(SplitLine("Foo alpha, beta", 16).size(), 1u);
+}
+
+TEST_F(SplitterTest, TheDispatchersKeySplitsTheLineAtTheCursor) {
+    SetOption("dsagfadsf3435sdf", "10");
+    vbide::CodeModule& m = Module("modSort");
+    SetCode(m, {"Sub Foo()", "Foo alpha, beta", "End Sub"});
+    auto pane = m.CodePane();
+    pane->Show();
+    pane->SetSelection(2, 5, 2, 5);
+    std::shared_ptr<vbide::CodeModule> out;
+    modVBIDEFunctions::Get_Name_Of_Current_Procedure(modVBIDEFunctions::RecoderKey::SplitLine, -1, "", out);
+    EXPECT_EQ(LinesOf(m), (std::vector<std::string>{"Sub Foo()", "Foo alpha, _", "    beta", "End Sub"}));
 }
 
 TEST_F(SplitterTest, TheCursorStaysWhereItWas) {
