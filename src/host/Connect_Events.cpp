@@ -155,7 +155,9 @@ void Connect::SetUpNewProjectDefaults() {
     vb::Quietly([&] {
         bool isNew = false;
         vb::Quietly([&] { isNew = modVBIDEFunctions::IsProjectNew(*vbInstance); });
-        auto first = vbInstance->ActiveVBProject()->VBComponents()->Item(1);
+        auto project = vbInstance->ActiveVBProject();
+        if (!project) return;  // no project open: nothing to set up
+        auto first = project->VBComponents()->Item(1);
         vb::Quietly([&] {
             if (RenamingOn() && first->Name() == "Form1" && isNew) {
                 first->Designer()->Root()->SetValue("Caption", std::string());
