@@ -24,6 +24,8 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/AddIn.h"
 #include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/Window.h"
 #include "platform/vbide/CommandBars.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/VBComponent.h"
