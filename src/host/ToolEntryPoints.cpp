@@ -15,8 +15,15 @@ struct Registration {
     Closer closer;
 };
 
+// The tools of the lower layers are registered before the first look-up.
+bool builtInsRegistered = false;
+
 std::vector<Registration>& Table() {
     static std::vector<Registration> table;
+    if (!builtInsRegistered) {
+        builtInsRegistered = true;
+        RegisterBuiltInTools();
+    }
     return table;
 }
 
@@ -96,6 +103,7 @@ void Log(const std::string& line) {
 std::string NotBuiltText(std::string_view name) { return std::string(name) + " is not built yet"; }
 
 void RegisterBuiltInTools() {
+    builtInsRegistered = true;
     Register(
         "frmGeneralOptions", [](Launch& launch) { modGeneral::OpenGeneralOptions(launch.vbe); },
         [] { modGeneral::UnloadGeneralOptions(); });

@@ -62,7 +62,7 @@ void Log(const std::string& line);
 std::string NotBuiltText(std::string_view name);
 
 // Registers the entry points of the tools that are built into the add-in's lower layers (the general
-// options dialog, the custom error handler editor of the shared utilities, ...). Idempotent.
+// options dialog). Done by the first use of the table; calling it again registers them afresh.
 void RegisterBuiltInTools();
 
 }  // namespace host::tools

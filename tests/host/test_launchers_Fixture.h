@@ -58,6 +58,7 @@ protected:
 
     void TearDown() override {
         for (const auto& name : registered) host::tools::Unregister(name);
+        host::tools::RegisterBuiltInTools();  // what a recording entry replaced
         connection.reset();
         addin.reset();
         globals::VBEInstance.reset();

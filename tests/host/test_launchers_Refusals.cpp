@@ -1,5 +1,6 @@
 // The launchers' preconditions: the refusals for the selections that cause them, and the hand-over to
 // the tool when they pass.
+#include "settings/frmGeneralOptions.h"
 #include "test_launchers_Fixture.h"
 
 namespace hosttest {
@@ -168,6 +169,16 @@ TEST_F(LaunchersTest, WindowCommandsWorkOnTheIdeModel) {
     EXPECT_EQ(vbe->ImmediateWindow()->Text(), "");
     EXPECT_EQ(vbe->ActiveWindow(), vbe->ImmediateWindow());
     EXPECT_EQ(First().CodeModule()->CountOfLines() ? First().CodeModule()->Lines(1, 1) : "", code);
+}
+
+TEST_F(LaunchersTest, GeneralOptionsIsBuiltInAndClosedWithTheTools) {
+    EXPECT_TRUE(host::tools::Exists(modConnect::tool::GeneralOptions));
+    modConnect::Show_GeneralOptions();
+    ASSERT_NE(modGeneral::GeneralOptionsDialog(), nullptr);
+    EXPECT_TRUE(modGeneral::GeneralOptionsDialog()->Visible());
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(host::tools::Close(modConnect::tool::GeneralOptions));
+    EXPECT_EQ(modGeneral::GeneralOptionsDialog(), nullptr);
 }
 
 TEST_F(LaunchersTest, ComponentNumbering) {
