@@ -221,13 +221,12 @@ void Connect::cmdbarSwapControls_Click(const ControlRef&, bool&, bool&) {
         if (SelectedControls.size() != 2) return;
         auto component = vbInstance->SelectedVBComponent();
         if (!component) vb::Raise(91);
-        for (long i = 1; i <= component->FileCount(); ++i) {
-            if (modGeneral::IsFileReadOnly(component->FileNames(i))) {
-                forms::MsgBox("Either the file " + component->Name() +
-                                  " is readonly or it's checked in within Source Code control.",
-                              forms::vbOKOnly + forms::vbExclamation);
-                return;
-            }
+        // The source file (.frm) is what the move changes; its binary companion is not tested.
+        if (component->FileCount() >= 1 && modGeneral::IsFileReadOnly(component->FileNames(1))) {
+            forms::MsgBox("Either the file " + component->Name() +
+                              " is readonly or it's checked in within Source Code control.",
+                          forms::vbOKOnly + forms::vbExclamation);
+            return;
         }
         auto& first = *SelectedControls[0];
         auto& second = *SelectedControls[1];

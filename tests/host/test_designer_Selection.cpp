@@ -1,4 +1,6 @@
 // The form designer's control menu: the selection list, Swap Controls and Set Tab Order.
+#include <fstream>
+
 #include "test_launchers_Fixture.h"
 
 namespace hosttest {
@@ -87,6 +89,21 @@ TEST_F(DesignerTest, SwapRefusesAReadOnlyComponentFile) {
     EXPECT_EQ(forms::ShownMessageBoxes()[0].Buttons, forms::vbOKOnly + forms::vbExclamation);
     EXPECT_EQ(label->Value("Left").AsDouble(), 120);
     os::SetAttr(file, os::vbNormal);
+}
+
+TEST_F(DesignerTest, SwapLooksAtTheSourceFileNotItsBinaryCompanion) {
+    const auto file = (folder / "Form1.frm").string();
+    const auto frx = (folder / "Form1.frx").string();
+    ASSERT_TRUE(First().SaveAs(file));
+    { std::ofstream(frx, std::ios::binary) << "binary"; }
+    os::SetAttr(frx, os::vbReadOnly);
+    First().SetFiles({file, frx});
+    label->SetInSelection(true);
+    button->SetInSelection(true);
+    Bar(21).Controls().FindByCaption("Swap Controls")->Execute();
+    EXPECT_TRUE(Prompts().empty());
+    EXPECT_EQ(label->Value("Left").AsDouble(), 600);
+    os::SetAttr(frx, os::vbNormal);
 }
 
 TEST_F(DesignerTest, SetTabOrderNumbersTheSelectionInSelectionOrderFromTheFirstControl) {
