@@ -1,6 +1,7 @@
 // The form designer's control menu: the selection list, Swap Controls and Set Tab Order.
 #include <fstream>
 
+#include "host/frmTimerForm.h"
 #include "test_launchers_Fixture.h"
 
 namespace hosttest {
@@ -134,6 +135,26 @@ TEST_F(DesignerTest, CopyItemFollowsASingleControlWithEventCode) {
     EXPECT_TRUE(HasCaption(21, "Cop&y Command1 Code"));
     label->SetInSelection(true);
     EXPECT_FALSE(HasCaption(21, "Cop&y Command1 Code"));
+}
+
+TEST_F(DesignerTest, CopiedEventCodeIsPastedOntoAControlOfTheSameClass) {
+    SetOption("SAD93ol168", "True");
+    frmTimerForm::Default().SetUsingCopyControlCode(true);
+    auto& code = *First().CodeModule();
+    code.InsertLines(1, "Private Sub Command1_Click()\r\n    Beep\r\nEnd Sub");
+    Designer().Select(button);
+    auto copy = Bar(21).Controls().FindByCaption("Copy Command1 Code");
+    ASSERT_TRUE(copy);
+    copy->Execute();
+    auto second = Designer().VBControls().Add("VB.CommandButton");
+    Designer().Select(second);
+    EXPECT_FALSE(HasCaption(21, "Cop&y Command1 Code"));
+    auto paste = Bar(21).Controls().FindByCaption("Paste Command1 Code");
+    ASSERT_TRUE(paste);
+    paste->Execute();
+    const std::string all = code.Lines(1, code.CountOfLines());
+    EXPECT_NE(all.find("Private Sub Command2_Click()\r\n    Beep\r\nEnd Sub"), std::string::npos) << all;
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace
