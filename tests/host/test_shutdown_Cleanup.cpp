@@ -139,6 +139,17 @@ TEST_F(ShutdownTest, DisconnectionLeavesNoControlOfTheAddInAndWritesTheToolbarPl
     EXPECT_FALSE(frmTimerForm::HasDefault());
 }
 
+TEST_F(ShutdownTest, WithoutAnOwnToolbarThePlacementValuesKeepTheirText) {
+    SetOption("CmTUs155", "0");
+    SetOption("CuTlrft158", "77");
+    ConnectAddIn();
+    ASSERT_FALSE(addin->mobjCommBar);
+    connection->Shutdown();
+    EXPECT_EQ(Option("CuTlrft158"), "77");
+    EXPECT_EQ(Option("CTorp159"), "23");
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(ShutdownTest, NothingOfTheAddInActsAfterDisconnection) {
     SetOption("RComWA15", "1");
     ConnectAddIn();
