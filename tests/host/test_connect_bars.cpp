@@ -152,3 +152,25 @@ TEST_F(ConnectTest, FacesArePastedWithoutLosingTheClipboard) {
     EXPECT_EQ(os::Clipboard::Save(), before);
     EXPECT_TRUE(connect->mobjMenuItems[0]->Face().has_value());
 }
+
+namespace {
+// A clipboard the IDE cannot paste faces from.
+class RefusingFaceSource : public vbide::FaceSource {
+public:
+    std::optional<vbide::ButtonFace> ClipboardPicture() override { throw vb::Error(vbide::kPasteFaceError); }
+};
+}  // namespace
+
+TEST_F(ConnectTest, ItemsThatCannotBeFinishedAreTakenOutAgain) {
+    vbe->CommandBars()->SetFaceSource(std::make_shared<RefusingFaceSource>());
+    ConnectAddIn();
+    EXPECT_EQ(PrintBar(std::string("Add-Ins")), "");
+    EXPECT_EQ(PrintBar(2L), "");
+    EXPECT_EQ(PrintBar(15L), "");
+    EXPECT_EQ(PrintBar(std::string("Window")), "");
+    EXPECT_FALSE(errors.errors.empty());
+    for (const auto& control : connect->mobjMenuItems) EXPECT_EQ(control, nullptr);
+    EXPECT_EQ(connect->mobjVizaRizirurPopup, nullptr);
+    EXPECT_EQ(connect->ProcedureBuilder_MenuHandler, nullptr);
+    EXPECT_EQ(connect->evtListMyCallers, nullptr);
+}
