@@ -1,16 +1,13 @@
 // The form designer's control context menu (command bar 21): the permanent items (Control Coder,
 // Control Defaulter, Set Tab Order), the items that follow the selection (Swap Controls, the copy and
 // paste items of the control-code clipboard) and the selected-controls sink that keeps the selection.
-#include <cstdint>
 
 #include "host/Connect.h"
 #include "host/frmTimerForm.h"
 #include "host/modConnectFaces.h"
-#include "host/modConnectLaunchers.h"
 #include "host/ConnectSettings.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
-#include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/CodeModule.h"

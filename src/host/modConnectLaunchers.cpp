@@ -1,6 +1,5 @@
 #include "host/modConnectLaunchers.h"
 
-#include <vector>
 
 #include "host/ToolEntryPoints.h"
 #include "ide/modVBIDEFunctions.h"
@@ -12,9 +11,7 @@
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
 #include "shared/Globals.h"
-#include "shared/modGeneral.h"
 
 namespace modConnect {
 namespace {
