@@ -14,6 +14,7 @@
 
 #include "host/Connect.h"
 #include "host/ToolEntryPoints.h"
+#include "host/frmTimerForm.h"
 #include "host/modConnectLaunchers.h"
 #include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"
@@ -59,6 +60,9 @@ protected:
     void TearDown() override {
         for (const auto& name : registered) host::tools::Unregister(name);
         host::tools::RegisterBuiltInTools();  // what a recording entry replaced
+        // The forms the add-in keeps between calls go with it, so the next test starts afresh.
+        if (connection && connection->Connected()) connection->Unload();
+        frmTimerForm::ReleaseDefault();
         connection.reset();
         addin.reset();
         globals::VBEInstance.reset();
