@@ -1,0 +1,138 @@
+#include "app/SettingsCommand.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/registry/Registry.h"
+#include "platform/registry/Settings.h"
+#include "platform/registry/Store.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "settings/modGeneral.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: qorvexplim [--registry FILE] settings list [SECTION]\n"
+    "       qorvexplim settings get SECTION NAME\n"
+    "       qorvexplim settings set SECTION NAME VALUE\n"
+    "       qorvexplim settings delete SECTION [NAME]\n"
+    "       qorvexplim settings export [FILE]        (.reg text; standard output without FILE)\n"
+    "       qorvexplim settings import FILE          (.reg text of keys below the settings root)\n"
+    "       qorvexplim settings reset                (every setting back to its first-run value)\n";
+
+std::string Root() { return "Software\\VB and VBA Program Settings\\" + modGeneral::GetAppName(); }
+
+std::vector<std::string> Sections() {
+    std::vector<std::string> names;
+    registry::HKEY key = 0;
+    if (registry::RegOpenKeyEx(registry::HKEY_CURRENT_USER, Root(), key) != registry::ERROR_SUCCESS) return names;
+    std::string name;
+    for (registry::DWORD i = 0; registry::RegEnumKey(key, i, name) == registry::ERROR_SUCCESS; ++i) names.push_back(name);
+    registry::RegCloseKey(key);
+    return names;
+}
+
+void ListSection(const std::string& section) {
+    std::cout << "[" << vb::ToUtf8(section) << "]\n";
+    for (const auto& [name, value] : vb::GetAllSettings(modGeneral::GetAppName(), section))
+        std::cout << vb::ToUtf8(name) << "=" << vb::ToUtf8(value) << "\n";
+}
+
+bool SectionExists(const std::string& section) {
+    registry::HKEY key = 0;
+    if (registry::RegOpenKeyEx(registry::HKEY_CURRENT_USER, Root() + "\\" + section, key) != registry::ERROR_SUCCESS)
+        return false;
+    registry::RegCloseKey(key);
+    return true;
+}
+
+// Every key a settings file names must lie below the settings root: an import never reaches the rest of
+// the store (the IDE's add-in list, the registered classes).
+void CheckKeysBelowRoot(const std::string& text) {
+    const std::string root = registry::FoldName("HKEY_CURRENT_USER\\" + Root());
+    std::istringstream in(text);
+    std::string line;
+    long number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] != '[') continue;
+        std::string key = line.substr(1, line.size() >= 2 && line.back() == ']' ? line.size() - 2 : std::string::npos);
+        if (!key.empty() && key[0] == '-') key.erase(0, 1);
+        const std::string folded = registry::FoldName(key);
+        if (folded != root && folded.rfind(root + "\\", 0) != 0)
+            throw std::runtime_error("line " + std::to_string(number) + ": the key \"" + vb::ToUtf8(key) +
+                                     "\" is not below the settings root HKEY_CURRENT_USER\\" + Root());
+    }
+}
+
+}  // namespace
+
+int SettingsCommand(const std::vector<std::string>& args) {
+    const std::string verb = args.empty() ? "" : args[0];
+    const std::size_t n = args.size();
+    auto bad = [] {
+        std::cerr << kUsage;
+        return 2;
+    };
+    const std::string app = modGeneral::GetAppName();
+    try {
+        if (verb == "list" && n <= 2) {
+            if (n == 2) {
+                if (!SectionExists(vb::FromUtf8(args[1]))) throw std::runtime_error("no section \"" + args[1] + "\"");
+                ListSection(vb::FromUtf8(args[1]));
+            } else {
+                for (const auto& s : Sections()) ListSection(s);
+            }
+        } else if (verb == "get" && n == 3) {
+            const std::string missing = std::string("\x01", 1);
+            const std::string value = vb::GetSetting(app, vb::FromUtf8(args[1]), vb::FromUtf8(args[2]), missing);
+            if (value == missing) throw std::runtime_error("no value \"" + args[2] + "\" in section \"" + args[1] + "\"");
+            std::cout << vb::ToUtf8(value) << "\n";
+        } else if (verb == "set" && n == 4) {
+            vb::SaveSetting(app, vb::FromUtf8(args[1]), vb::FromUtf8(args[2]), vb::FromUtf8(args[3]));
+        } else if (verb == "delete" && (n == 2 || n == 3)) {
+            if (n == 2) vb::DeleteSetting(app, vb::FromUtf8(args[1]));
+            else vb::DeleteSetting(app, vb::FromUtf8(args[1]), vb::FromUtf8(args[2]));
+        } else if (verb == "export" && n <= 2) {
+            const std::string text = registry::ExportRegText(registry::HKEY_CURRENT_USER, Root());
+            if (n == 1) {
+                std::cout << text;
+            } else {
+                const std::string temp = args[1] + ".tmp";
+                {
+                    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+                    out << text;
+                    if (!out.flush()) throw std::runtime_error("cannot write \"" + args[1] + "\"");
+                }
+                if (std::rename(temp.c_str(), args[1].c_str()) != 0) throw std::runtime_error("cannot write \"" + args[1] + "\"");
+            }
+        } else if (verb == "import" && n == 2) {
+            std::ifstream in(args[1], std::ios::binary);
+            if (!in) throw std::runtime_error("the file \"" + args[1] + "\" cannot be read");
+            std::ostringstream text;
+            text << in.rdbuf();
+            CheckKeysBelowRoot(text.str());
+            registry::ImportRegText(text.str());
+        } else if (verb == "reset" && n == 1) {
+            registry::Transaction group;
+            registry::SHDeleteKey(registry::HKEY_CURRENT_USER, Root());
+            modGeneral::CreateDefaultSettings();
+            group.Commit();
+        } else {
+            return bad();
+        }
+        return 0;
+    } catch (const vb::Error& e) {
+        std::cerr << "qorvexplim: settings " << verb << ": error " << e.Number << ": " << vb::ToUtf8(e.Description) << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "qorvexplim: settings " << verb << ": " << e.what() << "\n";
+    }
+    return 1;
+}
+
+}  // namespace app

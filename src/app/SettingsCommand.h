@@ -1,0 +1,13 @@
+// qorvexplim settings list|get|set|delete|export|import|reset: the add-in's settings store, the keys and
+// values below HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<application>.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// args: the words after "settings". Answers the exit status (2 for bad usage).
+int SettingsCommand(const std::vector<std::string>& args);
+
+}  // namespace app

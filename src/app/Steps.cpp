@@ -1,0 +1,112 @@
+#include "app/Steps.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace app {
+namespace {
+
+struct Verb {
+    std::string_view name;
+    std::size_t minArgs, maxArgs;
+    std::string_view usage;
+};
+
+constexpr std::size_t kMany = 1000;
+constexpr std::array kVerbs = {
+    Verb{"select", 1, 1, "select COMPONENT"},
+    Verb{"caret", 3, 3, "caret COMPONENT LINE COLUMN"},
+    Verb{"selection", 5, 5, "selection COMPONENT LINE1 COLUMN1 LINE2 COLUMN2"},
+    Verb{"proc", 2, 2, "proc COMPONENT PROCEDURE"},
+    Verb{"controls", 2, kMany, "controls FORM CONTROL..."},
+    Verb{"click", 1, 1, "click \"BAR/CAPTION/...\""},
+    Verb{"hotkey", 1, 1, "hotkey Ctrl+Shift+KEY"},
+    Verb{"timer", 0, 1, "timer [MILLISECONDS]"},
+    Verb{"set", 2, 2, "set CONTROL \"VALUE\""},
+    Verb{"type", 2, 2, "type CONTROL \"KEYS\""},
+    Verb{"press", 1, 1, "press CONTROL"},
+    Verb{"dblclick", 1, 1, "dblclick CONTROL"},
+    Verb{"choose", 2, 2, "choose CONTROL \"ITEM\""},
+    Verb{"check", 1, 2, "check CONTROL [ITEM]"},
+    Verb{"uncheck", 1, 2, "uncheck CONTROL [ITEM]"},
+    Verb{"focus", 1, 1, "focus CONTROL"},
+    Verb{"key", 1, 2, "key CODE [SHIFT]"},
+    Verb{"close", 0, 0, "close"},
+    Verb{"answer", 1, 1, "answer Yes|No|OK|Cancel|Abort|Retry|Ignore"},
+    Verb{"input", 1, 1, "input \"TEXT\""},
+    Verb{"input-cancel", 0, 0, "input-cancel"},
+    Verb{"file", 1, 1, "file PATH"},
+    Verb{"dialog-cancel", 0, 0, "dialog-cancel"},
+};
+
+bool IsNumber(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> SplitWords(std::string_view text, std::string& error) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
+        if (i == text.size()) break;
+        std::string word;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') {
+            const char c = text[i];
+            if (c == '"' || c == '\'') {
+                const std::size_t open = i++;
+                while (i < text.size() && text[i] != c) {
+                    if (c == '"' && text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\'))
+                        ++i;
+                    word += text[i++];
+                }
+                if (i == text.size()) {
+                    error = "the quote at column " + std::to_string(open + 1) + " is not closed";
+                    return std::nullopt;
+                }
+                ++i;
+            } else {
+                word += c;
+                ++i;
+            }
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+std::string CheckStep(const Step& step) {
+    if (step.words.empty()) return "a step";
+    const auto verb = std::find_if(kVerbs.begin(), kVerbs.end(), [&](const Verb& v) { return v.name == step.words[0]; });
+    if (verb == kVerbs.end()) {
+        std::string all;
+        for (const auto& v : kVerbs) all += (all.empty() ? "" : ", ") + std::string(v.name);
+        return "one of the verbs " + all + " (not \"" + step.words[0] + "\")";
+    }
+    const std::size_t args = step.words.size() - 1;
+    if (args < verb->minArgs || args > verb->maxArgs) return std::string(verb->usage);
+    const auto& w = step.words;
+    auto numbers = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k <= to && k < w.size(); ++k)
+            if (!IsNumber(w[k])) return false;
+        return true;
+    };
+    if ((w[0] == "caret" && !numbers(2, 3)) || (w[0] == "selection" && !numbers(2, 5)) ||
+        (w[0] == "timer" && !numbers(1, 1)) || (w[0] == "key" && !numbers(1, 2)))
+        return std::string(verb->usage) + " with whole numbers";
+    return {};
+}
+
+bool IsDialogVerb(std::string_view verb) {
+    static constexpr std::array<std::string_view, 10> kDialog = {"set",   "type",    "press", "dblclick", "choose",
+                                                                  "check", "uncheck", "focus", "key",      "close"};
+    return std::find(kDialog.begin(), kDialog.end(), verb) != kDialog.end();
+}
+
+bool IsAnswerVerb(std::string_view verb) {
+    return verb == "answer" || verb == "input" || verb == "input-cancel" || verb == "file" || verb == "dialog-cancel";
+}
+
+}  // namespace app
