@@ -504,8 +504,8 @@ std::vector<Change> Changes(const vbide::VBE& vbe) {
 
 std::string Shown(const std::string& path) {
     std::error_code ec;
-    auto rel = std::filesystem::proximate(path, ec);
-    return ec ? path : rel.generic_string();
+    const auto rel = std::filesystem::proximate(path, ec).generic_string();
+    return ec || rel.rfind("..", 0) == 0 ? path : rel;
 }
 
 // Connects the add-in as an IDE that starts with it; the connection and any failure during it.

@@ -1,0 +1,223 @@
+// End-to-end tests of the host program: each runs the built qorvexplim on a temporary copy of the example
+// project with a store file of its own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Write(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string Quote(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class HostProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qp_app_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(fs::path(QP_EXAMPLES_DIR) / "Inventory", dir_ / "Inventory");
+        project_ = (dir_ / "Inventory" / "Inventory.vbp").string();
+        store_ = (dir_ / "registry.db").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the program with a store file of this test (first, unless `withStore` is false).
+    Result Run(const std::vector<std::string>& args, bool withStore = true) {
+        std::string command = Quote(std::string(QP_BINARY_DIR) + "/src/app/qorvexplim");
+        if (withStore) command += " --registry " + Quote(store_);
+        for (const auto& a : args) command += " " + Quote(a);
+        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+        command += " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string());
+        const int raw = std::system(command.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Read(out);
+        r.err = Read(err);
+        return r;
+    }
+
+    // Every file of the project copy, for "changes no file".
+    std::vector<std::pair<std::string, std::string>> Snapshot() const {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& e : fs::directory_iterator(dir_ / "Inventory")) files.emplace_back(e.path().filename(), Read(e.path()));
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    std::string Module() const { return Read(dir_ / "Inventory" / "modInventory.bas"); }
+
+    fs::path dir_;
+    std::string project_, store_;
+};
+
+const char* kShowErrorScript =
+    "# standard error handler on AddItem\n"
+    "proc modInventory AddItem\n"
+    "click \"Code Window/Pr&oc. Ru-Rivaz/&Standard Errors/&Show\"\n";
+
+TEST_F(HostProgram, ScriptClicksACodeCommandAndSavesTheChangedFileOnly) {
+    Write(dir_ / "steps.txt", kShowErrorScript);
+    const auto before = Snapshot();
+    const Result r = Run({"--script", (dir_ / "steps.txt").string(), project_});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string module = Module();
+    EXPECT_NE(module.find("Public Function AddItem(ByVal strName As String, ByVal lngQuantity As Long, ByVal curPrice "
+                          "As Currency) As clsItem\r\n\r\nOn Error GoTo errHandler\r\n"),
+              std::string::npos)
+        << module;
+    EXPECT_NE(module.find("Err.Source & "), std::string::npos);
+    const auto after = Snapshot();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i].first == "modInventory.bas") {
+            EXPECT_NE(after[i].second, before[i].second);
+        } else {
+            EXPECT_EQ(after[i].second, before[i].second) << after[i].first << " changed";
+        }
+    }
+    EXPECT_NE(r.err.find("saved " + (dir_ / "Inventory" / "modInventory.bas").string()), std::string::npos) << r.err;
+}
+
+TEST_F(HostProgram, DryRunPrintsTheDiffAndLeavesTheFilesAlone) {
+    const auto before = Snapshot();
+    const Result r = Run({"--dry-run", project_, "proc modInventory AddItem",
+                          "click 'Code Window|Proc. Ru-Rivaz|Standard Errors|Show'"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_NE(r.out.find("--- a/"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("modInventory.bas\n+++ b/"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n+On Error GoTo errHandler\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n@@ -"), std::string::npos);
+    EXPECT_EQ(r.out.find('\r'), std::string::npos) << "diff lines carry no CR";
+}
+
+TEST_F(HostProgram, MenusOnAFreshStoreListTheDefaultAddInsItemsInOrder) {
+    const Result r = Run({"menus", project_});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("BAR\tPATH\tTOOLTIP\tGROUP\tVISIBLE\tENABLED\n", 0), 0u);
+    std::vector<std::string> addIns;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string prefix = "Menu Bar\t&Add-Ins/";
+        if (line.rfind(prefix, 0) == 0) addIns.push_back(line.substr(prefix.size(), line.find('\t', prefix.size()) - prefix.size()));
+    }
+    const std::vector<std::string> expected = {
+        "&Procedure Builder", "P&roperty Builder", "A&uto Coder",       "Cod&e Maintenance",   "&word Complete",
+        "Word C&omplete Setup", "S&QL Formatter", "D&B Data Scripter", "&Template Coder",     "Standards &Monitor",
+        "Strings Writer",     "&Control Coder",   "Control Defaulter", "&General Options",   "Auto Documentor",
+        "&Hot Key Setup"};
+    EXPECT_EQ(addIns, expected) << r.out;
+    // A control appears once, under the path it is reached by.
+    EXPECT_NE(r.out.find("Code Window\tPr&oc. Ru-Rivaz/&Standard Errors/&Show\t"), std::string::npos);
+    EXPECT_EQ(r.out.find("\nAdd-Ins\t"), std::string::npos);
+}
+
+TEST_F(HostProgram, SettingsExportThenImportIntoAnEmptyStoreReproducesIt) {
+    ASSERT_EQ(Run({"settings", "reset"}).status, 0);
+    ASSERT_EQ(Run({"settings", "set", "Custom", "Name", "Caf\xc3\xa9 \"quoted\" \\ back"}).status, 0);
+    const Result exported = Run({"settings", "export", (dir_ / "one.reg").string()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string text = Read(dir_ / "one.reg");
+    ASSERT_EQ(text.rfind("REGEDIT4", 0), 0u);
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\QorvexPlim\\Options]"),
+              std::string::npos);
+
+    const std::string other = (dir_ / "other.db").string();
+    ASSERT_EQ(Run({"--registry", other, "settings", "import", (dir_ / "one.reg").string()}, false).status, 0);
+    const Result again = Run({"--registry", other, "settings", "export"}, false);
+    ASSERT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, text);
+    const Result value = Run({"--registry", other, "settings", "get", "Custom", "Name"}, false);
+    EXPECT_EQ(value.out, "Caf\xc3\xa9 \"quoted\" \\ back\n");
+}
+
+TEST_F(HostProgram, SettingsGetSetDeleteAndList) {
+    ASSERT_EQ(Run({"settings", "set", "Sec", "A", "1"}).status, 0);
+    ASSERT_EQ(Run({"settings", "set", "Sec", "B", "two words"}).status, 0);
+    EXPECT_EQ(Run({"settings", "list", "Sec"}).out, "[Sec]\nA=1\nB=two words\n");
+    EXPECT_EQ(Run({"settings", "get", "Sec", "B"}).out, "two words\n");
+    ASSERT_EQ(Run({"settings", "delete", "Sec", "A"}).status, 0);
+    const Result missing = Run({"settings", "get", "Sec", "A"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("no value \"A\" in section \"Sec\""), std::string::npos) << missing.err;
+    EXPECT_EQ(Run({"settings", "frobnicate"}).status, 2);
+}
+
+TEST_F(HostProgram, SettingsImportRefusesKeysOutsideTheSettingsRoot) {
+    Write(dir_ / "evil.reg",
+          "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Visual Basic\\6.0\\Addins\\Other.Connect]\r\n"
+          "\"LoadBehavior\"=dword:00000001\r\n");
+    const Result r = Run({"settings", "import", (dir_ / "evil.reg").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is not below the settings root"), std::string::npos) << r.err;
+}
+
+TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
+    const auto before = Snapshot();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{}, 2, "usage: qorvexplim"},
+        {{"--frobnicate", project_}, 2, "unknown option --frobnicate"},
+        {{project_, "caret modInventory x 1"}, 2, "step 1 (caret modInventory x 1): expected caret COMPONENT LINE COLUMN"},
+        {{project_, "jump now"}, 2, "expected one of the verbs"},
+        {{project_, "click \"Add-Ins"}, 2, "is not closed"},
+        {{(dir_ / "Inventory" / "Missing.vbp").string()}, 1, "Missing.vbp\" does not exist"},
+        {{project_, "proc modInventory AddItem", "click \"Code Window/No Such/Item\""}, 1,
+         "step 2 (click \"Code Window/No Such/Item\"): expected a command bar control at the caption path"},
+        {{project_, "select modNothing"}, 1, "expected no component \"modNothing\""},
+        {{project_, "press cmdOK"}, 1, "expected an open dialog"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(Snapshot(), before) << c.message;
+    }
+}
+
+TEST_F(HostProgram, RegisterAndUnregisterTheAddInEntry) {
+    const Result reg = Run({"register"});
+    ASSERT_EQ(reg.status, 0) << reg.err;
+    EXPECT_NE(reg.out.find("registered "), std::string::npos);
+    // A session then finds the add-in without registering it again.
+    const Result menus = Run({"menus", project_});
+    EXPECT_EQ(menus.status, 0);
+    EXPECT_EQ(menus.err.find("not registered"), std::string::npos) << menus.err;
+    ASSERT_EQ(Run({"unregister"}).status, 0);
+    const Result after = Run({"menus", project_});
+    EXPECT_NE(after.err.find("not registered in this store: registering"), std::string::npos) << after.err;
+}
+
+}  // namespace
