@@ -140,7 +140,8 @@ std::string ListLine(std::string_view line, bool& inComment) {
                 return out;
             }
             previousWord = std::string_view(out.data() + i, j - i);
-            statementStart = false;
+            // a single-line If takes statements after its Then and Else, a Rem comment among them
+            statementStart = !afterDot && (code_Text::IEquals(word, "Then") || code_Text::IEquals(word, "Else"));
             i = j;
             continue;
         }
