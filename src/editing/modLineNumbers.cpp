@@ -91,47 +91,54 @@ void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vecto
 
 // ---- The module passes --------------------------------------------------------------------------
 
+namespace {
+
+// Runs `edit` over the lines below the declarations of a component that takes numbers and writes back
+// the lines it changed; a component of another kind, or with no such lines, is left alone.
+template <class Edit>
+void RewriteCodeLines(vbide::VBComponent& component, Edit&& edit) {
+    if (!TakesNumbers(component.Type())) return;
+    vbide::CodeModule& module = *component.CodeModule();
+    const long first = module.CountOfDeclarationLines() + 1;
+    const long last = module.CountOfLines();
+    if (last < first) return;
+    const std::vector<std::string> before = ReadCodeLines(module, first, last);
+    std::vector<std::string> after = before;
+    edit(after);
+    ReplaceChangedLines(module, first, before, after);
+}
+
+}  // namespace
+
 void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::VBComponent>& component, bool& failed) {
     try {
-        if (!TakesNumbers(component->Type())) {
-            failed = false;
-            return;
-        }
-        vbide::CodeModule& module = *component->CodeModule();
-        const long first = module.CountOfDeclarationLines() + 1;
-        const long last = module.CountOfLines();
-        if (last < first) {
-            failed = false;
-            return;
-        }
-        const std::vector<std::string> before = ReadCodeLines(module, first, last);
-        std::vector<std::string> after = before;
-        bool inside = false, continued = false, number = false;
-        long counter = 0;
-        for (std::string& line : after) {
-            if (Is_Blank_Line(line) || Is_Comment_Line(line)) {
-                continued = EndsWithUnderscore(line);
-                continue;
+        RewriteCodeLines(*component, [](std::vector<std::string>& lines) {
+            bool inside = false, continued = false, number = false;
+            long counter = 0;
+            for (std::string& line : lines) {
+                if (Is_Blank_Line(line) || Is_Comment_Line(line)) {
+                    continued = EndsWithUnderscore(line);
+                    continue;
+                }
+                const std::string t = UpperTrim(line);
+                const bool title = Are_We_On_Procedure_Header(t, false);
+                if (title) {
+                    inside = true;
+                    counter = 1;
+                }
+                // Dim and On Error lines stay unnumbered and leave the decision as it was.
+                const bool dimOrOnError = BeginsDimOrOnError(t);
+                if (inside && !title && !continued) {
+                    if (!dimOrOnError) number = true;
+                    if (t.ends_with(":") || t.starts_with("CASE ")) number = false;
+                }
+                if (number && !title && !continued && !dimOrOnError) {
+                    line = std::to_string(counter) + std::string(kModuleGap, ' ') + line;
+                    ++counter;
+                }
+                continued = EndsWithUnderscore(t);
             }
-            const std::string t = UpperTrim(line);
-            const bool title = Are_We_On_Procedure_Header(t, false);
-            if (title) {
-                inside = true;
-                counter = 1;
-            }
-            // Dim and On Error lines stay unnumbered and leave the decision as it was.
-            const bool dimOrOnError = BeginsDimOrOnError(t);
-            if (inside && !title && !continued) {
-                if (!dimOrOnError) number = true;
-                if (t.ends_with(":") || t.starts_with("CASE ")) number = false;
-            }
-            if (number && !title && !continued && !dimOrOnError) {
-                line = std::to_string(counter) + std::string(kModuleGap, ' ') + line;
-                ++counter;
-            }
-            continued = EndsWithUnderscore(t);
-        }
-        ReplaceChangedLines(module, first, before, after);
+        });
         failed = false;
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
@@ -145,22 +152,10 @@ void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::V
 
 void Remove_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::VBComponent>& component, bool& failed) {
     try {
-        if (!TakesNumbers(component->Type())) {
-            failed = false;
-            return;
-        }
-        vbide::CodeModule& module = *component->CodeModule();
-        const long first = module.CountOfDeclarationLines() + 1;
-        const long last = module.CountOfLines();
-        if (last < first) {
-            failed = false;
-            return;
-        }
-        const std::vector<std::string> before = ReadCodeLines(module, first, last);
-        std::vector<std::string> after = before;
-        for (std::string& line : after)
-            if (Starts_With_Line_Number(line)) line = WithoutNumber(line, kModuleGap);
-        ReplaceChangedLines(module, first, before, after);
+        RewriteCodeLines(*component, [](std::vector<std::string>& lines) {
+            for (std::string& line : lines)
+                if (Starts_With_Line_Number(line)) line = WithoutNumber(line, kModuleGap);
+        });
         failed = false;
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
