@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,10 +40,10 @@ inline std::string ReadFile(const fs::path& path) {
     return s.str();
 }
 
-// Compares the text with a golden file of tests/fixtures/editing/golden (CR LF line ends); with
-// QP_UPDATE_GOLDEN set the file is written instead.
-inline void ExpectGolden(const std::string& text, std::string_view name) {
-    const fs::path path = fs::path(QP_FIXTURES_DIR) / "editing" / "golden" / std::string(name);
+// Compares the text with the golden file `name` of tests/fixtures/<fixtures>/golden (CR LF line
+// ends); with QP_UPDATE_GOLDEN set the file is written instead.
+inline void ExpectGoldenIn(std::string_view fixtures, const std::string& text, std::string_view name) {
+    const fs::path path = fs::path(QP_FIXTURES_DIR) / std::string(fixtures) / "golden" / std::string(name);
     if (std::getenv("QP_UPDATE_GOLDEN")) {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
@@ -50,6 +51,20 @@ inline void ExpectGolden(const std::string& text, std::string_view name) {
     }
     ASSERT_TRUE(fs::exists(path)) << path;
     EXPECT_EQ(text, ReadFile(path)) << "golden file " << name;
+}
+
+inline void ExpectGolden(const std::string& text, std::string_view name) { ExpectGoldenIn("editing", text, name); }
+
+// A fresh temporary folder named after `prefix` holding a copy of the files of tests/fixtures/<source>.
+inline fs::path CopyOfFixture(std::string_view source, std::string_view prefix) {
+    static int counter = 0;
+    const fs::path folder = fs::temp_directory_path() / (std::string(prefix) + "-" + std::to_string(::getpid()) +
+                                                         "-" + std::to_string(++counter));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(fs::path(QP_FIXTURES_DIR) / std::string(source)))
+        fs::copy_file(entry.path(), folder / entry.path().filename());
+    return folder;
 }
 
 // Records every error shown through the error form while it lives.
@@ -76,13 +91,7 @@ protected:
         vb::SetClock([] { return vb::DateTime(2026, 12, 15, 10, 30, 0); });
         os::SetUserNameForTests(std::string(kUser));
         forms::ClearShownBoxes();
-        static int counter = 0;
-        folder = fs::temp_directory_path() /
-                 ("qp-editing-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (const auto& entry : fs::directory_iterator(fs::path(QP_FIXTURES_DIR) / "editing" / "Recoder"))
-            fs::copy_file(entry.path(), folder / entry.path().filename());
+        folder = CopyOfFixture("editing/Recoder", "qp-editing");
         vbe = vbide::VBE::Create();
         project = vbe->Open((folder / "Recoder.vbp").string());
         modVBIDEFunctions::CodeVBInstance = vbe;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,16 +37,8 @@ namespace fs = std::filesystem;
 using editingtest::ReadFile;
 using editingtest::ReadOnlyText;
 
-// Compares the text with a golden file; with QP_UPDATE_GOLDEN set the file is written instead.
 inline void ExpectGolden(const std::string& text, std::string_view name) {
-    const fs::path path = fs::path(QP_FIXTURES_DIR) / "editing2" / "golden" / std::string(name);
-    if (std::getenv("QP_UPDATE_GOLDEN")) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    ASSERT_TRUE(fs::exists(path)) << path;
-    EXPECT_EQ(text, ReadFile(path)) << "golden file " << name;
+    editingtest::ExpectGoldenIn("editing2", text, name);
 }
 
 class LinesTest : public ::testing::Test {
@@ -59,12 +50,7 @@ protected:
         os::SetUserNameForTests("tester");
         forms::ClearShownBoxes();
         vb::SetReporter([this](const vb::Error& e) { errors.push_back(e); });
-        static int counter = 0;
-        folder = fs::temp_directory_path() / ("qp-editing2-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (const auto& entry : fs::directory_iterator(fs::path(QP_FIXTURES_DIR) / "editing2" / "Lines"))
-            fs::copy_file(entry.path(), folder / entry.path().filename());
+        folder = editingtest::CopyOfFixture("editing2/Lines", "qp-editing2");
         vbe = vbide::VBE::Create();
         project = vbe->Open((folder / "Lines.vbp").string());
         modVBIDEFunctions::CodeVBInstance = vbe;
