@@ -115,14 +115,29 @@ void HostUser::Fail(const std::string& message) {
 
 bool HostUser::NextIs(bool (*test)(std::string_view)) { return !steps_.empty() && test(steps_.front().words[0]); }
 
+void HostUser::Print(const forms::Form& form, const char* how) {
+    Out(std::string(how) + " " + form.Name() + " \"" + form.Caption() + "\"\n" + Indented(form.Render()));
+}
+
 void HostUser::RunModal(forms::Form& form) {
-    Out("dialog " + form.Name() + " \"" + form.Caption() + "\"\n" + Indented(form.Render()));
-    if (vb::StrComp(form.Name(), "frmVBError", vb::CompareMethod::Text) == 0) Fail("an error form was shown");
+    Print(form, "dialog");
+    if (vb::StrComp(form.Name(), "frmVBError", vb::CompareMethod::Text) == 0) Fail(current_ + ": " + "an error form was shown");
+    ActOn(form);
+    if (form.IsLoaded() && form.Visible()) {
+        if (strict_) Fail(current_ + ": " + "the dialog " + form.Name() + " was left open without an answer (--answers)");
+        Out("(no answer for the dialog " + form.Name() + ": it takes its Cancel)\n");
+        forms::ScriptedUser::CancelForm(form);
+        if (form.IsLoaded() && form.Visible()) form.Hide();
+    }
+}
+
+void HostUser::ActOn(forms::Form& form) {
     auto shown = [&] { return form.IsLoaded() && form.Visible(); };
     while (shown() && NextIs(&IsDialogVerb)) {
         Step step = std::move(steps_.front());
         steps_.pop_front();
         Out("> " + step.text + "\n");
+        current_ = step.where + " (" + step.text + ")";
         const auto& w = step.words;
         forms::FormAction action;
         using K = forms::FormAction::Kind;
@@ -157,12 +172,6 @@ void HostUser::RunModal(forms::Form& form) {
             break;
         }
     }
-    if (shown()) {
-        if (strict_) Fail("the dialog " + form.Name() + " was left open without an answer (--answers)");
-        Out("(no answer for the dialog " + form.Name() + ": it takes its Cancel)\n");
-        forms::ScriptedUser::CancelForm(form);
-        if (shown()) form.Hide();
-    }
 }
 
 long HostUser::AnswerMsgBox(const forms::MessageBoxRecord& box) {
@@ -180,7 +189,7 @@ long HostUser::AnswerMsgBox(const forms::MessageBoxRecord& box) {
         Out("> " + NameOf(*result) + "\n");
         return *result;
     }
-    if (strict_) Fail("a message box came without an answer (--answers): \"" + box.Prompt + "\"");
+    if (strict_) Fail(current_ + ": " + "a message box came without an answer (--answers): \"" + box.Prompt + "\"");
     Out("(no answer: takes the default button " + NameOf(fallback) + ")\n");
     return fallback;
 }
@@ -197,7 +206,7 @@ std::optional<std::string> HostUser::AnswerInputBox(const forms::InputBoxRecord&
         Out("> \"" + step.words[1] + "\"\n");
         return vb::FromUtf8(step.words[1]);
     }
-    if (strict_) Fail("an input box came without an answer (--answers): \"" + box.Prompt + "\"");
+    if (strict_) Fail(current_ + ": " + "an input box came without an answer (--answers): \"" + box.Prompt + "\"");
     Out("(no answer: the input box is cancelled)\n");
     return std::nullopt;
 }
@@ -215,7 +224,7 @@ bool HostUser::AnswerDialog(forms::FileDialogRequest& request) {
         request.FileName = vb::FromUtf8(step.words[1]);
         return true;
     }
-    if (strict_) Fail("a file dialog came without an answer (--answers)");
+    if (strict_) Fail(current_ + ": " + "a file dialog came without an answer (--answers)");
     Out("(no answer: the dialog is cancelled)\n");
     return false;
 }
@@ -508,16 +517,33 @@ std::string Shown(const std::string& path) {
     return ec || rel.rfind("..", 0) == 0 ? path : rel;
 }
 
+// The forms a person sees: visible, without the progress form (a line of its own) and hidden helpers.
+std::vector<forms::Form*> ShownForms() {
+    std::vector<forms::Form*> shown;
+    for (forms::Form* f : forms::Screen().Forms())
+        if (f->Visible() && vb::StrComp(f->Name(), "frmProgress", vb::CompareMethod::Text) != 0) shown.push_back(f);
+    return shown;
+}
+
+forms::Form* ShownDialog() {
+    forms::Form* active = forms::Screen().ActiveForm();
+    if (active && active->Visible() && vb::StrComp(active->Name(), "frmProgress", vb::CompareMethod::Text) != 0)
+        return active;
+    const auto shown = ShownForms();
+    return shown.empty() ? nullptr : shown.back();
+}
+
 // Connects the add-in as an IDE that starts with it; the connection and any failure during it.
 std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, HostUser& user,
                                                      std::string& failure) {
+    user.SetCurrent("connection");
     LoadedAddIn addIn = LoadAddIn(false);
     auto instance = std::make_shared<vbide::AddIn>(addIn.progId, addIn.clsid);
     auto connection =
         std::make_unique<vbide::AddInConnection>(vbe, instance, addIn.object.designer, addIn.object.older);
     if (auto error = connection->Connect(vbide::ext_cm_Startup))
         failure = "connection: error " + std::to_string(error->Number) + ": " + error->Description;
-    if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = "connection: " + f;
+    if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = f;
     return connection;
 }
 
@@ -533,20 +559,33 @@ int RunSession(Options options) {
         std::string failure;
         auto connection = ConnectAddIn(ide.Vbe(), user, failure);
         while (failure.empty() && !options.steps.empty()) {
+            if (IsDialogVerb(options.steps.front().words[0])) {
+                // Dialog steps after a step that left a modeless dialog open act on it.
+                if (forms::Form* open = ShownDialog()) {
+                    user.ActOn(*open);
+                    if (auto f = user.TakeFailure(); !f.empty()) failure = f;
+                    continue;
+                }
+            }
             Step step = std::move(options.steps.front());
             options.steps.pop_front();
             std::cerr << "> " << step.text << "\n";
+            user.SetCurrent(step.where + " (" + step.text + ")");
+            const auto before = ShownForms();
             try {
                 RunStep(ide, step);
+                for (forms::Form* f : ShownForms())
+                    if (std::find(before.begin(), before.end(), f) == before.end()) HostUser::Print(*f, "window");
             } catch (const Failure& f) {
                 failure = step.where + " (" + step.text + "): expected " + f.what();
             } catch (const vb::Error& e) {
                 failure = step.where + " (" + step.text + "): error " + std::to_string(e.Number) + ": " + e.Description;
             }
-            if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = step.where + " (" + step.text + "): " + f;
+            if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = f;
         }
+        user.SetCurrent("shutdown");
         connection->Shutdown();
-        if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = "shutdown: " + f;
+        if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = f;
         os::SetKeyTarget(previousKeys);
         if (!failure.empty()) {
             Note(failure);

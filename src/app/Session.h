@@ -33,6 +33,14 @@ public:
     std::optional<std::string> AnswerInputBox(const forms::InputBoxRecord& box) override;
     bool AnswerDialog(forms::FileDialogRequest& request) override;
 
+    // Acts on a form that is shown with the dialog steps that come next, while it stays shown.
+    void ActOn(forms::Form& form);
+    // Prints a form as it appears.
+    static void Print(const forms::Form& form, const char* how);
+
+    // The step under way, named in the failures it causes ("step 2 (click ...)").
+    void SetCurrent(std::string label) { current_ = std::move(label); }
+
     // The first failure since the last call ("" when none), then cleared.
     std::string TakeFailure();
 
@@ -42,6 +50,7 @@ private:
     std::deque<Step>& steps_;
     bool strict_;
     std::string failure_;
+    std::string current_;
 };
 
 // The add-in loaded through the registry and its library's class factory.

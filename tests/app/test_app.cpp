@@ -207,6 +207,46 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
     }
 }
 
+TEST_F(HostProgram, DialogsAndMessageBoxesArePrintedAndAnsweredFromTheSteps) {
+    const std::vector<std::string> open = {project_, "click 'Add-Ins/General Options'", "press cmdRestore"};
+    auto with = [&](std::vector<std::string> more, bool strict = false) {
+        std::vector<std::string> args = open;
+        if (strict) args.insert(args.begin(), "--answers");
+        args.insert(args.end(), more.begin(), more.end());
+        return Run(args);
+    };
+    const Result answered = with({"answer No", "press cmdCancel"});
+    ASSERT_EQ(answered.status, 0) << answered.err;
+    EXPECT_NE(answered.out.find("window frmGeneralOptions \"General Options\"\n  Form frmGeneralOptions"), std::string::npos);
+    EXPECT_NE(answered.out.find("    CommandButton cmdCancel "), std::string::npos) << answered.out;
+    EXPECT_NE(answered.out.find("message box \"QorvexPlim\"\n  This will restore the default prefixes and types, are "
+                                "you sure?\n  [Yes] [No]\n> No\n"),
+              std::string::npos)
+        << answered.out;
+
+    const Result defaulted = with({"press cmdCancel"});
+    EXPECT_EQ(defaulted.status, 0);
+    EXPECT_NE(defaulted.out.find("(no answer: takes the default button Yes)"), std::string::npos);
+
+    const Result strict = with({"press cmdCancel"}, true);
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_NE(strict.err.find("step 2 (press cmdRestore): a message box came without an answer (--answers)"),
+              std::string::npos)
+        << strict.err;
+
+    const Result wrong = with({"answer Retry"});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("step 3 (answer Retry): the message box has no button \"Retry\"; it offers [Yes] [No]"),
+              std::string::npos)
+        << wrong.err;
+
+    const Result missing = Run({project_, "click 'Add-Ins/General Options'", "press cmdNope"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("step 2 (press cmdNope): the dialog frmGeneralOptions has no control \"cmdNope\""),
+              std::string::npos)
+        << missing.err;
+}
+
 TEST_F(HostProgram, RegisterAndUnregisterTheAddInEntry) {
     const Result reg = Run({"register"});
     ASSERT_EQ(reg.status, 0) << reg.err;
