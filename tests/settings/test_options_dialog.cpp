@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "SettingsTestSupport.h"
+#include "OptionsTestSupport.h"
 #include "platform/forms/User.h"
 #include "platform/htmlhelp/HtmlHelp.h"
 #include "platform/registry/Settings.h"
@@ -16,28 +16,12 @@
 
 namespace {
 
-using settings_test::SettingsTest;
+using settings_test::Opt;
+using settings_test::OptionsTest;
 using DumpMap = std::map<std::pair<std::string, std::string>, std::string>;
 
-std::string Opt(const std::string& name, const std::string& missing = "<missing>") {
-    return vb::GetSetting("QorvexPlim", "Options", name, missing);
-}
-
-class OptionsDialog : public SettingsTest {
+class OptionsDialog : public OptionsTest {
 protected:
-    void SetUp() override {
-        SettingsTest::SetUp();
-        forms::ClearShownBoxes();
-        modGeneral::CreateDefaultSettings();
-    }
-    void TearDown() override {
-        modGeneral::UnloadGeneralOptions();
-        SettingsTest::TearDown();
-    }
-    frmGeneralOptions& Open() {
-        modGeneral::OpenGeneralOptions();
-        return *modGeneral::GeneralOptionsDialog();
-    }
     // The changes between two dumps: name -> (before, after).
     static std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> Diff(const DumpMap& a,
                                                                                                     const DumpMap& b) {
@@ -53,8 +37,6 @@ protected:
         for (const auto& b : forms::ShownMessageBoxes()) p.push_back(b.Prompt);
         return p;
     }
-    forms::ScriptedUser user;
-    forms::UserScope scope{user};
 };
 
 TEST_F(OptionsDialog, OkStoresExactlyTheChangesOfEachPage) {

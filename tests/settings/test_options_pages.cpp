@@ -7,7 +7,7 @@
 #include <regex>
 #include <sstream>
 
-#include "SettingsTestSupport.h"
+#include "OptionsTestSupport.h"
 #include "platform/forms/User.h"
 #include "platform/os/Clipboard.h"
 #include "platform/registry/Settings.h"
@@ -19,35 +19,18 @@
 
 namespace {
 
-using settings_test::SettingsTest;
+using settings_test::Opt;
+using settings_test::OptionsTest;
 
-std::string Opt(const std::string& name, const std::string& missing = "<missing>") {
-    return vb::GetSetting("QorvexPlim", "Options", name, missing);
-}
 void SetOpt(const std::string& name, const std::string& value) { vb::SaveSetting("QorvexPlim", "Options", name, value); }
 
-class OptionsPages : public SettingsTest {
+class OptionsPages : public OptionsTest {
 protected:
-    void SetUp() override {
-        SettingsTest::SetUp();
-        forms::ClearShownBoxes();
-        modGeneral::CreateDefaultSettings();
-    }
-    void TearDown() override {
-        modGeneral::UnloadGeneralOptions();
-        SettingsTest::TearDown();
-    }
-    frmGeneralOptions& Open() {
-        modGeneral::OpenGeneralOptions();
-        return *modGeneral::GeneralOptionsDialog();
-    }
     std::vector<std::string> Texts(forms::ListView& list) {
         std::vector<std::string> t;
         for (const auto& i : list.Items()) t.push_back(i->Text());
         return t;
     }
-    forms::ScriptedUser user;
-    forms::UserScope scope{user};
 };
 
 // ---- add-ins display
