@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,8 @@
 #include <stdexcept>
 
 #include "app/UnifiedDiff.h"
+#include "platform/forms/CommonControls.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/os/HotKeys.h"
 #include "platform/os/Keys.h"
@@ -533,6 +536,58 @@ forms::Form* ShownDialog() {
     return shown.empty() ? nullptr : shown.back();
 }
 
+// A tool's progress form as one live line on a terminal's standard error: redrawn whenever the tool lets
+// the message loop run, cleared when the form goes. Nothing at all when standard error is not a terminal.
+class ProgressLine {
+public:
+    ProgressLine() : active_(isatty(STDERR_FILENO) == 1) {
+        if (active_) Schedule();
+    }
+    ~ProgressLine() {
+        *alive_ = false;
+        Clear();
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+private:
+    void Schedule() {
+        os::Post([this, alive = alive_] {
+            if (!*alive) return;
+            Draw();
+            Schedule();
+        });
+    }
+    static std::string Bar(const forms::Form& form, const char* label, const char* bar) {
+        auto* l = dynamic_cast<forms::Label*>(form.FindControl(label));
+        auto* b = dynamic_cast<forms::ProgressBar*>(form.FindControl(bar));
+        if (!l || !b || !b->Visible()) return {};
+        const double span = b->Max() - b->Min();
+        const int percent = span > 0 ? static_cast<int>(100 * (b->Value() - b->Min()) / span) : 0;
+        return vb::ToUtf8(l->Caption()) + " " + std::to_string(percent) + "%";
+    }
+    void Draw() {
+        forms::Form* progress = nullptr;
+        for (forms::Form* f : forms::Screen().Forms())
+            if (f->Visible() && vb::StrComp(f->Name(), "frmProgress", vb::CompareMethod::Text) == 0) progress = f;
+        if (!progress) return Clear();
+        std::string line = Bar(*progress, "lblProject", "prgProject");
+        const std::string module = Bar(*progress, "lblModule", "prgModule");
+        if (!module.empty()) line += (line.empty() ? "" : "  |  ") + module;
+        if (line == last_) return;
+        std::cerr << "\r\x1b[K" << line << std::flush;
+        last_ = line;
+    }
+    void Clear() {
+        if (last_.empty()) return;
+        std::cerr << "\r\x1b[K" << std::flush;
+        last_.clear();
+    }
+    bool active_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::string last_;
+};
+
 // Connects the add-in as an IDE that starts with it; the connection and any failure during it.
 std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, HostUser& user,
                                                      std::string& failure) {
@@ -556,6 +611,7 @@ int RunSession(Options options) {
         os::KeyTarget* previousKeys = os::SetKeyTarget(&keyboard);
         HostUser user(options.steps, options.strictAnswers);
         forms::UserScope scope(user);
+        ProgressLine progress;
         std::string failure;
         auto connection = ConnectAddIn(ide.Vbe(), user, failure);
         while (failure.empty() && !options.steps.empty()) {
