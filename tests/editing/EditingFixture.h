@@ -55,13 +55,19 @@ inline void ExpectGoldenIn(std::string_view fixtures, const std::string& text, s
 
 inline void ExpectGolden(const std::string& text, std::string_view name) { ExpectGoldenIn("editing", text, name); }
 
-// A fresh temporary folder named after `prefix` holding a copy of the files of tests/fixtures/<source>.
-inline fs::path CopyOfFixture(std::string_view source, std::string_view prefix) {
+// A fresh, empty temporary folder named after `prefix`, the process and a counter.
+inline fs::path FreshFolder(std::string_view prefix) {
     static int counter = 0;
     const fs::path folder = fs::temp_directory_path() / (std::string(prefix) + "-" + std::to_string(::getpid()) +
                                                          "-" + std::to_string(++counter));
     fs::remove_all(folder);
     fs::create_directories(folder);
+    return folder;
+}
+
+// A fresh temporary folder named after `prefix` holding a copy of the files of tests/fixtures/<source>.
+inline fs::path CopyOfFixture(std::string_view source, std::string_view prefix) {
+    const fs::path folder = FreshFolder(prefix);
     for (const auto& entry : fs::directory_iterator(fs::path(QP_FIXTURES_DIR) / std::string(source)))
         fs::copy_file(entry.path(), folder / entry.path().filename());
     return folder;
@@ -83,14 +89,19 @@ public:
 inline constexpr std::string_view kToday = "15 Dec 2026";
 inline constexpr std::string_view kUser = "tester";
 
+// A fresh in-memory store with the first-run options, that clock and user, and no message box shown.
+inline void StartFirstRun() {
+    registry::UseStore(registry::OpenStore(":memory:"));
+    modGeneral::CreateDefaultSettings();
+    vb::SetClock([] { return vb::DateTime(2026, 12, 15, 10, 30, 0); });
+    os::SetUserNameForTests(std::string(kUser));
+    forms::ClearShownBoxes();
+}
+
 class EditingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry::UseStore(registry::OpenStore(":memory:"));
-        modGeneral::CreateDefaultSettings();
-        vb::SetClock([] { return vb::DateTime(2026, 12, 15, 10, 30, 0); });
-        os::SetUserNameForTests(std::string(kUser));
-        forms::ClearShownBoxes();
+        StartFirstRun();
         folder = CopyOfFixture("editing/Recoder", "qp-editing");
         vbe = vbide::VBE::Create();
         project = vbe->Open((folder / "Recoder.vbp").string());

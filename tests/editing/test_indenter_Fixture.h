@@ -44,11 +44,7 @@ inline void ExpectGolden(const std::string& text, std::string_view name) {
 class LinesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry::UseStore(registry::OpenStore(":memory:"));
-        modGeneral::CreateDefaultSettings();
-        vb::SetClock([] { return vb::DateTime(2026, 12, 15, 10, 30, 0); });
-        os::SetUserNameForTests("tester");
-        forms::ClearShownBoxes();
+        editingtest::StartFirstRun();
         vb::SetReporter([this](const vb::Error& e) { errors.push_back(e); });
         folder = editingtest::CopyOfFixture("editing2/Lines", "qp-editing2");
         vbe = vbide::VBE::Create();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/EditingFixture.h"
 #include "host/Connect.h"
 #include "host/ToolEntryPoints.h"
 #include "host/frmTimerForm.h"
@@ -42,17 +42,10 @@ namespace fs = std::filesystem;
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry::UseStore(registry::OpenStore(":memory:"));
-        modGeneral::CreateDefaultSettings();
-        vb::SetClock([] { return vb::DateTime(2026, 12, 15, 10, 30, 0); });
-        os::SetUserNameForTests("tester");
-        forms::ClearShownBoxes();
+        editingtest::StartFirstRun();
         vb::SetReporter([this](const vb::Error& e) { errors.push_back(e); });
         host::tools::SetLogSink([this](const std::string& line) { log.push_back(line); });
-        static int counter = 0;
-        folder = fs::temp_directory_path() / ("qp-host2-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = editingtest::FreshFolder("qp-host2");
         vbe = vbide::VBE::Create();
         project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
     }
