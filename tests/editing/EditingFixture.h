@@ -28,6 +28,7 @@
 #include "platform/vbide/VBProject.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
+#include "support/ErrorRecorder.h"
 
 namespace editingtest {
 
@@ -74,16 +75,7 @@ inline fs::path CopyOfFixture(std::string_view source, std::string_view prefix) 
 }
 
 // Records every error shown through the error form while it lives.
-class ReportedErrors {
-public:
-    ReportedErrors() {
-        vb::SetReporter([this](const vb::Error& e) { errors.push_back(e); });
-    }
-    ~ReportedErrors() { vb::SetReporter({}); }
-    ReportedErrors(const ReportedErrors&) = delete;
-    ReportedErrors& operator=(const ReportedErrors&) = delete;
-    std::vector<vb::Error> errors;
-};
+using ReportedErrors = ErrorRecorder;
 
 // The clock at 15 Dec 2026 10:30 and the user "tester" for generated texts.
 inline constexpr std::string_view kToday = "15 Dec 2026";

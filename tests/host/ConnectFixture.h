@@ -19,7 +19,7 @@
 #include "platform/vbide/CommandBars.h"
 #include "platform/vbide/VBE.h"
 #include "settings/modGeneral.h"
-#include "shared/ErrorRecorder.h"
+#include "support/ErrorRecorder.h"
 
 class ConnectTest : public ::testing::Test {
 protected:

@@ -4,7 +4,7 @@
 #include "host/HostGlobals.h"
 #include "host/modConnectFaces.h"
 #include "platform/os/Clipboard.h"
-#include "shared/ErrorRecorder.h"
+#include "support/ErrorRecorder.h"
 
 TEST(Faces, KeysMatchExactlyAndChooseTheLook) {
     EXPECT_EQ(modConnect::FacePictureName("Procedure Builder", true), "ProcedureBuilderImage2000");

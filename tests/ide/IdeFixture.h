@@ -15,6 +15,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "support/ErrorRecorder.h"
 
 namespace idetest {
 
@@ -23,17 +24,7 @@ inline std::string FixturePath(std::string_view file) {
 }
 
 // Records every error shown through the error form while it lives.
-class ReportedErrors {
-public:
-    ReportedErrors() {
-        vb::SetReporter([this](const vb::Error& e) { errors.push_back(e); });
-    }
-    ~ReportedErrors() { vb::SetReporter({}); }
-    ReportedErrors(const ReportedErrors&) = delete;
-    ReportedErrors& operator=(const ReportedErrors&) = delete;
-
-    std::vector<vb::Error> errors;
-};
+using ReportedErrors = ErrorRecorder;
 
 // The IDE with the fixture project (or group) open.
 class FixtureProject {

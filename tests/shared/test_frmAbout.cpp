@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ErrorRecorder.h"
+#include "support/ErrorRecorder.h"
 #include "platform/forms/User.h"
 #include "platform/net/Inet.h"
 #include "platform/os/FileSystem.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ErrorRecorder.h"
+#include "support/ErrorRecorder.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
 #include "shared/modEncryption.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ErrorRecorder.h"
+#include "support/ErrorRecorder.h"
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"

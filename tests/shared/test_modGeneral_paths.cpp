@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "ErrorRecorder.h"
+#include "support/ErrorRecorder.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/System.h"
 #include "platform/os/Window.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ErrorRecorder.h"
+#include "support/ErrorRecorder.h"
 #include "shared/modGeneral.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ErrorRecorder.h"
+#include "support/ErrorRecorder.h"
 #include "shared/modGeneral.h"
 
 namespace {
