@@ -33,6 +33,11 @@ Registration* Find(std::string_view name) {
     return it == table.end() ? nullptr : &*it;
 }
 
+std::vector<Installer>& Installers() {
+    static std::vector<Installer> installers;
+    return installers;
+}
+
 LogSink& Sink() {
     static LogSink sink;
     return sink;
@@ -107,6 +112,15 @@ void RegisterBuiltInTools() {
     Register(
         "frmGeneralOptions", [](Launch& launch) { modGeneral::OpenGeneralOptions(launch.vbe); },
         [] { modGeneral::UnloadGeneralOptions(); });
+    for (Installer installer : Installers()) installer();
+}
+
+void AddInstaller(Installer installer) {
+    auto& installers = Installers();
+    if (std::find(installers.begin(), installers.end(), installer) != installers.end()) return;
+    installers.push_back(installer);
+    // A table already in use gets the new tools at once.
+    if (builtInsRegistered) installer();
 }
 
 }  // namespace host::tools

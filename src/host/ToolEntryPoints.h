@@ -62,7 +62,13 @@ void Log(const std::string& line);
 std::string NotBuiltText(std::string_view name);
 
 // Registers the entry points of the tools that are built into the add-in's lower layers (the general
-// options dialog). Done by the first use of the table; calling it again registers them afresh.
+// options dialog), then runs every installer. Done by the first use of the table; calling it again
+// registers them afresh.
 void RegisterBuiltInTools();
+
+// An installer registers the entry points of one subsystem of the upper layers, which the host cannot
+// call down to: the add-in library adds one per subsystem when it is loaded (src/host/addin/Tools.cpp).
+using Installer = void (*)();
+void AddInstaller(Installer installer);
 
 }  // namespace host::tools

@@ -1,0 +1,10 @@
+// The tools of the add-in's upper layers, each subsystem's installer added once when the library is
+// loaded, before the IDE creates Connect. One line per subsystem:
+//     host::tools::AddInstaller(&builders::RegisterTools);
+#include "host/ToolEntryPoints.h"
+
+namespace {
+[[maybe_unused]] const bool installed = [] {
+    return true;
+}();
+}  // namespace
