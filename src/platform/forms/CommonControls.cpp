@@ -860,6 +860,7 @@ void MSFlexGrid::SetCols(long v) {
     if (v < 0 || v < fixedCols_) vb::Raise(30010, {}, "Invalid Col value");
     cols_ = v;
     for (auto& r : cells_) r.resize(static_cast<std::size_t>(v));
+    mergeCol_.erase(mergeCol_.lower_bound(v), mergeCol_.end());
     col_ = std::min(col_, std::max(0L, v - 1));
 }
 long MSFlexGrid::FixedRows() const { Touch(); return fixedRows_; }
@@ -967,6 +968,23 @@ void MSFlexGrid::Clear() {
     Touch();
     for (auto& r : cells_)
         for (auto& c : r) c.clear();
+}
+bool MSFlexGrid::MergeCol(long col) const {
+    Touch();
+    if (col < 0 || col >= cols_) vb::Raise(381, {}, "Subscript out of range");
+    auto it = mergeCol_.find(col);
+    return it != mergeCol_.end() && it->second;
+}
+void MSFlexGrid::SetMergeCol(long col, bool v) {
+    Touch();
+    if (col < 0 || col >= cols_) vb::Raise(381, {}, "Subscript out of range");
+    mergeCol_[col] = v;
+}
+int MSFlexGrid::MergeCells() const { Touch(); return mergeCells_; }
+void MSFlexGrid::SetMergeCells(int v) {
+    Touch();
+    if (v < flexMergeNever || v > flexMergeRestrictAll) vb::Raise(380, {}, "Invalid property value");
+    mergeCells_ = v;
 }
 void MSFlexGrid::UserChoose(std::string_view cell) {
     auto parts = vb::Split(cell, ",");

@@ -604,6 +604,13 @@ private:
 };
 
 // ---- The flex grid (MSFlexGrid). Rows and columns from 0; fixed rows and columns count.
+// MergeCells values.
+inline constexpr int flexMergeNever = 0;
+inline constexpr int flexMergeFree = 1;
+inline constexpr int flexMergeRestrictRows = 2;
+inline constexpr int flexMergeRestrictColumns = 3;
+inline constexpr int flexMergeRestrictAll = 4;
+
 class MSFlexGrid : public Control {
 public:
     MSFlexGrid(Form& form, std::string name, long index = -1);
@@ -644,6 +651,13 @@ public:
     void AddItem(std::string_view item, long index = -1);
     void RemoveItem(long index);
     void Clear();  // empties every cell, keeps the size
+    // Which columns may show a run of equal cells in consecutive rows as one cell, and when the grid
+    // does so (MergeCells: flexMergeNever ... flexMergeRestrictAll). Drawing keeps every cell apart; the
+    // settings are kept for the code that reads them back. A column out of range raises 381.
+    bool MergeCol(long col) const;
+    void SetMergeCol(long col, bool v);
+    int MergeCells() const;
+    void SetMergeCells(int v);  // outside 0..4 raises 380
 
     std::function<void()> RowColChange;
     std::function<void()> SelChange;
@@ -661,6 +675,8 @@ private:
     std::vector<std::vector<std::string>> cells_;
     std::map<long, long> colWidth_, rowHeight_;
     std::map<long, int> colAlignment_;
+    std::map<long, bool> mergeCol_;
+    int mergeCells_ = 0;
 };
 
 // ---- The rich text box, as plain text.

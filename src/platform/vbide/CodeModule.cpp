@@ -82,6 +82,7 @@ void CodeModule::CheckWritable() const {
 }
 
 void CodeModule::Changed() {
+    ++changeCount_;
     table_.valid = false;
     members_.reset();
     if (auto p = Parent()) p->MarkDirty();
@@ -184,6 +185,7 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
                                !Structural(old.text) && !Structural(fresh[0].text);
         old.text = std::move(fresh[0].text);
         if (sameShape) {
+            ++changeCount_;
             members_.reset();
             if (auto p = Parent()) p->MarkDirty();
         } else {
@@ -361,6 +363,7 @@ void CodeModule::Load(std::vector<CodeLine> lines, LineEnd newLineEnd) {
     lines_ = std::move(lines);
     newLineEnd_ = newLineEnd;
     orphans_.clear();
+    ++changeCount_;
     table_.valid = false;
     members_.reset();
 }

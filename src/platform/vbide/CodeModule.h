@@ -133,6 +133,10 @@ public:
     // Forgets the pane (its window was closed).
     void ClosePane();
 
+    // Goes up with every change of the code (and with a load), so a reader can tell that what it
+    // derived from the text is out of date.
+    std::uint64_t ChangeCount() const { return changeCount_; }
+
     // True when a change would raise 40198 (the component's file is read-only, or marked so).
     bool IsReadOnly() const;
 
@@ -181,6 +185,7 @@ private:
     // name comes back.
     std::unordered_map<std::string, std::string> orphans_;
     std::shared_ptr<vbide::CodePane> pane_;
+    std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace vbide

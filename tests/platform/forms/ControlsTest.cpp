@@ -220,6 +220,23 @@ TEST(MSFlexGrid, CellsRowsAndColumns) {
     EXPECT_EQ(changes, 2);
 }
 
+TEST(MSFlexGrid, MergeColumnsAreKeptPerColumnAndDroppedWithTheirColumn) {
+    frmLists f;
+    f.grid.SetCols(3);
+    EXPECT_FALSE(f.grid.MergeCol(1));
+    f.grid.SetMergeCol(0, true);
+    f.grid.SetMergeCol(2, true);
+    f.grid.SetMergeCells(flexMergeRestrictColumns);
+    EXPECT_TRUE(f.grid.MergeCol(0));
+    EXPECT_FALSE(f.grid.MergeCol(1));
+    EXPECT_EQ(f.grid.MergeCells(), flexMergeRestrictColumns);
+    f.grid.SetCols(2);
+    f.grid.SetCols(3);  // a column that comes back starts unmerged
+    EXPECT_FALSE(f.grid.MergeCol(2));
+    EXPECT_EQ(ErrorOf([&] { f.grid.SetMergeCol(3, true); }), 381);
+    EXPECT_EQ(ErrorOf([&] { f.grid.SetMergeCells(5); }), 380);
+}
+
 TEST(Timer, FiresOnTheSessionClockWhileTheFormIsLoadedAndEnabled) {
     frmLists f;
     int ticks = 0;

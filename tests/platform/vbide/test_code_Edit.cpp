@@ -2,6 +2,8 @@
 // AddFromString, the pretty listing of taken-in lines, read-only modules, members, event procedures.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/vb/Error.h"
 #include "platform/vbide/PrettyListing.h"
 #include "test_project_Support.h"
@@ -73,6 +75,27 @@ TEST(DeleteAndReplace, ChangeOnlyTheirLines) {
     m.code->DeleteLines(2, 2);
     m.code->ReplaceLine(1, "x\r\ny");
     EXPECT_EQ(AllLines(*m.code), (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(DeleteAndReplace, EveryChangeMovesTheChangeCountOnAndReadingDoesNot) {
+    ModuleFixture m("Sub A()\nx = 1\nEnd Sub");
+    auto count = m.code->ChangeCount();
+    const std::function<void()> changes[] = {
+        [&] { m.code->ReplaceLine(2, "x = 2"); },  // same shape: the procedure table stays
+        [&] { m.code->ReplaceLine(2, "Sub B()"); },
+        [&] { m.code->InsertLines(1, "' top"); },
+        [&] { m.code->DeleteLines(1); },
+        [&] { m.code->AddFromString("Dim y"); },
+    };
+    for (const auto& change : changes) {
+        change();
+        EXPECT_GT(m.code->ChangeCount(), count);
+        count = m.code->ChangeCount();
+    }
+    long l = 0, c = 0, el = -1, ec = -1;
+    m.code->Find("x", l, c, el, ec);
+    m.code->Lines(1, 2);
+    EXPECT_EQ(m.code->ChangeCount(), count);
 }
 
 TEST(AddFromString, GoesAboveTheFirstProcedureOrAtTheEnd) {
