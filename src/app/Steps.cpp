@@ -105,6 +105,11 @@ bool IsDialogVerb(std::string_view verb) {
     return std::find(kDialog.begin(), kDialog.end(), verb) != kDialog.end();
 }
 
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
 bool IsAnswerVerb(std::string_view verb) {
     return verb == "answer" || verb == "input" || verb == "input-cancel" || verb == "file" || verb == "dialog-cancel";
 }

@@ -43,4 +43,7 @@ std::string CheckStep(const Step& step);
 bool IsDialogVerb(std::string_view verb);
 bool IsAnswerVerb(std::string_view verb);
 
+// ASCII letters in lower case: verbs, button names and key names are compared so.
+std::string Lower(std::string s);
+
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AddInLibrary.h"
+#include "app/Menus.h"
 #include "app/Session.h"
 #include "app/SettingsCommand.h"
 #include "app/Steps.h"

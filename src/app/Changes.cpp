@@ -1,0 +1,47 @@
+#include "app/Changes.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/vbide/VBComponent.h"
+
+namespace app {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+std::vector<Change> Changes(const vbide::VBE& vbe) {
+    std::vector<Change> changes;
+    for (const auto& project : *vbe.VBProjects()) {
+        for (const auto& component : *project->VBComponents()) {
+            const std::string path = component->FileNames(1);
+            if (path.empty()) continue;
+            std::string after = component->FileText();
+            std::string before = ReadFile(path);
+            if (after != before) changes.push_back({project, path, std::move(before), std::move(after)});
+            else component->SetIsDirty(false);
+        }
+        if (!project->FileName().empty()) {
+            std::string after = project->FileText();
+            std::string before = ReadFile(project->FileName());
+            if (after != before) changes.push_back({project, project->FileName(), std::move(before), std::move(after)});
+        }
+    }
+    return changes;
+}
+
+std::string Shown(const std::string& path) {
+    std::error_code ec;
+    const auto rel = std::filesystem::proximate(path, ec).generic_string();
+    return ec || rel.rfind("..", 0) == 0 ? path : rel;
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+// What a run changed: each file of the open projects whose text now differs from the file on disk.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+
+namespace app {
+
+struct Change {
+    std::shared_ptr<vbide::VBProject> project;
+    std::string path, before, after;
+};
+
+// The changed files of every open project, the components first, then the project file; a component
+// found unchanged is marked clean.
+std::vector<Change> Changes(const vbide::VBE& vbe);
+
+// A path as the person gave it: relative to the working folder when below it.
+std::string Shown(const std::string& path);
+
+}  // namespace app

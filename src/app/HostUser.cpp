@@ -1,0 +1,196 @@
+#include "app/HostUser.h"
+
+#include <vector>
+
+#include "app/Output.h"
+#include "platform/forms/Form.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+
+namespace app {
+namespace {
+
+std::string Indented(const std::string& text) {
+    std::string out = "  ";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i] == '\r' ? '\n' : text[i];
+        if (out.back() == '\n' && i + 1 < text.size()) out += "  ";
+    }
+    if (out.back() != '\n') out += '\n';
+    return out;
+}
+
+// ---- Message boxes --------------------------------------------------------------------------------------
+
+struct ButtonName {
+    long result;
+    const char* name;
+};
+constexpr ButtonName kButtons[] = {{forms::vbOK, "OK"},       {forms::vbCancel, "Cancel"}, {forms::vbAbort, "Abort"},
+                                   {forms::vbRetry, "Retry"}, {forms::vbIgnore, "Ignore"}, {forms::vbYes, "Yes"},
+                                   {forms::vbNo, "No"}};
+
+std::string NameOf(long result) {
+    for (const auto& b : kButtons)
+        if (b.result == result) return b.name;
+    return std::to_string(result);
+}
+
+std::optional<long> ResultNamed(const std::string& name) {
+    for (const auto& b : kButtons)
+        if (Lower(b.name) == Lower(name)) return b.result;
+    return std::nullopt;
+}
+
+std::string ButtonsOf(const forms::MessageBoxRecord& box) {
+    std::string list;
+    for (const auto& b : kButtons)
+        if (box.Offers(b.result)) list += (list.empty() ? "" : " ") + std::string("[") + b.name + "]";
+    // Keep the platform's order of the buttons on the box.
+    static const std::vector<std::vector<long>> kSets = {{forms::vbOK},
+                                                         {forms::vbOK, forms::vbCancel},
+                                                         {forms::vbAbort, forms::vbRetry, forms::vbIgnore},
+                                                         {forms::vbYes, forms::vbNo, forms::vbCancel},
+                                                         {forms::vbYes, forms::vbNo},
+                                                         {forms::vbRetry, forms::vbCancel}};
+    const long set = box.ButtonSet();
+    if (set >= 0 && set < static_cast<long>(kSets.size())) {
+        list.clear();
+        for (long r : kSets[static_cast<std::size_t>(set)]) list += (list.empty() ? "" : " ") + std::string("[") + NameOf(r) + "]";
+    }
+    return list;
+}
+
+}  // namespace
+
+// ---- HostUser -------------------------------------------------------------------------------------------
+
+std::string HostUser::TakeFailure() {
+    std::string f;
+    f.swap(failure_);
+    return f;
+}
+
+void HostUser::Fail(const std::string& message) {
+    if (failure_.empty()) failure_ = message;
+}
+
+bool HostUser::NextIs(bool (*test)(std::string_view)) { return !steps_.empty() && test(steps_.front().words[0]); }
+
+void HostUser::Print(const forms::Form& form, const char* how) {
+    Out(std::string(how) + " " + form.Name() + " \"" + form.Caption() + "\"\n" + Indented(form.Render()));
+}
+
+void HostUser::RunModal(forms::Form& form) {
+    Print(form, "dialog");
+    if (vb::StrComp(form.Name(), "frmVBError", vb::CompareMethod::Text) == 0) Fail(current_ + ": " + "an error form was shown");
+    ActOn(form);
+    if (form.IsLoaded() && form.Visible()) {
+        if (strict_) Fail(current_ + ": " + "the dialog " + form.Name() + " was left open without an answer (--answers)");
+        Out("(no answer for the dialog " + form.Name() + ": it takes its Cancel)\n");
+        forms::ScriptedUser::CancelForm(form);
+        if (form.IsLoaded() && form.Visible()) form.Hide();
+    }
+}
+
+void HostUser::ActOn(forms::Form& form) {
+    auto shown = [&] { return form.IsLoaded() && form.Visible(); };
+    while (shown() && NextIs(&IsDialogVerb)) {
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        Out("> " + step.text + "\n");
+        current_ = step.where + " (" + step.text + ")";
+        const auto& w = step.words;
+        forms::FormAction action;
+        using K = forms::FormAction::Kind;
+        const std::string& verb = w[0];
+        if (verb == "close") {
+            action.kind = K::Close;
+        } else if (verb == "key") {
+            action.kind = K::Key;
+            action.keyCode = std::stoi(w[1]);
+            action.shift = w.size() > 2 ? std::stoi(w[2]) : 0;
+        } else {
+            action.control = w[1];
+            action.text = w.size() > 2 ? w[2] : std::string();
+            action.kind = verb == "set"       ? K::Set
+                          : verb == "type"    ? K::Type
+                          : verb == "press"   ? K::Click
+                          : verb == "dblclick" ? K::DblClick
+                          : verb == "choose"  ? K::Choose
+                          : verb == "check"   ? K::Check
+                          : verb == "uncheck" ? K::Uncheck
+                                              : K::Focus;
+            if (!form.FindControl(action.control) && action.control.find('(') == std::string::npos) {
+                Fail(step.where + " (" + step.text + "): the dialog " + form.Name() + " has no control \"" +
+                     action.control + "\"");
+                break;
+            }
+        }
+        try {
+            forms::ScriptedUser::Perform(form, action);
+        } catch (const vb::Error& e) {
+            Fail(step.where + " (" + step.text + "): error " + std::to_string(e.Number) + ": " + e.Description);
+            break;
+        }
+    }
+}
+
+long HostUser::AnswerMsgBox(const forms::MessageBoxRecord& box) {
+    Out("message box \"" + box.Title + "\"\n" + Indented(box.Prompt) + "  " + ButtonsOf(box) + "\n");
+    const long fallback = box.DefaultResult();
+    if (NextIs([](std::string_view v) { return v == "answer"; })) {
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        const auto result = ResultNamed(step.words[1]);
+        if (!result || !box.Offers(*result)) {
+            Fail(step.where + " (" + step.text + "): the message box has no button \"" + step.words[1] +
+                 "\"; it offers " + ButtonsOf(box));
+            return fallback;
+        }
+        Out("> " + NameOf(*result) + "\n");
+        return *result;
+    }
+    if (strict_) Fail(current_ + ": " + "a message box came without an answer (--answers): \"" + box.Prompt + "\"");
+    Out("(no answer: takes the default button " + NameOf(fallback) + ")\n");
+    return fallback;
+}
+
+std::optional<std::string> HostUser::AnswerInputBox(const forms::InputBoxRecord& box) {
+    Out("input box \"" + box.Title + "\"\n" + Indented(box.Prompt) + "  default: \"" + box.Default + "\"\n");
+    if (NextIs([](std::string_view v) { return v == "input" || v == "input-cancel"; })) {
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        if (step.words[0] == "input-cancel") {
+            Out("> Cancel\n");
+            return std::nullopt;
+        }
+        Out("> \"" + step.words[1] + "\"\n");
+        return vb::FromUtf8(step.words[1]);
+    }
+    if (strict_) Fail(current_ + ": " + "an input box came without an answer (--answers): \"" + box.Prompt + "\"");
+    Out("(no answer: the input box is cancelled)\n");
+    return std::nullopt;
+}
+
+bool HostUser::AnswerDialog(forms::FileDialogRequest& request) {
+    Out("file dialog \"" + request.DialogTitle + "\" filter \"" + request.Filter + "\"\n");
+    if (NextIs([](std::string_view v) { return v == "file" || v == "dialog-cancel"; })) {
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        if (step.words[0] == "dialog-cancel") {
+            Out("> Cancel\n");
+            return false;
+        }
+        Out("> " + step.words[1] + "\n");
+        request.FileName = vb::FromUtf8(step.words[1]);
+        return true;
+    }
+    if (strict_) Fail(current_ + ": " + "a file dialog came without an answer (--answers)");
+    Out("(no answer: the dialog is cancelled)\n");
+    return false;
+}
+
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#include "app/Ide.h"
+
+#include <filesystem>
+
+#include "app/AddInLibrary.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/VBProject.h"
+
+namespace app {
+
+Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) {
+    for (const auto& path : projects) {
+        if (!std::filesystem::is_regular_file(path)) throw Failure("the project file \"" + path + "\" does not exist");
+        try {
+            vbe_->Open(path);
+        } catch (const vb::Error& e) {
+            throw Failure("the project \"" + path + "\" cannot be opened: error " + std::to_string(e.Number) + ": " +
+                          e.Description);
+        }
+    }
+}
+
+std::shared_ptr<vbide::VBComponent> Ide::Component(const std::string& name) const {
+    std::string project, component = name;
+    if (const auto dot = name.find('.'); dot != std::string::npos) {
+        project = name.substr(0, dot);
+        component = name.substr(dot + 1);
+    }
+    for (const auto& p : *vbe_->VBProjects()) {
+        if (!project.empty() && vb::StrComp(p->Name(), project, vb::CompareMethod::Text) != 0) continue;
+        if (auto c = p->VBComponents()->Find(component)) return c;
+    }
+    throw Failure("no component \"" + name + "\" in the open projects");
+}
+
+std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, HostUser& user,
+                                                     std::string& failure) {
+    user.SetCurrent("connection");
+    LoadedAddIn addIn = LoadAddIn(false);
+    auto instance = std::make_shared<vbide::AddIn>(addIn.progId, addIn.clsid);
+    auto connection =
+        std::make_unique<vbide::AddInConnection>(vbe, instance, addIn.object.designer, addIn.object.older);
+    if (auto error = connection->Connect(vbide::ext_cm_Startup))
+        failure = "connection: error " + std::to_string(error->Number) + ": " + error->Description;
+    if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = f;
+    return connection;
+}
+
+}  // namespace app

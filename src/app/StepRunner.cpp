@@ -1,0 +1,160 @@
+#include "app/StepRunner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "platform/forms/Form.h"
+#include "platform/os/HotKeys.h"
+#include "platform/os/Timers.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/CommandBars.h"
+#include "platform/vbide/Designer.h"
+#include "platform/vbide/VBComponent.h"
+
+namespace app {
+namespace {
+
+long ParseLong(const std::string& s) { return std::stol(s); }
+
+// Ctrl+Shift+H, Alt+F5, Ctrl+Win+1: the modifiers and the virtual key.
+std::pair<long, long> ParseHotKey(const std::string& text) {
+    long mods = 0;
+    std::string rest = text;
+    while (true) {
+        const auto plus = rest.find('+');
+        if (plus == std::string::npos || plus + 1 == rest.size()) break;
+        const std::string mod = Lower(rest.substr(0, plus));
+        if (mod == "ctrl" || mod == "control") mods |= os::MOD_CONTROL;
+        else if (mod == "shift") mods |= os::MOD_SHIFT;
+        else if (mod == "alt") mods |= os::MOD_ALT;
+        else if (mod == "win") mods |= os::MOD_WIN;
+        else throw Failure("a hot key like Ctrl+Shift+H (\"" + mod + "\" is not Ctrl, Shift, Alt or Win)");
+        rest = rest.substr(plus + 1);
+    }
+    if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
+        return {mods, std::toupper(static_cast<unsigned char>(rest[0]))};
+    const std::string key = Lower(rest);
+    if (key.size() >= 2 && key[0] == 'f' && std::all_of(key.begin() + 1, key.end(), ::isdigit)) {
+        const long n = std::stol(key.substr(1));
+        if (n >= 1 && n <= 24) return {mods, 0x6F + n};
+    }
+    static const std::pair<const char*, long> kNamed[] = {{"space", 0x20}, {"enter", 0x0D}, {"tab", 0x09},
+                                                          {"esc", 0x1B},   {"home", 0x24},  {"end", 0x23},
+                                                          {"insert", 0x2D}, {"delete", 0x2E}};
+    for (const auto& [name, vk] : kNamed)
+        if (key == name) return {mods, vk};
+    throw Failure("a hot key like Ctrl+Shift+H (the key \"" + rest + "\" is not known)");
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    const char sep = path.find('|') != std::string::npos ? '|' : '/';
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(path);
+    while (std::getline(in, part, sep)) parts.push_back(part);
+    return parts;
+}
+
+std::shared_ptr<vbide::CommandBarControl> FindByPath(const vbide::VBE& vbe, const std::string& path) {
+    auto bars = vbe.CommandBars();
+    auto parts = SplitPath(vb::FromUtf8(path));
+    if (auto c = bars->FindControlByPath(parts)) return c;
+    // "Add-Ins/&Procedure Builder": a menu of the menu bar.
+    parts.insert(parts.begin(), bars->ActiveMenuBar()->Name());
+    return bars->FindControlByPath(parts);
+}
+
+}  // namespace
+
+void RunStep(const Ide& ide, const Step& step) {
+    const auto& w = step.words;
+    const std::string& verb = w[0];
+    auto& vbe = *ide.Vbe();
+    auto codePane = [&](const std::string& name) {
+        auto component = ide.Component(name);
+        auto module = component->CodeModule();
+        if (!module) throw Failure("the component \"" + name + "\" has no code module");
+        component->Activate();
+        auto pane = module->CodePane();
+        pane->Show();
+        return std::make_pair(module, pane);
+    };
+    if (verb == "select") {
+        ide.Component(w[1])->Activate();
+    } else if (verb == "caret" || verb == "selection") {
+        auto [module, pane] = codePane(w[1]);
+        const long l1 = ParseLong(w[2]), c1 = ParseLong(w[3]);
+        const long l2 = verb == "caret" ? l1 : ParseLong(w[4]), c2 = verb == "caret" ? c1 : ParseLong(w[5]);
+        if (l1 < 1 || l2 < 1 || l1 > module->CountOfLines() || l2 > module->CountOfLines())
+            throw Failure("a line from 1 to " + std::to_string(module->CountOfLines()) + " in " + w[1]);
+        pane->SetSelection(l1, c1, l2, c2);
+    } else if (verb == "proc") {
+        auto [module, pane] = codePane(w[1]);
+        for (long kind : {0L, 3L, 1L, 2L}) {
+            try {
+                const long line = module->ProcBodyLine(vb::FromUtf8(w[2]), kind);
+                pane->SetSelection(line, 1, line, 1);
+                return;
+            } catch (const vb::Error&) {
+            }
+        }
+        throw Failure("a procedure \"" + w[2] + "\" in " + w[1]);
+    } else if (verb == "controls") {
+        auto component = ide.Component(w[1]);
+        if (!component->HasDesigner()) throw Failure("the component \"" + w[1] + "\" has no designer");
+        component->Activate();
+        auto designer = component->Designer();
+        std::vector<std::shared_ptr<vbide::VBControl>> chosen;
+        for (std::size_t k = 2; k < w.size(); ++k) {
+            std::shared_ptr<vbide::VBControl> found;
+            for (const auto& c : designer->VBControls().Items()) {
+                std::string name = c->Name();
+                const long index = c->Index();
+                if (vb::StrComp(name, w[k], vb::CompareMethod::Text) == 0 ||
+                    (index >= 0 && vb::StrComp(name + "(" + std::to_string(index) + ")", w[k], vb::CompareMethod::Text) == 0)) {
+                    found = c;
+                    break;
+                }
+            }
+            if (!found) throw Failure("a control \"" + w[k] + "\" on " + w[1]);
+            chosen.push_back(found);
+        }
+        designer->Select(chosen.front());
+        for (std::size_t k = 1; k < chosen.size(); ++k) chosen[k]->SetInSelection(true);
+    } else if (verb == "click") {
+        auto control = FindByPath(vbe, w[1]);
+        if (!control) throw Failure("a command bar control at the caption path \"" + w[1] + "\"");
+        if (!control->Execute().Clicked) throw Failure("\"" + w[1] + "\" to be visible and enabled");
+    } else if (verb == "hotkey") {
+        const auto [mods, vk] = ParseHotKey(w[1]);
+        if (!os::PressHotKey(mods, vk)) throw Failure("a registered hot key " + w[1]);
+    } else if (verb == "timer") {
+        os::Advance(w.size() > 1 ? ParseLong(w[1]) : 1000);
+    } else if (IsDialogVerb(verb)) {
+        throw Failure("an open dialog for \"" + verb + "\" (give it after the step that opens the dialog)");
+    } else {
+        throw Failure("a box for \"" + verb + "\" to answer (give it after the step that shows the box)");
+    }
+    os::DoEvents();
+}
+
+std::vector<forms::Form*> ShownForms() {
+    std::vector<forms::Form*> shown;
+    for (forms::Form* f : forms::Screen().Forms())
+        if (f->Visible() && vb::StrComp(f->Name(), "frmProgress", vb::CompareMethod::Text) != 0) shown.push_back(f);
+    return shown;
+}
+
+forms::Form* ShownDialog() {
+    forms::Form* active = forms::Screen().ActiveForm();
+    if (active && active->Visible() && vb::StrComp(active->Name(), "frmProgress", vb::CompareMethod::Text) != 0)
+        return active;
+    const auto shown = ShownForms();
+    return shown.empty() ? nullptr : shown.back();
+}
+
+}  // namespace app

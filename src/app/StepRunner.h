@@ -1,0 +1,21 @@
+// Runs the steps that act in the IDE itself (select, caret, click, hotkey, timer ...), and finds the windows
+// that the person sees after them.
+#pragma once
+
+#include <vector>
+
+#include "app/Ide.h"
+#include "app/Steps.h"
+#include "platform/forms/Form.h"
+
+namespace app {
+
+// Runs one step; throws Failure with what was expected, or the vb::Error the IDE raised.
+void RunStep(const Ide& ide, const Step& step);
+
+// The forms a person sees: visible, without the progress form (a line of its own) and hidden helpers.
+std::vector<forms::Form*> ShownForms();
+// The dialog the person acts on: the active form, else the last one shown.
+forms::Form* ShownDialog();
+
+}  // namespace app
