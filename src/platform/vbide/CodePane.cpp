@@ -26,19 +26,25 @@ std::shared_ptr<vbide::VBE> CodePane::VBE() const {
     return m ? m->VBE() : nullptr;
 }
 
+long CodePane::LastLine() const {
+    auto m = CodeModule();
+    return m ? std::max(1L, m->CountOfLines()) : 1;
+}
+
 void CodePane::GetSelection(long& startLine, long& startColumn, long& endLine, long& endColumn) const {
-    startLine = startLine_;
+    // Lines deleted since the selection was set leave it on the module's last line, as the editor does.
+    const long last = LastLine();
+    startLine = std::min(startLine_, last);
     startColumn = startColumn_;
-    endLine = endLine_;
+    endLine = std::min(endLine_, last);
     endColumn = endColumn_;
 }
 
 void CodePane::SetSelection(long startLine, long startColumn, long endLine, long endColumn) {
     if (startLine < 1 || endLine < 1 || startColumn < 1 || endColumn < 1) vb::Raise(kInvalidArgument);
-    auto m = CodeModule();
-    long count = m ? std::max(1L, m->CountOfLines() + 1) : 1;
-    startLine = std::min(startLine, count);
-    endLine = std::min(endLine, count);
+    const long last = LastLine();
+    startLine = std::min(startLine, last);
+    endLine = std::min(endLine, last);
     if (endLine < startLine || (endLine == startLine && endColumn < startColumn)) {
         std::swap(startLine, endLine);
         std::swap(startColumn, endColumn);
@@ -52,9 +58,7 @@ void CodePane::SetSelection(long startLine, long startColumn, long endLine, long
 
 void CodePane::SetTopLine(long line) {
     if (line < 1) vb::Raise(kInvalidArgument);
-    auto m = CodeModule();
-    long last = m ? std::max(1L, m->CountOfLines()) : 1;
-    topLine_ = std::min(line, last);
+    topLine_ = std::min(line, LastLine());
 }
 
 void CodePane::Show() {

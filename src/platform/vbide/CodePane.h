@@ -24,7 +24,8 @@ public:
 
     // 1-based; the end column is just after the last selected character; a caret has start = end.
     void GetSelection(long& startLine, long& startColumn, long& endLine, long& endColumn) const;
-    // Lines are clipped to the module, columns below 1 raise 5, an end before the start is swapped.
+    // Lines past the module's last line are clamped to it (project_Conventions.h), lines and columns
+    // below 1 raise 5, an end before the start is swapped.
     void SetSelection(long startLine, long startColumn, long endLine, long endColumn);
     long TopLine() const { return topLine_; }
     // Must be positive (else 5); past the last line gives the last line.
@@ -36,6 +37,9 @@ public:
     void Show();
 
 private:
+    // The module's last line (1 for an empty module).
+    long LastLine() const;
+
     std::weak_ptr<vbide::CodeModule> module_;
     long startLine_ = 1, startColumn_ = 1, endLine_ = 1, endColumn_ = 1;
     long topLine_ = 1;

@@ -11,6 +11,9 @@
 //   runs past its end is cut at the end (a procedure's text read as ProcStartLine + 1 for
 //   ProcCountLines lines stays readable for the last procedure); a negative count or a start below 1
 //   for Lines raises kInvalidArgument.
+// - Caret and selection: CodePane.SetSelection clamps a line past the last one to the last line (an
+//   empty module has line 1), so a command that puts the caret below the module's end leaves it on
+//   the last line, and GetSelection never reports a line the module no longer has.
 // - Find: the end column given in is inclusive, the one given out is just after the match (what
 //   SetSelection takes); a pattern match is the longest at the leftmost place (code_Find.h).
 // - Window captions: "<Name> (Code)" and "<Name> (Form)" ... (WindowCaption in Window.h).

@@ -367,6 +367,27 @@ TEST(NewProject, LooksLikeTheProjectTheIdeStartsWith) {
     EXPECT_EQ(ErrorOf([&] { p->Save(); }).Number, 5);
 }
 
+TEST(PanesAndWindows, ACaretOrSelectionPastTheLastLineStaysOnTheLastLine) {
+    Opened o;
+    auto module = o.project->VBComponents()->Item("modMain")->CodeModule();
+    auto pane = module->CodePane();
+    const long last = module->CountOfLines();
+    ASSERT_GT(last, 3);
+    long sl, sc, el, ec;
+    pane->SetSelection(last + 1, 4, last + 1, 4);
+    pane->GetSelection(sl, sc, el, ec);
+    EXPECT_EQ((std::vector<long>{sl, sc, el, ec}), (std::vector<long>{last, 4, last, 4}));
+    EXPECT_NO_THROW(module->Lines(sl, 1)) << "the next command can read the caret's line";
+    pane->SetSelection(2, 1, last + 7, 3);
+    pane->GetSelection(sl, sc, el, ec);
+    EXPECT_EQ((std::vector<long>{sl, sc, el, ec}), (std::vector<long>{2, 1, last, 3}));
+    // Lines deleted under the selection: it is reported on what is left.
+    module->DeleteLines(last - 1, 2);
+    pane->GetSelection(sl, sc, el, ec);
+    EXPECT_EQ(el, last - 2);
+    EXPECT_EQ(ErrorOf([&] { pane->SetSelection(0, 1, 1, 1); }).Number, 5);
+}
+
 TEST(PanesAndWindows, PaneShowSelectionAndWindowClose) {
     Opened o;
     auto comp = o.project->VBComponents()->Item("modMain");
