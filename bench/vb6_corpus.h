@@ -12,6 +12,10 @@ namespace vb6_corpus {
 struct Shape {
     int components = 200;         // modules, classes and forms in turn
     int proceduresPerComponent = 285;  // about 17.5 lines each: ~1M lines in all
+    // Calls between the procedures: each Public Function calls mod0's first one, each second Private Sub
+    // the Sub before it, and the other Private Subs a method of the class cls1 through a typed local and
+    // in a With block (about 19.5 lines a procedure then).
+    bool calls = false;
 };
 
 inline void Put(std::string& out, const std::string& line) {
@@ -19,7 +23,7 @@ inline void Put(std::string& out, const std::string& line) {
     out += "\r\n";
 }
 
-inline std::string Procedures(int component, int count) {
+inline std::string Procedures(int component, int count, bool calls = false) {
     std::string out;
     for (int p = 0; p < count; ++p) {
         const std::string n = "Proc" + std::to_string(component) + "_" + std::to_string(p);
@@ -46,6 +50,23 @@ inline std::string Procedures(int component, int count) {
         }
         Put(out, "    On Error GoTo ErrHandler");
         Put(out, "    Dim i As Long, s As String");
+        if (calls) {
+            const std::string previous = "Proc" + std::to_string(component) + "_" + std::to_string(p - 1);
+            switch (p % 4) {
+                case 0:
+                    if (component != 0 || p != 0) Put(out, "    i = Proc0_0(i, s)");
+                    break;
+                case 2:
+                    Put(out, "    Dim objWorker As New cls1");
+                    Put(out, "    objWorker.Proc1_0 i, s");
+                    Put(out, "    With objWorker");
+                    Put(out, "        .Proc1_4 i, s");
+                    Put(out, "    End With");
+                    break;
+                case 3: Put(out, "    " + previous + " items"); break;
+                default: break;
+            }
+        }
         Put(out, "    For i = LBound(items) To UBound(items)");
         Put(out, "        s = s & items(i) & vbCrLf ' gather");
         Put(out, "        If Len(s) > 1000 Then Exit For");
@@ -119,7 +140,7 @@ inline std::string Generate(const std::filesystem::path& dir, const Shape& shape
                 Put(vbp, "Form=" + file);
                 break;
         }
-        std::string code = Declarations() + Procedures(c, shape.proceduresPerComponent);
+        std::string code = Declarations() + Procedures(c, shape.proceduresPerComponent, shape.calls);
         for (char ch : code)
             if (ch == '\n') ++lines;
         text += code;

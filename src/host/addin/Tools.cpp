@@ -2,9 +2,11 @@
 // loaded, before the IDE creates Connect. One line per subsystem:
 //     host::tools::AddInstaller(&builders::RegisterTools);
 #include "host/ToolEntryPoints.h"
+#include "maintenance/MaintenanceTools.h"
 
 namespace {
 [[maybe_unused]] const bool installed = [] {
+    host::tools::AddInstaller(&maintenance::RegisterTools);
     return true;
 }();
 }  // namespace

@@ -1,0 +1,105 @@
+// The callers search and the unused-procedure report on the generated project with calls between its
+// procedures (vb6_corpus, Shape::calls):
+// - BM_IndexUnusedProceduresAndCallers: the identifier index of every module built afresh, the
+//   unused-procedure report on every module and one List My Callers search; twice the lines should take
+//   at most 2.2 times as long;
+// - BM_ListMyCallersOnce: one search for mod0's Proc0_0, which every module calls, once the index is
+//   built (target: under 50 ms at 1,000,000 lines).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <unistd.h>
+
+#include "ide/colDeclarations.h"
+#include "maintenance/CallerIndex.h"
+#include "maintenance/frmReport.h"
+#include "maintenance/modVBIDEFunctionsCallers.h"
+#include "maintenance/modVBIDEFunctionsReports.h"
+#include "platform/registry/Registry.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "settings/modGeneral.h"
+#include "shared/Globals.h"
+#include "vb6_corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Corpus {
+    std::shared_ptr<vbide::VBE> vbe;
+    std::shared_ptr<vbide::VBProject> project;
+    long lines = 0;
+};
+
+// The project of `components` components (200: about 1,000,000 lines), generated and opened once.
+Corpus& Open(int components) {
+    static std::map<int, Corpus> opened;
+    auto it = opened.find(components);
+    if (it != opened.end()) return it->second;
+    registry::UseStore(registry::OpenStore(":memory:"));
+    modGeneral::CreateDefaultSettings();
+    vb::SetReporter([](const vb::Error&) {});
+    const fs::path dir = fs::temp_directory_path() /
+                         ("qp-bench-maintenance-" + std::to_string(::getpid()) + "-" + std::to_string(components));
+    Corpus c;
+    c.vbe = vbide::VBE::Create();
+    vb6_corpus::Shape shape;
+    shape.components = components;
+    shape.calls = true;
+    c.project = c.vbe->Open(vb6_corpus::Generate(dir, shape, c.lines));
+    fs::remove_all(dir);
+    return opened.emplace(components, std::move(c)).first->second;
+}
+
+std::shared_ptr<frmReport> SearchProc0_0(Corpus& c) {
+    globals::VBEInstance = c.vbe;
+    auto mod0 = c.project->VBComponents()->Item("mod0");
+    c.vbe->SetSelectedVBComponent(mod0);
+    const long title = mod0->CodeModule()->ProcBodyLine("Proc0_0", vbide::vbext_pk_Proc);
+    mod0->CodeModule()->CodePane()->SetSelection(title, 1, title, 1);
+    return modVBIDEFunctions::ListMyCallers(mod0, false, nullptr);
+}
+
+void BM_IndexUnusedProceduresAndCallers(benchmark::State& state) {
+    Corpus& c = Open(static_cast<int>(state.range(0)));
+    globals::VBEInstance = c.vbe;
+    for (auto _ : state) {
+        CallerIndex::Clear();
+        long unused = 0;
+        for (const auto& component : *c.project->VBComponents()) {
+            std::unique_ptr<colDeclarations> result;
+            modVBIDEFunctions::ReportOnUnusedProcedure_CodeModule(*c.project, *component, *component->CodeModule(),
+                                                                  result);
+            unused += result ? result->Count() : 0;
+        }
+        auto report = SearchProc0_0(c);
+        benchmark::DoNotOptimize(unused);
+        benchmark::DoNotOptimize(report->grdResults.Rows());
+    }
+    state.counters["lines"] = static_cast<double>(c.lines);
+    state.SetComplexityN(c.lines);
+}
+BENCHMARK(BM_IndexUnusedProceduresAndCallers)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_ListMyCallersOnce(benchmark::State& state) {
+    Corpus& c = Open(static_cast<int>(state.range(0)));
+    for (const auto& component : *c.project->VBComponents()) CallerIndex::Prepare(*component->CodeModule());
+    long rows = 0;
+    for (auto _ : state) {
+        auto report = SearchProc0_0(c);
+        rows = report->grdResults.Rows() - 1;
+    }
+    state.counters["lines"] = static_cast<double>(c.lines);
+    state.counters["callers"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ListMyCallersOnce)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,122 @@
+#include "maintenance/CallerIndex.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code_Find.h"
+#include "platform/vbide/code_Text.h"
+
+namespace CallerIndex {
+namespace {
+
+using vbide::code_Text::IsIdentChar;
+
+struct WordHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+struct Entry {
+    // The module the entry was built for: a module freed and another allocated at its address must not
+    // inherit its entry.
+    std::weak_ptr<const vbide::CodeModule> owner;
+    std::uint64_t changeCount = 0;
+    std::unordered_map<std::string, std::vector<Hit>, WordHash, std::equal_to<>> words;
+};
+
+std::unordered_map<const vbide::CodeModule*, Entry>& Entries() {
+    static std::unordered_map<const vbide::CodeModule*, Entry> entries;
+    return entries;
+}
+
+// Calls f(word, position) for each run of identifier characters of the text, left to right.
+template <class F>
+void ForEachWord(std::string_view text, F&& f) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!IsIdentChar(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && IsIdentChar(text[j])) ++j;
+        f(text.substr(i, j - i), i);
+        i = j;
+    }
+}
+
+void Build(const vbide::CodeModule& module, Entry& entry) {
+    entry.words.clear();
+    const long n = module.CountOfLines();
+    for (long l = 1; l <= n; ++l) {
+        const auto line = static_cast<std::uint32_t>(l);
+        ForEachWord(module.Lines(l, 1), [&](std::string_view word, std::size_t position) {
+            auto it = entry.words.find(word);
+            if (it == entry.words.end()) it = entry.words.emplace(std::string(word), std::vector<Hit>{}).first;
+            // a word that comes back on the same line keeps its first column
+            if (it->second.empty() || it->second.back().line != line)
+                it->second.push_back({line, static_cast<std::uint32_t>(position + 1)});
+        });
+    }
+    entry.changeCount = module.ChangeCount();
+}
+
+const Entry& EntryOf(const vbide::CodeModule& module) {
+    auto& entries = Entries();
+    auto it = entries.find(&module);
+    if (it != entries.end() && it->second.owner.lock().get() == &module &&
+        it->second.changeCount == module.ChangeCount())
+        return it->second;
+    if (it == entries.end()) {
+        // drop the entries of modules that are gone before the table grows
+        for (auto e = entries.begin(); e != entries.end();)
+            e = e->second.owner.expired() ? entries.erase(e) : std::next(e);
+        it = entries.emplace(&module, Entry{}).first;
+    }
+    it->second.owner = module.weak_from_this();
+    Build(module, it->second);
+    return it->second;
+}
+
+// The longest run of identifier characters in the target: every line that holds the target as a whole
+// word holds this run as a word of its own.
+std::string_view KeyWord(std::string_view target) {
+    std::string_view best;
+    ForEachWord(target, [&](std::string_view word, std::size_t) {
+        if (word.size() > best.size()) best = word;
+    });
+    return best;
+}
+
+}  // namespace
+
+std::vector<Hit> WholeWordHits(const vbide::CodeModule& module, std::string_view target) {
+    if (target.empty()) return {};
+    const std::string_view key = KeyWord(target);
+    const vbide::code_Find::Options options{true, true, false};
+    auto lineHit = [&](long l, std::vector<Hit>& out) {
+        const std::string text = module.Lines(l, 1);
+        std::size_t position = 0, length = 0;
+        if (vbide::code_Find::SearchLine(target, text, 0, text.size(), options, position, length))
+            out.push_back({static_cast<std::uint32_t>(l), static_cast<std::uint32_t>(position + 1)});
+    };
+    std::vector<Hit> out;
+    if (key.empty()) {
+        for (long l = 1; l <= module.CountOfLines(); ++l) lineHit(l, out);
+        return out;
+    }
+    const Entry& entry = EntryOf(module);
+    auto it = entry.words.find(key);
+    if (it == entry.words.end()) return {};
+    if (key.size() == target.size()) return it->second;
+    for (const Hit& h : it->second) lineHit(static_cast<long>(h.line), out);
+    return out;
+}
+
+void Prepare(const vbide::CodeModule& module) { EntryOf(module); }
+
+void Clear() { Entries().clear(); }
+
+}  // namespace CallerIndex

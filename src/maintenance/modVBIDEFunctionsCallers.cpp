@@ -1,0 +1,322 @@
+#include "maintenance/modVBIDEFunctionsCallers.h"
+
+#include <set>
+#include <tuple>
+
+#include "ide/IdeObjects.h"
+#include "ide/colDeclarations.h"
+#include "ide/modCodeMaintainance.h"
+#include "ide/modDeclarations.h"
+#include "ide/modVBIDEFunctions.h"
+#include "maintenance/CallerIndex.h"
+#include "maintenance/frmCancelSearch.h"
+#include "maintenance/frmReport.h"
+#include "platform/forms/User.h"
+#include "platform/os/Timers.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "shared/Globals.h"
+
+namespace modVBIDEFunctions {
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+
+std::shared_ptr<frmReport>& Report() {
+    static std::shared_ptr<frmReport> report;
+    return report;
+}
+std::unique_ptr<frmCancelSearch>& CancelWindow() {
+    static std::unique_ptr<frmCancelSearch> window;
+    return window;
+}
+// The calling lines listed in this search: a line reached by two passes (the type check and the form's
+// own name) is listed once.
+std::set<std::tuple<std::string, std::string, long>>& Listed() {
+    static std::set<std::tuple<std::string, std::string, long>> listed;
+    return listed;
+}
+
+vbide::VBE& IDE() { return ide::Require(globals::VBEInstance); }
+
+void SetMousePointer(long pointer) { forms::Screen().SetMousePointer(pointer); }
+
+// The handler of the search procedures: the normal mouse pointer, then the error form.
+void ReportSearchError(std::string_view procedure) {
+    vb::Error e = vb::ToError(std::current_exception());
+    SetMousePointer(forms::vbDefault);
+    vb::AppendSource(e, kModule, procedure);
+    vb::ReportError(e);
+}
+
+void RefreshCancelWindow() {
+    vb::Quietly([] {
+        if (CancelWindow() && CancelWindow()->IsLoaded()) CancelWindow()->Refresh();
+        os::DoEvents();
+    });
+}
+
+void UnloadCancelWindow() {
+    vb::Quietly([] {
+        if (CancelWindow()) {
+            CancelWindow()->Unload();
+            CancelWindow().reset();
+        }
+    });
+}
+
+void UnloadReport() {
+    vb::Quietly([] {
+        if (Report()) Report()->Unload();
+    });
+    Report().reset();
+}
+
+bool IsSearchedType(long type) {
+    switch (type) {
+        case vbide::vbext_ct_StdModule:
+        case vbide::vbext_ct_ClassModule:
+        case vbide::vbext_ct_VBForm:
+        case vbide::vbext_ct_VBMDIForm:
+        case vbide::vbext_ct_PropPage:
+        case vbide::vbext_ct_UserControl:
+        case vbide::vbext_ct_ActiveXDesigner: return true;
+        default: return false;
+    }
+}
+
+bool IsCallBoundary(std::string_view c) { return c == "(" || c == " "; }
+
+// The cancel window comes forward once, when the search has run longer than the delay.
+void BringCancelWindowForward() {
+    if (blnCancelWindowShown) return;
+    const double elapsed = (vb::Now().value - strSearchStart.value) * 86400.0;
+    if (elapsed <= strCancelWindowDelay) return;
+    vb::Quietly([] {
+        if (CancelWindow()) CancelWindow()->Show(forms::vbModeless);
+    });
+    RefreshCancelWindow();
+    blnCancelWindowShown = true;
+}
+
+// The declarations the type check of a hit on `line` uses: the Dim lines of the procedure that holds the
+// line (none for a line of the declarations section), then the module-level ones given.
+std::unique_ptr<colDeclarations> DeclarationsAt(vbide::CodeModule& module, long line, const std::string& procedure,
+                                                long kind, const colDeclarations* moduleDeclarations) {
+    std::unique_ptr<colDeclarations> decls;
+    if (procedure.empty()) {
+        decls = std::make_unique<colDeclarations>();
+    } else {
+        const long start = module.ProcStartLine(procedure, kind);
+        decls = modDeclarations::Get_Procedure_Declarations(IDE().ActiveVBProject()->Name(), module, start,
+                                                            start + module.ProcCountLines(procedure, kind));
+        if (!decls) vb::Raise(91);
+    }
+    if (moduleDeclarations)
+        for (const auto& d : *moduleDeclarations)
+            decls->Add(d->Original_Name, d->Updated_Name, d->Original_Prefix, d->Updated_Prefix, d->Variable_Type,
+                       d->Scope, d->Project, d->Class, d->Just_Original_Prefix);
+    return decls;
+}
+
+}  // namespace
+
+bool IsWithMemberLine(std::string_view text) { return vb::Left(vb::Trim(text), 1) == "."; }
+
+std::string FindWithVariable(vbide::CodeModule& module, long line) {
+    return vb::Reported(kModule, "FindWithVariable", [&]() -> std::string {
+        for (long l = line; l >= 1; --l) {
+            const std::string text = vb::Trim(module.Lines(l, 1));
+            if (vb::Left(text, 5) != "With ") continue;
+            return vb::Trim(modCodeMaintainance::Remove_Comments(vb::Trim(text.substr(5)), false));
+        }
+        return {};
+    }, std::string{});
+}
+
+bool TypesMatch(const std::string& activeProjectName, const std::string& moduleName, const std::string& qualifier,
+                colDeclarations& declarations) {
+    try {
+        const std::string wanted = activeProjectName + "." + moduleName;
+        const std::string active = IDE().ActiveVBProject()->Name();
+        for (const auto& d : declarations) {
+            if (vb::Left(d->Variable_Type, 4) == "New ") d->Variable_Type = d->Variable_Type.substr(4);
+            if (d->Original_Prefix + d->Original_Name != qualifier || d->Project != active) continue;
+            if (vb::InStr(d->Variable_Type, ".") > 0 ? d->Variable_Type == wanted
+                                                     : d->Project + "." + d->Variable_Type == wanted)
+                return true;
+        }
+        return moduleName == qualifier;
+    } catch (...) {
+        ReportSearchError("TypesMatch");
+        return false;
+    }
+}
+
+bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std::string& name, bool isObjectModule,
+                 const std::string& moduleName, bool addRows, bool sameModule,
+                 const colDeclarations* moduleDeclarations) {
+    bool added = false;
+    try {
+        RefreshCancelWindow();
+        const std::string scanned = module.Name();
+        const long n = vb::Len(name);
+        for (const CallerIndex::Hit& hit : CallerIndex::WholeWordHits(module, name)) {
+            if (blnCancelSearch) return added;
+            BringCancelWindowForward();
+            const long L = static_cast<long>(hit.line);
+            const long column = static_cast<long>(hit.column);
+            const std::string line = module.Lines(L, 1);
+            long kind = 0;
+            const std::string procedure = module.ProcOfLine(L, kind);
+            // a candidate: the name in the code part, outside the procedure itself, not on a Dim line
+            if (vb::InStr(RemoveComments(line, false), name) == 0 || procedure == name || Is_Dim_Line(line)) continue;
+            std::unique_ptr<colDeclarations> decls;
+            std::string qualifier;
+            if (isObjectModule) {
+                decls = DeclarationsAt(module, L, procedure, kind, moduleDeclarations);
+                std::string text = vb::Trim(line);
+                if (IsWithMemberLine(line)) text = vb::Trim(FindWithVariable(module, L) + vb::Trim(line));
+                text = Strip_Line_Number(text);
+                const long dot = vb::InStr(text, ".");
+                if (dot > 0) qualifier = vb::Trim(vb::Left(text, dot - 1));
+            }
+            const bool caller =
+                !qualifier.empty()
+                    ? TypesMatch(IDE().ActiveVBProject()->Name(), moduleName, qualifier, *decls) || scanned == moduleName
+                    : !sameModule || !isObjectModule || scanned == moduleName;
+            if (!caller) continue;
+            if (!isObjectModule && column > 1 && !IsCallBoundary(vb::Mid(line, column - 1, 1))) continue;
+            if (vb::Right(line, n) != name && !IsCallBoundary(vb::Mid(line, column + n, 1))) continue;
+            if (!addRows) return true;
+            if (!Listed().emplace(project.Name(), scanned, L).second) continue;
+            if (Report()) Report()->Add_ListMyCalllers_Item(project.Name(), scanned, procedure, std::to_string(L));
+            added = true;
+        }
+        return false;
+    } catch (...) {
+        ReportSearchError("FindCallers");
+        return false;
+    }
+}
+
+std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponent>& component, bool showReport,
+                                         const std::shared_ptr<vbide::CodeModule>& codeModule) {
+    try {
+        SetMousePointer(forms::vbHourglass);
+        blnCancelSearch = false;
+        os::DoEvents();
+        bool isObject = IsComponentObjectType(component);
+        const long type = component ? static_cast<long>(component->Type()) : 0L;
+        const bool isForm = type == vbide::vbext_ct_VBForm || type == vbide::vbext_ct_VBMDIForm;
+        const std::string formPrefix = isForm ? component->Name() + "." : std::string{};
+        std::shared_ptr<vbide::CodeModule> M = component ? component->CodeModule() : codeModule;
+        vbide::CodeModule& own = ide::Require(M);
+        const std::string modName = own.Name();
+        long line = 0, column = 0, endLine = 0, endColumn = 0, kind = 0;
+        ide::Require(own.CodePane()).GetSelection(line, column, endLine, endColumn);
+        const std::string procName = own.ProcOfLine(line, kind);
+        if (vb::Trim(procName).empty()) {
+            SetMousePointer(forms::vbDefault);
+            return nullptr;
+        }
+        bool useModDecl = false;
+        vb::Quietly([&] {
+            useModDecl = vb::CBool(vb::GetSetting(globals::AppName, "Options", "srtgkhsdfjh46vsdfgshg", "0"));
+        });
+        long scope = 0;
+        for (const auto& m : *own.Members())
+            if (m->Name() == procName) {
+                scope = m->Scope();
+                break;
+            }
+
+        UnloadReport();
+        Report() = std::make_shared<frmReport>();
+        Report()->vbInstance = globals::VBEInstance;
+        Report()->SetupReport(ReportKeys::ListMyCallers);
+        auto activeProject = IDE().ActiveVBProject();
+        const std::string activeName = ide::Require(activeProject).Name();
+        Report()->SetSearchOrigin(activeName, modName, M, procName);
+        Listed().clear();
+
+        UnloadCancelWindow();
+        CancelWindow() = std::make_unique<frmCancelSearch>();
+        CancelWindow()->Show(forms::vbModeless);
+        RefreshCancelWindow();
+        strCancelWindowDelay = 0;
+        vb::Quietly([] {
+            strCancelWindowDelay = vb::Val(vb::GetSetting(globals::AppName, "Options", "43tsdfvsdfgsdfgsdfg", "0"));
+        });
+        strSearchStart = vb::Now();
+        blnCancelWindowShown = false;
+
+        const colDeclarations none;
+        // A Public procedure is searched in every project, a Friend one in every module of its own project
+        // (another project cannot call it), a Private one in its own module.
+        if (scope == vbide::vbext_Public || scope == vbide::vbext_Friend) {
+            for (const auto& project : *IDE().VBProjects()) {
+                if (blnCancelSearch) break;
+                if (scope == vbide::vbext_Friend && project->Name() != activeName) continue;
+                for (const auto& c : *project->VBComponents()) {
+                    if (blnCancelSearch) break;
+                    if (!IsSearchedType(c->Type())) continue;
+                    auto C = c->CodeModule();
+                    if (!C) continue;
+                    if (project->Name() == activeName && C->Name() == modName) {
+                        FindCallers(*activeProject, own, procName, isObject, modName, true, true, &none);
+                        continue;
+                    }
+                    if (isObject) {
+                        std::unique_ptr<colDeclarations> decls;
+                        if (useModDecl) decls = modDeclarations::Get_Module_Declarations(*C);
+                        FindCallers(*project, *C, procName, true, modName, true, true, decls.get());
+                    } else {
+                        FindCallers(*project, *C, procName, false, modName, true, true, &none);
+                    }
+                    if (isForm) FindCallers(*project, *C, formPrefix + procName, false, modName, true, false, &none);
+                }
+            }
+        } else if (!blnCancelSearch && IsSearchedType(type == 0 ? vbide::vbext_ct_StdModule : type)) {
+            isObject = false;
+            FindCallers(*activeProject, own, procName, false, modName, true, false, &none);
+        }
+
+        SetMousePointer(forms::vbDefault);
+        os::DoEvents();
+        const long count =
+            Report()->ReportType() == ReportKeys::ListMyCallers ? Report()->ShowCount_ListMyCallers(procName) : 0;
+        if (!showReport) {
+            UnloadCancelWindow();
+            return Report();
+        }
+        if (count < 1) {
+            UnloadReport();
+            UnloadCancelWindow();
+            forms::MsgBox("No callers found!", forms::vbExclamation);
+            return nullptr;
+        }
+        UnloadCancelWindow();
+        Report()->Show(forms::vbModeless);
+        return nullptr;
+    } catch (...) {
+        ReportSearchError("ListMyCallers");
+        return nullptr;
+    }
+}
+
+std::shared_ptr<frmReport> ListMyCallersWindow() { return Report(); }
+
+void CloseListMyCallers() {
+    UnloadCancelWindow();
+    UnloadReport();
+}
+
+}  // namespace modVBIDEFunctions

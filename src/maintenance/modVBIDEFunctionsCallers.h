@@ -1,0 +1,63 @@
+// List My Callers: the lines of the open projects that call the procedure at the caret.
+//
+// The search is text-based. The lines that hold the procedure's name as a whole word come from the
+// identifier index (CallerIndex); a chain of line tests decides whether each is a call. For a procedure
+// of an object module a call through an object variable counts only when the variable's declared type
+// is that module; with "Use Module Declarations" (srtgkhsdfjh46vsdfgshg) module-level variables count
+// too. Every calling line is listed once, as a row of the shared result window.
+//
+// The IDE root object these procedures work on is the connection global globals::VBEInstance; every
+// entry point sets it before it calls.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/vb/DateTime.h"
+
+class colDeclarations;
+class frmReport;
+
+namespace vbide {
+class VBProject;
+class VBComponent;
+class CodeModule;
+}  // namespace vbide
+
+namespace modVBIDEFunctions {
+
+// The state of the search that runs (the add-in's one thread).
+inline bool blnCancelSearch = false;       // the person asked to stop; cleared when a search starts
+inline double strCancelWindowDelay = 0;    // seconds after the start at which the cancel window comes forward
+inline vb::Date strSearchStart;            // when the search started
+inline bool blnCancelWindowShown = false;  // the cancel window has come forward in this search
+
+// Searches for the callers of the procedure at the caret of the component's code module (of `module`
+// when the component is null). Interactive (showReport): the result window is shown, or "No callers
+// found!"; nothing is returned. Silent: the loaded, hidden window is returned. Null when there is no
+// procedure at the caret.
+std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponent>& component, bool showReport,
+                                         const std::shared_ptr<vbide::CodeModule>& module);
+
+// Scans one module for calls of `name`. addRows: one row per calling line in the shared result window;
+// otherwise true at the first call. isObjectModule switches the type check on; moduleName is the module
+// the checks compare with; sameModule limits unqualified calls; moduleDeclarations (may be null) are
+// added to each line's declarations for the type check.
+bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std::string& name, bool isObjectModule,
+                 const std::string& moduleName, bool addRows, bool sameModule,
+                 const colDeclarations* moduleDeclarations);
+
+// The object expression of the nearest "With " line at or above the line ("" when none).
+std::string FindWithVariable(vbide::CodeModule& module, long line);
+// The qualifier names a variable declared as the module (or is the module's name).
+bool TypesMatch(const std::string& activeProjectName, const std::string& moduleName, const std::string& qualifier,
+                colDeclarations& declarations);
+// The trimmed text starts with ".".
+bool IsWithMemberLine(std::string_view text);
+
+// The shared result window of the last search (null when none is loaded); unloads it and the cancel window.
+std::shared_ptr<frmReport> ListMyCallersWindow();
+void CloseListMyCallers();
+
+}  // namespace modVBIDEFunctions

@@ -1,0 +1,260 @@
+#include "maintenance/modVBIDEFunctionsReports.h"
+
+#include "ide/IdeObjects.h"
+#include "ide/colDeclarations.h"
+#include "ide/modCodeMaintainance.h"
+#include "ide/modDeclarations.h"
+#include "ide/modGeneral.h"
+#include "ide/modVBIDEFunctions.h"
+#include "maintenance/modVBIDEFunctionsCallers.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/Designer.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "shared/Globals.h"
+
+namespace modVBIDEFunctions {
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+
+constexpr std::string_view kFormEvents =
+    ",FORM_ACTIVATE,FORM_CLICK,FORM_DBLCLICK,FORM_DEACTIVATE,FORM_DRAGDROP,FORM_DRAGOVER,FORM_GOTFOCUS,"
+    "FORM_INITIALIZE,FORM_KEYDOWN,FORM_KEYPRESS,FORM_KEYUP,FORM_LINKCLOSE,FORM_LINKERROR,FORM_LINKEXECUTE,"
+    "FORM_LINKOPEN,FORM_LOAD,FORM_LOSTFOCUS,FORM_MOUSEDOWN,FORM_MOUSEMOVE,FORM_MOUSEUP,FORM_OLECOMPLETEDRAG,"
+    "FORM_OLEDRAGDROP,FORM_OLEDRAGOVER,FORM_OLEGIVEFEEDBACK,FORM_OLESETDATA,FORM_OLESTARTDRAG,FORM_PAINT,"
+    "FORM_QUERYUNLOAD,FORM_RESIZE,FORM_TERMINATE,FORM_UNLOAD,";
+constexpr std::string_view kPropertyPageEvents =
+    ",PROPERTYPAGE_APPLYCHANGES,PROPERTYPAGE_CLICK,PROPERTYPAGE_DBLCLICK,PROPERTYPAGE_DRAGDROP,"
+    "PROPERTYPAGE_DRAGOVER,PROPERTYPAGE_EDITPROPERTY,PROPERTYPAGE_GOTFOCUS,PROPERTYPAGE_INITIALIZE,"
+    "PROPERTYPAGE_KEYDOWN,PROPERTYPAGE_KEYPRESS,PROPERTYPAGE_KEYUP,PROPERTYPAGE_LOSTFOCUS,PROPERTYPAGE_MOUSEDOWN,"
+    "PROPERTYPAGE_MOUSEMOVE,PROPERTYPAGE_MOUSEUP,PROPERTYPAGE_OLECOMPLETEDRAG,PROPERTYPAGE_OLEDRAGDROP,"
+    "PROPERTYPAGE_OLEDRAGOVER,PROPERTYPAGE_OLEGIVEFEEDBACK,PROPERTYPAGE_OLESETDATA,PROPERTYPAGE_OLESTARTDRAG,"
+    "PROPERTYPAGE_PAINT,PROPERTYPAGE_SELECTIONCHANGED,PROPERTYPAGE_TERMINATE,";
+constexpr std::string_view kUserControlEvents =
+    ",USERCONTROL_ACCESSKEYPRESS,USERCONTROL_AMBIENTCHANGED,USERCONTROL_ASYNCREADCOMPLETE,"
+    "USERCONTROL_ASYNCREADPROGRESS,USERCONTROL_CLICK,USERCONTROL_DBLCLICK,USERCONTROL_DRAGDROP,"
+    "USERCONTROL_DRAGOVER,USERCONTROL_ENTERFOCUS,USERCONTROL_EXITFOCUS,USERCONTROL_GETDATAMEMBER,"
+    "USERCONTROL_GOTFOCUS,USERCONTROL_HIDE,USERCONTROL_HITTEST,USERCONTROL_INITIALIZE,USERCONTROL_INITPROPERTIES,"
+    "USERCONTROL_KEYDOWN,USERCONTROL_KEYPRESS,USERCONTROL_KEYUP,USERCONTROL_LOSTFOCUS,USERCONTROL_MOUSEDOWN,"
+    "USERCONTROL_MOUSEMOVE,USERCONTROL_MOUSEUP,USERCONTROL_OLECOMPLETEDRAG,USERCONTROL_OLEDRAGDROP,"
+    "USERCONTROL_OLEDRAGOVER,USERCONTROL_OLEGIVEFEEDBACK,USERCONTROL_OLESETDATA,USERCONTROL_OLESTARTDRAG,"
+    "USERCONTROL_PAINT,USERCONTROL_READPROPERTIES,USERCONTROL_RESIZE,USERCONTROL_SHOW,USERCONTROL_TERMINATE,"
+    "USERCONTROL_WRITEPROPERTIES,";
+
+constexpr std::string_view kDescriptionLabel = "Description  :";
+constexpr std::string_view kContinuationMark = "               :";
+
+std::string ActiveProjectName() { return ide::Require(ide::Require(globals::VBEInstance).ActiveVBProject()).Name(); }
+
+// The names of the Subs and Functions of the module below its declarations, in member order.
+std::vector<std::string> ExaminedProcedures(vbide::CodeModule& module) {
+    std::vector<std::string> out;
+    const long declarations = module.CountOfDeclarationLines();
+    for (const auto& m : *module.Members())
+        if (m->Type() == vbide::vbext_mt_Method && m->CodeLocation() > declarations) out.push_back(m->Name());
+    return out;
+}
+
+long RealStart(vbide::CodeModule& module, const std::string& name) {
+    return modGeneral::GetProcedureRealStartLine(module, module.ProcStartLine(name, vbide::vbext_pk_Proc), false);
+}
+
+// The name followed by one of the characters that end a use of a variable.
+bool UsedIn(const std::string& code, const std::string& name) {
+    for (char next : {' ', '.', '(', ')', ',', '\r'})
+        if (code.find(name + next) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+long GetProcEndLine(vbide::CodeModule& module, long startLine, const std::string& procedureName) {
+    return vb::Reported(kModule, "GetProcEndLine", [&]() -> long {
+        long kind = 0;
+        long L = startLine;
+        while (L < module.CountOfLines() && module.ProcOfLine(L, kind) == procedureName) ++L;
+        // a procedure that runs to the module's very last line ends there, not one line before it
+        if (L == module.CountOfLines() && module.ProcOfLine(L, kind) == procedureName) return L;
+        return L - 1;
+    }, 0L);
+}
+
+std::string RemoveDeclarations(std::string_view text) {
+    return vb::Reported(kModule, "RemoveDeclarations", [&]() -> std::string {
+        const long P = vb::InStr(text, "Dim ");
+        if (P == 0) return std::string(text);
+        if (P >= 3 && vb::Mid(text, P - 2, 6) == "ReDim ") return std::string(text);
+        if (P == 1) return {};
+        return vb::Left(text, P - 1);
+    }, std::string{});
+}
+
+std::unique_ptr<colDeclarations> GetIncorrectPrefixes(const colDeclarations* declarations, const PrefixTable& table) {
+    return vb::Reported(kModule, "GetIncorrectPrefixes", [&]() -> std::unique_ptr<colDeclarations> {
+        if (!declarations) vb::Raise(91);
+        auto result = std::make_unique<colDeclarations>();
+        for (const auto& d : *declarations) {
+            // A type may have several rows: a variable is wrong only when its prefix is none of them, and
+            // the type's first row names the prefix it should have.
+            const std::string* wanted = nullptr;
+            bool matches = false;
+            for (const auto& [prefix, type] : table) {
+                if (type != d->Variable_Type) continue;
+                if (!wanted) wanted = &prefix;
+                if (prefix == d->Original_Prefix) matches = true;
+            }
+            if (wanted && !matches)
+                result->Add(d->Original_Name, "", d->Original_Prefix, *wanted, d->Variable_Type, "", "", "",
+                            d->Original_Prefix);
+        }
+        return result;
+    }, std::unique_ptr<colDeclarations>{});
+}
+
+void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& module, std::unique_ptr<colDeclarations>& Result,
+                                         const std::string& projectName) {
+    const PrefixTable table = vb::GetAllSettings(globals::AppName, "VIZ95");
+    if (table.empty()) return;
+    Result = std::make_unique<colDeclarations>();
+    vb::Reported(kModule, "ReportOnVariablePrefixes_CodeModule", [&] {
+        const std::string active = ActiveProjectName();
+        for (const std::string& name : ExaminedProcedures(module)) {
+            const long S = RealStart(module, name);
+            const long E = GetProcEndLine(module, S, name);
+            auto decls = modDeclarations::Get_Procedure_Declarations(projectName, module, S, E);
+            auto wrong = GetIncorrectPrefixes(decls.get(), table);
+            if (!wrong) continue;
+            for (const auto& w : *wrong)
+                Result->Add(w->Original_Name, name, w->Original_Prefix, w->Updated_Prefix, w->Variable_Type,
+                            std::to_string(S), active, module.Name(), "");
+        }
+    });
+}
+
+std::unique_ptr<colDeclarations> GetProcedureVariablesUnused(vbide::CodeModule& module,
+                                                             const colDeclarations* declarations, long firstLine,
+                                                             long lastLine) {
+    return vb::Reported(kModule, "GetProcedureVariablesUnused", [&]() -> std::unique_ptr<colDeclarations> {
+        std::string code;
+        for (long l = firstLine; l <= lastLine; ++l)
+            code += RemoveDeclarations(modCodeMaintainance::Remove_Comments(module.Lines(l, 1), false)) + "\r";
+        if (!declarations) vb::Raise(91);
+        auto result = std::make_unique<colDeclarations>();
+        for (const auto& d : *declarations) {
+            std::string name = d->Original_Prefix + d->Original_Name;
+            if (const long bracket = vb::InStr(name, "("); bracket > 0) name = vb::Left(name, bracket - 1);
+            if (!UsedIn(code, name))
+                result->Add(d->Original_Name, "", "", "", d->Variable_Type, "", "", "", d->Original_Prefix);
+        }
+        return result;
+    }, std::unique_ptr<colDeclarations>{});
+}
+
+void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& module, std::unique_ptr<colDeclarations>& Result,
+                                        const std::string& /*projectName: the active project is used*/) {
+    Result = std::make_unique<colDeclarations>();
+    vb::Reported(kModule, "ReportOnUnusedVariables_CodeModule", [&] {
+        const std::string active = ActiveProjectName();
+        for (const std::string& name : ExaminedProcedures(module)) {
+            const long S = RealStart(module, name);
+            const long E = GetProcEndLine(module, S, name);
+            auto decls = modDeclarations::Get_Procedure_Declarations(active, module, S, E);
+            auto unused = GetProcedureVariablesUnused(module, decls.get(), S, E);
+            if (!unused) continue;
+            for (const auto& u : *unused)
+                Result->Add(u->Original_Name, name, "", "", u->Variable_Type, std::to_string(S), active,
+                            module.Name(), u->Just_Original_Prefix);
+        }
+    });
+}
+
+bool IsStandardEventProcedure(long componentType, std::string_view procedureName) {
+    bool result = false;
+    vb::Quietly([&] {
+        std::string upper = vb::UCase(procedureName);
+        auto inList = [&](std::string_view list) {
+            return list.find("," + upper + ",") != std::string_view::npos;
+        };
+        switch (componentType) {
+            case vbide::vbext_ct_ClassModule:
+                result = procedureName == "Class_Initialize" || procedureName == "Class_Terminate";
+                break;
+            case vbide::vbext_ct_VBForm: result = inList(kFormEvents); break;
+            case vbide::vbext_ct_VBMDIForm:
+                if (vb::Left(upper, 8) == "MDIFORM_") upper = "FORM_" + upper.substr(8);
+                result = inList(kFormEvents);
+                break;
+            case vbide::vbext_ct_PropPage: result = inList(kPropertyPageEvents); break;
+            case vbide::vbext_ct_UserControl: result = inList(kUserControlEvents); break;
+            default: break;
+        }
+    });
+    return result;
+}
+
+bool IsControlEventProcedure(std::string_view procedureName, std::string_view controlList) {
+    if (vb::Trim(controlList).empty()) return false;
+    const long P = vb::InStr(procedureName, "_");
+    if (P == 0) return false;
+    return vb::InStr(controlList, "PRIVATE SUB " + vb::UCase(vb::Left(procedureName, P))) > 0;
+}
+
+std::string DescriptionOfProcedure(vbide::CodeModule& module, const std::string& name, long startLine) {
+    return vb::Reported(kModule, "DescriptionOfProcedure", [&]() -> std::string {
+        if (startLine == 0) return {};
+        long kind = 0;
+        for (long k = startLine;;) {
+            if (module.ProcOfLine(k, kind) != name) return {};
+            if (--k == 0) return {};
+            const std::string candidate = vb::Trim(module.Lines(k, 1));
+            if (vb::InStr(candidate, kDescriptionLabel) == 0) continue;
+            std::string value = vb::Replace(vb::Replace(candidate, kDescriptionLabel, ""), "'", "");
+            if (!value.empty() && value[0] != ' ') value.erase(0, 1);
+            for (long n = 1; k + n <= module.CountOfLines(); ++n) {
+                const std::string next = module.Lines(k + n, 1);
+                if (vb::InStr(next, kContinuationMark) == 0) break;
+                value = vb::Replace(value + vb::Trim(next), kContinuationMark, "");
+            }
+            value = vb::Trim(value);
+            return value == "*" ? std::string{} : value;
+        }
+    }, std::string{});
+}
+
+void ReportOnUnusedProcedure_CodeModule(vbide::VBProject& project, vbide::VBComponent& component,
+                                        vbide::CodeModule& module, std::unique_ptr<colDeclarations>& Result) {
+    Result = std::make_unique<colDeclarations>();
+    vb::Reported(kModule, "ReportOnUnusedProcedure_CodeModule", [&] {
+        std::string controls;
+        if (component.HasDesigner())
+            for (const auto& c : ide::Require(component.Designer()).VBControls())
+                controls += "Private Sub " + c->Name() + "_,";
+        controls = vb::UCase(controls);
+        const std::string active = ActiveProjectName();
+        const long declarations = module.CountOfDeclarationLines();
+        for (const auto& m : *module.Members()) {
+            const bool standard = IsStandardEventProcedure(component.Type(), m->Name());
+            const bool control = IsControlEventProcedure(m->Name(), controls);
+            if (m->Scope() != vbide::vbext_Private || m->Type() != vbide::vbext_mt_Method || standard || control ||
+                m->CodeLocation() <= declarations)
+                continue;
+            const long S = RealStart(module, m->Name());
+            // this search is neither shown nor stopped by an earlier cancelled one
+            strSearchStart = vb::Date{vb::Now().value + 365};
+            blnCancelWindowShown = true;
+            blnCancelSearch = false;
+            if (FindCallers(project, module, m->Name(), false, component.Name(), false, true, nullptr)) continue;
+            Result->Add(component.Name(), m->Name(), Find_Procedure_Return_Type(module, S, false),
+                        DescriptionOfProcedure(module, m->Name(), S), Find_Procedure_Type(module, S, false),
+                        std::to_string(S), active, "", "");
+        }
+    });
+}
+
+}  // namespace modVBIDEFunctions

@@ -1,0 +1,155 @@
+// List My Callers on the Callers fixture: which lines are calls, the rows of the result window, the
+// interactive window and its jump to the code, and the identifier index against the IDE's Find.
+#include <filesystem>
+#include <set>
+
+#include "../bench/vb6_corpus.h"
+#include "MaintenanceFixture.h"
+#include "platform/forms/CommonControls.h"
+
+namespace maintenancetest {
+namespace {
+
+struct CallerRow {
+    std::string module, procedure, line;  // the line as its trimmed text
+};
+
+struct CallerCase {
+    std::string name;
+    std::string module, procedure;
+    std::string useModuleDeclarations;
+    std::vector<CallerRow> rows;  // in the order of the window
+};
+
+class CallerSearch : public MaintenanceTest {};
+
+TEST_F(CallerSearch, ListsEveryCallingLineOnceAndNothingElse) {
+    const CallerCase cases[] = {
+        {"public Sub: with Call and parentheses, and as a statement; not module-qualified nor in a comment",
+         "modUtil", "DoWork", "0",
+         {{"modMain", "Main", "Call DoWork(1)"}, {"modMain", "Main", "DoWork 2"}}},
+        {"private Sub called twice in its own module", "modUtil", "Helper", "0",
+         {{"modUtil", "UsesHelper", "Helper"}, {"modUtil", "UsesHelper", "Call Helper()"}}},
+        {"a procedure that only calls itself", "modUtil", "SelfOnly", "0", {}},
+        {"class method: typed locals (with New), a With block; not another type, not after Call, not a module "
+         "variable without the option",
+         "clsWorker", "Run", "0",
+         {{"modMain", "UseWorker", "objWorker.Run"}, {"modMain", "UseWorker", "objMade.Run"},
+          {"modMain", "UseWorker", ".Run"}}},
+        {"class method with Use Module Declarations: the module-level variable too", "clsWorker", "Run", "1",
+         {{"modMain", "UseWorker", "objWorker.Run"}, {"modMain", "UseWorker", "objMade.Run"},
+          {"modMain", "UseWorker", ".Run"}, {"modMain", "UseWorker", "mobjWorker.Run"}}},
+        {"Friend method: called from another module of the project", "clsWorker", "Prepare", "0",
+         {{"modMain", "UseWorker", "objWorker.Prepare"}}},
+        {"form method: the line that begins with the form's name once, the Call line, the form's own call",
+         "frmMain", "ShowTotals", "0",
+         {{"modMain", "UseForm", "frmMain.ShowTotals"}, {"modMain", "UseForm", "Call frmMain.ShowTotals"},
+          {"frmMain", "cmdOK_Click", "ShowTotals"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetOption("srtgkhsdfjh46vsdfgshg", c.useModuleDeclarations);
+        CaretOn(c.module, c.procedure);
+        auto report = modVBIDEFunctions::ListMyCallers(Component(c.module), false, nullptr);
+        ASSERT_NE(report, nullptr);
+        std::vector<std::vector<std::string>> expected;
+        for (const auto& r : c.rows)
+            expected.push_back({"Callers", r.module, r.procedure, std::to_string(LineOf(r.module, r.line))});
+        EXPECT_EQ(Rows(*report), expected);
+        EXPECT_FALSE(report->Visible());
+        EXPECT_TRUE(errors.errors.empty());
+    }
+}
+
+TEST_F(CallerSearch, AProcedureWithoutCallersSaysSoAndLeavesNoWindow) {
+    CaretOn("modUtil", "SelfOnly");
+    EXPECT_EQ(modVBIDEFunctions::ListMyCallers(Component("modUtil"), true, nullptr), nullptr);
+    ASSERT_EQ(user.Boxes().size(), 1u);
+    EXPECT_EQ(user.Boxes()[0].Prompt, "No callers found!");
+    EXPECT_EQ(user.Boxes()[0].Buttons, forms::vbExclamation);
+    EXPECT_EQ(modVBIDEFunctions::ListMyCallersWindow(), nullptr);
+}
+
+TEST_F(CallerSearch, TheShownWindowCountsTheCallersAndJumpsToTheLineOfARow) {
+    CaretOn("modUtil", "DoWork");
+    modVBIDEFunctions::ListMyCallers(Component("modUtil"), true, nullptr);
+    auto report = modVBIDEFunctions::ListMyCallersWindow();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->Visible());
+    EXPECT_EQ(report->StatusBar1.AllPanels()(1).Text, "Procedure DoWork called 2 time(s).");
+    Act(*report, forms::FormAction::Kind::Choose, "grdResults", "2,0");
+    Act(*report, forms::FormAction::Kind::DblClick, "grdResults");
+    const long line = LineOf("modMain", "DoWork 2");
+    auto pane = vbe->ActiveCodePane();  // the jump showed the module's pane
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->CodeModule().get(), &Module("modMain"));
+    EXPECT_EQ(pane->TopLine(), line);
+    long l1 = 0, c1 = 0, l2 = 0, c2 = 0;
+    pane->GetSelection(l1, c1, l2, c2);
+    EXPECT_EQ(std::vector<long>({l1, c1, l2, c2}), std::vector<long>({line, 1, line, 1}));
+}
+
+TEST_F(CallerSearch, TheCallerListIsQualifiedAgainstTheSearchedModuleWhereverTheSelectionIsNow) {
+    CaretOn("modUtil", "DoWork");
+    auto report = modVBIDEFunctions::ListMyCallers(Component("modUtil"), false, nullptr);
+    ASSERT_NE(report, nullptr);
+    vbe->SetSelectedVBComponent(Component("modMain"));
+    report->Add_ListMyCalllers_Item("Callers", "modUtil", "UsesHelper", "13");
+    report->Add_ListMyCalllers_Item("Other", "modUtil", "FromOther", "1");
+    report->Add_ListMyCalllers_Item("Other", "modOther", "Elsewhere", "1");
+    EXPECT_EQ(report->GetCallers(), "modMain.Main, modMain.Main, UsesHelper, Other.FromOther, modOther.Elsewhere");
+}
+
+// The lines the IDE's Find reaches when it is run from hit to hit, whole word and case-sensitive.
+std::vector<std::pair<long, long>> FindLoop(const vbide::CodeModule& module, const std::string& target) {
+    std::vector<std::pair<long, long>> hits;
+    long line = 1;
+    while (line <= module.CountOfLines()) {
+        long sl = line, sc = 1, el = -1, ec = -1;
+        if (!module.Find(target, sl, sc, el, ec, true, true, false)) break;
+        hits.emplace_back(sl, sc);
+        line = sl + 1;
+    }
+    return hits;
+}
+
+void ExpectIndexAgreesWithFind(const vbide::VBProject& project, std::size_t namesPerModule) {
+    for (const auto& component : *project.VBComponents()) {
+        const auto& module = *component->CodeModule();
+        std::set<std::string> names = {"frmMain.ShowTotals", "modUtil.DoWork", "Me.Uncalled2"};
+        for (long l = 1; l <= module.CountOfLines() && names.size() < namesPerModule; ++l)
+            for (const auto& word : vb::Split(module.Lines(l, 1), " "))
+                if (!word.empty()) names.insert(vb::Replace(vb::Replace(word, "(", ""), ")", ""));
+        for (const auto& name : names) {
+            std::vector<std::pair<long, long>> indexed;
+            for (const auto& h : CallerIndex::WholeWordHits(module, name))
+                indexed.emplace_back(static_cast<long>(h.line), static_cast<long>(h.column));
+            ASSERT_EQ(indexed, FindLoop(module, name)) << component->Name() << ": " << name;
+        }
+    }
+}
+
+TEST_F(CallerSearch, TheIndexReachesTheLinesOfTheFindLoopOnTheFixturesAndTheCorpus) {
+    ExpectIndexAgreesWithFind(*project, 400);
+    auto reports = vbe->Open(std::string(QP_FIXTURES_DIR) + "/maintenance/Reports/Reports.vbp");
+    ExpectIndexAgreesWithFind(*reports, 400);
+    const auto dir = std::filesystem::temp_directory_path() / ("qp-maintenance-corpus-" + std::to_string(::getpid()));
+    long lines = 0;
+    auto corpus = vbe->Open(vb6_corpus::Generate(dir, {6, 8}, lines));
+    ExpectIndexAgreesWithFind(*corpus, 150);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(CallerSearch, TheIndexFollowsAChangedModule) {
+    vbide::CodeModule& m = Module("modMain");
+    ASSERT_EQ(CallerIndex::WholeWordHits(m, "DoWork").size(), 4u);  // the two calls, the qualified one, the comment
+    m.InsertLines(LineOf("modMain", "DoWork 2"), "    x = 1: DoWork 4");
+    const auto hits = CallerIndex::WholeWordHits(m, "DoWork");
+    ASSERT_EQ(hits.size(), 5u);
+    EXPECT_EQ(hits[1].column, 12u);
+    m.ReplaceLine(LineOf("modMain", "x = 1: DoWork 4"), "    x = 1");
+    EXPECT_EQ(CallerIndex::WholeWordHits(m, "DoWork").size(), 4u);
+}
+
+}  // namespace
+}  // namespace maintenancetest
