@@ -78,6 +78,8 @@ void HostUser::Fail(const std::string& message) {
 
 bool HostUser::NextIs(bool (*test)(std::string_view)) { return !steps_.empty() && test(steps_.front().words[0]); }
 
+void HostUser::PrintText(const std::string& heading, const std::string& text) { Out(heading + "\n" + Indented(text)); }
+
 void HostUser::Print(const forms::Form& form, const char* how) {
     Out(std::string(how) + " " + form.Name() + " \"" + form.Caption() + "\"\n" + Indented(form.Render()));
 }

@@ -24,6 +24,8 @@ public:
     void ActOn(forms::Form& form);
     // Prints a form as it appears.
     static void Print(const forms::Form& form, const char* how);
+    // Prints a text under a heading line, indented as a form's rendering is.
+    static void PrintText(const std::string& heading, const std::string& text);
 
     // The step under way, named in the failures it causes ("step 2 (click ...)").
     void SetCurrent(std::string label) { current_ = std::move(label); }

@@ -33,6 +33,7 @@ int RunSession(Options options) {
                 // Dialog steps after a step that left a modeless dialog open act on it.
                 if (forms::Form* open = ShownDialog()) {
                     user.ActOn(*open);
+                    if (open->IsLoaded() && open->Visible()) HostUser::Print(*open, "window");
                     if (auto f = user.TakeFailure(); !f.empty()) failure = f;
                     continue;
                 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "app/HostUser.h"
 #include "platform/forms/Form.h"
 #include "platform/os/HotKeys.h"
 #include "platform/os/Timers.h"
@@ -134,6 +135,8 @@ void RunStep(const Ide& ide, const Step& step) {
         if (!os::PressHotKey(mods, vk)) throw Failure("a registered hot key " + w[1]);
     } else if (verb == "timer") {
         os::Advance(w.size() > 1 ? ParseLong(w[1]) : 1000);
+    } else if (verb == "clipboard") {
+        HostUser::PrintText("clipboard", os::Clipboard::GetText());
     } else if (IsDialogVerb(verb)) {
         throw Failure("an open dialog for \"" + verb + "\" (give it after the step that opens the dialog)");
     } else {

@@ -10,6 +10,7 @@
 //                                    then each caption; '|' may separate instead of '/'; ampersands optional
 //   hotkey Ctrl+Shift+H              presses a global hot key
 //   timer [MILLISECONDS]             lets the timers run (1000 ms by default)
+//   clipboard                        prints the text the clipboard holds
 // Acting on the dialog that a step opened (these follow the step that opens it):
 //   set CONTROL "VALUE" | type CONTROL "KEYS" | press CONTROL | dblclick CONTROL | choose CONTROL "ITEM"
 //   check CONTROL [ITEM] | uncheck CONTROL [ITEM] | focus CONTROL | key CODE [SHIFT] | close

@@ -35,7 +35,7 @@ constexpr const char* kUsage =
     "  --answers         fail when a message box or dialog comes without an answer in the steps\n"
     "steps (one per argument, or one per line of the script):\n"
     "  select COMP | caret COMP LINE COL | selection COMP L1 C1 L2 C2 | proc COMP PROCEDURE\n"
-    "  controls FORM CTL... | click \"BAR/CAPTION/...\" | hotkey Ctrl+Shift+KEY | timer [MS]\n"
+    "  controls FORM CTL... | click \"BAR/CAPTION/...\" | hotkey Ctrl+Shift+KEY | timer [MS] | clipboard\n"
     "  after a step that opens a dialog: set CTL VALUE | type CTL KEYS | press CTL | dblclick CTL\n"
     "      choose CTL ITEM | check CTL [ITEM] | uncheck CTL [ITEM] | focus CTL | key CODE [SHIFT] | close\n"
     "  after a step that shows a box: answer Yes|No|OK|Cancel|Abort|Retry|Ignore | input TEXT\n"
