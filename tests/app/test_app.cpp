@@ -247,6 +247,38 @@ TEST_F(HostProgram, DialogsAndMessageBoxesArePrintedAndAnsweredFromTheSteps) {
         << missing.err;
 }
 
+TEST_F(HostProgram, SqlFormatterShowsTheCodeAndPutsItOnTheClipboard) {
+    const auto before = Snapshot();
+    const std::string statement =
+        "SELECT CustomerID, CompanyName, ContactName, Phone FROM Customers WHERE Country = 'UK' ORDER BY CompanyName";
+    const Result r = Run({project_, "click 'Add-Ins/SQL Formatter'", "set txtOldString \"" + statement + "\"",
+                          "press cmdFormat", "clipboard"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::vector<std::string> lines = {"Dim strSql As String ", "",
+                                            "strSql = \"SELECT CustomerID, CompanyName, ContactName, \" _",
+                                            "       & \"Phone FROM Customers WHERE Country = 'UK' ORDER \" _",
+                                            "       & \"BY CompanyName\""};
+    // The window after the press, its output box as its rendering shows it, then the clipboard's text.
+    std::string rendered, clipboard = "clipboard\n";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (char c : lines[i]) rendered += c == '"' ? std::string("\\\"") : std::string(1, c);
+        if (i + 1 < lines.size()) rendered += "\\r\\n";
+        clipboard += "  " + lines[i] + "\n";
+    }
+    const std::size_t window = r.out.find("window frmSQLFormatter \"SQL Formatter\"\n", r.out.find("> press cmdFormat"));
+    ASSERT_NE(window, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("TextBox txtNewString", window), std::string::npos);
+    EXPECT_NE(r.out.find(" \"" + rendered + "\"", window), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(clipboard, window), std::string::npos) << r.out;
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(r.err.find("saved "), std::string::npos) << r.err;
+
+    // Its hot key (stored as 81/6: Q with Ctrl and Alt) opens the same window.
+    const Result key = Run({project_, "hotkey Ctrl+Alt+Q"});
+    ASSERT_EQ(key.status, 0) << key.err;
+    EXPECT_NE(key.out.find("window frmSQLFormatter \"SQL Formatter\"\n"), std::string::npos) << key.out;
+}
+
 TEST_F(HostProgram, RegisterAndUnregisterTheAddInEntry) {
     const Result reg = Run({"register"});
     ASSERT_EQ(reg.status, 0) << reg.err;
