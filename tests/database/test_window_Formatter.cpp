@@ -166,6 +166,16 @@ TEST_F(WindowTest, CloseAndEscUnloadTheWindowAndTheNextLaunchStartsAfresh) {
     EXPECT_TRUE(forms::ShownMessageBoxes().empty());
 }
 
+TEST_F(WindowTest, F1OpensTheHelpOnceFromAnyControl) {
+    frmSQLFormatter& w = Launch();
+    w.txtLineLen.UserClick();
+    w.PressKey(112);
+    ASSERT_EQ(forms::ShownMessageBoxes().size(), 1u) << "the help file is not shipped: its warning, once";
+    EXPECT_NE(forms::ShownMessageBoxes()[0].Prompt.find("QorvexPlim.chm, appears to be missing"), std::string::npos);
+    w.mnuContentsFile.UserClick();
+    EXPECT_EQ(forms::ShownMessageBoxes().size(), 2u);
+}
+
 TEST_F(WindowTest, TheRenderingMatchesItsFixture) {
     frmSQLFormatter& w = Launch();
     EXPECT_EQ(w.Render(), Golden("frmSQLFormatter.txt"));
