@@ -345,16 +345,15 @@ constexpr int kMaxContinuations = 24;
 }  // namespace
 
 std::string Prepare(std::string_view pasted, bool doubleToSingleQuotes) {
-    std::string text = modGeneral::AddBlankSpaceToTextInMultiLineTextBoxString(pasted);
-    // A line feed on its own ends a line as well.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
-            text.insert(i, 1, ' ');
-            ++i;
-        }
+    const std::string withBlanks = modGeneral::AddBlankSpaceToTextInMultiLineTextBoxString(pasted);
+    std::string text;
+    text.reserve(withBlanks.size());
+    for (std::size_t i = 0; i < withBlanks.size(); ++i) {
+        const char c = withBlanks[i];
+        // A line feed on its own ends a line as well.
+        if (c == '\n' && (i == 0 || withBlanks[i - 1] != '\r')) text += ' ';
+        text += c == '\t' ? ' ' : c == '"' && doubleToSingleQuotes ? '\'' : c;
     }
-    std::replace(text.begin(), text.end(), '\t', ' ');
-    if (doubleToSingleQuotes) std::replace(text.begin(), text.end(), '"', '\'');
 
     // The line break after a "--" comment is the comment's end: it stays when more follows.
     const std::vector<Token> tokens = Tokenize(text);
