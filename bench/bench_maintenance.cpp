@@ -85,7 +85,12 @@ void BM_IndexUnusedProceduresAndCallers(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(c.lines);
     state.SetComplexityN(c.lines);
 }
-BENCHMARK(BM_IndexUnusedProceduresAndCallers)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_IndexUnusedProceduresAndCallers)
+    ->Arg(100)
+    ->Arg(200)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_ListMyCallersOnce(benchmark::State& state) {
     Corpus& c = Open(static_cast<int>(state.range(0)));

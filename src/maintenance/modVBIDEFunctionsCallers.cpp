@@ -109,13 +109,14 @@ void BringCancelWindowForward() {
 // The declarations the type check of a hit on `line` uses: the Dim lines of the procedure that holds the
 // line (none for a line of the declarations section), then the module-level ones given.
 std::unique_ptr<colDeclarations> DeclarationsAt(vbide::CodeModule& module, long line, const std::string& procedure,
-                                                long kind, const colDeclarations* moduleDeclarations) {
+                                                long kind, const colDeclarations* moduleDeclarations,
+                                                const std::string& activeProjectName) {
     std::unique_ptr<colDeclarations> decls;
     if (procedure.empty()) {
         decls = std::make_unique<colDeclarations>();
     } else {
         const long start = module.ProcStartLine(procedure, kind);
-        decls = modDeclarations::Get_Procedure_Declarations(IDE().ActiveVBProject()->Name(), module, start,
+        decls = modDeclarations::Get_Procedure_Declarations(activeProjectName, module, start,
                                                             start + module.ProcCountLines(procedure, kind));
         if (!decls) vb::Raise(91);
     }
@@ -167,6 +168,13 @@ bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std
     try {
         RefreshCancelWindow();
         const std::string scanned = module.Name();
+        // a project reads its name from its file's lines: once per scan, not once per line
+        const std::string projectName = project.Name();
+        std::string activeName;
+        auto active = [&]() -> const std::string& {
+            if (activeName.empty()) activeName = IDE().ActiveVBProject()->Name();
+            return activeName;
+        };
         const long n = vb::Len(name);
         for (const CallerIndex::Hit& hit : CallerIndex::WholeWordHits(module, name)) {
             if (blnCancelSearch) return added;
@@ -181,7 +189,7 @@ bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std
             std::unique_ptr<colDeclarations> decls;
             std::string qualifier;
             if (isObjectModule) {
-                decls = DeclarationsAt(module, L, procedure, kind, moduleDeclarations);
+                decls = DeclarationsAt(module, L, procedure, kind, moduleDeclarations, active());
                 std::string text = vb::Trim(line);
                 if (IsWithMemberLine(line)) text = vb::Trim(FindWithVariable(module, L) + vb::Trim(line));
                 text = Strip_Line_Number(text);
@@ -190,14 +198,14 @@ bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std
             }
             const bool caller =
                 !qualifier.empty()
-                    ? TypesMatch(IDE().ActiveVBProject()->Name(), moduleName, qualifier, *decls) || scanned == moduleName
+                    ? TypesMatch(active(), moduleName, qualifier, *decls) || scanned == moduleName
                     : !sameModule || !isObjectModule || scanned == moduleName;
             if (!caller) continue;
             if (!isObjectModule && column > 1 && !IsCallBoundary(vb::Mid(line, column - 1, 1))) continue;
             if (vb::Right(line, n) != name && !IsCallBoundary(vb::Mid(line, column + n, 1))) continue;
             if (!addRows) return true;
-            if (!Listed().emplace(project.Name(), scanned, L).second) continue;
-            if (Report()) Report()->Add_ListMyCalllers_Item(project.Name(), scanned, procedure, std::to_string(L));
+            if (!Listed().emplace(projectName, scanned, L).second) continue;
+            if (Report()) Report()->Add_ListMyCalllers_Item(projectName, scanned, procedure, std::to_string(L));
             added = true;
         }
         return false;
@@ -264,13 +272,14 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
         if (scope == vbide::vbext_Public || scope == vbide::vbext_Friend) {
             for (const auto& project : *IDE().VBProjects()) {
                 if (blnCancelSearch) break;
-                if (scope == vbide::vbext_Friend && project->Name() != activeName) continue;
+                const bool activeOne = project->Name() == activeName;
+                if (scope == vbide::vbext_Friend && !activeOne) continue;
                 for (const auto& c : *project->VBComponents()) {
                     if (blnCancelSearch) break;
                     if (!IsSearchedType(c->Type())) continue;
                     auto C = c->CodeModule();
                     if (!C) continue;
-                    if (project->Name() == activeName && C->Name() == modName) {
+                    if (activeOne && C->Name() == modName) {
                         FindCallers(*activeProject, own, procName, isObject, modName, true, true, &none);
                         continue;
                     }
