@@ -84,14 +84,18 @@ long MsgBox(std::string_view prompt, long buttons, std::string_view title) {
     return box.Result;
 }
 
-std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+std::optional<std::string> InputBoxAnswer(std::string_view prompt, std::string_view title, std::string_view defaultText) {
     InputBoxRecord box;
     box.Prompt = std::string(prompt);
     box.Title = title.empty() ? App().EffectiveTitle() : std::string(title);
     box.Default = std::string(defaultText);
     box.Result = CurrentUser().AnswerInputBox(box);
     S().inputs.push_back(box);
-    return box.Result.value_or(std::string());
+    return box.Result;
+}
+
+std::string InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+    return InputBoxAnswer(prompt, title, defaultText).value_or(std::string());
 }
 
 const std::vector<MessageBoxRecord>& ShownMessageBoxes() { return S().boxes; }

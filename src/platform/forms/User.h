@@ -85,6 +85,9 @@ struct InputBoxRecord {
 long MsgBox(std::string_view prompt, long buttons = vbOKOnly, std::string_view title = {});
 // InputBox(prompt[, title][, default]): the text, "" when cancelled.
 std::string InputBox(std::string_view prompt, std::string_view title = {}, std::string_view defaultText = {});
+// The same box, telling Cancel (nullopt) from an empty entry.
+std::optional<std::string> InputBoxAnswer(std::string_view prompt, std::string_view title = {},
+                                          std::string_view defaultText = {});
 
 const std::vector<MessageBoxRecord>& ShownMessageBoxes();
 const std::vector<InputBoxRecord>& ShownInputBoxes();

@@ -130,6 +130,16 @@ TEST_F(ScriptedUserTest, InputBoxGivesTheAnswerOrEmptyOnCancel) {
     EXPECT_FALSE(ShownInputBoxes()[1].Result.has_value());
 }
 
+TEST_F(ScriptedUserTest, InputBoxAnswerTellsCancelFromAnEmptyEntry) {
+    user.AnswerInputBox("").CancelInputBox();
+    const auto empty = InputBoxAnswer("Value?");
+    const auto cancelled = InputBoxAnswer("Value?");
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(*empty, "");
+    EXPECT_FALSE(cancelled.has_value());
+    EXPECT_EQ(ShownInputBoxes().size(), 2u);
+}
+
 TEST_F(ScriptedUserTest, ScriptsReadFromTextDriveTheSameDialog) {
     user.Parse(
         "# a comment\n"
