@@ -1,6 +1,7 @@
 #include "settings/modRegistry.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/vb/Conversions.h"
 
@@ -82,21 +83,25 @@ std::string RegDataText(registry::DWORD type, const std::string& data) {
     }
 }
 
-std::string GetRegValue(HKEY root, std::string_view subKey, std::string_view valueName) {
+std::optional<std::string> ReadRegValue(HKEY root, std::string_view subKey, std::string_view valueName) {
     try {
         OpenKey key;
         if (!key.Open(root, subKey)) {
-            return std::string(NotFound);
+            return std::nullopt;
         }
         registry::DWORD type = 0;
         std::string data;
         if (registry::RegQueryValueEx(key.Handle(), valueName, type, data) != registry::ERROR_SUCCESS) {
-            return std::string(NotFound);
+            return std::nullopt;
         }
         return RegDataText(type, data);
     } catch (...) {
-        return std::string(NotFound);
+        return std::nullopt;
     }
+}
+
+std::string GetRegValue(HKEY root, std::string_view subKey, std::string_view valueName) {
+    return ReadRegValue(root, subKey, valueName).value_or(std::string(NotFound));
 }
 
 void SaveRegValue(HKEY root, std::string_view subKey, std::string_view valueName, long type, const RegData& value) {
@@ -146,27 +151,41 @@ std::string EnumRegKey(HKEY root, std::string_view subKey, const long& index) {
     }
 }
 
-std::array<std::string, 3> EnumRegValue(HKEY root, std::string_view subKey, const long& index) {
-    std::array<std::string, 3> answer{"0", "", std::string(NotFound)};
+namespace {
+// The index-th value with its type; nullopt past the last value and on any failure.
+std::optional<std::pair<registry::DWORD, NamedValue>> ValueAt(HKEY root, std::string_view subKey, long index) {
     try {
         if (index < 0) {
-            return answer;
+            return std::nullopt;
         }
         OpenKey key;
         if (!key.Open(root, subKey)) {
-            return answer;
+            return std::nullopt;
         }
         std::string name;
         std::string data;
         registry::DWORD type = 0;
         if (registry::RegEnumValue(key.Handle(), static_cast<registry::DWORD>(index), name, type, data) !=
             registry::ERROR_SUCCESS) {
-            return answer;
+            return std::nullopt;
         }
-        answer = {vb::CStr(static_cast<long>(type)), std::move(name), RegDataText(type, data)};
+        return std::pair{type, NamedValue{std::move(name), RegDataText(type, data)}};
     } catch (...) {
+        return std::nullopt;
     }
-    return answer;
+}
+}  // namespace
+
+std::array<std::string, 3> EnumRegValue(HKEY root, std::string_view subKey, const long& index) {
+    auto value = ValueAt(root, subKey, index);
+    if (!value) return {"0", "", std::string(NotFound)};
+    return {vb::CStr(static_cast<long>(value->first)), std::move(value->second.name), std::move(value->second.data)};
+}
+
+std::optional<NamedValue> ReadRegValueAt(HKEY root, std::string_view subKey, long index) {
+    auto value = ValueAt(root, subKey, index);
+    if (!value) return std::nullopt;
+    return std::move(value->second);
 }
 
 void DeleteRegKey(HKEY root, std::string_view keyPath) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,10 @@ private:
 // upper-case hexadecimal pairs ("0AFF"), a string without its terminating NUL; or "Not Found".
 std::string GetRegValue(HKEY root, std::string_view subKey, std::string_view valueName);
 
+// The same read telling a missing key or value (and any failure) by the registry's status: nullopt then,
+// while a value whose data is "Not Found" is answered as it stands.
+std::optional<std::string> ReadRegValue(HKEY root, std::string_view subKey, std::string_view valueName);
+
 // Creates subKey (with every missing key of its path) and writes the value: type 4 as a 32-bit number,
 // every other type as a string value (type 1 with its terminating NUL).
 void SaveRegValue(HKEY root, std::string_view subKey, std::string_view valueName, long type, const RegData& value);
@@ -57,6 +62,14 @@ std::string EnumRegKey(HKEY root, std::string_view subKey, const long& index);
 // The index-th value of the key (0-based, in creation order): { type code in decimal, name, data }, the
 // data answered as GetRegValue answers it. At the end of the list or on failure: { "0", "", "Not Found" }.
 std::array<std::string, 3> EnumRegValue(HKEY root, std::string_view subKey, const long& index);
+
+// The index-th value as { name, data } (the data answered as GetRegValue answers it); nullopt past the last
+// value, for a missing key and on any failure.
+struct NamedValue {
+    std::string name;
+    std::string data;
+};
+std::optional<NamedValue> ReadRegValueAt(HKEY root, std::string_view subKey, long index);
 
 // Deletes the key keyPath below root; a key that still has subkeys stays.
 void DeleteRegKey(HKEY root, std::string_view keyPath);

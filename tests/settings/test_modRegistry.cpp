@@ -23,6 +23,22 @@ TEST_F(RegistryLayer, MissingValueOrKeyIsNotFound) {
     EXPECT_EQ(missing[2], "Not Found");
 }
 
+TEST_F(RegistryLayer, StatusReadsTellAStoredNotFoundFromAMissingValue) {
+    SaveRegValue(HKEY_CURRENT_USER, kKey, "first", REG_SZ, "Not Found");
+    SaveRegValue(HKEY_CURRENT_USER, kKey, "second", REG_SZ, "");
+    EXPECT_EQ(ReadRegValue(HKEY_CURRENT_USER, kKey, "first"), std::optional<std::string>("Not Found"));
+    EXPECT_EQ(ReadRegValue(HKEY_CURRENT_USER, kKey, "second"), std::optional<std::string>(""));
+    EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, kKey, "absent").has_value());
+    EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, "SOFTWARE\\QorvexTest\\Nowhere", "first").has_value());
+    const auto first = ReadRegValueAt(HKEY_CURRENT_USER, kKey, 0);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->name, "first");
+    EXPECT_EQ(first->data, "Not Found");
+    EXPECT_EQ(ReadRegValueAt(HKEY_CURRENT_USER, kKey, 1)->data, "");
+    EXPECT_FALSE(ReadRegValueAt(HKEY_CURRENT_USER, kKey, 2).has_value());
+    EXPECT_FALSE(ReadRegValueAt(HKEY_CURRENT_USER, kKey, -1).has_value());
+}
+
 TEST_F(RegistryLayer, StringValuesReadBackAsWritten) {
     struct Case {
         const char* name;
