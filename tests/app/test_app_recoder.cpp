@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -301,3 +302,27 @@ TEST_F(RecoderCommands, MiscCommandsRewriteTheSelectedLines) {
 }
 
 }  // namespace
+
+// The Procedure Builder in the host program: a Function with one parameter, a return type and the Show
+// handler, written at the end of the selected form's code.
+TEST_F(RecoderCommands, ProcedureBuilderWritesTheFunctionIntoTheSelectedForm) {
+    const auto before = Fresh("ProcedureBuilder");
+    const Result r = RunScript({"select frmMain", "click 'Add-Ins/Procedure Builder'", "choose cboScope Public",
+                                "choose cboType Function", "set txtName GetTotal", "set txtParaName1 count",
+                                "set cboPara1 Long", "set cboReturns Currency", "choose cboErrors Show", "press cmdOK"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    char today[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%d %b %Y", std::localtime(&now));
+    const std::string golden =
+        Read(fs::path(QP_FIXTURES_DIR) / "builders" / "golden" / "frmMain_procedure_builder.frm");
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(Read(dir_ / "Inventory" / "frmMain.frm"), ReplaceAll(golden, "<Date>", today)) << r.out << r.err;
+    const auto after = Snapshot();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i].first != "frmMain.frm") {
+            EXPECT_EQ(after[i].second, before[i].second) << after[i].first << " changed";
+        }
+    }
+}
