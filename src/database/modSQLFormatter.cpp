@@ -84,11 +84,19 @@ bool Qualified(const std::vector<Token>& tokens, std::size_t first, std::size_t 
 
 void RecaseReservedWords(std::string& text, const std::vector<Token>& tokens, const std::vector<std::string>& upper,
                          int code) {
-    // In the order of the list, so that a later entry ("CROSS JOIN") has the last word over an earlier
-    // one ("JOIN").
-    for (const ReservedEntry& entry : ReservedEntries(code)) {
-        for (std::size_t i = 0; i < tokens.size(); ++i) {
-            if (tokens[i].kind != TokenKind::Word || upper[i] != entry.words[0]) continue;
+    const std::vector<ReservedEntry> entries = ReservedEntries(code);
+    std::map<std::string_view, std::vector<std::size_t>> byFirstWord;
+    for (std::size_t e = 0; e < entries.size(); ++e) byFirstWord[entries[e].words[0]].push_back(e);
+    // Where entries overlap ("JOIN" and "CROSS JOIN") the later one in the list has the last word, as if
+    // the entries were applied one after the other: each word keeps the entry that wrote it.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> writer(tokens.size(), kNone);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        const auto candidates = byFirstWord.find(upper[i]);
+        if (candidates == byFirstWord.end()) continue;
+        for (const std::size_t e : candidates->second) {
+            const ReservedEntry& entry = entries[e];
             std::vector<std::size_t> at = {i};
             bool match = true;
             for (std::size_t w = 1; w < entry.words.size() && match; ++w) {
@@ -100,7 +108,12 @@ void RecaseReservedWords(std::string& text, const std::vector<Token>& tokens, co
             }
             if (!match || Qualified(tokens, i, at.back(), text)) continue;
             if (entry.paren && !IsPunct(tokens, at.back() + 1, text, '(')) continue;
-            for (std::size_t w = 0; w < at.size(); ++w) text.replace(tokens[at[w]].begin, tokens[at[w]].length, entry.recased[w]);
+            for (std::size_t w = 0; w < at.size(); ++w) {
+                const std::size_t t = at[w];
+                if (writer[t] != kNone && writer[t] > e) continue;
+                text.replace(tokens[t].begin, tokens[t].length, entry.recased[w]);
+                writer[t] = e;
+            }
         }
     }
 }
