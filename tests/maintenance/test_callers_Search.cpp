@@ -6,6 +6,7 @@
 #include "../bench/vb6_corpus.h"
 #include "MaintenanceFixture.h"
 #include "platform/forms/CommonControls.h"
+#include "platform/os/Timers.h"
 
 namespace maintenancetest {
 namespace {
@@ -25,7 +26,7 @@ class CallerSearch : public MaintenanceTest {};
 
 TEST_F(CallerSearch, ListsEveryCallingLineOnceAndNothingElse) {
     const CallerCase cases[] = {
-        {"public Sub: with Call and parentheses, and as a statement; not module-qualified nor in a comment",
+        {"public Sub: with Call and parentheses, and as a statement; not module-qualified, on a Dim line or in a comment",
          "modUtil", "DoWork", "0",
          {{"modMain", "Main", "Call DoWork(1)"}, {"modMain", "Main", "DoWork 2"}}},
         {"private Sub called twice in its own module", "modUtil", "Helper", "0",
@@ -89,6 +90,34 @@ TEST_F(CallerSearch, TheShownWindowCountsTheCallersAndJumpsToTheLineOfARow) {
     EXPECT_EQ(std::vector<long>({l1, c1, l2, c2}), std::vector<long>({line, 1, line, 1}));
 }
 
+// Clicks the cancel window's button as soon as the result window holds a row (the search lets pending work
+// run between its scans).
+void CancelAfterTheFirstRow() {
+    os::Post([] {
+        auto report = modVBIDEFunctions::ListMyCallersWindow();
+        forms::Form* cancel = nullptr;
+        for (forms::Form* f : forms::Screen().Forms())
+            if (f->Name() == "frmCancelSearch" && f->Visible()) cancel = f;
+        if (!report || report->grdResults.Rows() < 2 || !cancel) return CancelAfterTheFirstRow();
+        forms::FormAction click;
+        click.control = "cmdCancel";
+        forms::ScriptedUser::Perform(*cancel, click);
+    });
+}
+
+TEST_F(CallerSearch, ACancelledSearchShowsTheRowsFoundSoFar) {
+    CaretOn("frmMain", "ShowTotals");
+    CancelAfterTheFirstRow();
+    modVBIDEFunctions::ListMyCallers(Component("frmMain"), true, nullptr);
+    auto report = modVBIDEFunctions::ListMyCallersWindow();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->Visible());
+    EXPECT_EQ(Rows(*report), (std::vector<std::vector<std::string>>{
+                                 {"Callers", "modMain", "UseForm", std::to_string(LineOf("modMain", "frmMain.ShowTotals"))}}));
+    EXPECT_EQ(report->StatusBar1.AllPanels()(1).Text, "Procedure ShowTotals called 1 time(s).");
+    EXPECT_TRUE(modVBIDEFunctions::blnCancelSearch);
+}
+
 TEST_F(CallerSearch, TheCallerListIsQualifiedAgainstTheSearchedModuleWhereverTheSelectionIsNow) {
     CaretOn("modUtil", "DoWork");
     auto report = modVBIDEFunctions::ListMyCallers(Component("modUtil"), false, nullptr);
@@ -142,13 +171,14 @@ TEST_F(CallerSearch, TheIndexReachesTheLinesOfTheFindLoopOnTheFixturesAndTheCorp
 
 TEST_F(CallerSearch, TheIndexFollowsAChangedModule) {
     vbide::CodeModule& m = Module("modMain");
-    ASSERT_EQ(CallerIndex::WholeWordHits(m, "DoWork").size(), 4u);  // the two calls, the qualified one, the comment
+    // the two calls, the qualified one, the Dim line, the comment
+    ASSERT_EQ(CallerIndex::WholeWordHits(m, "DoWork").size(), 5u);
     m.InsertLines(LineOf("modMain", "DoWork 2"), "    x = 1: DoWork 4");
     const auto hits = CallerIndex::WholeWordHits(m, "DoWork");
-    ASSERT_EQ(hits.size(), 5u);
+    ASSERT_EQ(hits.size(), 6u);
     EXPECT_EQ(hits[1].column, 12u);
     m.ReplaceLine(LineOf("modMain", "x = 1: DoWork 4"), "    x = 1");
-    EXPECT_EQ(CallerIndex::WholeWordHits(m, "DoWork").size(), 4u);
+    EXPECT_EQ(CallerIndex::WholeWordHits(m, "DoWork").size(), 5u);
 }
 
 }  // namespace
