@@ -22,6 +22,8 @@ constexpr std::string_view kRegedit4 = "REGEDIT4";
 constexpr std::string_view kRegedit5 = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kNewLine = "\r\n";
 constexpr std::size_t kHexLineWidth = 76;
+// The platform's registry nests keys at most this deep; import refuses a deeper key and export stops there.
+constexpr std::size_t kMaxKeyDepth = 512;
 
 struct RootName {
     HKEY key;
@@ -211,6 +213,12 @@ private:
         for (const RootName& r : kRoots)
             if (SameText(rootName, r.name) || SameText(rootName, r.shortName)) root = r.key;
         if (!root) Fail("unknown root key \"" + std::string(rootName) + "\"");
+        std::size_t depth = 0;
+        for (std::size_t at = 0; at <= subKey.size(); ++at) {
+            const bool named = at < subKey.size() && subKey[at] != '\\';
+            if (named && (at == 0 || subKey[at - 1] == '\\')) ++depth;
+        }
+        if (depth > kMaxKeyDepth) Fail("the key is nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
         deleted_ = remove;
         if (remove) {
             long rc = store_.DeleteKey(*root, subKey, true);
@@ -383,26 +391,56 @@ void AppendValue(std::string& out, const Store::Value& v) {
     out.append(kNewLine);
 }
 
-void ExportKey(Store& store, HKEY key, const std::string& path, std::string& out) {
-    out.append("[").append(path).append("]").append(kNewLine);
-    std::vector<Store::Value> values;
-    if (store.ListValues(key, values) != ERROR_SUCCESS) throw std::runtime_error("Registry text: cannot read " + path);
-    for (const auto& v : values) AppendValue(out, v);
-    out.append(kNewLine);
-    std::vector<std::string> subkeys;
-    if (store.ListSubkeys(key, subkeys) != ERROR_SUCCESS) throw std::runtime_error("Registry text: cannot read " + path);
-    for (const auto& name : subkeys) {
-        if (name.find_first_of("\r\n") != std::string::npos)
-            throw std::runtime_error("Registry text: a key name below " + path + " holds a line break and cannot be exported");
-        HKEY child = 0;
-        if (store.OpenKey(key, name, child) != ERROR_SUCCESS) throw std::runtime_error("Registry text: cannot read " + path);
-        try {
-            ExportKey(store, child, path + "\\" + name, out);
-        } catch (...) {
-            store.CloseKey(child);
-            throw;
+// Writes the key and everything below it, depth first in the store's order of names. The keys still to
+// write are kept in a list rather than on the call stack: a deep tree costs memory, not stack.
+void ExportKey(Store& store, HKEY top, const std::string& topPath, std::string& out) {
+    struct Pending {
+        HKEY key;
+        std::string path;
+        std::size_t depth;
+    };
+    std::vector<Pending> pending{{top, topPath, static_cast<std::size_t>(std::count(topPath.begin(), topPath.end(), '\\'))}};
+    auto closeAll = [&] {
+        for (const auto& p : pending)
+            if (p.key != top) store.CloseKey(p.key);
+    };
+    try {
+        while (!pending.empty()) {
+            Pending at = std::move(pending.back());
+            pending.pop_back();
+            struct Closer {
+                Store& store;
+                HKEY key, top;
+                ~Closer() {
+                    if (key != top) store.CloseKey(key);
+                }
+            } closer{store, at.key, top};
+            out.append("[").append(at.path).append("]").append(kNewLine);
+            std::vector<Store::Value> values;
+            if (store.ListValues(at.key, values) != ERROR_SUCCESS)
+                throw std::runtime_error("Registry text: cannot read " + at.path);
+            for (const auto& v : values) AppendValue(out, v);
+            out.append(kNewLine);
+            std::vector<std::string> subkeys;
+            if (store.ListSubkeys(at.key, subkeys) != ERROR_SUCCESS)
+                throw std::runtime_error("Registry text: cannot read " + at.path);
+            if (!subkeys.empty() && at.depth >= kMaxKeyDepth)
+                throw std::runtime_error("Registry text: the keys below " + at.path + " are nested deeper than " +
+                                         std::to_string(kMaxKeyDepth) + " levels and cannot be exported");
+            // pushed in reverse, so that the first name is written first
+            for (auto name = subkeys.rbegin(); name != subkeys.rend(); ++name) {
+                if (name->find_first_of("\r\n") != std::string::npos)
+                    throw std::runtime_error("Registry text: a key name below " + at.path +
+                                             " holds a line break and cannot be exported");
+                HKEY child = 0;
+                if (store.OpenKey(at.key, *name, child) != ERROR_SUCCESS)
+                    throw std::runtime_error("Registry text: cannot read " + at.path);
+                pending.push_back({child, at.path + "\\" + *name, at.depth + 1});
+            }
         }
-        store.CloseKey(child);
+    } catch (...) {
+        closeAll();
+        throw;
     }
 }
 

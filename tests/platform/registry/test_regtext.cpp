@@ -191,6 +191,30 @@ TEST_F(RegistryTest, ExportRefusesNamesThatTextCannotHold) {
     EXPECT_THROW(ExportRegText(HKEY_CURRENT_USER, "K"), std::runtime_error);
 }
 
+TEST_F(RegistryTest, KeysNestDeepAsThePlatformAllowsAndNoDeeper) {
+    auto chain = [](std::size_t levels) {
+        std::string path = "Deep";
+        for (std::size_t i = 1; i < levels; ++i) path += "\\k";
+        return path;
+    };
+    // 511 levels below the root, 512 with it: imported and exported, one key per level
+    ImportRegText("REGEDIT4\r\n[HKEY_CURRENT_USER\\" + chain(511) + "]\r\n\"x\"=\"1\"\r\n");
+    const std::string text = ExportRegText(HKEY_CURRENT_USER, "Deep");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '['), 511);
+    EXPECT_THAT(text, HasSubstr("[HKEY_CURRENT_USER\\" + chain(511) + "]\r\n\"x\"=\"1\"\r\n"));
+    // deeper is refused at import, whole
+    try {
+        ImportRegText("REGEDIT4\r\n[HKEY_CURRENT_USER\\Other]\r\n[HKEY_CURRENT_USER\\" + chain(20000) + "]\r\n");
+        ADD_FAILURE() << "a key 20,000 levels deep was imported";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("line 3: the key is nested deeper than 512 levels"));
+    }
+    EXPECT_THAT(SubkeyNames(HKEY_CURRENT_USER, ""), ElementsAre("Deep"));
+    // and a tree made deeper by other means is not exported past the limit
+    Create(HKEY_CURRENT_USER, chain(600));
+    EXPECT_THROW(ExportRegText(HKEY_CURRENT_USER, "Deep"), std::runtime_error);
+}
+
 TEST_F(RegistryTest, ImportJoinsAnOpenGroup) {
     {
         Transaction outer;
