@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/vbide/ProjectFile.h"
 #include "platform/vbide/VBComponent.h"
 
 namespace app {
@@ -22,8 +23,13 @@ std::vector<Change> Changes(const vbide::VBE& vbe) {
     std::vector<Change> changes;
     for (const auto& project : *vbe.VBProjects()) {
         for (const auto& component : *project->VBComponents()) {
-            const std::string path = component->FileNames(1);
-            if (path.empty()) continue;
+            // a resource file or related document is the person's own file, never read or written
+            if (!component->CodeModule()) continue;
+            // a component never saved goes to a new file of its name in the project's folder
+            const std::string path = component->FileCount() > 0
+                                         ? component->FileNames(1)
+                                         : project->Folder() + component->Name() +
+                                               std::string(vbide::ProjectFile::ExtensionOf(component->Type()));
             std::string after = component->FileText();
             std::string before = ReadFile(path);
             if (after != before) changes.push_back({project, path, std::move(before), std::move(after)});

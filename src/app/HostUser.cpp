@@ -169,7 +169,7 @@ std::optional<std::string> HostUser::AnswerInputBox(const forms::InputBoxRecord&
             return std::nullopt;
         }
         Out("> \"" + step.words[1] + "\"\n");
-        return vb::FromUtf8(step.words[1]);
+        return step.words[1];
     }
     if (strict_) Fail(current_ + ": " + "an input box came without an answer (--answers): \"" + box.Prompt + "\"");
     Out("(no answer: the input box is cancelled)\n");
@@ -186,7 +186,7 @@ bool HostUser::AnswerDialog(forms::FileDialogRequest& request) {
             return false;
         }
         Out("> " + step.words[1] + "\n");
-        request.FileName = vb::FromUtf8(step.words[1]);
+        request.FileName = step.words[1];
         return true;
     }
     if (strict_) Fail(current_ + ": " + "a file dialog came without an answer (--answers)");

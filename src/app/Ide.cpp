@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/AddInLibrary.h"
+#include "app/Output.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBProject.h"
@@ -18,6 +19,8 @@ Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) 
             throw Failure("the project \"" + path + "\" cannot be opened: error " + std::to_string(e.Number) + ": " +
                           e.Description);
         }
+        // what the IDE reports and leaves out while it goes on loading
+        for (const auto& problem : vbe_->VBProjects()->LoadProblems()) Note("warning: " + problem.Text());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/forms/Form.h"
 #include "platform/os/Keys.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 #include "platform/vbide/VBProject.h"
 
 namespace app {
@@ -40,7 +41,7 @@ int RunSession(Options options) {
             }
             Step step = std::move(options.steps.front());
             options.steps.pop_front();
-            std::cerr << "> " << step.text << "\n";
+            std::cerr << "> " << vb::ToUtf8(step.text) << "\n";
             user.SetCurrent(step.where + " (" + step.text + ")");
             const auto before = ShownForms();
             try {

@@ -62,7 +62,7 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 std::shared_ptr<vbide::CommandBarControl> FindByPath(const vbide::VBE& vbe, const std::string& path) {
     auto bars = vbe.CommandBars();
-    auto parts = SplitPath(vb::FromUtf8(path));
+    auto parts = SplitPath(path);
     if (auto c = bars->FindControlByPath(parts)) return c;
     // "Add-Ins/&Procedure Builder": a menu of the menu bar.
     parts.insert(parts.begin(), bars->ActiveMenuBar()->Name());
@@ -97,7 +97,7 @@ void RunStep(const Ide& ide, const Step& step) {
         auto [module, pane] = codePane(w[1]);
         for (long kind : {0L, 3L, 1L, 2L}) {
             try {
-                const long line = module->ProcBodyLine(vb::FromUtf8(w[2]), kind);
+                const long line = module->ProcBodyLine(w[2], kind);
                 pane->SetSelection(line, 1, line, 1);
                 return;
             } catch (const vb::Error&) {
@@ -109,6 +109,7 @@ void RunStep(const Ide& ide, const Step& step) {
         if (!component->HasDesigner()) throw Failure("the component \"" + w[1] + "\" has no designer");
         component->Activate();
         auto designer = component->Designer();
+        if (!designer) throw Failure("a designer that can be read in \"" + w[1] + "\"");
         std::vector<std::shared_ptr<vbide::VBControl>> chosen;
         for (std::size_t k = 2; k < w.size(); ++k) {
             std::shared_ptr<vbide::VBControl> found;

@@ -12,6 +12,7 @@
 #include "app/Steps.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Store.h"
+#include "platform/vb/Strings.h"
 #include "shared/Globals.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -46,16 +47,19 @@ int Usage(const std::string& problem) {
     return 2;
 }
 
-// Adds one step; "" when well-formed, else the message.
-std::string AddStep(std::deque<app::Step>& steps, std::string where, const std::string& text) {
+// Adds one step; "" when well-formed, else the message (UTF-8). The step arrives in UTF-8 and is kept in
+// the system's code page, as the names it is compared with are.
+std::string AddStep(std::deque<app::Step>& steps, const std::string& whereUtf8, const std::string& textUtf8) {
+    std::string where = vb::FromUtf8(whereUtf8);
+    const std::string text = vb::FromUtf8(textUtf8);
     std::string error;
     auto words = app::SplitWords(text, error);
-    if (!words) return where + ": " + error;
+    if (!words) return vb::ToUtf8(where + ": " + error);
     if (words->empty()) return {};
     for (char& c : (*words)[0]) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     app::Step step{std::move(where), text, std::move(*words)};
     if (auto expected = app::CheckStep(step); !expected.empty())
-        return step.where + " (" + text + "): expected " + expected;
+        return vb::ToUtf8(step.where + " (" + text + "): expected " + expected);
     steps.push_back(std::move(step));
     return {};
 }

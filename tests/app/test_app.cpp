@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -293,3 +294,97 @@ TEST_F(HostProgram, RegisterAndUnregisterTheAddInEntry) {
 }
 
 }  // namespace
+
+// ---- Projects as they come from the wild (tests/fixtures/vb6/realworld) ----
+
+class RealWorldProject : public HostProgram {
+protected:
+    void SetUp() override {
+        HostProgram::SetUp();
+        folder_ = dir_ / "RealWorld";
+        fs::copy(fs::path(QP_FIXTURES_DIR) / "vb6" / "realworld", folder_);
+        vbp_ = (folder_ / "RealWorld.vbp").string();
+    }
+
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(folder_))
+            if (e.is_regular_file()) files[e.path().filename().string()] = Read(e.path());
+        return files;
+    }
+
+    std::string Warning(const std::string& file, int line, const std::string& missing) const {
+        return "qorvexplim: warning: '" + (folder_ / file).string() + "' line " + std::to_string(line) +
+               ": File not found: '" + (folder_ / missing).string() + "'\n";
+    }
+
+    fs::path folder_;
+    std::string vbp_;
+};
+
+TEST_F(RealWorldProject, AnUntouchedRunSaysNothingWouldChangeWarnsOfTheMissingFilesAndWritesNothing) {
+    const auto before = Files();
+    for (const char* file : {"RealWorld.vbp", "RealWorld.vbg"}) {
+        SCOPED_TRACE(file);
+        const Result r = Run({"--dry-run", (folder_ / file).string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "") << "no diff, no binary file shown";
+        EXPECT_NE(r.err.find(Warning("RealWorld.vbp", 5, "modGone.bas")), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(Warning("RealWorld.vbp", 9, "Docs/History.txt")), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--dry-run: nothing would change"), std::string::npos) << r.err;
+        EXPECT_EQ(Files(), before);
+    }
+    const Result group = Run({"--dry-run", (folder_ / "RealWorld.vbg").string()});
+    EXPECT_NE(group.err.find(Warning("RealWorld.vbg", 3, "Second/Second.vbp")), std::string::npos) << group.err;
+    const Result saving = Run({vbp_});
+    EXPECT_EQ(saving.status, 0) << saving.err;
+    EXPECT_EQ(saving.err.find("saved"), std::string::npos) << saving.err;
+    EXPECT_EQ(Files(), before);
+}
+
+TEST_F(RealWorldProject, ProcedureHeaderOnOneModuleSavesThatModuleOnly) {
+    const auto before = Files();
+    const Result r = Run({vbp_, "proc modMain Total", "click 'Code Window/Pr&oc. Ru-Rivaz/Procedure &Header'"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const auto after = Files();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) {
+        if (name == "modMain.bas") {
+            EXPECT_NE(after.at(name).find("'*  Name         : Total\r\n"), std::string::npos) << after.at(name);
+            EXPECT_NE(after.at(name).find("    ' C\xe1lculo: cantidad por precio\r\n"), std::string::npos);
+        } else {
+            EXPECT_EQ(after.at(name), bytes) << name << " changed";
+        }
+    }
+    EXPECT_NE(r.err.find("saved " + (folder_ / "modMain.bas").string() + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("saved "), r.err.rfind("saved ")) << "one file saved\n" << r.err;
+}
+
+TEST_F(RealWorldProject, StepsInUtf8AddressComponentsNamedInWindows1252) {
+    const Result r = Run({"--dry-run", vbp_, "select M\xc3\xb3" "dulo1", "caret M\xc3\xb3" "dulo1 1 1",
+                          "proc M\xc3\xb3" "dulo1 Se\xc3\xb1" "al"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("> caret M\xc3\xb3" "dulo1 1 1\n"), std::string::npos) << r.err;
+    const Result missing = Run({"--dry-run", vbp_, "select M\xc3\xb6" "dulo9"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("step 1 (select M\xc3\xb6" "dulo9): expected no component \"M\xc3\xb6" "dulo9\""),
+              std::string::npos)
+        << missing.err;
+}
+
+TEST_F(RealWorldProject, ControlsStepOnFormsWithKeywordsInAnotherCaseOrTabs) {
+    for (const char* form : {"UpperCase.frm", "Tabs.frm"})
+        fs::copy_file(fs::path(QP_FIXTURES_DIR) / "vb6" / "unusual" / form, folder_ / form);
+    Write(folder_ / "Forms.vbp", "Type=Exe\r\nForm=UpperCase.frm\r\nForm=Tabs.frm\r\nName=\"Forms\"\r\n");
+    const Result r = Run({"--dry-run", (folder_ / "Forms.vbp").string(), "controls frmUpper cmdGo",
+                          "controls frmTabs cmdGo"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("nothing would change"), std::string::npos) << r.err;
+    fs::copy_file(fs::path(QP_FIXTURES_DIR) / "vb6" / "refused" / "NoName.frm", folder_ / "NoName.frm");
+    Write(folder_ / "Bad.vbp", "Type=Exe\r\nForm=NoName.frm\r\nName=\"Bad\"\r\n");
+    const Result bad = Run({(folder_ / "Bad.vbp").string(), "controls frmNoName cmdGo"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("line 2: '" + (folder_ / "NoName.frm").string() + "' line 4: a Begin line without a name"),
+              std::string::npos)
+        << bad.err;
+}

@@ -5,6 +5,7 @@
 
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/DesignerGrammar.h"
 #include "platform/vbide/Events.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/project_Keys.h"
@@ -24,22 +25,9 @@ bool SameText(std::string_view a, std::string_view b) {
 
 std::string Indent(int level) { return std::string(static_cast<std::size_t>(std::max(level, 0)) * 3, ' '); }
 
-std::string_view LeftTrimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    return s;
-}
-
-std::string_view Trimmed(std::string_view s) {
-    s = LeftTrimmed(s);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-int LevelOf(std::string_view line) {
-    std::size_t n = 0;
-    while (n < line.size() && line[n] == ' ') ++n;
-    return static_cast<int>(n / 3);
-}
+using designer_Grammar::Kind;
+using designer_Grammar::Trim;
+using designer_Grammar::TrimLeft;
 
 // The line moved by `delta` nesting levels (3 spaces each).
 std::string Reindent(const std::string& line, int delta) {
@@ -58,9 +46,9 @@ bool IsValidName(std::string_view name) {
                        [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; });
 }
 
+// "line 12: why"; the component reader puts the file's name in front.
 [[noreturn]] void BadFile(std::size_t lineNumber, std::string_view why) {
-    vb::Raise(kDesignerFileInvalid, "",
-              "Invalid designer block (line " + std::to_string(lineNumber) + "): " + std::string(why));
+    vb::Raise(kDesignerFileInvalid, "", "line " + std::to_string(lineNumber) + ": " + std::string(why));
 }
 
 // The text with every line end (CR LF, LF or a lone CR) written as CR LF.
@@ -140,23 +128,28 @@ public:
 
     DesignerParser(const Lines& lines, std::shared_ptr<VBForm> form) : lines_(lines), form_(std::move(form)) {}
 
-    // Parses the block whose Begin line is at `at`; on return `at` is the line after its End.
+    // The designer's root block at `at` (the first Begin line); on return `at` is the line after its End.
+    std::shared_ptr<VBControl> Root(std::size_t& at) {
+        Next(at);
+        return Block(at, nullptr);
+    }
+
+    // Parses the block whose Begin line is at `at` (already taken); on return `at` is the line after its End.
+    // Blocks nest at most designer_Grammar::kMaxNesting deep, so the recursion is bounded.
     std::shared_ptr<VBControl> Block(std::size_t& at, const std::shared_ptr<VBControl>& container) {
         auto control = std::make_shared<VBControl>();
         control->form_ = form_;
         control->container_ = container;
         const std::string_view beginLine = lines_.text[at];
         control->beginRaw_ = std::string(beginLine);
-        control->rawLevel_ = LevelOf(beginLine);
-        std::string_view rest = LeftTrimmed(beginLine).substr(5);  // after "Begin"
-        rest = LeftTrimmed(rest);
-        const std::size_t tokenEnd = rest.find(' ');
-        if (tokenEnd == std::string_view::npos) BadFile(at + 1, "a Begin line without a name");
-        control->progId_ = std::string(rest.substr(0, tokenEnd));
+        // the level the block's lines stand at: its nesting (the file's own indentation may be tabs)
+        control->rawLevel_ = container ? container->rawLevel_ + 1 : 0;
+        const designer_Grammar::Line begin = designer_Grammar::Classify(beginLine);
+        if (begin.first.empty() || begin.second.empty()) BadFile(at + 1, "a Begin line without a name");
+        control->progId_ = std::string(begin.first);
         const std::size_t dot = control->progId_.rfind('.');
         control->class_ = dot == std::string::npos ? control->progId_ : control->progId_.substr(dot + 1);
-        control->name_ = std::string(Trimmed(rest.substr(tokenEnd)));
-        if (control->name_.empty()) BadFile(at + 1, "a Begin line without a name");
+        control->name_ = std::string(begin.second);
         control->originalName_ = control->name_;
         control->class_info_ = FindControlClass(control->progId_);
         control->root_ = container == nullptr;
@@ -164,21 +157,21 @@ public:
 
         std::vector<std::shared_ptr<Property>> fileProperties;
         while (true) {
-            if (at >= lines_.text.size()) BadFile(at, "the block of " + control->name_ + " has no End");
+            const Kind kind = Next(at);
             const std::string_view line = lines_.text[at];
-            const std::string_view body = LeftTrimmed(line);
-            if (Trimmed(body) == "End") {
+            const std::string_view body = TrimLeft(line);
+            if (kind == Kind::End) {
                 control->endRaw_ = std::string(line);
                 ++at;
                 break;
             }
-            if (body.rfind("Begin ", 0) == 0) {
+            if (kind == Kind::Begin) {
                 auto child = Block(at, control);
                 control->children_.push_back(child);
                 control->slots_.push_back({nullptr, child, {}});
                 continue;
             }
-            if (body.rfind("BeginProperty ", 0) == 0) {
+            if (kind == Kind::BeginProperty) {
                 auto property = Group(at, control->rawLevel_);
                 property->control_ = control;
                 fileProperties.push_back(property);
@@ -186,19 +179,19 @@ public:
                 continue;
             }
             const std::size_t eq = body.find('=');
-            if (eq == std::string_view::npos || Trimmed(body.substr(0, eq)).empty()) {
+            if (eq == std::string_view::npos || Trim(body.substr(0, eq)).empty()) {
                 control->slots_.push_back({nullptr, nullptr, std::string(line)});
                 ++at;
                 continue;
             }
             auto property = std::make_shared<Property>();
             property->control_ = control;
-            property->name_ = std::string(Trimmed(body.substr(0, eq)));
+            property->name_ = std::string(Trim(body.substr(0, eq)));
             property->raw_ = {std::string(line)};
             property->rawLevel_ = control->rawLevel_;
             property->present_ = true;
             property->set_ = true;
-            const auto parsed = designer_Value::Parse(LeftTrimmed(body.substr(eq + 1)));
+            const auto parsed = designer_Value::Parse(TrimLeft(body.substr(eq + 1)));
             property->type_ = parsed.type;
             property->value_ = parsed.value;
             fileProperties.push_back(property);
@@ -267,17 +260,23 @@ public:
     }
 
 private:
-    // A BeginProperty ... EndProperty group at `at`.
+    // Checks the nesting of the line at `at` (the end of the text is an unclosed block) and gives its kind.
+    Kind Next(std::size_t at) {
+        if (at >= lines_.text.size()) BadFile(at, nesting_.Unclosed());
+        const designer_Grammar::Line line = designer_Grammar::Classify(lines_.text[at]);
+        if (!nesting_.Take(line)) BadFile(at + 1, nesting_.Problem());
+        return line.kind;
+    }
+
+    // A BeginProperty ... EndProperty group at `at` (its first line already taken).
     std::shared_ptr<Property> Group(std::size_t& at, int controlLevel) {
         auto property = std::make_shared<Property>();
         property->present_ = true;
         property->set_ = true;
         property->rawLevel_ = controlLevel;
-        std::string_view header = LeftTrimmed(lines_.text[at]).substr(14);  // after "BeginProperty "
-        header = Trimmed(header);
-        const std::size_t space = header.find(' ');
-        property->name_ = std::string(header.substr(0, space));
-        if (space != std::string_view::npos) property->groupGuid_ = " " + std::string(Trimmed(header.substr(space)));
+        const designer_Grammar::Line header = designer_Grammar::Classify(lines_.text[at]);
+        property->name_ = std::string(header.first);
+        if (!header.second.empty()) property->groupGuid_ = " " + std::string(header.second);
         auto members = std::make_shared<vbide::Properties>();
         GroupBody(at, property->raw_, *members);
         property->group_ = members;
@@ -311,17 +310,16 @@ private:
         raw.emplace_back(lines_.text[at]);
         ++at;
         while (true) {
-            if (at >= lines_.text.size()) BadFile(at, "a BeginProperty without EndProperty");
+            const Kind kind = Next(at);
             const std::string_view line = lines_.text[at];
-            const std::string_view body = Trimmed(line);
-            if (body == "EndProperty") {
+            const std::string_view body = Trim(line);
+            if (kind == Kind::EndProperty) {
                 raw.emplace_back(line);
                 ++at;
                 return;
             }
-            if (body.rfind("BeginProperty ", 0) == 0) {
-                std::string name(Trimmed(body.substr(14)));
-                name = name.substr(0, name.find(' '));
+            if (kind == Kind::BeginProperty) {
+                std::string name(designer_Grammar::Classify(line).first);
                 auto nested = std::make_shared<vbide::Properties>();
                 GroupBody(at, raw, *nested);
                 members.items_.push_back(Detached(name, PropertyType::Raw, PropertyValue(nested)));
@@ -331,14 +329,15 @@ private:
             ++at;
             const std::size_t eq = body.find('=');
             if (eq == std::string_view::npos) continue;
-            const auto parsed = designer_Value::Parse(LeftTrimmed(body.substr(eq + 1)));
+            const auto parsed = designer_Value::Parse(TrimLeft(body.substr(eq + 1)));
             members.items_.push_back(
-                Detached(std::string(Trimmed(body.substr(0, eq))), parsed.type, parsed.value));
+                Detached(std::string(Trim(body.substr(0, eq))), parsed.type, parsed.value));
         }
     }
 
     const Lines& lines_;
     std::shared_ptr<VBForm> form_;
+    designer_Grammar::Nesting nesting_;
 };
 
 // --- Property -----------------------------------------------------------------------------------------------
@@ -671,8 +670,9 @@ StdFont VBControl::CurrentFont() const {
 }
 
 int VBControl::Level() const {
-    auto container = container_.lock();
-    return container ? container->Level() + 1 : 0;
+    int level = 0;
+    for (auto c = container_.lock(); c; c = c->container_.lock()) ++level;
+    return level;
 }
 
 bool VBControl::Changed() const {
@@ -856,12 +856,12 @@ std::shared_ptr<VBForm> VBForm::Parse(std::string_view text) {
     form->original_ = std::string(text);
     const Lines lines = SplitLines(text);
     std::size_t at = 0;
-    while (at < lines.text.size() && LeftTrimmed(lines.text[at]).rfind("Begin ", 0) != 0) ++at;
+    while (at < lines.text.size() && designer_Grammar::Classify(lines.text[at]).kind != Kind::Begin) ++at;
     if (at == lines.text.size()) BadFile(at, "no Begin line");
     const std::size_t preambleEnd = at == 0 ? 0 : lines.next[at - 1];
     form->preamble_ = std::string(text.substr(0, preambleEnd));
     DesignerParser parser(lines, form);
-    form->root_ = parser.Block(at, nullptr);
+    form->root_ = parser.Root(at);
     const std::size_t blockEnd = lines.next[at - 1];
     form->trailer_ = std::string(text.substr(blockEnd));
     form->noFinalLineEnd_ = blockEnd == text.size() && text.back() != '\n' && text.back() != '\r';
@@ -1076,20 +1076,24 @@ std::optional<std::string> VBForm::ReadFrxString(std::string_view reference) con
         return std::nullopt;
     }
     const std::string file(reference.substr(2, close - 2));
-    std::size_t offset = 0;
-    for (char c : reference.substr(close + 2)) {
-        int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    // the offset is a 32-bit number in hexadecimal: at most 8 digits
+    const std::string_view digits = reference.substr(close + 2);
+    if (digits.empty() || digits.size() > 8) return std::nullopt;
+    std::uint32_t offset = 0;
+    for (char c : digits) {
+        std::uint32_t d;
+        if (c >= '0' && c <= '9') d = static_cast<std::uint32_t>(c - '0');
+        else if (c >= 'A' && c <= 'F') d = static_cast<std::uint32_t>(c - 'A' + 10);
+        else if (c >= 'a' && c <= 'f') d = static_cast<std::uint32_t>(c - 'a' + 10);
         else return std::nullopt;
-        offset = offset * 16 + static_cast<std::size_t>(d);
+        offset = offset << 4 | d;
     }
     const auto bytes = frx_(file);
-    if (!bytes || offset + 4 > bytes->size()) return std::nullopt;
+    if (!bytes || offset > bytes->size() || bytes->size() - offset < 4) return std::nullopt;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes->data()) + offset;
-    const std::size_t length = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::size_t>(b[3]) << 24);
-    if (offset + 4 + length > bytes->size()) return std::nullopt;
+    const std::size_t length = static_cast<std::size_t>(b[0]) | static_cast<std::size_t>(b[1]) << 8 |
+                               static_cast<std::size_t>(b[2]) << 16 | static_cast<std::size_t>(b[3]) << 24;
+    if (length > bytes->size() - offset - 4) return std::nullopt;
     return bytes->substr(offset + 4, length);
 }
 

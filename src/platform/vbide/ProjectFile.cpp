@@ -1,7 +1,7 @@
 #include "platform/vbide/ProjectFile.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/Designer.h"
+#include "platform/vbide/DesignerGrammar.h"
 #include "platform/vbide/project_Conventions.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBProject.h"
@@ -69,7 +72,19 @@ bool IsDesignerKind(vbext_ComponentType kind) {
     }
 }
 
-// An existing file at `path`, or one whose name differs only in case (files written on Windows).
+// Names of the checked-out files are UTF-8; a name with other bytes stays as it is.
+bool IsUtf8(std::string_view name) { return vb::ToUtf8(vb::FromUtf8(name)) == name; }
+
+// A file name on disk is the name a project file gives: letter case aside (files written on Windows),
+// and a project file's name in Windows-1252 (M\xf3dulo.bas) is the UTF-8 name of the file (Módulo.bas).
+bool SameFileName(std::string_view onDisk, std::string_view wanted) {
+    if (IEquals(onDisk, wanted)) return true;
+    bool wide = false;
+    for (char c : onDisk) wide = wide || static_cast<unsigned char>(c) >= 0x80;
+    return wide && IsUtf8(onDisk) && IEquals(vb::FromUtf8(onDisk), wanted);
+}
+
+// An existing file at `path`, or one whose name differs only in case or code page (see SameFileName).
 std::string FindExisting(const std::string& path) {
     std::error_code ec;
     if (fs::exists(path, ec)) return path;
@@ -83,7 +98,7 @@ std::string FindExisting(const std::string& path) {
         dir = found;
     }
     for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (IEquals(entry.path().filename().string(), p.filename().string())) return entry.path().string();
+        if (SameFileName(entry.path().filename().string(), p.filename().string())) return entry.path().string();
     return path;
 }
 
@@ -92,15 +107,34 @@ std::string FindExisting(const std::string& path) {
 std::string ReadFile(const std::string& path) {
     std::error_code ec;
     std::string actual = FindExisting(path);
-    if (!fs::is_regular_file(actual, ec)) vb::Raise(kFileNotFound, {}, "File not found: '" + path + "'");
-    std::ifstream in(actual, std::ios::binary);
-    if (!in) vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "'");
+    if (!fs::exists(actual, ec)) vb::Raise(kFileNotFound, {}, "File not found: '" + path + "'");
+    // not blocking on a FIFO; what is not a regular file is refused before anything is read
+    const int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "'");
+    struct ::stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "' is not a file");
+    }
+    // read to the end: the size a file reports (a /proc file, a file that grows) is not what it holds
     std::string bytes;
-    in.seekg(0, std::ios::end);
-    bytes.resize(static_cast<std::size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in) vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "'");
+    char buffer[65536];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "'");
+        }
+        if (got == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(got) > kMaxFileSize) {
+            ::close(fd);
+            vb::Raise(kBadFileFormat, {}, "'" + path + "': larger than " + std::to_string(kMaxFileSize >> 20) +
+                                              " MB, too large for a VB6 file");
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
     return bytes;
 }
 
@@ -181,26 +215,23 @@ ComponentParts ParseComponent(std::string_view bytes, const std::string& path, v
     bool sawBegin = false;
     while (i < n) {
         std::string_view t = lines[i].text;
+        const designer_Grammar::Line line = designer_Grammar::Classify(t);
         if (StartsWithWord(t, "VERSION") || StartsWithWord(t, "Object")) {
             ++i;
-        } else if (StartsWithWord(t, "Begin")) {
+        } else if (line.kind == designer_Grammar::Kind::Begin) {
             if (!sawBegin && (kind == vbext_ct_VBForm || kind == vbext_ct_VBMDIForm)) {
-                std::string_view rest = t;
-                code_Text::TakeWord(rest);
-                if (IStartsWith(rest, "VB.MDIForm ")) parts.rootType = vbext_ct_VBMDIForm;
-                else if (IStartsWith(rest, "VB.Form ")) parts.rootType = vbext_ct_VBForm;
+                if (IEquals(line.first, "VB.MDIForm")) parts.rootType = vbext_ct_VBMDIForm;
+                else if (IEquals(line.first, "VB.Form")) parts.rootType = vbext_ct_VBForm;
             }
             sawBegin = true;
-            std::size_t begin = i;
-            long depth = 0;
+            const std::size_t begin = i;
+            designer_Grammar::Nesting nesting;
             do {
-                std::string_view w = code_Text::FirstWord(lines[i].text);
-                if (IEquals(w, "Begin")) ++depth;
-                else if (IEquals(w, "End") && code_Text::Trim(lines[i].text).size() == 3) --depth;
+                if (!nesting.Take(designer_Grammar::Classify(lines[i].text)))
+                    BadFile(path, static_cast<long>(i) + 1, nesting.Problem());
                 ++i;
-            } while (depth > 0 && i < n);
-            if (depth > 0)
-                BadFile(path, static_cast<long>(begin) + 1, "the Begin block is not closed (the file is cut short)");
+            } while (nesting.Depth() > 0 && i < n);
+            if (nesting.Depth() > 0) BadFile(path, static_cast<long>(begin) + 1, nesting.Unclosed());
         } else {
             break;
         }
@@ -208,6 +239,14 @@ ComponentParts ParseComponent(std::string_view bytes, const std::string& path, v
     if (IsDesignerKind(kind) && !sawBegin)
         BadFile(path, static_cast<long>(i) + 1, "the designer's Begin block is missing");
     parts.designerText = std::string(bytes.substr(0, offset(i)));
+    if (IsDesignerKind(kind)) {
+        // the designer parser reads the same block: what it refuses, the file is refused for
+        try {
+            VBForm::Parse(parts.designerText);
+        } catch (const vb::Error& e) {
+            vb::Raise(kBadFileFormat, {}, "'" + path + "' " + e.Description);
+        }
+    }
     // the module attributes
     std::size_t attrStart = i;
     while (i < n && StartsWithWord(lines[i].text, "Attribute")) {
@@ -298,28 +337,35 @@ std::string Resolve(const std::string& folder, std::string_view path) {
 std::string Relative(const std::string& folder, const std::string& path) {
     std::string r = fs::path(path).lexically_relative(folder).string();
     if (r.empty()) r = path;
+    if (IsUtf8(r)) r = vb::FromUtf8(r);  // project files are Windows-1252 text
     for (char& c : r)
         if (c == '/') c = '\\';
     return r;
 }
 
+std::shared_ptr<VBComponent> ComponentFromText(const std::shared_ptr<VBComponents>& components, std::string_view bytes,
+                                               const std::string& path, vbext_ComponentType kind) {
+    auto component = VBComponent::Create(components, kind);
+    ComponentParts parts = ParseComponent(bytes, path, kind);
+    component->SetType(parts.rootType);
+    component->LoadParts(std::move(parts.name), std::move(parts.designerText), std::move(parts.attributeText));
+    component->CodeModule()->Load(std::move(parts.code), parts.lineEnd);
+    return component;
+}
+
 std::shared_ptr<VBComponent> LoadComponent(const std::shared_ptr<VBComponents>& components, const std::string& path,
                                            vbext_ComponentType kind) {
     std::string file = FindExisting(path);
-    auto component = VBComponent::Create(components, kind);
     std::vector<std::string> files{fs::absolute(file).lexically_normal().string()};
     if (kind == vbext_ct_ResFile || kind == vbext_ct_RelatedDocument) {
         std::error_code ec;
         if (!fs::exists(file, ec)) vb::Raise(kFileNotFound, {}, "File not found: '" + path + "'");
+        auto component = VBComponent::Create(components, kind);
         component->LoadParts(fs::path(file).filename().string(), {}, {});
         component->SetFiles(std::move(files));
         return component;
     }
-    std::string bytes = ReadFile(file);
-    ComponentParts parts = ParseComponent(bytes, file, kind);
-    component->SetType(parts.rootType);
-    component->LoadParts(std::move(parts.name), std::move(parts.designerText), std::move(parts.attributeText));
-    component->CodeModule()->Load(std::move(parts.code), parts.lineEnd);
+    auto component = ComponentFromText(components, ReadFile(file), file, kind);
     std::string_view companion = CompanionExtensionOf(kind);
     if (!companion.empty()) {
         std::string c = FindExisting(fs::path(files[0]).replace_extension(companion).string());

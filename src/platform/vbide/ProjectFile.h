@@ -9,6 +9,7 @@
 
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/project_Enums.h"
+#include "platform/vbide/VBProject.h"
 
 namespace vbide {
 
@@ -57,18 +58,33 @@ std::string_view ExtensionOf(vbext_ComponentType type);
 std::string_view CompanionExtensionOf(vbext_ComponentType type);
 vbext_FileType FileTypeOf(vbext_ComponentType type);
 
-// Loads a .vbp into a new project of `projects` (not added to it yet). All or nothing.
-std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projects, const std::string& path);
-// Loads a .vbg: every project it names, all or nothing (not added to `projects` yet).
+// Loads a .vbp into a new project of `projects` (not added to it yet). A member file that is missing
+// or cannot be read is reported in `problems` (once per file) and left out: its line stays in the
+// project file as it is, and nothing is ever written for it. Any other fault refuses the whole project
+// (raises with the project file's line and the member's file and line).
+std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projects, const std::string& path,
+                                       std::vector<LoadProblem>& problems);
+// The same from the bytes of the project file at `path` (its folder resolves the member paths).
+std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& projects, const std::string& path,
+                                           std::string_view bytes, std::vector<LoadProblem>& problems);
+// Loads a .vbg: every project it names (not added to `projects` yet). A project file that is missing
+// or cannot be read is reported and left out, as a missing member is; any other fault refuses all.
 struct Group {
     std::vector<std::shared_ptr<VBProject>> projects;
     std::shared_ptr<VBProject> start;
-    std::vector<std::string> unknownLines;  // lines other than the first and the project lines
+    std::vector<std::string> unknownLines;  // lines other than the first and the loaded project lines
 };
-Group LoadGroup(const std::shared_ptr<VBProjects>& projects, const std::string& path);
+Group LoadGroup(const std::shared_ptr<VBProjects>& projects, const std::string& path,
+                std::vector<LoadProblem>& problems);
+Group GroupFromText(const std::shared_ptr<VBProjects>& projects, const std::string& path, std::string_view bytes,
+                    std::vector<LoadProblem>& problems);
 // The references every project has without a line in its file (Visual Basic For Applications, the
 // runtime objects and procedures, the objects and procedures); References counts them.
 void AddBuiltInReferences(References& references);
+// A new component of `components` (not added yet) made from the bytes of a component file; `path`
+// names the file in errors. Raises as ParseComponent does.
+std::shared_ptr<VBComponent> ComponentFromText(const std::shared_ptr<VBComponents>& components, std::string_view bytes,
+                                               const std::string& path, vbext_ComponentType kind);
 // Loads one component file into a new component of `components` (not added yet).
 std::shared_ptr<VBComponent> LoadComponent(const std::shared_ptr<VBComponents>& components,
                                            const std::string& path, vbext_ComponentType kind);

@@ -6,6 +6,7 @@
 #include "platform/vbide/project_Conventions.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/Designer.h"
+#include "platform/vbide/DesignerGrammar.h"
 #include "platform/vbide/ProjectFile.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
@@ -72,10 +73,10 @@ void ForEachRootProperty(std::string_view text, F&& f) {
         std::size_t eol = text.find_first_of("\r\n", pos);
         std::string_view line = text.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
         pos = eol == std::string_view::npos ? text.size() : eol + 1;
-        std::string_view w = code_Text::FirstWord(line);
-        if (IEquals(w, "Begin") || IEquals(w, "BeginProperty")) {
+        const designer_Grammar::Kind kind = designer_Grammar::Classify(line).kind;
+        if (kind == designer_Grammar::Kind::Begin || kind == designer_Grammar::Kind::BeginProperty) {
             ++depth;
-        } else if ((IEquals(w, "End") && code_Text::Trim(line).size() == 3) || IEquals(w, "EndProperty")) {
+        } else if (kind == designer_Grammar::Kind::End || kind == designer_Grammar::Kind::EndProperty) {
             if (--depth == 0) return;
         } else if (depth == 1) {
             std::size_t eq = line.find('=');
@@ -219,13 +220,12 @@ void VBComponent::SetName(std::string name) {
     if (FindAttribute(attributeText_, "VB_Name", pos, len))
         attributeText_.replace(pos, len, "Attribute VB_Name = \"" + name_ + "\"");
     // the designer's root line: Begin VB.Form <name>
-    auto isBegin = [](std::string_view line) { return IEquals(code_Text::FirstWord(line), "Begin"); };
+    auto isBegin = [](std::string_view line) {
+        return designer_Grammar::Classify(line).kind == designer_Grammar::Kind::Begin;
+    };
     if (FindLine(designerText_, isBegin, pos, len)) {
-        std::string_view rest(designerText_.data() + pos, len);
-        code_Text::TakeWord(rest);  // Begin
-        std::size_t cls = rest.find_first_of(" \t");
-        if (cls != std::string_view::npos) {
-            std::string_view after = code_Text::TrimLeft(rest.substr(cls));
+        std::string_view after = designer_Grammar::Classify(std::string_view(designerText_.data() + pos, len)).second;
+        if (!after.empty()) {
             std::size_t nameAt = static_cast<std::size_t>(after.data() - designerText_.data());
             std::size_t nameLen = 0;
             while (nameLen < after.size() && code_Text::IsIdentChar(after[nameLen])) ++nameLen;

@@ -29,6 +29,8 @@ std::string HexVersion(long major, long minor) {
 constexpr std::string_view kTypeNames[] = {"Exe", "OleExe", "OleDll", "Control"};
 }  // namespace
 
+std::string LoadProblem::Text() const { return "'" + file + "' line " + std::to_string(line) + ": " + message; }
+
 // ---- References ----
 
 std::shared_ptr<Reference> References::Item(long index) const {
@@ -438,15 +440,18 @@ std::shared_ptr<VBProject> VBProjects::Add(vbext_ProjectType type) {
 
 std::shared_ptr<VBProject> VBProjects::AddFromFile(const std::string& fileName) {
     std::string ext = code_Text::Lower(fs::path(fileName).extension().string());
+    std::vector<LoadProblem> problems;
     if (ext == ".vbg") {
-        auto group = ProjectFile::LoadGroup(shared_from_this(), fileName);
+        auto group = ProjectFile::LoadGroup(shared_from_this(), fileName, problems);
+        loadProblems_ = std::move(problems);
         for (auto& p : group.projects) Append(p);
         if (group.start) start_ = group.start;
         fileName_ = fs::absolute(fileName).lexically_normal().string();
         groupExtra_ = std::move(group.unknownLines);
         return group.projects.empty() ? nullptr : group.projects.front();
     }
-    auto p = ProjectFile::LoadProject(shared_from_this(), fileName);
+    auto p = ProjectFile::LoadProject(shared_from_this(), fileName, problems);
+    loadProblems_ = std::move(problems);
     Append(p);
     return p;
 }

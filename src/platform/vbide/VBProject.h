@@ -16,6 +16,16 @@ class VBProjects;
 class VBComponent;
 class VBComponents;
 
+// A file that an open could not load and left out, as the IDE reports it: the project or group file,
+// the line that names the file, and the message ("File not found: '/path/modX.bas'").
+struct LoadProblem {
+    std::string file;
+    long line = 0;
+    std::string message;
+    // "'/path/Proj.vbp' line 4: File not found: '/path/modX.bas'"
+    std::string Text() const;
+};
+
 class Reference {
 public:
     const std::string& Name() const { return name_; }
@@ -185,8 +195,12 @@ public:
     // A new project ("Project1", "Project2", ...) with one component as the IDE starts it: a form
     // "Form1" for a Standard EXE or ActiveX EXE, "Class1" for a DLL, "UserControl1" for a control.
     std::shared_ptr<VBProject> Add(vbext_ProjectType type);
-    // Opens a .vbp (one project) or a .vbg (its projects); all or nothing. Gives the first project.
+    // Opens a .vbp (one project) or a .vbg (its projects); gives the first project. Member files (and
+    // projects of a group) that are missing are left out and reported in LoadProblems; any other fault
+    // refuses the whole file and opens nothing.
     std::shared_ptr<VBProject> AddFromFile(const std::string& fileName);
+    // What the last AddFromFile left out, in the order of the files' lines.
+    const std::vector<LoadProblem>& LoadProblems() const { return loadProblems_; }
     void Remove(const std::shared_ptr<VBProject>& project);
     std::shared_ptr<VBProject> StartProject() const;
     void SetStartProject(const std::shared_ptr<VBProject>& project);
@@ -207,6 +221,7 @@ private:
     std::weak_ptr<VBProject> start_;
     std::string fileName_;
     std::vector<std::string> groupExtra_;
+    std::vector<LoadProblem> loadProblems_;
 };
 
 }  // namespace vbide

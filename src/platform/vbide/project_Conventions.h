@@ -40,5 +40,7 @@ inline constexpr long kReadOnly = 40198;          // the module cannot be change
 
 // A physical line of a file longer than this (bytes) is refused as a bad file.
 inline constexpr std::size_t kMaxLineLength = 65536;
+// A project, group or component file larger than this is refused as a bad file, before it is all read.
+inline constexpr std::size_t kMaxFileSize = std::size_t{256} << 20;
 
 }  // namespace vbide::Conventions

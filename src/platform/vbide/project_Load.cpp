@@ -103,9 +103,31 @@ void AddBuiltInReferences(References& references) {
     builtIn("VB", "{FCFB3D2E-A0FA-1068-A738-08002B3371B5}", 6, "Visual Basic objects and procedures");
 }
 
-std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projects, const std::string& fileName) {
+namespace {
+
+// A file an open leaves out: missing, or not readable (what is in it is not at fault).
+bool Unavailable(const vb::Error& e) {
+    return e.Number == Conventions::kFileNotFound || e.Number == Conventions::kFileAccess;
+}
+
+// Adds the problem unless the same file was already reported by this open.
+void Report(std::vector<LoadProblem>& problems, const std::string& file, std::size_t index, const vb::Error& e) {
+    for (const auto& p : problems)
+        if (p.message == e.Description) return;
+    problems.push_back({file, static_cast<long>(index) + 1, e.Description});
+}
+
+}  // namespace
+
+std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projects, const std::string& fileName,
+                                       std::vector<LoadProblem>& problems) {
     const std::string path = fs::absolute(fileName).lexically_normal().string();
-    const std::string bytes = ReadFile(path);
+    return ProjectFromText(projects, path, ReadFile(path), problems);
+}
+
+std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& projects, const std::string& fileName,
+                                           std::string_view bytes, std::vector<LoadProblem>& problems) {
+    const std::string path = fs::absolute(fileName).lexically_normal().string();
     const std::string folder = fs::path(path).parent_path().string() + "/";
     std::vector<RawLine> raw = SplitLines(bytes, path);
     if (raw.empty() || !IEquals(keys::KeyOf(raw[0].text), "Type"))
@@ -143,7 +165,9 @@ std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projec
                     line.component = c.get();
                     components->Append(c);
                 } catch (const vb::Error& e) {
-                    vb::Raise(e.Number, {}, "'" + path + "' line " + std::to_string(i + 1) + ": " + e.Description);
+                    if (!Unavailable(e))
+                        vb::Raise(e.Number, {}, "'" + path + "' line " + std::to_string(i + 1) + ": " + e.Description);
+                    Report(problems, path, i, e);  // the line is kept as it is, with no component
                 }
             }
         }
@@ -153,9 +177,15 @@ std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projec
     return project;
 }
 
-Group LoadGroup(const std::shared_ptr<VBProjects>& projects, const std::string& fileName) {
+Group LoadGroup(const std::shared_ptr<VBProjects>& projects, const std::string& fileName,
+                std::vector<LoadProblem>& problems) {
     const std::string path = fs::absolute(fileName).lexically_normal().string();
-    const std::string bytes = ReadFile(path);
+    return GroupFromText(projects, path, ReadFile(path), problems);
+}
+
+Group GroupFromText(const std::shared_ptr<VBProjects>& projects, const std::string& fileName, std::string_view bytes,
+                    std::vector<LoadProblem>& problems) {
+    const std::string path = fs::absolute(fileName).lexically_normal().string();
     const std::string folder = fs::path(path).parent_path().string() + "/";
     std::vector<RawLine> raw = SplitLines(bytes, path);
     if (raw.empty() || !IEquals(code_Text::FirstWord(raw[0].text), "VBGROUP"))
@@ -170,8 +200,18 @@ Group LoadGroup(const std::shared_ptr<VBProjects>& projects, const std::string& 
         }
         std::string resolved = Resolve(folder, code_Text::Trim(keys::ValueOf(raw[i].text)));
         std::shared_ptr<VBProject> p;
+        std::string text;
         try {
-            p = LoadProject(projects, resolved);
+            text = ReadFile(resolved);
+        } catch (const vb::Error& e) {
+            if (!Unavailable(e))
+                vb::Raise(e.Number, {}, "'" + path + "' line " + std::to_string(i + 1) + ": " + e.Description);
+            Report(problems, path, i, e);
+            g.unknownLines.emplace_back(raw[i].text);  // kept for a save of the group
+            continue;
+        }
+        try {
+            p = ProjectFromText(projects, resolved, text, problems);
         } catch (const vb::Error& e) {
             vb::Raise(e.Number, {}, "'" + path + "' line " + std::to_string(i + 1) + ": " + e.Description);
         }

@@ -89,6 +89,7 @@ TEST(DesignerRoundTrip, EveryDesignerFileOfTheTreeRoundTrips) {
             std::string ext = entry.path().extension().string();
             for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (ext != ".frm" && ext != ".ctl" && ext != ".pag" && ext != ".dob" && ext != ".dsr") continue;
+            if (entry.path().parent_path().filename() == "refused") continue;  // files made to be refused
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string text((std::istreambuf_iterator<char>(in)), {});
             SCOPED_TRACE(entry.path().string());

@@ -20,6 +20,17 @@ long ErrorNumber(F&& f) {
     return 0;
 }
 
+// The vb::Error that f raises (Number 0 when it raises none).
+template <class F>
+vb::Error ErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e;
+    }
+    return vb::Error{};
+}
+
 // The bytes of tests/fixtures/forms/<name>.
 inline std::string ReadFormFixture(const std::string& name) {
     std::ifstream in(std::string(QP_FIXTURES_DIR) + "/forms/" + name, std::ios::binary);

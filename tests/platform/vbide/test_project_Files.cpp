@@ -8,24 +8,17 @@
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/ProjectFile.h"
 #include "platform/vbide/Window.h"
+#include "test_designer_support.h"
 #include "test_project_Support.h"
 
 using namespace vbide;
 using vbide_test::Bytes;
+using vbide_test::ErrorOf;
 using vbide_test::TempDir;
 using vbide_test::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-vb::Error ErrorOf(auto&& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e;
-    }
-    return vb::Error{};
-}
 
 // The bytes and modification stamps of every file below dir.
 std::map<std::string, std::pair<std::string, long long>> Snapshot(const fs::path& dir) {
@@ -310,7 +303,6 @@ struct BadCase {
 TEST(OpenProject, BadFilesGiveAClearErrorAndLoadNothing) {
     const std::string header = "VERSION 5.00\r\nBegin VB.Form frmMain \r\n   Caption = \"x\"\r\n";
     const BadCase cases[] = {
-        {"missing component", "modMain.bas", "", 53, "modMain.bas"},
         {"truncated Begin block", "frmMain.frm", header + "   Begin VB.CommandButton c \r\n   End\r\n", 321,
          "frmMain.frm' line 2"},
         {"binary file", "CBlocks.cls", std::string("VERSION 1.0 CLASS\r\nBEGIN\r\n\0\x01\x02", 29), 321,
@@ -325,8 +317,7 @@ TEST(OpenProject, BadFilesGiveAClearErrorAndLoadNothing) {
         SCOPED_TRACE(c.label);
         TempDir dir;
         vbide_test::CopyProject(dir);
-        if (std::string(c.label) == "missing component") fs::remove(dir / c.file);
-        else WriteBytes(dir / c.file, c.content);
+        WriteBytes(dir / c.file, c.content);
         auto vbe = VBE::Create();
         vb::Error e = ErrorOf([&] { vbe->Open(dir / "Proj.vbp"); });
         EXPECT_EQ(e.Number, c.number);

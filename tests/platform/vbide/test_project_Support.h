@@ -63,9 +63,9 @@ struct TempDir {
 
 inline std::string FixturePath(const std::string& name) { return std::string(QP_FIXTURES_DIR) + "/vb6/" + name; }
 
-// A copy of the fixture project folder in `dir`.
-inline void CopyProject(const TempDir& dir) {
-    fs::copy(FixturePath("proj"), dir.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+// A copy of a fixture project folder (tests/fixtures/vb6/<fixture>) in `dir`.
+inline void CopyProject(const TempDir& dir, const std::string& fixture = "proj") {
+    fs::copy(FixturePath(fixture), dir.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 inline std::string Bytes(const std::string& path) {

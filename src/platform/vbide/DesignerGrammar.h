@@ -1,0 +1,51 @@
+// The line grammar of designer blocks (`Begin VB.Form ... End`, `BeginProperty Font ... EndProperty`) and
+// of a class module's BEGIN ... END block. Every reader of these blocks classifies lines here and checks
+// their nesting with Nesting, so that the component reader (where a file's header ends) and the designer
+// parser (the controls) accept exactly the same files. Keywords are matched in any letter case; blanks
+// are spaces and tabs.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vbide::designer_Grammar {
+
+// Controls and property groups nest at most this deep (the IDE's forms never come close); a deeper
+// block is refused with a message rather than read level by level without bound.
+inline constexpr std::size_t kMaxNesting = 100;
+
+enum class Kind { Begin, End, BeginProperty, EndProperty, Other };
+
+struct Line {
+    Kind kind = Kind::Other;
+    // Begin: the class ("VB.Form") and the name after it. BeginProperty: the group's name and what
+    // follows it (its {GUID}). Empty when the line has none.
+    std::string_view first, second;
+};
+
+bool IsBlank(char c);
+std::string_view TrimLeft(std::string_view s);
+std::string_view Trim(std::string_view s);
+
+Line Classify(std::string_view text);
+
+// Follows the nesting of the lines of one block, one line at a time. Problem() names the first fault
+// ("" while there is none): an End or a Begin inside a property group, an End or EndProperty that
+// closes nothing, nesting deeper than kMaxNesting.
+class Nesting {
+public:
+    // Takes the next line; gives false once the nesting is faulty.
+    bool Take(const Line& line);
+    std::size_t Depth() const { return open_.size(); }
+    const std::string& Problem() const { return problem_; }
+    // What is still open at the end of the text, as a problem ("" when nothing is).
+    std::string Unclosed() const;
+
+private:
+    std::vector<Kind> open_;
+    std::string problem_;
+};
+
+}  // namespace vbide::designer_Grammar
