@@ -119,8 +119,8 @@ public:
     // title line. An unknown event, or a procedure of that name that exists already, raises 5.
     long CreateEventProc(std::string_view eventName, std::string_view objectName);
 
-    // Searches from (startLine, startColumn) to (endLine, endColumn), 1-based, endLine -1 = last line,
-    // endColumn -1 = end of line. On a hit: true, startLine/startColumn = first matched character,
+    // Searches from (startLine, startColumn) to (endLine, endColumn), 1-based, endLine -1 or 0 = last
+    // line, endColumn -1 or 0 = end of line. On a hit: true, startLine/startColumn = first matched character,
     // endLine/endColumn = column just after the last one; on a miss the four are left unchanged.
     bool Find(std::string_view target, long& startLine, long& startColumn, long& endLine, long& endColumn,
               bool wholeWord = false, bool matchCase = false, bool patternSearch = false) const;

@@ -148,12 +148,14 @@ bool SearchLine(std::string_view target, std::string_view text, std::size_t from
 bool Search(std::string_view target, long lineCount, const std::function<std::string_view(long)>& line,
             const Options& o, long& startLine, long& startColumn, long& endLine, long& endColumn) {
     long first = startLine < 1 ? 1 : startLine;
-    long last = endLine < 0 || endLine > lineCount ? lineCount : endLine;
+    // An end line of 0 or -1 (or past the end) searches to the module's last line; an end column of 0 or
+    // -1 to the end of the line.
+    long last = endLine < 1 || endLine > lineCount ? lineCount : endLine;
     for (long l = first; l <= last; ++l) {
         std::string_view text = line(l);
         std::size_t from = l == startLine && startColumn > 1 ? static_cast<std::size_t>(startColumn - 1) : 0;
         std::size_t to = text.size();
-        if (l == endLine && endColumn >= 0 && static_cast<std::size_t>(endColumn) < to)
+        if (l == endLine && endColumn > 0 && static_cast<std::size_t>(endColumn) < to)
             to = static_cast<std::size_t>(endColumn);
         std::size_t pos = 0, len = 0;
         if (SearchLine(target, text, from, to, o, pos, len)) {

@@ -17,7 +17,8 @@ struct Options {
 // - the end column given in is inclusive (a match whose last character is at endColumn is found);
 //   the end column given out is exclusive (just after the match), as SetSelection takes it;
 // - a pattern match is the longest one at the leftmost position where the pattern matches;
-// - a match never spans lines; an empty target is never found.
+// - a match never spans lines; an empty target is never found;
+// - an end line of 0 searches to the module's end as -1 does, and an end column of 0 to the line's end.
 bool Search(std::string_view target, long lineCount, const std::function<std::string_view(long)>& line,
             const Options& options, long& startLine, long& startColumn, long& endLine, long& endColumn);
 
