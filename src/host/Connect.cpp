@@ -5,7 +5,9 @@
 #include "host/HostGlobals.h"
 #include "host/frmHotKey.h"
 #include "host/frmTimerForm.h"
+#include "host/modConnectLaunchers.h"
 #include "host/modConnectFaces.h"
+#include "host/ToolEntryPoints.h"
 #include "platform/os/Clipboard.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/Strings.h"
@@ -122,6 +124,7 @@ void Connect::AddinInstance_OnConnection(const std::shared_ptr<vbide::VBE>& appl
                                          vbide::ext_ConnectMode connectMode,
                                          const std::shared_ptr<vbide::AddIn>& addInInst, vbide::CustomArgs& custom) {
     if (InstallsErrorForm) InstallErrorForm();
+    if (host::tools::Exists(modConnect::tool::AutoDocError)) host::tools::Run(modConnect::tool::AutoDocError, application);
     mcolConnectionFailures.clear();
     ConnectSequence(application, connectMode, addInInst);
 }

@@ -56,6 +56,7 @@ inline constexpr std::string_view ControlCoderItemRenamed = "evtControlCoderHook
 inline constexpr std::string_view CustomErrorHandlers = "frmCustomErrorHandlers";
 inline constexpr std::string_view TimerForm = "frmTimerForm";
 inline constexpr std::string_view HotKey = "frmHotKey";
+inline constexpr std::string_view AutoDocError = "frmAutoDocError";  // opened at connection
 }  // namespace tool
 
 // ---- Launchers --------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // loaded, before the IDE creates Connect. One line per subsystem:
 //     host::tools::AddInstaller(&builders::RegisterTools);
 #include "database/DatabaseTools.h"
+#include "documentor/Tools.h"
 #include "builders/Tools.h"
 #include "host/ToolEntryPoints.h"
 #include "maintenance/MaintenanceTools.h"
@@ -9,6 +10,7 @@
 namespace {
 [[maybe_unused]] const bool installed = [] {
     host::tools::AddInstaller(&maintenance::RegisterTools);
+    host::tools::AddInstaller(&documentor::RegisterTools);
     host::tools::AddInstaller(&database::RegisterTools);
     host::tools::AddInstaller(&builders::RegisterTools);
     return true;

@@ -1,0 +1,19 @@
+#include "documentor/ProjectFiles.h"
+
+#include "platform/os/FileSystem.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/VBProject.h"
+#include "shared/modGeneral.h"
+
+namespace documentor {
+
+std::string FileBesideProject(const vbide::VBProject* project, std::string_view fileName) {
+    if (!project) return {};
+    const std::string file = vb::Trim(project->FileName());
+    if (file.empty()) return {};
+    return modGeneral::GetPath(os::ToWindowsPath(os::ToNativePath(file))) + std::string(fileName);
+}
+
+void WriteWholeFile(const std::string& path, std::string_view text) { os::WriteAllBytes(path, text); }
+
+}  // namespace documentor

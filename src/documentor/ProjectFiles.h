@@ -1,0 +1,21 @@
+// Files the documentor writes beside the developer's project.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vbide {
+class VBProject;
+}
+
+namespace documentor {
+
+// The file `fileName` in the folder of the project's file, as a Windows path; "" when the project has
+// never been saved (it has no folder).
+std::string FileBesideProject(const vbide::VBProject* project, std::string_view fileName);
+
+// Replaces the file with the text as a whole (written beside, then renamed); raises the file system's
+// error when it cannot.
+void WriteWholeFile(const std::string& path, std::string_view text);
+
+}  // namespace documentor

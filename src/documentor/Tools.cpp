@@ -1,0 +1,20 @@
+#include "documentor/Tools.h"
+
+#include "documentor/frmAutoDocError.h"
+#include "documentor/frmStats.h"
+#include "host/ToolEntryPoints.h"
+#include "host/modConnectLaunchers.h"
+#include "ide/DocumentorErrors.h"
+
+namespace documentor {
+
+void RegisterTools() {
+    host::tools::Register(std::string(modConnect::tool::Stats),
+                          [](host::tools::Launch& launch) { OpenStats(launch.vbe, launch.text); });
+    host::tools::Register(
+        std::string(modConnect::tool::AutoDocError),
+        [](host::tools::Launch&) { ide::SetDocumentorReporter(ShowAutoDocError); },
+        [] { ide::SetDocumentorReporter(nullptr); });
+}
+
+}  // namespace documentor

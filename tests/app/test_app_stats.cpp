@@ -1,0 +1,94 @@
+// End to end: "Project Stats" and "Module Stats" in the built qorvexplim, on a copy of the example
+// project. The window is printed as it appears; Export writes <project>_Stats.txt beside the project and
+// no other file changes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class StatsProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qp_app_stats_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(fs::path(QP_EXAMPLES_DIR) / "Inventory", dir_ / "Inventory");
+        // The first run writes the first-run settings ("False" for both menu flags); then both are on.
+        std::string out;
+        ASSERT_EQ(Command("'" + Project() + "'", out), 0) << out;
+        for (const char* flag : {"xdfgh456dhgfhdhhdfghgfhnM164", "dhmstr456hdfgjdghjnM164"})
+            ASSERT_EQ(Command(std::string("settings set Options ") + flag + " True", out), 0) << out;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Project() const { return (dir_ / "Inventory" / "Inventory.vbp").string(); }
+
+    int Command(const std::string& arguments, std::string& out) {
+        const std::string command = std::string(QP_BINARY_DIR) + "/src/app/qorvexplim --registry '" +
+                                    (dir_ / "registry.db").string() + "' " + arguments + " </dev/null >'" +
+                                    (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() + "'";
+        const int raw = std::system(command.c_str());
+        out = ReadAll(dir_ / "stdout") + ReadAll(dir_ / "stderr");
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    int Run(const std::vector<std::string>& steps, std::string& out) {
+        std::ofstream script(dir_ / "steps.txt", std::ios::binary);
+        for (const auto& s : steps) script << s << "\n";
+        script.close();
+        return Command("--script '" + (dir_ / "steps.txt").string() + "' '" + Project() + "'", out);
+    }
+
+    std::vector<std::pair<std::string, std::string>> Snapshot() const {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& e : fs::directory_iterator(dir_ / "Inventory"))
+            files.emplace_back(e.path().filename(), ReadAll(e.path()));
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(StatsProgram, ProjectStatsExportsTheRowsByTypeAndTheTotals) {
+    auto before = Snapshot();
+    std::string out;
+    ASSERT_EQ(Run({"click 'Add-Ins/Project Stats'", "press cmdExport", "press cmdClose"}, out), 0) << out;
+    EXPECT_NE(out.find("\"Stats for project Inventory\""), std::string::npos) << out;
+    const fs::path exported = dir_ / "Inventory" / "Inventory_Stats.txt";
+    EXPECT_EQ(ReadAll(exported), ReadAll(fs::path(QP_FIXTURES_DIR) / "documentor" / "golden" / "Inventory_Stats.txt"));
+    fs::remove(exported);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(StatsProgram, ModuleStatsFromTheProjectWindowShowsOneRow) {
+    auto before = Snapshot();
+    std::string out;
+    ASSERT_EQ(Run({"select modInventory", "click 'Project Window Module/Class Folder|Module Stats'", "press cmdClose"}, out),
+              0)
+        << out;
+    EXPECT_NE(out.find("\"Stats for Standard Module modInventory\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"modInventory\\tStandard Module\\t"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Totals"), std::string::npos) << out;
+    EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace
