@@ -629,6 +629,9 @@ void VBControl::SetContainer(const std::shared_ptr<VBControl>& container) {
         if (c.get() == this) vb::Raise(kInvalidCall);  // into its own child
     }
     if (!CanHold(*container, class_info_)) vb::Raise(kInvalidCall);
+    if (static_cast<std::size_t>(container->Level() + 1 + Height()) > designer_Grammar::kMaxControlNesting)
+        vb::Raise(kInvalidCall, {}, "Controls cannot be nested deeper than " +
+                                        std::to_string(designer_Grammar::kMaxControlNesting) + " levels");
     auto old = container_.lock();
     if (old == container) return;
     auto self = shared_from_this();
@@ -667,6 +670,12 @@ StdFont VBControl::CurrentFont() const {
     auto p = properties_.Find("Font");
     if (p && p->type_ == PropertyType::Font && p->font_) return *p->font_;
     return AmbientFont();
+}
+
+int VBControl::Height() const {
+    int height = 0;
+    for (const auto& child : children_) height = std::max(height, child->Height() + 1);
+    return height;
 }
 
 int VBControl::Level() const {
@@ -973,6 +982,9 @@ std::shared_ptr<VBControl> VBForm::AddControl(std::string_view progId, std::shar
     }
     if (!container || container->form_.lock().get() != this) vb::Raise(kInvalidCall);
     if (!CanHold(*container, cls)) vb::Raise(kInvalidCall);
+    if (static_cast<std::size_t>(container->Level() + 1) > designer_Grammar::kMaxControlNesting)
+        vb::Raise(kInvalidCall, {}, "Controls cannot be nested deeper than " +
+                                        std::to_string(designer_Grammar::kMaxControlNesting) + " levels");
     if (before && before->container_.lock() != container) vb::Raise(kInvalidCall);
 
     auto control = std::make_shared<VBControl>();

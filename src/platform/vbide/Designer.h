@@ -224,6 +224,8 @@ private:
     StdFont AmbientFont() const;
     StdFont CurrentFont() const;
     int Level() const;
+    // The levels of controls below this one (0 without children).
+    int Height() const;
     void Write(std::vector<std::string>& out) const;
     bool Changed() const;
 

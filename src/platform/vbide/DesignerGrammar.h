@@ -15,6 +15,9 @@ namespace vbide::designer_Grammar {
 // Controls and property groups nest at most this deep (the IDE's forms never come close); a deeper
 // block is refused with a message rather than read level by level without bound.
 inline constexpr std::size_t kMaxNesting = 100;
+// Controls that a tool adds or moves nest at most this deep, leaving room for the property groups of the
+// deepest control, so that what the designer writes it can always read again.
+inline constexpr std::size_t kMaxControlNesting = kMaxNesting / 2;
 
 enum class Kind { Begin, End, BeginProperty, EndProperty, Other };
 

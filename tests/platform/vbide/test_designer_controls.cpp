@@ -9,6 +9,7 @@
 
 #include "platform/vb/Error.h"
 #include "platform/vbide/Designer.h"
+#include "platform/vbide/DesignerGrammar.h"
 #include "platform/vbide/Events.h"
 
 using namespace vbide;
@@ -128,6 +129,21 @@ TEST(DesignerControls, MovingIntoAContainerReindentsTheBlock) {
         << saved;
     EXPECT_EQ(ErrorNumber([&] { frame->SetContainer(b.form->VBControls().Item("optChoice", 0)); }), 5);
     EXPECT_EQ(ErrorNumber([&] { frame->SetContainer(text); }), 5);  // into its own child
+}
+
+TEST(DesignerControls, ControlsNestNoDeeperThanTheDesignerCanReadBack) {
+    Bound b;
+    std::shared_ptr<VBControl> container = b.form->Root();
+    for (std::size_t level = 1; level <= designer_Grammar::kMaxControlNesting; ++level)
+        container = b.form->VBControls().Add("VB.Frame", container);
+    EXPECT_EQ(ErrorNumber([&] { b.form->VBControls().Add("VB.Frame", container); }), 5);
+    auto again = VBForm::Parse(b.form->Text());
+    EXPECT_EQ(again->VBControls().Count(), b.form->VBControls().Count());
+    // moving a frame that holds another under the deepest one is refused as well
+    auto outer = b.form->VBControls().Add("VB.Frame");
+    b.form->VBControls().Add("VB.Frame", outer);
+    EXPECT_EQ(ErrorNumber([&] { outer->SetContainer(container->Container()); }), 5);
+    EXPECT_EQ(outer->Container(), b.form->Root());
 }
 
 TEST(DesignerControls, SelectionKeepsOrderAndRaisesItsEvents) {
