@@ -21,6 +21,29 @@ namespace {
 
 long ParseLong(const std::string& s) { return std::stol(s); }
 
+// The title line of a procedure: "Name" is the first in the module of its procedure and its property
+// Get, Let and Set; "Property Let Name" is that one. 0 when there is none.
+long TitleLine(const vbide::CodeModule& module, const std::string& procedure) {
+    std::string name = procedure;
+    std::vector<long> kinds = {vbide::vbext_pk_Proc, vbide::vbext_pk_Get, vbide::vbext_pk_Let, vbide::vbext_pk_Set};
+    for (const auto& [word, kind] : {std::pair{"property get ", vbide::vbext_pk_Get}, std::pair{"property let ", vbide::vbext_pk_Let},
+                                     std::pair{"property set ", vbide::vbext_pk_Set}}) {
+        if (Lower(procedure).rfind(word, 0) == 0) {
+            name = vb::Trim(procedure.substr(std::string_view(word).size()));
+            kinds = {kind};
+        }
+    }
+    long first = 0;
+    for (long kind : kinds) {
+        try {
+            const long line = module.ProcBodyLine(name, kind);
+            if (first == 0 || line < first) first = line;
+        } catch (const vb::Error&) {
+        }
+    }
+    return first;
+}
+
 // Ctrl+Shift+H, Alt+F5, Ctrl+Win+1: the modifiers and the virtual key.
 std::pair<long, long> ParseHotKey(const std::string& text) {
     long mods = 0;
@@ -95,15 +118,9 @@ void RunStep(const Ide& ide, const Step& step) {
         pane->SetSelection(l1, c1, l2, c2);
     } else if (verb == "proc") {
         auto [module, pane] = codePane(w[1]);
-        for (long kind : {0L, 3L, 1L, 2L}) {
-            try {
-                const long line = module->ProcBodyLine(w[2], kind);
-                pane->SetSelection(line, 1, line, 1);
-                return;
-            } catch (const vb::Error&) {
-            }
-        }
-        throw Failure("a procedure \"" + w[2] + "\" in " + w[1]);
+        const long line = TitleLine(*module, w[2]);
+        if (line == 0) throw Failure("a procedure \"" + w[2] + "\" in " + w[1]);
+        pane->SetSelection(line, 1, line, 1);
     } else if (verb == "controls") {
         auto component = ide.Component(w[1]);
         if (!component->HasDesigner()) throw Failure("the component \"" + w[1] + "\" has no designer");

@@ -19,15 +19,6 @@ std::unique_ptr<frmHotKey>& DefaultSlot() {
     static std::unique_ptr<frmHotKey> form;
     return form;
 }
-
-// The language's Shift mask as the modifiers of RegisterHotKey.
-long Modifiers(long shift) {
-    long modifiers = 0;
-    if (shift & 1) modifiers |= os::MOD_SHIFT;
-    if (shift & 2) modifiers |= os::MOD_CONTROL;
-    if (shift & 4) modifiers |= os::MOD_ALT;
-    return modifiers;
-}
 }  // namespace
 
 frmHotKey::frmHotKey() : Form("frmHotKey") {}
@@ -65,8 +56,9 @@ void frmHotKey::ActivateHotkeys() {
             const auto parts = vb::Split(text, "/");
             if (parts.size() == 2 && !vb::Trim(parts[0]).empty()) {
                 const long keyCode = vb::CLng(parts[0]);
-                const long shift = vb::CLng(parts[1]);
-                if (keyCode != 0) key.registered = os::RegisterHotKey(hWnd(), os::AtomAsId(key.atom), Modifiers(shift), keyCode);
+                // Stored as RegisterHotKey takes them: nothing converts the modifiers.
+                const long modifiers = vb::CLng(parts[1]);
+                if (keyCode != 0) key.registered = os::RegisterHotKey(hWnd(), os::AtomAsId(key.atom), modifiers, keyCode);
             }
             mcolKeys.push_back(std::move(key));
         }

@@ -2,7 +2,8 @@
 // command of a pressed hot key.
 //
 // The stored keys are the values of the settings section "awes345df": value name = the tool stem, text =
-// "<KeyCode>/<Shift>" (Shift as the language's mask: 1 Shift, 2 Ctrl, 4 Alt). A pressed hot key reaches
+// "<KeyCode>/<Modifiers>", the modifiers as RegisterHotKey takes them (1 Alt, 2 Ctrl, 4 Shift, 8 Win),
+// registered as they stand: "72/3" is Ctrl+Alt+H, "80/6" Ctrl+Shift+P. A pressed hot key reaches
 // the same handlers as the clicks: the re-coder commands go to the re-coder dispatcher, every other tool
 // to the click handler of its Add-Ins menu item.
 #pragma once
