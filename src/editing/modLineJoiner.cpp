@@ -3,6 +3,7 @@
 
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "ide/modVBIDEFunctions.h"
+#include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
@@ -15,6 +16,9 @@ namespace modGeneral {
 namespace {
 
 constexpr std::string_view kModule = "modGeneral";
+
+// The longest line the language accepts; a longer one does not compile.
+constexpr long kLongestCodeLine = 1023;
 
 std::string_view RTrimSpaces(std::string_view text) {
     const std::size_t last = text.find_last_not_of(' ');
@@ -85,6 +89,13 @@ void JoinLines(vbide::CodeModule& codeModule, long line, long column) {
             text += n < last ? JoinedPart(l) + "\n" : l;
         }
         const std::string joined = RemovevbLfFromString(text);
+        if (vb::Len(joined) > kLongestCodeLine) {
+            forms::MsgBox("These lines cannot be joined: the line would be " + std::to_string(vb::Len(joined)) +
+                              " characters long, and a line of code holds at most " +
+                              std::to_string(kLongestCodeLine) + ".",
+                          forms::vbExclamation);
+            return;
+        }
         modVBIDEFunctions::ReplaceCodeLines(codeModule, first, last - first + 1, joined);
         vb::Quietly([&] { codeModule.CodePane()->SetSelection(first, column, first, column); });
     });

@@ -2,7 +2,8 @@
 // at the place of its first line. Each continued line is appended after exactly one blank, its own
 // leading blanks dropped; blanks before the marker stay. A line whose last character is an underscore
 // without a blank before it continues too, and its line break goes as well: the joined line never holds
-// a line break.
+// a line break. A join whose line would pass the language's 1023 characters is refused with a message
+// box, and nothing changes.
 #pragma once
 
 #include <string>

@@ -58,6 +58,48 @@ bool EndsWithUnderscore(std::string_view text) { return !text.empty() && text.ba
 
 bool BeginsDimOrOnError(std::string_view t) { return t.starts_with("DIM ") || t.starts_with("ON ERROR "); }
 
+// Lines a number would break: a compiler directive ("#If", "#Else", "#End If", "#Const" must start their
+// line) and a line label (an identifier and ":" at the start of the code, whatever follows it: a GoTo
+// names the label, and a line holds one label at most).
+bool IsDirective(std::string_view trimmed) { return !trimmed.empty() && trimmed.front() == '#'; }
+
+bool IsLabelLine(std::string_view trimmed) {
+    if (trimmed.empty() || !std::isalpha(static_cast<unsigned char>(trimmed.front()))) return false;
+    std::size_t i = 1;
+    while (i < trimmed.size() && (std::isalnum(static_cast<unsigned char>(trimmed[i])) || trimmed[i] == '_')) ++i;
+    return i < trimmed.size() && trimmed[i] == ':' && (i + 1 == trimmed.size() || trimmed[i + 1] != '=');
+}
+
+bool TakesNoNumber(std::string_view trimmed) { return IsDirective(trimmed) || IsLabelLine(trimmed); }
+
+// The number a line starts with (blanks before it allowed), 0 when it starts with none.
+long LeadingNumber(std::string_view line) {
+    const std::string t = vb::Trim(line);
+    std::size_t digits = 0;
+    while (digits < t.size() && IsDigit(t[digits])) ++digits;
+    if (digits == 0 || digits > 9) return 0;
+    return std::stol(t.substr(0, digits));
+}
+
+// The highest line number held by the procedures the lines first .. last belong to (0 when none): new
+// numbers start above it, since a procedure takes each number once.
+long HighestNumberOfProcedures(vbide::CodeModule& module, long first, long last) {
+    long highest = 0;
+    std::string previous;
+    long previousKind = -1;
+    for (long line = first; line <= last; ++line) {
+        long kind = 0;
+        const std::string name = module.ProcOfLine(line, kind);
+        if (name.empty() || (name == previous && kind == previousKind)) continue;
+        previous = name;
+        previousKind = kind;
+        const long start = module.ProcStartLine(name, kind);
+        const long end = std::min(module.CountOfLines(), start + module.ProcCountLines(name, kind) - 1);
+        for (long l = start; l <= end; ++l) highest = std::max(highest, LeadingNumber(module.Lines(l, 1)));
+    }
+    return highest;
+}
+
 // The pass's handler: 40198 shows the two warnings, 380 is passed over, and other errors follow `other`.
 template <class Other>
 void PassFailed(const vb::Error& e, const std::string& name, bool& failed, Other&& other) {
@@ -120,6 +162,10 @@ void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::V
                     continued = EndsWithUnderscore(line);
                     continue;
                 }
+                if (IsDirective(vb::Trim(line))) {
+                    continued = false;
+                    continue;
+                }
                 const std::string t = UpperTrim(line);
                 const bool title = Are_We_On_Procedure_Header(t, false);
                 if (title) {
@@ -130,7 +176,7 @@ void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::V
                 const bool dimOrOnError = BeginsDimOrOnError(t);
                 if (inside && !title && !continued) {
                     if (!dimOrOnError) number = true;
-                    if (t.ends_with(":") || t.starts_with("CASE ")) number = false;
+                    if (t.ends_with(":") || IsLabelLine(t) || t.starts_with("CASE ")) number = false;
                 }
                 if (number && !title && !continued && !dimOrOnError) {
                     line = std::to_string(counter) + std::string(kModuleGap, ' ') + line;
@@ -220,8 +266,14 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine,
             const std::string v = GetNumberedCodeLineNumber(f);
             if (v != "-999" && !v.empty()) counter = v.size() > 9 ? kSelectionMax + 1 : std::stol(v) + 1;
         }
+        // Numbers are labels of their procedure: a second selection goes on above those it has.
+        counter = std::max(counter, HighestNumberOfProcedures(codeModule, firstLine, lastLine) + 1);
+        // The declarations section (Enum members, Const lines) is no place for line numbers.
+        const long declarations = codeModule.CountOfDeclarationLines();
         bool number = false, continued = false;
+        long lineNumber = firstLine - 1;
         for (std::string& l : after) {
+            ++lineNumber;
             const std::string u = vb::UCase(l);
             const std::string t = vb::Trim(u);
             const bool dimOrOnError = BeginsDimOrOnError(t);
@@ -231,7 +283,8 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine,
                     t.starts_with("CASE "))
                     number = false;
             }
-            if (!Starts_With_Line_Number(vb::LTrim(l)) && !continued && number && !dimOrOnError) {
+            const bool outside = lineNumber <= declarations || TakesNoNumber(t);
+            if (!Starts_With_Line_Number(vb::LTrim(l)) && !continued && number && !dimOrOnError && !outside) {
                 // The field holds four digits: the command stops before changing anything.
                 if (counter > kSelectionMax) vb::Raise(5, {}, "Line numbers past " + std::to_string(kSelectionMax) + " do not fit.");
                 l = SelectionNumber(counter) + l;

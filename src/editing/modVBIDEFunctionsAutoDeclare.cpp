@@ -1,8 +1,11 @@
 // Auto Declare.
 #include "editing/modVBIDEFunctionsAutoDeclare.h"
 
+#include <algorithm>
+
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "ide/IdeObjects.h"
+#include "ide/SourceText.h"
 #include "ide/modDeclarations.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/registry/Settings.h"
@@ -37,6 +40,70 @@ bool Declared(const std::unique_ptr<colDeclarations>& declarations, std::string_
     for (const auto& record : *declarations)
         if (record->Original_Prefix + record->Original_Name == name) return true;
     return false;
+}
+
+bool SameName(std::string_view a, std::string_view b) { return vb::StrComp(a, b, vb::CompareMethod::Text) == 0; }
+
+// The declared name of one piece of a parameter list or a Const or Static line: its first word after
+// the passing keywords, without array bounds or a value.
+std::string DeclaredName(std::string_view piece) {
+    std::string_view rest = sourcetext::SkipBlanks(piece);
+    for (bool skipped = true; skipped;) {
+        skipped = false;
+        for (std::string_view word : {"Optional", "ByVal", "ByRef", "ParamArray"})
+            if (sourcetext::StartsWithWord(rest, word)) {
+                rest = sourcetext::SkipBlanks(rest.substr(word.size()));
+                skipped = true;
+            }
+    }
+    std::size_t end = 0;
+    while (end < rest.size() && IsIdentifierChar(rest[end])) ++end;
+    return std::string(rest.substr(0, end));
+}
+
+// The name is a parameter of the procedure titled on `title`, or a Const or Static of its own between the
+// title and `last`: the language counts those as declared in the procedure's scope.
+bool DeclaredInProcedure(vbide::CodeModule& module, long title, long last, std::string_view name) {
+    const long count = module.CountOfLines();
+    std::string text = module.Lines(title, 1);
+    long l = title;
+    while (sourcetext::IsContinued(text) && l < count) {
+        text = vb::RTrim(text);
+        text.pop_back();
+        text += module.Lines(++l, 1);
+    }
+    text = RemoveComments(text, false);
+    // The list runs from the title's first "(" to the one that closes it, quoted text left out.
+    std::string list;
+    int depth = 0;
+    bool inString = false;
+    for (char c : text) {
+        if (c == '"') inString = !inString;
+        if (!inString && c == ')' && --depth == 0) break;
+        if (depth > 0) list += c;
+        if (!inString && c == '(') ++depth;
+    }
+    for (const std::string& piece : sourcetext::SplitDeclarationList(list))
+        if (SameName(DeclaredName(piece), name)) return true;
+    for (long n = l + 1; n < std::min(last, count + 1); ++n) {
+        const std::string code = TrimBlanks(RemoveComments(TrimBlanks(Strip_Line_Number(module.Lines(n, 1))), false));
+        for (std::string_view word : {"Const", "Static"}) {
+            if (!sourcetext::StartsWithWord(code, word)) continue;
+            for (const std::string& piece : sourcetext::SplitDeclarationList(code.substr(word.size())))
+                if (SameName(DeclaredName(piece), name)) return true;
+        }
+    }
+    return false;
+}
+
+// The line declares variables with the word Dim (not "Dimension = 1").
+bool IsDimStatement(std::string_view text) { return sourcetext::StartsWithWord(TrimBlanks(text), "Dim"); }
+
+// A Dim line with the declaration added: before the line's comment, blanks in front of the comment kept.
+std::string WithDeclaration(const std::string& line, const std::string& declaration) {
+    std::size_t code = std::min(line.size(), sourcetext::CommentStart(line));
+    while (code > 0 && sourcetext::IsBlankChar(line[code - 1])) --code;
+    return line.substr(0, code) + ", " + declaration + line.substr(code);
 }
 
 // Where a new procedure-level Dim line goes, and the text inserted there.
@@ -104,6 +171,11 @@ void Declare() {
     Get_Procedure_Start_End_Lines(module, first, last);
     const std::string project = ide::Require(ide::Require(CodeVBInstance).ActiveVBProject()).Name();
     if (Declared(modDeclarations::Get_Procedure_Declarations(project, module, first, last), W)) return;
+    for (long t = first; t < last && t <= module.CountOfLines(); ++t) {
+        if (!IsTitleText(module.Lines(t, 1))) continue;
+        if (DeclaredInProcedure(module, t, last, W)) return;
+        break;
+    }
 
     // Up from the caret to the title, taking the first Dim line short enough for one more variable.
     bool dimSeen = false;
@@ -112,8 +184,9 @@ void Declare() {
         std::string text = module.Lines(C, 1);
         if (Is_Dim_Line(text)) {
             dimSeen = true;
-            if (vb::Len(vb::Trim(text)) < limit) {
-                ReplaceCodeLines(module, C, 1, text + ", " + W + " AS " + Y);
+            // A line that goes on with " _" cannot take one more variable at its end.
+            if (IsDimStatement(text) && !sourcetext::IsContinued(text) && vb::Len(vb::Trim(text)) < limit) {
+                ReplaceCodeLines(module, C, 1, WithDeclaration(text, W + " AS " + Y));
                 return;
             }
         }

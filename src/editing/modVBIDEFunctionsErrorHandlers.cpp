@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editing/modVBIDEFunctionsEdit.h"
+#include "ide/SourceText.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
@@ -104,10 +105,18 @@ struct Found {
     bool property = false;
 };
 
+// Friend and Static procedures are left as they are: the handler's exit statement and source line are
+// written for the plain forms only.
+bool IsFriendOrStatic(std::string_view text) {
+    const sourcetext::ProcedureTitle title = sourcetext::ParseProcedureTitle(vb::Trim(text));
+    return title.scope == "Friend" || title.isStatic;
+}
+
 Found LocateProcedure(vbide::CodeModule& module, long line, bool propertiesToo) {
     for (long c = line; c >= 1; --c) {
         if (At_Procedure_End(module, c)) return {};
         std::string text = module.Lines(c, 1);
+        if ((Is_Procedure_Title(text) || Is_Property_Title(text)) && IsFriendOrStatic(text)) return {};
         if (Is_Procedure_Title(text)) {
             if (!Handler_Exists(module, c)) return {c, false};
         } else if (propertiesToo && Is_Property_Title(text)) {

@@ -210,6 +210,53 @@ std::string MergeParameterComments(const std::string& parameters, const std::str
     return vb::Join(fresh, ",");
 }
 
+// The text with every character inside a double-quoted string replaced by a blank (the quotes stay), so
+// that searches for parentheses and keywords see the code only; positions are kept.
+std::string WithoutStringContents(std::string_view text) {
+    std::string out(text);
+    bool inString = false;
+    for (char& c : out) {
+        if (c == '"') inString = !inString;
+        else if (inString) c = ' ';
+    }
+    return out;
+}
+
+// A comment line as description text: its apostrophes and a leading run of box characters ("*", "#",
+// "=", "~", "-") that stands as a mark taken off; a border line (only such characters) gives "".
+std::string CommentText(std::string_view line) {
+    std::string text = TrimBlanks(line);
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == '\'') ++i;
+    text = TrimBlanks(text.substr(i));
+    constexpr std::string_view kMarks = "*#=~-";
+    std::size_t run = 0;
+    while (run < text.size() && kMarks.find(text[run]) != std::string_view::npos) ++run;
+    if (run == text.size()) return {};
+    if (run > 0 && (text[run] == ' ' || text[run] == '\t')) text = TrimBlanks(text.substr(run));
+    return text;
+}
+
+// The comment lines directly above the title (those the writers clear) as the developer wrote them:
+// `headerLike` tells whether they hold a field line of a header block of any layout; otherwise the
+// answer is their text as one description, lines joined with a blank. Blank lines add nothing.
+std::string CommentAbove(vbide::CodeModule& module, long title, bool& headerLike) {
+    headerLike = false;
+    std::vector<std::string> parts;
+    for (long l = title - 1; l >= 1; --l) {
+        const std::string text = module.Lines(l, 1);
+        if (IsBlankText(text)) continue;
+        if (!IsCommentText(text)) break;
+        std::string value;
+        for (const Field& f : kFields) {
+            const std::string word = TrimBlanks(f.label.substr(0, f.label.find(':')));
+            if (FieldValue(text, word, value)) headerLike = true;
+        }
+        if (std::string part = CommentText(text); !part.empty()) parts.insert(parts.begin(), std::move(part));
+    }
+    return headerLike ? std::string{} : vb::Join(parts, " ");
+}
+
 CallersSearch& Callers() {
     static CallersSearch search;
     return search;
@@ -224,11 +271,16 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
             const long T = l;
             const bool calledFrom = vb::CBool(Option("SCF29", "False"));
             if (!Header_Exists(module, T)) {
+                // The block the header replaces loses no text: the developer's own comment, or the
+                // Description of a block in a layout that is not recognised, becomes the Description.
+                bool headerLike = false;
+                std::string description = CommentAbove(module, T, headerLike);
+                if (headerLike) description = ReadField(module, T - 1, "Description");
                 std::string returns = Find_Procedure_Return_Type(module, T, false);
                 std::string parameters = Find_Parameter_String(module, T);
                 std::string callers = calledFrom && !skipCalledFrom ? Get_Called_From_Text(module, T) : std::string{};
-                Create_Header(module, procedureName, parameters, returns, T, "", modGeneral::GetCurrentUser(), callers,
-                              vb::Format(vb::Now()));
+                Create_Header(module, procedureName, parameters, returns, T, description, modGeneral::GetCurrentUser(),
+                              callers, vb::Format(vb::Now()));
                 return;
             }
             std::string description = Get_Field_From_Procedure_Header(module, T - 1, "Description");
@@ -246,7 +298,9 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
         if (Is_Property_Title(text)) {
             std::string name = Find_Procedure_Name(module, l);
             for (std::string_view word : {"Property Get ", "Property Let ", "Property Set "}) name = vb::Replace(name, word, "");
-            std::string description = GetIndividualPropertyDescription(module, l);
+            bool headerLike = false;
+            std::string description = CommentAbove(module, l, headerLike);
+            if (headerLike) description = GetIndividualPropertyDescription(module, l);
             CreatePropertyHeader(module, l, vb::Trim(name), description);
             return;
         }
@@ -500,12 +554,17 @@ std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine) {
             current = module.Lines(++l, 1);
             text += vb::Trim(current);
         }
-        if (vb::Left(text, vb::InStr(text, "(")).find("Sub") == std::string::npos) {
-            long as = vb::InStrRev(vb::LCase(text), ") as");
+        // The list comes from the title's code: parentheses in its comment or inside a quoted default
+        // are not the list's own.
+        text = RemoveComments(text, false);
+        const std::string code = WithoutStringContents(text);
+        if (vb::Left(code, vb::InStr(code, "(")).find("Sub") == std::string::npos) {
+            long as = vb::InStrRev(vb::LCase(code), ") as");
             if (as > 0) text = vb::Left(text, as);
         }
-        const long open = vb::InStr(text, "(");
-        const long close = vb::InStrRev(text, ")");
+        const std::string kept = vb::Left(code, vb::Len(text));
+        const long open = vb::InStr(kept, "(");
+        const long close = vb::InStrRev(kept, ")");
         std::string list = open > 0 && close > open ? vb::Mid(text, open + 1, close - open - 1) : std::string{};
         list = vb::Replace(vb::Replace(list, "ByVal ", ""), "ByRef ", "");
         list = vb::Replace(list, " _", " ");

@@ -95,7 +95,10 @@ long Find_Last_LineNumber(vbide::CodeModule& module, long line) {
 
 long Procedure_Definition_End_Line(vbide::CodeModule& module, long line) {
     return vb::PassedOn(kModule, "Procedure_Definition_End_Line", [&] {
-        while (LineText(module, line).find(')') == std::string::npos) ++line;
+        // The title ends on its first line that does not go on: a ")" on an earlier line closes only an
+        // array's parentheses or stands in a quoted default. A read past the module's end raises.
+        while (sourcetext::IsContinued(LineText(module, line))) ++line;
+        (void)LineText(module, line);
         return line;
     });
 }
@@ -114,7 +117,17 @@ std::string Find_Procedure_Type(vbide::CodeModule& module, long lngPosition, boo
         kModule, "Find_Procedure_Type", fromAutoDocumentor, OnError::PassOn,
         [&] { return ide::DocumentorErrorData{"", ide::ModuleCode(module), "1", "lngPosition - " + vb::CStr(lngPosition)}; },
         [&] {
-            std::string rest = WithoutLeadingWords(LineText(module, lngPosition), {"Public", "Private"});
+            const std::string text = LineText(module, lngPosition);
+            // Every title form the title tests accept gives its kind word, Friend and Static ones too.
+            switch (sourcetext::ParseProcedureTitle(vb::Trim(text)).kind) {
+                case sourcetext::TitleKind::Sub: return std::string("Sub");
+                case sourcetext::TitleKind::Function: return std::string("Function");
+                case sourcetext::TitleKind::PropertyGet:
+                case sourcetext::TitleKind::PropertyLet:
+                case sourcetext::TitleKind::PropertySet: return std::string("Property");
+                case sourcetext::TitleKind::None: break;
+            }
+            std::string rest = WithoutLeadingWords(text, {"Public", "Private"});
             if (auto space = rest.find(' '); space != std::string::npos) rest.resize(space);
             return rest;
         });

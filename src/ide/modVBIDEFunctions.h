@@ -42,13 +42,15 @@ bool At_Procedure_End(vbide::CodeModule& module, long line);
 // The first line after `line` (within the 1000 that follow, up to the module's end) that ends a
 // procedure; 0 when there is none, or when a procedure title comes first.
 long Find_Last_LineNumber(vbide::CodeModule& module, long line);
-// The first line at or after `line` that contains ")"; a search past the module's end raises.
+// The last line of the title that starts on `line`: the first line at or after it that is not continued
+// with " _"; a search past the module's end raises.
 long Procedure_Definition_End_Line(vbide::CodeModule& module, long line);
 
 // The title's name: the leading Public/Private/Friend/Static/Sub/Function words removed, cut before
 // "(". A property keeps its "Property Get " (Let, Set) in front of its name.
 std::string Find_Procedure_Name(vbide::CodeModule& module, long line);
-// The title's first word after the scope words: "Sub", "Function", "Property", "Static", "Friend", ...
+// The title's kind word: "Sub", "Function" or "Property" for every title form (Friend and Static ones
+// included); for a line that is no title, its first word after "Public" and "Private".
 std::string Find_Procedure_Type(vbide::CodeModule& module, long lngPosition, bool fromAutoDocumentor);
 // The declared return type of the (possibly continued) title; "Nothing" for a Sub, "Variant" when none.
 std::string Find_Procedure_Return_Type(vbide::CodeModule& module, long lngPosition, bool fromAutoDocumentor);

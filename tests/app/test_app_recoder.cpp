@@ -6,30 +6,23 @@
 // used below: 14 the title of AddItem, 15 its Dim, 16 "Set objItem = New clsItem", 17-20 the four "objItem."
 // assignments, 21-22 the collection add and the counter, 3 the comment above REORDER_LEVEL.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <regex>
-#include <iterator>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "HostRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using hostrun::Read;
+using hostrun::Result;
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -43,16 +36,6 @@ const std::string kTitle =
 
 // A border of a comment box, indented as the line at the caret.
 std::string Border(std::size_t stars) { return "    '" + std::string(stars, '*'); }
-
-// The options that show the Proper, Auto With, Sort, line-number, split and join items (off on first run).
-const std::vector<std::string> kHiddenItemOptions = {
-    "fgsdfg350sdfgsfg",          "sergseg349dfvg",   "rtdhnty370sergkmujs", "sregsg745okfioasdfgsdfg",
-    "ertertwert391ewrtwertwert", "edfdf392sdfgdfsg", "edfdfsdffgdfwwsdg"};
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
 
 struct Case {
     std::string name;
@@ -70,49 +53,11 @@ protected:
         suite_ = fs::temp_directory_path() / ("qp_app_recoder_" + std::to_string(::getpid()));
         fs::remove_all(suite_);
         fs::create_directories(suite_);
-        // One store with every popup item shown, copied for each case. A first session registers the add-in and
-        // writes the first-run options, which the settings below then change.
+        // One store with every popup item shown, copied for each case.
         fs::copy(fs::path(QP_EXAMPLES_DIR) / "Inventory", suite_ / "Inventory");
-        const Result first = RunIn(suite_, suite_ / "registry.db", {"menus", (suite_ / "Inventory" / "Inventory.vbp").string()});
-        ASSERT_EQ(first.status, 0) << first.err;
-        for (const auto& name : kHiddenItemOptions) {
-            const Result r = RunIn(suite_, suite_ / "registry.db", {"settings", "set", "Options", name, "True"});
-            ASSERT_EQ(r.status, 0) << r.err;
-        }
+        hostrun::MakeStore(suite_, suite_ / "registry.db", suite_ / "Inventory" / "Inventory.vbp");
     }
     static void TearDownTestSuite() { fs::remove_all(suite_); }
-
-    // Runs the program, without a shell, as the user "tester" with the given store; its output goes to files in
-    // `dir`.
-    static Result RunIn(const fs::path& dir, const fs::path& store, const std::vector<std::string>& args) {
-        std::vector<std::string> argv = {std::string(QP_BINARY_DIR) + "/src/app/qorvexplim", "--registry", store.string()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<std::string> env = {"USER=tester"};
-        for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).rfind("USER=", 0) != 0) env.emplace_back(*e);
-        auto pointers = [](std::vector<std::string>& words) {
-            std::vector<char*> p;
-            for (auto& w : words) p.push_back(w.data());
-            p.push_back(nullptr);
-            return p;
-        };
-        auto argp = pointers(argv), envp = pointers(env);
-        const fs::path out = dir / "stdout", err = dir / "stderr";
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argp[0], &files, nullptr, argp.data(), envp.data());
-        posix_spawn_file_actions_destroy(&files);
-        Result r;
-        int raw = 0;
-        if (spawned == 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
-        r.out = Read(out);
-        r.err = Read(err);
-        return r;
-    }
 
     // A fresh copy of the example project and of the store; answers the files of the project.
     std::vector<std::pair<std::string, std::string>> Fresh(const std::string& name) {
@@ -125,11 +70,7 @@ protected:
     }
 
     Result RunScript(const std::vector<std::string>& steps) {
-        std::string script;
-        for (const auto& s : steps) script += s + "\n";
-        std::ofstream(dir_ / "steps.txt", std::ios::binary) << script;
-        return RunIn(dir_, dir_ / "registry.db",
-                     {"--script", (dir_ / "steps.txt").string(), (dir_ / "Inventory" / "Inventory.vbp").string()});
+        return hostrun::RunScript(dir_, dir_ / "registry.db", dir_ / "Inventory" / "Inventory.vbp", steps);
     }
 
     std::vector<std::pair<std::string, std::string>> Snapshot() const {

@@ -29,6 +29,7 @@
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
 #include "support/ErrorRecorder.h"
+#include "support/Golden.h"
 
 namespace editingtest {
 
@@ -44,14 +45,7 @@ inline std::string ReadFile(const fs::path& path) {
 // Compares the text with the golden file `name` of tests/fixtures/<fixtures>/golden (CR LF line
 // ends); with QP_UPDATE_GOLDEN set the file is written instead.
 inline void ExpectGoldenIn(std::string_view fixtures, const std::string& text, std::string_view name) {
-    const fs::path path = fs::path(QP_FIXTURES_DIR) / std::string(fixtures) / "golden" / std::string(name);
-    if (std::getenv("QP_UPDATE_GOLDEN")) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    ASSERT_TRUE(fs::exists(path)) << path;
-    EXPECT_EQ(text, ReadFile(path)) << "golden file " << name;
+    golden::Expect(fixtures, text, name);
 }
 
 inline void ExpectGolden(const std::string& text, std::string_view name) { ExpectGoldenIn("editing", text, name); }

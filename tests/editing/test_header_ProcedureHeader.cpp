@@ -197,6 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParameterCase{"Sub S(a() As Long)", "a() - Long"},
         ParameterCase{"Function G() As Long", "None"},
         ParameterCase{"Function H(a As My_T) As My_T", "a - My_T"},
+        ParameterCase{"Private Sub Commented() ' (see notes)", "None"},
+        ParameterCase{"Function W(Optional s As String = \")\", t As Long) As String ' (x)",
+                      "Optional s - String = \")\", t - Long"},
         ParameterCase{"Sub F(a As Long, b As Long, c As Long, d As Long, e As Long)",
                       "a - Long, b - Long,\r'*               : c - Long, d - Long,\r'*               : e - Long"}));
 

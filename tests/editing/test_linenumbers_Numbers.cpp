@@ -98,9 +98,9 @@ TEST_F(LineNumbersTest, ASelectionOfAReadOnlyModuleGetsTheWarningAndStaysAsItWas
 
 TEST_F(LineNumbersTest, ANumberPastTheFieldChangesNothingAndIsReported) {
     vbide::CodeModule& m = Module("modSort");
-    SetCode(m, {"9999 a = 1", "b = 2", "c = 3"});
-    AddLineNumbersToSelectedCode(m, 1, 3);
-    EXPECT_EQ(LinesOf(m), (std::vector<std::string>{"9999 a = 1", "b = 2", "c = 3"}));
+    SetCode(m, {"Sub S()", "9999 a = 1", "b = 2", "c = 3", "End Sub"});
+    AddLineNumbersToSelectedCode(m, 2, 4);
+    EXPECT_EQ(LinesOf(m), (std::vector<std::string>{"Sub S()", "9999 a = 1", "b = 2", "c = 3", "End Sub"}));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].Source.find(".modVBIDEFunctions.AddLineNumbersToSelectedCode"), std::string::npos);
 }

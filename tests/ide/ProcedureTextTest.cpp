@@ -29,9 +29,9 @@ const Procedure kProcedures[] = {
     {"Public Sub SubmitData()", true, "SubmitData", 0, "SubmitData", "Sub", "Nothing", "End Sub", 1},
     {"Private Function SubTotal() As Long", true, "SubTotal", 0, "SubTotal", "Function", "Long", "End Function", 1},
     {"Public Function Area(", true, "Area", 0, "Area", "Function", "Double", "20 End Function", 2},
-    {"Friend Function Volume()", true, "Volume", 0, "Volume", "Friend", "Double", "End Function", 1},
-    {"Static Sub Counter()", true, "Counter", 0, "Counter", "Static", "Nothing", "End Sub ' done", 1},
-    {"Public Static Sub Tally()", true, "Tally", 0, "Tally", "Static", "Nothing", "End Sub", 1},
+    {"Friend Function Volume()", true, "Volume", 0, "Volume", "Function", "Double", "End Function", 1},
+    {"Static Sub Counter()", true, "Counter", 0, "Counter", "Sub", "Nothing", "End Sub ' done", 1},
+    {"Public Static Sub Tally()", true, "Tally", 0, "Tally", "Sub", "Nothing", "End Sub", 1},
     {"Private Sub cmdSubmit_Click()", true, "cmdSubmit_Click", 0, "cmdSubmit_Click", "Sub", "Nothing", "End Sub", 1},
     {"Property Get Size()", false, "Size", 3, "Property Get Size", "Property", "Long", "End Property", 1},
     {"Public Property Let Size(", false, "Size", 1, "Property Let Size", "Property", "Variant", "End Property", 1},
@@ -154,6 +154,27 @@ TEST_F(ProcedureText, ReturnTypesIgnoreCommentsAndTrailingSpaces) {
     EXPECT_EQ(Find_Procedure_Return_Type(module, module.CountOfLines(), false), "String()");
 }
 
+TEST_F(ProcedureText, AContinuedTitleEndsOnItsLastLineWhateverParenthesesItsFirstLineHolds) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string type;
+    };
+    const Case cases[] = {
+        {{"Public Sub Fill(lngValues() As Long, _", "                ByVal lngCount As Long)"}, "Sub"},
+        {{"Private Function Wrap(Optional s As String = \")\", _", "    Optional t As String = \"(\") As String"}, "Function"},
+        {{"Friend Static Sub Reset(a() As Long, _", "    b() As Long, _", "    c As Long)"}, "Sub"},
+        {{"Private Static Property Get Item(ByVal i As Long) _", "    As Variant"}, "Property"},
+        {{"Public Sub One(a() As Long) ' (done)"}, "Sub"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.front());
+        const long title = module.CountOfLines() + 1;
+        for (const auto& line : c.lines) module.InsertLines(module.CountOfLines() + 1, line);
+        EXPECT_EQ(Procedure_Definition_End_Line(module, title), title + static_cast<long>(c.lines.size()) - 1);
+        EXPECT_EQ(Find_Procedure_Type(module, title, false), c.type);
+    }
+}
+
 TEST_F(ProcedureText, ReadsPastTheModulesEndRaiseWithTheirSourceOrGoToTheDocumentor) {
     long past = module.CountOfLines() + 1;
     try {
@@ -162,7 +183,10 @@ TEST_F(ProcedureText, ReadsPastTheModulesEndRaiseWithTheirSourceOrGoToTheDocumen
     } catch (const vb::Error& e) {
         EXPECT_TRUE(e.Source.ends_with(".modVBIDEFunctions.Find_Procedure_Type")) << e.Source;
     }
-    EXPECT_THROW(Procedure_Definition_End_Line(module, module.CountOfLines()), vb::Error);
+    EXPECT_THROW(Procedure_Definition_End_Line(module, past), vb::Error);
+    module.InsertLines(past, "Public Sub Unended(a As Long, _");
+    EXPECT_THROW(Procedure_Definition_End_Line(module, past), vb::Error) << "a title that goes on past the end";
+    module.DeleteLines(past);
 
     std::vector<std::pair<vb::Error, ide::DocumentorErrorData>> documented;
     ide::SetDocumentorReporter([&](const vb::Error& e, const ide::DocumentorErrorData& d) { documented.emplace_back(e, d); });
