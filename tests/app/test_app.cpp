@@ -274,8 +274,8 @@ TEST_F(HostProgram, SqlFormatterShowsTheCodeAndPutsItOnTheClipboard) {
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(r.err.find("saved "), std::string::npos) << r.err;
 
-    // Its hot key (stored as 81/6: Q with Ctrl and Alt) opens the same window.
-    const Result key = Run({project_, "hotkey Ctrl+Alt+Q"});
+    // Its hot key (stored as 81/6: Q with Ctrl and Shift) opens the same window.
+    const Result key = Run({project_, "hotkey Ctrl+Shift+Q"});
     ASSERT_EQ(key.status, 0) << key.err;
     EXPECT_NE(key.out.find("window frmSQLFormatter \"SQL Formatter\"\n"), std::string::npos) << key.out;
 }

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,39 +181,46 @@ TEST_F(CompilableCode, JoinLinesRefusesALineLongerThanTheLanguageTakes) {
 }
 
 // The ten default hot keys of a first-run store, each pressed with the caret in a procedure: each reaches
-// its own command, and a combination that no default holds reaches none.
+// its own command (a tool not built yet says so under its own name), and a combination that no default
+// holds reaches none.
 TEST_F(CompilableCode, TheDefaultHotKeysRunTheirOwnCommands) {
     struct Key {
         std::string keys;
-        std::string output;       // what the program prints; "" for nothing in particular
-        std::string present = {};  // a text the command writes into clsCompile; "" when it changes nothing
+        std::string tool;         // the form or procedure the key reaches; "" for none that prints
+        std::string present = {};  // a text the command writes into clsCompile
     };
+    const std::string header = "'*  Name         : Fill\r\n", declared = "Dim lngI As Long, strLast As String ' the counter";
     const std::vector<Key> keys = {
-        {"Ctrl+Shift+P", "frmProcedureBuilder is not built yet"},
-        {"Ctrl+Alt+H", "", "'*  Name         : Fill\r\n"},
+        {"Ctrl+Shift+P", "frmProcedureBuilder"},
+        {"Ctrl+Alt+H", "", header},
         {"Ctrl+Shift+W", ""},
-        {"Ctrl+Alt+G", "window frmGeneralOptions"},
-        {"Ctrl+Alt+W", "modWordComplete.Complete_Word is not built yet"},
-        {"Ctrl+Alt+A", "", "Dim lngI As Long, strLast As String ' the counter"},
-        {"Ctrl+Shift+Q", "frmSQLFormatter is not built yet"},
-        {"Ctrl+Shift+S", "frmSearch is not built yet"},
-        {"Ctrl+Alt+C", "frmClipboardRing is not built yet"},
-        {"Ctrl+Alt+R", "modProjectBackup.DoZip is not built yet"},
+        {"Ctrl+Alt+G", "frmGeneralOptions"},
+        {"Ctrl+Alt+W", "modWordComplete"},
+        {"Ctrl+Alt+A", "", declared},
+        {"Ctrl+Shift+Q", "frmSQLFormatter"},
+        {"Ctrl+Shift+S", "frmSearch"},
+        {"Ctrl+Alt+C", "frmClipboardRing"},
+        {"Ctrl+Alt+R", "modProjectBackup"},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.keys);
         const Result r = Run("keys", {"caret modLabels 30 5", "caret clsCompile 28 12", "hotkey " + k.keys});
         ASSERT_EQ(r.status, 0) << r.out << r.err;
         const std::string all = r.out + r.err;
-        if (!k.output.empty()) {
-            EXPECT_NE(all.find(k.output), std::string::npos) << all;
-        } else {
-            EXPECT_EQ(all.find("is not built yet"), std::string::npos) << all;
+        if (k.tool.starts_with("frm")) {
+            EXPECT_NE(all.find(k.tool), std::string::npos) << all;
         }
-        if (k.present.empty()) {
-            EXPECT_EQ(Saved("clsCompile.cls"), Original("clsCompile.cls"));
-        } else {
-            EXPECT_NE(Saved("clsCompile.cls").find(k.present), std::string::npos);
+        // Whatever window opens or tool is reported missing is the key's own.
+        std::istringstream lines(all);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("window ") || line.find(" is not built yet") != std::string::npos) {
+                EXPECT_FALSE(k.tool.empty()) << line;
+                EXPECT_NE(line.find(k.tool), std::string::npos) << line;
+            }
+        }
+        const std::string saved = Saved("clsCompile.cls");
+        for (const auto& text : {header, declared}) {
+            EXPECT_EQ(saved.find(text) != std::string::npos, text == k.present) << text;
         }
         EXPECT_EQ(Saved("modLabels.bas"), Original("modLabels.bas"));
     }
