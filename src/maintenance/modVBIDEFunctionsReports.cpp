@@ -1,5 +1,6 @@
 #include "maintenance/modVBIDEFunctionsReports.h"
 
+#include "documentor/modAutoDocumentor.h"
 #include "ide/IdeObjects.h"
 #include "ide/colDeclarations.h"
 #include "ide/modCodeMaintainance.h"
@@ -47,8 +48,6 @@ constexpr std::string_view kUserControlEvents =
     "USERCONTROL_PAINT,USERCONTROL_READPROPERTIES,USERCONTROL_RESIZE,USERCONTROL_SHOW,USERCONTROL_TERMINATE,"
     "USERCONTROL_WRITEPROPERTIES,";
 
-constexpr std::string_view kDescriptionLabel = "Description  :";
-constexpr std::string_view kContinuationMark = "               :";
 
 std::string ActiveProjectName() { return ide::Require(ide::Require(globals::VBEInstance).ActiveVBProject()).Name(); }
 
@@ -205,28 +204,6 @@ bool IsControlEventProcedure(std::string_view procedureName, std::string_view co
     return vb::InStr(controlList, "PRIVATE SUB " + vb::UCase(vb::Left(procedureName, P))) > 0;
 }
 
-std::string DescriptionOfProcedure(vbide::CodeModule& module, const std::string& name, long startLine) {
-    return vb::Reported(kModule, "DescriptionOfProcedure", [&]() -> std::string {
-        if (startLine == 0) return {};
-        long kind = 0;
-        for (long k = startLine;;) {
-            if (module.ProcOfLine(k, kind) != name) return {};
-            if (--k == 0) return {};
-            const std::string candidate = vb::Trim(module.Lines(k, 1));
-            if (vb::InStr(candidate, kDescriptionLabel) == 0) continue;
-            std::string value = vb::Replace(vb::Replace(candidate, kDescriptionLabel, ""), "'", "");
-            if (!value.empty() && value[0] != ' ') value.erase(0, 1);
-            for (long n = 1; k + n <= module.CountOfLines(); ++n) {
-                const std::string next = module.Lines(k + n, 1);
-                if (vb::InStr(next, kContinuationMark) == 0) break;
-                value = vb::Replace(value + vb::Trim(next), kContinuationMark, "");
-            }
-            value = vb::Trim(value);
-            return value == "*" ? std::string{} : value;
-        }
-    }, std::string{});
-}
-
 void ReportOnUnusedProcedure_CodeModule(vbide::VBProject& project, vbide::VBComponent& component,
                                         vbide::CodeModule& module, std::unique_ptr<colDeclarations>& Result) {
     Result = std::make_unique<colDeclarations>();
@@ -251,7 +228,7 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject& project, vbide::VBComp
             blnCancelSearch = false;
             if (FindCallers(project, module, m->Name(), false, component.Name(), false, true, nullptr)) continue;
             Result->Add(component.Name(), m->Name(), Find_Procedure_Return_Type(module, S, false),
-                        DescriptionOfProcedure(module, m->Name(), S), Find_Procedure_Type(module, S, false),
+                        modAutoDocumentor::GetProceduresDescription(module, m->Name(), S), Find_Procedure_Type(module, S, false),
                         std::to_string(S), active, "", "");
         }
     });

@@ -58,7 +58,4 @@ bool IsStandardEventProcedure(long componentType, std::string_view procedureName
 // The text up to the name's first "_" names a control of the list ("PRIVATE SUB CMDOK_,...").
 bool IsControlEventProcedure(std::string_view procedureName, std::string_view controlList);
 
-// The description of the procedure's header block (its continuation lines joined); "" without one.
-std::string DescriptionOfProcedure(vbide::CodeModule& module, const std::string& name, long startLine);
-
 }  // namespace modVBIDEFunctions
