@@ -3,8 +3,13 @@
 // Coder's reactions to removed and renamed controls.
 #pragma once
 
+class frmAutoCoder;
+
 namespace generators {
 
 void RegisterTools();
+
+// The Auto Coder dialog as it is now (nullptr before the first launch and after a close).
+frmAutoCoder* AutoCoderDialog();
 
 }  // namespace generators
