@@ -24,7 +24,7 @@ std::string Read(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int Run(const fs::path& dir, const std::vector<std::string>& args) {
+int RunQorvexplim(const fs::path& dir, const std::vector<std::string>& args) {
     std::vector<std::string> argv = {std::string(QP_BINARY_DIR) + "/src/app/qorvexplim", "--registry",
                                      (dir / "registry.db").string()};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -65,7 +65,7 @@ TEST(AutoCoderApp, RaiseHandlersAndHeadersOnTheInventoryModule) {
     fs::create_directories(dir);
     fs::copy(fs::path(QP_EXAMPLES_DIR) / "Inventory", dir / "Inventory");
     const std::string vbp = (dir / "Inventory" / "Inventory.vbp").string();
-    ASSERT_EQ(Run(dir, {"menus", vbp}), 0) << Read(dir / "stderr");
+    ASSERT_EQ(RunQorvexplim(dir, {"menus", vbp}), 0) << Read(dir / "stderr");
     std::ofstream(dir / "steps.txt", std::ios::binary)
         << "caret modInventory 1 1\nclick \"Add-Ins/Auto Coder\"\ncheck chkErrorHandlers\ncheck chkProcedureHeaders\n"
            "choose cboErrors \"Raise\"\npress cmdCreate\n";
@@ -77,7 +77,7 @@ TEST(AutoCoderApp, RaiseHandlersAndHeadersOnTheInventoryModule) {
         return out;
     };
     const auto before = snapshot();
-    ASSERT_EQ(Run(dir, {"--script", (dir / "steps.txt").string(), vbp}), 0) << Read(dir / "stdout") << Read(dir / "stderr");
+    ASSERT_EQ(RunQorvexplim(dir, {"--script", (dir / "steps.txt").string(), vbp}), 0) << Read(dir / "stdout") << Read(dir / "stderr");
     std::string golden = Read(fs::path(QP_FIXTURES_DIR) / "generators" / "golden" / "modInventory_AutoCoder.bas");
     for (auto at = golden.find("<Date>"); at != std::string::npos; at = golden.find("<Date>")) golden.replace(at, 6, Today());
     const auto after = snapshot();
@@ -88,7 +88,7 @@ TEST(AutoCoderApp, RaiseHandlersAndHeadersOnTheInventoryModule) {
         else
             EXPECT_EQ(after[i].second, before[i].second) << after[i].first << " changed";
     }
-    ASSERT_EQ(Run(dir, {"--script", (dir / "steps.txt").string(), vbp}), 0) << Read(dir / "stderr");
+    ASSERT_EQ(RunQorvexplim(dir, {"--script", (dir / "steps.txt").string(), vbp}), 0) << Read(dir / "stderr");
     EXPECT_EQ(snapshot(), after);
     fs::remove_all(dir);
 }
