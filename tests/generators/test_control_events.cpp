@@ -86,7 +86,7 @@ TEST_F(ControlEvents, OddProgIdsAndBlankListsAreHandled) {
 TEST_F(ControlEvents, RenameRewritesEveryWholeWordUseAndLeavesLongerNamesAlone) {
     vb::SaveSetting(globals::AppName, "Options", "gf3sdgsfg3sfg", "1");
     Rename("Text1", "txtInput");
-    ExpectGeneratorsGolden(Text(Module("frmCoder")), "frmCoder_renamed.frm");
+    ExpectGeneratorsGolden(Text(Module("frmCoder")), "frmCoder_renamed.code.txt");
 
     vb::SaveSetting(globals::AppName, "Options", "gf3sdgsfg3sfg", "0");
     const std::string before = Text(Module("frmCoder"));
