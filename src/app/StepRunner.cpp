@@ -92,6 +92,32 @@ std::shared_ptr<vbide::CommandBarControl> FindByPath(const vbide::VBE& vbe, cons
     return bars->FindControlByPath(parts);
 }
 
+// add-control, rename-control, remove-control: the designer's own changes, which raise its control events.
+void DesignerStep(const Ide& ide, const std::vector<std::string>& w) {
+    auto component = ide.Component(w[1]);
+    if (!component->HasDesigner()) throw Failure("the component \"" + w[1] + "\" has no designer");
+    component->Activate();
+    auto designer = component->Designer();
+    if (!designer) throw Failure("a designer that can be read in \"" + w[1] + "\"");
+    try {
+        if (w[0] == "add-control") {
+            auto control = designer->VBControls().Add(w[2]);
+            if (control->Name() != w[3]) control->SetName(w[3]);
+            return;
+        }
+        std::shared_ptr<vbide::VBControl> found;
+        for (const auto& c : designer->VBControls().Items())
+            if (vb::StrComp(c->Name(), w[2], vb::CompareMethod::Text) == 0) found = c;
+        if (!found) throw Failure("a control \"" + w[2] + "\" on " + w[1]);
+        if (w[0] == "rename-control")
+            found->SetName(w[3]);
+        else
+            designer->VBControls().Remove(found);
+    } catch (const vb::Error& e) {
+        throw Failure("the designer to accept " + w[0] + " (" + e.Description + ")");
+    }
+}
+
 }  // namespace
 
 void RunStep(const Ide& ide, const Step& step) {
@@ -144,6 +170,8 @@ void RunStep(const Ide& ide, const Step& step) {
         }
         designer->Select(chosen.front());
         for (std::size_t k = 1; k < chosen.size(); ++k) chosen[k]->SetInSelection(true);
+    } else if (verb == "add-control" || verb == "rename-control" || verb == "remove-control") {
+        DesignerStep(ide, w);
     } else if (verb == "click") {
         auto control = FindByPath(vbe, w[1]);
         if (!control) throw Failure("a command bar control at the caption path \"" + w[1] + "\"");

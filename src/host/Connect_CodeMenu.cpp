@@ -1,5 +1,6 @@
 // The code window's entries: the List My Callers button, the re-coder popup and the enhanced clipboard
 // popup.
+#include "generators/modGeneralCustomErrors.h"
 #include "host/Connect.h"
 #include "host/ConnectSettings.h"
 #include "platform/vb/Error.h"
@@ -15,16 +16,10 @@ namespace {
 constexpr long kCodeWindowBar = 15;
 constexpr std::size_t kMaxCustomErrors = 12;
 
-// The names of the stored custom error handlers, in the registry's order (the value names under
-// ManEs148\Custom).
+// The names of the stored custom error handlers, in the registry's order.
 std::vector<std::string> CustomErrorNames() {
-    std::vector<std::string> names;
-    const std::string key = std::string(settings::kSettingsRoot) + globals::AppName + "\\ManEs148\\Custom";
-    for (long i = 0;; ++i) {
-        auto value = modRegistry::EnumRegValue(modRegistry::HKEY_CURRENT_USER, key, i);
-        if (value[2] == modRegistry::NotFound && value[1].empty()) break;
-        names.push_back(value[1]);
-    }
+    auto names = modGeneral::GetCustomErrors();
+    names.erase(names.begin());  // element 0 is not a name
     return names;
 }
 

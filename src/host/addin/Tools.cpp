@@ -4,6 +4,7 @@
 #include "database/DatabaseTools.h"
 #include "documentor/Tools.h"
 #include "builders/Tools.h"
+#include "generators/Tools.h"
 #include "host/ToolEntryPoints.h"
 #include "maintenance/MaintenanceTools.h"
 
@@ -13,6 +14,7 @@ namespace {
     host::tools::AddInstaller(&documentor::RegisterTools);
     host::tools::AddInstaller(&database::RegisterTools);
     host::tools::AddInstaller(&builders::RegisterTools);
+    host::tools::AddInstaller(&generators::RegisterTools);
     return true;
 }();
 }  // namespace

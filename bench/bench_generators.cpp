@@ -1,0 +1,71 @@
+// The Auto Coder over one generated standard module of about 5,000 and 10,000 lines: error handlers of the
+// Raise type and procedure headers for every procedure. Twice the lines should take at most 2.2 times as
+// long.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "generators/frmAutoCoder.h"
+#include "platform/forms/User.h"
+#include "platform/registry/Registry.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "settings/modGeneral.h"
+
+namespace {
+
+// A project with one module of `lines` lines: procedures of eight lines each.
+std::string Project(long lines) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qp_bench_generators_" + std::to_string(lines));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Bench.vbp", std::ios::binary) << "Type=Exe\r\nModule=modBench; modBench.bas\r\nName=\"Bench\"\r\n";
+    std::ofstream bas(dir / "modBench.bas", std::ios::binary);
+    bas << "Attribute VB_Name = \"modBench\"\r\nOption Explicit\r\n\r\nPrivate mlngTotal As Long\r\n";
+    for (long p = 0; p * 8 < lines; ++p) {
+        bas << "\r\nPublic Function Step" << p << "(ByVal a As Long, ByVal b As Long, ByVal c As Long) As Long\r\n"
+            << "    Dim x As Long\r\n    x = a + b\r\n    x = x * c\r\n    mlngTotal = mlngTotal + x\r\n"
+            << "    Step" << p << " = x\r\nEnd Function\r\n";
+    }
+    return (dir / "Bench.vbp").string();
+}
+
+void BM_AutoCoder(benchmark::State& state) {
+    const std::string vbp = Project(state.range(0));
+    forms::ScriptedUser user;
+    forms::UserScope scope{user};
+    for (auto _ : state) {
+        state.PauseTiming();
+        registry::UseStore(registry::OpenStore(":memory:"));
+        modGeneral::CreateDefaultSettings();
+        auto vbe = vbide::VBE::Create();
+        auto project = vbe->Open(vbp);
+        auto component = project->VBComponents()->Item("modBench");
+        vbe->SetSelectedVBComponent(component);
+        component->CodeModule()->CodePane()->Show();
+        auto dialog = std::make_unique<frmAutoCoder>();
+        dialog->vbInstance = vbe;
+        dialog->Open();
+        dialog->chkErrorHandlers.SetValue(forms::vbChecked);
+        dialog->cboErrors.SetListIndex(1);
+        dialog->chkProcedureHeaders.SetValue(forms::vbChecked);
+        state.ResumeTiming();
+        dialog->cmdCreate_Click();
+        state.PauseTiming();
+        state.counters["lines"] = static_cast<double>(component->CodeModule()->CountOfLines());
+        dialog->Release();
+        dialog.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AutoCoder)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,15 @@
+// The entry points of the code generators, registered with the host's tool table: the Auto Coder dialog,
+// the custom error handler insertion of the code window's "Custom Errors" items, and the Control
+// Coder's reactions to removed and renamed controls.
+#pragma once
+
+class frmAutoCoder;
+
+namespace generators {
+
+void RegisterTools();
+
+// The Auto Coder dialog as it is now (nullptr before the first launch and after a close).
+frmAutoCoder* AutoCoderDialog();
+
+}  // namespace generators

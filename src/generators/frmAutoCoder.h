@@ -1,0 +1,100 @@
+// The Auto Coder: gives every Sub and Function of the active code module an error handler of the chosen
+// type, a procedure header, or both, in one Create.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/forms/CommonControls.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+
+namespace vbide {
+class CodeModule;
+class CodePane;
+class VBE;
+}
+
+class frmAutoCoder : public forms::Form {
+public:
+    frmAutoCoder();
+
+    static constexpr std::string_view kPositionId = "Auto Coder";
+
+    std::shared_ptr<vbide::VBE> vbInstance;
+    const std::string& UserName() const { return userName_; }
+    void SetUserName(std::string name) { userName_ = std::move(name); }
+
+    // The launcher's steps after the position restore.
+    void Open();
+    void GetStandardErrors();
+    void GetCustomErrors();
+    void Set_Options();
+    void Set_Tabs();
+    void chkErrorHandlers_Click();
+    void chkProcedureHeaders_Click();
+    void chkUserName_Click();
+    void cmdCreate_Click();
+    void cmdCancel_Click();
+    void mnuCustomErrors_Click();
+    void mnuFileAutoCoder_Click();
+
+    forms::Frame fraOptions{*this, "fraOptions"};
+    forms::CheckBox chkErrorHandlers{fraOptions, "chkErrorHandlers"};
+    forms::ComboBox cboErrors{fraOptions, "cboErrors"};
+    forms::CheckBox chkProcedureHeaders{fraOptions, "chkProcedureHeaders"};
+    forms::CheckBox chkUserName{fraOptions, "chkUserName"};
+    forms::Label lblName{fraOptions, "lblName"};
+    forms::TextBox txtName{fraOptions, "txtName"};
+    forms::ProgressBar prgProgress{fraOptions, "prgProgress"};
+    forms::CommandButton cmdCreate{*this, "cmdCreate"};
+    forms::CommandButton cmdCancel{*this, "cmdCancel"};
+    forms::Menu mnuFile{*this, "mnuFile"};
+    forms::Menu mnuCustomErrors{mnuFile, "mnuCustomErrors"};
+    forms::Menu mnuSep2{mnuFile, "mnuSep2"};
+    forms::Menu mnuOptions{mnuFile, "mnuOptions"};
+    forms::Menu mnuFileAutoCoder{mnuOptions, "mnuFileAutoCoder"};
+    forms::Menu mnuFileGeneral{mnuOptions, "mnuFileGeneral"};
+    forms::Menu mnuFileSep{mnuFile, "mnuFileSep"};
+    forms::Menu mnuExit{mnuFile, "mnuExit"};
+    forms::Menu mnuHelp{*this, "mnuHelp"};
+    forms::Menu mnuHelpContents{mnuHelp, "mnuHelpContents"};
+    forms::Menu mnuSepBar2{mnuHelp, "mnuSepBar2"};
+    forms::Menu mnuAbout{mnuHelp, "mnuAbout"};
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_KeyDown(int& keyCode, int shift) override;
+
+private:
+    bool Create_Objects();
+    void Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::CodeModule>& module);
+    void Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module);
+    bool Create_Header(vbide::CodeModule& module, std::string_view name, std::string_view parameters,
+                       std::string_view returns, long line);
+    void Progress(vbide::CodeModule& module, std::string_view name);
+
+    std::string userName_;
+    std::string indent_;
+    std::shared_ptr<vbide::CodePane> pane_;
+    std::shared_ptr<vbide::CodeModule> module_;
+};
+
+namespace autocoder {
+
+// The recognition and text rules of the passes, on the module as it stands.
+bool Handler_Exists(vbide::CodeModule& module, long startLine, long count);
+bool Header_Exists(vbide::CodeModule& module, long startLine, long titleLine);
+bool Named_Header_Exists(vbide::CodeModule& module, long line);
+long Get_Back_Count(vbide::CodeModule& module, long line);
+// From the title line: the parameters for the header (two to a line) and the return type.
+std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine);
+std::string Find_Procedure_Return_Type(vbide::CodeModule& module, long titleLine);
+std::string Remove_Char(std::string_view text, char character);
+// The header block's lines, top to bottom, with the options as stored.
+std::vector<std::string> HeaderLines(std::string_view name, std::string_view parameters, std::string_view returns,
+                                     std::string_view callers, std::string_view author);
+
+}  // namespace autocoder

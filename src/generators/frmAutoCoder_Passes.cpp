@@ -1,0 +1,347 @@
+// The Auto Coder's two passes over a module: error handlers, then procedure headers.
+#include <algorithm>
+
+#include "editing/modVBIDEFunctionsEdit.h"
+#include "editing/modVBIDEFunctionsErrorHandlers.h"
+#include "editing/modVBIDEFunctionsHeaders.h"
+#include "editing/modVBIDEFunctionsRecoder.h"
+#include "generators/frmAutoCoder.h"
+#include "generators/modVBIDEFunctionsCustomErrors.h"
+#include "ide/modVBIDEFunctions.h"
+#include "platform/forms/User.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "shared/Globals.h"
+#include "shared/frmVBError.h"
+
+namespace {
+
+constexpr std::string_view kForm = "frmAutoCoder";
+constexpr long kProc = vbide::vbext_pk_Proc;
+
+std::string Option(std::string_view name) { return vb::GetSetting(globals::AppName, "Options", name); }
+bool OptionOn(std::string_view name) { return vb::CBool(Option(name)); }
+
+bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+bool IsEndLine(std::string_view text) {
+    return StartsWith(text, "End Function") || StartsWith(text, "End Sub") || StartsWith(text, "End Property");
+}
+std::string Line(vbide::CodeModule& module, long line) { return module.Lines(line, 1); }
+
+struct Procedure {
+    std::string name;
+    bool method;
+};
+// The module's procedures, in the order of its member list as it is when the pass starts.
+std::vector<Procedure> Procedures(vbide::CodeModule& module) {
+    std::vector<Procedure> out;
+    for (const auto& m : *module.Members()) out.push_back({m->Name(), m->Type() == vbide::vbext_mt_Method});
+    return out;
+}
+
+// The title, its continued lines joined, from the title line on up to the line that holds ")".
+std::string JoinedTitle(vbide::CodeModule& module, long titleLine, bool trimmed) {
+    std::string text = Line(module, titleLine);
+    for (long l = titleLine + 1; text.find(')') == std::string::npos && l <= module.CountOfLines(); ++l)
+        text += trimmed ? vb::Trim(Line(module, l)) : Line(module, l);
+    return text;
+}
+
+// 40198 raised to the caller of a pass: Create ends.
+[[noreturn]] void StopReadOnly(vbide::CodeModule& module, bool warn) {
+    if (warn) ShowModuleReadOnlyWarning(module.Name());
+    RaiseModuleReadOnly(module.Name());
+}
+
+}  // namespace
+
+namespace autocoder {
+
+std::string Remove_Char(std::string_view text, char character) {
+    std::string out;
+    for (char c : text)
+        if (c != character) out += c;
+    return out;
+}
+
+bool Handler_Exists(vbide::CodeModule& module, long startLine, long count) {
+    return vb::Reported(kForm, "Handler_Exists", [&] {
+        const long last = std::min(startLine + count, module.CountOfLines());
+        for (long l = startLine + 1; l <= last; ++l) {
+            const std::string text = Line(module, l);
+            if (StartsWith(vb::Trim(text), "On Error ")) return true;
+            if (IsEndLine(text)) return false;
+        }
+        return false;
+    }, false);
+}
+
+bool Named_Header_Exists(vbide::CodeModule& module, long line) {
+    try {
+        for (long l = line + 1; l <= line + 18; ++l) {
+            if (l + 2 > module.CountOfLines()) return false;
+            const std::string border = vb::Trim(Line(module, l));
+            if (vb::LCase(Remove_Char(Line(module, l + 1), ' ')).starts_with("'name:") &&
+                vb::LCase(Remove_Char(Line(module, l + 2), ' ')).starts_with("'description:") &&
+                (StartsWith(border, "'---------") || StartsWith(border, "'*********")))
+                return true;
+            if (IsEndLine(Line(module, l))) return false;
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+bool Header_Exists(vbide::CodeModule& module, long startLine, long titleLine) {
+    return vb::PassedOn(kForm, "Header_Exists", [&] {
+        const std::string own = "'" + std::string(9, Option("CoCh10").empty() ? '*' : Option("CoCh10")[0]);
+        auto border = [&](long l) {
+            const std::string t = vb::Trim(Line(module, l));
+            return StartsWith(t, own) || StartsWith(t, "'---------") || StartsWith(t, "'*********");
+        };
+        auto end = [&](long l) { return IsEndLine(vb::Trim(Line(module, l))); };
+        if (Named_Header_Exists(module, startLine)) return true;
+        if (startLine + 1 < titleLine)
+            for (long l = startLine + 1; l <= titleLine; ++l) {
+                if (border(l)) return true;
+                if (end(l)) return false;
+            }
+        const long declarations = module.CountOfDeclarationLines();
+        if (declarations == 0 && startLine == 1) return false;
+        for (long l = std::min(startLine + 1, module.CountOfLines()); l >= 1; --l) {
+            if (l < declarations) return false;
+            if (border(l)) return true;
+            if (end(l)) return false;
+        }
+        return false;
+    });
+}
+
+long Get_Back_Count(vbide::CodeModule& module, long line) {
+    return vb::PassedOn(kForm, "Get_Back_Count", [&] {
+        if (line == 1) return -1L;
+        long blanks = 0;
+        for (long l = line - 1; l >= 1 && vb::Trim(Line(module, l)).empty(); --l) ++blanks;
+        return blanks - 1;
+    });
+}
+
+std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine) {
+    return vb::PassedOn(kForm, "Find_Parameter_String", [&] {
+        const std::string text = JoinedTitle(module, titleLine, true);
+        const std::size_t open = text.find('(');
+        if (open == std::string::npos) return std::string("None");
+        std::string list;
+        if (!text.empty() && text.back() == ')' && text.find(')', open) == text.size() - 1)
+            list = text.substr(open + 1, text.size() - open - 2);
+        else {
+            const std::size_t close = text.find(')', open);
+            list = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+        }
+        list = vb::Replace(list, "ByVal ", "");
+        list = vb::Replace(list, "ByRef ", "");
+        list = Remove_Char(list, '_');
+        const std::string breakText = "\r'" + Option("CoCh10") + "               :";
+        std::string out;
+        int commas = 0;
+        for (char c : list) {
+            out += c;
+            if (c == ',' && ++commas % 2 == 0) out += breakText;
+        }
+        return vb::Trim(out).empty() ? std::string("None") : out;
+    });
+}
+
+std::string Find_Procedure_Return_Type(vbide::CodeModule& module, long titleLine) {
+    return vb::PassedOn(kForm, "Find_Procedure_Return_Type", [&] {
+        const std::string text = vb::Trim(JoinedTitle(module, titleLine, false));
+        if (text.empty() || text.back() == ')') return std::string("Nothing");
+        const std::size_t as = text.rfind("As");
+        if (as == std::string::npos || as + 3 > text.size()) return std::string("Nothing");
+        return text.substr(as + 3);
+    });
+}
+
+std::vector<std::string> HeaderLines(std::string_view name, std::string_view parameters, std::string_view returns,
+                                     std::string_view callers, std::string_view author) {
+    const std::string indent = OptionOn("InHe4") ? std::string(static_cast<std::size_t>(vb::CLng(Option("TaHe5"))), '\t')
+                                                 : std::string();
+    const std::string k = Option("CoCh10");
+    const long count = vb::CLng(Option("CoNu11"));
+    std::string border = indent + "'";
+    for (long i = 0; i < count; ++i) border += k;
+    const bool spacers = OptionOn("BLInH6");
+    const std::string spacer = indent + "'" + k + " ";
+    std::vector<std::string> lines{border};
+    auto field = [&](std::string_view option, std::string_view label, std::string_view value, bool spaced) {
+        if (!OptionOn(option)) return;
+        lines.push_back(indent + "'" + k + std::string(label) + std::string(value));
+        if (spaced && spacers) lines.push_back(spacer);
+    };
+    field("SN25", "  Name         : ", name, true);
+    field("SD26", "  Description  : ", "", true);
+    field("SP27", "  Parameters   : ", parameters, true);
+    field("SR28", "  Returns      : ", returns, true);
+    field("SCF29", "  Called From  : ", callers, true);
+    field("SA30", "  Author       : ", author, true);
+    field("SD31", "  Date         : ", vb::Format(vb::Now(), Option("DefDF17")), true);
+    field("SN32", "  Note         : ", "", true);
+    field("SH33", "  History      : ", "", false);
+    lines.push_back(border);
+    if (OptionOn("LAH8")) lines.push_back(indent);
+    return lines;
+}
+
+}  // namespace autocoder
+
+bool frmAutoCoder::Create_Objects() {
+    return vb::PassedOn(kForm, "Create_Objects", [&] {
+        if (auto pane = vbInstance ? vbInstance->ActiveCodePane() : nullptr) {
+            pane_ = pane;
+            if (auto module = pane->CodeModule()) {
+                module_ = module;
+                return true;
+            }
+        }
+        forms::MsgBox("No code window open!", forms::vbExclamation);
+        return false;
+    });
+}
+
+void frmAutoCoder::Progress(vbide::CodeModule& module, std::string_view name) {
+    vb::Quietly([&] { prgProgress.SetMax(static_cast<double>(module.CountOfLines())); });
+    vb::Quietly([&] { prgProgress.SetValue(static_cast<double>(module.ProcStartLine(name, kProc))); });
+}
+
+void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::CodeModule>& module) {
+    try {
+        modVBIDEFunctions::CodeVBInstance = vbInstance;
+        vbide::CodeModule& m = *module;
+        auto component = m.Parent();
+        if (component && component->Type() == vbide::vbext_ct_StdModule && modVBIDEFunctions::NeedsModuleNameConstant(m)) {
+            try {
+                modVBIDEFunctions::ReplaceCodeLines(m, m.CountOfDeclarationLines() + 1, 0,
+                                                    modVBIDEFunctions::ModuleNameConstantLine(m.Name()));
+            } catch (const vb::Error& e) {
+                if (e.Number == vbErrModuleReadOnly) StopReadOnly(m, true);
+                throw;
+            }
+        }
+        vb::Quietly([&] { prgProgress.SetMin(0); });
+        const std::string type = cboErrors.Text();
+        const std::pair<std::string_view, std::string_view> keys[] = {
+            {"Show", modVBIDEFunctions::RecoderKey::ShowError},
+            {"Raise", modVBIDEFunctions::RecoderKey::RaiseError},
+            {"Next", modVBIDEFunctions::RecoderKey::NextError},
+            {"Blank", modVBIDEFunctions::RecoderKey::BlankError},
+        };
+        std::string_view key;
+        for (const auto& [kind, command] : keys)
+            if (type == kind) key = command;
+        for (const auto& proc : Procedures(m)) {
+            if (!proc.method) continue;
+            auto member = m.Members()->Item(proc.name);
+            if (!member || member->CodeLocation() <= m.CountOfDeclarationLines()) continue;
+            const long start = m.ProcStartLine(proc.name, kProc);
+            if (autocoder::Handler_Exists(m, start, m.ProcCountLines(proc.name, kProc))) continue;
+            const long title = m.ProcBodyLine(proc.name, kProc);
+            if (!key.empty()) {
+                try {
+                    modVBIDEFunctions::Get_Name_Of_Current_Procedure(key, title, proc.name, module);
+                } catch (const vb::Error& e) {
+                    if (e.Number == vbErrModuleReadOnly) StopReadOnly(m, true);
+                    throw;
+                }
+            } else {
+                auto pane = vbInstance->ActiveCodePane();
+                pane->SetSelection(title, 1, title, 2);
+                auto paneModule = pane->CodeModule();
+                auto selected = vbInstance->SelectedVBComponent();
+                bool go = true;
+                try {
+                    go = modVBIDEFunctions::CreateCustomErrorHandlerOrRaise(*selected, *pane, paneModule, type);
+                } catch (const vb::Error& e) {
+                    if (e.Number == vbErrModuleReadOnly) StopReadOnly(m, true);
+                    throw;
+                }
+                if (!go) return;
+            }
+            Progress(m, proc.name);
+        }
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        if (e.Number == vbErrModuleReadOnly) {
+            vb::AppendSource(e, kForm, "Process_CodeModule_For_ErrorHandlers");
+            throw e;
+        }
+        vb::AppendSource(e, kForm, "Process_CodeModule_For_ErrorHandlers");
+        vb::ReportError(e);
+    }
+}
+
+bool frmAutoCoder::Create_Header(vbide::CodeModule& module, std::string_view name, std::string_view parameters,
+                                 std::string_view returns, long line) {
+    return vb::PassedOn(kForm, "Create_Header", [&] {
+        std::string author = txtName.Text();
+        if (!author.empty()) author = vb::UCase(author.substr(0, 1)) + author.substr(1);
+        userName_ = author;
+        std::string callers;
+        if (OptionOn("SCF29")) {
+            modVBIDEFunctions::CodeVBInstance = vbInstance;
+            callers = modVBIDEFunctions::Get_Called_From_Text(module, line + 1);
+        }
+        const auto lines = autocoder::HeaderLines(name, parameters, returns, callers, author);
+        try {
+            modVBIDEFunctions::ReplaceCodeLines(module, line + 1, 0, modVBIDEFunctions::JoinCodeLines(lines));
+        } catch (const vb::Error& e) {
+            if (e.Number != vbErrModuleReadOnly) throw;
+            const std::string component = module.Parent() ? module.Parent()->Name() : module.Name();
+            ShowModuleReadOnlyWarning(component);
+            throw vb::Error(vbErrModuleReadOnly, e.Source, ModuleReadOnlyText(component));
+        }
+        return true;
+    });
+}
+
+void frmAutoCoder::Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module) {
+    try {
+        vbide::CodeModule& m = *module;
+        vb::Quietly([&] { prgProgress.SetMin(0); });
+        for (const auto& proc : Procedures(m)) {
+            if (!proc.method) continue;
+            const long start = m.ProcStartLine(proc.name, kProc);
+            const long title = m.ProcBodyLine(proc.name, kProc);
+            if (start <= m.CountOfDeclarationLines()) continue;
+            if (autocoder::Header_Exists(m, start, title)) continue;
+            const std::string parameters = autocoder::Find_Parameter_String(m, title);
+            const long k = autocoder::Get_Back_Count(m, start);
+            const std::string returns = autocoder::Find_Procedure_Return_Type(m, title);
+            long at = start;  // the line the header's first line takes
+            if (k > 0) {
+                modVBIDEFunctions::ReplaceCodeLines(m, start - k - 1, k, std::nullopt);
+                at = start - k;
+            } else if (k < 0) {
+                // no blank line above: the header goes above the procedure's first line that is not blank
+                while (at < title && vb::Trim(Line(m, at)).empty()) ++at;
+            }
+            Create_Header(m, proc.name, parameters, returns, at - 1);
+            Progress(m, proc.name);
+        }
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        if (e.Number == vbErrModuleReadOnly) {
+            vb::AppendSource(e, kForm, "Process_CodeModule_For_Headers");
+            throw e;
+        }
+        vb::AppendSource(e, kForm, "Process_CodeModule");
+        vb::ReportError(e);
+    }
+}

@@ -1,0 +1,167 @@
+#include "generators/modVBIDEFunctionsControlEvents.h"
+
+#include <regex>
+
+#include "editing/modVBIDEFunctionsEdit.h"
+#include "platform/forms/User.h"
+#include "platform/os/FileSystem.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/Designer.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/code_Events.h"
+#include "shared/Globals.h"
+#include "shared/frmVBError.h"
+
+namespace modVBIDEFunctions {
+
+namespace {
+
+// A ProgID names a library and a class: nothing else may reach the file name.
+bool SafeProgId(std::string_view progId) {
+    static const std::regex pattern("[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z0-9_]+)+");
+    return std::regex_match(progId.begin(), progId.end(), pattern);
+}
+
+}  // namespace
+
+std::vector<std::string> GetControlEvents(std::string_view progId, bool& found) {
+    found = false;
+    std::vector<std::string> events;
+    vb::Reported("modVBIDEFunctions", "GetControlEvents", [&] {
+        if (!SafeProgId(progId)) return;
+        const std::filesystem::path folder = os::ToNativePath(globals::AddInFolder()) / "Events";
+        const std::filesystem::path file = (folder / (std::string(progId) + ".txt")).lexically_normal();
+        const auto relative = file.lexically_relative(folder.lexically_normal());
+        if (relative.empty() || *relative.begin() == "..") return;
+        const std::string path = file.string();
+        if (!os::PathExists(path)) return;
+        const std::string text = os::ReadAllBytes(path);
+        std::size_t at = 0;
+        while (at <= text.size()) {
+            std::size_t end = text.find_first_of("\r\n", at);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(at, end - at);
+            if (!vb::Trim(line).empty()) events.push_back(std::move(line));
+            if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+            at = end + 1;
+        }
+        found = true;
+    });
+    if (!found) events.clear();
+    return events;
+}
+
+}  // namespace modVBIDEFunctions
+
+namespace controlcoder {
+
+namespace {
+
+constexpr std::string_view kConnect = "Connect";
+
+bool WordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::string Option(std::string_view name, std::string_view fallback = {}) {
+    return vb::GetSetting(globals::AppName, "Options", name, fallback);
+}
+bool OptionOn(std::string_view name) {
+    bool on = false;
+    vb::Quietly([&] { on = vb::CBool(Option(name)); });
+    return on;
+}
+
+std::shared_ptr<vbide::CodeModule> SelectedModule(vbide::VBE& vbe) {
+    auto component = vbe.SelectedVBComponent();
+    return component ? component->CodeModule() : nullptr;
+}
+
+// The event part of a member name is an event of the control's type.
+bool IsEventOf(std::string_view event, const std::vector<std::string>& list, bool listed) {
+    if (listed) {
+        for (const auto& line : list)
+            if (line.substr(0, line.find('(')) == event) return true;
+        return false;
+    }
+    std::string parameters;
+    return vbide::code_Events::Parameters(event, parameters);
+}
+
+bool OtherArrayMembersRemain(vbide::VBControl& control) {
+    if (control.Index() < 0) return false;
+    auto designer = control.Designer();
+    if (!designer) return false;
+    for (const auto& other : designer->VBControls().Items())
+        if (other.get() != &control && vb::StrComp(other->Name(), control.Name(), vb::CompareMethod::Text) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::string ReplaceWord(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t hit = from.empty() ? std::string_view::npos : text.find(from, at);
+        if (hit == std::string_view::npos) break;
+        const bool before = hit > 0 && WordChar(text[hit - 1]);
+        const bool after = hit + from.size() < text.size() && WordChar(text[hit + from.size()]);
+        out.append(text.substr(at, hit - at));
+        out.append(before || after ? from : to);
+        at = hit + from.size();
+    }
+    out.append(text.substr(std::min(at, text.size())));
+    return out;
+}
+
+void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control) {
+    vb::Reported(kConnect, "evtControlCoderHook_ItemRemoved", [&] {
+        if (!OptionOn("DeCoonDelC13")) return;
+        auto module = SelectedModule(vbe);
+        if (!module) return;
+        if (OtherArrayMembersRemain(control)) return;
+        bool listed = false;
+        const auto events = modVBIDEFunctions::GetControlEvents(control.ProgId(), listed);
+        const std::string prefix = control.Name() + "_";
+        std::vector<std::string> procedures;
+        for (const auto& m : *module->Members()) {
+            if (m->Type() != vbide::vbext_mt_Method || !m->Name().starts_with(prefix)) continue;
+            if (IsEventOf(std::string_view(m->Name()).substr(prefix.size()), events, listed))
+                procedures.push_back(m->Name());
+        }
+        if (procedures.empty()) return;
+        if (OptionOn("OfDelCoDCon14") &&
+            forms::MsgBox("Remove the event procedures of control " + control.Name() + "?",
+                          forms::vbExclamation | forms::vbYesNo, "Delete Event Code") != forms::vbYes)
+            return;
+        std::vector<modVBIDEFunctions::CodeEdit> edits;
+        for (const auto& name : procedures)
+            edits.push_back({module->ProcStartLine(name, vbide::vbext_pk_Proc),
+                             module->ProcCountLines(name, vbide::vbext_pk_Proc), std::nullopt});
+        modVBIDEFunctions::ApplyCodeEdits(*module, std::move(edits));
+    });
+}
+
+void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view oldName) {
+    vb::Reported(kConnect, "evtControlCoderHook_ItemRenamed", [&] {
+        long on = 0;
+        vb::Quietly([&] { on = vb::CLng(Option("gf3sdgsfg3sfg", "0")); });
+        if (on == 0) return;
+        auto module = SelectedModule(vbe);
+        if (!module || oldName.empty()) return;
+        std::vector<modVBIDEFunctions::CodeEdit> edits;
+        for (long line = 1; line <= module->CountOfLines(); ++line) {
+            const std::string text = module->Lines(line, 1);
+            std::string renamed = ReplaceWord(text, oldName, control.Name());
+            if (renamed != text) edits.push_back({line, 1, std::move(renamed)});
+        }
+        if (!edits.empty()) modVBIDEFunctions::ApplyCodeEdits(*module, std::move(edits));
+    });
+}
+
+}  // namespace controlcoder

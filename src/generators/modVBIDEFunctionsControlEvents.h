@@ -1,0 +1,40 @@
+// The Control Coder's control events: the event list of a control type, and the code that follows a
+// control removed from or renamed on a form designer.
+//
+// Event lists are the add-in folder's Events\<ProgID>.txt, one event line per non-blank line
+// ("Click()", "KeyDown(KeyCode As Integer, Shift As Integer)"), CR LF, Windows-1252.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vbide {
+class CodeModule;
+class VBControl;
+class VBE;
+}
+
+namespace modVBIDEFunctions {
+
+// The event lines of the ProgID's list in file order; found tells that the list was read (a list of
+// blank lines only gives no lines and found). A ProgID that is not a dotted name has no list. Errors are
+// reported (".modVBIDEFunctions.GetControlEvents") and leave found false.
+std::vector<std::string> GetControlEvents(std::string_view progId, bool& found);
+
+}  // namespace modVBIDEFunctions
+
+namespace controlcoder {
+
+// The control was removed: with DeCoonDelC13 on, its event procedures (<name>_<event> for the events of
+// its type) are deleted, after a question when OfDelCoDCon14 is on; nothing while other members of its
+// control array remain on the designer.
+void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control);
+// The control was renamed: with gf3sdgsfg3sfg not 0, every line that holds the old name as a whole word
+// gets the new name in its place.
+void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view oldName);
+
+// Replaces every whole-word, case-exact occurrence of `from` in the text by `to`.
+std::string ReplaceWord(std::string_view text, std::string_view from, std::string_view to);
+
+}  // namespace controlcoder

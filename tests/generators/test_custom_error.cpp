@@ -1,0 +1,88 @@
+// Custom error handler templates put into a procedure from the code window.
+#include "GeneratorsFixture.h"
+#include "generators/modGeneralCustomErrors.h"
+#include "generators/modVBIDEFunctionsCustomErrors.h"
+
+namespace generatorstest {
+namespace {
+
+class CustomError : public GeneratorsTest {
+protected:
+    void SetUp() override {
+        GeneratorsTest::SetUp();
+        StoreTemplate("LogIt", std::string(kLogIt));
+    }
+};
+
+TEST_F(CustomError, SubAndContinuedStaticFunctionGetTheLayoutAndOneModuleConstant) {
+    vbide::CodeModule& m = Caret("modGen", LineOf(Module("modGen"), "Public Sub Recalc"));
+    ClickCustomError("&LogIt");
+    Caret("modGen", LineOf(m, "' Keeps the count"));
+    ClickCustomError("LogIt");
+    ExpectGeneratorsGolden(Text(m), "modGen_LogIt.bas");
+    EXPECT_TRUE(Prompts().empty());
+    EXPECT_TRUE(reported.errors.empty());
+
+    // a second click finds the handler and changes nothing
+    const std::string once = Text(m);
+    Caret("modGen", LineOf(m, "Public Sub Recalc"));
+    ClickCustomError("LogIt");
+    EXPECT_EQ(Text(m), once);
+}
+
+TEST_F(CustomError, ClassGetsTypeNameAndNoConstant) {
+    vbide::CodeModule& m = Caret("clsGen", LineOf(Module("clsGen"), "Public Function Total"));
+    ClickCustomError("LogIt");
+    const std::string text = Text(m);
+    EXPECT_NE(text.find("LogError Err, TypeName (Me) & \".Total\", \"Gen/tester/15 Dec 2026/10:30\""), std::string::npos);
+    EXPECT_NE(text.find("Exit Function\r\n \r\nerrHandler:\r\n \r\n"), std::string::npos);
+    EXPECT_EQ(text.find("VB_MODULE_NAME"), std::string::npos);
+}
+
+TEST_F(CustomError, NothingChangesWhereThereIsNothingToDo) {
+    struct Case {
+        const char* where;
+        const char* caption;
+        bool result;
+        std::vector<std::string> prompts;
+    };
+    const std::vector<Case> cases{
+        {"Public Sub Guarded", "LogIt", true, {}},                               // holds "On Error GoTo "
+        {"Public Property Get Count", "LogIt", true, {}},                        // a property
+        {"Private mlngCount", "LogIt", true, {}},                                // declarations
+        {"Public Sub Recalc", "Missing", false, {"Custom error 'Missing' not found!"}},
+        {"Public Sub Recalc", "logit", false, {"Custom error 'logit' not found!"}},  // case counts
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " / " + c.caption);
+        forms::ClearShownBoxes();
+        vbide::CodeModule& m = Caret("modGen", LineOf(Module("modGen"), c.where));
+        const std::string before = Text(m);
+        auto module = Component("modGen").CodeModule();
+        EXPECT_EQ(modVBIDEFunctions::CreateCustomErrorHandler(Component("modGen"), *m.CodePane(), module, c.caption),
+                  c.result);
+        EXPECT_EQ(Text(m), before);
+        EXPECT_EQ(Prompts(), c.prompts);
+    }
+}
+
+TEST_F(CustomError, TemplateWhoseTextIsNotFoundIsATemplate) {
+    StoreTemplate("Odd", "Not Found");
+    EXPECT_EQ(modGeneral::GetCustomErrors(), (std::vector<std::string>{"", "LogIt", "Odd"}));
+    vbide::CodeModule& m = Caret("modGen", LineOf(Module("modGen"), "Public Sub Recalc"));
+    ClickCustomError("Odd");
+    EXPECT_NE(Text(m).find("errHandler:\r\n \r\nNot Found\r\nEnd Sub"), std::string::npos);
+}
+
+TEST_F(CustomError, ReadOnlyModuleWarnsOnceAndKeepsItsText) {
+    vbide::CodeModule& m = Caret("modGen", LineOf(Module("modGen"), "Public Sub Recalc"));
+    const std::string before = Text(m);
+    fs::permissions(folder / "modGen.bas", fs::perms::owner_write, fs::perm_options::remove);
+    ClickCustomError("LogIt");
+    EXPECT_EQ(Text(m), before);
+    EXPECT_EQ(Prompts(), std::vector<std::string>{ReadOnlyText("modGen")});
+    EXPECT_TRUE(reported.errors.empty());
+}
+
+}  // namespace
+}  // namespace generatorstest
