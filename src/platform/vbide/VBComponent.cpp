@@ -333,7 +333,8 @@ bool VBComponent::PendingWrite(os::FileReplacement& write) const {
     if (!files_.empty() && IsReadOnly())
         vb::Raise(kFileAccess, {}, "Path/File access error: '" + write.path + "' is read-only");
     write.bytes = FileText();
-    write.expected = files_.empty() ? std::optional<os::FileStamp>(os::FileStamp{}) : loaded_;
+    // A component never saved takes its default file as the IDE's first save does, whatever is there.
+    write.expected = files_.empty() ? std::nullopt : loaded_;
     return true;
 }
 

@@ -120,7 +120,7 @@ public:
 
     // ---- Used by the saver (SaveProjects) ----
     // The write the next save makes: false when there is none (clean, or no text file of ours). The
-    // file must still hold what was read; a file never saved must not exist yet. Read-only raises 75.
+    // file must still hold what was read. Read-only raises 75.
     bool PendingWrite(os::FileReplacement& write) const;
     // After the save: done, the component lives in that file and is clean; else it stays as it was.
     void FinishWrite(const os::FileReplacement& write, bool done);

@@ -10,11 +10,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/os/FileReplace.h"
+#include "support/FileSizeLimit.h"
 #include "platform/vb/Error.h"
 
 namespace {
@@ -64,20 +64,16 @@ protected:
 TEST_F(FileReplaceTest, AWriteThatFailsReplacesNoFileAndLeavesNoTemporary) {
     Write("a.bas", "old a");
     Write("sub/b.bas", "old b");
-    // A file size limit makes the second write fail as a full disk would.
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     os::ReplaceReport report;
-    const std::string message = ErrorText([&] {
-        os::ReplaceFiles({{Path("a.bas"), "new a", std::nullopt}, {Path("sub/b.bas"), std::string(4096, 'b'), std::nullopt}},
-                         report);
-    });
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    std::string message;
+    {
+        FileSizeLimit limit(64);  // the second write fails as on a full disk
+        ASSERT_TRUE(limit.Set());
+        message = ErrorText([&] {
+            os::ReplaceFiles({{Path("a.bas"), "new a", std::nullopt}, {Path("sub/b.bas"), std::string(4096, 'b'), std::nullopt}},
+                             report);
+        });
+    }
     EXPECT_THAT(message, HasSubstr("'" + Path("sub/b.bas") + "' (write failed"));
     EXPECT_EQ(Read("a.bas"), "old a");
     EXPECT_EQ(Read("sub/b.bas"), "old b");

@@ -9,12 +9,12 @@
 #include <random>
 #include <thread>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/vb/Error.h"
 #include "platform/vbide/ProjectFile.h"
+#include "support/FileSizeLimit.h"
 #include "test_project_Support.h"
 
 using namespace vbide;
@@ -113,15 +113,12 @@ TEST(SaveFailing, AWriteThatFailsLeavesEveryFileAndTheModelAsTheyWere) {
     g.Code(g.app, "modBlank")->InsertLines(1, "' small");
     g.Code(g.app, "CDefault")->InsertLines(1, "' " + std::string(8192, 'x'));  // over the size limit below
     const auto before = Files(g.dir.path);
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string error = ErrorText([&] { g.app->Save(); });
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    std::string error;
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Set());
+        error = ErrorText([&] { g.app->Save(); });
+    }
     EXPECT_THAT(error, HasSubstr("75: Path/File access error: '" + g.dir / "App/CDefault.cls" + "' (write failed"));
     EXPECT_EQ(Files(g.dir.path), before);
     EXPECT_TRUE(g.app->VBComponents()->Item("modBlank")->IsDirty());
