@@ -125,41 +125,51 @@ TEST(SaveFailing, AWriteThatFailsLeavesEveryFileAndTheModelAsTheyWere) {
     EXPECT_TRUE(g.app->VBComponents()->Item("CDefault")->IsDirty());
 }
 
+// In the saving process: the rename before which it kills itself (0: none), and the renames so far.
+int killAtRename = 0;
+int renames = 0;
+int RenameOrDie(const char* from, const char* to) {
+    if (++renames == killAtRename) ::kill(::getpid(), SIGKILL);
+    return ::rename(from, to);
+}
+
 // Every file of the group in one of its two versions: as copied, or with a comment line on top.
 TEST(SaveKilled, ASaveKilledAnywhereLeavesEveryFileOldOrNewAndTheNextOpenClearsItsTemporaries) {
     TempDir dir;
     fs::copy(vbide_test::FixturePath("shared"), dir.path, fs::copy_options::recursive);
     const auto old = Files(dir.path);
     std::map<std::string, std::string> fresh;
-    std::chrono::microseconds span{};  // two saves, as long as this machine takes for them
     {
         auto vbe = VBE::Create();
         vbe->Open(dir / "Group.vbg");
         for (const auto& p : *vbe->VBProjects())
             for (const auto& c : *p->VBComponents()) c->CodeModule()->InsertLines(1, "' saved");
-        const auto start = std::chrono::steady_clock::now();
         SaveProjects({vbe->VBProjects()->Item(1), vbe->VBProjects()->Item(2)});
         fresh = Files(dir.path);
         for (const auto& p : *vbe->VBProjects())
             for (const auto& c : *p->VBComponents()) c->CodeModule()->DeleteLines(1);
         SaveProjects({vbe->VBProjects()->Item(1), vbe->VBProjects()->Item(2)});
-        span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
         ASSERT_EQ(Files(dir.path), old);
     }
     ASSERT_NE(fresh, old);
     std::mt19937 random(20);
-    int temporariesSeen = 0, filesSaved = 0;
+    int temporariesSeen = 0, interrupted = 0;
     for (int round = 0; round < 50; ++round) {
+        // Every other round the kill comes at a random time; the others just before a random rename of
+        // the second or third save (the moments between the files), where a timer rarely lands.
+        const bool atRename = round % 2 == 1;
+        killAtRename = atRename ? std::uniform_int_distribution<int>(4, 9)(random) : 0;
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Saves the two versions in turn until it is killed.
+            if (killAtRename) os::testing::SetRename(&RenameOrDie);
             auto vbe = VBE::Create();
             vbe->Open(dir / "Group.vbg");
             std::vector<std::shared_ptr<VBProject>> projects(vbe->VBProjects()->begin(), vbe->VBProjects()->end());
-            if (::write(ready[1], "!", 1) != 1) ::_exit(1);
+            if (::write(ready[1], "!", 1) != 1) ::_exit(1);  // opened
             for (bool on = true;; on = !on) {
                 for (const auto& p : projects)
                     for (const auto& c : *p->VBComponents()) {
@@ -169,33 +179,45 @@ TEST(SaveKilled, ASaveKilledAnywhereLeavesEveryFileOldOrNewAndTheNextOpenClearsI
                         if (!on && saved) code->DeleteLines(1);
                     }
                 SaveProjects(projects);
+                if (::write(ready[1], ".", 1) != 1) ::_exit(1);  // one more save done
             }
         }
+        // Timed: after the first save, somewhere in the next two (each checks, writes, syncs and renames
+        // three files); how long a save takes here is measured on the first.
         char byte = 0;
         ::close(ready[1]);
-        const bool opened = ::read(ready[0], &byte, 1) == 1;
+        if (atRename) {
+            while (::read(ready[0], &byte, 1) == 1) continue;  // until it has killed itself
+        } else if (::read(ready[0], &byte, 1) == 1) {
+            const auto start = std::chrono::steady_clock::now();
+            if (::read(ready[0], &byte, 1) == 1) {
+                const auto save = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+                std::this_thread::sleep_for(std::chrono::microseconds(
+                    std::uniform_int_distribution<long>(0, 2 * static_cast<long>(save.count()))(random)));
+            }
+        }
         ::close(ready[0]);
-        // Somewhere in the first two saves: each checks, writes, syncs and renames three files.
-        if (opened)
-            std::this_thread::sleep_for(std::chrono::microseconds(
-                std::uniform_int_distribution<long>(0, std::max<long>(2000, static_cast<long>(span.count())))(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving process ended on its own: " << status;
+        int temporaries = 0, olds = 0, news = 0;
         for (const auto& [name, bytes] : Files(dir.path)) {
             if (name.ends_with(".qpsave~")) {
-                ++temporariesSeen;
+                ++temporaries;
                 continue;
             }
             ASSERT_TRUE(bytes == old.at(name) || bytes == fresh.at(name)) << "round " << round << ": " << name;
-            if (bytes != old.at(name)) ++filesSaved;
+            if (old.at(name) != fresh.at(name)) ++(bytes == fresh.at(name) ? news : olds);
         }
+        temporariesSeen += temporaries;
+        // cut short after its first temporary, or between two renames
+        if (temporaries > 0 || (olds > 0 && news > 0)) ++interrupted;
         auto vbe = VBE::Create();
         vbe->Open(dir / "Group.vbg");
         for (const auto& [name, bytes] : Files(dir.path)) ASSERT_FALSE(name.ends_with(".qpsave~")) << name;
     }
-    EXPECT_GT(filesSaved, 0) << "no save was under way when the kills came";
+    EXPECT_GT(interrupted, 0) << "no kill came in the middle of a save";
     RecordProperty("temporaries left by kills", temporariesSeen);
 }
 
