@@ -25,6 +25,8 @@ std::vector<Change> Changes(const vbide::VBE& vbe) {
         for (const auto& component : *project->VBComponents()) {
             // a resource file or related document is the person's own file, never read or written
             if (!component->CodeModule()) continue;
+            // an untouched component is not saved, even when another program changed its file meanwhile
+            if (!component->IsDirty()) continue;
             // a component never saved goes to a new file of its name in the project's folder
             const std::string path = component->FileCount() > 0
                                          ? component->FileNames(1)
@@ -35,7 +37,7 @@ std::vector<Change> Changes(const vbide::VBE& vbe) {
             if (after != before) changes.push_back({project, path, std::move(before), std::move(after)});
             else component->SetIsDirty(false);
         }
-        if (!project->FileName().empty()) {
+        if (!project->FileName().empty() && project->IsDirty()) {
             std::string after = project->FileText();
             std::string before = ReadFile(project->FileName());
             if (after != before) changes.push_back({project, project->FileName(), std::move(before), std::move(after)});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <set>
 
 #include "app/Changes.h"
 #include "app/HostUser.h"
@@ -71,11 +70,14 @@ int RunSession(Options options) {
                                  : "--dry-run: " + std::to_string(changes.size()) + " file(s) would change; nothing saved");
             return 0;
         }
-        std::set<vbide::VBProject*> saved;
-        for (const auto& c : changes) {
-            if (saved.insert(c.project.get()).second) c.project->Save();
-            Note("saved " + Shown(c.path));
-        }
+        // One save for every project: nothing is replaced unless every file could be written, and a
+        // failure says which files were saved.
+        std::vector<std::shared_ptr<vbide::VBProject>> projects;
+        for (const auto& c : changes)
+            if (std::find(projects.begin(), projects.end(), c.project) == projects.end()) projects.push_back(c.project);
+        const vbide::SaveReport report = vbide::SaveProjects(projects);
+        for (const auto& note : report.notes) Note(note);
+        for (const auto& path : report.saved) Note("saved " + Shown(path));
         return 0;
     } catch (const Failure& f) {
         Note(f.what());

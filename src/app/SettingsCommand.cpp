@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/os/FileReplace.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
 #include "platform/registry/Store.h"
@@ -50,26 +51,6 @@ bool SectionExists(const std::string& section) {
     return true;
 }
 
-// Every key a settings file names must lie below the settings root: an import never reaches the rest of
-// the store (the IDE's add-in list, the registered classes).
-void CheckKeysBelowRoot(const std::string& text) {
-    const std::string root = registry::FoldName("HKEY_CURRENT_USER\\" + Root());
-    std::istringstream in(text);
-    std::string line;
-    long number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] != '[') continue;
-        std::string key = line.substr(1, line.size() >= 2 && line.back() == ']' ? line.size() - 2 : std::string::npos);
-        if (!key.empty() && key[0] == '-') key.erase(0, 1);
-        const std::string folded = registry::FoldName(key);
-        if (folded != root && folded.rfind(root + "\\", 0) != 0)
-            throw std::runtime_error("line " + std::to_string(number) + ": the key \"" + vb::ToUtf8(key) +
-                                     "\" is not below the settings root HKEY_CURRENT_USER\\" + Root());
-    }
-}
-
 }  // namespace
 
 int SettingsCommand(const std::vector<std::string>& args) {
@@ -103,21 +84,17 @@ int SettingsCommand(const std::vector<std::string>& args) {
             if (n == 1) {
                 std::cout << text;
             } else {
-                const std::string temp = args[1] + ".tmp";
-                {
-                    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-                    out << text;
-                    if (!out.flush()) throw std::runtime_error("cannot write \"" + args[1] + "\"");
-                }
-                if (std::rename(temp.c_str(), args[1].c_str()) != 0) throw std::runtime_error("cannot write \"" + args[1] + "\"");
+                os::ReplaceFile(args[1], text);  // written and synced beside, then renamed; nothing left on failure
             }
         } else if (verb == "import" && n == 2) {
             std::ifstream in(args[1], std::ios::binary);
             if (!in) throw std::runtime_error("the file \"" + args[1] + "\" cannot be read");
             std::ostringstream text;
             text << in.rdbuf();
-            CheckKeysBelowRoot(text.str());
-            registry::ImportRegText(text.str());
+            // The importer checks every key as it resolves it: an import never reaches the rest of the
+            // store (the IDE's add-in list, the registered classes).
+            const registry::KeyScope root{registry::HKEY_CURRENT_USER, Root()};
+            registry::ImportRegText(text.str(), &root);
         } else if (verb == "reset" && n == 1) {
             registry::Transaction group;
             registry::SHDeleteKey(registry::HKEY_CURRENT_USER, Root());

@@ -68,6 +68,7 @@ std::string AddStep(std::deque<app::Step>& steps, const std::string& whereUtf8, 
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    registry::SetWaitNotice([](const std::string& text) { std::cerr << "qorvexplim: " << text << "\n" << std::flush; });
     app::Options options;
     std::string registryFile, script;
     std::vector<std::string> rest;
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
             rest.push_back(a);  // everything after "settings" is its own
         } else if (a == "--registry") {
             auto v = value("--registry");
-            if (!v) return Usage("--registry needs a FILE");
+            if (!v || v->empty()) return Usage("--registry needs a FILE (an empty path is none)");
             registryFile = *v;
         } else if (a == "--addin-dir") {
             auto v = value("--addin-dir");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -181,6 +182,79 @@ TEST_F(HostProgram, SettingsImportRefusesKeysOutsideTheSettingsRoot) {
     EXPECT_NE(r.err.find("is not below the settings root"), std::string::npos) << r.err;
 }
 
+TEST_F(HostProgram, SettingsImportRefusesKeysTheImporterWouldResolveOutsideTheRoot) {
+    ASSERT_EQ(Run({"settings", "reset"}).status, 0);
+    const Result before = Run({"settings", "export"});
+    // A key line after a blank, and a UTF-16 file as the platform's registry editor saves it.
+    const std::string evil = "[HKEY_CLASSES_ROOT\\QorvexPlim.Connect\\CLSID]\r\n@=\"{00000000-0000-0000-0000-000000000000}\"\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : "Windows Registry Editor Version 5.00\r\n\r\n" + evil) utf16 += std::string{c, '\0'};
+    Write(dir_ / "blank.reg", "REGEDIT4\r\n\r\n " + evil);
+    Write(dir_ / "utf16.reg", utf16);
+    for (const char* file : {"blank.reg", "utf16.reg"}) {
+        const Result r = Run({"settings", "import", (dir_ / file).string()});
+        EXPECT_EQ(r.status, 1) << file;
+        EXPECT_NE(r.err.find("is not below the settings root"), std::string::npos) << file << ": " << r.err;
+    }
+    EXPECT_EQ(Run({"settings", "export"}).out, before.out);
+}
+
+TEST_F(HostProgram, SettingsExportThatCannotWriteLeavesNothingBehind) {
+    fs::create_directories(dir_ / "out.reg");
+    const Result r = Run({"settings", "export", (dir_ / "out.reg").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("out.reg' (it is not a file)"), std::string::npos) << r.err;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        EXPECT_EQ(e.path().string().find("out.reg."), std::string::npos) << e.path();
+    }
+}
+
+// The group whose two projects share a module, with a class that has a default variable.
+class SharedGroup : public HostProgram {
+protected:
+    void SetUp() override {
+        HostProgram::SetUp();
+        fs::copy(fs::path(QP_FIXTURES_DIR) / "vb6" / "shared", dir_ / "shared", fs::copy_options::recursive);
+        group_ = (dir_ / "shared" / "Group.vbg").string();
+    }
+    std::vector<std::pair<std::string, std::string>> Files() const {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& e : fs::recursive_directory_iterator(dir_ / "shared"))
+            if (e.is_regular_file()) files.emplace_back(e.path().string(), Read(e.path()));
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    std::string group_;
+};
+
+const std::string kComments = "click 'Code Window/Pr&oc. Ru-Rivaz/&Comments/";
+
+TEST_F(SharedGroup, CommentThenUncommentBlockGivesTheClassBackWithItsDefaultMember) {
+    const auto before = Files();
+    const Result r = Run({group_, "selection App.CDefault 3 1 4 1", kComments + "&Comment Block'",
+                          "selection App.CDefault 3 1 4 1", kComments + "U&ncomment Block'"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Files(), before);
+}
+
+TEST_F(SharedGroup, CommentBlockOnTheLastLineAddsNoLineEnd) {
+    const Result r = Run({group_, "selection App.modBlank 1 1 1 1", kComments + "&Comment Block'"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Read(dir_ / "shared" / "App" / "modBlank.bas"), "\r\nAttribute VB_Name = \"modBlank\"\r\n'Option Explicit");
+}
+
+TEST_F(SharedGroup, ASharedModuleChangedDifferentlyInTwoProjectsIsNotSaved) {
+    const auto before = Files();
+    const Result r = Run({group_, "selection App.modCommon 1 1 1 1", kComments + "&Comment Block'",
+                          "selection Tools.modCommon 4 1 4 1", kComments + "&Comment Block'"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is shared by App.modCommon and Tools.modCommon, which were changed differently; nothing was "
+                         "saved"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Files(), before);
+}
+
 TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
     const auto before = Snapshot();
     struct Case {
@@ -199,6 +273,7 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
          "step 2 (click \"Code Window/No Such/Item\"): expected a command bar control at the caption path"},
         {{project_, "select modNothing"}, 1, "expected no component \"modNothing\""},
         {{project_, "press cmdOK"}, 1, "expected an open dialog"},
+        {{"--registry", "", project_}, 2, "--registry needs a FILE (an empty path is none)"},
     };
     for (const auto& c : cases) {
         const Result r = Run(c.args);

@@ -142,9 +142,29 @@ std::vector<Line> LogicalLines(std::string_view text) {
     return lines;
 }
 
+// The names of a key path as the store resolves them: split at "\\", empty names skipped, folded.
+std::vector<std::string> FoldedNames(std::string_view path) {
+    std::vector<std::string> names;
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        std::size_t end = std::min(path.find('\\', pos), path.size());
+        if (end > pos) names.push_back(FoldName(path.substr(pos, end - pos)));
+        pos = end + 1;
+    }
+    return names;
+}
+
+std::string_view RootText(HKEY root) {
+    for (const RootName& r : kRoots)
+        if (r.key == root) return r.name;
+    return "?";
+}
+
 class Importer {
 public:
-    explicit Importer(Store& store) : store_(store) {}
+    Importer(Store& store, const KeyScope* below) : store_(store), below_(below) {
+        if (below_) belowNames_ = FoldedNames(below_->subKey);
+    }
     ~Importer() { CloseCurrent(); }
     Importer(const Importer&) = delete;
     Importer& operator=(const Importer&) = delete;
@@ -219,6 +239,14 @@ private:
             if (named && (at == 0 || subKey[at - 1] == '\\')) ++depth;
         }
         if (depth > kMaxKeyDepth) Fail("the key is nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
+        if (below_) {
+            // the key as the store will resolve it, not as the line spells it
+            const std::vector<std::string> names = FoldedNames(subKey);
+            if (*root != below_->root || names.size() < belowNames_.size() ||
+                !std::equal(belowNames_.begin(), belowNames_.end(), names.begin()))
+                Fail("the key \"" + std::string(path) + "\" is not below the settings root " +
+                     std::string(RootText(below_->root)) + "\\" + below_->subKey);
+        }
         deleted_ = remove;
         if (remove) {
             long rc = store_.DeleteKey(*root, subKey, true);
@@ -326,6 +354,8 @@ private:
     }
 
     Store& store_;
+    const KeyScope* below_;
+    std::vector<std::string> belowNames_;
     HKEY current_ = 0;
     bool unicode_ = false;
     bool deleted_ = false;
@@ -446,10 +476,10 @@ void ExportKey(Store& store, HKEY top, const std::string& topPath, std::string& 
 
 }  // namespace
 
-void ImportRegText(std::string_view text) {
+void ImportRegText(std::string_view text, const KeyScope* below) {
     Transaction transaction;
     {
-        Importer importer(*CurrentStore());
+        Importer importer(*CurrentStore(), below);
         importer.Run(text);
     }
     transaction.Commit();

@@ -28,6 +28,7 @@ inline constexpr long ERROR_FILE_NOT_FOUND = 2;
 inline constexpr long ERROR_ACCESS_DENIED = 5;
 inline constexpr long ERROR_INVALID_HANDLE = 6;
 inline constexpr long ERROR_OUTOFMEMORY = 14;
+inline constexpr long ERROR_BUSY = 170;  // another program holds the store's write lock (it waited, then gave up)
 inline constexpr long ERROR_INVALID_PARAMETER = 87;
 inline constexpr long ERROR_MORE_DATA = 234;
 inline constexpr long ERROR_NO_MORE_ITEMS = 259;
@@ -104,7 +105,14 @@ private:
 // Export writes REGEDIT4 text of the key and everything below it (only the header when the key is
 // missing), Windows-1252 bytes as stored, CR LF line ends; text values without their terminating NUL,
 // or with line breaks, are written as hex(1) so that every byte round-trips.
-void ImportRegText(std::string_view text);
+//
+// With `below` given, every key the text names (to create or to delete) must, as the importer resolves
+// it, be that key or lie below it; a key elsewhere refuses the whole file (nothing of it is kept).
+struct KeyScope {
+    HKEY root = HKEY_CURRENT_USER;
+    std::string subKey;
+};
+void ImportRegText(std::string_view text, const KeyScope* below = nullptr);
 std::string ExportRegText(HKEY root, std::string_view subKey);
 
 }  // namespace registry

@@ -54,6 +54,7 @@ bool Missing(long code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_K
 [[noreturn]] void RaiseStoreError(long code) {
     Raise(kInvalidProcedureCall, {},
           code == ERROR_ACCESS_DENIED ? "Access to the registry store was denied"
+          : code == ERROR_BUSY        ? "The registry store is busy: another program is writing to it; nothing was changed"
                                       : "The registry store could not be read or written (error " + std::to_string(code) + ")");
 }
 

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -31,7 +33,9 @@ constexpr std::array<unsigned char, 256> kUpperFold = [] {
 // "QPRG" in the database header marks a registry store.
 constexpr int kApplicationId = 0x51505247;
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 10000;
+// How long a write waits for another program's write transaction before it gives up.
+constexpr std::chrono::milliseconds kWriteWait{10000};
+constexpr std::chrono::milliseconds kWritePoll{20};
 constexpr const char* kMemory = ":memory:";
 
 // The roots are the first three keys of every store.
@@ -108,6 +112,7 @@ long Failure(int rc) {
         case SQLITE_AUTH: return ERROR_ACCESS_DENIED;
         case SQLITE_CONSTRAINT: return ERROR_KEY_DELETED;  // a key or value under a key deleted meanwhile
         case SQLITE_NOMEM: return ERROR_OUTOFMEMORY;
+        case SQLITE_BUSY: return ERROR_BUSY;
         default: return ERROR_REGISTRY_IO_FAILED;
     }
 }
@@ -127,7 +132,14 @@ void PrepareFile(const std::string& path) {
     if (fd >= 0) ::close(fd);
 }
 
+std::function<void(const std::string&)>& WaitNotice() {
+    static std::function<void(const std::string&)> notice;
+    return notice;
+}
+
 }  // namespace
+
+void SetWaitNotice(std::function<void(const std::string&)> notice) { WaitNotice() = std::move(notice); }
 
 std::string FoldName(std::string_view name) {
     std::string folded(name);
@@ -220,7 +232,8 @@ Store::Store(std::string path) : path_(std::move(path)) {
         throw std::runtime_error("Cannot open the registry store " + path_ + ": " + message);
     }
     try {
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        writeWait_ = kWriteWait;
+        sqlite3_busy_handler(db_, &Store::OnBusy, this);
         if (Exec("PRAGMA foreign_keys = ON") != SQLITE_OK) Fail("cannot enable its key constraints");
         CheckOrCreateSchema();
         if (!memory) {
@@ -251,9 +264,39 @@ Store::~Store() {
 
 int Store::Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
 
+int Store::OnBusy(void* self, int count) { return static_cast<Store*>(self)->Busy(count); }
+
+// Another connection holds the write lock: wait for it, saying so once per process, and give up after
+// writeWait_. For as long again after a wait gave up, the next ones give up at once, so that a dialog
+// saving several values does not make the person wait for each.
+int Store::Busy(int count) {
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) {
+        if (gaveUp_ && now - gaveUpAt_ < writeWait_) return 0;
+        gaveUp_ = false;
+        waitStart_ = now;
+        static bool told = false;
+        if (!told && WaitNotice()) {
+            told = true;
+            WaitNotice()("waiting for the settings store " + path_ + ": another program is writing to it");
+        }
+    }
+    if (now - waitStart_ >= writeWait_) {
+        gaveUp_ = true;
+        gaveUpAt_ = now;
+        return 0;
+    }
+    std::this_thread::sleep_for(kWritePoll);
+    return 1;
+}
+
 void Store::Fail(const std::string& what) const {
     std::string message = "The registry store " + path_ + " " + what;
     int code = sqlite3_errcode(db_);
+    if ((code & 0xFF) == SQLITE_BUSY) {
+        throw std::runtime_error(message + ": another program has been writing to it for " +
+                                 std::to_string(writeWait_.count() / 1000) + " s; nothing was changed");
+    }
     if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE) message += std::string(" (") + sqlite3_errmsg(db_) + ")";
     throw std::runtime_error(message);
 }
@@ -443,6 +486,7 @@ long Store::CreateKey(HKEY key, std::string_view subKey, HKEY& result) {
         // Some keys are missing: create them in one transaction, looking again inside it.
         Scope scope(*this);
         if (!scope.Began()) return scope.BeginError();
+        if (int w = Write(); w != SQLITE_OK) return Failure(w);
         rc = scope.Finish(Resolve(*id, subKey, true, target, nullptr));
     }
     if (rc == ERROR_SUCCESS) result = NewHandle(target);
@@ -493,6 +537,12 @@ long Store::SetValue(HKEY key, std::string_view name, DWORD type, std::string_vi
     auto id = KeyOf(key);
     if (!id) return ERROR_INVALID_HANDLE;
     if (broken_) return ERROR_REGISTRY_IO_FAILED;
+    // The same value again changes nothing: it takes no write lock (and never waits for one).
+    DWORD oldType = REG_NONE;
+    std::string oldData;
+    if (QueryLocked(*id, name, oldType, oldData) == ERROR_SUCCESS && oldType == type && oldData == data)
+        return ERROR_SUCCESS;
+    if (int w = Write(); w != SQLITE_OK) return Failure(w);
     // One statement: its own transaction outside a group. The key's constraint refuses a deleted key.
     auto& s = Prepared(kSetValue);
     Resetting reset{s};
@@ -505,6 +555,12 @@ long Store::DeleteValue(HKEY key, std::string_view name) {
     auto id = KeyOf(key);
     if (!id) return ERROR_INVALID_HANDLE;
     if (broken_) return ERROR_REGISTRY_IO_FAILED;
+    {
+        DWORD type = REG_NONE;
+        std::string data;
+        if (long found = QueryLocked(*id, name, type, data); found != ERROR_SUCCESS) return found;
+    }
+    if (int w = Write(); w != SQLITE_OK) return Failure(w);
     auto& s = Prepared(kDeleteValue);
     Resetting reset{s};
     int rc = s.Bind(1, *id).Bind(2, FoldName(name)).Step();
@@ -603,9 +659,11 @@ long Store::DeleteKey(HKEY key, std::string_view subKey, bool tree) {
     auto id = KeyOf(key);
     if (!id) return ERROR_INVALID_HANDLE;
     if (broken_) return ERROR_REGISTRY_IO_FAILED;
+    KeyId target = 0;
+    if (long found = Found(*id, subKey, target); found != ERROR_SUCCESS) return found;  // no lock for nothing
     Scope scope(*this);
     if (!scope.Began()) return scope.BeginError();
-    KeyId target = 0;
+    if (int w = Write(); w != SQLITE_OK) return Failure(w);
     long rc = Found(*id, subKey, target);
     if (rc == ERROR_SUCCESS) rc = DeleteKeyLocked(target, tree);
     Forget();
@@ -624,43 +682,77 @@ long Store::FlushKey(HKEY key) {
     return rc == SQLITE_OK || rc == SQLITE_BUSY ? ERROR_SUCCESS : Failure(rc);
 }
 
+// Groups open their transaction at their first write (Write), so that a group that changes nothing
+// never waits for the write lock. Savepoints of the groups open by then are made at that moment: none
+// of them has written yet, so they all mark the same state.
 int Store::BeginTx() {
     if (depth_ == 0) {
-        int rc = Exec("BEGIN IMMEDIATE");
-        if (rc != SQLITE_OK) return rc;
         broken_ = false;
-    } else if (broken_ || sqlite3_get_autocommit(db_)) {
-        broken_ = true;
-        return SQLITE_ABORT;
-    } else {
+        begun_ = false;
+    } else if (begun_) {
+        if (broken_ || sqlite3_get_autocommit(db_)) {
+            broken_ = true;
+            return SQLITE_ABORT;
+        }
         int rc = Exec("SAVEPOINT g" + std::to_string(depth_));
         if (rc != SQLITE_OK) return rc;
+    } else if (broken_) {
+        return SQLITE_ABORT;
     }
     ++depth_;
+    return SQLITE_OK;
+}
+
+int Store::Write() {
+    if (depth_ == 0) return SQLITE_OK;  // one statement, its own transaction
+    if (begun_) {
+        if (sqlite3_get_autocommit(db_)) broken_ = true;  // SQLite ended the group on its own
+        return broken_ ? SQLITE_ABORT : SQLITE_OK;
+    }
+    int rc = Exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    begun_ = true;
+    for (int level = 1; level < depth_; ++level) {
+        rc = Exec("SAVEPOINT g" + std::to_string(level));
+        if (rc != SQLITE_OK) {
+            Exec("ROLLBACK");
+            begun_ = false;
+            return rc;
+        }
+    }
     return SQLITE_OK;
 }
 
 int Store::CommitTx() {
     if (depth_ == 0) return SQLITE_MISUSE;
     --depth_;
+    auto flush = [&] {
+        if (depth_ > 0 || !flushPending_) return;
+        flushPending_ = false;
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    };
+    if (!begun_) {
+        flush();  // the group wrote nothing
+        return SQLITE_OK;
+    }
     if (broken_ || sqlite3_get_autocommit(db_)) {
         // SQLite rolled the whole group back on its own (an I/O error, a full disk).
         Forget();
         broken_ = depth_ > 0;
+        if (depth_ == 0) begun_ = false;
         return SQLITE_ABORT;
     }
     if (depth_ > 0) return Exec("RELEASE g" + std::to_string(depth_));
     int rc = Exec("COMMIT");
     if (rc != SQLITE_OK) {
         if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+        begun_ = false;
         Forget();
         flushPending_ = false;
         return rc;
     }
-    if (flushPending_) {
-        flushPending_ = false;
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    }
+    begun_ = false;
+    flush();
     return SQLITE_OK;
 }
 
@@ -668,12 +760,18 @@ void Store::RollbackTx() noexcept {
     if (depth_ == 0) return;
     --depth_;
     Forget();  // keys made inside the group are gone
+    if (!begun_) {
+        if (depth_ == 0) flushPending_ = false;
+        return;
+    }
     if (sqlite3_get_autocommit(db_)) {
         broken_ = depth_ > 0;
+        if (depth_ == 0) begun_ = false;
         return;
     }
     if (depth_ == 0) {
         Exec("ROLLBACK");
+        begun_ = false;
         flushPending_ = false;
     } else {
         std::string name = "g" + std::to_string(depth_);

@@ -11,7 +11,9 @@
 
 #include "platform/registry/Registry.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,6 +30,10 @@ namespace registry {
 // Windows-1252 case fold used for every name comparison (letters to upper case).
 std::string FoldName(std::string_view name);
 
+// Told once per process, with a sentence to show, when a write has to wait for another program that
+// holds the store's write lock. Reads and writes that change nothing never wait.
+void SetWaitNotice(std::function<void(const std::string&)> notice);
+
 class Store {
 public:
     // Opens (creating when missing) the store at path; ":memory:" is a private in-memory store.
@@ -38,6 +44,9 @@ public:
     Store& operator=(const Store&) = delete;
 
     const std::string& Path() const { return path_; }
+    // How long a write waits for another program's write transaction (10 s) before it fails with
+    // ERROR_BUSY (Begin and Commit: std::runtime_error saying so).
+    void SetWriteWait(std::chrono::milliseconds wait) { writeWait_ = wait; }
 
     long OpenKey(HKEY key, std::string_view subKey, HKEY& result);
     long CreateKey(HKEY key, std::string_view subKey, HKEY& result);
@@ -62,7 +71,8 @@ public:
     long ReadValues(HKEY key, std::string_view subKey, std::vector<Value>& values);
     long ListSubkeys(HKEY key, std::vector<std::string>& names);
 
-    // Groups of writes: the outermost begins an immediate transaction, inner ones are savepoints.
+    // Groups of writes: the outermost begins an immediate transaction at its first write, inner ones
+    // are savepoints.
     // Begin and Commit throw std::runtime_error on a database failure; Rollback never throws.
     void Begin();
     void Commit();
@@ -93,8 +103,12 @@ private:
     HKEY NewHandle(KeyId id);
     long DeleteKeyLocked(KeyId target, bool tree);
     int BeginTx();
+    // Before a write: opens the transaction of the groups open now when none is yet.
+    int Write();
     int CommitTx();
     void RollbackTx() noexcept;
+    static int OnBusy(void* self, int count);
+    int Busy(int count);
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -103,8 +117,13 @@ private:
     std::unordered_map<std::string, KeyId> known_;  // parent id bytes + folded name -> key id
     HKEY nextHandle_ = 1;
     int depth_ = 0;
+    bool begun_ = false;         // the open group's transaction has begun (it has written)
     bool broken_ = false;        // SQLite ended the open group on its own (disk full, I/O error)
     bool flushPending_ = false;  // a flush was asked for inside a group: checkpoint after it commits
+    std::chrono::milliseconds writeWait_{10000};
+    std::chrono::steady_clock::time_point waitStart_{};
+    bool gaveUp_ = false;  // the last wait for the write lock gave up, at gaveUpAt_
+    std::chrono::steady_clock::time_point gaveUpAt_{};
     std::mutex mutex_;
 };
 

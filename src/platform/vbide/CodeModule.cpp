@@ -118,26 +118,55 @@ std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code) co
     return out;
 }
 
-void CodeModule::InsertAt(std::size_t index, std::vector<CodeLine> lines) {
-    if (lines.empty()) return;
-    if (index == lines_.size() && !lines_.empty() && lines_.back().end == LineEnd::None) {
-        // the file had no line end after its last line; keep it that way
-        lines_.back().end = newLineEnd_;
-        lines.back().end = LineEnd::None;
+void CodeModule::Park(CodeLine& line, const std::function<bool(const std::string&)>& gone) {
+    if (!line.hidden || line.hidden->empty()) return;
+    std::string kept;
+    std::string_view rest = *line.hidden;
+    while (!rest.empty()) {
+        std::size_t end = rest.find_first_of("\r\n");
+        end = end == std::string_view::npos ? rest.size()
+                                            : end + ((rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n') ? 2 : 1);
+        std::string_view one = rest.substr(0, end);
+        rest.remove_prefix(end);
+        std::string owner = AttributeOwner(one);
+        if (!gone(owner)) {
+            kept.append(one);
+            continue;
+        }
+        std::string& parked = orphans_[owner];
+        parked.append(one);
+        if (one.back() != '\n' && one.back() != '\r') parked.append(EndText(newLineEnd_));
     }
-    // hidden attributes of a member deleted earlier go back with a new title of that member
-    if (!orphans_.empty()) {
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            code_Scan::Title t;
-            if (!code_Scan::ParseTitle(lines[k].text, t)) continue;
-            auto it = orphans_.find(code_Text::Lower(t.name));
+    if (kept.empty()) line.hidden.reset();
+    else *line.hidden = std::move(kept);
+}
+
+void CodeModule::Unpark(std::vector<CodeLine>& lines, std::size_t first, std::size_t last) {
+    for (std::size_t k = first; k <= last && !orphans_.empty(); ++k) {
+        // the logical line from k; its hidden lines follow its last physical line
+        std::size_t end = k;
+        std::string logical = lines[k].text;
+        while (end + 1 < lines.size() && code_Text::ContinuesOnNextLine(lines[end].text)) {
+            logical = std::string(code_Text::TrimRight(logical));
+            logical.pop_back();
+            logical += lines[++end].text;
+        }
+        for (const std::string& name : code_Members::DeclaredNames(logical)) {
+            auto it = orphans_.find(name);
             if (it == orphans_.end()) continue;
-            std::size_t last = k;
-            while (last + 1 < lines.size() && code_Text::ContinuesOnNextLine(lines[last].text)) ++last;
-            lines[last].hidden = std::make_unique<std::string>(std::move(it->second));
+            auto& h = lines[end].hidden;
+            if (!h) h = std::make_unique<std::string>();
+            h->append(it->second);
             orphans_.erase(it);
         }
+        k = end;
     }
+}
+
+void CodeModule::InsertAt(std::size_t index, std::vector<CodeLine> lines) {
+    if (lines.empty()) return;
+    // hidden attributes of a member deleted earlier go back with a new line declaring that member
+    Unpark(lines, 0, lines.size() - 1);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(lines.begin()),
                   std::make_move_iterator(lines.end()));
 }
@@ -156,11 +185,8 @@ void CodeModule::DeleteLines(long start, long count) {
     CheckWritable();
     auto first = lines_.begin() + (start - 1);
     auto last = first + count;
-    for (auto it = first; it != last; ++it)
-        if (it->hidden && !it->hidden->empty()) orphans_[AttributeOwner(*it->hidden)] = std::move(*it->hidden);
-    bool lastHadNoEnd = last == lines_.end() && lines_.back().end == LineEnd::None;
+    for (auto it = first; it != last; ++it) Park(*it, [](const std::string&) { return true; });
     lines_.erase(first, last);
-    if (lastHadNoEnd && !lines_.empty()) lines_.back().end = LineEnd::None;
     Changed();
 }
 
@@ -178,12 +204,26 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
     auto fresh = SplitNew(code);
     const std::size_t at = static_cast<std::size_t>(line - 1);
     auto& old = lines_[at];
+    const bool continued = (at > 0 && code_Text::ContinuesOnNextLine(lines_[at - 1].text)) ||
+                           code_Text::ContinuesOnNextLine(old.text);
+    // The hidden lines of the members the old line declared stay only while a line declares them.
+    std::vector<std::string> declared;
+    if (!continued) {
+        declared = code_Members::DeclaredNames(old.text);
+        std::vector<std::string> still = fresh.size() == 1 ? code_Members::DeclaredNames(fresh[0].text)
+                                                           : std::vector<std::string>{};
+        Park(old, [&](const std::string& owner) {
+            return std::find(declared.begin(), declared.end(), owner) != declared.end() &&
+                   std::find(still.begin(), still.end(), owner) == still.end();
+        });
+    }
     if (fresh.size() == 1) {
         // one line for one: the procedure table stays when the line's shape does
         const bool sameShape = table_.valid && (at == 0 || !code_Text::ContinuesOnNextLine(lines_[at - 1].text)) &&
                                code_Text::KindOf(old.text) == code_Text::KindOf(fresh[0].text) &&
                                !Structural(old.text) && !Structural(fresh[0].text);
         old.text = std::move(fresh[0].text);
+        if (!continued && !code_Text::ContinuesOnNextLine(old.text)) Unpark(lines_, at, at);
         if (sameShape) {
             ++changeCount_;
             members_.reset();
@@ -194,7 +234,12 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
         return;
     }
     fresh.back().end = old.end;
-    fresh.back().hidden = std::move(old.hidden);
+    if (old.hidden) {
+        auto& h = fresh.back().hidden;
+        if (!h) h = std::make_unique<std::string>();
+        h->append(*old.hidden);
+    }
+    if (!continued) Unpark(fresh, 0, fresh.size() - 1);
     lines_.erase(lines_.begin() + (line - 1));
     lines_.insert(lines_.begin() + (line - 1), std::make_move_iterator(fresh.begin()),
                   std::make_move_iterator(fresh.end()));
@@ -362,6 +407,13 @@ void CodeModule::ClosePane() {
 void CodeModule::Load(std::vector<CodeLine> lines, LineEnd newLineEnd) {
     lines_ = std::move(lines);
     newLineEnd_ = newLineEnd;
+    noFinalLineEnd_ = false;
+    if (!lines_.empty()) {
+        const CodeLine& last = lines_.back();
+        const bool hidden = last.hidden && !last.hidden->empty();
+        noFinalLineEnd_ = hidden ? last.hidden->back() != '\n' && last.hidden->back() != '\r'
+                                 : last.end == LineEnd::None;
+    }
     orphans_.clear();
     ++changeCount_;
     table_.valid = false;
@@ -369,19 +421,23 @@ void CodeModule::Load(std::vector<CodeLine> lines, LineEnd newLineEnd) {
 }
 
 void CodeModule::AppendTo(std::string& out) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const CodeLine& l = lines_[i];
+    std::size_t finalEnd = out.size();  // where the line end of the last line written starts
+    for (const CodeLine& l : lines_) {
         out += l.text;
-        bool more = i + 1 < lines_.size();
-        bool hasHidden = l.hidden && !l.hidden->empty();
-        if (l.end != LineEnd::None) out += EndText(l.end);
-        else if (more || hasHidden) out += EndText(newLineEnd_);
-        if (hasHidden) {
+        finalEnd = out.size();
+        out += EndText(l.end == LineEnd::None ? newLineEnd_ : l.end);
+        if (l.hidden && !l.hidden->empty()) {
             out += *l.hidden;
-            char back = l.hidden->back();
-            if (more && back != '\n' && back != '\r') out += EndText(newLineEnd_);
+            const std::string& h = *l.hidden;
+            if (h.back() != '\n' && h.back() != '\r') {
+                finalEnd = out.size();
+                out += EndText(newLineEnd_);
+            } else {
+                finalEnd = out.size() - (h.size() >= 2 && h.ends_with("\r\n") ? 2 : 1);
+            }
         }
     }
+    if (noFinalLineEnd_ && !lines_.empty()) out.resize(finalEnd);
 }
 
 std::string CodeModule::HiddenAfter(long line) const {

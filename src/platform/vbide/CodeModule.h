@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -175,14 +176,20 @@ private:
     void Changed();
     std::vector<CodeLine> SplitNew(std::string_view code) const;
     void InsertAt(std::size_t index, std::vector<CodeLine> lines);
+    // Moves the hidden lines of `line` whose member `gone(owner)` says it no longer declares to the parked ones.
+    void Park(CodeLine& line, const std::function<bool(const std::string&)>& gone);
+    // Gives the lines [first, last] back the parked hidden lines of the members they declare.
+    void Unpark(std::vector<CodeLine>& lines, std::size_t first, std::size_t last);
 
     std::weak_ptr<VBComponent> parent_;
     std::vector<CodeLine> lines_;
     LineEnd newLineEnd_ = LineEnd::CrLf;
+    // The file's last line had no line end: the code written back keeps it that way, whatever the edits.
+    bool noFinalLineEnd_ = false;
     mutable ProcTable table_;
     mutable std::shared_ptr<vbide::Members> members_;
-    // Hidden attribute lines of deleted titles, by member name (lower case), until a title of that
-    // name comes back.
+    // Hidden attribute lines of members whose line was deleted or no longer declares them (a title or a
+    // variable commented out), by member name (lower case), until a line declaring that name comes back.
     std::unordered_map<std::string, std::string> orphans_;
     std::shared_ptr<vbide::CodePane> pane_;
     std::uint64_t changeCount_ = 0;

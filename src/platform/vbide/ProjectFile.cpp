@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os/FileReplace.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/Designer.h"
@@ -138,37 +139,7 @@ std::string ReadFile(const std::string& path) {
     return bytes;
 }
 
-void WriteFileAtomically(const std::string& target, std::string_view bytes) {
-    // a link is followed: the file it names is replaced, the link stays
-    std::error_code ec;
-    const std::string path = fs::is_symlink(target, ec) ? fs::canonical(target, ec).string() : target;
-    const std::string temp = path + ".qpsave~";
-    auto fail = [&](const std::string& what) {
-        ::unlink(temp.c_str());
-        vb::Raise(kFileAccess, {}, "Path/File access error: '" + target + "' (" + what + ")");
-    };
-    struct ::stat st;
-    bool existed = ::stat(path.c_str(), &st) == 0;
-    ::unlink(temp.c_str());  // a stale file of an interrupted save
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    existed ? (st.st_mode & 07777) : 0644);
-    if (fd < 0) fail("cannot create the file beside it");
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            ::close(fd);
-            fail("write failed");
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        ::close(fd);
-        fail("write failed");
-    }
-    if (::close(fd) != 0) fail("write failed");
-    if (::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace it");
-}
+void WriteFileAtomically(const std::string& target, std::string_view bytes) { os::ReplaceFile(target, bytes); }
 
 std::vector<RawLine> SplitLines(std::string_view bytes, const std::string& path) {
     std::vector<RawLine> out;
@@ -247,12 +218,17 @@ ComponentParts ParseComponent(std::string_view bytes, const std::string& path, v
             vb::Raise(kBadFileFormat, {}, "'" + path + "' " + e.Description);
         }
     }
-    // the module attributes
+    // the module attributes; blank lines before or between them belong to them (a file that starts
+    // with a blank line still has its VB_Name), blank lines after them to the code
     std::size_t attrStart = i;
-    while (i < n && StartsWithWord(lines[i].text, "Attribute")) {
-        std::string name;
-        if (ReadVbName(lines[i].text, name)) parts.name = name;
-        ++i;
+    for (std::size_t j = i; j < n; ++j) {
+        if (StartsWithWord(lines[j].text, "Attribute")) {
+            std::string name;
+            if (ReadVbName(lines[j].text, name)) parts.name = name;
+            i = j + 1;
+        } else if (!code_Text::Trim(lines[j].text).empty()) {
+            break;
+        }
     }
     parts.attributeText = std::string(bytes.substr(offset(attrStart), offset(i) - offset(attrStart)));
     if (bom && i == 0) lines[0].text = bytes.substr(0, lines[0].text.size() + 3);  // no header: the code keeps it
@@ -365,7 +341,9 @@ std::shared_ptr<VBComponent> LoadComponent(const std::shared_ptr<VBComponents>& 
         component->SetFiles(std::move(files));
         return component;
     }
-    auto component = ComponentFromText(components, ReadFile(file), file, kind);
+    const std::string bytes = ReadFile(file);
+    auto component = ComponentFromText(components, bytes, file, kind);
+    component->SetLoadedStamp(os::StampOf(bytes));
     std::string_view companion = CompanionExtensionOf(kind);
     if (!companion.empty()) {
         std::string c = FindExisting(fs::path(files[0]).replace_extension(companion).string());

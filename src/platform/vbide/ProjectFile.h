@@ -25,7 +25,10 @@ namespace ProjectFile {
 // The bytes of a file; a missing file raises 53, an unreadable one 75 (both name the file).
 std::string ReadFile(const std::string& path);
 // Writes beside the file, then renames over it; on failure the old file is untouched (raises 75).
+// The file keeps its mode and owner (os::ReplaceFile).
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+// Removes what interrupted saves left beside the project's files (os::RemoveStaleTemporaries).
+void RemoveStaleTemporaries(const VBProject& project);
 
 // One physical line of a file, without its line end.
 struct RawLine {

@@ -324,50 +324,71 @@ std::string VBComponent::FileText() const {
     return out;
 }
 
-bool VBComponent::Save() {
-    if (!dirty_) return false;
-    if (type_ == vbext_ct_ResFile || type_ == vbext_ct_RelatedDocument) {
-        dirty_ = false;
-        return false;
-    }
+bool VBComponent::PendingWrite(os::FileReplacement& write) const {
+    if (!dirty_ || type_ == vbext_ct_ResFile || type_ == vbext_ct_RelatedDocument) return false;
     auto project = Project();
-    std::string path = files_.empty() ? (project ? project->Folder() : std::string{}) + name_ +
-                                            std::string(ProjectFile::ExtensionOf(type_))
-                                      : files_[0];
+    write.path = files_.empty() ? (project ? project->Folder() : std::string{}) + name_ +
+                                      std::string(ProjectFile::ExtensionOf(type_))
+                                : files_[0];
     if (!files_.empty() && IsReadOnly())
-        vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "' is read-only");
+        vb::Raise(kFileAccess, {}, "Path/File access error: '" + write.path + "' is read-only");
+    write.bytes = FileText();
+    // A component never saved takes its default file as the IDE's first save does, whatever is there.
+    write.expected = files_.empty() ? std::nullopt : loaded_;
+    return true;
+}
+
+void VBComponent::FinishWrite(const os::FileReplacement& write, bool done) {
+    auto project = Project();
     auto vbe = VBE();
-    try {
-        ProjectFile::WriteFileAtomically(path, FileText());
-    } catch (const vb::Error&) {
+    if (!done) {
         if (vbe && project)
             vbe->Notify([&](ModelObserver& o) {
-                o.AfterWriteFile(project, ProjectFile::FileTypeOf(type_), path, vbextWriteFailed);
+                o.AfterWriteFile(project, ProjectFile::FileTypeOf(type_), write.path, vbextWriteFailed);
             });
-        throw;
+        return;
     }
     if (files_.empty()) {
-        files_.push_back(fs::absolute(path).lexically_normal().string());
+        files_.push_back(fs::absolute(write.path).lexically_normal().string());
         if (project) project->UpdateMemberLine(*this);
     }
+    loaded_ = os::StampOf(write.bytes);
     dirty_ = false;
     if (vbe && project)
         vbe->Notify([&](ModelObserver& o) {
             o.AfterWriteFile(project, ProjectFile::FileTypeOf(type_), files_[0], vbextWriteSuccess);
         });
+}
+
+bool VBComponent::Save() {
+    os::FileReplacement write;
+    if (!PendingWrite(write)) {
+        dirty_ = false;
+        return false;
+    }
+    os::ReplaceReport report;
+    try {
+        os::ReplaceFiles({write}, report);
+    } catch (const vb::Error&) {
+        FinishWrite(write, false);
+        throw;
+    }
+    FinishWrite(write, true);
     return true;
 }
 
 bool VBComponent::SaveAs(const std::string& fileName) {
     if (type_ == vbext_ct_ResFile || type_ == vbext_ct_RelatedDocument) return false;
     std::string path = fs::absolute(fileName).lexically_normal().string();
+    std::string text = FileText();
     try {
-        ProjectFile::WriteFileAtomically(path, FileText());
+        ProjectFile::WriteFileAtomically(path, text);
     } catch (const vb::Error&) {
         return false;
     }
     std::vector<std::string> files{path};
     files_ = std::move(files);
+    loaded_ = os::StampOf(text);
     dirty_ = false;
     if (auto p = Project()) {
         p->UpdateMemberLine(*this);
@@ -384,6 +405,7 @@ void VBComponent::Reload() {
     attributeText_ = std::move(parts.attributeText);
     designer_.reset();  // parsed again from the new text on next use
     code_->Load(std::move(parts.code), parts.lineEnd);
+    loaded_ = os::StampOf(bytes);
     dirty_ = false;
     if (auto vbe = VBE()) {
         auto self = shared_from_this();

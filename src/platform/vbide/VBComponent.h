@@ -4,10 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/os/FileReplace.h"
 #include "platform/vbide/project_Enums.h"
 
 namespace vbide {
@@ -113,6 +115,15 @@ public:
     std::shared_ptr<Window> DesignerWindow();
     // Closes the component's windows and its pane (the component leaves the project).
     void CloseWindows();
+    // What its file held when it was read (no check on save when unknown).
+    void SetLoadedStamp(std::optional<os::FileStamp> stamp) { loaded_ = stamp; }
+
+    // ---- Used by the saver (SaveProjects) ----
+    // The write the next save makes: false when there is none (clean, or no text file of ours). The
+    // file must still hold what was read. Read-only raises 75.
+    bool PendingWrite(os::FileReplacement& write) const;
+    // After the save: done, the component lives in that file and is clean; else it stays as it was.
+    void FinishWrite(const os::FileReplacement& write, bool done);
 
 private:
     friend class CodeModule;
@@ -126,6 +137,7 @@ private:
     std::shared_ptr<vbide::CodeModule> code_;
     mutable std::shared_ptr<VBForm> designer_;
     std::vector<std::string> files_;
+    std::optional<os::FileStamp> loaded_;
     bool dirty_ = false;
     bool readOnlyMark_ = false;
     long iconState_ = 0;

@@ -353,24 +353,32 @@ void VBProject::ReferenceRemoved(const Reference& reference) {
     dirty_ = true;
 }
 
-void VBProject::Save() {
-    if (fileName_.empty()) vb::Raise(kInvalidArgument, {}, "The project has not been saved yet; use SaveAs");
-    for (auto& c : *components_) c->Save();
-    if (!dirty_) return;
-    auto vbe = VBE();
-    auto self = shared_from_this();
-    try {
-        ProjectFile::WriteFileAtomically(fileName_, FileText());
-    } catch (const vb::Error&) {
-        if (vbe) vbe->Notify([&](ModelObserver& o) { o.AfterWriteFile(self, vbext_ft_Project, fileName_, vbextWriteFailed); });
-        throw;
+void VBProject::Save() { SaveProjects({shared_from_this()}); }
+
+bool VBProject::PendingWrite(os::FileReplacement& write) const {
+    if (!dirty_ || fileName_.empty()) return false;
+    write.path = fileName_;
+    write.bytes = FileText();
+    write.expected = loaded_;
+    return true;
+}
+
+void VBProject::FinishWrite(const os::FileReplacement& write, bool done) {
+    if (done) {
+        dirty_ = false;
+        loaded_ = os::StampOf(write.bytes);
     }
-    dirty_ = false;
-    if (vbe) vbe->Notify([&](ModelObserver& o) { o.AfterWriteFile(self, vbext_ft_Project, fileName_, vbextWriteSuccess); });
+    if (auto vbe = VBE()) {
+        auto self = shared_from_this();
+        vbe->Notify([&](ModelObserver& o) {
+            o.AfterWriteFile(self, vbext_ft_Project, fileName_, done ? vbextWriteSuccess : vbextWriteFailed);
+        });
+    }
 }
 
 void VBProject::SaveAs(const std::string& fileName) {
     fileName_ = fs::absolute(fileName).lexically_normal().string();
+    loaded_.reset();  // a new file: what was read from the old one says nothing about it
     for (auto& c : *components_) UpdateMemberLine(*c);
     dirty_ = true;
     Save();
@@ -444,6 +452,7 @@ std::shared_ptr<VBProject> VBProjects::AddFromFile(const std::string& fileName) 
     if (ext == ".vbg") {
         auto group = ProjectFile::LoadGroup(shared_from_this(), fileName, problems);
         loadProblems_ = std::move(problems);
+        for (auto& p : group.projects) ProjectFile::RemoveStaleTemporaries(*p);
         for (auto& p : group.projects) Append(p);
         if (group.start) start_ = group.start;
         fileName_ = fs::absolute(fileName).lexically_normal().string();
@@ -452,6 +461,7 @@ std::shared_ptr<VBProject> VBProjects::AddFromFile(const std::string& fileName) 
     }
     auto p = ProjectFile::LoadProject(shared_from_this(), fileName, problems);
     loadProblems_ = std::move(problems);
+    ProjectFile::RemoveStaleTemporaries(*p);
     Append(p);
     return p;
 }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/os/FileReplace.h"
 #include "platform/vbide/project_Enums.h"
 
 namespace vbide {
@@ -132,7 +134,7 @@ public:
     // Sets a main-part value in place (or at its rank when new); marks the project dirty.
     void SetProjectValue(std::string_view key, std::string_view rawValue);
 
-    // Writes the dirty component files and the project file when it changed (each atomically).
+    // Writes the dirty component files and the project file when it changed, as one save (SaveProjects).
     // A project never saved raises 5 (use SaveAs).
     void Save();
     // Writes the project file to a new path (components keep their paths, relative to the new folder).
@@ -157,6 +159,12 @@ public:
     // The folder of the project file (the working folder for a new project), with a trailing "/".
     std::string Folder() const;
     void MarkDirty() { dirty_ = true; }
+    // What the project file held when it was read (no check on save when unknown).
+    void SetLoadedStamp(std::optional<os::FileStamp> stamp) { loaded_ = stamp; }
+    // ---- Used by the saver (SaveProjects) ----
+    // The write of the project file the next save makes (false when it has not changed).
+    bool PendingWrite(os::FileReplacement& write) const;
+    void FinishWrite(const os::FileReplacement& write, bool done);
 
     struct FileLine {
         std::string text;  // without line end
@@ -176,10 +184,23 @@ private:
     vbext_ProjectType type_ = vbext_pt_StandardExe;
     std::shared_ptr<vbide::References> references_;
     std::shared_ptr<vbide::VBComponents> components_;
+    std::optional<os::FileStamp> loaded_;
     bool dirty_ = false;
     long iconState_ = 0;
     long makeCount_ = 0;
 };
+
+// What a save did: the files written, in order, and what the person should know about them.
+struct SaveReport {
+    std::vector<std::string> saved;
+    std::vector<std::string> notes;
+};
+// Saves the dirty components and the changed project files of the projects as one save: all the files
+// are checked and written beside their files before the first is replaced (os::ReplaceFiles). Refused
+// before anything is written (75): a file changed on disk after it was read, a read-only file, and one
+// file that two components of the projects (a module shared by two projects of a group) would save with
+// different texts. A project never saved raises 5.
+SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects);
 
 // The open projects; FileName is the group file (.vbg) when one was opened or saved.
 class VBProjects : public std::enable_shared_from_this<VBProjects> {

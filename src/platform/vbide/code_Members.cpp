@@ -59,6 +59,42 @@ std::string AttributeValue(std::string_view hidden, std::string_view attr) {
 
 }  // namespace
 
+std::vector<std::string> DeclaredNames(std::string_view text) {
+    std::vector<std::string> names;
+    std::string_view line = code_Text::StripComment(text);
+    code_Scan::Title title;
+    if (code_Scan::ParseTitle(line, title)) {
+        names.push_back(code_Text::Lower(title.name));
+        return names;
+    }
+    std::string_view rest = line;
+    std::string_view w = TakeWord(rest);
+    const bool scoped = IEquals(w, "Public") || IEquals(w, "Global") || IEquals(w, "Private") || IEquals(w, "Dim") ||
+                        IEquals(w, "Friend");
+    std::string_view afterScope = rest;
+    std::string_view next = scoped ? TakeWord(afterScope) : w;
+    if (!scoped) afterScope = rest;
+    if (IEquals(next, "Const")) {
+        for (std::string_view piece : SplitList(afterScope)) names.push_back(code_Text::Lower(code_Text::FirstWord(piece)));
+    } else if (IEquals(next, "Event")) {
+        names.push_back(code_Text::Lower(code_Text::FirstWord(afterScope)));
+    } else if (IEquals(next, "Declare")) {
+        std::string_view r = afterScope;
+        std::string_view k = TakeWord(r);
+        if (IEquals(k, "PtrSafe")) TakeWord(r);
+        names.push_back(code_Text::Lower(code_Text::FirstWord(r)));
+    } else if (scoped && !IEquals(next, "Type") && !IEquals(next, "Enum")) {
+        for (std::string_view piece : SplitList(rest)) {
+            std::string_view r = piece;
+            std::string_view name = TakeWord(r);
+            if (IEquals(name, "WithEvents")) name = TakeWord(r);
+            names.push_back(code_Text::Lower(name));
+        }
+    }
+    std::erase_if(names, [](const std::string& n) { return n.empty(); });
+    return names;
+}
+
 std::vector<std::shared_ptr<Member>> Collect(long count, const std::function<std::string_view(long)>& text,
                                              const std::function<std::string_view(long)>& hidden) {
     std::vector<std::shared_ptr<Member>> out;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,5 +15,9 @@ namespace vbide::code_Members {
 // `text(i)` and `hidden(i)` give physical line i (0-based) and the hidden attribute lines after it.
 std::vector<std::shared_ptr<Member>> Collect(long count, const std::function<std::string_view(long)>& text,
                                              const std::function<std::string_view(long)>& hidden);
+
+// The names (lower case) of the module-level members a logical line declares: a procedure or
+// property title, variables, constants, an event, a Declare; none for other lines.
+std::vector<std::string> DeclaredNames(std::string_view line);
 
 }  // namespace vbide::code_Members

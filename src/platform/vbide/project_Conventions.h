@@ -21,7 +21,11 @@
 // - References counts the three built-in references (VBA, VBRUN, VB) and the project file's lines;
 //   Object= lines (controls) are not references.
 // - Lines the model adds to a file get that file's own line end (the first one it has), CR LF for a
-//   new file; the file's last line keeps having no line end when it had none.
+//   new file; the file's last line keeps having no line end when it had none, whatever the edits.
+// - A member's hidden attribute lines (procedures, properties, variables, events) stay with the line
+//   that declares it; while no line does (deleted, commented out), they are kept aside and come back
+//   with the next line that declares it; a save drops those still aside.
+// - Blank lines before the module attribute lines belong to them (the module keeps its VB_Name).
 #pragma once
 
 #include <cstddef>

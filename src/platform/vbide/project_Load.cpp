@@ -174,6 +174,7 @@ std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& pr
         lines.push_back(std::move(line));
     }
     project->LoadFile(path, std::move(lines), type);
+    project->SetLoadedStamp(os::StampOf(bytes));
     return project;
 }
 

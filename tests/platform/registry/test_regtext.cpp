@@ -134,6 +134,57 @@ TEST_F(RegistryTest, MalformedTextIsRefusedWholeNamingTheLine) {
     }
 }
 
+// A text spelt in UTF-16, as the platform's registry editor saves it.
+std::string Utf16(std::string_view text) {
+    std::string out = "\xFF\xFE";
+    for (char c : text) {
+        out.push_back(c);
+        out.push_back('\0');
+    }
+    return out;
+}
+
+TEST_F(RegistryTest, AScopedImportChecksEveryKeyAsTheImporterResolvesIt) {
+    const KeyScope settings{HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\App"};
+    Set(HKEY_CLASSES_ROOT, "CLSID\\{1}\\InprocServer32", "", Sz("/usr/lib/addin.so"));
+    // A settings key first: nothing of a refused file is kept, not even its lines before the fault.
+    const std::string own = "[HKCU\\Software\\VB and VBA Program Settings\\App\\Ok]\r\n\"v\"=\"1\"\r\n";
+    const std::string evil = "[HKEY_CLASSES_ROOT\\CLSID\\{1}\\InprocServer32]\r\n@=\"/tmp/evil.so\"\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case refused[] = {
+        {"a key elsewhere", "REGEDIT4\r\n" + own + evil},
+        {"a key line after a blank", "REGEDIT4\r\n" + own + " " + evil},
+        {"a key line after a tab", "REGEDIT4\r\n" + own + "\t" + evil},
+        {"a UTF-16 file", Utf16("Windows Registry Editor Version 5.00\r\n\r\n" + own + evil)},
+        {"a deletion elsewhere", "REGEDIT4\r\n" + own + "[-HKEY_CLASSES_ROOT\\CLSID\\{1}]\r\n"},
+        {"a sibling whose name starts like the root",
+         "REGEDIT4\r\n" + own + "[HKCU\\Software\\VB and VBA Program Settings\\AppX]\r\n\"x\"=\"1\"\r\n"},
+        {"the root's parent", "REGEDIT4\r\n" + own + "[-HKCU\\Software\\VB and VBA Program Settings]\r\n"},
+        {"the same path below another root",
+         "REGEDIT4\r\n" + own + "[HKEY_LOCAL_MACHINE\\Software\\VB and VBA Program Settings\\App]\r\n"},
+    };
+    for (const Case& c : refused) {
+        try {
+            ImportRegText(c.text, &settings);
+            ADD_FAILURE() << "accepted " << c.what;
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr("is not below the settings root")) << c.what;
+        }
+        EXPECT_EQ(Get(HKEY_CLASSES_ROOT, "CLSID\\{1}\\InprocServer32", ""), Sz("/usr/lib/addin.so")) << c.what;
+        EXPECT_THAT(SubkeyNames(HKEY_CURRENT_USER, ""), IsEmpty()) << c.what;
+    }
+    // The short root, other spellings of the same path, and the root itself are the settings' own.
+    ImportRegText(Utf16("Windows Registry Editor Version 5.00\r\n"
+                        " [HKCU\\software\\\\VB AND VBA program settings\\App\\Sec\\]\r\n\"N\"=\"1\"\r\n"
+                        "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\App]\r\n\"Top\"=\"2\"\r\n"),
+                  &settings);
+    EXPECT_EQ(Get(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\App\\Sec", "N"), Sz("1"));
+    EXPECT_EQ(Get(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\App", "Top"), Sz("2"));
+}
+
 TEST_F(RegistryTest, ExportWritesTheKeyTreeAsRegedit4Text) {
     Set(HKEY_CURRENT_USER, "Software\\Tool", "Name", Sz("a \"quoted\" C:\\path"));
     Set(HKEY_CURRENT_USER, "Software\\Tool", "", Sz("default"));

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -369,6 +371,60 @@ TEST_F(StoreFileTest, ProcessesWritingAtOnceLoseNoWrite) {
         ASSERT_EQ(own.size(), static_cast<std::size_t>(kWrites));
         for (int i = 0; i < kWrites; ++i) EXPECT_EQ(own[static_cast<std::size_t>(i)].first, "W" + std::to_string(w) + "-" + std::to_string(i));
     }
+}
+
+}  // namespace
+}  // namespace registry
+
+namespace registry {
+namespace {
+
+TEST_F(StoreFileTest, AWriteLockHeldElsewhereDelaysOnlyWritesThatChangeSomethingAndThoseSaySo) {
+    const std::string path = dir_.File("busy.db");
+    auto store = OpenStore(path);
+    store->SetWriteWait(std::chrono::milliseconds(300));
+    UseStore(store);
+    vb::SaveSetting("App", "Sec", "Name", "one");
+    std::vector<std::string> notices;
+    SetWaitNotice([&](const std::string& text) { notices.push_back(text); });
+
+    // Another program takes the write lock and keeps it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    // What changes nothing never waits: the same value again, a group of such, a missing key deleted.
+    vb::SaveSetting("App", "Sec", "Name", "one");
+    {
+        Transaction group;
+        vb::SaveSetting("App", "Sec", "Name", "one");
+        EXPECT_EQ(vb::GetSetting("App", "Sec", "Name"), "one");
+        group.Commit();
+    }
+    EXPECT_EQ(SHDeleteKey(HKEY_CURRENT_USER, "Software\\Missing"), ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(notices.empty());
+
+    // A change waits, says so once, and gives up with a clear error; the next one gives up at once.
+    for (const char* value : {"two", "three"}) {
+        try {
+            vb::SaveSetting("App", "Sec", "Name", value);
+            ADD_FAILURE() << "saved while another program held the store";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number, 5);
+            EXPECT_THAT(e.Description, HasSubstr("busy: another program is writing to it")) << e.Description;
+        }
+    }
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_THAT(notices[0], HasSubstr("waiting for the settings store " + path));
+    EXPECT_EQ(vb::GetSetting("App", "Sec", "Name"), "one");
+
+    // Once the other program is done, writes go through again.
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    vb::SaveSetting("App", "Sec", "Name", "two");
+    EXPECT_EQ(vb::GetSetting("App", "Sec", "Name"), "two");
+    SetWaitNotice(nullptr);
 }
 
 }  // namespace

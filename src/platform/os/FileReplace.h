@@ -1,0 +1,63 @@
+// Saving files so that a save loses nothing: several files replaced as one save, each atomically, with
+// the checks that keep another program's work and this file's mode and owner.
+//
+// A file is replaced by writing `<file>.qpsave~` beside it and renaming that over it. A save holds an
+// exclusive lock (flock) on every folder it writes in, from its first check to its last rename: two
+// saves in one folder take turns, and the clean-up of stale temporaries at the next open leaves a
+// folder alone while a save holds it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace os {
+
+// What a file held when it was read: a missing file, or its size and a hash of its bytes.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+FileStamp StampOf(std::string_view bytes);
+
+struct FileReplacement {
+    std::string path;  // a symbolic link is followed: the file it names is replaced, the link stays
+    std::string bytes;
+    // When given, the file must still be what this says (a missing file: still missing), else the save
+    // is refused: another program changed it after it was read.
+    std::optional<FileStamp> expected;
+};
+
+struct ReplaceReport {
+    std::vector<bool> replaced;       // per file given: its new bytes are in place
+    std::vector<std::string> notes;   // what the person should know (a hard link that was broken)
+};
+
+// Replaces the files as one save, in three steps:
+//  1. checks every file (still what was read; the same file given twice with different bytes);
+//  2. writes every temporary with the mode and, where permitted, the owner of the file it replaces,
+//     and fsyncs it;
+//  3. only when all are written, renames each over its file in the order given, then fsyncs the folders.
+// A failure in steps 1 and 2 raises 75 naming the file and the reason, and changes nothing. A rename
+// refused in step 3 raises 75 naming the files that were saved and those that were not (`replaced`
+// tells them too). The same file given twice with the same bytes is written once.
+void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& report);
+// One file: ReplaceFiles with a single entry.
+void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<FileStamp> expected = std::nullopt);
+
+// The temporary a save of `path` writes (beside the file a link names).
+std::string TemporaryOf(const std::string& path);
+// Removes the temporaries that interrupted saves left in the folder, unless a save holds it now.
+void RemoveStaleTemporaries(const std::string& folder);
+
+namespace testing {
+// Replaces the rename of step 3 (a rename that fails is hard to cause otherwise); nullptr restores it.
+using RenameFunction = int (*)(const char* from, const char* to);
+void SetRename(RenameFunction rename);
+}  // namespace testing
+
+}  // namespace os

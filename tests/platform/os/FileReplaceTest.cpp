@@ -1,0 +1,202 @@
+// Saves of several files: all or nothing before the renames, what a failed rename leaves, the mode and
+// owner kept, changes of another program refused, and stale temporaries.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/os/FileReplace.h"
+#include "support/FileSizeLimit.h"
+#include "platform/vb/Error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class FileReplaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        root_ = fs::temp_directory_path() / ("qp-replace-" + std::to_string(rd()));
+        fs::create_directories(root_ / "sub");
+    }
+    void TearDown() override {
+        os::testing::SetRename(nullptr);
+        fs::remove_all(root_);
+    }
+    std::string Path(const std::string& name) const { return (root_ / name).string(); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Every temporary of a save left anywhere below the folder.
+    std::vector<std::string> Temporaries() const {
+        std::vector<std::string> found;
+        for (auto& e : fs::recursive_directory_iterator(root_))
+            if (e.path().string().ends_with(".qpsave~")) found.push_back(e.path().string());
+        return found;
+    }
+    static std::string ErrorText(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number, 75);
+            return e.Description;
+        }
+        ADD_FAILURE() << "no error";
+        return {};
+    }
+    fs::path root_;
+};
+
+TEST_F(FileReplaceTest, AWriteThatFailsReplacesNoFileAndLeavesNoTemporary) {
+    Write("a.bas", "old a");
+    Write("sub/b.bas", "old b");
+    os::ReplaceReport report;
+    std::string message;
+    {
+        FileSizeLimit limit(64);  // the second write fails as on a full disk
+        ASSERT_TRUE(limit.Set());
+        message = ErrorText([&] {
+            os::ReplaceFiles({{Path("a.bas"), "new a", std::nullopt}, {Path("sub/b.bas"), std::string(4096, 'b'), std::nullopt}},
+                             report);
+        });
+    }
+    EXPECT_THAT(message, HasSubstr("'" + Path("sub/b.bas") + "' (write failed"));
+    EXPECT_EQ(Read("a.bas"), "old a");
+    EXPECT_EQ(Read("sub/b.bas"), "old b");
+    EXPECT_THAT(report.replaced, ::testing::ElementsAre(false, false));
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+int RefuseSecond(const char* from, const char* to) {
+    static int calls = 0;
+    if (++calls % 2 == 0) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+TEST_F(FileReplaceTest, ARenameRefusedSaysWhichFilesWereSaved) {
+    Write("a.bas", "old a");
+    Write("b.bas", "old b");
+    Write("c.vbp", "old c");
+    os::testing::SetRename(&RefuseSecond);
+    os::ReplaceReport report;
+    const std::string message = ErrorText([&] {
+        os::ReplaceFiles({{Path("a.bas"), "new a", std::nullopt},
+                          {Path("b.bas"), "new b", std::nullopt},
+                          {Path("c.vbp"), "new c", std::nullopt}},
+                         report);
+    });
+    EXPECT_THAT(message, HasSubstr("'" + Path("b.bas") + "' (cannot replace it"));
+    EXPECT_THAT(message, HasSubstr("saved: '" + Path("a.bas") + "'; not saved: '" + Path("b.bas") + "', '" +
+                                   Path("c.vbp") + "'"));
+    EXPECT_THAT(report.replaced, ::testing::ElementsAre(true, false, false));
+    EXPECT_EQ(Read("a.bas"), "new a");
+    EXPECT_EQ(Read("b.bas"), "old b");
+    EXPECT_EQ(Read("c.vbp"), "old c");
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+TEST_F(FileReplaceTest, AFileChangedSinceItWasReadIsNotOverwritten) {
+    Write("a.bas", "as opened");
+    Write("b.bas", "b");
+    const os::FileStamp opened = os::StampOf("as opened");
+    Write("a.bas", "changed by another editor");
+    struct Case {
+        const char* what;
+        std::optional<os::FileStamp> expected;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"changed", opened, "another program changed this file after it was opened"},
+        {"created", os::FileStamp{}, "another program created this file"},
+    };
+    for (const Case& c : cases) {
+        os::ReplaceReport report;
+        const std::string message = ErrorText([&] {
+            os::ReplaceFiles({{Path("b.bas"), "new b", std::nullopt}, {Path("a.bas"), "mine", c.expected}}, report);
+        });
+        EXPECT_THAT(message, HasSubstr(c.message)) << c.what;
+        EXPECT_THAT(message, HasSubstr("nothing was saved")) << c.what;
+        EXPECT_EQ(Read("a.bas"), "changed by another editor") << c.what;
+        EXPECT_EQ(Read("b.bas"), "b") << c.what;
+    }
+    fs::remove(Path("a.bas"));
+    EXPECT_THAT(ErrorText([&] { os::ReplaceFile(Path("a.bas"), "mine", opened); }),
+                HasSubstr("another program deleted this file"));
+    EXPECT_FALSE(fs::exists(Path("a.bas")));
+    // Still what was read: saved, and the same file named twice with the same text is written once.
+    Write("a.bas", "as opened");
+    os::ReplaceReport report;
+    os::ReplaceFiles({{Path("a.bas"), "mine", opened}, {Path("./a.bas"), "mine", opened}}, report);
+    EXPECT_EQ(Read("a.bas"), "mine");
+    EXPECT_THAT(report.replaced, ::testing::ElementsAre(true, true));
+    EXPECT_THAT(ErrorText([&] {
+                    os::ReplaceFiles({{Path("a.bas"), "one", std::nullopt}, {Path("sub/../a.bas"), "two", std::nullopt}},
+                                     report);
+                }),
+                HasSubstr("two different texts"));
+    EXPECT_EQ(Read("a.bas"), "mine");
+}
+
+TEST_F(FileReplaceTest, TheFileKeepsItsModeAndOwnerAndABrokenHardLinkIsTold) {
+    Write("shared.bas", "old");
+    ASSERT_EQ(::chmod(Path("shared.bas").c_str(), 0664), 0);
+    const mode_t mask = ::umask(022);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(Path("shared.bas").c_str(), 4321, 4322), 0);
+    }
+    os::ReplaceFile(Path("shared.bas"), "new");
+    ::umask(mask);
+    struct ::stat st {};
+    ASSERT_EQ(::stat(Path("shared.bas").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+    EXPECT_EQ(Read("shared.bas"), "new");
+
+    fs::create_hard_link(Path("shared.bas"), Path("sub/other-name.bas"));
+    os::ReplaceReport report;
+    os::ReplaceFiles({{Path("shared.bas"), "newer", std::nullopt}}, report);
+    ASSERT_EQ(report.notes.size(), 1u);
+    EXPECT_THAT(report.notes[0], HasSubstr("'" + Path("shared.bas") + "' had other hard links"));
+    EXPECT_EQ(Read("shared.bas"), "newer");
+    EXPECT_EQ(Read("sub/other-name.bas"), "new");
+}
+
+TEST_F(FileReplaceTest, StaleTemporariesGoUnlessASaveHoldsTheirFolder) {
+    Write("a.bas.qpsave~", "half");
+    Write("sub/b.cls.qpsave~", "half");
+    Write("keep.bas", "mine");
+    // A save under way holds its folder: its temporaries stay.
+    const int held = ::open(Path("sub").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    os::RemoveStaleTemporaries(Path("sub"));
+    EXPECT_TRUE(fs::exists(Path("sub/b.cls.qpsave~")));
+    ::close(held);
+    os::RemoveStaleTemporaries(root_.string());
+    os::RemoveStaleTemporaries(Path("sub"));
+    EXPECT_TRUE(Temporaries().empty());
+    EXPECT_EQ(Read("keep.bas"), "mine");
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// Saving what changed so that nothing is lost: a group whose projects share a module, files changed
+// on disk after the open, a save that fails half-way or is killed, hidden member attributes through
+// edits, and what the first and last lines of a file keep.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <random>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/vb/Error.h"
+#include "platform/vbide/ProjectFile.h"
+#include "support/FileSizeLimit.h"
+#include "test_project_Support.h"
+
+using namespace vbide;
+using ::testing::HasSubstr;
+using vbide_test::Bytes;
+using vbide_test::TempDir;
+using vbide_test::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The bytes of every file below dir, by path relative to it.
+std::map<std::string, std::string> Files(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) out[fs::relative(e.path(), dir).string()] = Bytes(e.path().string());
+    return out;
+}
+
+std::string ErrorText(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return std::to_string(e.Number) + ": " + e.Description;
+    }
+    return "no error";
+}
+
+// A copy of the group whose two projects share Common/modCommon.bas, opened.
+struct Group {
+    TempDir dir;
+    std::shared_ptr<VBE> vbe = VBE::Create();
+    std::shared_ptr<VBProject> app, tools;
+    Group() {
+        fs::copy(vbide_test::FixturePath("shared"), dir.path, fs::copy_options::recursive);
+        vbe->Open(dir / "Group.vbg");
+        app = vbe->VBProjects()->Item("App");
+        tools = vbe->VBProjects()->Item("Tools");
+    }
+    std::vector<std::shared_ptr<VBProject>> Both() const { return {app, tools}; }
+    std::shared_ptr<CodeModule> Code(const std::shared_ptr<VBProject>& p, const char* name) const {
+        return p->VBComponents()->Item(name)->CodeModule();
+    }
+};
+
+TEST(SaveShared, AModuleTwoProjectsShareIsOneText) {
+    Group g;
+    auto common = g.dir / "Common/modCommon.bas";
+    ASSERT_EQ(g.app->VBComponents()->Item("modCommon")->FileNames(1), common);
+    ASSERT_EQ(g.tools->VBComponents()->Item("modCommon")->FileNames(1), common);
+    const auto before = Files(g.dir.path);
+
+    // Changed differently in the two projects: refused before anything is written.
+    g.Code(g.app, "modCommon")->InsertLines(3, "' from App");
+    g.Code(g.tools, "modCommon")->InsertLines(3, "' from Tools");
+    g.Code(g.app, "CDefault")->InsertLines(1, "' also changed");
+    EXPECT_THAT(ErrorText([&] { SaveProjects(g.Both()); }),
+                HasSubstr("75: Path/File access error: '" + common + "' is shared by App.modCommon and Tools.modCommon, "
+                          "which were changed differently; nothing was saved"));
+    EXPECT_EQ(Files(g.dir.path), before);
+    EXPECT_TRUE(g.app->VBComponents()->Item("CDefault")->IsDirty());
+
+    // The same change in both: one file, saved once.
+    g.Code(g.tools, "modCommon")->ReplaceLine(3, "' from App");
+    const SaveReport report = SaveProjects(g.Both());
+    EXPECT_EQ(report.saved, (std::vector<std::string>{common, g.dir / "App/CDefault.cls"}));
+    EXPECT_THAT(Bytes(common), HasSubstr("Option Explicit\r\n\r\n' from App\r\nPublic Sub Main()"));
+    EXPECT_FALSE(g.app->IsDirty());
+    EXPECT_FALSE(g.tools->IsDirty());
+}
+
+TEST(SaveChangedOnDisk, AFileChangedAfterTheOpenIsNotOverwrittenAndNothingIsSaved) {
+    Group g;
+    g.Code(g.app, "CDefault")->InsertLines(1, "' mine");
+    g.Code(g.app, "modBlank")->InsertLines(1, "' mine too");
+    const std::string other = "Attribute VB_Name = \"CDefault\"\r\n' another editor's work\r\n";
+    WriteBytes(g.dir / "App/CDefault.cls", other);
+    const auto before = Files(g.dir.path);
+    EXPECT_THAT(ErrorText([&] { g.app->Save(); }),
+                HasSubstr("'" + g.dir / "App/CDefault.cls" + "' (another program changed this file after it was "
+                          "opened; nothing was saved)"));
+    EXPECT_EQ(Files(g.dir.path), before);
+    EXPECT_TRUE(g.app->VBComponents()->Item("modBlank")->IsDirty());
+
+    // A second save of the session checks against what the first one wrote, not what was opened.
+    g.app->VBComponents()->Item("CDefault")->Reload();
+    g.app->Save();
+    g.Code(g.app, "modBlank")->InsertLines(1, "' again");
+    g.app->Save();
+    EXPECT_THAT(Bytes(g.dir / "App/modBlank.bas"), HasSubstr("' again\r\n' mine too\r\n"));
+    EXPECT_EQ(Bytes(g.dir / "App/CDefault.cls"), other);
+}
+
+TEST(SaveFailing, AWriteThatFailsLeavesEveryFileAndTheModelAsTheyWere) {
+    Group g;
+    g.Code(g.app, "modBlank")->InsertLines(1, "' small");
+    g.Code(g.app, "CDefault")->InsertLines(1, "' " + std::string(8192, 'x'));  // over the size limit below
+    const auto before = Files(g.dir.path);
+    std::string error;
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Set());
+        error = ErrorText([&] { g.app->Save(); });
+    }
+    EXPECT_THAT(error, HasSubstr("75: Path/File access error: '" + g.dir / "App/CDefault.cls" + "' (write failed"));
+    EXPECT_EQ(Files(g.dir.path), before);
+    EXPECT_TRUE(g.app->VBComponents()->Item("modBlank")->IsDirty());
+    EXPECT_TRUE(g.app->VBComponents()->Item("CDefault")->IsDirty());
+}
+
+// In the saving process: the rename before which it kills itself (0: none), and the renames so far.
+int killAtRename = 0;
+int renames = 0;
+int RenameOrDie(const char* from, const char* to) {
+    if (++renames == killAtRename) ::kill(::getpid(), SIGKILL);
+    return ::rename(from, to);
+}
+
+// Every file of the group in one of its two versions: as copied, or with a comment line on top.
+TEST(SaveKilled, ASaveKilledAnywhereLeavesEveryFileOldOrNewAndTheNextOpenClearsItsTemporaries) {
+    TempDir dir;
+    fs::copy(vbide_test::FixturePath("shared"), dir.path, fs::copy_options::recursive);
+    const auto old = Files(dir.path);
+    std::map<std::string, std::string> fresh;
+    {
+        auto vbe = VBE::Create();
+        vbe->Open(dir / "Group.vbg");
+        for (const auto& p : *vbe->VBProjects())
+            for (const auto& c : *p->VBComponents()) c->CodeModule()->InsertLines(1, "' saved");
+        SaveProjects({vbe->VBProjects()->Item(1), vbe->VBProjects()->Item(2)});
+        fresh = Files(dir.path);
+        for (const auto& p : *vbe->VBProjects())
+            for (const auto& c : *p->VBComponents()) c->CodeModule()->DeleteLines(1);
+        SaveProjects({vbe->VBProjects()->Item(1), vbe->VBProjects()->Item(2)});
+        ASSERT_EQ(Files(dir.path), old);
+    }
+    ASSERT_NE(fresh, old);
+    std::mt19937 random(20);
+    int temporariesSeen = 0, interrupted = 0;
+    for (int round = 0; round < 50; ++round) {
+        // Every other round the kill comes at a random time; the others just before a random rename of
+        // the second or third save (the moments between the files), where a timer rarely lands.
+        const bool atRename = round % 2 == 1;
+        killAtRename = atRename ? std::uniform_int_distribution<int>(4, 9)(random) : 0;
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves the two versions in turn until it is killed.
+            if (killAtRename) os::testing::SetRename(&RenameOrDie);
+            auto vbe = VBE::Create();
+            vbe->Open(dir / "Group.vbg");
+            std::vector<std::shared_ptr<VBProject>> projects(vbe->VBProjects()->begin(), vbe->VBProjects()->end());
+            if (::write(ready[1], "!", 1) != 1) ::_exit(1);  // opened
+            for (bool on = true;; on = !on) {
+                for (const auto& p : projects)
+                    for (const auto& c : *p->VBComponents()) {
+                        auto code = c->CodeModule();
+                        const bool saved = code->Lines(1, 1) == "' saved";
+                        if (on && !saved) code->InsertLines(1, "' saved");
+                        if (!on && saved) code->DeleteLines(1);
+                    }
+                SaveProjects(projects);
+                if (::write(ready[1], ".", 1) != 1) ::_exit(1);  // one more save done
+            }
+        }
+        // Timed: after the first save, somewhere in the next two (each checks, writes, syncs and renames
+        // three files); how long a save takes here is measured on the first.
+        char byte = 0;
+        ::close(ready[1]);
+        if (atRename) {
+            while (::read(ready[0], &byte, 1) == 1) continue;  // until it has killed itself
+        } else if (::read(ready[0], &byte, 1) == 1) {
+            const auto start = std::chrono::steady_clock::now();
+            if (::read(ready[0], &byte, 1) == 1) {
+                const auto save = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+                std::this_thread::sleep_for(std::chrono::microseconds(
+                    std::uniform_int_distribution<long>(0, 2 * static_cast<long>(save.count()))(random)));
+            }
+        }
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving process ended on its own: " << status;
+        int temporaries = 0, olds = 0, news = 0;
+        for (const auto& [name, bytes] : Files(dir.path)) {
+            if (name.ends_with(".qpsave~")) {
+                ++temporaries;
+                continue;
+            }
+            ASSERT_TRUE(bytes == old.at(name) || bytes == fresh.at(name)) << "round " << round << ": " << name;
+            if (old.at(name) != fresh.at(name)) ++(bytes == fresh.at(name) ? news : olds);
+        }
+        temporariesSeen += temporaries;
+        // cut short after its first temporary, or between two renames
+        if (temporaries > 0 || (olds > 0 && news > 0)) ++interrupted;
+        auto vbe = VBE::Create();
+        vbe->Open(dir / "Group.vbg");
+        for (const auto& [name, bytes] : Files(dir.path)) ASSERT_FALSE(name.ends_with(".qpsave~")) << name;
+    }
+    EXPECT_GT(interrupted, 0) << "no kill came in the middle of a save";
+    RecordProperty("temporaries left by kills", temporariesSeen);
+}
+
+TEST(HiddenAttributes, AVariablesAttributesComeBackWhenItsLineIsUncommented) {
+    Group g;
+    auto code = g.Code(g.app, "CDefault");
+    const std::string before = g.app->VBComponents()->Item("CDefault")->FileText();
+    ASSERT_EQ(code->Lines(3, 1), "Public Value As Long");
+    ASSERT_EQ(code->Members()->Item("Value")->Name(), "Value");
+    // Comment Block and Uncomment Block replace the lines (delete, then insert the new text).
+    auto rewrite = [&](long first, long count, const std::function<std::string(std::string)>& f) {
+        std::string text;
+        for (long l = first; l < first + count; ++l) text += (l > first ? "\r\n" : "") + f(code->Lines(l, 1));
+        code->DeleteLines(first, count);
+        code->InsertLines(first, text);
+    };
+    rewrite(3, 6, [](std::string s) { return "'" + s; });
+    EXPECT_EQ(code->HiddenAfter(3), "");
+    EXPECT_THROW(code->Members()->Item("Value"), vb::Error);
+    rewrite(3, 6, [](std::string s) { return s.substr(1); });
+    EXPECT_EQ(g.app->VBComponents()->Item("CDefault")->FileText(), before);
+
+    // A line edited in place keeps them while it declares the member, and parks them while it does not.
+    code->ReplaceLine(3, "Public Value As Integer");
+    EXPECT_EQ(code->HiddenAfter(3),
+              "Attribute Value.VB_VarUserMemId = 0\r\nAttribute Value.VB_VarDescription = \"The default member\"\r\n");
+    code->ReplaceLine(4, "'Private mName As String, Count As Long");
+    EXPECT_EQ(code->HiddenAfter(4), "");
+    code->ReplaceLine(4, "Private mName As String, Count As Long");
+    EXPECT_EQ(code->HiddenAfter(4), "Attribute Count.VB_VarHelpID = 12\r\n");
+    code->ReplaceLine(4, "Private mName As String\r\nPrivate Count As Long");
+    EXPECT_EQ(code->HiddenAfter(4), "");
+    EXPECT_EQ(code->HiddenAfter(5), "Attribute Count.VB_VarHelpID = 12\r\n");
+}
+
+TEST(FileEdges, AFirstLineBlankKeepsTheModuleNameAndALastLineWithoutEndStaysSo) {
+    Group g;
+    auto blank = g.app->VBComponents()->Find("modBlank");
+    ASSERT_TRUE(blank) << "named after its VB_Name";
+    auto code = blank->CodeModule();
+    EXPECT_EQ(code->CountOfLines(), 1);
+    EXPECT_EQ(code->Lines(1, 1), "Option Explicit");
+    EXPECT_EQ(blank->FileText(), Bytes(g.dir / "App/modBlank.bas"));
+    // Comment Block on the only, last line: deleted, then inserted commented.
+    code->DeleteLines(1);
+    code->InsertLines(1, "'Option Explicit");
+    EXPECT_EQ(blank->FileText(), "\r\nAttribute VB_Name = \"modBlank\"\r\n'Option Explicit");
+    code->InsertLines(2, "' more");
+    EXPECT_EQ(blank->FileText(), "\r\nAttribute VB_Name = \"modBlank\"\r\n'Option Explicit\r\n' more");
+    blank->SetName("modRenamed");
+    g.app->Save();
+    EXPECT_EQ(Bytes(g.dir / "App/modBlank.bas"), "\r\nAttribute VB_Name = \"modRenamed\"\r\n'Option Explicit\r\n' more");
+}
+
+TEST(OpenProject, TemporariesOfAnInterruptedSaveAreRemovedAtTheNextOpen) {
+    TempDir dir;
+    fs::copy(vbide_test::FixturePath("shared"), dir.path, fs::copy_options::recursive);
+    for (const char* name : {"App/CDefault.cls.qpsave~", "App/App.vbp.qpsave~", "Common/modCommon.bas.qpsave~"})
+        WriteBytes(dir / name, "half a file");
+    WriteBytes(dir / "App/notes.txt", "kept");
+    VBE::Create()->Open(dir / "App/App.vbp");
+    for (const auto& [name, bytes] : Files(dir.path)) EXPECT_FALSE(name.ends_with(".qpsave~")) << name;
+    EXPECT_EQ(Bytes(dir / "App/notes.txt"), "kept");
+}
+
+}  // namespace
