@@ -19,9 +19,12 @@
 namespace app {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kProgId = "QorvexPlim.Connect";
 // IClassFactory: what the host asks DllGetClassObject for.
 constexpr const char* kClassFactoryIid = "{00000001-0000-0000-C000-000000000046}";
+constexpr const char* kRegisterFix = "run \"qorvexplim register\" (with the same --registry)";
 
 std::optional<std::string> DefaultValue(registry::HKEY root, const std::string& key) {
     registry::HKEY h = 0;
@@ -42,20 +45,68 @@ bool KeyExists(registry::HKEY root, const std::string& key) {
     return true;
 }
 
-void* OpenLibrary(const std::string& path) {
+// The add-in library of this build, found from the program's own file (not from where it was built), so
+// a build tree that was moved or copied uses its own library.
+std::string LibraryBesideProgram() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || std::string(QP_ADDIN_LIBRARY).empty()) return {};
+    return fs::weakly_canonical(program.parent_path() / QP_ADDIN_LIBRARY, ec).string();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+
+void* OpenLibrary(const std::string& path, const char* fix) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) throw std::runtime_error("the add-in library \"" + path + "\" cannot be loaded: " + dlerror());
+    if (!handle)
+        throw std::runtime_error("the add-in library \"" + path + "\" cannot be loaded (" + dlerror() + ")" + fix);
     return handle;  // kept loaded for the process, as the IDE keeps an add-in that cannot unload
+}
+
+// Finds the registered add-in library (registering this build's first when the store has no entry) and
+// opens it; fills in the ProgID, CLSID and library path.
+void* OpenRegisteredLibrary(bool quiet, LoadedAddIn& addIn) {
+    addIn.progId = kProgId;
+    const std::string entry = std::string(com::kAddInsKey) + "\\" + kProgId;
+    if (!KeyExists(registry::HKEY_CURRENT_USER, entry)) {
+        if (!quiet) Note("the add-in is not registered in this store: registering " + LibraryBesideProgram());
+        std::ostringstream ignored;
+        auto* old = std::cout.rdbuf(ignored.rdbuf());
+        const int rc = RegisterAddIn(false);
+        std::cout.rdbuf(old);
+        if (rc != 0)
+            throw std::runtime_error("the add-in is not registered; run \"qorvexplim register\" (or regsvr32 on the "
+                                     "add-in library) with the same --registry");
+    }
+    const auto clsid = DefaultValue(registry::HKEY_CLASSES_ROOT, std::string(kProgId) + "\\CLSID");
+    if (!clsid || clsid->empty())
+        throw std::runtime_error(std::string("the class ") + kProgId + " is not registered (HKEY_CLASSES_ROOT\\" +
+                                 kProgId + "\\CLSID); " + kRegisterFix);
+    addIn.clsid = *clsid;
+    const auto library = DefaultValue(registry::HKEY_CLASSES_ROOT, "CLSID\\" + *clsid + "\\InprocServer32");
+    if (!library || library->empty())
+        throw std::runtime_error("the class " + *clsid + " has no InprocServer32 library; " + kRegisterFix);
+    addIn.library = *library;
+    const std::string fix = std::string("; ") + kRegisterFix + " to register the add-in library of this program";
+    if (!fs::exists(*library))
+        throw std::runtime_error("the add-in library \"" + *library + "\" that the store names is missing" + fix);
+    const std::string beside = LibraryBesideProgram();
+    if (!quiet && !beside.empty() && !SameFile(*library, beside))
+        Note("the registered add-in library is not the one beside this program: loading " + *library);
+    return OpenLibrary(*library, fix.c_str());
 }
 
 }  // namespace
 
 int RegisterAddIn(bool unregister) {
-    const std::string library = QP_ADDIN_LIBRARY;
+    const std::string library = LibraryBesideProgram();
     try {
-        if (library.empty() || !std::filesystem::exists(library))
-            throw std::runtime_error("the add-in library of this build (\"" + library + "\") is not built");
-        void* handle = OpenLibrary(library);
+        if (library.empty() || !fs::exists(library))
+            throw std::runtime_error("the add-in library of this program (\"" + library + "\") is not built");
+        void* handle = OpenLibrary(library, "");
         const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
         auto fn = reinterpret_cast<com::DllRegisterServerFn>(dlsym(handle, entry));
         if (!fn) throw std::runtime_error(std::string("the add-in library has no ") + entry);
@@ -72,39 +123,26 @@ int RegisterAddIn(bool unregister) {
 
 LoadedAddIn LoadAddIn(bool quiet) {
     LoadedAddIn addIn;
-    addIn.progId = kProgId;
-    const std::string entry = std::string(com::kAddInsKey) + "\\" + kProgId;
-    if (!KeyExists(registry::HKEY_CURRENT_USER, entry)) {
-        if (!quiet) Note(std::string("the add-in is not registered in this store: registering ") + QP_ADDIN_LIBRARY);
-        std::ostringstream ignored;
-        auto* old = std::cout.rdbuf(ignored.rdbuf());
-        const int rc = RegisterAddIn(false);
-        std::cout.rdbuf(old);
-        if (rc != 0)
-            throw std::runtime_error("the add-in is not registered; run \"qorvexplim register\" (or regsvr32 on the "
-                                     "add-in library) with the same --registry");
-    }
-    const auto clsid = DefaultValue(registry::HKEY_CLASSES_ROOT, std::string(kProgId) + "\\CLSID");
-    if (!clsid || clsid->empty())
-        throw std::runtime_error(std::string("the class ") + kProgId + " is not registered (HKEY_CLASSES_ROOT\\" +
-                                 kProgId + "\\CLSID); run \"qorvexplim register\"");
-    addIn.clsid = *clsid;
-    const auto library = DefaultValue(registry::HKEY_CLASSES_ROOT, "CLSID\\" + *clsid + "\\InprocServer32");
-    if (!library || library->empty())
-        throw std::runtime_error("the class " + *clsid + " has no InprocServer32 library; run \"qorvexplim register\"");
-    addIn.library = *library;
-    void* handle = OpenLibrary(*library);
+    void* handle = OpenRegisteredLibrary(quiet, addIn);
     auto getClassObject = reinterpret_cast<com::DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
-    if (!getClassObject) throw std::runtime_error("the add-in library \"" + *library + "\" has no DllGetClassObject");
+    if (!getClassObject) throw std::runtime_error("the add-in library \"" + addIn.library + "\" has no DllGetClassObject");
     void* factory = nullptr;
-    const long rc = getClassObject(clsid->c_str(), kClassFactoryIid, &factory);
+    const long rc = getClassObject(addIn.clsid.c_str(), kClassFactoryIid, &factory);
     if (rc != com::S_OK || !factory)
-        throw std::runtime_error("the add-in library does not serve the class " + *clsid + " (code " +
+        throw std::runtime_error("the add-in library does not serve the class " + addIn.clsid + " (code " +
                                  std::to_string(rc) + ")");
     addIn.object = static_cast<com::ClassFactory*>(factory)->CreateAddIn();
     if (!addIn.object.designer && !addIn.object.older)
         throw std::runtime_error("the add-in library's factory made no add-in object");
     return addIn;
+}
+
+long CallAddInEntry(const char* name) {
+    LoadedAddIn addIn;
+    void* handle = OpenRegisteredLibrary(true, addIn);
+    auto entry = reinterpret_cast<long (*)()>(dlsym(handle, name));
+    if (!entry) throw std::runtime_error("the add-in library \"" + addIn.library + "\" has no " + name);
+    return entry();
 }
 
 }  // namespace app

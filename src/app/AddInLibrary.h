@@ -14,10 +14,13 @@ struct LoadedAddIn {
     com::AddInObject object;
 };
 
-// Finds the add-in in the current store (registering the build tree's library first when it has no entry)
+// Finds the add-in in the current store (registering the library beside this program first when it has no entry)
 // and creates an add-in object through DllGetClassObject. Throws std::runtime_error saying what is missing.
 LoadedAddIn LoadAddIn(bool quiet);
-// Registers or unregisters the build tree's add-in library in the current store; the exit status.
+// Registers or unregisters the add-in library beside this program in the current store; the exit status.
 int RegisterAddIn(bool unregister);
+// Calls an entry point of the registered add-in library that takes nothing and answers a code (S_OK ...).
+// Throws std::runtime_error saying what is missing.
+long CallAddInEntry(const char* name);
 
 }  // namespace app

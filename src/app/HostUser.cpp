@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Output.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -127,6 +128,10 @@ void HostUser::ActOn(forms::Form& form) {
             if (!form.FindControl(action.control) && action.control.find('(') == std::string::npos) {
                 Fail(step.where + " (" + step.text + "): the dialog " + form.Name() + " has no control \"" +
                      action.control + "\"");
+                break;
+            }
+            if (action.kind == K::Click && dynamic_cast<forms::Label*>(form.FindControl(action.control))) {
+                Fail(step.where + " (" + step.text + "): " + action.control + " is a label; a label cannot be pressed");
                 break;
             }
         }

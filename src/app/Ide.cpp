@@ -12,12 +12,14 @@ namespace app {
 
 Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) {
     for (const auto& path : projects) {
-        if (!std::filesystem::is_regular_file(path)) throw Failure("the project file \"" + path + "\" does not exist");
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) throw Failure("the project file \"" + path + "\" does not exist");
+        // A folder, a device or a pipe named like a project.
+        if (!std::filesystem::is_regular_file(path, ec)) throw Failure("\"" + path + "\" is not a project file");
         try {
             vbe_->Open(path);
         } catch (const vb::Error& e) {
-            throw Failure("the project \"" + path + "\" cannot be opened: error " + std::to_string(e.Number) + ": " +
-                          e.Description);
+            throw Failure("the project \"" + path + "\" cannot be opened: " + e.Description);
         }
         // what the IDE reports and leaves out while it goes on loading
         for (const auto& problem : vbe_->VBProjects()->LoadProblems()) Note("warning: " + problem.Text());
@@ -34,7 +36,7 @@ std::shared_ptr<vbide::VBComponent> Ide::Component(const std::string& name) cons
         if (!project.empty() && vb::StrComp(p->Name(), project, vb::CompareMethod::Text) != 0) continue;
         if (auto c = p->VBComponents()->Find(component)) return c;
     }
-    throw Failure("no component \"" + name + "\" in the open projects");
+    throw Failure("there is no component \"" + name + "\" in the open projects");
 }
 
 std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, HostUser& user,

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Changes.h"
@@ -17,6 +18,17 @@
 #include "platform/vbide/VBProject.h"
 
 namespace app {
+namespace {
+
+// The path below the folder, with '/'; the path as it is when it lies elsewhere.
+std::string RelativeTo(const std::string& path, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const auto rel = std::filesystem::absolute(path, ec).lexically_relative(folder);
+    if (ec || rel.empty() || *rel.begin() == "..") return Shown(path);
+    return rel.generic_string();
+}
+
+}  // namespace
 
 int RunSession(Options options) {
     try {
@@ -48,7 +60,7 @@ int RunSession(Options options) {
                 for (forms::Form* f : ShownForms())
                     if (std::find(before.begin(), before.end(), f) == before.end()) HostUser::Print(*f, "window");
             } catch (const Failure& f) {
-                failure = step.where + " (" + step.text + "): expected " + f.what();
+                failure = step.where + " (" + step.text + "): " + f.what();
             } catch (const vb::Error& e) {
                 failure = step.where + " (" + step.text + "): error " + std::to_string(e.Number) + ": " + e.Description;
             }
@@ -65,7 +77,11 @@ int RunSession(Options options) {
         }
         auto changes = Changes(*ide.Vbe());
         if (options.dryRun) {
-            for (const auto& c : changes) Out(UnifiedDiff(c.before, c.after, Shown(c.path)));
+            // The bytes as they would be saved (no conversion for the terminal), named relative to the
+            // folder of the first project or group, so that patch -p1 or git apply there gives the files.
+            const auto base = std::filesystem::absolute(options.projects.front()).parent_path();
+            for (const auto& c : changes) std::cout << UnifiedDiff(c.before, c.after, RelativeTo(c.path, base));
+            std::cout << std::flush;
             Note(changes.empty() ? "--dry-run: nothing would change"
                                  : "--dry-run: " + std::to_string(changes.size()) + " file(s) would change; nothing saved");
             return 0;

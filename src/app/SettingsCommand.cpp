@@ -1,5 +1,7 @@
 #include "app/SettingsCommand.h"
 
+#include "app/AddInLibrary.h"
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,7 +13,6 @@
 #include "platform/registry/Store.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "settings/modGeneral.h"
 
 namespace app {
 namespace {
@@ -25,7 +26,10 @@ constexpr const char* kUsage =
     "       qorvexplim settings import FILE          (.reg text of keys below the settings root)\n"
     "       qorvexplim settings reset                (every setting back to its first-run value)\n";
 
-std::string Root() { return "Software\\VB and VBA Program Settings\\" + modGeneral::GetAppName(); }
+// The application name the add-in keeps its settings under (its GetSetting/SaveSetting first argument).
+constexpr const char* kAppName = "QorvexPlim";
+
+std::string Root() { return std::string("Software\\VB and VBA Program Settings\\") + kAppName; }
 
 std::vector<std::string> Sections() {
     std::vector<std::string> names;
@@ -39,7 +43,7 @@ std::vector<std::string> Sections() {
 
 void ListSection(const std::string& section) {
     std::cout << "[" << vb::ToUtf8(section) << "]\n";
-    for (const auto& [name, value] : vb::GetAllSettings(modGeneral::GetAppName(), section))
+    for (const auto& [name, value] : vb::GetAllSettings(std::string(kAppName), section))
         std::cout << vb::ToUtf8(name) << "=" << vb::ToUtf8(value) << "\n";
 }
 
@@ -60,7 +64,7 @@ int SettingsCommand(const std::vector<std::string>& args) {
         std::cerr << kUsage;
         return 2;
     };
-    const std::string app = modGeneral::GetAppName();
+    const std::string app = std::string(kAppName);
     try {
         if (verb == "list" && n <= 2) {
             if (n == 2) {
@@ -75,6 +79,9 @@ int SettingsCommand(const std::vector<std::string>& args) {
             if (value == missing) throw std::runtime_error("no value \"" + args[2] + "\" in section \"" + args[1] + "\"");
             std::cout << vb::ToUtf8(value) << "\n";
         } else if (verb == "set" && n == 4) {
+            if (args[1].empty() || args[2].empty())
+                throw std::runtime_error(std::string("the ") + (args[1].empty() ? "section" : "value") +
+                                         " name is empty; give a name");
             vb::SaveSetting(app, vb::FromUtf8(args[1]), vb::FromUtf8(args[2]), vb::FromUtf8(args[3]));
         } else if (verb == "delete" && (n == 2 || n == 3)) {
             if (n == 2) vb::DeleteSetting(app, vb::FromUtf8(args[1]));
@@ -96,10 +103,9 @@ int SettingsCommand(const std::vector<std::string>& args) {
             const registry::KeyScope root{registry::HKEY_CURRENT_USER, Root()};
             registry::ImportRegText(text.str(), &root);
         } else if (verb == "reset" && n == 1) {
-            registry::Transaction group;
-            registry::SHDeleteKey(registry::HKEY_CURRENT_USER, Root());
-            modGeneral::CreateDefaultSettings();
-            group.Commit();
+            // The first-run values are the add-in's own: its library resets them.
+            if (CallAddInEntry("QorvexPlimResetSettings") != com::S_OK)
+                throw std::runtime_error("the settings store refused the reset; nothing was changed");
         } else {
             return bad();
         }

@@ -19,6 +19,7 @@
 namespace app {
 namespace {
 
+// The words were checked to be whole numbers in range (CheckStep).
 long ParseLong(const std::string& s) { return std::stol(s); }
 
 // The title line of a procedure: "Name" is the first in the module of its procedure and its property
@@ -44,6 +45,8 @@ long TitleLine(const vbide::CodeModule& module, const std::string& procedure) {
     return first;
 }
 
+constexpr long kTimerStepMs = 1000;
+
 // Ctrl+Shift+H, Alt+F5, Ctrl+Win+1: the modifiers and the virtual key.
 std::pair<long, long> ParseHotKey(const std::string& text) {
     long mods = 0;
@@ -56,7 +59,7 @@ std::pair<long, long> ParseHotKey(const std::string& text) {
         else if (mod == "shift") mods |= os::MOD_SHIFT;
         else if (mod == "alt") mods |= os::MOD_ALT;
         else if (mod == "win") mods |= os::MOD_WIN;
-        else throw Failure("a hot key like Ctrl+Shift+H (\"" + mod + "\" is not Ctrl, Shift, Alt or Win)");
+        else throw Failure("\"" + mod + "\" is not a modifier of a hot key: give Ctrl, Shift, Alt or Win, as in Ctrl+Shift+H");
         rest = rest.substr(plus + 1);
     }
     if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
@@ -71,7 +74,7 @@ std::pair<long, long> ParseHotKey(const std::string& text) {
                                                           {"insert", 0x2D}, {"delete", 0x2E}};
     for (const auto& [name, vk] : kNamed)
         if (key == name) return {mods, vk};
-    throw Failure("a hot key like Ctrl+Shift+H (the key \"" + rest + "\" is not known)");
+    throw Failure("the key \"" + rest + "\" is not known: give a letter, a digit, F1 to F24 or a named key, as in Ctrl+Shift+H");
 }
 
 std::vector<std::string> SplitPath(const std::string& path) {
@@ -140,12 +143,14 @@ void RunStep(const Ide& ide, const Step& step) {
         const long l1 = ParseLong(w[2]), c1 = ParseLong(w[3]);
         const long l2 = verb == "caret" ? l1 : ParseLong(w[4]), c2 = verb == "caret" ? c1 : ParseLong(w[5]);
         if (l1 < 1 || l2 < 1 || l1 > module->CountOfLines() || l2 > module->CountOfLines())
-            throw Failure("a line from 1 to " + std::to_string(module->CountOfLines()) + " in " + w[1]);
+            throw Failure(w[1] + " has lines 1 to " + std::to_string(module->CountOfLines()) + "; there is no line " +
+                          std::to_string(l1 < 1 || l1 > module->CountOfLines() ? l1 : l2));
+        if (c1 < 1 || c2 < 1) throw Failure("columns start at 1; there is no column 0 in " + w[1]);
         pane->SetSelection(l1, c1, l2, c2);
     } else if (verb == "proc") {
         auto [module, pane] = codePane(w[1]);
         const long line = TitleLine(*module, w[2]);
-        if (line == 0) throw Failure("a procedure \"" + w[2] + "\" in " + w[1]);
+        if (line == 0) throw Failure("there is no procedure \"" + w[2] + "\" in " + w[1]);
         pane->SetSelection(line, 1, line, 1);
     } else if (verb == "controls") {
         auto component = ide.Component(w[1]);
@@ -165,7 +170,7 @@ void RunStep(const Ide& ide, const Step& step) {
                     break;
                 }
             }
-            if (!found) throw Failure("a control \"" + w[k] + "\" on " + w[1]);
+            if (!found) throw Failure("there is no control \"" + w[k] + "\" on " + w[1]);
             chosen.push_back(found);
         }
         designer->Select(chosen.front());
@@ -174,19 +179,23 @@ void RunStep(const Ide& ide, const Step& step) {
         DesignerStep(ide, w);
     } else if (verb == "click") {
         auto control = FindByPath(vbe, w[1]);
-        if (!control) throw Failure("a command bar control at the caption path \"" + w[1] + "\"");
-        if (!control->Execute().Clicked) throw Failure("\"" + w[1] + "\" to be visible and enabled");
+        if (!control) throw Failure("there is no command bar control at the caption path \"" + w[1] + "\"");
+        if (control->Type() == vbide::MsoControlType::Popup)
+            throw Failure("\"" + w[1] + "\" is a menu; give the caption path of one of its items");
+        if (!control->Execute().Clicked) throw Failure("\"" + w[1] + "\" cannot be clicked: it is hidden or disabled");
     } else if (verb == "hotkey") {
         const auto [mods, vk] = ParseHotKey(w[1]);
-        if (!os::PressHotKey(mods, vk)) throw Failure("a registered hot key " + w[1]);
+        if (!os::PressHotKey(mods, vk)) throw Failure("no hot key " + w[1] + " is registered");
     } else if (verb == "timer") {
-        os::Advance(w.size() > 1 ? ParseLong(w[1]) : 1000);
+        // In steps of at most a second, each followed by the work it queued, as a message loop would.
+        for (long left = w.size() > 1 ? ParseLong(w[1]) : 1000; left > 0; left -= kTimerStepMs)
+            os::Advance(std::min(left, kTimerStepMs));
     } else if (verb == "clipboard") {
         HostUser::PrintText("clipboard", os::Clipboard::GetText());
     } else if (IsDialogVerb(verb)) {
-        throw Failure("an open dialog for \"" + verb + "\" (give it after the step that opens the dialog)");
+        throw Failure("no dialog is open for \"" + verb + "\": give it after the step that opens the dialog");
     } else {
-        throw Failure("a box for \"" + verb + "\" to answer (give it after the step that shows the box)");
+        throw Failure("no box is shown for \"" + verb + "\" to answer: give it after the step that shows the box");
     }
     os::DoEvents();
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <string>
 
 namespace app {
 namespace {
@@ -14,6 +16,8 @@ struct Verb {
 };
 
 constexpr std::size_t kMany = 1000;
+constexpr long kMaxLong = 2147483647;
+constexpr long kMaxTimerMs = 3600000;
 constexpr std::array kVerbs = {
     Verb{"select", 1, 1, "select COMPONENT"},
     Verb{"caret", 3, 3, "caret COMPONENT LINE COLUMN"},
@@ -82,24 +86,32 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view text, std::s
 }
 
 std::string CheckStep(const Step& step) {
-    if (step.words.empty()) return "a step";
+    if (step.words.empty()) return "the step is empty";
     const auto verb = std::find_if(kVerbs.begin(), kVerbs.end(), [&](const Verb& v) { return v.name == step.words[0]; });
     if (verb == kVerbs.end()) {
         std::string all;
         for (const auto& v : kVerbs) all += (all.empty() ? "" : ", ") + std::string(v.name);
-        return "one of the verbs " + all + " (not \"" + step.words[0] + "\")";
+        return "\"" + step.words[0] + "\" is not a step; the steps are " + all;
     }
     const std::size_t args = step.words.size() - 1;
-    if (args < verb->minArgs || args > verb->maxArgs) return std::string(verb->usage);
+    if (args < verb->minArgs || args > verb->maxArgs) return "the step is written " + std::string(verb->usage);
     const auto& w = step.words;
-    auto numbers = [&](std::size_t from, std::size_t to) {
-        for (std::size_t k = from; k <= to && k < w.size(); ++k)
-            if (!IsNumber(w[k])) return false;
-        return true;
+    // Whole numbers from 0 to a limit: a VB Long for lines and columns, a key code or shift state, and
+    // at most an hour of timer time (the timers run through every millisecond of it).
+    auto numbers = [&](std::size_t from, std::size_t to, long limit) -> std::string {
+        for (std::size_t k = from; k <= to && k < w.size(); ++k) {
+            if (!IsNumber(w[k])) return "the step is written " + std::string(verb->usage) + ", with whole numbers";
+            long value = 0;
+            const auto [end, ec] = std::from_chars(w[k].data(), w[k].data() + w[k].size(), value);
+            if (ec != std::errc() || end != w[k].data() + w[k].size() || value > limit)
+                return "the number " + w[k] + " is out of range (0 to " + std::to_string(limit) + ")";
+        }
+        return {};
     };
-    if ((w[0] == "caret" && !numbers(2, 3)) || (w[0] == "selection" && !numbers(2, 5)) ||
-        (w[0] == "timer" && !numbers(1, 1)) || (w[0] == "key" && !numbers(1, 2)))
-        return std::string(verb->usage) + " with whole numbers";
+    if (w[0] == "caret") return numbers(2, 3, kMaxLong);
+    if (w[0] == "selection") return numbers(2, 5, kMaxLong);
+    if (w[0] == "timer") return numbers(1, 1, kMaxTimerMs);
+    if (w[0] == "key") return numbers(1, 2, 0xFFFF);
     return {};
 }
 

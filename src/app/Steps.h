@@ -9,7 +9,7 @@
 //   click "CAPTION/PATH"             clicks a command bar control: the bar (or a menu of the menu bar),
 //                                    then each caption; '|' may separate instead of '/'; ampersands optional
 //   hotkey Ctrl+Shift+H              presses a global hot key
-//   timer [MILLISECONDS]             lets the timers run (1000 ms by default)
+//   timer [MILLISECONDS]             lets the timers run (1000 ms by default, at most an hour)
 //   clipboard                        prints the text the clipboard holds
 // Acting on the dialog that a step opened (these follow the step that opens it):
 //   set CONTROL "VALUE" | type CONTROL "KEYS" | press CONTROL | dblclick CONTROL | choose CONTROL "ITEM"
@@ -37,7 +37,7 @@ struct Step {
 // Splits a step into words; nullopt (with the reason) when a quote is not closed.
 std::optional<std::vector<std::string>> SplitWords(std::string_view text, std::string& error);
 
-// Checks a step's verb and word count; answers "" when well-formed, else what was expected.
+// Checks a step's verb, word count and numbers; answers "" when well-formed, else what is wrong.
 std::string CheckStep(const Step& step);
 
 // Whether the verb acts on an open dialog, or answers a box.

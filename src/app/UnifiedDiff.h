@@ -1,4 +1,5 @@
-// A unified diff of two texts, line by line, as `diff -u` prints it (three lines of context).
+// A unified diff of two texts, line by line, as `diff -u` prints it (three lines of context), that
+// `patch -p1` and `git apply` apply to the file to give exactly the second text.
 #pragma once
 
 #include <string>
@@ -6,8 +7,9 @@
 
 namespace app {
 
-// "--- a/<name>" / "+++ b/<name>" and the hunks; "" when the texts are equal. Line ends (CR LF, LF) are
-// kept out of the comparison's output: each line is printed without its end.
+// "--- a/<name>" / "+++ b/<name>" and the hunks; "" when the texts are equal. Each line is printed with
+// its own end (a CR before the LF stays), a last line without an end is followed by "\ No newline at end
+// of file", and a text with a NUL byte gives only "Binary files a/<name> and b/<name> differ".
 std::string UnifiedDiff(std::string_view before, std::string_view after, const std::string& name);
 
 }  // namespace app

@@ -1,7 +1,9 @@
 // qorvexplim: the host that plays the IDE for the add-in on real VB6 projects.
+#include <getopt.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,37 +15,39 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/Store.h"
 #include "platform/vb/Strings.h"
-#include "shared/Globals.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// The program and the add-in library it loads both hold the platform layer; the program's copy serves
-// both (the library's is interposed), which the address sanitizer would report as a duplicate definition.
-extern "C" const char* __asan_default_options() { return "detect_odr_violation=0"; }
+#ifndef QP_VERSION
+#define QP_VERSION ""
 #endif
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kHelp =
     "usage: qorvexplim [OPTIONS] PROJECT.vbp|GROUP.vbg [STEP...]\n"
     "       qorvexplim [OPTIONS] --script FILE PROJECT...\n"
     "       qorvexplim [OPTIONS] menus PROJECT...\n"
     "       qorvexplim [OPTIONS] settings list|get|set|delete|export|import|reset ...\n"
     "       qorvexplim [OPTIONS] register|unregister\n"
-    "options:\n"
+    "options (--opt=value or --opt value; '--' ends the options):\n"
     "  --registry FILE   the registry store (default $QORVEXPLIM_REGISTRY, else ~/.config/qorvexplim/registry.db)\n"
     "  --addin-dir DIR   the add-in's folder (templates, events lists, help)\n"
+    "  --script FILE     the steps, one per line ('#' starts a comment line)\n"
     "  --dry-run         save nothing; print a unified diff of what would change\n"
     "  --answers         fail when a message box or dialog comes without an answer in the steps\n"
+    "  -h, --help        this text\n"
+    "  --version         the version\n"
     "steps (one per argument, or one per line of the script):\n"
     "  select COMP | caret COMP LINE COL | selection COMP L1 C1 L2 C2 | proc COMP PROCEDURE\n"
     "  controls FORM CTL... | click \"BAR/CAPTION/...\" | hotkey Ctrl+Shift+KEY | timer [MS] | clipboard\n"
     "  after a step that opens a dialog: set CTL VALUE | type CTL KEYS | press CTL | dblclick CTL\n"
     "      choose CTL ITEM | check CTL [ITEM] | uncheck CTL [ITEM] | focus CTL | key CODE [SHIFT] | close\n"
     "  after a step that shows a box: answer Yes|No|OK|Cancel|Abort|Retry|Ignore | input TEXT\n"
-    "      input-cancel | file PATH | dialog-cancel\n";
+    "      input-cancel | file PATH | dialog-cancel\n"
+    "exit status: 0 every step ran, 1 a step or the run failed (nothing saved), 2 bad usage\n";
 
+// A usage error: one line saying what is wrong, and where to read more.
 int Usage(const std::string& problem) {
-    std::cerr << "qorvexplim: " << problem << "\n" << kUsage;
+    std::cerr << "qorvexplim: " << problem << "\nTry 'qorvexplim --help'.\n";
     return 2;
 }
 
@@ -56,80 +60,81 @@ std::string AddStep(std::deque<app::Step>& steps, const std::string& whereUtf8, 
     auto words = app::SplitWords(text, error);
     if (!words) return vb::ToUtf8(where + ": " + error);
     if (words->empty()) return {};
-    for (char& c : (*words)[0]) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    (*words)[0] = app::Lower((*words)[0]);
     app::Step step{std::move(where), text, std::move(*words)};
-    if (auto expected = app::CheckStep(step); !expected.empty())
-        return vb::ToUtf8(step.where + " (" + text + "): expected " + expected);
+    if (auto problem = app::CheckStep(step); !problem.empty())
+        return vb::ToUtf8(step.where + " (" + text + "): " + problem);
     steps.push_back(std::move(step));
     return {};
 }
 
+enum OptionId { kRegistry = 1, kAddInDir, kScript, kDryRun, kAnswers, kVersion };
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
     registry::SetWaitNotice([](const std::string& text) { std::cerr << "qorvexplim: " << text << "\n" << std::flush; });
     app::Options options;
-    std::string registryFile, script;
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* name) -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
-            (void)name;
-            return args[++i];
-        };
-        if (!rest.empty() && rest[0] == "settings") {
-            rest.push_back(a);  // everything after "settings" is its own
-        } else if (a == "--registry") {
-            auto v = value("--registry");
-            if (!v || v->empty()) return Usage("--registry needs a FILE (an empty path is none)");
-            registryFile = *v;
-        } else if (a == "--addin-dir") {
-            auto v = value("--addin-dir");
-            if (!v) return Usage("--addin-dir needs a DIR");
-            globals::SetAddInFolder(*v);
-        } else if (a == "--script") {
-            auto v = value("--script");
-            if (!v) return Usage("--script needs a FILE");
-            script = *v;
-        } else if (a == "--dry-run") {
-            options.dryRun = true;
-        } else if (a == "--answers") {
-            options.strictAnswers = true;
-        } else if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
-        } else if (a.size() > 1 && a[0] == '-' && rest.empty()) {
-            return Usage("unknown option " + a);
-        } else {
-            rest.push_back(a);
+    std::string registryFile, script, addInDir;
+    static const option kOptions[] = {{"registry", required_argument, nullptr, kRegistry},
+                                      {"addin-dir", required_argument, nullptr, kAddInDir},
+                                      {"script", required_argument, nullptr, kScript},
+                                      {"dry-run", no_argument, nullptr, kDryRun},
+                                      {"answers", no_argument, nullptr, kAnswers},
+                                      {"help", no_argument, nullptr, 'h'},
+                                      {"version", no_argument, nullptr, kVersion},
+                                      {nullptr, 0, nullptr, 0}};
+    opterr = 0;  // the messages are ours: one line and the hint
+    // '+': the options end at the first word that is not one, so the words of a command
+    // (settings set SECTION NAME -1) and the steps are never taken for options.
+    for (;;) {
+        const int previous = optind;
+        const int id = getopt_long(argc, argv, "+:h", kOptions, nullptr);
+        if (id == -1) break;
+        const std::string given = previous < argc ? argv[previous] : "";
+        switch (id) {
+            case kRegistry:
+            case kAddInDir:
+            case kScript:
+                if (!*optarg) return Usage("the option " + given.substr(0, given.find('=')) + " needs a value");
+                (id == kRegistry ? registryFile : id == kAddInDir ? addInDir : script) = optarg;
+                break;
+            case kDryRun: options.dryRun = true; break;
+            case kAnswers: options.strictAnswers = true; break;
+            case 'h': std::cout << kHelp; return 0;
+            case kVersion: std::cout << "qorvexplim " << QP_VERSION << "\n"; return 0;
+            case ':': return Usage("the option " + given.substr(0, given.find('=')) + " needs a value");
+            default:
+                if (given.rfind("--", 0) != 0) return Usage("unknown option -" + std::string(1, static_cast<char>(optopt)));
+                if (optopt != 0) return Usage("the option " + given.substr(0, given.find('=')) + " takes no value");
+                return Usage("unknown option " + given.substr(0, given.find('=')));
         }
     }
-    if (rest.empty()) return Usage("a project, or one of menus, settings, register, unregister");
-
-    if (!registryFile.empty()) {
-        try {
-            registry::UseStore(registry::OpenStore(registryFile));
-        } catch (const std::exception& e) {
-            std::cerr << "qorvexplim: " << e.what() << "\n";
-            return 1;
-        }
-    }
+    std::vector<std::string> rest(argv + optind, argv + argc);
+    if (rest.empty()) return Usage("a project, or one of menus, settings, register, unregister, is needed");
 
     const std::string command = rest[0];
-    if (command == "settings") return app::SettingsCommand({rest.begin() + 1, rest.end()});
+    const bool isCommand = command == "settings" || command == "register" || command == "unregister" || command == "menus";
     if (command == "register" || command == "unregister") {
         if (rest.size() != 1) return Usage(command + " takes no arguments");
-        return app::RegisterAddIn(command == "unregister");
-    }
-    if (command == "menus") {
+    } else if (command == "menus") {
         if (rest.size() < 2) return Usage("menus needs a PROJECT");
-        return app::PrintMenus({rest.begin() + 1, rest.end()});
-    }
-
-    if (!script.empty()) {
+    } else if (command == "settings") {
+        // its own words are checked by the command
+    } else if (!script.empty()) {
         options.projects = rest;
+    } else {
+        options.projects = {rest[0]};
+        for (std::size_t k = 1; k < rest.size(); ++k)
+            if (auto e = AddStep(options.steps, "step " + std::to_string(k), rest[k]); !e.empty()) return Usage(e);
+    }
+    if (command == "menus") options.projects = {rest.begin() + 1, rest.end()};
+    for (const auto& p : options.projects) {
+        const auto dot = p.rfind('.');
+        const std::string ext = app::Lower(dot == std::string::npos ? "" : p.substr(dot));
+        if (ext != ".vbp" && ext != ".vbg") return Usage("\"" + p + "\" is not a project (.vbp) or group (.vbg) file");
+    }
+    if (!script.empty() && !isCommand) {
         std::ifstream in(script, std::ios::binary);
         if (!in) {
             std::cerr << "qorvexplim: the script \"" << script << "\" cannot be read\n";
@@ -144,16 +149,21 @@ int main(int argc, char** argv) {
             if (first == std::string::npos || line[first] == '#') continue;
             if (auto e = AddStep(options.steps, script + ":" + std::to_string(number), line); !e.empty()) return Usage(e);
         }
-    } else {
-        options.projects = {rest[0]};
-        for (std::size_t k = 1; k < rest.size(); ++k)
-            if (auto e = AddStep(options.steps, "step " + std::to_string(k), rest[k]); !e.empty()) return Usage(e);
     }
-    for (const auto& p : options.projects) {
-        const auto dot = p.rfind('.');
-        const std::string ext = dot == std::string::npos ? "" : p.substr(dot);
-        if (ext != ".vbp" && ext != ".vbg" && ext != ".VBP" && ext != ".VBG")
-            return Usage("\"" + p + "\" is not a project (.vbp) or group (.vbg) file");
+
+    // The add-in reads its folder when it loads.
+    if (!addInDir.empty()) ::setenv("QORVEXPLIM_ADDIN_FOLDER", addInDir.c_str(), 1);
+    if (!registryFile.empty()) {
+        try {
+            registry::UseStore(registry::OpenStore(registryFile));
+        } catch (const std::exception& e) {
+            std::cerr << "qorvexplim: " << e.what() << "\n";
+            return 1;
+        }
     }
+
+    if (command == "settings") return app::SettingsCommand({rest.begin() + 1, rest.end()});
+    if (command == "register" || command == "unregister") return app::RegisterAddIn(command == "unregister");
+    if (command == "menus") return app::PrintMenus(options.projects);
     return app::RunSession(std::move(options));
 }

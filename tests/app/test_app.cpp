@@ -114,11 +114,37 @@ TEST_F(HostProgram, DryRunPrintsTheDiffAndLeavesTheFilesAlone) {
                           "click 'Code Window|Proc. Ru-Rivaz|Standard Errors|Show'"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_NE(r.out.find("--- a/"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("modInventory.bas\n+++ b/"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\n+On Error GoTo errHandler\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\n@@ -"), std::string::npos);
-    EXPECT_EQ(r.out.find('\r'), std::string::npos) << "diff lines carry no CR";
+    EXPECT_EQ(r.out.rfind("--- a/modInventory.bas\n+++ b/modInventory.bas\n@@ -", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\n+On Error GoTo errHandler\r\n"), std::string::npos) << "lines keep their CR";
+}
+
+// The dry run's diff, applied to copies of the CRLF project with patch -p1 and with git apply, gives the
+// very bytes the real run saves.
+TEST_F(HostProgram, DryRunDiffAppliedWithPatchOrGitGivesTheSavedFiles) {
+    const std::vector<std::string> steps = {"proc modInventory AddItem",
+                                            "click 'Code Window/Proc. Ru-Rivaz/Standard Errors/Show'",
+                                            "proc modInventory StockValue",
+                                            "click 'Code Window/Proc. Ru-Rivaz/Standard Errors/Show'"};
+    std::vector<std::string> args = {"--dry-run", project_};
+    args.insert(args.end(), steps.begin(), steps.end());
+    const Result dry = Run(args);
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    Write(dir_ / "changes.diff", dry.out);
+    for (const char* tool : {"patch", "git"}) {
+        const fs::path copy = dir_ / tool;
+        fs::copy(dir_ / "Inventory", copy);
+        const std::string apply = std::string(tool) == "patch" ? "patch -s -p1 <" : "git apply";
+        const std::string command = "cd " + Quote(copy.string()) + " && " + apply + " " +
+                                    Quote((dir_ / "changes.diff").string()) + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << tool << " refused the diff:\n" << dry.out;
+    }
+    std::vector<std::string> real = {project_};
+    real.insert(real.end(), steps.begin(), steps.end());
+    ASSERT_EQ(Run(real).status, 0);
+    const auto saved = Snapshot();
+    ASSERT_NE(Read(dir_ / "Inventory" / "modInventory.bas"), Read(fs::path(QP_EXAMPLES_DIR) / "Inventory" / "modInventory.bas"));
+    for (const char* tool : {"patch", "git"})
+        for (const auto& [name, bytes] : saved) EXPECT_EQ(Read(dir_ / tool / name), bytes) << tool << ": " << name;
 }
 
 TEST_F(HostProgram, MenusOnAFreshStoreListTheDefaultAddInsItemsInOrder) {
@@ -262,25 +288,73 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
         int status;
         std::string message;
     };
+    fs::create_directories(dir_ / "Folder.vbp");
+    fs::create_symlink("/dev/null", dir_ / "Null.vbp");
+    const std::string kTry = "\nTry 'qorvexplim --help'.\n";
     const std::vector<Case> cases = {
-        {{}, 2, "usage: qorvexplim"},
-        {{"--frobnicate", project_}, 2, "unknown option --frobnicate"},
-        {{project_, "caret modInventory x 1"}, 2, "step 1 (caret modInventory x 1): expected caret COMPONENT LINE COLUMN"},
-        {{project_, "jump now"}, 2, "expected one of the verbs"},
+        // Usage errors: one line, the hint, exit 2.
+        {{}, 2, "qorvexplim: a project, or one of menus, settings, register, unregister, is needed" + kTry},
+        {{"--frobnicate", project_}, 2, "qorvexplim: unknown option --frobnicate" + kTry},
+        {{"-x", project_}, 2, "qorvexplim: unknown option -x" + kTry},
+        {{"--dry-run=yes", project_}, 2, "qorvexplim: the option --dry-run takes no value" + kTry},
+        {{project_, "--registry"}, 2, "step 1 (--registry): \"--registry\" is not a step"},
+        {{"--script"}, 2, "qorvexplim: the option --script needs a value" + kTry},
+        {{"--registry="}, 2, "qorvexplim: the option --registry needs a value" + kTry},
+        {{project_, "caret modInventory x 1"}, 2,
+         "qorvexplim: step 1 (caret modInventory x 1): the step is written caret COMPONENT LINE COLUMN, with whole numbers" + kTry},
+        {{project_, "caret modInventory 99999999999 1"}, 2,
+         "step 1 (caret modInventory 99999999999 1): the number 99999999999 is out of range (0 to 2147483647)" + kTry},
+        {{project_, "timer 9223372036854775807"}, 2, "the number 9223372036854775807 is out of range (0 to 3600000)"},
+        {{project_, "timer 3600001"}, 2, "the number 3600001 is out of range (0 to 3600000)"},
+        {{project_, "jump now"}, 2, "\"jump\" is not a step; the steps are select, caret"},
         {{project_, "click \"Add-Ins"}, 2, "is not closed"},
+        {{"menus"}, 2, "menus needs a PROJECT" + kTry},
+        {{"register", "now"}, 2, "register takes no arguments" + kTry},
+        // Failures of the run: a sentence, exit 1, nothing saved.
         {{(dir_ / "Inventory" / "Missing.vbp").string()}, 1, "Missing.vbp\" does not exist"},
+        {{(dir_ / "Folder.vbp").string()}, 1, "Folder.vbp\" is not a project file"},
+        {{"--", (dir_ / "Null.vbp").string()}, 1, "Null.vbp\" is not a project file"},
         {{project_, "proc modInventory AddItem", "click \"Code Window/No Such/Item\""}, 1,
-         "step 2 (click \"Code Window/No Such/Item\"): expected a command bar control at the caption path"},
-        {{project_, "select modNothing"}, 1, "expected no component \"modNothing\""},
-        {{project_, "press cmdOK"}, 1, "expected an open dialog"},
-        {{"--registry", "", project_}, 2, "--registry needs a FILE (an empty path is none)"},
+         "step 2 (click \"Code Window/No Such/Item\"): there is no command bar control at the caption path"},
+        {{project_, "click \"Code Window/Proc. Ru-Rivaz\""}, 1,
+         "step 1 (click \"Code Window/Proc. Ru-Rivaz\"): \"Code Window/Proc. Ru-Rivaz\" is a menu"},
+        {{project_, "select modNothing"}, 1, "step 1 (select modNothing): there is no component \"modNothing\" in the open projects"},
+        {{project_, "caret modInventory 1 0"}, 1, "columns start at 1; there is no column 0 in modInventory"},
+        {{project_, "caret modInventory 9999 1"}, 1, "modInventory has lines 1 to "},
+        {{project_, "press cmdOK"}, 1, "step 1 (press cmdOK): no dialog is open for \"press\""},
+        {{"settings", "set", "", "n", "v"}, 1, "the section name is empty"},
+        {{"--registry", "", project_}, 2, "the option --registry needs a value"},
     };
     for (const auto& c : cases) {
         const Result r = Run(c.args);
         EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("expected "), std::string::npos) << r.err;
         EXPECT_EQ(Snapshot(), before) << c.message;
+        // A usage error opens no store.
+        if (c.status == 2) {
+            EXPECT_FALSE(fs::exists(store_)) << c.message;
+        }
     }
+}
+
+TEST_F(HostProgram, StandardOptionsHelpVersionEqualsFormAndDoubleDash) {
+    const Result help = Run({"--help"}, false);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: qorvexplim", 0), 0u);
+    EXPECT_EQ(Run({"-h"}, false).out, help.out);
+    const Result version = Run({"--version"}, false);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "qorvexplim 3.0.0\n");
+    // --registry=FILE names the store as --registry FILE does.
+    ASSERT_EQ(Run({"--registry=" + store_, "settings", "set", "Sec", "A", "1"}, false).status, 0);
+    EXPECT_EQ(Run({"settings", "get", "Sec", "A"}).out, "1\n");
+    // After "--" a word that starts with "-" is a project, and words of a command are never options.
+    const Result dashed = Run({"--", "--dry-run"});
+    EXPECT_EQ(dashed.status, 2);
+    EXPECT_NE(dashed.err.find("\"--dry-run\" is not a project (.vbp) or group (.vbg) file"), std::string::npos) << dashed.err;
+    ASSERT_EQ(Run({"settings", "set", "Sec", "B", "-1"}).status, 0);
+    EXPECT_EQ(Run({"settings", "get", "Sec", "B"}).out, "-1\n");
 }
 
 TEST_F(HostProgram, DialogsAndMessageBoxesArePrintedAndAnsweredFromTheSteps) {
@@ -315,6 +389,12 @@ TEST_F(HostProgram, DialogsAndMessageBoxesArePrintedAndAnsweredFromTheSteps) {
     EXPECT_NE(wrong.err.find("step 3 (answer Retry): the message box has no button \"Retry\"; it offers [Yes] [No]"),
               std::string::npos)
         << wrong.err;
+
+    const Result label = Run({project_, "click 'Add-Ins/General Options'", "press lblDateFormat"});
+    EXPECT_EQ(label.status, 1);
+    EXPECT_NE(label.err.find("step 2 (press lblDateFormat): lblDateFormat is a label; a label cannot be pressed"),
+              std::string::npos)
+        << label.err;
 
     const Result missing = Run({project_, "click 'Add-Ins/General Options'", "press cmdNope"});
     EXPECT_EQ(missing.status, 1);
@@ -353,6 +433,41 @@ TEST_F(HostProgram, SqlFormatterShowsTheCodeAndPutsItOnTheClipboard) {
     const Result key = Run({project_, "hotkey Ctrl+Shift+Q"});
     ASSERT_EQ(key.status, 0) << key.err;
     EXPECT_NE(key.out.find("window frmSQLFormatter \"SQL Formatter\"\n"), std::string::npos) << key.out;
+}
+
+// A copy of the build's program, add-in and platform library elsewhere runs on its own libraries and
+// registers its own add-in, not the ones of the tree it was built in.
+TEST_F(HostProgram, ACopiedBuildTreeUsesItsOwnLibraries) {
+    const fs::path build(QP_BINARY_DIR), moved = dir_ / "moved";
+    fs::create_directories(moved / "src" / "app");
+    fs::copy(build / "src" / "app" / "qorvexplim", moved / "src" / "app" / "qorvexplim");
+    fs::copy(build / "src" / "host", moved / "src" / "host", fs::copy_options::recursive);
+    for (const auto& e : fs::directory_iterator(build / "src"))
+        if (e.path().extension() == ".so") fs::copy(e.path(), moved / "src" / e.path().filename());
+    const std::string program = (moved / "src" / "app" / "qorvexplim").string();
+    const std::string command = Quote(program) + " --registry " + Quote(store_) + " register >" +
+                                Quote((dir_ / "out").string()) + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << Read(dir_ / "out");
+    EXPECT_NE(Read(dir_ / "out").find("registered " + (moved / "src" / "host" / "libQorvexPlim.so").string()),
+              std::string::npos)
+        << Read(dir_ / "out");
+    const std::string menus = Quote(program) + " --registry " + Quote(store_) + " menus " + Quote(project_) + " >" +
+                              Quote((dir_ / "out").string()) + " 2>&1";
+    ASSERT_EQ(std::system(menus.c_str()), 0) << Read(dir_ / "out");
+    EXPECT_NE(Read(dir_ / "out").find("Code Window\tPr&oc. Ru-Rivaz/&Standard Errors/&Show\t"), std::string::npos);
+    // The store names the copy: the program of the build tree says it loads another library than its own.
+    const Result original = Run({"menus", project_});
+    EXPECT_EQ(original.status, 0) << original.err;
+    EXPECT_NE(original.err.find("the registered add-in library is not the one beside this program: loading " +
+                                (moved / "src" / "host" / "libQorvexPlim.so").string()),
+              std::string::npos)
+        << original.err;
+    // Once the copy is gone, the store names a missing library, and the fix.
+    fs::remove_all(moved);
+    const Result missing = Run({"menus", project_});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("that the store names is missing; run \"qorvexplim register\""), std::string::npos)
+        << missing.err;
 }
 
 TEST_F(HostProgram, RegisterAndUnregisterTheAddInEntry) {

@@ -1,13 +1,27 @@
 // The four entry points of the add-in library, with C linkage, as the IDE and the registration utility
-// look them up.
+// look them up, and the one the host program's "settings reset" calls.
+#include <filesystem>
 #include <string_view>
 
 #include "host/AddInServer.h"
+#include "platform/os/System.h"
+#include "platform/registry/Registry.h"
+#include "settings/modGeneral.h"
+#include "shared/Globals.h"
 
 #define QP_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 std::string LibraryPath() { return com::ModulePathOf(reinterpret_cast<const void*>(&AddInServer::Registration)); }
+
+// The add-in's folder is the one its library was loaded from, where the build puts the files it reads
+// beside itself; $QORVEXPLIM_ADDIN_FOLDER (the host program's --addin-dir) still names another.
+[[maybe_unused]] const bool folderSet = [] {
+    const std::string library = LibraryPath();
+    if (os::Environ("QORVEXPLIM_ADDIN_FOLDER").empty() && !library.empty())
+        globals::SetAddInFolder(std::filesystem::path(library).parent_path().string());
+    return true;
+}();
 }  // namespace
 
 QP_EXPORT long DllCanUnloadNow() { return com::S_FALSE; }
@@ -33,5 +47,20 @@ QP_EXPORT long DllUnregisterServer() {
         return com::UnregisterServer(AddInServer::Registration(LibraryPath()));
     } catch (...) {
         return com::SELFREG_E_CLASS;
+    }
+}
+
+// Every setting of the add-in back to its first-run value, in one store transaction. S_OK, or E_FAIL
+// when the store refused the change (it is then left as it was).
+QP_EXPORT long QorvexPlimResetSettings() {
+    try {
+        registry::Transaction group;
+        registry::SHDeleteKey(registry::HKEY_CURRENT_USER,
+                              "Software\\VB and VBA Program Settings\\" + modGeneral::GetAppName());
+        modGeneral::CreateDefaultSettings();
+        group.Commit();
+        return com::S_OK;
+    } catch (...) {
+        return com::E_FAIL;
     }
 }

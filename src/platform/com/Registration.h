@@ -28,6 +28,7 @@ namespace com {
 
 inline constexpr long S_OK = 0;
 inline constexpr long S_FALSE = 1;
+inline constexpr long E_FAIL = static_cast<long>(0x80004005L);
 inline constexpr long SELFREG_E_CLASS = static_cast<long>(0x80040201L);
 inline constexpr long CLASS_E_CLASSNOTAVAILABLE = static_cast<long>(0x80040111L);
 

@@ -10,6 +10,9 @@
 
 namespace vb {
 
+Error::~Error() = default;
+const char* Error::what() const noexcept { return Description.c_str(); }
+
 namespace {
 
 // The run-time's own texts for its trappable errors.

@@ -23,7 +23,15 @@ struct Error : std::exception {
     // An empty description takes the standard text of the number (see StandardDescription).
     explicit Error(long number, std::string source = {}, std::string description = {});
 
-    const char* what() const noexcept override { return Description.c_str(); }
+    // Defined out of line: the class's vtable and type information then live in the platform library
+    // alone, so an error thrown in one module is caught by type in every other.
+    ~Error() override;
+    Error(const Error&) = default;
+    Error(Error&&) = default;
+    Error& operator=(const Error&) = default;
+    Error& operator=(Error&&) = default;
+
+    const char* what() const noexcept override;
 };
 
 // The standard run-time description of an error number ("Type mismatch" for 13, ...); for a number
