@@ -37,11 +37,16 @@ struct Corpus {
     long lines = 0;
 };
 
-// The project of `components` components (200: about 1,000,000 lines), generated and opened once.
+// The project of `components` components (200: about 1,000,000 lines), generated and opened once; one size
+// is held at a time, so a size is measured with only its own project in memory.
 Corpus& Open(int components) {
     static std::map<int, Corpus> opened;
     auto it = opened.find(components);
     if (it != opened.end()) return it->second;
+    opened.clear();
+    CallerIndex::Clear();
+    modVBIDEFunctions::CloseListMyCallers();
+    globals::VBEInstance.reset();
     registry::UseStore(registry::OpenStore(":memory:"));
     modGeneral::CreateDefaultSettings();
     vb::SetReporter([](const vb::Error&) {});

@@ -1,5 +1,7 @@
 #include "maintenance/CallerIndex.h"
 
+#include <array>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -11,7 +13,17 @@
 namespace CallerIndex {
 namespace {
 
-using vbide::code_Text::IsIdentChar;
+// The identifier characters of the code window's whole-word rule, as a table: the index reads every
+// character of the project.
+const std::array<bool, 256>& IdentChars() {
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = vbide::code_Text::IsIdentChar(static_cast<char>(c));
+        return t;
+    }();
+    return table;
+}
+bool IsIdentChar(char c) { return IdentChars()[static_cast<unsigned char>(c)]; }
 
 struct WordHash {
     using is_transparent = void;
@@ -49,6 +61,7 @@ void ForEachWord(std::string_view text, F&& f) {
 
 void Build(const vbide::CodeModule& module, Entry& entry) {
     entry.words.clear();
+    entry.words.reserve(1024);
     const long n = module.CountOfLines();
     for (long l = 1; l <= n; ++l) {
         const auto line = static_cast<std::uint32_t>(l);

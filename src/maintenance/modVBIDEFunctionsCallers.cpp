@@ -168,8 +168,8 @@ bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std
     try {
         RefreshCancelWindow();
         const std::string scanned = module.Name();
-        // a project reads its name from its file's lines: once per scan, not once per line
-        const std::string projectName = project.Name();
+        // a project reads its name from its file's lines: at most once per scan, and only when needed
+        std::string projectName;
         std::string activeName;
         auto active = [&]() -> const std::string& {
             if (activeName.empty()) activeName = IDE().ActiveVBProject()->Name();
@@ -204,6 +204,7 @@ bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std
             if (!isObjectModule && column > 1 && !IsCallBoundary(vb::Mid(line, column - 1, 1))) continue;
             if (vb::Right(line, n) != name && !IsCallBoundary(vb::Mid(line, column + n, 1))) continue;
             if (!addRows) return true;
+            if (projectName.empty()) projectName = project.Name();
             if (!Listed().emplace(projectName, scanned, L).second) continue;
             if (Report()) Report()->Add_ListMyCalllers_Item(projectName, scanned, procedure, std::to_string(L));
             added = true;
