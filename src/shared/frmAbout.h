@@ -34,6 +34,8 @@ public:
     void Form_MouseMove();
     void lblDownloadsPage_MouseMove();
     bool LinkVisited() const { return visited_; }
+    // Starts the System Information program (also the Register program's about box uses it).
+    static void cmdSysInfo_Click();
 
     // The addresses, from the settings.
     static std::string WebHost();
@@ -53,7 +55,6 @@ private:
     void OpenLink();
     void cmdEmail_Click();
     void cmdOK_Click();
-    void cmdSysInfo_Click();
     void cmdGetVersionDesc_Click();
     std::string GetLatestVersionDesc(bool& success);
 

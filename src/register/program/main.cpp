@@ -1,0 +1,146 @@
+// register: the Register program, headless. It loads its window (which writes the Explorer commands),
+// prints the window and every box, runs the steps a person would take, and ends as OK ends it.
+#include <cctype>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/HostUser.h"
+#include "app/Steps.h"
+#include "platform/forms/User.h"
+#include "platform/registry/Registry.h"
+#include "platform/vb/Strings.h"
+#include "register/frmRegister.h"
+#include "register/frmVBError.h"
+#include "register/modRegister.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: register [--registry FILE] [STEP...]\n"
+    "       register [--registry FILE] --script FILE\n"
+    "options:\n"
+    "  --registry FILE   the registry store (default $QORVEXPLIM_REGISTRY, else ~/.config/qorvexplim/registry.db)\n"
+    "steps (one per argument, or one per line of the script), acting on the window or the box it shows:\n"
+    "  press CTL | set CTL VALUE | type CTL KEYS | dblclick CTL | choose CTL ITEM | check CTL | uncheck CTL\n"
+    "  focus CTL | key CODE [SHIFT] | close\n"
+    "  answer Yes|No|OK|Cancel|Abort|Retry|Ignore | input TEXT | input-cancel | file PATH | dialog-cancel\n";
+
+int Usage(const std::string& problem) {
+    std::cerr << "register: " << problem << "\n" << kUsage;
+    return 2;
+}
+
+void Note(const std::string& text) { std::cerr << "register: " << vb::ToUtf8(text) << "\n"; }
+
+// Adds one step (arriving in UTF-8, kept in the system's code page); "" or the problem.
+std::string AddStep(std::deque<app::Step>& steps, const std::string& where, const std::string& textUtf8) {
+    const std::string text = vb::FromUtf8(textUtf8);
+    std::string error;
+    auto words = app::SplitWords(text, error);
+    if (!words) return where + ": " + vb::ToUtf8(error);
+    if (words->empty()) return {};
+    (*words)[0] = app::Lower((*words)[0]);
+    app::Step step{where, text, std::move(*words)};
+    if (!app::IsDialogVerb(step.words[0]) && !app::IsAnswerVerb(step.words[0]))
+        return where + " (" + textUtf8 + "): the Register program takes only steps on its window and boxes";
+    if (auto expected = app::CheckStep(step); !expected.empty())
+        return where + " (" + textUtf8 + "): expected " + vb::ToUtf8(expected);
+    steps.push_back(std::move(step));
+    return {};
+}
+
+std::string ProgramFolder(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) self = std::filesystem::absolute(argv0, ec);
+    return self.parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string registryFile, script;
+    std::deque<app::Step> steps;
+    std::vector<std::string> stepArgs;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--registry" || a == "--script") {
+            if (i + 1 >= args.size()) return Usage(a + " needs a FILE");
+            (a == "--registry" ? registryFile : script) = args[++i];
+        } else if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a.size() > 1 && a[0] == '-' && a.rfind("--", 0) == 0) {
+            return Usage("unknown option " + a);
+        } else {
+            stepArgs.push_back(a);
+        }
+    }
+    if (!script.empty()) {
+        if (!stepArgs.empty()) return Usage("steps come from the script or from the command line, not both");
+        std::ifstream in(script, std::ios::binary);
+        if (!in) {
+            Note("the script \"" + script + "\" cannot be read");
+            return 1;
+        }
+        std::string line;
+        long number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const auto first = line.find_first_not_of(" \t");
+            if (first == std::string::npos || line[first] == '#') continue;
+            if (auto e = AddStep(steps, script + ":" + std::to_string(number), line); !e.empty()) return Usage(e);
+        }
+    } else {
+        for (std::size_t k = 0; k < stepArgs.size(); ++k)
+            if (auto e = AddStep(steps, "step " + std::to_string(k + 1), stepArgs[k]); !e.empty()) return Usage(e);
+    }
+
+    try {
+        if (!registryFile.empty()) registry::UseStore(registry::OpenStore(registryFile));
+        registry::CurrentStore();
+    } catch (const std::exception& e) {
+        Note(e.what());
+        return 1;
+    }
+
+    modRegister::StartProgram(ProgramFolder(argv[0]));
+    comregtool::InstallErrorForm();
+    app::HostUser user(steps, false);
+    forms::UserScope scope(user);
+    user.SetCurrent("start");
+    std::string failure;
+    comregtool::frmRegister window;
+    window.Show(forms::vbModeless);
+    if (auto f = user.TakeFailure(); !f.empty()) failure = f;
+    if (window.IsLoaded() && window.Visible()) app::HostUser::Print(window, "window");
+    while (failure.empty() && !steps.empty() && window.IsLoaded() && window.Visible()) {
+        if (!app::IsDialogVerb(steps.front().words[0])) {
+            const app::Step& s = steps.front();
+            failure = s.where + " (" + s.text + "): no message box is shown to answer";
+            break;
+        }
+        user.ActOn(window);
+        if (auto f = user.TakeFailure(); !f.empty()) failure = f;
+        if (window.IsLoaded() && window.Visible()) app::HostUser::Print(window, "window");
+    }
+    if (failure.empty() && !steps.empty()) failure = "the window was closed before the step " + steps.front().text;
+    // The program ends as OK ends it.
+    if (window.IsLoaded()) vb::Quietly([&] { window.Unload(); });
+    window.Release();
+    if (!failure.empty()) {
+        Note(failure);
+        return 1;
+    }
+    if (window.ConfigureFailed()) {
+        Note("the Explorer commands could not be written");
+        return 1;
+    }
+    return 0;
+}
