@@ -557,7 +557,7 @@ TEST_F(RealWorldProject, StepsInUtf8AddressComponentsNamedInWindows1252) {
     EXPECT_NE(r.err.find("> caret M\xc3\xb3" "dulo1 1 1\n"), std::string::npos) << r.err;
     const Result missing = Run({"--dry-run", vbp_, "select M\xc3\xb6" "dulo9"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("step 1 (select M\xc3\xb6" "dulo9): expected no component \"M\xc3\xb6" "dulo9\""),
+    EXPECT_NE(missing.err.find("step 1 (select M\xc3\xb6" "dulo9): there is no component \"M\xc3\xb6" "dulo9\""),
               std::string::npos)
         << missing.err;
 }
