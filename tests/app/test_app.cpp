@@ -310,6 +310,7 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
         {{project_, "click \"Add-Ins"}, 2, "is not closed"},
         {{"menus"}, 2, "menus needs a PROJECT" + kTry},
         {{"register", "now"}, 2, "register takes no arguments" + kTry},
+        {{"--registry", "", project_}, 2, "the option --registry needs a value"},
         // Failures of the run: a sentence, exit 1, nothing saved.
         {{(dir_ / "Inventory" / "Missing.vbp").string()}, 1, "Missing.vbp\" does not exist"},
         {{(dir_ / "Folder.vbp").string()}, 1, "Folder.vbp\" is not a project file"},
@@ -323,7 +324,6 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
         {{project_, "caret modInventory 9999 1"}, 1, "modInventory has lines 1 to "},
         {{project_, "press cmdOK"}, 1, "step 1 (press cmdOK): no dialog is open for \"press\""},
         {{"settings", "set", "", "n", "v"}, 1, "the section name is empty"},
-        {{"--registry", "", project_}, 2, "the option --registry needs a value"},
     };
     for (const auto& c : cases) {
         const Result r = Run(c.args);
