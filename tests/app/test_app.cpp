@@ -310,6 +310,7 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
         {{project_, "click \"Add-Ins"}, 2, "is not closed"},
         {{"menus"}, 2, "menus needs a PROJECT" + kTry},
         {{"register", "now"}, 2, "register takes no arguments" + kTry},
+        {{"--registry", "", project_}, 2, "the option --registry needs a value"},
         // Failures of the run: a sentence, exit 1, nothing saved.
         {{(dir_ / "Inventory" / "Missing.vbp").string()}, 1, "Missing.vbp\" does not exist"},
         {{(dir_ / "Folder.vbp").string()}, 1, "Folder.vbp\" is not a project file"},
@@ -323,7 +324,6 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
         {{project_, "caret modInventory 9999 1"}, 1, "modInventory has lines 1 to "},
         {{project_, "press cmdOK"}, 1, "step 1 (press cmdOK): no dialog is open for \"press\""},
         {{"settings", "set", "", "n", "v"}, 1, "the section name is empty"},
-        {{"--registry", "", project_}, 2, "the option --registry needs a value"},
     };
     for (const auto& c : cases) {
         const Result r = Run(c.args);
@@ -557,7 +557,7 @@ TEST_F(RealWorldProject, StepsInUtf8AddressComponentsNamedInWindows1252) {
     EXPECT_NE(r.err.find("> caret M\xc3\xb3" "dulo1 1 1\n"), std::string::npos) << r.err;
     const Result missing = Run({"--dry-run", vbp_, "select M\xc3\xb6" "dulo9"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("step 1 (select M\xc3\xb6" "dulo9): expected no component \"M\xc3\xb6" "dulo9\""),
+    EXPECT_NE(missing.err.find("step 1 (select M\xc3\xb6" "dulo9): there is no component \"M\xc3\xb6" "dulo9\""),
               std::string::npos)
         << missing.err;
 }

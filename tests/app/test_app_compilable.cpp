@@ -128,7 +128,7 @@ TEST_F(CompilableCode, TheProcStepFindsPropertyProcedures) {
               std::string::npos);
     const Result none = Run("proc", {"proc clsCompile 'Property Set Amount'"});
     EXPECT_EQ(none.status, 1);
-    EXPECT_NE(none.err.find("a procedure \"Property Set Amount\" in clsCompile"), std::string::npos) << none.err;
+    EXPECT_NE(none.err.find("there is no procedure \"Property Set Amount\" in clsCompile"), std::string::npos) << none.err;
 }
 
 TEST_F(CompilableCode, AutoDeclareDeclaresOnlyWhatIsUndeclaredAndWhereItCompiles) {
@@ -227,7 +227,7 @@ TEST_F(CompilableCode, TheDefaultHotKeysRunTheirOwnCommands) {
 
     const Result wrong = Run("keys", {"proc clsCompile Fill", "hotkey Ctrl+Shift+H"});
     EXPECT_EQ(wrong.status, 1);
-    EXPECT_NE(wrong.err.find("a registered hot key Ctrl+Shift+H"), std::string::npos) << wrong.err;
+    EXPECT_NE(wrong.err.find("no hot key Ctrl+Shift+H is registered"), std::string::npos) << wrong.err;
     EXPECT_EQ(Saved("clsCompile.cls"), Original("clsCompile.cls"));
 }
 
