@@ -161,7 +161,7 @@ TEST_F(RegisterProgram, ExitStatusTellsBadUsageAndFailedSteps) {
         {{"--registry"}, 2, "--registry needs a FILE"},
         {{"--bogus"}, 2, "unknown option --bogus"},
         {{"--registry", "R", "click File/About"}, 2, "only steps on its window"},
-        {{"--registry", "R", "press"}, 2, "expected press CONTROL"},
+        {{"--registry", "R", "press"}, 2, "the step is written press CONTROL"},
         {{"--registry", "R", "press cmdNothing"}, 1, "has no control \"cmdNothing\""},
         {{"--registry", "R", "answer OK"}, 1, "no message box is shown"},
         {{"--registry", "R", "press cmdOK", "press cmdOK"}, 1, "closed before the step"},
