@@ -1,0 +1,9 @@
+#include "standards/Tools.h"
+
+#include "host/ToolEntryPoints.h"
+
+namespace standards {
+
+void RegisterTools() {}
+
+}  // namespace standards
