@@ -374,6 +374,7 @@ void Property::SetValue(const PropertyValue& value) {
     auto control = control_.lock();
     auto form = control ? control->form_.lock() : nullptr;
     if (form) form->CheckWritable();
+    if (form && !synthetic_) form->Remember(*this);
     if (synthetic_) {
         if (!control) vb::Raise(kDesignerInvalidValue);
         control->SetName(value.AsText());
@@ -445,6 +446,7 @@ void Property::SetObject(const StdFont& font) {
     auto control = control_.lock();
     auto form = control ? control->form_.lock() : nullptr;
     if (form) form->CheckWritable();
+    if (form) form->Remember(*this);
     if (font_) *font_ = font;
     else font_ = std::make_shared<StdFont>(font);
     if (form) form->Touch();
@@ -525,6 +527,7 @@ void VBControl::SetName(std::string name) {
     auto form = form_.lock();
     if (form) form->CheckWritable();
     if (root_ && form) {
+        if (form->changeGroup_ && name != name_) form->RememberName(*this);
         // The designer's own name is its component's: renaming one renames the other.
         if (auto component = form->Parent()) {
             component->SetName(std::move(name));
@@ -541,6 +544,7 @@ void VBControl::SetName(std::string name) {
     }
     const std::string oldName = name_;
     const long oldIndex = Index();
+    if (form) form->RememberName(*this);
     name_ = std::move(name);
     if (form) {
         form->Touch();
@@ -921,7 +925,94 @@ void VBForm::CheckWritable() const {
 
 void VBForm::Touch() {
     changed_ = true;
+    if (changeGroup_) {
+        changeGroup_->touched = true;  // the component hears of it when the group commits
+        return;
+    }
     if (onChange_) onChange_();
+}
+
+// --- Change groups --------------------------------------------------------------------------------------------
+
+void VBForm::Remember(Property& property) {
+    if (!changeGroup_) return;
+    auto& saved = changeGroup_->properties;
+    // Only the first write counts: that is the value the group began with.
+    if (std::any_of(saved.begin(), saved.end(), [&](const SavedProperty& s) { return s.property.get() == &property; }))
+        return;
+    std::optional<StdFont> font;
+    if (property.font_) font = *property.font_;
+    saved.push_back({property.shared_from_this(), property.type_, property.value_, property.set_, std::move(font)});
+}
+
+void VBForm::RememberName(VBControl& control) {
+    if (!changeGroup_) return;
+    auto& saved = changeGroup_->names;
+    if (std::any_of(saved.begin(), saved.end(), [&](const SavedName& s) { return s.control.get() == &control; }))
+        return;
+    saved.push_back({control.shared_from_this(), control.name_});
+}
+
+void VBForm::EndGroup(bool keep) {
+    if (!changeGroup_) return;
+    OpenGroup group = std::move(*changeGroup_);
+    changeGroup_.reset();
+    if (keep) {
+        if (group.touched && onChange_) onChange_();
+        return;
+    }
+    for (auto it = group.properties.rbegin(); it != group.properties.rend(); ++it) {
+        Property& p = *it->property;
+        p.type_ = it->type;
+        p.value_ = it->value;
+        p.set_ = it->set;
+        if (!it->font) p.font_.reset();
+        else if (p.font_) *p.font_ = *it->font;  // the font object callers hold stays the property's
+        else p.font_ = std::make_shared<StdFont>(*it->font);
+    }
+    std::shared_ptr<VBControl> renamedRoot;
+    std::string rootName;
+    for (const auto& saved : group.names) {
+        VBControl& c = *saved.control;
+        if (c.name_ == saved.name) continue;
+        if (c.root_) {
+            renamedRoot = saved.control;
+            rootName = saved.name;
+            continue;
+        }
+        const std::string newName = c.name_;
+        c.name_ = saved.name;
+        RaiseRenamed(saved.control, newName, c.Index());
+    }
+    changed_ = group.changedBefore;
+    // The designer's own name is its component's: the component renamed itself at once, so it is
+    // renamed back the way it was renamed.
+    if (renamedRoot) renamedRoot->SetName(rootName);
+}
+
+VBForm::ChangeGroup::ChangeGroup(std::shared_ptr<VBForm> form) : form_(std::move(form)) {
+    if (!form_) vb::Raise(kInvalidCall);
+    if (form_->changeGroup_) vb::Raise(kInvalidCall, {}, "A change group is already open on " + form_->Name());
+    form_->changeGroup_.emplace();
+    form_->changeGroup_->changedBefore = form_->changed_;
+}
+
+VBForm::ChangeGroup::~ChangeGroup() {
+    try {
+        Rollback();
+    } catch (...) {
+        // A handler of the rename events failed while the values went back; the values are back.
+    }
+}
+
+void VBForm::ChangeGroup::Commit() {
+    if (form_) form_->EndGroup(true);
+    form_.reset();
+}
+
+void VBForm::ChangeGroup::Rollback() {
+    auto form = std::move(form_);
+    if (form) form->EndGroup(false);
 }
 
 std::vector<std::shared_ptr<VBControl>> VBForm::AllControls() const {
@@ -965,6 +1056,7 @@ void VBForm::PlaceInTabOrder(const std::shared_ptr<VBControl>& control, long pos
         auto p = order[i]->properties_.Find("TabIndex");
         const PropertyValue v(static_cast<long>(i));
         if (!(p->set_ && p->value_ == v)) {
+            Remember(*p);
             p->value_ = v;
             p->type_ = PropertyType::Integer;
             p->set_ = true;

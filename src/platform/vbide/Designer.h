@@ -302,6 +302,28 @@ public:
 
     VBForm() = default;
 
+    // A change group: a form rewritten all or nothing. While a group is open every property written
+    // (names, and the tab indexes a new TabIndex moves, included) keeps its old value in the group, and
+    // the bound component's designer text is written once, when the group commits. Rollback (or a group
+    // left without Commit, as an exception leaves it) puts every remembered value and name back, so the
+    // designer's text is again what it was when the group began and the component was never touched.
+    // Adding, removing or moving controls inside a group is not undone. Groups do not nest: opening a
+    // second one on the same designer raises 5.
+    class ChangeGroup {
+    public:
+        explicit ChangeGroup(std::shared_ptr<VBForm> form);
+        ChangeGroup(const ChangeGroup&) = delete;
+        ChangeGroup& operator=(const ChangeGroup&) = delete;
+        ~ChangeGroup();
+        // Keeps the changes and writes the component's designer text once if anything changed.
+        void Commit();
+        // Puts back every value written since the group began.
+        void Rollback();
+
+    private:
+        std::shared_ptr<VBForm> form_;
+    };
+
 private:
     friend class VBControl;
     friend class VBControls;
@@ -311,6 +333,10 @@ private:
 
     void CheckWritable() const;
     void Touch();
+    // With a change group open: the state of a property or a control's name before its first change.
+    void Remember(Property& property);
+    void RememberName(VBControl& control);
+    void EndGroup(bool keep);
     // The events and the project: those set, else the bound component's.
     std::shared_ptr<vbide::Events> EventsNow() const;
     std::shared_ptr<VBProject> ProjectNow() const;
@@ -338,6 +364,25 @@ private:
     std::function<bool()> readOnly_;
     std::function<std::optional<std::string>(const std::string&)> frx_;
     std::function<void()> onChange_;
+
+    struct SavedProperty {
+        std::shared_ptr<Property> property;
+        PropertyType type;
+        PropertyValue value;
+        bool set;
+        std::optional<StdFont> font;  // the property's own font, nullopt when it had none
+    };
+    struct SavedName {
+        std::shared_ptr<VBControl> control;
+        std::string name;
+    };
+    struct OpenGroup {
+        bool changedBefore = false;
+        bool touched = false;
+        std::vector<SavedProperty> properties;
+        std::vector<SavedName> names;
+    };
+    std::optional<OpenGroup> changeGroup_;
 };
 
 // The designer of a component, parsed from its designer text and bound to it: every change goes back
