@@ -37,11 +37,12 @@ std::string ModuleNameText(vbide::vbext_ComponentType type) {
     }
 }
 
+// fillProject false leaves "<Project Name>" in the text (the event procedures' form).
 std::string FilledTemplate(std::string text, vbide::CodeModule& module, vbide::VBComponent& component,
-                           std::string_view procName, std::string_view userName) {
+                           std::string_view procName, std::string_view userName, bool fillProject = true) {
     text = vb::Replace(text, "<Procedure Name>", procName);
     text = vb::Replace(text, "<Module Name>", ModuleNameText(component.Type()));
-    if (text.find("<Project Name>") != std::string::npos) {
+    if (fillProject && text.find("<Project Name>") != std::string::npos) {
         std::string project;
         if (auto vbe = module.VBE())
             if (auto active = vbe->ActiveVBProject()) project = active->Name();
@@ -139,6 +140,35 @@ void Create_Custom_Error(std::shared_ptr<vbide::CodeModule>& codeModule, vbide::
     const std::string name = codeModule ? codeModule->Name() : std::string();
     ReportedModuleWrite(kModule, "Create_Custom_Error", name, [&] {
         RewriteProcedure(*codeModule, component, procName, startLine, endLine, procType, handlerName, userName);
+    });
+}
+
+void Create_Custom_Error_For_Event(std::shared_ptr<vbide::CodeModule>& codeModule, vbide::VBComponent& component,
+                                   std::string_view eventLine, std::string_view controlName, long firstBodyLine,
+                                   long lastBodyLine, std::string_view procType, std::string_view handlerName,
+                                   std::string_view userName) {
+    vb::Reported(kModule, "Create_Custom_Error", [&] {
+        vbide::CodeModule& module = *codeModule;
+        // the registry's own lookup: value names do not regard letter case
+        const auto stored = modRegistry::ReadRegValue(
+            modRegistry::HKEY_CURRENT_USER, settings::SettingsSubKey(settings::kCustomErrorHandlers), handlerName);
+        if (!stored) {
+            forms::MsgBox("Custom error '" + std::string(handlerName) + "' not found!", forms::vbExclamation);
+            return;
+        }
+        const std::string procName = std::string(controlName) + "_" + std::string(eventLine);
+        const std::string text = FilledTemplate(*stored, module, component, procName, userName, false);
+
+        std::vector<std::string> lines{std::string(), "On Error Goto errHandler"};
+        const auto body = ReadCodeLines(module, firstBodyLine, lastBodyLine);
+        lines.insert(lines.end(), body.begin(), body.end());
+        lines.push_back("Exit " + std::string(procType));
+        lines.emplace_back(" ");
+        lines.emplace_back("errHandler:");
+        lines.emplace_back(" ");
+        lines.push_back(text);
+        ReplaceCodeLines(module, firstBodyLine, lastBodyLine - firstBodyLine + 1, JoinCodeLines(lines));
+        if (component.Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(module);
     });
 }
 

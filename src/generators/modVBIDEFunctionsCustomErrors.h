@@ -44,6 +44,23 @@ bool CreateCustomErrorHandler(vbide::VBComponent& component, vbide::CodePane& co
 bool CreateCustomErrorHandlerOrRaise(vbide::VBComponent& component, vbide::CodePane& codePane,
                                      std::shared_ptr<vbide::CodeModule>& codeModule, std::string_view caption);
 
+// Gives an event procedure that was just written (its title and "End <kind>" as the caller wrote them)
+// the handler named handlerName. firstBodyLine .. lastBodyLine are the lines between the title and the
+// End line (at least one). The template is looked up by its registry value name (letter case does not
+// count); a missing one shows "Custom error '<name>' not found!" and changes nothing. The placeholders
+// are filled as above, except:
+//     <Procedure Name>  controlName + "_" + eventLine, e.g. Command1_Click() or Text1_KeyPress(KeyAscii As Integer)
+//     <Project Name>    stays as it is
+//     <Username>        userName
+// An empty template is inserted as it is. The new body (jump, old body, exit, label, template) is
+// written in one edit, so a failure leaves the procedure as it was; a standard module then gets its
+// VB_MODULE_NAME constant. Every error, 40198 included, goes to the error form
+// (".modVBIDEFunctions.Create_Custom_Error").
+void Create_Custom_Error_For_Event(std::shared_ptr<vbide::CodeModule>& codeModule, vbide::VBComponent& component,
+                                   std::string_view eventLine, std::string_view controlName, long firstBodyLine,
+                                   long lastBodyLine, std::string_view procType, std::string_view handlerName,
+                                   std::string_view userName);
+
 // The kind word of a title line: "Sub" or "Function" (the word after Public, Private, Friend, Static);
 // "" for anything else.
 std::string ProcedureKindWord(std::string_view titleLine);
