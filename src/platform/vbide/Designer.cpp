@@ -993,7 +993,7 @@ void VBForm::EndGroup(bool keep) {
 VBForm::ChangeGroup::ChangeGroup(std::shared_ptr<VBForm> form) : form_(std::move(form)) {
     if (!form_) vb::Raise(kInvalidCall);
     if (form_->changeGroup_) vb::Raise(kInvalidCall, {}, "A change group is already open on " + form_->Name());
-    form_->changeGroup_.emplace();
+    form_->changeGroup_ = OpenGroup{};
     form_->changeGroup_->changedBefore = form_->changed_;
 }
 
