@@ -4,6 +4,8 @@
 #include <string>
 
 #include "generators/frmAutoCoder.h"
+#include "generators/frmCustomErrorHandlers.h"
+#include "generators/frmMsgboxBuilder.h"
 #include "generators/modVBIDEFunctionsControlEvents.h"
 #include "generators/modVBIDEFunctionsCustomErrors.h"
 #include "host/modConnectLaunchers.h"
@@ -31,37 +33,77 @@ void CustomErrorClick(host::tools::Launch& launch) {
     });
 }
 
-std::unique_ptr<frmAutoCoder>& AutoCoder() {
-    static std::unique_ptr<frmAutoCoder> dialog;
+// The modeless dialogs: one instance each, kept while it is loaded; after a close the next opening
+// takes a fresh one, and the disconnection releases it.
+template <class Dialog>
+std::unique_ptr<Dialog>& Held() {
+    static std::unique_ptr<Dialog> dialog;
     return dialog;
 }
 
-void LaunchAutoCoder(host::tools::Launch& launch) {
-    auto& dialog = AutoCoder();
-    if (dialog && !dialog->IsLoaded()) {
-        vb::Quietly([&] { dialog->Release(); });
-        dialog.reset();
-    }
-    if (!dialog) dialog = std::make_unique<frmAutoCoder>();
-    dialog->vbInstance = launch.vbe;
-    vb::Quietly([&] { modGeneral::LoadFormPosition(*dialog, frmAutoCoder::kPositionId); });
-    dialog->Open();
-}
-
-void CloseAutoCoder() {
-    auto& dialog = AutoCoder();
+template <class Dialog>
+void ReleaseHeld() {
+    auto& dialog = Held<Dialog>();
     if (!dialog) return;
     vb::Quietly([&] { dialog->Release(); });
     dialog.reset();
 }
 
+template <class Dialog>
+Dialog& Current() {
+    auto& dialog = Held<Dialog>();
+    if (dialog && !dialog->IsLoaded()) ReleaseHeld<Dialog>();
+    if (!dialog) dialog = std::make_unique<Dialog>();
+    return *dialog;
+}
+
+void LaunchAutoCoder(host::tools::Launch& launch) {
+    frmAutoCoder& dialog = Current<frmAutoCoder>();
+    dialog.vbInstance = launch.vbe;
+    vb::Quietly([&] { modGeneral::LoadFormPosition(dialog, frmAutoCoder::kPositionId); });
+    dialog.Open();
+}
+
+// A dialog that is open keeps its state and comes to the front at its saved place.
+void LaunchMsgBoxBuilder(host::tools::Launch& launch) {
+    frmMsgboxBuilder& dialog = Current<frmMsgboxBuilder>();
+    vb::Quietly([&] { modGeneral::LoadFormPosition(dialog, frmMsgboxBuilder::kPositionId); });
+    dialog.vbInstance = launch.vbe;
+    dialog.Show(forms::vbModeless);
+}
+
+// The editor shown now (modally, by modGeneral::ShowCustomErrorHandlers), for the disconnection to close.
+frmCustomErrorHandlers*& OpenEditor() {
+    static frmCustomErrorHandlers* editor = nullptr;
+    return editor;
+}
+
+class CustomErrorHandlersEditor : public frmCustomErrorHandlers {
+public:
+    CustomErrorHandlersEditor() { OpenEditor() = this; }
+    ~CustomErrorHandlersEditor() override {
+        if (OpenEditor() == this) OpenEditor() = nullptr;
+    }
+};
+
+void CloseCustomErrorHandlers() {
+    if (frmCustomErrorHandlers* editor = OpenEditor(); editor && editor->IsLoaded())
+        vb::Quietly([&] { editor->Hide(); });  // ends the modal show; its opener unloads it
+}
+
 }  // namespace
 
-frmAutoCoder* AutoCoderDialog() { return AutoCoder().get(); }
+frmAutoCoder* AutoCoderDialog() { return Held<frmAutoCoder>().get(); }
+frmMsgboxBuilder* MsgBoxBuilderDialog() { return Held<frmMsgboxBuilder>().get(); }
 
 void RegisterTools() {
-    host::tools::Register(std::string(modConnect::tool::AutoCoder), &LaunchAutoCoder, &CloseAutoCoder);
+    host::tools::Register(std::string(modConnect::tool::AutoCoder), &LaunchAutoCoder, &ReleaseHeld<frmAutoCoder>);
     host::tools::Register("CreateCustomErrorHandler", &CustomErrorClick);
+    modGeneral::SetCustomErrorHandlersForm([] { return std::make_unique<CustomErrorHandlersEditor>(); });
+    host::tools::Register(
+        std::string(modConnect::tool::CustomErrorHandlers),
+        [](host::tools::Launch&) { modGeneral::ShowCustomErrorHandlers(); }, &CloseCustomErrorHandlers);
+    host::tools::Register(std::string(modConnect::tool::MsgBoxBuilder), &LaunchMsgBoxBuilder, &ReleaseHeld<frmMsgboxBuilder>);
     host::tools::Register(std::string(modConnect::tool::ControlCoderItemRemoved), [](host::tools::Launch& launch) {
         if (launch.vbe && launch.control) controlcoder::ItemRemoved(*launch.vbe, *launch.control);
     });

@@ -7,6 +7,7 @@
 #include "host/HostGlobals.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Error.h"
+#include "shared/Pictures.h"
 
 namespace modConnect {
 namespace {
@@ -99,58 +100,6 @@ bool Known(std::string_view name) {
     return false;
 }
 
-void Put16(std::string& out, std::uint16_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
-}
-void Put32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-// A 32 x 32, 24-bit bitmap file: the look's grey with a dark frame and a pattern of 6 x 6 cells drawn
-// from the picture's name, so every picture is its own.
-os::Picture Draw(std::string_view name) {
-    constexpr int kSize = 32;
-    const bool look2000 = name.find("2000") != std::string_view::npos;
-    const std::array<unsigned char, 3> grey = look2000 ? std::array<unsigned char, 3>{211, 214, 206}
-                                                       : std::array<unsigned char, 3>{192, 192, 192};
-    std::uint64_t hash = 1469598103934665603ULL;
-    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    const std::array<unsigned char, 3> ink{static_cast<unsigned char>(hash >> 8), static_cast<unsigned char>(hash >> 16),
-                                           static_cast<unsigned char>(hash >> 24)};
-
-    std::string bmp;
-    const std::uint32_t pixelBytes = kSize * kSize * 3;
-    bmp += "BM";
-    Put32(bmp, 54 + pixelBytes);
-    Put32(bmp, 0);
-    Put32(bmp, 54);
-    Put32(bmp, 40);
-    Put32(bmp, kSize);
-    Put32(bmp, kSize);
-    Put16(bmp, 1);
-    Put16(bmp, 24);
-    Put32(bmp, 0);
-    Put32(bmp, pixelBytes);
-    Put32(bmp, 2835);
-    Put32(bmp, 2835);
-    Put32(bmp, 0);
-    Put32(bmp, 0);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const bool frame = x == 3 || x == 28 || y == 3 || y == 28;
-            const bool inside = x > 3 && x < 28 && y > 3 && y < 28;
-            const int cell = ((y - 4) / 4) * 6 + (x - 4) / 4;
-            const bool mark = inside && cell < 36 && ((hash >> (cell % 64)) & 1U);
-            const auto& c = frame ? std::array<unsigned char, 3>{64, 64, 64} : mark ? ink : grey;
-            bmp += static_cast<char>(c[2]);  // blue, green, red
-            bmp += static_cast<char>(c[1]);
-            bmp += static_cast<char>(c[0]);
-        }
-    }
-    return os::Picture{1, kSize, kSize, std::move(bmp)};
-}
-
 }  // namespace
 
 std::optional<std::string_view> FacePictureName(std::string_view key, bool use2000) {
@@ -163,7 +112,7 @@ os::Picture PictureNamed(std::string_view pictureName) {
     if (!Known(pictureName)) return {};
     static std::map<std::string, os::Picture, std::less<>> cache;
     auto it = cache.find(pictureName);
-    if (it == cache.end()) it = cache.emplace(std::string(pictureName), Draw(pictureName)).first;
+    if (it == cache.end()) it = cache.emplace(std::string(pictureName), modGeneral::DrawPicture(pictureName)).first;
     return it->second;
 }
 
