@@ -44,8 +44,12 @@ int RunSession(Options options) {
             if (IsDialogVerb(options.steps.front().words[0])) {
                 // Dialog steps after a step that left a modeless dialog open act on it.
                 if (forms::Form* open = ShownDialog()) {
+                    const auto before = ShownForms();
                     user.ActOn(*open);
                     if (open->IsLoaded() && open->Visible()) HostUser::Print(*open, "window");
+                    // windows the dialog opened and left open (reports of a run)
+                    for (forms::Form* f : ShownForms())
+                        if (std::find(before.begin(), before.end(), f) == before.end()) HostUser::Print(*f, "window");
                     if (auto f = user.TakeFailure(); !f.empty()) failure = f;
                     continue;
                 }

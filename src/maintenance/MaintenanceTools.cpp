@@ -2,17 +2,56 @@
 
 #include "editing/modVBIDEFunctionsHeaders.h"
 #include "host/ToolEntryPoints.h"
+#include "host/modConnectLaunchers.h"
 #include "maintenance/CallerIndex.h"
+#include "maintenance/frmCodeMaintenance.h"
 #include "maintenance/frmReport.h"
+#include "maintenance/modCodeMaintainance.h"
 #include "maintenance/modVBIDEFunctionsCallers.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBE.h"
 #include "shared/Globals.h"
+#include "shared/modGeneral.h"
 
 namespace maintenance {
 
+namespace {
+
+std::unique_ptr<frmCodeMaintenance>& Dialog() {
+    static std::unique_ptr<frmCodeMaintenance> dialog;
+    return dialog;
+}
+
+// Each opening builds the dialog anew once the last one has closed: it reads the stored defaults again.
+void OpenCodeMaintenance(host::tools::Launch& launch) {
+    auto& dialog = Dialog();
+    if (dialog && !dialog->IsLoaded()) {
+        vb::Quietly([&] { dialog->Release(); });
+        dialog.reset();
+    }
+    if (!dialog) dialog = std::make_unique<frmCodeMaintenance>();
+    dialog->vbInstance = launch.vbe;
+    vb::Quietly([&] { modGeneral::LoadFormPosition(*dialog, frmCodeMaintenance::kPositionId); });
+    vb::Quietly([&] { dialog->Show(forms::vbModeless); });
+    vb::Quietly([&] { dialog->lvwOptions.SetFocus(); });
+}
+
+void CloseCodeMaintenance() {
+    if (auto& dialog = Dialog()) {
+        vb::Quietly([&] { dialog->Release(); });
+        dialog.reset();
+    }
+    modCodeMaintainance::CloseReportWindows();
+}
+
+}  // namespace
+
+frmCodeMaintenance* CodeMaintenanceDialog() { return Dialog().get(); }
+
 void RegisterTools() {
+    host::tools::Register(std::string(modConnect::tool::CodeMaintenance), &OpenCodeMaintenance,
+                          &CloseCodeMaintenance);
     host::tools::Register(
         "ListMyCallers",
         [](host::tools::Launch& launch) {

@@ -1,0 +1,604 @@
+#include "maintenance/modCodeMaintainance.h"
+
+#include <array>
+
+#include "editing/modIndentCode.h"
+#include "editing/modLineNumbers.h"
+#include "editing/modSortProcedures.h"
+#include "ide/colDeclarations.h"
+#include "ide/modGeneral.h"
+#include "ide/modVBIDEFunctions.h"
+#include "maintenance/frmReport.h"
+#include "maintenance/modGeneralTasks.h"
+#include "maintenance/modVBIDEFunctionsCallers.h"
+#include "maintenance/modVBIDEFunctionsReports.h"
+#include "platform/forms/User.h"
+#include "platform/os/Timers.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "shared/Globals.h"
+#include "shared/frmProgress.h"
+#include "shared/modGeneral.h"
+
+namespace modCodeMaintainance {
+
+namespace {
+
+using CodeMaintenanceTasks::Ignoring380;
+
+constexpr std::string_view kModule = "modCodeMaintenance";
+constexpr std::string_view kCaption = "Code Maintenance";
+// Every procedure header border and every banner written with "*" holds it.
+constexpr std::string_view kStarMarker = "'*****************";
+constexpr long kErrReadOnly = 40198;
+constexpr long kErrInvalidValue = 380;
+constexpr long kErrInvalidArgument = -2147024809;  // 0x80070057
+
+forms::Form* runDialog = nullptr;
+frmProgress* runProgress = nullptr;
+StepObserver stepObserver;
+
+std::vector<std::shared_ptr<frmReport>>& Windows() {
+    static std::vector<std::shared_ptr<frmReport>> windows;
+    return windows;
+}
+
+std::string ReadOnlyText(const std::string& name) {
+    return "Either the file " + name + " is readonly or it's checked in within Source Code control.";
+}
+
+// ---- comment text ----------------------------------------------------------------------------------
+
+// The position of the apostrophe that starts the line's comment: the first one outside a string
+// literal (each double quote toggles the state); npos when the line has no comment.
+std::size_t CommentStart(std::string_view text) {
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') inString = !inString;
+        else if (text[i] == '\'' && !inString) return i;
+    }
+    return std::string_view::npos;
+}
+
+bool HasComment(std::string_view text) { return CommentStart(text) != std::string_view::npos; }
+
+bool IsCommentLine(std::string_view text) {
+    const std::string trimmed = vb::Trim(text);
+    return !trimmed.empty() && trimmed.front() == '\'';
+}
+
+// "' " becomes "'* " throughout the comment, unless the comment is marked already; the code and its
+// strings before the comment stay as they are.
+std::string Marked(const std::string& text) {
+    const std::size_t start = CommentStart(text);
+    if (start == std::string::npos) return text;
+    const std::string_view comment = std::string_view(text).substr(start);
+    if (comment.find("'* ") != std::string_view::npos) return text;
+    return text.substr(0, start) + vb::Replace(comment, "' ", "'* ");
+}
+
+struct Banner {
+    std::string text;                  // "'" + 66 comment characters
+    std::vector<std::string> markers;  // a line holding one of them is never framed
+    bool Marks(std::string_view line) const {
+        for (const auto& m : markers)
+            if (line.find(m) != std::string_view::npos) return true;
+        return false;
+    }
+};
+
+Banner MakeBanner() {
+    const std::string cc = vb::GetSetting(globals::AppName, "Options", "CoCh10", "");
+    Banner b;
+    b.text = "'";
+    for (int i = 0; i < 66; ++i) b.text += cc;
+    b.markers.emplace_back(kStarMarker);
+    if (!cc.empty() && cc != "*") {
+        std::string own = "'";
+        for (int i = 0; i < 17; ++i) own += cc;
+        b.markers.push_back(std::move(own));
+    }
+    return b;
+}
+
+// ---- the passes' pieces ----------------------------------------------------------------------------
+
+void StepBar() {
+    if (!runProgress) return;
+    Ignoring380([] { runProgress->prgModule.SetValue(runProgress->prgModule.Value() + 1); });
+}
+
+void SetDialogCaption(const std::string& caption) {
+    if (runDialog) runDialog->SetCaption(caption);
+}
+
+void PointIdeAt(const std::shared_ptr<vbide::VBE>& vbe) {
+    globals::VBEInstance = vbe;
+    modVBIDEFunctions::CodeVBInstance = vbe;
+}
+
+bool TakesProcedureReport(long type) {
+    switch (type) {
+        case vbide::vbext_ct_StdModule:
+        case vbide::vbext_ct_ClassModule:
+        case vbide::vbext_ct_VBForm:
+        case vbide::vbext_ct_VBMDIForm:
+        case vbide::vbext_ct_PropPage:
+        case vbide::vbext_ct_UserControl: return true;
+        default: return false;
+    }
+}
+
+std::string Extension(const std::string& fileName) {
+    const long dot = vb::InStrRev(fileName, ".");
+    return dot > 0 ? vb::Mid(fileName, dot, 4) : std::string{};
+}
+
+// The module's text when a pass started on it, to put it back when a step fails.
+class ModuleSnapshot {
+public:
+    explicit ModuleSnapshot(vbide::CodeModule& module)
+        : module_(module), text_(module.CountOfLines() > 0 ? module.Lines(1, module.CountOfLines()) : ""),
+          lines_(module.CountOfLines()) {}
+    bool Changed() const {
+        return module_.CountOfLines() != lines_ || (lines_ > 0 && module_.Lines(1, lines_) != text_);
+    }
+    void Restore() {
+        if (!Changed()) return;
+        if (module_.CountOfLines() > 0) module_.DeleteLines(1, module_.CountOfLines());
+        if (lines_ > 0) module_.InsertLines(1, text_);
+    }
+
+private:
+    vbide::CodeModule& module_;
+    std::string text_;
+    long lines_;
+};
+
+// The report windows of one pass, loaded hidden until the pass has gone through.
+struct PassReports {
+    std::shared_ptr<frmReport> prefixes, unusedVariables, unusedProcedures;
+
+    static std::shared_ptr<frmReport> Open(const std::shared_ptr<vbide::VBE>& vbe, std::string_view key) {
+        auto report = std::make_shared<frmReport>();
+        report->Load();
+        report->vbInstance = vbe;
+        report->SetupReport(key);
+        return report;
+    }
+    static void Show(const std::shared_ptr<frmReport>& report, const std::string& countText) {
+        if (!report) return;
+        report->ShowCount(countText);
+        report->Show(forms::vbModeless);
+        Windows().push_back(report);
+    }
+    // Never shown: an early end closes them.
+    void Discard() {
+        for (auto* r : {&prefixes, &unusedVariables, &unusedProcedures})
+            if (*r) {
+                vb::Quietly([&] { (*r)->Release(); });
+                r->reset();
+            }
+    }
+};
+
+void AddPrefixRows(frmReport& report, const colDeclarations* rows, bool project) {
+    if (!rows) return;
+    for (const auto& r : *rows) {
+        if (project)
+            report.Add_ReportVariablePrefixes_Proj_Item(r->Updated_Name, r->Original_Name, r->Original_Prefix,
+                                                        r->Updated_Prefix, r->Variable_Type, r->Scope, r->Project,
+                                                        r->Class);
+        else
+            report.Add_ReportVariablePrefixes_CM_Item(r->Updated_Name, r->Original_Name, r->Original_Prefix,
+                                                      r->Updated_Prefix, r->Variable_Type, r->Scope, r->Project,
+                                                      r->Class);
+    }
+}
+
+void AddUnusedVariableRows(frmReport& report, const colDeclarations* rows, bool project) {
+    if (!rows) return;
+    for (const auto& r : *rows) {
+        if (project)
+            report.Add_ReportUnusedVariables_Proj_Item(r->Updated_Name, r->Just_Original_Prefix + r->Original_Name,
+                                                       r->Variable_Type, r->Scope, r->Project, r->Class);
+        else
+            report.Add_ReportUnusedVariables_CM_Item(r->Updated_Name, r->Just_Original_Prefix + r->Original_Name,
+                                                     r->Variable_Type, r->Scope, r->Project, r->Class);
+    }
+}
+
+void AddUnusedProcedureRows(frmReport& report, const colDeclarations* rows, const std::string* projectName) {
+    if (!rows) return;
+    for (const auto& r : *rows) {
+        if (projectName)
+            report.Add_ReportUnusedProcedures_Proj_Item(r->Updated_Name, r->Variable_Type, r->Original_Prefix,
+                                                        r->Updated_Prefix, r->Scope, *projectName, r->Original_Name);
+        else
+            report.Add_ReportUnusedProcedures_CM_Item(r->Updated_Name, r->Variable_Type, r->Original_Prefix,
+                                                      r->Updated_Prefix, r->Scope, r->Project, r->Original_Name);
+    }
+}
+
+// The Called From update of a project run: the code window is opened for the update when it was not
+// open, and closed again.
+bool CalledFromWithPane(const std::shared_ptr<vbide::VBE>& vbe, vbide::VBComponent& component,
+                        vbide::CodeModule& module) {
+    PointIdeAt(vbe);
+    const std::string caption = component.Name() + " (Code)";
+    const bool wasOpen = modVBIDEFunctions::IsCodePaneOpen(caption);
+    if (!wasOpen) module.CodePane()->Show();
+    const bool result = UpdateCalledFrom_CM(module);
+    if (!wasOpen) modVBIDEFunctions::CloseIDEWindow(caption);
+    return result;
+}
+
+// Runs one step of a pass on a component: the label before, the bar after; 380 is passed over.
+class StepRunner {
+public:
+    StepRunner(vbide::VBComponent& component, bool showProgress, bool refresh)
+        : component_(component), show_(showProgress && runProgress), refresh_(refresh) {}
+
+    template <class F>
+    void operator()(std::string_view label, F&& body) {
+        if (show_) {
+            Ignoring380([&] {
+                runProgress->lblModule.SetCaption(component_.Name() + std::string(label));
+                if (refresh_) {
+                    runProgress->Refresh();
+                    os::DoEvents();
+                }
+            });
+        }
+        Ignoring380(body);
+        if (stepObserver) stepObserver(component_, label);
+        if (show_) StepBar();
+    }
+
+private:
+    vbide::VBComponent& component_;
+    bool show_, refresh_;
+};
+
+// Runs the steps of one component; a failing step puts the module back and names it in the error.
+template <class F>
+bool Atomically(vbide::CodeModule& module, const std::string& name, F&& steps) {
+    ModuleSnapshot before(module);
+    bool carryOn = true;
+    try {
+        carryOn = steps();
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        vb::Quietly([&] { before.Restore(); });
+        e.Description += " (" + name + " was left as it was)";
+        throw e;
+    }
+    // a step that answered False has shown its own message; what it changed is taken back
+    if (!carryOn) vb::Quietly([&] { before.Restore(); });
+    return carryOn;
+}
+
+}  // namespace
+
+// ---- comments -----------------------------------------------------------------------------------------
+
+std::string Num_Of_Tabs(std::string_view text) {
+    return vb::Reported(kModule, "Num_Of_Tabs", [&] {
+        std::size_t n = 0;
+        while (n < text.size() && text[n] == ' ') ++n;
+        return std::string(n, ' ');
+    });
+}
+
+bool No_Code_Change_Selected(bool comments, bool sort, bool lineNumbers, bool indent, bool calledFrom) {
+    return !(comments || sort || lineNumbers || indent || calledFrom);
+}
+
+bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) {
+    try {
+        const Banner banner = MakeBanner();
+        if (lastLine < firstLine) return true;
+        os::DoEvents();
+        // the line before line 1 counts as code: a block there gets an empty line and a banner above it
+        auto previous = [&](long n) { return n > 1 ? module.Lines(n - 1, 1) : std::string("x"); };
+        long n = firstLine;
+        while (n < module.CountOfLines()) {
+            try {
+                std::string line = module.Lines(n, 1);
+                if (const std::string marked = Marked(line); marked != line) {
+                    module.ReplaceLine(n, marked);
+                    line = module.Lines(n, 1);
+                }
+                if (IsCommentLine(line) && HasComment(module.Lines(n + 1, 1)) && !HasComment(previous(n)) &&
+                    !banner.Marks(line)) {
+                    if (!vb::Trim(previous(n)).empty()) {
+                        module.InsertLines(n, "");
+                        ++n;
+                    }
+                    module.InsertLines(n, Num_Of_Tabs(line) + banner.text);
+                }
+                const std::string current = module.Lines(n, 1);
+                if (n > 1 && HasComment(module.Lines(n - 1, 1)) && HasComment(current) &&
+                    n < module.CountOfLines() && !HasComment(module.Lines(n + 1, 1)) && !banner.Marks(current)) {
+                    module.InsertLines(n + 1, Num_Of_Tabs(current) + banner.text);
+                    ++n;
+                    if (n < module.CountOfLines() && !vb::Trim(module.Lines(n + 1, 1)).empty()) {
+                        module.InsertLines(n + 1, "");
+                        ++n;
+                    }
+                }
+            } catch (const vb::Error& e) {
+                if (e.Number != kErrInvalidValue && e.Number != kErrInvalidArgument) throw;
+            }
+            ++n;
+            os::DoEvents();
+        }
+        return true;
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        if (e.Number == kErrReadOnly) {
+            const auto component = module.Parent();
+            forms::MsgBox(ReadOnlyText(component ? component->Name() : module.Name()), forms::vbExclamation, "");
+            forms::MsgBox("Code formatting will now stop.", forms::vbExclamation, "");
+            return false;
+        }
+        vb::AppendSource(e, kModule, "Format_Comments");
+        vb::ReportError(e);
+        return false;
+    }
+}
+
+// ---- Called From ----------------------------------------------------------------------------------------
+
+bool UpdateCalledFrom_CM(vbide::CodeModule& module) {
+    try {
+        auto pane = module.CodePane();
+        long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+        pane->GetSelection(startLine, startColumn, endLine, endColumn);
+        auto component = module.Parent();
+        // the member list is a snapshot: each header rewrite moves the lines below it, so every
+        // procedure is found again by name
+        std::vector<std::string> procedures;
+        for (const auto& member : *module.Members())
+            if (member->Type() == vbide::vbext_mt_Method && member->CodeLocation() > module.CountOfDeclarationLines())
+                procedures.push_back(member->Name());
+        auto self = module.shared_from_this();
+        for (const auto& name : procedures) {
+            long location = 0;
+            for (const auto& member : *module.Members())
+                if (member->Type() == vbide::vbext_mt_Method && member->Name() == name) location = member->CodeLocation();
+            if (location <= module.CountOfDeclarationLines()) continue;
+            const long first = modGeneral::GetProcedureRealStartLine(module, location, false);
+            pane->SetSelection(first, 1, first, 1);
+            if (auto report = modVBIDEFunctions::ListMyCallers(component, false, self))
+                report->UpdateCalledFrom(component, self);
+        }
+        pane->SetSelection(startLine, startColumn, startLine, startColumn);
+        return true;
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        vb::AppendSource(e, kModule, "UpdateCalledFrom_CM");
+        vb::ReportError(e);
+        return false;
+    }
+}
+
+// ---- the passes -----------------------------------------------------------------------------------------
+
+bool IsNonCodeComponent(const vbide::VBComponent& component) {
+    if (component.FileCount() != 1) return false;
+    const std::string file = component.FileNames(1);
+    if (vb::Trim(file).empty()) return false;
+    return !modGeneral::IsVBComponentFile(Extension(file));
+}
+
+bool IsComponentReadOnly(const vbide::VBComponent& component) {
+    // a form is refused when its .frm is read-only as well as when its .frx is
+    for (long i = 1; i <= component.FileCount(); ++i) {
+        const std::string file = component.FileNames(i);
+        if (!vb::Trim(file).empty() && modGeneral::IsFileReadOnly(file)) return true;
+    }
+    return component.ReadOnlyMark();
+}
+
+void SetRunForms(forms::Form* dialog, frmProgress* progress) {
+    runDialog = dialog;
+    runProgress = progress;
+    modIndentCode::SetProgressForm(progress);
+}
+
+void SetStepObserver(StepObserver observer) { stepObserver = std::move(observer); }
+
+const std::vector<std::shared_ptr<frmReport>>& ReportWindows() {
+    auto& windows = Windows();
+    std::erase_if(windows, [](const std::shared_ptr<frmReport>& w) { return !w->IsLoaded(); });
+    return windows;
+}
+
+void CloseReportWindows() {
+    for (auto& w : Windows()) vb::Quietly([&] { w->Release(); });
+    Windows().clear();
+}
+
+bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool lineNumbers, bool indent,
+                    bool variablePrefixes, bool unusedVariables, bool calledFrom, bool unusedProcedures,
+                    bool showProgress) {
+    PassReports reports;
+    try {
+        showProgress = showProgress && runProgress;
+        if (showProgress) Ignoring380([] { runProgress->prgModule.SetValue(0); });
+        PointIdeAt(vbe);
+        if (variablePrefixes) reports.prefixes = PassReports::Open(vbe, ReportKeys::ProjVariablePrefixes);
+        if (unusedVariables) reports.unusedVariables = PassReports::Open(vbe, ReportKeys::ProjUnusedVariables);
+        if (unusedProcedures) reports.unusedProcedures = PassReports::Open(vbe, ReportKeys::ProjUnusedProcedures);
+        const bool changesCode = !No_Code_Change_Selected(comments, false, lineNumbers, indent, calledFrom);
+
+        auto project = vbe->ActiveVBProject();
+        if (!project) vb::Raise(91);
+        const std::string projectName = project->Name();
+        bool carryOn = true;
+        if (indent) {
+            std::string message;
+            carryOn = modIndentCode::CodeIndentProjectLevel(*project, message, showProgress);
+            if (!vb::Trim(message).empty()) forms::MsgBox(message, forms::vbExclamation, "");
+            if (showProgress) StepBar();
+        }
+        auto components = project->VBComponents();
+        for (long c = 1; carryOn && components && c <= components->Count(); ++c) {
+            std::shared_ptr<vbide::VBComponent> component = components->Item(c);
+            if (IsNonCodeComponent(*component)) continue;
+            const std::string name = component->Name();
+            if (changesCode && IsComponentReadOnly(*component)) {
+                if (forms::MsgBox(ReadOnlyText(name) + " Continue with operation?", forms::vbYesNo + forms::vbQuestion,
+                                  "") == forms::vbYes)
+                    continue;
+                reports.Discard();
+                return false;
+            }
+            SetDialogCaption(std::string(kCaption) + " - " + name);
+            os::DoEvents();
+            auto module = component->CodeModule();
+            if (!module) continue;
+            carryOn = Atomically(*module, name, [&] {
+                bool ok = true;
+                const long firstLine = module->CountOfDeclarationLines() + 1;
+                long lastLine = module->CountOfLines();
+                StepRunner step(*component, showProgress, true);
+                if (comments && ok) step(" - Formatting Comments", [&] { ok = Format_Comments(*module, firstLine, lastLine); });
+                if (lineNumbers && ok)
+                    step(" - Line Numbers", [&] { ok = modVBIDEFunctions::Invert_LineNumbers_Mod(vbe, component); });
+                if (variablePrefixes && ok)
+                    step(" - Reporting on Variable Prefixes", [&] {
+                        std::unique_ptr<colDeclarations> rows;
+                        modVBIDEFunctions::ReportOnVariablePrefixes_CodeModule(*module, rows, projectName);
+                        AddPrefixRows(*reports.prefixes, rows.get(), true);
+                    });
+                if (unusedVariables && ok)
+                    step(" - Reporting on Unused Variables", [&] {
+                        std::unique_ptr<colDeclarations> rows;
+                        modVBIDEFunctions::ReportOnUnusedVariables_CodeModule(*module, rows, projectName);
+                        AddUnusedVariableRows(*reports.unusedVariables, rows.get(), true);
+                    });
+                if (unusedProcedures && ok && TakesProcedureReport(component->Type()))
+                    step(" - Reporting on Unused Procedures", [&] {
+                        std::unique_ptr<colDeclarations> rows;
+                        modVBIDEFunctions::ReportOnUnusedProcedure_CodeModule(*project, *component, *module, rows);
+                        AddUnusedProcedureRows(*reports.unusedProcedures, rows.get(), &projectName);
+                    });
+                if (calledFrom && ok)
+                    step(" - Updating 'Called From' field", [&] { ok = CalledFromWithPane(vbe, *component, *module); });
+                return ok;
+            });
+        }
+        if (!carryOn) {
+            reports.Discard();
+            return true;
+        }
+        PassReports::Show(reports.prefixes, " incorrect prefixes.");
+        PassReports::Show(reports.unusedVariables, " unused variables.");
+        PassReports::Show(reports.unusedProcedures, " unused procedures.");
+        SetDialogCaption(std::string(kCaption));
+        os::DoEvents();
+        return true;
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        reports.Discard();
+        vb::AppendSource(e, kModule, "Format_Project");
+        throw e;
+    }
+}
+
+bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool sort, bool lineNumbers, bool indent,
+                   bool variablePrefixes, bool unusedVariables, bool calledFrom, bool unusedProcedures,
+                   bool showProgress) {
+    try {
+        showProgress = showProgress && runProgress;
+        std::shared_ptr<vbide::VBComponent> component = vbe->SelectedVBComponent();
+        if (!component) vb::Raise(91);
+        auto module = component->CodeModule();
+        if (!module) vb::Raise(91);
+        auto project = vbe->ActiveVBProject();
+        if (!project) vb::Raise(91);
+        const std::string projectName = project->Name();
+        const long firstLine = module->CountOfDeclarationLines() + 1;
+        long lastLine = module->CountOfLines();
+        // nothing after the declarations: nothing to do
+        if (firstLine > lastLine) return false;
+        os::DoEvents();
+        if (IsNonCodeComponent(*component)) return true;
+        const std::string name = component->Name();
+        if (!No_Code_Change_Selected(comments, sort, lineNumbers, indent, calledFrom) &&
+            IsComponentReadOnly(*component)) {
+            forms::MsgBox(ReadOnlyText(name), forms::vbOKOnly + forms::vbExclamation, "");
+            return true;
+        }
+        // the windows are shown once the module's changes stand; a failure closes them unshown
+        struct Pending {
+            std::vector<std::pair<std::shared_ptr<frmReport>, std::string>> windows;
+            ~Pending() {
+                for (auto& w : windows) vb::Quietly([&] { w.first->Release(); });
+            }
+        } pending;
+        auto& shown = pending.windows;
+        Atomically(*module, name, [&] {
+            bool ok = true;
+            StepRunner step(*component, showProgress, false);
+            auto report = [&](std::string_view key) { return PassReports::Open(vbe, key); };
+            if (indent && ok) step(" - Indenting Code", [&] { ok = modIndentCode::CodeIndentModuleLevel(*module); });
+            if (comments && ok) step(" - Formatting Comments", [&] { ok = Format_Comments(*module, firstLine, lastLine); });
+            if (lineNumbers && ok)
+                step(" - Line Numbers", [&] { ok = modVBIDEFunctions::Invert_LineNumbers_Mod(vbe, component); });
+            if (sort && ok) step(" - Sort Procedures", [&] { modSortProcedures::Do_Procedure_Sort(*module); });
+            if (variablePrefixes && ok)
+                step(" - Reporting on Variable Prefixes", [&] {
+                    PointIdeAt(vbe);
+                    std::unique_ptr<colDeclarations> rows;
+                    modVBIDEFunctions::ReportOnVariablePrefixes_CodeModule(*module, rows, projectName);
+                    auto window = report(ReportKeys::ModuVariablePrefixes);
+                    AddPrefixRows(*window, rows.get(), false);
+                    shown.emplace_back(window, " incorrect prefixes.");
+                });
+            if (unusedProcedures && ok && TakesProcedureReport(component->Type()))
+                step(" - Unused Procedures", [&] {
+                    PointIdeAt(vbe);
+                    std::unique_ptr<colDeclarations> rows;
+                    modVBIDEFunctions::ReportOnUnusedProcedure_CodeModule(*project, *component, *module, rows);
+                    auto window = report(ReportKeys::ModuUnusedProcedures);
+                    AddUnusedProcedureRows(*window, rows.get(), nullptr);
+                    shown.emplace_back(window, " unused procedures.");
+                });
+            if (unusedVariables && ok)
+                step(" - Unused Variables", [&] {
+                    PointIdeAt(vbe);
+                    std::unique_ptr<colDeclarations> rows;
+                    modVBIDEFunctions::ReportOnUnusedVariables_CodeModule(*module, rows, projectName);
+                    auto window = report(ReportKeys::ModuUnusedVariables);
+                    AddUnusedVariableRows(*window, rows.get(), false);
+                    shown.emplace_back(window, " unused variables.");
+                });
+            if (calledFrom && ok)
+                step(" - Updating Called From Header Field", [&] {
+                    PointIdeAt(vbe);
+                    ok = UpdateCalledFrom_CM(*module);
+                });
+            return ok;
+        });
+        for (auto& [window, count] : shown) PassReports::Show(window, count);
+        shown.clear();
+        forms::Screen().SetMousePointer(forms::vbDefault);
+        os::DoEvents();
+        return true;
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        vb::AppendSource(e, kModule, "Format_Module");
+        throw e;
+    }
+}
+
+}  // namespace modCodeMaintainance

@@ -1,0 +1,75 @@
+// Code Maintenance: the passes over one module or over every code file of the active project, and the
+// two code-changing operations of their own (comment formatting and the "Called From" header update).
+//
+// A pass runs the chosen operations in a fixed order and collects the three code reports into report
+// windows (frmReport). Each module's changes land together: the pass takes the module's text before
+// its steps, and when a step fails it puts that module back as it was and visits no further module.
+// Errors other than 380 go to the caller (the Code Maintenance dialog), which reports them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class frmProgress;
+class frmReport;
+
+namespace forms {
+class Form;
+}
+namespace vbide {
+class VBE;
+class VBComponent;
+class CodeModule;
+}  // namespace vbide
+
+namespace modCodeMaintainance {
+
+// Marks the comments of lines firstLine.. (the module's last line is never examined) with "'* " and
+// frames every block of two or more comment lines with banner lines ("'" + 66 comment characters).
+// Text inside string literals is never changed. False after the read-only messages, or after an
+// unexpected error that it has reported; True otherwise.
+bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine);
+
+// As many blanks as the text begins with.
+std::string Num_Of_Tabs(std::string_view text);
+
+// None of the five code-changing operations is on.
+bool No_Code_Change_Selected(bool comments, bool sort, bool lineNumbers, bool indent, bool calledFrom);
+
+// Rewrites the "Called From" field of every Sub and Function header of the module from a silent caller
+// search. False after an error, which it has reported.
+bool UpdateCalledFrom_CM(vbide::CodeModule& module);
+
+// The project pass over VBE.ActiveVBProject. False only when the person declined to go on at a
+// read-only file; True otherwise.
+bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool lineNumbers, bool indent,
+                    bool variablePrefixes, bool unusedVariables, bool calledFrom, bool unusedProcedures,
+                    bool showProgress);
+// The module pass over VBE.SelectedVBComponent. False when the module has nothing after its declarations.
+bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool sort, bool lineNumbers, bool indent,
+                   bool variablePrefixes, bool unusedVariables, bool calledFrom, bool unusedProcedures,
+                   bool showProgress);
+
+// The forms a run writes to: the Code Maintenance dialog (its caption follows the project pass) and
+// the progress form (also handed to the indenter). Null: none.
+void SetRunForms(forms::Form* dialog, frmProgress* progress);
+
+// The component should not be changed: one of its files is read-only, or source control holds it.
+bool IsComponentReadOnly(const vbide::VBComponent& component);
+// The component has a single file that is not source code (a resource file, a related document).
+bool IsNonCodeComponent(const vbide::VBComponent& component);
+
+// The report windows the passes have shown (and not yet closed).
+const std::vector<std::shared_ptr<frmReport>>& ReportWindows();
+// Unloads them all (the add-in disconnects).
+void CloseReportWindows();
+
+// Called after every step of a pass with the component and the step's label; what it raises fails the
+// step as an error of the step would (tests).
+using StepObserver = std::function<void(const vbide::VBComponent& component, std::string_view label)>;
+void SetStepObserver(StepObserver observer);
+
+}  // namespace modCodeMaintainance

@@ -1,0 +1,75 @@
+// The eight tasks of Code Maintenance, each once per target ("Project", "Module"), with the settings
+// value that holds each task's default check per target; and the filler of the task lists of the Code
+// Maintenance dialog and of its options dialog.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace forms {
+class ListView;
+}
+
+namespace CodeMaintenanceTasks {
+
+struct Task {
+    std::string_view words;          // the key is the target, a blank and these words
+    std::string_view caption;
+    std::string_view projectValue;   // the Options value of its default check, per target
+    std::string_view moduleValue;
+    bool required;                   // read without a default: the version defaults write it
+};
+
+inline constexpr std::array<Task, 8> kTasks{{
+    {"Indent Code", "Indent Code", "CMPIC109", "CMMIC104", true},
+    {"Comments", "Comments", "CMPFC105", "CMMFC100", true},
+    {"Sort Procedures", "Sort Procedures", "CMPSP108", "CMMSP103", true},
+    {"Invert LineNumbers", "Invert LineNumbers", "CMPLN107", "CMMLN102", true},
+    {"Variable Prefixes", "Report on Variable Prefixes", "dghdghfghdfg395srthrthgh", "ewqrqewrqwer421erewqr", false},
+    {"Unused Variables", "Report on Unused Variables", "ewrwerewrc420qwercqwr", "rfwerferfwerf423dferferf", false},
+    {"Update Called From", "Update 'Called From' Header Field", "erwtwertwr422ergtergtwer", "dsfgfdgf425dsgfesgf",
+     false},
+    {"Unused Procedures", "Report on Unused Procedures", "xsjbsfd456bvsbv", "gnfdv454sadfsdfs", false},
+}};
+
+inline constexpr std::string_view kProject = "Project";
+inline constexpr std::string_view kModule = "Module";
+inline constexpr std::string_view kDefaultTarget = "CMDT99";
+inline constexpr std::string_view kShowProgress = "sfdgsfdg624fdzgdfg";
+
+// "Project Indent Code", "Module Comments", ...
+std::string Key(std::string_view target, const Task& task);
+std::string_view ValueName(std::string_view target, const Task& task);
+
+// The look both dialogs give their task list: one column of check boxes, captions not editable.
+void DesignTaskList(forms::ListView& list, long left, long top, long width, long height);
+
+// Runs body; error 380 (a progress bar given a value past its maximum) is passed over.
+template <class F>
+void Ignoring380(F&& body);
+
+}  // namespace CodeMaintenanceTasks
+
+#include "platform/vb/Error.h"
+
+namespace CodeMaintenanceTasks {
+
+template <class F>
+void Ignoring380(F&& body) {
+    try {
+        body();
+    } catch (const vb::Error& e) {
+        if (e.Number != 380) throw;
+    }
+}
+
+}  // namespace CodeMaintenanceTasks
+
+namespace modGeneral {
+
+// Clears the list; for "Project" or "Module" adds the eight tasks of that target in order, each checked
+// as its stored default says. Errors are reported; the items added before one stay.
+void LoadOptionsIntoListview(forms::ListView& list, std::string_view target);
+
+}  // namespace modGeneral
