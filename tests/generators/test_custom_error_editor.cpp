@@ -203,6 +203,41 @@ TEST_F(CustomErrorEditor, OptionsStoreTheBoxOnOkOnlyAndKeepTheirSize) {
     EXPECT_TRUE(user.Exhausted());
 }
 
+TEST_F(CustomErrorEditor, LayoutFollowsTheSizeAboveItsMinimum) {
+    struct Seen {
+        long width, height, closeRight, closeBottom, frameRight, insertRight, listWidth, nameWidth;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&](forms::Form& f) {
+        auto& e = Editor(f);
+        seen.push_back({e.Width(), e.Height(), e.cmdClose.Left() + e.cmdClose.Width(),
+                        e.cmdClose.Top() + e.cmdClose.Height(), e.fraCode.Left() + e.fraCode.Width(),
+                        e.cmdAddElements.Left() + e.cmdAddElements.Width(), e.cboErrors.Width(), e.txtName.Width()});
+    };
+    Script()
+        .Call([&](forms::Form& f) { f.Move(0, 0, 10000, 8000); })
+        .Call(look)
+        .Call([&](forms::Form& f) { f.Move(0, 0, 5000, 4000); })
+        .Call(look)
+        .Click("cmdClose");
+    Open();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].width, 10000);
+    EXPECT_EQ(seen[0].height, 8000);
+    EXPECT_EQ(seen[1].width, 7905);
+    EXPECT_EQ(seen[1].height, 6195);
+    for (const auto& s : seen) {
+        SCOPED_TRACE(s.width);
+        const long client = s.width - 120;
+        EXPECT_EQ(s.closeRight, client - 120);
+        EXPECT_EQ(s.closeBottom, s.height - 405 - 120);
+        EXPECT_EQ(s.frameRight, client - 120);
+        EXPECT_EQ(s.insertRight, s.frameRight - 120 - 120);
+        EXPECT_EQ(s.listWidth, s.nameWidth);
+    }
+    EXPECT_GT(seen[0].listWidth, seen[1].listWidth);
+}
+
 TEST_F(CustomErrorEditor, DisconnectionClosesAnOpenEditor) {
     bool closed = false;
     Script().Call([&](forms::Form& f) {
