@@ -4,7 +4,10 @@
 //   unused-procedure report on every module and one List My Callers search; twice the lines should take
 //   at most 2.2 times as long;
 // - BM_ListMyCallersOnce: one search for mod0's Proc0_0, which every module calls, once the index is
-//   built (target: under 50 ms at 1,000,000 lines).
+//   built (target: under 50 ms at 1,000,000 lines);
+// - BM_CodeMaintenanceProjectPass: the project pass with comment formatting, the Called From update and
+//   the three reports, on a fresh copy of the project each time; twice the lines should take at most
+//   2.2 times as long.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "ide/colDeclarations.h"
 #include "maintenance/CallerIndex.h"
 #include "maintenance/frmReport.h"
+#include "maintenance/modCodeMaintainance.h"
 #include "maintenance/modVBIDEFunctionsCallers.h"
 #include "maintenance/modVBIDEFunctionsReports.h"
 #include "platform/registry/Registry.h"
@@ -109,6 +113,44 @@ void BM_ListMyCallersOnce(benchmark::State& state) {
     state.counters["callers"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_ListMyCallersOnce)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The project pass changes the code: each iteration opens its own copy of the generated project.
+void BM_CodeMaintenanceProjectPass(benchmark::State& state) {
+    CallerIndex::Clear();
+    modVBIDEFunctions::CloseListMyCallers();
+    registry::UseStore(registry::OpenStore(":memory:"));
+    modGeneral::CreateDefaultSettings();
+    vb::SetReporter([](const vb::Error&) {});
+    const fs::path dir = fs::temp_directory_path() /
+                         ("qp-bench-maintenance-pass-" + std::to_string(::getpid()) + "-" + std::to_string(state.range(0)));
+    vb6_corpus::Shape shape;
+    shape.components = static_cast<int>(state.range(0));
+    shape.proceduresPerComponent = 40;
+    shape.calls = true;
+    long lines = 0;
+    const std::string vbp = vb6_corpus::Generate(dir, shape, lines);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CallerIndex::Clear();
+        auto vbe = vbide::VBE::Create();
+        vbe->Open(vbp);
+        state.ResumeTiming();
+        modCodeMaintainance::Format_Project(vbe, true, false, false, true, true, true, true, false);
+        state.PauseTiming();
+        modCodeMaintainance::CloseReportWindows();
+        modVBIDEFunctions::CloseListMyCallers();
+        globals::VBEInstance.reset();
+        state.ResumeTiming();
+    }
+    fs::remove_all(dir);
+    state.counters["lines"] = static_cast<double>(lines);
+    state.SetComplexityN(lines);
+}
+BENCHMARK(BM_CodeMaintenanceProjectPass)
+    ->Arg(30)
+    ->Arg(60)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

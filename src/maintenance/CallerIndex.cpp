@@ -128,6 +128,14 @@ std::vector<Hit> WholeWordHits(const vbide::CodeModule& module, std::string_view
     return out;
 }
 
+bool MayHold(const vbide::CodeModule& module, std::string_view target) {
+    if (target.empty()) return false;
+    const std::string_view key = KeyWord(target);
+    if (key.empty()) return true;
+    const Entry& entry = EntryOf(module);
+    return entry.words.find(key) != entry.words.end();
+}
+
 void Prepare(const vbide::CodeModule& module) { EntryOf(module); }
 
 void Clear() { Entries().clear(); }

@@ -26,6 +26,10 @@ struct Hit {
 // The target may hold other characters than identifier ones ("frmMain.DoWork").
 std::vector<Hit> WholeWordHits(const vbide::CodeModule& module, std::string_view target);
 
+// Whether some line of the module may hold the target as a whole word: a search can pass over a module
+// for which this is false without reading it.
+bool MayHold(const vbide::CodeModule& module, std::string_view target);
+
 // Builds (or refreshes) the module's entry now.
 void Prepare(const vbide::CodeModule& module);
 // Forgets every entry (tests, and the add-in when it disconnects).

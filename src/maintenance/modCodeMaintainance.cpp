@@ -362,18 +362,14 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& module) {
         long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
         pane->GetSelection(startLine, startColumn, endLine, endColumn);
         auto component = module.Parent();
-        // the member list is a snapshot: each header rewrite moves the lines below it, so every
-        // procedure is found again by name
+        // a header rewrite can move the lines below it: each procedure's title is found again by name
         std::vector<std::string> procedures;
         for (const auto& member : *module.Members())
             if (member->Type() == vbide::vbext_mt_Method && member->CodeLocation() > module.CountOfDeclarationLines())
                 procedures.push_back(member->Name());
         auto self = module.shared_from_this();
         for (const auto& name : procedures) {
-            long location = 0;
-            for (const auto& member : *module.Members())
-                if (member->Type() == vbide::vbext_mt_Method && member->Name() == name) location = member->CodeLocation();
-            if (location <= module.CountOfDeclarationLines()) continue;
+            const long location = module.ProcBodyLine(name, vbide::vbext_pk_Proc);
             const long first = modGeneral::GetProcedureRealStartLine(module, location, false);
             pane->SetSelection(first, 1, first, 1);
             if (auto report = modVBIDEFunctions::ListMyCallers(component, false, self))

@@ -280,6 +280,11 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
                     if (!IsSearchedType(c->Type())) continue;
                     auto C = c->CodeModule();
                     if (!C) continue;
+                    // a module that holds the name nowhere is not scanned (a project pass asks once per
+                    // procedure)
+                    if (!CallerIndex::MayHold(*C, procName) &&
+                        !(isForm && CallerIndex::MayHold(*C, formPrefix + procName)))
+                        continue;
                     if (activeOne && C->Name() == modName) {
                         FindCallers(*activeProject, own, procName, isObject, modName, true, true, &none);
                         continue;
