@@ -1,6 +1,7 @@
 #include "platform/forms/CommonControls.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/forms/ControlConstructors.h"
 #include "platform/forms/Text.h"
@@ -838,10 +839,12 @@ bool SSTab::DefaultKeyDown(int keyCode, int shift) {
 MSFlexGrid::MSFlexGrid(Form& form, std::string name, long index) : Control(form, std::move(name), index) {
     CreateWindowFor("MSFlexGridWndClass");
     cells_.assign(2, std::vector<std::string>(2));
+    backColors_.resize(2);
 }
 MSFlexGrid::MSFlexGrid(Control& container, std::string name, long index) : Control(container, std::move(name), index) {
     CreateWindowFor("MSFlexGridWndClass");
     cells_.assign(2, std::vector<std::string>(2));
+    backColors_.resize(2);
 }
 void MSFlexGrid::CheckCell(long row, long col) const {
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_) vb::Raise(381, {}, "Subscript out of range");
@@ -852,6 +855,7 @@ void MSFlexGrid::SetRows(long v) {
     if (v < 0 || v < fixedRows_) vb::Raise(30009, {}, "Invalid Row value");
     rows_ = v;
     cells_.resize(static_cast<std::size_t>(v), std::vector<std::string>(static_cast<std::size_t>(cols_)));
+    backColors_.resize(static_cast<std::size_t>(v));
     row_ = std::min(row_, std::max(0L, v - 1));
 }
 long MSFlexGrid::Cols() const { Touch(); return cols_; }
@@ -954,6 +958,8 @@ void MSFlexGrid::AddItem(std::string_view item, long index) {
     auto parts = vb::Split(item, "\t");
     for (std::size_t c = 0; c < row.size() && c < parts.size(); ++c) row[c] = parts[c];
     cells_.insert(cells_.begin() + index, std::move(row));
+    backColors_.resize(cells_.size() - 1);
+    backColors_.insert(backColors_.begin() + index, std::vector<long>{});
     ++rows_;
 }
 void MSFlexGrid::RemoveItem(long index) {
@@ -961,6 +967,8 @@ void MSFlexGrid::RemoveItem(long index) {
     if (index < 0 || index >= rows_) vb::Raise(30009, {}, "Invalid Row value");
     if (rows_ - 1 < fixedRows_ || rows_ == 1) vb::Raise(30015, {}, "Cannot remove last non-fixed row");
     cells_.erase(cells_.begin() + index);
+    backColors_.resize(cells_.size() + 1);
+    backColors_.erase(backColors_.begin() + index);
     --rows_;
     row_ = std::min(row_, rows_ - 1);
 }
@@ -968,6 +976,7 @@ void MSFlexGrid::Clear() {
     Touch();
     for (auto& r : cells_)
         for (auto& c : r) c.clear();
+    for (auto& r : backColors_) r.clear();
 }
 bool MSFlexGrid::MergeCol(long col) const {
     Touch();
@@ -986,12 +995,40 @@ void MSFlexGrid::SetMergeCells(int v) {
     if (v < flexMergeNever || v > flexMergeRestrictAll) vb::Raise(380, {}, "Invalid property value");
     mergeCells_ = v;
 }
+bool MSFlexGrid::MergedWithAbove(long row, long col) const {
+    Touch();
+    CheckCell(row, col);
+    if (mergeCells_ == flexMergeNever || row <= fixedRows_ || !MergeCol(col)) return false;
+    const std::string& text = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    if (text.empty() || text != cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col)]) return false;
+    // The restricted modes merge a cell only where the cells to its left merge as well.
+    const bool restricted = mergeCells_ == flexMergeRestrictColumns || mergeCells_ == flexMergeRestrictAll;
+    return !restricted || col == 0 || MergedWithAbove(row, col - 1);
+}
+long MSFlexGrid::CellBackColor() const {
+    Touch();
+    CheckCell(row_, col_);
+    const auto& colors = backColors_[static_cast<std::size_t>(row_)];
+    return static_cast<std::size_t>(col_) < colors.size() ? colors[static_cast<std::size_t>(col_)] : 0;
+}
+void MSFlexGrid::SetCellBackColor(long v) {
+    Touch();
+    CheckCell(row_, col_);
+    auto& colors = backColors_[static_cast<std::size_t>(row_)];
+    if (colors.size() <= static_cast<std::size_t>(col_)) colors.resize(static_cast<std::size_t>(col_) + 1);
+    colors[static_cast<std::size_t>(col_)] = v;
+}
+void MSFlexGrid::Press() {
+    const int left = 1;
+    Raise(MouseDown, left, 0, 0.0F, 0.0F);
+}
 void MSFlexGrid::UserChoose(std::string_view cell) {
     auto parts = vb::Split(cell, ",");
     if (parts.size() != 2) vb::Raise(5, {}, Parent().Name() + "." + Name() + ": a cell is chosen as \"row,col\"");
     long r = vb::CLng(vb::Trim(parts[0])), c = vb::CLng(vb::Trim(parts[1]));
     CheckCell(r, c);
     if (!BeginUserAction()) return;
+    Press();
     bool moved = r != row_ || c != col_;
     if (moved) Raise(LeaveCell);
     row_ = rowSel_ = r;
@@ -1000,15 +1037,32 @@ void MSFlexGrid::UserChoose(std::string_view cell) {
         Raise(EnterCell);
         Raise(RowColChange);
     }
+    Raise(MouseUp, 1, 0, 0.0F, 0.0F);
+    Raise(Click);
+}
+void MSFlexGrid::UserClick() {
+    if (!BeginUserAction()) return;
+    Press();
+    Raise(MouseUp, 1, 0, 0.0F, 0.0F);
     Raise(Click);
 }
 std::string MSFlexGrid::RenderValue() const {
     std::string out;
-    bool first = true;
-    for (const auto& r : cells_) {
-        if (!first) out += "|";
-        first = false;
-        out += vb::Join(r, "\t");
+    for (long r = 0; r < rows_; ++r) {
+        if (r > 0) out += "|";
+        const auto& colors = backColors_[static_cast<std::size_t>(r)];
+        for (long c = 0; c < cols_; ++c) {
+            if (c > 0) out += "\t";
+            if (!MergedWithAbove(r, c)) out += cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            const long color = static_cast<std::size_t>(c) < colors.size() ? colors[static_cast<std::size_t>(c)] : 0;
+            if (color != 0) {
+                // OLE colours are BGR.
+                char text[16];
+                std::snprintf(text, sizeof text, "{#%02lX%02lX%02lX}", color & 0xFF, (color >> 8) & 0xFF,
+                              (color >> 16) & 0xFF);
+                out += text;
+            }
+        }
     }
     return out;
 }

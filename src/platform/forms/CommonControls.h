@@ -652,27 +652,41 @@ public:
     void RemoveItem(long index);
     void Clear();  // empties every cell, keeps the size
     // Which columns may show a run of equal cells in consecutive rows as one cell, and when the grid
-    // does so (MergeCells: flexMergeNever ... flexMergeRestrictAll). Drawing keeps every cell apart; the
-    // settings are kept for the code that reads them back. A column out of range raises 381.
+    // does so (MergeCells: flexMergeNever ... flexMergeRestrictAll). The rendering shows a merged run's
+    // text once, in its first row (see RenderValue). A column out of range raises 381.
     bool MergeCol(long col) const;
     void SetMergeCol(long col, bool v);
     int MergeCells() const;
     void SetMergeCells(int v);  // outside 0..4 raises 380
+    // Whether the rendering shows the cell as part of the merged run above it.
+    bool MergedWithAbove(long row, long col) const;
+    // The back colour of the current cell (0 when none was set: the grid's own colour shows).
+    long CellBackColor() const;
+    void SetCellBackColor(long v);
 
     std::function<void()> RowColChange;
     std::function<void()> SelChange;
     std::function<void()> EnterCell;
     std::function<void()> LeaveCell;
 
+    // A press of the mouse button on a cell: MouseDown (with the selection as it is at the press), the
+    // move to the cell (EnterCell, RowColChange), MouseUp, Click.
     void UserChoose(std::string_view cell) override;  // "row,col"
+    // A click on the current cell: MouseDown, MouseUp, Click.
+    void UserClick() override;
+    // Rows separated by "|", cells by TAB; a cell merged with the one above is rendered empty, and a
+    // cell with a back colour of its own is followed by "{#RRGGBB}".
     std::string RenderValue() const override;
 
 private:
     void CheckCell(long row, long col) const;
+    void Press();
     long rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
     long row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1, topRow_ = 1;
     bool redraw_ = true;
     std::vector<std::vector<std::string>> cells_;
+    // Per row the cells' own back colours (an empty row, or 0 for a cell: none set).
+    std::vector<std::vector<long>> backColors_;
     std::map<long, long> colWidth_, rowHeight_;
     std::map<long, int> colAlignment_;
     std::map<long, bool> mergeCol_;

@@ -237,6 +237,63 @@ TEST(MSFlexGrid, MergeColumnsAreKeptPerColumnAndDroppedWithTheirColumn) {
     EXPECT_EQ(ErrorOf([&] { f.grid.SetMergeCells(5); }), 380);
 }
 
+TEST(MSFlexGrid, MergedRunsRenderTheirTextOnceAndRestrictedModesFollowTheLeftColumns) {
+    frmLists f;
+    f.grid.SetRows(1);
+    f.grid.SetCols(3);
+    f.grid.SetFixedCols(0);
+    for (const char* row : {"P\tA\tx", "P\tA\tx", "P\tB\tx", "Q\tB\tx"}) f.grid.AddItem(row);
+    f.grid.SetMergeCol(0, true);
+    f.grid.SetMergeCol(1, true);
+    EXPECT_EQ(f.grid.RenderValue(), "\t\t|P\tA\tx|P\tA\tx|P\tB\tx|Q\tB\tx");  // MergeCells never
+    f.grid.SetMergeCells(flexMergeFree);
+    EXPECT_EQ(f.grid.RenderValue(), "\t\t|P\tA\tx|\t\tx|\tB\tx|Q\t\tx");
+    f.grid.SetMergeCells(flexMergeRestrictColumns);  // B of row 4 is another project's
+    EXPECT_EQ(f.grid.RenderValue(), "\t\t|P\tA\tx|\t\tx|\tB\tx|Q\tB\tx");
+    EXPECT_FALSE(f.grid.MergedWithAbove(1, 0));  // the heading row never merges with a result
+}
+
+TEST(MSFlexGrid, CellBackColourBelongsToItsCellAndGoesWithClear) {
+    frmLists f;
+    f.grid.SetRows(1);
+    f.grid.SetCols(2);
+    f.grid.AddItem("a\tb");
+    f.grid.AddItem("c\td");
+    f.grid.SetRow(2);
+    f.grid.SetCol(1);
+    EXPECT_EQ(f.grid.CellBackColor(), 0);
+    f.grid.SetCellBackColor(0x1728FF);
+    f.grid.AddItem("new\tfirst", 1);  // the colour moves with its row
+    f.grid.SetRow(3);
+    EXPECT_EQ(f.grid.CellBackColor(), 0x1728FF);
+    EXPECT_EQ(f.grid.RenderValue(), "\t|new\tfirst|a\tb|c\td{#FF2817}");
+    f.grid.RemoveItem(1);
+    f.grid.SetRow(2);
+    EXPECT_EQ(f.grid.CellBackColor(), 0x1728FF);
+    f.grid.Clear();
+    EXPECT_EQ(f.grid.CellBackColor(), 0);
+}
+
+TEST(MSFlexGrid, APressRaisesMouseDownWithTheSelectionBeforeItMoves) {
+    frmLists f;
+    f.Show();
+    f.grid.SetRows(1);
+    f.grid.SetCols(4);
+    f.grid.AddItem("a\tb\tc\td");
+    f.grid.AddItem("e\tf\tg\th");
+    std::vector<std::string> events;
+    f.grid.MouseDown = [&](int button, int, float, float) {
+        events.push_back("down " + std::to_string(button) + " colsel " + std::to_string(f.grid.ColSel()));
+    };
+    f.grid.EnterCell = [&] { events.push_back("enter " + std::to_string(f.grid.Row())); };
+    f.grid.Click = [&] { events.push_back("click"); };
+    f.grid.DblClick = [&] { events.push_back("dblclick"); };
+    f.grid.UserChoose("2,3");
+    f.grid.UserDblClick();
+    EXPECT_EQ(events, (std::vector<std::string>{"down 1 colsel 1", "enter 2", "click", "down 1 colsel 3", "click",
+                                                "dblclick"}));
+}
+
 TEST(Timer, FiresOnTheSessionClockWhileTheFormIsLoadedAndEnabled) {
     frmLists f;
     int ticks = 0;
