@@ -1,9 +1,12 @@
 #include "standards/Tools.h"
 
 #include "host/ToolEntryPoints.h"
+#include "standards/modSearch.h"
 
 namespace standards {
 
-void RegisterTools() {}
+void RegisterTools() {
+    modSearch::RegisterSearch();
+}
 
 }  // namespace standards

@@ -1,0 +1,253 @@
+// The search: find mode with its context lines, comments, trimming and limit; the regular-expression
+// mode; scopes and columns; Cancel; the errors it reports.
+#include "SearchFixture.h"
+
+#include "platform/regex/RegExp.h"
+
+namespace searchtest {
+namespace {
+
+class FindMode : public SearchTest {};
+
+TEST_F(FindMode, ContextLinesOfNeighbouringMatchesAreListedAgain) {
+    SetOption(modSearch::kLinesAbove, "1");
+    SetOption(modSearch::kLinesBelow, "1");
+    frmSearch& f = Search("Total", CurrentModule);
+    // Matches on 7, 12 and 13: each with the line above and below, 12 and 13 overlapping.
+    EXPECT_EQ(Lines(f), (Rows{"modAlpha:6", "modAlpha:7", "modAlpha:8", "modAlpha:11", "modAlpha:12", "modAlpha:13",
+                              "modAlpha:12", "modAlpha:13", "modAlpha:14"}));
+    EXPECT_EQ(RowCount(f), "9 Row(s) Returned");
+}
+
+TEST_F(FindMode, ContextStopsAtTheModulesEnds) {
+    SetOption(modSearch::kLinesAbove, "2");
+    SetOption(modSearch::kLinesBelow, "3");
+    EXPECT_EQ(Lines(Search("Option Explicit", CurrentModule)),
+              (Rows{"modAlpha:1", "modAlpha:2", "modAlpha:3", "modAlpha:4"}));
+    EXPECT_EQ(Lines(Search("End Function", CurrentModule)), (Rows{"modAlpha:12", "modAlpha:13", "modAlpha:14"}));
+}
+
+TEST_F(FindMode, AMissingOrNonNumericContextCountListsNoContextAndKeepsSearching) {
+    for (const char* stored : {"", "x", "99999999999"}) {
+        SCOPED_TRACE(stored);
+        if (*stored)
+            SetOption(modSearch::kLinesAbove, stored), SetOption(modSearch::kLinesBelow, stored);
+        else
+            DeleteOption(modSearch::kLinesAbove), DeleteOption(modSearch::kLinesBelow);
+        EXPECT_EQ(Lines(Search("Total", CurrentModule)), (Rows{"modAlpha:7", "modAlpha:12", "modAlpha:13"}));
+        host::tools::Close(modConnect::tool::Search);
+    }
+    EXPECT_TRUE(errors.errors.empty());
+}
+
+TEST_F(FindMode, ALineIsListedOnceHoweverOftenItMatches) {
+    // Line 6 holds mlngCount twice and lngCount three times.
+    EXPECT_EQ(Lines(Search("lngCount", CurrentModule)),
+              (Rows{"modAlpha:3", "modAlpha:5", "modAlpha:6", "modAlpha:7"}));
+}
+
+TEST_F(FindMode, LeadingAndTrailingBlanksOfTheFindTextTakePart) {
+    // Line 13 ends in "= Total", without a blank after it.
+    EXPECT_EQ(Lines(Search(" Total ", CurrentModule)), (Rows{"modAlpha:7"}));
+}
+
+TEST_F(FindMode, IgnoreCommentsDropsMatchesOnlyInTheCommentOrTheFirstString) {
+    frmSearch& f = Launch();
+    f.chkPattern.SetValue(0);
+    f.chkIgnoreComments.SetValue(1);
+    f.cboScope.SetListIndex(CurrentModule);
+    f.txtFind.SetText("Count");
+    f.cmdSearch.UserClick();
+    // 8 has it only in "Count", 9 only in its comment.
+    EXPECT_EQ(Lines(f), (Rows{"modAlpha:3", "modAlpha:5", "modAlpha:6", "modAlpha:7"}));
+}
+
+TEST_F(FindMode, LeftTrimRemovesLeadingSpacesOfTheCodeOnly) {
+    frmSearch& plain = Search("mlngCount =", CurrentModule);
+    ASSERT_EQ(plain.grdResult.Rows(), 2);
+    EXPECT_EQ(plain.grdResult.TextMatrix(1, 4), "    mlngCount = mlngCount + lngCount");
+    host::tools::Close(modConnect::tool::Search);
+    SetOption(modSearch::kLeftTrim, "1");
+    frmSearch& trimmed = Search("mlngCount =", CurrentModule);
+    EXPECT_EQ(trimmed.grdResult.TextMatrix(1, 4), "mlngCount = mlngCount + lngCount");
+}
+
+TEST_F(FindMode, ACodeLineWithATabStaysInTheCodeColumn) {
+    frmSearch& f = Search("GetTotal =", CurrentModule);
+    ASSERT_EQ(f.grdResult.Rows(), 2);
+    EXPECT_EQ(f.grdResult.TextMatrix(1, 2), "GetTotal");
+    EXPECT_EQ(f.grdResult.TextMatrix(1, 4), "\tGetTotal = Total");
+}
+
+TEST_F(FindMode, PatternSearchUsesTheIdesWildcards) {
+    EXPECT_EQ(Lines(Search("Total = *Count", CurrentModule, true)), (Rows{"modAlpha:7"}));
+}
+
+TEST_F(FindMode, ALimitListsThatManyMatchingLinesAndSearchesNoFurtherModule) {
+    SetOption(modSearch::kLimitResults, "1");
+    SetOption(modSearch::kMaxResults, "3");
+    SetOption(modSearch::kLinesAbove, "1");
+    SetOption(modSearch::kLinesBelow, "1");
+    // Count is on lines 3, 5, 6, 7, 8, 9 of modAlpha and in clsBeta and modGamma.
+    frmSearch& f = Search("Count", ProjectGroup);
+    EXPECT_EQ(Lines(f), (Rows{"modAlpha:2", "modAlpha:3", "modAlpha:4", "modAlpha:4", "modAlpha:5", "modAlpha:6",
+                              "modAlpha:5", "modAlpha:6"}));
+    host::tools::Close(modConnect::tool::Search);
+    SetOption(modSearch::kMaxResults, "0");
+    EXPECT_EQ(Lines(Search("Count", ProjectGroup)), Rows{});
+    host::tools::Close(modConnect::tool::Search);
+    EXPECT_EQ(Lines(Search("Count", ProjectGroup, false, true)), Rows{});
+}
+
+class Scopes : public SearchTest {};
+
+TEST_F(Scopes, EachScopeSearchesItsModulesAndShowsItsColumns) {
+    struct Case {
+        long scope;
+        Rows rows;
+        bool projectShown, moduleShown;
+    };
+    const Case cases[] = {
+        {CurrentModule, {"modAlpha:3", "modAlpha:6"}, false, false},
+        {Project, {"modAlpha:3", "modAlpha:6", "clsBeta:3", "clsBeta:6"}, false, true},
+        {ProjectGroup, {"modAlpha:3", "modAlpha:6", "clsBeta:3", "clsBeta:6"}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scope);
+        frmSearch& f = Search("mlngCount", c.scope);
+        EXPECT_EQ(Lines(f), c.rows);
+        EXPECT_EQ(f.grdResult.ColWidth(0) > 1, c.projectShown);
+        EXPECT_EQ(f.grdResult.ColWidth(1) > 1, c.moduleShown);
+        EXPECT_EQ(f.grdResult.TextMatrix(0, 0), c.projectShown ? "Project" : "");
+        EXPECT_EQ(f.grdResult.MergeCol(1), c.moduleShown);
+        EXPECT_EQ(f.grdResult.TextMatrix(0, 4), "Code");
+        EXPECT_FALSE(f.grdResult.MergeCol(4));
+        host::tools::Close(modConnect::tool::Search);
+    }
+}
+
+TEST_F(Scopes, ProjectGroupSearchesEveryProjectAndCaptionsTheWindowWhileItRuns) {
+    std::vector<std::string> captions;
+    frmSearch& f = Launch();
+    f.chkPattern.SetValue(0);
+    f.cboScope.SetListIndex(ProjectGroup);
+    f.txtFind.SetText("ShowCount");
+    // Every Find turns the message loop once: the caption is read there.
+    std::function<void()> record = [&] {
+        captions.push_back(f.Caption());
+        if (captions.size() < 100) os::Post(record);
+    };
+    os::Post(record);
+    f.cmdSearch.UserClick();
+    ASSERT_EQ(f.grdResult.Rows(), 2);
+    EXPECT_EQ(f.grdResult.TextMatrix(1, 0), "Gamma");
+    EXPECT_EQ(f.grdResult.TextMatrix(1, 2), "ShowCount");
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Searching Gamma - modGamma"), captions.end());
+    EXPECT_EQ(f.Caption(), "Search Project Group");
+}
+
+class RegExpMode : public SearchTest {};
+
+TEST_F(RegExpMode, ListsEveryMatchingLineWhateverTheLimitAndContext) {
+    SetOption(modSearch::kLimitResults, "1");
+    SetOption(modSearch::kMaxResults, "1");
+    SetOption(modSearch::kLinesAbove, "2");
+    SetOption(modSearch::kLeftTrim, "1");
+    frmSearch& f = Search(R"(^\s+(m?lng)?count\b)", Project, false, true);
+    // Letter case is ignored without Match Case; comments count; the code is not trimmed.
+    EXPECT_EQ(Lines(f), (Rows{"modAlpha:6", "clsBeta:6"}));
+    EXPECT_EQ(f.grdResult.TextMatrix(2, 4), "    Count = mlngCount");
+    EXPECT_EQ(RowCount(f), "2 Row(s) Returned");
+}
+
+TEST_F(RegExpMode, MatchCaseKeepsLetterCase) {
+    frmSearch& f = Launch();
+    f.chkPattern.SetValue(0);
+    f.chkRegExp.SetValue(1);
+    f.chkMatchCase.SetValue(1);
+    f.cboScope.SetListIndex(CurrentModule);
+    f.txtFind.SetText("total");
+    f.cmdSearch.UserClick();
+    EXPECT_EQ(Lines(f), Rows{});
+}
+
+TEST_F(RegExpMode, AnInvalidPatternIsReportedOnceAndEndsTheSearch) {
+    frmSearch& f = Search("(", Project, false, true);
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_EQ(errors.errors[0].Number, 5017);
+    EXPECT_EQ(errors.errors[0].Description, "Syntax error in regular expression");
+    EXPECT_TRUE(errors.errors[0].Source.ends_with(".frmSearch.FindInModule")) << errors.errors[0].Source;
+    EXPECT_EQ(f.grdResult.Rows(), 1);
+    EXPECT_EQ(RowCount(f), "0 Row(s) Returned");
+    EXPECT_FALSE(f.mblnStop);
+    EXPECT_FALSE(f.mblnSearching);
+}
+
+TEST_F(RegExpMode, APatternThatRunsIntoTheMatchersBoundsIsReportedOnceAndKeepsTheRowsFound) {
+    // modAlpha's lines match before the catastrophic alternative is tried on clsBeta's long line.
+    auto beta = alpha->VBComponents()->Item("clsBeta")->CodeModule();
+    beta->InsertLines(1, "' " + std::string(40, 'a') + "!");
+    frmSearch& f = Search("^Option|^' (a+)+$", ProjectGroup, false, true);
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_EQ(errors.errors[0].Number, regex::kLimitError);
+    EXPECT_EQ(Lines(f), (Rows{"modAlpha:1"}));
+    EXPECT_EQ(RowCount(f), "1 Row(s) Returned");
+}
+
+class Cancel : public SearchTest {};
+
+TEST_F(Cancel, CancelAfterTheSecondFindKeepsTheRowsFoundSoFar) {
+    frmSearch& f = Launch();
+    f.chkPattern.SetValue(0);
+    f.cboScope.SetListIndex(ProjectGroup);
+    f.txtFind.SetText("Count");
+    // The first Find's message-loop turn queues the click; the second's delivers it.
+    os::Post([&] { os::Post([&] { f.cmdClose.UserClick(); }); });
+    f.cmdSearch.UserClick();
+    EXPECT_EQ(Lines(f), (Rows{"modAlpha:3", "modAlpha:5"}));
+    EXPECT_EQ(RowCount(f), "2 Row(s) Returned");
+    EXPECT_FALSE(f.mblnStop);
+    EXPECT_FALSE(f.mblnSearching);
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_EQ(f.cmdClose.Caption(), "&Close");
+    f.cmdClose.UserClick();  // idle: closes
+    EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST_F(Cancel, ASearchPressedWhileOneRunsIsIgnored) {
+    frmSearch& f = Launch();
+    f.chkPattern.SetValue(0);
+    f.cboScope.SetListIndex(CurrentModule);
+    f.txtFind.SetText("Total");
+    os::Post([&] { f.cmdSearch.UserClick(); });
+    f.cmdSearch.UserClick();
+    EXPECT_EQ(Lines(f), (Rows{"modAlpha:7", "modAlpha:12", "modAlpha:13"}));
+}
+
+class Blank : public SearchTest {};
+
+TEST_F(Blank, ABlankFindTextIsReportedAndLeavesTheWindowIdle) {
+    user.AnswerMsgBox(forms::vbOK);
+    frmSearch& f = Search("   ", CurrentModule);
+    const auto& boxes = forms::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Prompt, "Enter some text to search for!");
+    EXPECT_EQ(boxes[0].Icon(), forms::vbExclamation);
+    EXPECT_EQ(boxes[0].Title, f.Caption());
+    EXPECT_FALSE(f.mblnSearching);
+    EXPECT_EQ(f.cmdClose.Caption(), "&Close");
+}
+
+TEST_F(Blank, TheHistoryKeepsEachTextOnceWithoutRegardToCaseOrBlanks) {
+    frmSearch& f = Launch();
+    for (const char* text : {"Total", " total ", "Count", "TOTAL"}) {
+        f.txtFind.SetText(text);
+        f.cmdSearch_Click();
+    }
+    ASSERT_EQ(f.cboFindWhat.ListCount(), 2);
+    EXPECT_EQ(f.cboFindWhat.List(0), "Total");
+    EXPECT_EQ(f.cboFindWhat.List(1), "Count");
+}
+
+}  // namespace
+}  // namespace searchtest
