@@ -74,6 +74,7 @@ frmSearch::frmSearch() : Form("frmSearch") {
         txtCover.SetBackColor(0x00808080);
         txtCover.SetTabStop(false);
         txtCover.Move(45, 1710, 9270, 3180);
+        StatusBar1.AllPanels().Clear();
         StatusBar1.AllPanels().Add(-1, "RowCount");
         mnuFile.SetCaption("&File");
         mnuFileOptions.SetCaption("&Options");

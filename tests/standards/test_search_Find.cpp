@@ -133,12 +133,16 @@ TEST_F(Scopes, ProjectGroupSearchesEveryProjectAndCaptionsTheWindowWhileItRuns) 
     f.cboScope.SetListIndex(ProjectGroup);
     f.txtFind.SetText("ShowCount");
     // Every Find turns the message loop once: the caption is read there.
+    bool searched = false;
     std::function<void()> record = [&] {
+        if (searched) return;
         captions.push_back(f.Caption());
-        if (captions.size() < 100) os::Post(record);
+        os::Post(record);
     };
     os::Post(record);
     f.cmdSearch.UserClick();
+    searched = true;
+    os::DoEvents();
     ASSERT_EQ(f.grdResult.Rows(), 2);
     EXPECT_EQ(f.grdResult.TextMatrix(1, 0), "Gamma");
     EXPECT_EQ(f.grdResult.TextMatrix(1, 2), "ShowCount");
@@ -228,7 +232,11 @@ class Blank : public SearchTest {};
 
 TEST_F(Blank, ABlankFindTextIsReportedAndLeavesTheWindowIdle) {
     user.AnswerMsgBox(forms::vbOK);
-    frmSearch& f = Search("   ", CurrentModule);
+    frmSearch& f = Launch();
+    f.txtFind.SetText("   ");
+    EXPECT_FALSE(f.cmdSearch.Enabled());
+    f.txtFind.SetFocus();
+    f.PressKey(13);  // Enter in the find box searches whether or not the button is enabled
     const auto& boxes = forms::ShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Prompt, "Enter some text to search for!");

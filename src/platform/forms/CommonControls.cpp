@@ -1001,9 +1001,14 @@ bool MSFlexGrid::MergedWithAbove(long row, long col) const {
     if (mergeCells_ == flexMergeNever || row <= fixedRows_ || !MergeCol(col)) return false;
     const std::string& text = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
     if (text.empty() || text != cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col)]) return false;
-    // The restricted modes merge a cell only where the cells to its left merge as well.
+    // The restricted modes merge a cell only where the row's cells to its left hold the texts of the row
+    // above as well (so a procedure's name merges only within one module of one project, whether or not
+    // those columns merge or show).
     const bool restricted = mergeCells_ == flexMergeRestrictColumns || mergeCells_ == flexMergeRestrictAll;
-    return !restricted || col == 0 || MergedWithAbove(row, col - 1);
+    if (!restricted) return true;
+    const auto& here = cells_[static_cast<std::size_t>(row)];
+    const auto& above = cells_[static_cast<std::size_t>(row - 1)];
+    return std::equal(here.begin(), here.begin() + col, above.begin());
 }
 long MSFlexGrid::CellBackColor() const {
     Touch();

@@ -652,8 +652,9 @@ public:
     void RemoveItem(long index);
     void Clear();  // empties every cell, keeps the size
     // Which columns may show a run of equal cells in consecutive rows as one cell, and when the grid
-    // does so (MergeCells: flexMergeNever ... flexMergeRestrictAll). The rendering shows a merged run's
-    // text once, in its first row (see RenderValue). A column out of range raises 381.
+    // does so (MergeCells: flexMergeNever ... flexMergeRestrictAll; the restricted modes merge a cell only
+    // where the cells to its left equal those above them). The rendering shows a merged run's text once,
+    // in its first row (see RenderValue). A column out of range raises 381.
     bool MergeCol(long col) const;
     void SetMergeCol(long col, bool v);
     int MergeCells() const;

@@ -250,6 +250,8 @@ TEST(MSFlexGrid, MergedRunsRenderTheirTextOnceAndRestrictedModesFollowTheLeftCol
     EXPECT_EQ(f.grid.RenderValue(), "\t\t|P\tA\tx|\t\tx|\tB\tx|Q\t\tx");
     f.grid.SetMergeCells(flexMergeRestrictColumns);  // B of row 4 is another project's
     EXPECT_EQ(f.grid.RenderValue(), "\t\t|P\tA\tx|\t\tx|\tB\tx|Q\tB\tx");
+    f.grid.SetMergeCol(0, false);  // a column that does not merge still restricts those to its right
+    EXPECT_EQ(f.grid.RenderValue(), "\t\t|P\tA\tx|P\t\tx|P\tB\tx|Q\tB\tx");
     EXPECT_FALSE(f.grid.MergedWithAbove(1, 0));  // the heading row never merges with a result
 }
 

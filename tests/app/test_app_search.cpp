@@ -1,0 +1,65 @@
+// End to end: the Search window opened from the Standard toolbar of the built qorvexplim on a copy of
+// examples/Inventory, searching the project; the window is printed as it appears and no file changes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+#include "support/Golden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hostrun::Read;
+
+class SearchProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qp_app_search_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(fs::path(QP_EXAMPLES_DIR) / "Inventory", dir_ / "Inventory");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::vector<std::pair<std::string, std::string>> Snapshot() const {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& e : fs::directory_iterator(dir_ / "Inventory")) files.emplace_back(e.path().filename(), Read(e.path()));
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(SearchProgram, TheToolbarButtonSearchesTheProjectAndChangesNoFile) {
+    const auto before = Snapshot();
+    const auto r = hostrun::RunScript(dir_, dir_ / "registry.db", dir_ / "Inventory" / "Inventory.vbp",
+                                      {"caret modInventory 1 1", "click 'Standard/Search'", "set txtFind Quantity",
+                                       "uncheck chkPattern", "choose cboScope Project", "press cmdSearch"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    // The window as the search left it.
+    const auto last = r.out.rfind("window frmSearch");
+    ASSERT_NE(last, std::string::npos) << r.out;
+    golden::Expect("search", r.out.substr(last), "Inventory_Quantity_window.txt");
+    EXPECT_NE(r.out.find("StatusBar StatusBar1 0,0 0x0 \"11 Row(s) Returned\""), std::string::npos) << r.out;
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(SearchProgram, ChoosingAndDoubleClickingARowShowsItsPositionAndChangesNoFile) {
+    const auto before = Snapshot();
+    const auto r = hostrun::RunScript(dir_, dir_ / "registry.db", dir_ / "Inventory" / "Inventory.vbp",
+                                      {"caret modInventory 1 1", "click 'Standard/Search'", "set txtFind Quantity",
+                                       "uncheck chkPattern", "choose cboScope Project", "press cmdSearch",
+                                       "choose grdResult 2,3", "dblclick grdResult"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("\"Row 2 out of 11 row(s) returned\""), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
+    EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace
