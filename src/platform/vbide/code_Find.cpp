@@ -1,5 +1,8 @@
 #include "platform/vbide/code_Find.h"
 
+#include <array>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/vbide/code_Text.h"
@@ -112,6 +115,90 @@ std::vector<std::size_t> PatternEnds(const std::vector<Element>& pat, std::strin
     return ends;
 }
 
+// A plain (not wildcard) target, found quickly: each line is scanned with memchr for one byte of the
+// target (the one that should be rarest in code, in every letter case it can take), and the target is
+// compared only where that byte stands.
+class Literal {
+public:
+    Literal(std::string_view target, const Options& o) : target_(target), o_(o) {
+        const auto& fold = FoldTable();
+        unsigned best = ~0U;
+        for (std::size_t k = 0; k < target.size(); ++k) {
+            std::vector<char> forms;
+            const unsigned char t = static_cast<unsigned char>(target[k]);
+            for (int b = 0; b < 256; ++b)
+                if (b == t || (!o.matchCase && fold[static_cast<std::size_t>(b)] == fold[t]))
+                    forms.push_back(static_cast<char>(b));
+            unsigned cost = 0;
+            for (char f : forms) cost += Frequency(f);
+            if (cost < best) {
+                best = cost;
+                anchor_ = k;
+                forms_ = std::move(forms);
+            }
+        }
+    }
+
+    bool Find(std::string_view text, std::size_t from, std::size_t to, std::size_t& position) const {
+        const std::size_t n = target_.size();
+        if (to > text.size()) to = text.size();
+        if (n == 0 || from > to || to - from < n) return false;
+        // The anchor of a match at s stands at s + anchor_, for s in [from, to - n].
+        const char* begin = text.data();
+        std::size_t scan = from + anchor_;
+        const std::size_t scanEnd = to - n + anchor_ + 1;
+        while (scan < scanEnd) {
+            const char* hit = nullptr;
+            for (char f : forms_) {
+                const void* h = std::memchr(begin + scan, static_cast<unsigned char>(f), scanEnd - scan);
+                if (h && (!hit || h < hit)) hit = static_cast<const char*>(h);
+            }
+            if (!hit) return false;
+            const std::size_t s = static_cast<std::size_t>(hit - begin) - anchor_;
+            if (Matches(text, s) && (!o_.wholeWord || WordBoundaries(text, s, n))) {
+                position = s;
+                return true;
+            }
+            scan = static_cast<std::size_t>(hit - begin) + 1;
+        }
+        return false;
+    }
+
+private:
+    bool Matches(std::string_view text, std::size_t s) const {
+        const auto& fold = FoldTable();
+        for (std::size_t k = 0; k < target_.size(); ++k) {
+            const unsigned char a = static_cast<unsigned char>(text[s + k]), b = static_cast<unsigned char>(target_[k]);
+            if (a != b && (o_.matchCase || fold[a] != fold[b])) return false;
+        }
+        return true;
+    }
+    // Fold of every byte, computed once.
+    static const std::array<char, 256>& FoldTable() {
+        static const std::array<char, 256> table = [] {
+            std::array<char, 256> t{};
+            for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = Fold(static_cast<char>(b));
+            return t;
+        }();
+        return table;
+    }
+    // A rough count of how often a byte stands in code, for choosing the anchor.
+    static unsigned Frequency(char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == ' ') return 1000;
+        if (std::string_view("etaoinsrlETAOINSRL").find(c) != std::string_view::npos) return 120;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return 60;
+        if (std::string_view("()=.,\"'_&").find(c) != std::string_view::npos) return 40;
+        if (c >= '0' && c <= '9') return 25;
+        return u >= 0x80 ? 2 : 10;
+    }
+
+    std::string_view target_;
+    Options o_;
+    std::size_t anchor_ = 0;
+    std::vector<char> forms_;
+};
+
 }  // namespace
 
 bool SearchLine(std::string_view target, std::string_view text, std::size_t from, std::size_t to,
@@ -151,14 +238,16 @@ bool Search(std::string_view target, long lineCount, const std::function<std::st
     // An end line of 0 or -1 (or past the end) searches to the module's last line; an end column of 0 or
     // -1 to the end of the line.
     long last = endLine < 1 || endLine > lineCount ? lineCount : endLine;
+    std::optional<Literal> literal;
+    if (!o.pattern && !target.empty()) literal.emplace(target, o);
     for (long l = first; l <= last; ++l) {
         std::string_view text = line(l);
         std::size_t from = l == startLine && startColumn > 1 ? static_cast<std::size_t>(startColumn - 1) : 0;
         std::size_t to = text.size();
         if (l == endLine && endColumn > 0 && static_cast<std::size_t>(endColumn) < to)
             to = static_cast<std::size_t>(endColumn);
-        std::size_t pos = 0, len = 0;
-        if (SearchLine(target, text, from, to, o, pos, len)) {
+        std::size_t pos = 0, len = target.size();
+        if (literal ? literal->Find(text, from, to, pos) : SearchLine(target, text, from, to, o, pos, len)) {
             startLine = l;
             endLine = l;
             startColumn = static_cast<long>(pos) + 1;

@@ -15,7 +15,8 @@ const char* kText =
     "Private Sub Recount()\n"      // 3
     "    count = Count + 1\n"      // 4
     "    Dim s As String, n As Long\n"  // 5
-    "End Sub";                     // 6
+    "End Sub\n"                    // 6
+    "' caf\xE9 CAF\xC9";            // 7
 
 struct FindCase {
     const char* label;
@@ -47,6 +48,10 @@ const FindCase kCases[] = {
     {"pattern list", "[rR]e[a-c]ount", 1, 1, -1, -1, false, false, true, true, 3, 13, 3, 20},
     {"pattern negated list", "[!y_]Count", 1, 1, -1, -1, false, false, true, true, 1, 4, 1, 10},
     {"pattern whole word", "?ount", 1, 1, -1, -1, true, false, true, true, 1, 5, 1, 10},
+    {"Windows-1252 letters without case", "CAF\xC9", 6, 1, -1, -1, false, false, false, true, 7, 3, 7, 7},
+    {"Windows-1252 letters with case", "CAF\xC9", 6, 1, -1, -1, false, true, false, true, 7, 8, 7, 12},
+    {"whole word tries every place on the line", "count", 4, 1, -1, -1, true, true, false, true, 4, 5, 4, 10},
+    {"a match must fit before the end column", "Long", 2, 1, 2, 19, false, false, false, false, 0, 0, 0, 0},
     {"no hit", "Nothing", 1, 1, -1, -1, false, false, false, false, 0, 0, 0, 0},
     {"empty target", "", 1, 1, -1, -1, false, false, false, false, 0, 0, 0, 0},
 };

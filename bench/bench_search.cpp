@@ -1,0 +1,158 @@
+// The project search on the generated project of about 1,000,000 lines (vb6_corpus), opened once, beside
+// ripgrep on the same files with one thread, as the search runs on the IDE's one thread:
+// - BM_SearchLiteral: Search in scope Project with Pattern Search and Match Case off, for a text found
+//   on about one line in a thousand (target: at most 1.5 times BM_RipgrepLiteral, `rg -j1 -n -i -F`);
+// - BM_SearchRegExp: the same text as a regular expression with Regular Exp. ticked (reported beside
+//   BM_RipgrepRegExp, `rg -j1 -n -i`).
+// Without ripgrep on the PATH (scripts/bench installs it through scripts/bootstrap) its benchmarks are
+// skipped with a message.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/ToolEntryPoints.h"
+#include "host/modConnectLaunchers.h"
+#include "platform/registry/Registry.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "settings/modGeneral.h"
+#include "shared/Globals.h"
+#include "standards/Tools.h"
+#include "standards/frmSearch.h"
+#include "standards/modSearch.h"
+#include "vb6_corpus.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "Proc12_" names the procedures of component 12 only: on about 1.4 lines in a thousand.
+constexpr const char* kLiteral = "proc12_";
+constexpr const char* kRegExp = R"(proc12_\d+)";
+
+struct Corpus {
+    fs::path dir;
+    std::shared_ptr<vbide::VBE> vbe;
+    std::shared_ptr<vbide::VBProject> project;
+    long lines = 0;
+    ~Corpus() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
+// The files stay on disk for ripgrep until the program ends.
+Corpus& Open() {
+    static std::unique_ptr<Corpus> c;
+    if (c) return *c;
+    c = std::make_unique<Corpus>();
+    registry::UseStore(registry::OpenStore(":memory:"));
+    modGeneral::CreateDefaultSettings();
+    vb::SetReporter([](const vb::Error&) {});
+    c->dir = fs::temp_directory_path() / ("qp-bench-search-" + std::to_string(::getpid()));
+    c->vbe = vbide::VBE::Create();
+    c->project = c->vbe->Open(vb6_corpus::Generate(c->dir, vb6_corpus::Shape{}, c->lines));
+    globals::VBEInstance = c->vbe;
+    auto first = c->project->VBComponents()->Item(1);
+    c->vbe->SetSelectedVBComponent(first);
+    first->CodeModule()->CodePane()->Show();
+    standards::RegisterTools();
+    return *c;
+}
+
+frmSearch& Window(Corpus& c, bool regExp) {
+    host::tools::Launch launch{c.vbe, {}, nullptr, {}};
+    host::tools::Run(modConnect::tool::Search, launch);
+    frmSearch& f = *modSearch::Window();
+    f.chkPattern.SetValue(0);
+    f.chkMatchCase.SetValue(0);
+    f.chkRegExp.SetValue(regExp ? 1 : 0);
+    f.cboScope.SetListIndex(1);
+    f.txtFind.SetText(regExp ? kRegExp : kLiteral);
+    return f;
+}
+
+void Search(benchmark::State& state, bool regExp) {
+    Corpus& c = Open();
+    frmSearch& f = Window(c, regExp);
+    for (auto _ : state) {
+        f.cmdSearch_Click();
+        benchmark::DoNotOptimize(f.grdResult.Rows());
+    }
+    state.counters["lines"] = static_cast<double>(c.lines);
+    state.counters["rows"] = static_cast<double>(f.grdResult.Rows() - 1);
+}
+
+void BM_SearchLiteral(benchmark::State& state) { Search(state, false); }
+void BM_SearchRegExp(benchmark::State& state) { Search(state, true); }
+
+std::string Ripgrep() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / "rg";
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return {};
+}
+
+// Runs rg with its output thrown away; answers whether it found a line.
+bool RunRipgrep(const std::string& rg, std::vector<std::string> args) {
+    args.insert(args.begin(), rg);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, rg.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Ripgrep(benchmark::State& state, bool regExp) {
+    const std::string rg = Ripgrep();
+    if (rg.empty()) {
+        state.SkipWithError("ripgrep (rg) is not installed: scripts/bench installs it through scripts/bootstrap");
+        return;
+    }
+    Corpus& c = Open();
+    std::vector<std::string> args = {"-j1", "-n", "-i"};
+    if (!regExp) args.push_back("-F");
+    args.push_back(regExp ? kRegExp : kLiteral);
+    args.push_back(c.dir.string());
+    for (auto _ : state)
+        if (!RunRipgrep(rg, args)) state.SkipWithError("rg found nothing");
+    state.counters["lines"] = static_cast<double>(c.lines);
+}
+
+void BM_RipgrepLiteral(benchmark::State& state) { Ripgrep(state, false); }
+void BM_RipgrepRegExp(benchmark::State& state) { Ripgrep(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_SearchLiteral)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_RipgrepLiteral)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_SearchRegExp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_RipgrepRegExp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+BENCHMARK_MAIN();
