@@ -248,11 +248,14 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::C
             if (type == kind) key = command;
         for (const auto& proc : Procedures(m)) {
             if (!proc.method) continue;
-            auto member = m.Members()->Item(proc.name);
-            if (!member || member->CodeLocation() <= m.CountOfDeclarationLines()) continue;
+            // the procedure's title line, as its member would give it, from the procedure table: the
+            // members would be read again from the whole module after every handler put in
+            long title = 0;
+            if (!vb::Quietly([&] { title = m.ProcBodyLine(proc.name, kProc); }) ||
+                title <= m.CountOfDeclarationLines())
+                continue;
             const long start = m.ProcStartLine(proc.name, kProc);
             if (autocoder::Handler_Exists(m, start, m.ProcCountLines(proc.name, kProc))) continue;
-            const long title = m.ProcBodyLine(proc.name, kProc);
             if (!key.empty()) {
                 try {
                     modVBIDEFunctions::Get_Name_Of_Current_Procedure(key, title, proc.name, module);

@@ -81,9 +81,9 @@ void CodeModule::CheckWritable() const {
         vb::Raise(kReadOnly, {}, "The module " + Name() + " cannot be changed: its file is read-only");
 }
 
-void CodeModule::Changed() {
+void CodeModule::Changed(bool tableStays) {
     ++changeCount_;
-    table_.valid = false;
+    if (!tableStays) table_.valid = false;
     members_.reset();
     if (auto p = Parent()) p->MarkDirty();
 }
@@ -141,7 +141,8 @@ void CodeModule::Park(CodeLine& line, const std::function<bool(const std::string
     else *line.hidden = std::move(kept);
 }
 
-void CodeModule::Unpark(std::vector<CodeLine>& lines, std::size_t first, std::size_t last) {
+template <class Store>
+void CodeModule::Unpark(Store& lines, std::size_t first, std::size_t last) {
     for (std::size_t k = first; k <= last && !orphans_.empty(); ++k) {
         // the logical line from k; its hidden lines follow its last physical line
         std::size_t end = k;
@@ -167,15 +168,53 @@ void CodeModule::InsertAt(std::size_t index, std::vector<CodeLine> lines) {
     if (lines.empty()) return;
     // hidden attributes of a member deleted earlier go back with a new line declaring that member
     Unpark(lines, 0, lines.size() - 1);
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(lines.begin()),
-                  std::make_move_iterator(lines.end()));
+    lines_.Insert(index, std::move(lines));
+}
+
+void CodeModule::LineStore::MoveGap(std::size_t at) {
+    const auto slot = [this](std::size_t i) { return slots_.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (at < gapStart_) std::move_backward(slot(at), slot(gapStart_), slot(gapStart_ + gap_));
+    else if (at > gapStart_) std::move(slot(gapStart_ + gap_), slot(at + gap_), slot(gapStart_));
+    gapStart_ = at;
+}
+
+void CodeModule::LineStore::Insert(std::size_t at, std::vector<CodeLine> lines) {
+    MoveGap(at);
+    if (gap_ < lines.size()) {
+        // widen the gap by half the store at least, so that growing stays linear
+        const std::size_t extra = std::max(lines.size(), slots_.size() / 2 + 16);
+        std::vector<std::unique_ptr<CodeLine>> grown(slots_.size() + extra);
+        const auto tail = slots_.begin() + static_cast<std::ptrdiff_t>(gapStart_ + gap_);
+        std::move(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(gapStart_), grown.begin());
+        std::move(tail, slots_.end(), grown.begin() + static_cast<std::ptrdiff_t>(gapStart_ + gap_ + extra));
+        slots_ = std::move(grown);
+        gap_ += extra;
+    }
+    for (CodeLine& l : lines) {
+        slots_[gapStart_++] = std::make_unique<CodeLine>(std::move(l));
+        --gap_;
+    }
+}
+
+void CodeModule::LineStore::Erase(std::size_t at, std::size_t count) {
+    MoveGap(at);
+    for (std::size_t k = 0; k < count; ++k) slots_[gapStart_ + gap_ + k].reset();
+    gap_ += count;
+}
+
+void CodeModule::LineStore::Assign(std::vector<CodeLine> lines) {
+    slots_.clear();
+    gapStart_ = gap_ = 0;
+    Insert(0, std::move(lines));
 }
 
 void CodeModule::InsertLines(long line, std::string_view code) {
     if (line < 1 || line > CountOfLines() + 1) vb::Raise(kOutOfRange);
     CheckWritable();
-    InsertAt(static_cast<std::size_t>(line - 1), SplitNew(code));
-    Changed();
+    auto fresh = SplitNew(code);
+    const bool shifted = ShiftTable(line, static_cast<long>(fresh.size()), fresh);
+    InsertAt(static_cast<std::size_t>(line - 1), std::move(fresh));
+    Changed(shifted);
 }
 
 void CodeModule::DeleteLines(long start, long count) {
@@ -183,11 +222,12 @@ void CodeModule::DeleteLines(long start, long count) {
     if (start < 1 || start + count - 1 > CountOfLines()) vb::Raise(kOutOfRange);
     if (count == 0) return;
     CheckWritable();
-    auto first = lines_.begin() + (start - 1);
-    auto last = first + count;
-    for (auto it = first; it != last; ++it) Park(*it, [](const std::string&) { return true; });
-    lines_.erase(first, last);
-    Changed();
+    const bool shifted = ShiftTable(start, -count, {});
+    const auto first = static_cast<std::size_t>(start - 1);
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(count); ++i)
+        Park(lines_[i], [](const std::string&) { return true; });
+    lines_.Erase(first, static_cast<std::size_t>(count));
+    Changed(shifted);
 }
 
 namespace {
@@ -197,6 +237,44 @@ bool Structural(std::string_view line) {
     return code_Text::ContinuesOnNextLine(line) || code_Scan::ParseTitle(line, t) || code_Scan::IsProcEnd(line);
 }
 }  // namespace
+
+bool CodeModule::ShiftTable(long line, long count, const std::vector<CodeLine>& incoming) {
+    if (!table_.valid || count == 0 || table_.procs.empty()) return false;
+    if (line > 1 && code_Text::ContinuesOnNextLine(lines_[static_cast<std::size_t>(line - 2)].text)) return false;
+    // the block holding the first line touched
+    auto& procs = table_.procs;
+    auto it = std::upper_bound(procs.begin(), procs.end(), line, [](long l, const Proc& p) { return l < p.start; });
+    if (it == procs.begin()) return false;
+    --it;
+    Proc& p = *it;
+    const long lastTouched = count > 0 ? line : line - count - 1;
+    // above the title: in the comments the block starts with (a line put in at the title goes above it)
+    const bool aboveTitle = count > 0 ? line <= p.body : lastTouched < p.body;
+    if (count > 0 ? line > p.last : !aboveTitle && (line <= p.body || lastTouched > p.last)) return false;
+    // right at a title that follows the previous block at once, the lines may end that block instead
+    if (aboveTitle && p.start == p.body && it != procs.begin()) return false;
+    // Code lines above the first title decide where the declarations end.
+    const bool first = it == procs.begin();
+    auto harmless = [&](std::string_view text) {
+        return !Structural(text) && !(first && aboveTitle && code_Text::KindOf(text) == LineKind::Code);
+    };
+    if (count > 0) {
+        for (const CodeLine& l : incoming)
+            if (!harmless(l.text)) return false;
+    } else {
+        for (long i = line; i <= lastTouched; ++i)
+            if (!harmless(lines_[static_cast<std::size_t>(i - 1)].text)) return false;
+    }
+    const long delta = count;
+    if (aboveTitle) p.body += delta;
+    p.last += delta;
+    for (auto next = it + 1; next != procs.end(); ++next) {
+        next->start += delta;
+        next->body += delta;
+        next->last += delta;
+    }
+    return true;
+}
 
 void CodeModule::ReplaceLine(long line, std::string_view code) {
     if (line < 1 || line > CountOfLines()) vb::Raise(kOutOfRange);
@@ -240,9 +318,8 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
         h->append(*old.hidden);
     }
     if (!continued) Unpark(fresh, 0, fresh.size() - 1);
-    lines_.erase(lines_.begin() + (line - 1));
-    lines_.insert(lines_.begin() + (line - 1), std::make_move_iterator(fresh.begin()),
-                  std::make_move_iterator(fresh.end()));
+    lines_.Erase(at, 1);
+    lines_.Insert(at, std::move(fresh));
     Changed();
 }
 
@@ -315,6 +392,7 @@ const CodeModule::ProcTable& CodeModule::Table() const {
         t.procs.front().start = t.declarationLines + 1;
         t.procs.back().last = n;
     }
+    for (std::size_t i = 0; i < t.procs.size(); ++i) t.byName[code_Text::Lower(t.procs[i].name)].push_back(i);
     t.valid = true;
     table_ = std::move(t);
     return table_;
@@ -323,8 +401,10 @@ const CodeModule::ProcTable& CodeModule::Table() const {
 long CodeModule::CountOfDeclarationLines() const { return Table().declarationLines; }
 
 const CodeModule::Proc& CodeModule::FindProc(std::string_view name, long kind) const {
-    for (const Proc& p : Table().procs)
-        if (p.kind == kind && IEquals(p.name, name)) return p;
+    const ProcTable& t = Table();
+    if (auto found = t.byName.find(code_Text::Lower(name)); found != t.byName.end())
+        for (std::size_t i : found->second)
+            if (t.procs[i].kind == kind) return t.procs[i];
     vb::Raise(kNotDefined);
 }
 
@@ -405,7 +485,7 @@ void CodeModule::ClosePane() {
 // ---- file side ----
 
 void CodeModule::Load(std::vector<CodeLine> lines, LineEnd newLineEnd) {
-    lines_ = std::move(lines);
+    lines_.Assign(std::move(lines));
     newLineEnd_ = newLineEnd;
     noFinalLineEnd_ = false;
     if (!lines_.empty()) {
@@ -422,7 +502,8 @@ void CodeModule::Load(std::vector<CodeLine> lines, LineEnd newLineEnd) {
 
 void CodeModule::AppendTo(std::string& out) const {
     std::size_t finalEnd = out.size();  // where the line end of the last line written starts
-    for (const CodeLine& l : lines_) {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const CodeLine& l = lines_[i];
         out += l.text;
         finalEnd = out.size();
         out += EndText(l.end == LineEnd::None ? newLineEnd_ : l.end);

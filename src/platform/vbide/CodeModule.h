@@ -168,21 +168,51 @@ private:
         bool valid = false;
         long declarationLines = 0;
         std::vector<Proc> procs;  // in line order
+        // indexes into procs by lower-case name, in line order (moving the table keeps them)
+        std::unordered_map<std::string, std::vector<std::size_t>> byName;
     };
 
     const ProcTable& Table() const;
     const Proc& FindProc(std::string_view name, long kind) const;
     void CheckWritable() const;
-    void Changed();
+    // The text changed; `tableStays` when the procedure table has already been brought up to date.
+    void Changed(bool tableStays = false);
+    // Lines [line, line + count) are about to come in (count > 0) or go out (count < 0 deletes the lines
+    // [line, line - count)). When they lie inside one procedure's block and none of them, nor the line
+    // they follow, changes its shape (a title, an End, a continuation), the table is moved instead of
+    // rebuilt: returns whether it was, so that edits inside procedures stay linear in the module's size.
+    bool ShiftTable(long line, long count, const std::vector<CodeLine>& incoming);
     std::vector<CodeLine> SplitNew(std::string_view code) const;
     void InsertAt(std::size_t index, std::vector<CodeLine> lines);
     // Moves the hidden lines of `line` whose member `gone(owner)` says it no longer declares to the parked ones.
     void Park(CodeLine& line, const std::function<bool(const std::string&)>& gone);
     // Gives the lines [first, last] back the parked hidden lines of the members they declare.
-    void Unpark(std::vector<CodeLine>& lines, std::size_t first, std::size_t last);
+    template <class Store>
+    void Unpark(Store& lines, std::size_t first, std::size_t last);
+
+    // The lines, each in an allocation of its own, around a gap where the last edit was: lines put in or
+    // taken out near the previous edit (a pass down a long module) move a few pointers only.
+    class LineStore {
+    public:
+        std::size_t size() const { return slots_.size() - gap_; }
+        bool empty() const { return size() == 0; }
+        CodeLine& operator[](std::size_t i) { return *slots_[Slot(i)]; }
+        const CodeLine& operator[](std::size_t i) const { return *slots_[Slot(i)]; }
+        const CodeLine& back() const { return (*this)[size() - 1]; }
+        void Insert(std::size_t at, std::vector<CodeLine> lines);
+        void Erase(std::size_t at, std::size_t count);
+        void Assign(std::vector<CodeLine> lines);
+
+    private:
+        std::size_t Slot(std::size_t i) const { return i < gapStart_ ? i : i + gap_; }
+        void MoveGap(std::size_t at);
+        std::vector<std::unique_ptr<CodeLine>> slots_;
+        std::size_t gapStart_ = 0;  // the gap: slots [gapStart_, gapStart_ + gap_) are empty
+        std::size_t gap_ = 0;
+    };
 
     std::weak_ptr<VBComponent> parent_;
-    std::vector<CodeLine> lines_;
+    LineStore lines_;
     LineEnd newLineEnd_ = LineEnd::CrLf;
     // The file's last line had no line end: the code written back keeps it that way, whatever the edits.
     bool noFinalLineEnd_ = false;

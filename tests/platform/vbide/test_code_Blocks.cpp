@@ -2,6 +2,10 @@
 // line belongs to, and where the declarations end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+
 #include "platform/vb/Error.h"
 #include "test_project_Support.h"
 
@@ -202,3 +206,48 @@ TEST(ProcLookup, SingleLineAndNestedLookingTextIsNoProcedure) {
 }
 
 }  // namespace
+
+// The table kept up to date across edits answers as one built afresh from the same text. Random edits
+// from lines of every shape: inside and above procedures, titles, Ends, continuations, declarations.
+TEST(ProcLookup, TableKeptAcrossEditsAgreesWithOneBuiltAfresh) {
+    const char* pool[] = {"", "' note", "    x = x + 1", "Dim q As Long", "Sub N()", "End Sub",
+                          "Function F() As Long", "End Function", "    y = 1 _", "' more _", "#If A Then",
+                          "Public Property Get P() As Long", "End Property", "    End If"};
+    const std::string start =
+        "Option Explicit\nPrivate m As Long\n\n' about A\nSub A()\n    a = 1\n    a = 2\nEnd Sub\n\n"
+        "Sub B()\nEnd Sub\nSub C()\n    c = 1\nEnd Sub\n' trailing";
+    std::mt19937 random(20261215);
+    ModuleFixture m(start);
+    for (int step = 0; step < 600; ++step) {
+        const long n = m.code->CountOfLines();
+        m.code->CountOfDeclarationLines();  // the table is built before the edit
+        if (n > 3 && random() % 2 == 0) {
+            const long at = 1 + static_cast<long>(random() % static_cast<unsigned>(n));
+            m.code->DeleteLines(at, std::min<long>(1 + static_cast<long>(random() % 3), n - at + 1));
+        } else {
+            std::string text;
+            const int lines = 1 + static_cast<int>(random() % 3);
+            for (int i = 0; i < lines; ++i) {
+                // mostly harmless lines, so that most edits keep the table
+                const std::size_t k = random() % 4 == 0 ? random() % std::size(pool) : random() % 3;
+                text += (i ? "\n" : "") + std::string(pool[k]);
+            }
+            m.code->InsertLines(1 + static_cast<long>(random() % static_cast<unsigned>(n + 1)), text);
+        }
+        std::string text = m.code->CountOfLines() ? m.code->Lines(1, m.code->CountOfLines()) : "";
+        std::erase(text, '\r');
+        ModuleFixture fresh(text);
+        ASSERT_EQ(m.code->CountOfLines(), fresh.code->CountOfLines());
+        ASSERT_EQ(m.code->CountOfDeclarationLines(), fresh.code->CountOfDeclarationLines()) << "step " << step;
+        for (long line = 1; line <= m.code->CountOfLines(); ++line) {
+            long kind = -1, freshKind = -2;
+            const std::string name = m.code->ProcOfLine(line, kind);
+            ASSERT_EQ(name, fresh.code->ProcOfLine(line, freshKind)) << "step " << step << " line " << line;
+            ASSERT_EQ(kind, freshKind);
+            if (name.empty()) continue;
+            ASSERT_EQ(m.code->ProcBodyLine(name, kind), fresh.code->ProcBodyLine(name, kind)) << "step " << step;
+            ASSERT_EQ(m.code->ProcCountLines(name, kind), fresh.code->ProcCountLines(name, kind)) << "step " << step;
+        }
+        if (m.code->CountOfLines() > 60) m = ModuleFixture(start);
+    }
+}
