@@ -85,7 +85,8 @@ std::unique_ptr<GitStore> GitStore::Open(const std::string& path) {
 
 void GitStore::Init(const std::string& path, const std::string& user) {
     EnsureLibrary();
-    git_repository_init_options options = GIT_REPOSITORY_INIT_OPTIONS_INIT;
+    git_repository_init_options options;
+    Check(git_repository_init_options_init(&options, GIT_REPOSITORY_INIT_OPTIONS_VERSION), "be created");
     options.flags = GIT_REPOSITORY_INIT_BARE | GIT_REPOSITORY_INIT_MKPATH | GIT_REPOSITORY_INIT_NO_REINIT;
     options.initial_head = "main";
     git_repository* repo = nullptr;
