@@ -11,6 +11,7 @@
 #include "app/Menus.h"
 #include "app/Session.h"
 #include "app/SettingsCommand.h"
+#include "app/SourceSafeCommand.h"
 #include "app/Steps.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Store.h"
@@ -28,6 +29,7 @@ constexpr const char* kHelp =
     "       qorvexplim [OPTIONS] menus PROJECT...\n"
     "       qorvexplim [OPTIONS] settings list|get|set|delete|export|import|reset ...\n"
     "       qorvexplim [OPTIONS] register|unregister\n"
+    "       qorvexplim sourcesafe create FOLDER PROJECT.vbp USER | checkout INI USER ITEM...  (password on stdin)\n"
     "options (--opt=value or --opt value; '--' ends the options):\n"
     "  --registry FILE   the registry store (default $QORVEXPLIM_REGISTRY, else ~/.config/qorvexplim/registry.db)\n"
     "  --addin-dir DIR   the add-in's folder (templates, events lists, help)\n"
@@ -114,12 +116,13 @@ int main(int argc, char** argv) {
     if (rest.empty()) return Usage("a project, or one of menus, settings, register, unregister, is needed");
 
     const std::string command = rest[0];
-    const bool isCommand = command == "settings" || command == "register" || command == "unregister" || command == "menus";
+    const bool isCommand = command == "settings" || command == "register" || command == "unregister" ||
+                           command == "menus" || command == "sourcesafe";
     if (command == "register" || command == "unregister") {
         if (rest.size() != 1) return Usage(command + " takes no arguments");
     } else if (command == "menus") {
         if (rest.size() < 2) return Usage("menus needs a PROJECT");
-    } else if (command == "settings") {
+    } else if (command == "settings" || command == "sourcesafe") {
         // its own words are checked by the command
     } else if (!script.empty()) {
         options.projects = rest;
@@ -151,6 +154,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The source-control tools write files as they run, so they refuse to run under --dry-run.
+    if (options.dryRun) ::setenv("QORVEXPLIM_DRY_RUN", "1", 1);
     // The add-in reads its folder when it loads.
     if (!addInDir.empty()) ::setenv("QORVEXPLIM_ADDIN_FOLDER", addInDir.c_str(), 1);
     if (!registryFile.empty()) {
@@ -163,6 +168,7 @@ int main(int argc, char** argv) {
     }
 
     if (command == "settings") return app::SettingsCommand({rest.begin() + 1, rest.end()});
+    if (command == "sourcesafe") return app::SourceSafeCommand({rest.begin() + 1, rest.end()}, std::cin);
     if (command == "register" || command == "unregister") return app::RegisterAddIn(command == "unregister");
     if (command == "menus") return app::PrintMenus(options.projects);
     return app::RunSession(std::move(options));

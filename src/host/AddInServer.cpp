@@ -17,7 +17,19 @@ public:
     }
 };
 
+std::vector<com::ClassEntry>& UpperClasses() {
+    static std::vector<com::ClassEntry> classes;
+    return classes;
+}
+
 }  // namespace
+
+void AddPublicClasses(std::vector<com::ClassEntry> classes) {
+    for (auto& c : classes) {
+        std::erase_if(UpperClasses(), [&](const com::ClassEntry& e) { return e.clsid == c.clsid; });
+        UpperClasses().push_back(std::move(c));
+    }
+}
 
 com::ServerEntry Registration(const std::string& path) {
     com::ServerEntry server;
@@ -30,6 +42,7 @@ com::ServerEntry Registration(const std::string& path) {
         {"clsDeclaration", std::string(clsDeclaration::ClassId)},
         {"colDeclarations", std::string(colDeclarations::ClassId)},
     };
+    server.classes.insert(server.classes.end(), UpperClasses().begin(), UpperClasses().end());
     const std::string crlf2 = "\r\n\r\n";
     server.addIn = com::AddInEntry{
         "QorvexPlim.Connect", "QorvexPlim V3",

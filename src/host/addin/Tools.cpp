@@ -6,6 +6,7 @@
 #include "documentor/Tools.h"
 #include "editoraids/Tools.h"
 #include "formtools/Tools.h"
+#include "host/AddInServer.h"
 #include "generators/Tools.h"
 #include "host/ToolEntryPoints.h"
 #include "maintenance/MaintenanceTools.h"
@@ -23,6 +24,7 @@ namespace {
     host::tools::AddInstaller(&formtools::RegisterTools);
     host::tools::AddInstaller(&editoraids::RegisterTools);
     host::tools::AddInstaller(&sourcecontrol::RegisterTools);
+    AddInServer::AddPublicClasses(sourcecontrol::PublicClasses());
     return true;
 }();
 }  // namespace

@@ -1,0 +1,108 @@
+// Get Latest Versions over the generated project (200 components: about 1,000,000 lines) with every file
+// different from the database: each run fetches every file and reloads every component. The work grows
+// with the files: twice the components should take about twice the time.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/registry/Registry.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/vss/VSSDatabase.h"
+#include "settings/modGeneral.h"
+#include "shared/Globals.h"
+#include "shared/modEncryption.h"
+#include "sourcecontrol/frmGetLatestVersions.h"
+#include "vb6_corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Corpus {
+    fs::path dir;
+    std::shared_ptr<vbide::VBE> vbe;
+    std::vector<fs::path> files;
+    long lines = 0;
+};
+
+void Save(const std::string& name, const std::string& value) { vb::SaveSetting("QorvexPlim", "Options", name, value); }
+
+// The project of `components` components under source control in a database of its own; one size is
+// held at a time.
+Corpus& Open(int components) {
+    static std::map<int, Corpus> opened;
+    auto it = opened.find(components);
+    if (it != opened.end()) return it->second;
+    for (auto& [size, c] : opened) {
+        CloseGetLatestVersions();
+        std::error_code ec;
+        for (auto& e : fs::recursive_directory_iterator(c.dir, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(c.dir, ec);
+    }
+    opened.clear();
+    registry::UseStore(registry::OpenStore(":memory:"));
+    modGeneral::CreateDefaultSettings();
+    vb::SetReporter([](const vb::Error&) {});
+    Corpus c;
+    c.dir = fs::temp_directory_path() / ("qp-bench-vss-" + std::to_string(::getpid()) + "-" + std::to_string(components));
+    fs::remove_all(c.dir);
+    vb6_corpus::Shape shape;
+    shape.components = components;
+    const std::string vbp = vb6_corpus::Generate(c.dir / "work", shape, c.lines);
+    const std::string ini = (c.dir / "db" / "srcsafe.ini").string();
+    vss::CreateDatabase((c.dir / "db").string(), "joe", "pw");
+    vss::SetWorkingFolder(ini, "$/Corpus", (c.dir / "work").string());
+    {
+        vss::VSSDatabase db;
+        db.Open(ini, "joe", "pw");
+        auto project = db.GetVSSItem("$/")->NewSubproject("Corpus");
+        for (const auto& e : fs::directory_iterator(c.dir / "work"))
+            if (e.path().extension() != ".vbp") {
+                project->Add(e.path().string());
+                c.files.push_back(e.path());
+            }
+    }
+    std::ofstream(c.dir / "work" / "mssccprj.scc") << "[Corpus.vbp]\r\nSCC_Project_Name = \"$/Corpus\", X\r\n";
+    Save("GLVSSDB140", ini);
+    Save("GLVSSUCU141", "0");
+    Save("GeLaVnSSUs142", modEncryption::Encrypt(modEncryption::CredentialKey(), "joe"));
+    Save("GeLtVeSoSD143", modEncryption::Encrypt(modEncryption::CredentialKey(), "pw"));
+    c.vbe = vbide::VBE::Create();
+    c.vbe->Open(vbp);
+    return opened.emplace(components, std::move(c)).first->second;
+}
+
+// Every local file made to differ from its database version (a comment appended).
+void ChangeEveryFile(const Corpus& c) {
+    for (const auto& file : c.files) {
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+        std::ofstream(file, std::ios::app | std::ios::binary) << "' local\r\n";
+    }
+}
+
+void BM_GetLatestVersions(benchmark::State& state) {
+    Corpus& c = Open(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChangeEveryFile(c);
+        CloseGetLatestVersions();
+        state.ResumeTiming();
+        ShowGetLatestVersions(c.vbe);
+        benchmark::DoNotOptimize(GetLatestVersionsReports().size());
+    }
+    state.counters["lines"] = static_cast<double>(c.lines);
+    state.counters["files"] = static_cast<double>(c.files.size());
+}
+BENCHMARK(BM_GetLatestVersions)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

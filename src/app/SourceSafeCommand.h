@@ -1,0 +1,15 @@
+// qorvexplim sourcesafe create|checkout: a SourceSafe stand-in database made from a project, and files
+// checked out in it, so that Get Latest Versions and Multi Check In can be tried on real files.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// args: the words after "sourcesafe"; the password is the first line of `input`. Answers the exit
+// status (2 for bad usage).
+int SourceSafeCommand(const std::vector<std::string>& args, std::istream& input);
+
+}  // namespace app

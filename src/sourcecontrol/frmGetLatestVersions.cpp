@@ -1,0 +1,146 @@
+#include "sourcecontrol/frmGetLatestVersions.h"
+
+#include <filesystem>
+
+#include "platform/forms/User.h"
+#include "platform/os/FileSystem.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/vss/VSSDatabase.h"
+#include "shared/modGeneral.h"
+#include "sourcecontrol/clsProject.h"
+#include "sourcecontrol/modSourceSafe.h"
+
+namespace {
+
+constexpr std::string_view kModule = "modGet_Latest_Versions";
+
+const ReportWindowKind kKind{"frmGetLatestVersions", "Get Latest Versions", 6075, 5145, 6165, 5520,
+                             "Get Latest Versions", "GetLatestVersions.html"};
+
+// Whether the person lets the IDE's unsaved copy of `what` go.
+bool MayDropChanges(const std::string& what) {
+    return forms::MsgBox(what + " has changes that are not saved. Reload it from MS SourceSafe and lose them?",
+                         forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Get Latest Versions") == forms::vbYes;
+}
+
+modSourceSafeReport::ReportWindows& Reports() {
+    static modSourceSafeReport::ReportWindows windows;
+    return windows;
+}
+
+std::unique_ptr<frmGetLatestVersions>& Launcher() {
+    static std::unique_ptr<frmGetLatestVersions> window;
+    return window;
+}
+
+}  // namespace
+
+frmGetLatestVersions::frmGetLatestVersions() : SourceSafeReportWindow(kKind) {}
+
+void frmGetLatestVersions::Do_Get_Latest_Versions() {
+    modSourceSafeReport::RunDefinition def;
+    def.kind = &kKind;
+    def.toolName = "Get Latest Versions";
+    def.scopeKey = modSourceSafe::kGLVScope;
+    def.autoCloseKey = modSourceSafe::kGLVAutoClose;
+    def.notInstalledText = "MS SourceSafe V6 does not seem to be installed! Get Latest Versions will not be available "
+                           "until MS SourceSafe V6 is installed!";
+    def.errorObject = kModule;
+    def.errorProcedure = "Get_Latest_Versions";
+    def.heading = "Getting Latest Versions";
+    def.restorePosition = true;
+    def.perProject = [this](vss::VSSDatabase& database, SourceSafeReportWindow& report, clsProject& project,
+                            const std::string&) { Do_Get(database, *project.Files(), report, project); };
+    def.newReportWindow = []() -> SourceSafeReportWindow& { return Reports().Make<frmGetLatestVersions>(); };
+    modSourceSafeReport::Run(def, *this);
+}
+
+void frmGetLatestVersions::Do_Get(vss::VSSDatabase& database, colFiles& files, SourceSafeReportWindow& report,
+                                  clsProject& project) {
+    using modSourceSafeReport::LetEventsRun;
+    try {
+        auto items = database.GetVSSItem(database.CurrentProject(), false)->Items(false);
+        // The project is reloaded once, after the walk, so no step acts on a project that was removed.
+        bool reloadProject = false;
+        std::string projectFile;
+        for (const auto& item : items) {
+            if (item->Type() != vss::VSSITEM_FILE) continue;
+            const std::string local = item->LocalSpec();
+            if (modSourceSafe::EndsInVbp(local) && (projectFile.empty() || local == project.Project_FileName())) projectFile = local;
+            if (!os::PathExists(local)) {
+                LetEventsRun();
+                item->Get();
+                report.AppendLine("Getting - " + item->Name());
+                reloadProject = true;
+                continue;
+            }
+            if (!item->IsDifferent(local) || item->IsCheckedOut() != vss::VSSFILE_NOTCHECKEDOUT) continue;
+            if (modSourceSafe::EndsInVbp(local)) {
+                LetEventsRun();
+                item->Get();
+                report.AppendLine("Getting - " + item->Name());
+                report.AppendLine("Reloading Project - " + project.VBProject()->Name());
+                reloadProject = true;
+                continue;
+            }
+            std::shared_ptr<clsFile> match;
+            for (const auto& file : files)
+                if (file->File() == local) {
+                    match = file;
+                    break;
+                }
+            if (match && match->VBComponent()->IsDirty() && !MayDropChanges(match->VBComponent()->Name())) {
+                report.AppendLine("Not reloaded, unsaved changes kept - " + item->Name());
+                continue;
+            }
+            LetEventsRun();
+            item->Get();
+            if (!match) continue;  // a companion or resource file: fetched without a line
+            report.AppendLine("Getting - " + item->Name());
+            vb::Quietly([&] { match->VBComponent()->Reload(); });
+        }
+        if (reloadProject && !projectFile.empty()) {
+            auto ideProject = project.VBProject();
+            if (ideProject->IsDirty() && !MayDropChanges("The project " + ideProject->Name())) {
+                report.AppendLine("Not reloaded, unsaved changes kept - Project " + ideProject->Name());
+                return;
+            }
+            auto projects = ideProject->Collection();
+            projects->Remove(ideProject);
+            try {
+                projects->AddFromFile(projectFile);
+            } catch (...) {
+                projects->Append(ideProject);  // a file that cannot be opened leaves the IDE's copy open
+                throw;
+            }
+        }
+    } catch (...) {
+        modSourceSafeReport::ReportProjectError(vb::ToError(std::current_exception()), kModule, "Do_Get");
+    }
+}
+
+// ---- the launcher's window ----------------------------------------------------------------------------
+
+frmGetLatestVersions* GetLatestVersionsWindow() { return Launcher().get(); }
+
+const std::vector<std::unique_ptr<SourceSafeReportWindow>>& GetLatestVersionsReports() { return Reports().All(); }
+
+void ShowGetLatestVersions(const std::shared_ptr<vbide::VBE>& vbe) {
+    auto& window = Launcher();
+    if (!window) window = std::make_unique<frmGetLatestVersions>();
+    window->vbInstance = vbe;
+    vb::Quietly([&] { modGeneral::LoadFormPosition(*window, kKind.positionId); });
+    window->Show(forms::vbModeless);
+    window->Do_Get_Latest_Versions();
+}
+
+void CloseGetLatestVersions() {
+    Reports().CloseAll();
+    auto& window = Launcher();
+    if (!window) return;
+    vb::Quietly([&] { window->Release(); });
+    window.reset();
+}

@@ -1,0 +1,134 @@
+#include "sourcecontrol/frmMultiCheckIn.h"
+
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/vss/VSSDatabase.h"
+#include "shared/modGeneral.h"
+#include "sourcecontrol/clsProject.h"
+#include "sourcecontrol/modSourceSafe.h"
+
+namespace {
+
+const ReportWindowKind kKind{"frmMultiCheckIn", "Multi Check In", 6390, 5130, 6840, 5505, "Multi Check in",
+                             "MultiCheckIn.Html"};
+
+modSourceSafeReport::ReportWindows& Reports() {
+    static modSourceSafeReport::ReportWindows windows;
+    return windows;
+}
+
+std::unique_ptr<frmMultiCheckIn>& Launcher() {
+    static std::unique_ptr<frmMultiCheckIn> window;
+    return window;
+}
+
+}  // namespace
+
+namespace modVBIDEFunctions {
+
+bool Save_VBComponent(vbide::VBComponent& component) {
+    return vb::Reported("modVBIDEFunctions", "Save_VBComponent", [&] {
+        if (!component.IsDirty()) return true;
+        // The main file: the IDE writes a form's binary companion with it.
+        return component.SaveAs(component.FileNames(1));
+    }, false);
+}
+
+}  // namespace modVBIDEFunctions
+
+frmMultiCheckIn::frmMultiCheckIn() : SourceSafeReportWindow(kKind) {}
+
+void frmMultiCheckIn::HandleMultiCheckIns() {
+    modSourceSafeReport::RunDefinition def;
+    def.kind = &kKind;
+    def.toolName = "Multi Check In";
+    def.scopeKey = modSourceSafe::kMCIScope;
+    def.autoCloseKey = modSourceSafe::kMCIAutoClose;
+    def.notInstalledText = "MS SourceSafe V6 does not seem to be installed! Multi Check In will not be available until "
+                           "MS SourceSafe V6 is installed!";
+    def.errorObject = Name();
+    def.errorProcedure = "HandleMultiCheckins";
+    def.heading = "Checking in all checked out files";
+    def.restorePosition = false;
+    def.perProject = [this](vss::VSSDatabase& database, SourceSafeReportWindow& report, clsProject& project,
+                            const std::string& runUser) {
+        PerformMultiCheckin(database, report, *project.Files(), *project.VBProject(), runUser);
+    };
+    def.newReportWindow = []() -> SourceSafeReportWindow& { return Reports().Make<frmMultiCheckIn>(); };
+    modSourceSafeReport::Run(def, *this);
+}
+
+void frmMultiCheckIn::PerformMultiCheckin(vss::VSSDatabase& database, SourceSafeReportWindow& report, colFiles& files,
+                                          vbide::VBProject& project, const std::string& runUser) {
+    using modSourceSafeReport::LetEventsRun;
+    try {
+        const bool update = vb::CBool(modSourceSafe::Stored(modSourceSafe::kMCIUpdate, "0"));
+        auto items = database.GetVSSItem(database.CurrentProject(), false)->Items(false);
+        for (const auto& item : items) {
+            if (item->Type() != vss::VSSITEM_FILE) continue;
+            const long state = item->IsCheckedOut();
+            if (state != vss::VSSFILE_CHECKEDOUT && state != vss::VSSFILE_CHECKEDOUT_ME) continue;
+            if (vb::UCase(item->Checkouts().Item(1).Username()) != vb::UCase(runUser)) {
+                LetEventsRun();
+                continue;
+            }
+            const std::string local = item->LocalSpec();
+            std::shared_ptr<vbide::VBComponent> component;
+            bool saved = true;
+            if (!modSourceSafe::EndsInVbp(local)) {
+                for (const auto& file : files)
+                    if (file->File() == local) {
+                        component = file->VBComponent();
+                        break;
+                    }
+                if (component) saved = modVBIDEFunctions::Save_VBComponent(*component);
+            } else if (project.IsDirty()) {
+                project.SaveAs(project.FileName());
+            }
+            if (!saved) {
+                report.AppendLine("Not checked in, not saved - " + item->Name());
+                LetEventsRun();
+                continue;
+            }
+            item->Checkin("", "", 0);
+            if (update) {
+                item->Checkout("", "", 0);
+            } else if (component) {
+                component->SetIconState(1);
+            } else if (modSourceSafe::EndsInVbp(local)) {
+                project.SetIconState(1);
+            }
+            report.AppendLine((update ? "Updated - " : "Checked in - ") + item->Name());
+            LetEventsRun();
+        }
+    } catch (...) {
+        modSourceSafeReport::ReportProjectError(vb::ToError(std::current_exception()), Name(), "PerformMultiCheckin");
+    }
+}
+
+// ---- the launcher's window ----------------------------------------------------------------------------
+
+frmMultiCheckIn* MultiCheckInWindow() { return Launcher().get(); }
+
+const std::vector<std::unique_ptr<SourceSafeReportWindow>>& MultiCheckInReports() { return Reports().All(); }
+
+void ShowMultiCheckIn(const std::shared_ptr<vbide::VBE>& vbe) {
+    auto& window = Launcher();
+    if (!window) window = std::make_unique<frmMultiCheckIn>();
+    window->vbInstance = vbe;
+    vb::Quietly([&] { modGeneral::LoadFormPosition(*window, kKind.positionId); });
+    window->Show(forms::vbModeless);
+    window->HandleMultiCheckIns();
+}
+
+void CloseMultiCheckIn() {
+    Reports().CloseAll();
+    auto& window = Launcher();
+    if (!window) return;
+    vb::Quietly([&] { window->Release(); });
+    window.reset();
+}
