@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -71,6 +72,10 @@ public:
             at = end == std::string::npos ? drivers.size() : end + 1;
         }
         std::ofstream(dir_ + "/odbcinst.ini") << kept;
+        // The driver manager unloads a driver after a failed login whatever the set-up says; held open
+        // here, the drivers and their libraries stay mapped.
+        for (const char* lib : {"psqlodbcw.so", "psqlodbca.so", "libsqlite3odbc.so"})
+            ::dlopen((std::string("/usr/lib/x86_64-linux-gnu/odbc/") + lib).c_str(), RTLD_NOW | RTLD_GLOBAL);
         std::ofstream(dir_ + "/odbc.ini") << "";
         std::ofstream ini(dir_ + "/user-odbc.ini");
         for (const char* name : {"QpSqlite", "QpSqliteCopy", "QpSqliteBench"})

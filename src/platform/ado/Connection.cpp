@@ -83,6 +83,11 @@ bool LoginRefused(const Diagnostic& d) {
            Contains(d.message, "no password supplied") || Contains(d.message, "password must be supplied");
 }
 
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
 SQLCHAR* Text(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.data())); }
 
 // ---- types ---------------------------------------------------------------------------------------------
@@ -331,6 +336,16 @@ void Recordset::Describe() {
         Check(SQLDescribeCol(statement_->stmt, static_cast<SQLUSMALLINT>(i), name, sizeof name, &nameLen, &type, &size,
                              &digits, &nullable),
               SQL_HANDLE_STMT, statement_->stmt);
+        if (type == SQL_VARCHAR || type == SQL_CHAR || type == SQL_WVARCHAR) {
+            // SQLite's driver describes a DECIMAL or NUMERIC column as text; its declared type tells.
+            SQLCHAR declared[128] = {};
+            SQLSMALLINT declaredLen = 0;
+            if (SQL_SUCCEEDED(SQLColAttribute(statement_->stmt, static_cast<SQLUSMALLINT>(i), SQL_DESC_TYPE_NAME, declared,
+                                              sizeof declared, &declaredLen, nullptr))) {
+                const std::string t = Lower(reinterpret_cast<const char*>(declared));
+                if (t.starts_with("decimal") || t.starts_with("numeric")) type = SQL_NUMERIC;
+            }
+        }
         Field f;
         f.Name = reinterpret_cast<const char*>(name);
         f.Type = AdoType(type);
@@ -486,11 +501,6 @@ Field Column(std::string name, int type) {
     f.Type = type;
     f.TypeName = type == adSmallInt ? "smallint" : "varchar";
     return f;
-}
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
 }
 
 // A column default as SQL Server shows it: in parentheses, "(getdate())" for the current time. Engines
