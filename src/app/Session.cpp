@@ -13,6 +13,7 @@
 #include "app/UnifiedDiff.h"
 #include "platform/forms/Form.h"
 #include "platform/os/Keys.h"
+#include "platform/os/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBProject.h"
@@ -32,6 +33,7 @@ std::string RelativeTo(const std::string& path, const std::filesystem::path& fol
 
 int RunSession(Options options) {
     try {
+        os::SetWritesHeld(options.dryRun);
         Ide ide(options.projects);
         vbide::IdeKeyboard keyboard(ide.Vbe(), os::CurrentKeyTarget());
         os::KeyTarget* previousKeys = os::SetKeyTarget(&keyboard);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "database/frmDBScripter.h"
 #include "database/frmSQLFormatter.h"
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
@@ -12,6 +13,9 @@ void RegisterTools() {
     host::tools::Register(
         std::string(modConnect::tool::SQLFormatter), [](host::tools::Launch&) { ShowSQLFormatter(); },
         [] { CloseSQLFormatter(); });
+    host::tools::Register(
+        std::string(modConnect::tool::DBScripter), [](host::tools::Launch&) { ShowDBScripter(); },
+        [] { CloseDBScripter(); });
 }
 
 }  // namespace database

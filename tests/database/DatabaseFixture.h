@@ -7,6 +7,7 @@
 #include <string>
 
 #include "database/DatabaseTools.h"
+#include "database/frmDBScripter.h"
 #include "database/frmSQLFormatter.h"
 #include "database/frmSQLFormatterOptions.h"
 #include "host/ToolEntryPoints.h"
@@ -18,6 +19,7 @@
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
 #include "support/ErrorRecorder.h"
+#include "support/OdbcSandbox.h"
 
 namespace database_test {
 
@@ -29,6 +31,7 @@ inline void SetOpt(const std::string& name, const std::string& value) { vb::Save
 class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        odbc_test::Sandbox();
         registry::UseStore(registry::OpenStore(":memory:"));
         globals::AppName = "QorvexPlim";
         if (firstRun_) modGeneral::CreateDefaultSettings();
@@ -38,6 +41,7 @@ protected:
     }
     void TearDown() override {
         host::tools::Close("frmSQLFormatter");
+        host::tools::Close("frmDBScripter");
         frmTimerForm::ReleaseDefault();
     }
     // The window as the host's SQL Formatter command opens it.

@@ -84,7 +84,10 @@ public:
     std::function<void()> Change;
 
     void UserSetValue(std::string_view value) override;
-    std::string RenderValue() const override { return text_; }
+    // A password box shows its mask character once per character, never the text.
+    std::string RenderValue() const override {
+        return passwordChar_.empty() ? text_ : std::string(text_.size(), passwordChar_[0]);
+    }
     bool DefaultKeyDown(int keyCode, int shift) override;
     void DefaultKeyPress(char keyAscii) override;
     bool WantsReturn() const override { return multiLine_; }

@@ -120,3 +120,17 @@ std::string Environ(const std::string& name) {
 }
 
 }  // namespace os
+
+namespace os {
+
+namespace {
+bool& WritesHeldFlag() {
+    static bool held = false;
+    return held;
+}
+}  // namespace
+
+bool WritesHeld() { return WritesHeldFlag(); }
+void SetWritesHeld(bool held) { WritesHeldFlag() = held; }
+
+}  // namespace os

@@ -51,6 +51,12 @@ Guid GuidFromString(const std::string& text);
 long EditorTabWidth();
 void SetEditorTabWidthQuery(std::function<long()> query);
 
+// Whether files are written at once: the host program's --dry-run holds every write of its own (it
+// shows the changes instead), so a tool that would write a file directly (not through the IDE's save)
+// asks here first and says what it did not write.
+bool WritesHeld();
+void SetWritesHeld(bool held);
+
 // Environ$: a variable of the environment ("" when unset).
 std::string Environ(const std::string& name);
 

@@ -1,0 +1,41 @@
+// The data script of the DB Data Scripter: DELETE lines that clear tables down, then one INSERT line per
+// row of every chosen table, as UTF-8 text with CR LF line ends.
+//
+// Values are written so that running the script on another database of the same engine gives the same
+// data back, whatever the person's regional settings: numbers with "." and round-trip digits, dates in
+// ISO 8601, booleans as the engine takes them (1/0, TRUE/FALSE on PostgreSQL), text in single quotes
+// with quotes doubled (N'...' for Unicode columns of a "SQL Server" source).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/modDataSources.h"
+#include "platform/ado/Ado.h"
+
+namespace modDBScripter {
+
+// "'" for the types written in quotes, "" for the numeric and boolean types written bare.
+std::string Get_Quote_Char(int fieldType);
+bool IsNumericType(int fieldType);
+
+// One field's value as a literal of the dialect.
+std::string ValueText(const ado::Field& field, const modDatabase::Dialect& dialect);
+
+// The INSERT line head of a result's fields: INSERT INTO <table>(<columns>) VALUES (
+std::string InsertHead(const modDatabase::TableRef& table, const ado::Fields& fields, const modDatabase::Dialect& dialect);
+
+struct ScriptRequest {
+    // The tables to clear down, in order (every table, or the scripted ones).
+    std::vector<modDatabase::TableRef> clearDown;
+    // The tables to script, in order.
+    std::vector<modDatabase::TableRef> tables;
+};
+
+// Writes the script to `out`, each line followed by CR LF. Errors of the connection go to the caller.
+void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request,
+                 std::string& out);
+
+}  // namespace modDBScripter

@@ -1,0 +1,362 @@
+// The DB Data Scripter: its window on real data sources (SQLite files of the sandbox, a throw-away
+// PostgreSQL cluster), the script it writes, and the literals of each engine.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "DatabaseFixture.h"
+#include "database/frmDBScripterOptions.h"
+#include "database/modDBScripter.h"
+#include "platform/ado/Ado.h"
+#include "platform/os/System.h"
+#include "shared/modEncryption.h"
+#include "support/Golden.h"
+
+namespace database_test {
+namespace {
+
+namespace fs = std::filesystem;
+using odbc_test::Sandbox;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Runs every line of a script on the connection.
+void RunScript(ado::Connection& db, const std::string& script) {
+    std::size_t at = 0;
+    while (at < script.size()) {
+        const auto end = script.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+        const std::string line = script.substr(at, end - at);
+        if (!line.empty()) db.Execute(line);
+        at = end + 2;
+    }
+}
+
+// Every row of the table, each value as kind and text.
+std::vector<std::string> Rows(ado::Connection& db, const std::string& table) {
+    std::vector<std::string> rows;
+    for (auto rs = db.Execute("SELECT * FROM " + table + " ORDER BY id"); !rs->Eof(); rs->MoveNext()) {
+        std::string row;
+        for (const auto& f : rs->Fields())
+            row += f.Name + "=" + (f.value.IsNull() ? std::string("<null>") : f.value.ToString()) + "#" +
+                   std::to_string(static_cast<int>(f.value.kind())) + " ";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+struct Engine {
+    std::string name, dsn, copy, user, password, create;
+    std::vector<std::string> inserts;
+};
+
+Engine Sqlite() {
+    return {"SQLite", "QpSqlite", "QpSqliteCopy", "", "",
+            "CREATE TABLE tblValues (id INTEGER, amount DECIMAL(12,4), ratio DOUBLE, name VARCHAR(60), flag BOOLEAN,"
+            " stamp DATETIME, day DATE)",
+            {"INSERT INTO tblValues VALUES (1, 1234.5678, 0.30000000000000004, 'O''Brien — Ωμέγα 日本', 1,"
+             " '2024-01-31 13:45:07', '2023-12-24')",
+             "INSERT INTO tblValues VALUES (2, -0.0001, 1e-300, '', 0, '1999-12-31 00:00:00', '2000-02-29')",
+             "INSERT INTO tblValues VALUES (3, NULL, NULL, NULL, NULL, NULL, NULL)"}};
+}
+
+Engine Postgres() {
+    return {"PostgreSQL", "QpPg", "QpPgCopy", odbc_test::kPgUser, odbc_test::kPgPassword,
+            "CREATE TABLE tblValues (id INTEGER, amount NUMERIC(12,4), ratio DOUBLE PRECISION, name VARCHAR(60),"
+            " flag BOOLEAN, stamp TIMESTAMP, day DATE)",
+            {"INSERT INTO tblValues VALUES (1, 1234.5678, 0.30000000000000004, 'O''Brien — Ωμέγα 日本', TRUE,"
+             " '2024-01-31 13:45:07.25', '2023-12-24')",
+             "INSERT INTO tblValues VALUES (2, -0.0001, 1e-300, '', FALSE, '1999-12-31 00:00:00', '2000-02-29')",
+             "INSERT INTO tblValues VALUES (3, NULL, NULL, NULL, NULL, NULL, NULL)"}};
+}
+
+class ScripterTest : public DatabaseTest {
+protected:
+    void TearDown() override {
+        os::SetDecimalSeparatorForTests("");
+        os::SetWritesHeld(false);
+        DatabaseTest::TearDown();
+    }
+    frmDBScripter& LaunchScripter() {
+        host::tools::Run("frmDBScripter", nullptr);
+        return *DBScripterWindow();
+    }
+    // Fresh source and copy databases with the engine's table (rows only in the source).
+    void Prepare(const Engine& e) {
+        if (e.name == "SQLite") {
+            Sandbox().ResetSqlite(e.dsn);
+            Sandbox().ResetSqlite(e.copy);
+        }
+        for (const std::string& dsn : {e.dsn, e.copy}) {
+            ado::Connection db;
+            db.Open("DSN=" + dsn, e.user, e.password);
+            db.Execute("DROP TABLE IF EXISTS tblValues");
+            db.Execute(e.create);
+            if (dsn == e.dsn)
+                for (const auto& sql : e.inserts) db.Execute(sql);
+        }
+    }
+    // The window as the person uses it: data source, >>, file, Create Script.
+    void Script(frmDBScripter& w, const Engine& e, const std::string& file, const std::string& clearDown) {
+        w.txtUsername.UserSetValue(e.user);
+        w.txtPassword.UserSetValue(e.password);
+        w.cboDsns.UserChoose(e.dsn);
+        w.cmdMoveAllToScript.UserClick();
+        w.txtFile.UserSetValue(file);
+        w.cboClearDown.UserChoose(clearDown);
+        ASSERT_TRUE(w.cmdCreateScript.Enabled());
+        w.cmdCreateScript.UserClick();
+    }
+    void RoundTrip(const Engine& e) {
+        Prepare(e);
+        const std::string file = Sandbox().Dir() + "/roundtrip.sql";
+        Script(LaunchScripter(), e, file, "Clear Down Script Tables");
+        ASSERT_TRUE(errors.errors.empty()) << errors.errors[0].Description;
+        const std::string script = ReadFile(file);
+        ado::Connection source, copy;
+        source.Open("DSN=" + e.dsn, e.user, e.password);
+        copy.Open("DSN=" + e.copy, e.user, e.password);
+        RunScript(copy, script);
+        const auto expected = Rows(source, "tblValues");
+        ASSERT_EQ(expected.size(), 3u);
+        EXPECT_EQ(Rows(copy, "tblValues"), expected) << script;
+        // Run twice: the clear-down makes the second run give the same rows, not twice as many.
+        RunScript(copy, script);
+        EXPECT_EQ(Rows(copy, "tblValues"), expected);
+    }
+};
+
+TEST_F(ScripterTest, RoundTripOnSqliteReadsBackEqualUnderEitherDecimalSeparator) {
+    RoundTrip(Sqlite());
+    os::SetDecimalSeparatorForTests(",");
+    RoundTrip(Sqlite());
+}
+
+TEST_F(ScripterTest, RoundTripOnPostgresReadsBackEqualUnderEitherDecimalSeparator) {
+    QP_REQUIRE_POSTGRES();
+    RoundTrip(Postgres());
+    os::SetDecimalSeparatorForTests(",");
+    RoundTrip(Postgres());
+}
+
+TEST_F(ScripterTest, TheScriptOfASqliteDatabaseIsTheGoldenOne) {
+    Sandbox().ResetSqlite("QpSqlite");
+    {
+        ado::Connection db;
+        db.Open("DSN=QpSqlite");
+        db.Execute("CREATE TABLE tblCustomers (customer_id INTEGER, name VARCHAR(30), active BIT, joined DATETIME,"
+                   " balance DECIMAL(10,2), notes TEXT)");
+        db.Execute("INSERT INTO tblCustomers VALUES (1, 'Ann O''Neil', 1, '2024-03-01 09:30:00', 1250.5, 'long text')");
+        db.Execute("INSERT INTO tblCustomers VALUES (2, 'Bob', 0, NULL, -3.25, NULL)");
+        db.Execute("CREATE TABLE \"Odd\"\"Name\" (id INTEGER, \"the \"\"value\"\"\" VARCHAR(10))");
+        db.Execute("INSERT INTO \"Odd\"\"Name\" VALUES (7, 'x')");
+        db.Execute("CREATE TABLE tblEmpty (id INTEGER)");
+        db.Execute("CREATE TABLE tblPictures (id INTEGER, picture BLOB)");
+    }
+    frmDBScripter& w = LaunchScripter();
+    w.cboDsns.UserChoose("QpSqlite");
+    std::vector<std::string> listed;
+    for (const auto& item : w.lvwAllTables.Items()) listed.push_back(item->Text());
+    // In the engine's order; the table with a binary column cannot be scripted and is not offered.
+    EXPECT_EQ(listed, (std::vector<std::string>{"tblCustomers", "Odd\"Name", "tblEmpty"}));
+    const std::string file = Sandbox().Dir() + "/golden.sql";
+    WriteFile(file, "an older and longer script that must go entirely\r\n");
+    w.cmdMoveAllToScript.UserClick();
+    w.txtFile.UserSetValue(file);
+    w.cboClearDown.UserChoose("Clear Down All Tables");
+    w.cmdCreateScript.UserClick();
+    EXPECT_TRUE(errors.errors.empty());
+    EXPECT_FALSE(w.IsLoaded()) << "a written script closes the window";
+    golden::Expect("database", ReadFile(file), "script-sqlite.sql");
+}
+
+TEST_F(ScripterTest, AWrongPasswordOnPostgresIsTheLoginMessageAndAFailedRunLeavesTheOldScript) {
+    QP_REQUIRE_POSTGRES();
+    Prepare(Postgres());
+    frmDBScripter& w = LaunchScripter();
+    w.txtUsername.UserSetValue(odbc_test::kPgUser);
+    w.txtPassword.UserSetValue("wrong");
+    w.cboDsns.UserChoose("QpPg");
+    ASSERT_EQ(forms::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(forms::ShownMessageBoxes()[0].Prompt, "Can't connect to the SQL Server, username or password may be incorrect.");
+    EXPECT_EQ(forms::ShownMessageBoxes()[0].Buttons, forms::vbExclamation + forms::vbSystemModal);
+    EXPECT_EQ(w.cboDsns.Text(), "");
+    EXPECT_EQ(w.lvwAllTables.Items().Count(), 0);
+
+    w.txtPassword.UserSetValue(odbc_test::kPgPassword);
+    w.cboDsns.UserChoose("QpPg");
+    ASSERT_EQ(w.lvwAllTables.Items().Count(), 1);
+    w.cmdMoveAllToScript.UserClick();
+    const std::string file = Sandbox().Dir() + "/kept.sql";
+    WriteFile(file, "the old script\r\n");
+    w.txtFile.UserSetValue(file);
+    w.txtPassword.UserSetValue("wrong again");
+    w.cmdCreateScript.UserClick();
+    EXPECT_EQ(ReadFile(file), "the old script\r\n");
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_EQ(errors.errors[0].Number, ado::kAuthenticationFailed);
+    EXPECT_NE(errors.errors[0].Source.find(".frmDBScripter.Do_Scripting"), std::string::npos);
+    EXPECT_EQ(errors.errors[0].Description.find("wrong again"), std::string::npos);
+    EXPECT_TRUE(w.IsLoaded()) << "the window stays to try again";
+}
+
+TEST_F(ScripterTest, TheFileBoxIsCheckedBeforeAnythingIsWrittenAndADryRunWritesNothing) {
+    Prepare(Sqlite());
+    frmDBScripter& w = LaunchScripter();
+    w.cboDsns.UserChoose("QpSqlite");
+    w.cmdMoveAllToScript.UserClick();
+    const struct {
+        std::string file, message;
+    } cases[] = {{"script.sql", "You have used an invalid path!"},
+                 {Sandbox().Dir() + "/missing/script.sql", "You have used an invalid path!"},
+                 {Sandbox().Dir() + "/", "You need to provide a filename!"}};
+    for (const auto& c : cases) {
+        forms::ClearShownBoxes();
+        w.txtFile.UserSetValue(c.file);
+        w.cmdCreateScript.UserClick();
+        ASSERT_EQ(forms::ShownMessageBoxes().size(), 1u) << c.file;
+        EXPECT_EQ(forms::ShownMessageBoxes()[0].Prompt, c.message) << c.file;
+        EXPECT_TRUE(w.txtFile.HasFocus());
+    }
+    forms::ClearShownBoxes();
+    os::SetWritesHeld(true);
+    const std::string file = Sandbox().Dir() + "/dry.sql";
+    w.txtFile.UserSetValue(file);
+    w.cmdCreateScript.UserClick();
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_EQ(forms::ShownMessageBoxes().size(), 1u);
+    EXPECT_NE(forms::ShownMessageBoxes()[0].Prompt.find("--dry-run"), std::string::npos);
+}
+
+TEST_F(ScripterTest, CreateScriptIsEnabledByAFileAndAScriptTableAndTheMovesKeepTheOrder) {
+    Sandbox().ResetSqlite("QpSqlite");
+    {
+        ado::Connection db;
+        db.Open("DSN=QpSqlite");
+        for (const char* t : {"a1", "b2", "c3"}) db.Execute(std::string("CREATE TABLE ") + t + " (id INTEGER)");
+    }
+    frmDBScripter& w = LaunchScripter();
+    w.txtFile.UserSetValue("");
+    w.cboDsns.UserChoose("QpSqlite");
+    EXPECT_FALSE(w.cmdCreateScript.Enabled());
+    w.lvwAllTables.UserChoose("b2");
+    w.cmdMoveTableToScriptTables.UserClick();
+    EXPECT_EQ(w.lvwAllTables.SelectedItem()->Text(), "c3");
+    w.cmdMoveTableToScriptTables.UserClick();
+    EXPECT_EQ(w.lvwAllTables.SelectedItem()->Text(), "a1") << "the new last entry";
+    EXPECT_FALSE(w.cmdCreateScript.Enabled());
+    w.txtFile.UserSetValue("   ");
+    EXPECT_FALSE(w.cmdCreateScript.Enabled());
+    w.txtFile.UserSetValue(Sandbox().Dir() + "/x.sql");
+    EXPECT_TRUE(w.cmdCreateScript.Enabled());
+    std::vector<std::string> script;
+    for (const auto& item : w.lvwScriptTables.Items()) script.push_back(item->Text());
+    EXPECT_EQ(script, (std::vector<std::string>{"b2", "c3"}));
+    w.cmdMoveToAllTables.UserClick();
+    EXPECT_FALSE(w.cmdCreateScript.Enabled());
+    EXPECT_EQ(w.lvwAllTables.Items().Count(), 3);
+}
+
+TEST(ScripterLiterals, EachDialectWritesValuesItReadsBackWhateverTheRegionalSettings) {
+    modDatabase::Dialect server;  // "SQL Server"
+    modDatabase::Dialect sqlite{"\"", "\"", false, false};
+    modDatabase::Dialect postgres{"\"", "\"", false, true};
+    auto field = [](int type, ado::Value v) {
+        ado::Field f;
+        f.Type = type;
+        f.value = std::move(v);
+        return f;
+    };
+    const ado::DateTime stamp{2024, 1, 31, 13, 45, 7, 0};
+    const struct {
+        ado::Field f;
+        std::string server, sqlite, postgres;
+    } cases[] = {
+        {field(ado::adInteger, ado::Value()), "null", "null", "null"},
+        {field(ado::adBoolean, ado::Value::Boolean(true)), "1", "1", "TRUE"},
+        {field(ado::adBoolean, ado::Value::Boolean(false)), "0", "0", "FALSE"},
+        {field(ado::adInteger, ado::Value::Integer(42)), "42", "42", "42"},
+        {field(ado::adDouble, ado::Value::Real(1234.5)), "1234.5", "1234.5", "1234.5"},
+        {field(ado::adNumeric, ado::Value::Decimal("-0.0001")), "-0.0001", "-0.0001", "-0.0001"},
+        {field(ado::adVarChar, ado::Value::Text("it's")), "'it''s'", "'it''s'", "'it''s'"},
+        {field(ado::adVarWChar, ado::Value::Text("Ωμέγα")), "N'Ωμέγα'", "'Ωμέγα'", "'Ωμέγα'"},
+        {field(ado::adDBTimeStamp, ado::Value::Timestamp(stamp)), "'2024-01-31T13:45:07'", "'2024-01-31 13:45:07'",
+         "'2024-01-31 13:45:07'"},
+        {field(ado::adDBDate, ado::Value::Date(stamp)), "'20240131'", "'2024-01-31'", "'2024-01-31'"},
+    };
+    os::SetDecimalSeparatorForTests(",");
+    for (const auto& c : cases) {
+        EXPECT_EQ(modDBScripter::ValueText(c.f, server), c.server);
+        EXPECT_EQ(modDBScripter::ValueText(c.f, sqlite), c.sqlite);
+        EXPECT_EQ(modDBScripter::ValueText(c.f, postgres), c.postgres);
+    }
+    os::SetDecimalSeparatorForTests("");
+    EXPECT_EQ(modDatabase::QuoteIdentifier("a]b", server), "[a]]b]");
+    EXPECT_EQ(modDatabase::QuoteIdentifier("a\"b", sqlite), "\"a\"\"b\"");
+    EXPECT_EQ(modDBScripter::Get_Quote_Char(ado::adBoolean), "");
+    EXPECT_EQ(modDBScripter::Get_Quote_Char(ado::adDBTimeStamp), "'");
+}
+
+TEST_F(ScripterTest, PasswordsStayEncipheredAndNeverShow) {
+    SetOpt("DDaScDP116", "Plain Secret!");
+    frmDBScripter& w = LaunchScripter();
+    EXPECT_EQ(w.txtPassword.Text(), "Plain Secret!");
+    // Read once, stored enciphered from then on.
+    EXPECT_EQ(Opt("DDaScDP116"), modEncryption::Encrypt(modEncryption::CredentialKey(), "Plain Secret!"));
+    EXPECT_EQ(w.txtUsername.Text(), "") << "no built-in user name";
+    const std::string shown = w.Render();
+    EXPECT_EQ(shown.find("Plain Secret!"), std::string::npos);
+    EXPECT_NE(shown.find("*************"), std::string::npos);
+    golden::Expect("database", shown, "frmDBScripter.txt");
+}
+
+TEST_F(ScripterTest, TheOptionsDialogStoresItsValuesAndMendsAZeroTimeOut) {
+    user.OnForm("frmDBScripterOptions")
+        .Call([](forms::Form& f) {
+            auto& d = static_cast<frmDBScripterOptions&>(f);
+            EXPECT_EQ(d.txtUsername.Text(), "");
+            EXPECT_EQ(d.cboClearDown.Text(), "Clear Down Script Tables");
+            EXPECT_EQ(d.txtConnTimeout.Text(), "30");
+        })
+        .Set("txtPassword", "pw;1")
+        .Set("txtConnTimeout", "00")
+        .Focus("txtCommTimeout")
+        .Set("txtCommTimeout", "5")
+        .Choose("cboClearDown", "Clear Down All Tables")
+        .Call([](forms::Form& f) { EXPECT_EQ(static_cast<frmDBScripterOptions&>(f).txtConnTimeout.Text(), "30"); })
+        .Click("cmdOK");
+    frmDBScripter& w = LaunchScripter();
+    w.mnuDBScripter.UserClick();
+    EXPECT_EQ(Opt("aiwera45dieuf"), "30");
+    EXPECT_EQ(Opt("wae456faediruf"), "5");
+    EXPECT_EQ(Opt("DDaScOA114"), "0");
+    EXPECT_TRUE(modDatabase::IsCipherText(Opt("DDaScDP116")));
+    EXPECT_EQ(modDatabase::ReadPassword("DDaScDP116"), "pw;1");
+    EXPECT_EQ(modDatabase::ReadTimeout("aiwera45dieuf"), 30);
+    SetOpt("aiwera45dieuf", "0");
+    EXPECT_EQ(modDatabase::ReadTimeout("aiwera45dieuf"), 30) << "a stored 0 is no endless wait";
+}
+
+TEST_F(ScripterTest, DataSourcesOfTheAcceptedDriversAreOffered) {
+    frmDBScripter& w = LaunchScripter();
+    std::vector<std::string> offered;
+    for (const auto& item : w.cboDsns.Items()) offered.push_back(item->Text);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "QpSqlite"), offered.end());
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "QpPg"), offered.end());
+    SetOpt("DSNDrv127", "SQL Server;PostgreSQL Unicode");
+    w.SetUpForm();
+    offered.clear();
+    for (const auto& item : w.cboDsns.Items()) offered.push_back(item->Text);
+    EXPECT_EQ(std::find(offered.begin(), offered.end(), "QpSqlite"), offered.end());
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "QpPg"), offered.end());
+    EXPECT_EQ(modGeneral::Get_DSN_Driver_Type("QpSqlite"), "");
+    EXPECT_EQ(modGeneral::Get_DSN_Driver_Type("QpPg"), "POSTGRESQL UNICODE");
+}
+
+}  // namespace
+}  // namespace database_test
