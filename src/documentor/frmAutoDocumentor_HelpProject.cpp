@@ -1,4 +1,6 @@
 // The help project and the contents file of a run, and the compiler run on them.
+#include <chrono>
+
 #include "documentor/PageText.h"
 #include "documentor/frmAutoDocumentor.h"
 #include "documentor/modWinHandle.h"
@@ -169,12 +171,12 @@ void frmAutoDocumentor::GenerateCHM() {
         os::Sleep(1000);
         os::DoEvents();
         line = 5;
-        long waited = 1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(CompilerTimeoutSeconds);
         for (long w = modWinHandle::GetWindowOfProcess(pid); w != 0; w = modWinHandle::GetWindowOfProcess(pid)) {
             line = 6;
             vb::Quietly([&] { Refresh(); });
             os::DoEvents();
-            if (waited >= CompilerTimeoutSeconds) {
+            if (std::chrono::steady_clock::now() >= deadline) {
                 // A compiler that never closes must not hold the IDE for ever.
                 os::TerminateProcess(pid);
                 vb::Raise(5, {},
@@ -182,7 +184,6 @@ void frmAutoDocumentor::GenerateCHM() {
                               " seconds and was ended.");
             }
             os::Sleep(1000);
-            ++waited;
             vb::Quietly([&] { Refresh(); });
             os::DoEvents();
         }
