@@ -350,7 +350,9 @@ void frmAutoDocumentorOptions::Load_Template_Code() {
         txtTemplate.SetText(text);
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
-        if (e.Number == 76) {
+        bool folderMissing = e.Number == 76;
+        vb::Quietly([&] { folderMissing = folderMissing || !os::PathExists(globals::AddInFolder() + "\\Templates"); });
+        if (folderMissing) {
             if (Loading) return;
             forms::MsgBox("Template not found, you can download the supplied templates from the Qorvex website, " +
                               documentor::OptionText(documentor::kTemplatesAddressOption, documentor::kTemplatesAddress) +

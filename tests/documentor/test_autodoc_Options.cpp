@@ -72,7 +72,7 @@ TEST(TemplateEditor, OffersTenTypesAndTheirHundredAndFiveElements) {
 }
 
 TEST_F(Options, AddInsertsTheElementAtTheCaretAndLeavesTheClipboardAlone) {
-    os::SetText("the person's clipboard");
+    os::Clipboard::SetText("the person's clipboard");
     frmAutoDocumentorOptions dialog;
     dialog.Load();
     dialog.tabOptions.SetTab(1);
@@ -83,7 +83,7 @@ TEST_F(Options, AddInsertsTheElementAtTheCaretAndLeavesTheClipboardAlone) {
     dialog.txtTemplate.SetSelStart(3);
     dialog.cmdAdd.Click();
     EXPECT_EQ(dialog.txtTemplate.Text(), "<B>{ProcedureScope}</B>");
-    EXPECT_EQ(os::GetText(), "the person's clipboard");
+    EXPECT_EQ(os::Clipboard::GetText(), "the person's clipboard");
     EXPECT_TRUE(dialog.cmdUpdate.Enabled());
     dialog.cmdUpdate.Click();
     EXPECT_EQ(doctest::ReadFile(root / "addin" / "Templates" / "Procedures.html"), "<B>{ProcedureScope}</B>");
