@@ -1,6 +1,7 @@
 #include "documentor/Tools.h"
 
 #include "documentor/frmAutoDocError.h"
+#include "documentor/frmAutoDocumentor.h"
 #include "documentor/frmStats.h"
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
@@ -15,6 +16,9 @@ void RegisterTools() {
         std::string(modConnect::tool::AutoDocError),
         [](host::tools::Launch&) { ide::SetDocumentorReporter(ShowAutoDocError); },
         [] { ide::SetDocumentorReporter(nullptr); });
+    host::tools::Register(
+        std::string(modConnect::tool::AutoDocumentor),
+        [](host::tools::Launch& launch) { ShowAutoDocumentor(launch.vbe); }, &CloseAutoDocumentor);
 }
 
 }  // namespace documentor

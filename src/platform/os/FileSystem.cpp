@@ -380,6 +380,27 @@ void Kill(std::string_view path) {
     }
 }
 
+long DeleteRegularFilesIn(std::string_view folder, bool force) {
+    const fs::path dir = ToNativePath(folder);
+    std::error_code ec;
+    if (fs::is_symlink(dir, ec) || !fs::is_directory(fs::symlink_status(dir, ec))) return 0;
+    std::vector<fs::path> doomed;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e2;
+        if (fs::symlink_status(it->path(), e2).type() == fs::file_type::regular) doomed.push_back(it->path());
+    }
+    long deleted = 0;
+    for (const auto& f : doomed) {
+        if (!force) RefuseReadOnly(f, 70);
+        std::error_code e2;
+        if (fs::remove(f, e2)) {
+            ForgetSideBits(f);
+            ++deleted;
+        }
+    }
+    return deleted;
+}
+
 void MkDir(std::string_view path) {
     fs::path p = ToNativePath(path);
     std::error_code ec;

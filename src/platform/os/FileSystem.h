@@ -68,6 +68,10 @@ std::string Dir(std::string_view pattern, long attributes = vbNormal);
 std::string Dir();
 std::string CurDir();
 void ChDir(std::string_view path);
+// Deletes the regular files directly in the folder (read-only ones too when forced) and answers how
+// many went. Links are never followed: a link among the entries is left alone, and a folder that is
+// itself a link deletes nothing. Sub-folders and their contents stay. A missing folder deletes nothing.
+long DeleteRegularFilesIn(std::string_view folder, bool force);
 
 // Whole files, byte for byte. WriteAllBytes replaces the file atomically (write beside, rename).
 std::string ReadAllBytes(std::string_view path);

@@ -186,6 +186,12 @@ long WaitForProcess(long pid, long timeoutMs) {
     return it == P().exitCodes.end() ? -1 : it->second;
 }
 
+void TerminateProcess(long pid) {
+    if (pid <= 0 || Reap(pid, false)) return;
+    kill(static_cast<pid_t>(pid), SIGKILL);
+    Reap(pid, true);
+}
+
 long ProcessWindowStyle(long pid) {
     auto it = P().styles.find(pid);
     return it == P().styles.end() ? -1 : it->second;

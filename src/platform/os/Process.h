@@ -37,6 +37,9 @@ long Shell(std::string_view commandLine, long windowStyle = vbMinimizedFocus);
 bool IsProcessRunning(long pid);
 // Waits at most timeoutMs (-1: no limit); answers the exit code, or -1 when it still runs.
 long WaitForProcess(long pid, long timeoutMs = -1);
+// Ends the process at once (it gets no chance to clean up) and collects its exit; a process that has
+// ended already is left alone.
+void TerminateProcess(long pid);
 // The window style a process was started with (for tests).
 long ProcessWindowStyle(long pid);
 

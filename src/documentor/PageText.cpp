@@ -1,0 +1,84 @@
+#include "documentor/PageText.h"
+
+#include <cctype>
+
+namespace documentor::pages {
+
+std::string ReplaceTokens(std::string_view text, const Tokens& tokens) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('{', at);
+        if (open == std::string_view::npos) break;
+        out.append(text.substr(at, open - at));
+        const std::size_t close = text.find('}', open + 1);
+        const std::string_view candidate =
+            close == std::string_view::npos ? std::string_view{} : text.substr(open, close - open + 1);
+        const std::string* value = nullptr;
+        if (!candidate.empty())
+            for (const auto& [token, replacement] : tokens)
+                if (token == candidate) {
+                    value = &replacement;
+                    break;
+                }
+        if (value) {
+            out += *value;
+            at = close + 1;
+        } else {
+            out += '{';
+            at = open + 1;
+        }
+    }
+    if (at < text.size()) out.append(text.substr(at));
+    return out;
+}
+
+std::string Html(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (char c : value) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '{': out += "&#123;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+void EraseAll(std::string& text, std::string_view marker) {
+    for (std::size_t p = text.find(marker); p != std::string::npos; p = text.find(marker, p)) text.erase(p, marker.size());
+}
+
+}  // namespace
+
+std::optional<Block> SplitBlock(std::string_view text, std::string_view name) {
+    const std::string opening = "{" + std::string(name) + "}";
+    const std::string closing = "{/" + std::string(name) + "}";
+    const std::size_t p = text.find(opening);
+    if (p == std::string_view::npos) return std::nullopt;
+    const std::size_t c = text.find(closing, p + opening.size());
+    if (c == std::string_view::npos) return std::nullopt;
+    Block block;
+    block.head = std::string(text.substr(0, p));
+    block.row = std::string(text.substr(p + opening.size(), c - p - opening.size()));
+    EraseAll(block.row, opening);
+    EraseAll(block.row, closing);
+    block.tail = std::string(text.substr(c + closing.size()));
+    return block;
+}
+
+bool IsIdentifier(std::string_view name) {
+    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+}  // namespace documentor::pages

@@ -1,0 +1,41 @@
+// The text work of the documentor's pages: tokens replaced in one pass, blocks split out of a
+// template, values made safe for a page, names checked before they name a file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace documentor::pages {
+
+// A token with its braces ("{ProcedureName}") and the text that replaces it.
+using Tokens = std::vector<std::pair<std::string_view, std::string>>;
+
+// Every token of the list that stands in the text, replaced by its value in one pass from the first
+// character: a value is never searched again, so a value holding the text of a token stays as it is.
+// Braces around any other name are ordinary text. Tokens compare case-sensitively.
+std::string ReplaceTokens(std::string_view text, const Tokens& tokens);
+
+// A value of the developer's project as it enters a page: "&", "<", ">" and double quotes as
+// character references, and "{" as "&#123;" (shown as itself) so that no later step can take a value
+// for a token of the template.
+std::string Html(std::string_view value);
+
+// A template cut at its first block: the text before the opening marker, the row pattern between the
+// markers (other copies of both markers taken out of it) and the text after the closing marker.
+struct Block {
+    std::string head, row, tail;
+};
+// nullopt when the opening marker is missing or no closing marker follows it.
+std::optional<Block> SplitBlock(std::string_view text, std::string_view name);
+
+// A name of the language (a letter, then letters, digits and underscores): only such names make page
+// file names, so no name read from a project can lead a page outside the work folder.
+bool IsIdentifier(std::string_view name);
+
+// The number of the error raised when a template lacks what its page needs (invalid argument).
+inline constexpr long kBadTemplate = 5;
+
+}  // namespace documentor::pages

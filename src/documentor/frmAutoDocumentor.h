@@ -1,0 +1,214 @@
+// The auto documentor's window and its documentation run.
+//
+// The window shows the components of the IDE's active project in a tree with check boxes; Generate
+// turns the checked ones into a compiled help file beside the project file and closes the window. Where
+// each part lives:
+//   frmAutoDocumentor.cpp               the window: tree, selections, layout, menus, close
+//   frmAutoDocumentor_Run.cpp           GenerateHelpFile: work folder, progress, page lists, the move
+//                                       of the compiled file, the run's error rules
+//   frmAutoDocumentor_HelpProject.cpp   the help project, the contents file and the compiler run
+//   frmAutoDocumentor_ProjectPages.cpp  the description, references and statistics pages
+//   frmAutoDocumentor_MemberPages.cpp   the page dispatcher and the procedure, property, variable,
+//                                       enum, type and event pages
+//   frmAutoDocumentor_Overview.cpp      the overview page of a component
+// Pages are expanded from the templates beside the add-in (PageText.h for the token rules); values of
+// the project are escaped where they enter a page, and only names of the language make file names.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/CommonControls.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/os/FileSystem.h"
+
+namespace vbide {
+class VBE;
+class VBComponent;
+class VBProject;
+class CodeModule;
+}  // namespace vbide
+
+namespace documentor {
+
+// The page file names of one category of components, in the order the run wrote them. The list grows
+// 250 entries at a time and always ends with at least one blank entry.
+struct PageList {
+    std::vector<std::string> Items{std::string()};
+    long Count = 0;
+};
+
+// Option value names of the documentor (section "Options").
+namespace option {
+inline constexpr const char* CompilerPath = "dszfsdfsdf295dsfgsdf";
+inline constexpr const char* IncludeSourceCode = "sdfgsdfgsdfg550dsfgdsfgdfg";
+inline constexpr const char* OnlyPublicMembers = "fdgsdfgsdfg401dzfgsdfgsdfg";
+inline constexpr const char* RemoveEmptyTables = "f445dsgsdfgsdfgsdfg";
+inline constexpr const char* IncludeStats = "ef3oocm4cmd53cd";
+inline constexpr const char* ShowProgress = "asdf591adfsdsffas";
+inline constexpr const char* SortTables = "wergegf456dsfgvsd6fbgs";
+inline constexpr const char* RememberSelections = "45rtgfhbgf56fr5bxdfgh";
+inline constexpr const char* DefaultProcedures = "uiofdyth567swfvacykrntb";
+inline constexpr const char* DefaultProperties = "ufntafb347vd8ftr";
+inline constexpr const char* DefaultModuleVariables = "tgse5rgf7jber8tcaqre";
+inline constexpr const char* DefaultEnums = "er\xA3" "55%VEW%GG^\xA3%vs8erg";
+inline constexpr const char* DefaultEvents = "rthb4\xA3%^&serf7erv";
+inline constexpr const char* DefaultUDTs = "gfhdrtbv456wbghwrty$%&";
+inline constexpr const char* DefaultConstants = "dfgvsdgvstrgwg45656dfgsdgsd";
+inline constexpr const char* DefaultSourceCode = "qw4etrke45wgj4uer";
+inline constexpr const char* WorkFolder = "sdfgfsdgsdfg329dfgsdfgfsdg";
+// The key (below the settings application's) of the remembered component checks.
+inline constexpr const char* SelectionsKey = "sdfgdfdfsdbf";
+}  // namespace option
+
+// The work folder when the setting is missing or blank.
+inline constexpr const char* kDefaultWorkFolder = "\\HTML Files\\";
+
+// A text value of section "Options".
+std::string OptionText(const char* name, std::string_view defaultValue = {});
+
+}  // namespace documentor
+
+class frmAutoDocumentor : public forms::Form {
+public:
+    frmAutoDocumentor();
+    ~frmAutoDocumentor() override;
+
+    static constexpr std::string_view kPositionId = "Auto Documentor";
+    static constexpr std::string_view kProjectKey = "Key For Project";
+
+    // ---- the window (frmAutoDocumentor.cpp)
+    std::shared_ptr<vbide::VBE> vbInstance;
+    // Builds the tree for the active project, shows the window and sets the check marks.
+    void LoadComponents();
+    // Whether a run is under way (the window's commands are off meanwhile).
+    bool Running() const { return running_; }
+
+    void DoExpand(forms::TreeView& tree);
+    bool NoModulesSelected(long count);
+    void SelectAll();
+    void UnselectAll();
+    void InvertSelection();
+    long CountCheckedNodes();
+    void SaveSelections();
+    void LoadSelections();
+
+    // ---- the run (frmAutoDocumentor_Run.cpp)
+    bool GenerateHelpFile();
+    void AddFiletoFileList(const std::string& strFile, long strType);
+    void SortLists(documentor::PageList& list);
+    std::string GetVBPText(const std::string& strPath);
+    // The work folder the setting names, below the add-in's folder and ending in "\"; raises 5 with a
+    // message for the person when the setting names the add-in's folder itself, a root or a place
+    // outside the add-in's folder.
+    static std::string CheckedWorkFolder();
+    // Deletes the regular files directly in the work folder (never through a link, never outside it).
+    static void EmptyWorkFolder();
+
+    documentor::PageList FormsFileList, ModulesFileList, ClassesFileList, DesignersFileList, PropertyPagesFileList,
+        UserControlsFileList;
+    bool OnlyPublicMembers = false;
+    bool IncludeSourceCode = true;
+    std::unique_ptr<os::FileSystemObject> FileSystem;
+    // How many times a statement failing with "Permission denied" is tried again before the run ends.
+    int PermissionRetries = 10;
+    // How long the compiler may run before it is ended, in seconds.
+    long CompilerTimeoutSeconds = 300;
+
+    // ---- help project and compiler (frmAutoDocumentor_HelpProject.cpp)
+    void GenerateCHMFiles();
+    void ProduceHHCComponent(std::string& strHHC, const std::string& strName, documentor::PageList& list);
+    std::string GetFriendlyName(const std::string& strFilename);
+    void GenerateCHM();
+
+    // ---- pages (frmAutoDocumentor_ProjectPages.cpp, _MemberPages.cpp, _Overview.cpp)
+    void GenerateDescription();
+    void GenerateReferences();
+    void GenerateStats();
+    void GenerateComponentFiles(vbide::VBComponent& component);
+    void GenerateOverview(vbide::VBComponent& component);
+    void GenerateProcedures(vbide::VBComponent& component);
+    void GenerateProperties(vbide::VBComponent& component);
+    void GenerateModuleVariables(vbide::VBComponent& component);
+    void GenerateEnums(vbide::VBComponent& component);
+    void GenerateUDTs(vbide::VBComponent& component);
+    void GenerateEvents(vbide::VBComponent& component);
+
+    // ---- controls
+    forms::Frame fraProject{*this, "fraProject"};
+    forms::TreeView treComponents{fraProject, "treComponents"};
+    forms::TreeView treCover{fraProject, "treCover"};
+    forms::ComboBox cboSelection{fraProject, "cboSelection"};
+    forms::CommandButton cmdGenerate{*this, "cmdGenerate"};
+    forms::CommandButton cmdCancel{*this, "cmdCancel"};
+    forms::ImageList ImageList1{*this, "ImageList1"};
+
+    forms::Menu mnuFile{*this, "mnuFile"};
+    forms::Menu mnuOptions{mnuFile, "mnuOptions"};
+    forms::Menu mnuAutoDocumentor{mnuOptions, "mnuAutoDocumentor"};
+    forms::Menu mnuGeneralOptions{mnuOptions, "mnuGeneralOptions"};
+    forms::Menu mnuFileSep{mnuFile, "mnuFileSep"};
+    forms::Menu mnuExit{mnuFile, "mnuExit"};
+    forms::Menu mnuHelp{*this, "mnuHelp"};
+    forms::Menu mnuContents{mnuHelp, "mnuContents"};
+    forms::Menu mnuSep2{mnuHelp, "mnuSep2"};
+    forms::Menu mnuAbout{mnuHelp, "mnuAbout"};
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    void cboSelection_Click();
+    void cmdGenerate_Click();
+    void cmdCancel_Click();
+    void treComponents_NodeClick(forms::Node& node);
+    void CoverInFront(bool cover);
+    void SetAll(int how);
+
+    // The page's path in the run's work folder.
+    std::string PagePath(std::string_view page) const;
+    // The template's whole text ("\Templates\..." below the add-in's folder).
+    std::string ReadTemplate(std::string_view tail);
+    void WritePage(std::string_view page, const std::string& text);
+    // Reports a template that lacks a block once per run; answers whether it was reported before.
+    bool ReportedTemplate(const std::string& key);
+    // A name that cannot make a file name: one report per run and name, and the page is skipped.
+    bool CheckPageName(std::string_view procedure, std::string_view name);
+
+    std::string OverviewProcessProcedures(vbide::VBComponent& c, std::string strTemplate, bool& blnProcedures);
+    std::string OverviewProcessProperties(vbide::VBComponent& c, std::string strTemplate, bool& blnProperties);
+    std::string OverviewProcessModuleVariables(vbide::VBComponent& c, std::string strTemplate,
+                                               bool& blnModuleVariables);
+    std::string OverviewProcessConstants(vbide::VBComponent& c, std::string strTemplate, bool& blnConstants);
+    std::string OverviewProcessEnums(vbide::VBComponent& c, std::string strTemplate, bool& blnEnums);
+    std::string OverviewProcessUDTs(vbide::VBComponent& c, std::string strTemplate, bool& blnUDTs);
+    std::string OverviewProcessEvents(vbide::VBComponent& c, std::string strTemplate, bool& blnEvents);
+    std::string OverviewProcessSourceCode(vbide::VBComponent& c, std::string strTemplate, bool& blnSourceCode);
+    std::string OverviewProcessRemoveTables(std::string strTemplate, bool blnProcedures, bool blnProperties,
+                                            bool blnEvents, bool blnEnums, bool blnUDTs, bool blnConstants,
+                                            bool blnSourceCode, bool blnModuleVariables);
+    std::string OverviewProcessDefaultSelections(std::string strTemplate, bool blnProcedures, bool blnProperties,
+                                                 bool blnEvents, bool blnEnums, bool blnUDTs, bool blnConstants,
+                                                 bool blnSourceCode, bool blnModuleVariables);
+
+    bool running_ = false;
+    std::string workFolder_;  // of the run under way
+    std::set<std::string> reported_;
+};
+
+namespace documentor {
+
+// The host's Auto Documentor command: opens the window on the active project (a second launch brings
+// the open window forward), and its closer.
+void ShowAutoDocumentor(const std::shared_ptr<vbide::VBE>& vbe);
+void CloseAutoDocumentor();
+frmAutoDocumentor* AutoDocumentorWindow();
+
+}  // namespace documentor

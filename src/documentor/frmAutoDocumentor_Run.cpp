@@ -1,0 +1,329 @@
+// The documentation run: the project pages, the pages of every checked component, the help project,
+// the compiler, and the compiled file moved beside the project file.
+#include <filesystem>
+#include <functional>
+
+#include "documentor/PageText.h"
+#include "documentor/ProjectFiles.h"
+#include "documentor/frmAutoDocumentor.h"
+#include "documentor/AutoDocumentorReports.h"
+#include "platform/forms/User.h"
+#include "platform/os/Timers.h"
+#include "platform/os/Window.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "shared/Globals.h"
+#include "shared/frmProgress.h"
+#include "shared/modGeneral.h"
+
+namespace fs = std::filesystem;
+
+namespace documentor {
+
+std::string OptionText(const char* name, std::string_view defaultValue) {
+    return vb::GetSetting(globals::AppName, "Options", name, defaultValue);
+}
+
+}  // namespace documentor
+
+namespace {
+
+constexpr const char* kNotSaved = "Project has not been saved yet!";
+constexpr const char* kNotCreated = "Help file was not created!";
+constexpr const char* kMayBeOpen = "Help file may be open, you need to close it before trying again!";
+
+// A Boolean option as the language's CBool reads it: a number (non-zero is on) or "True"/"False".
+bool OptionFlag(const char* name, const char* defaultValue) {
+    const std::string text = vb::Trim(documentor::OptionText(name, defaultValue));
+    if (vb::LCase(text) == "true") return true;
+    if (vb::LCase(text) == "false" || text.empty()) return false;
+    return vb::Val(text) != 0;
+}
+
+fs::path WithoutTrailingSeparator(fs::path p) {
+    p = p.lexically_normal();
+    if (p.has_relative_path() && p.filename().empty()) p = p.parent_path();
+    return p;
+}
+
+
+}  // namespace
+
+std::string frmAutoDocumentor::CheckedWorkFolder() {
+    std::string setting = documentor::OptionText(documentor::option::WorkFolder);
+    if (vb::Trim(setting).empty()) setting = documentor::kDefaultWorkFolder;
+    const std::string& addIn = globals::AddInFolder();
+    std::string folder = addIn + setting;
+    if (folder.back() != '\\' && folder.back() != '/') folder += "\\";
+    const fs::path base = WithoutTrailingSeparator(os::ToNativePath(addIn));
+    const fs::path work = WithoutTrailingSeparator(os::ToNativePath(folder));
+    const fs::path inside = work.lexically_relative(base);
+    if (inside.empty() || inside == "." || *inside.begin() == ".." || work == work.root_path())
+        vb::Raise(5, {},
+                  "The work folder of Auto Documentor, \"" + setting +
+                      "\", must be a folder inside the add-in's folder; nothing was written.");
+    return folder;
+}
+
+void frmAutoDocumentor::EmptyWorkFolder() {
+    std::string folder;
+    if (vb::Quietly([&] { folder = CheckedWorkFolder(); })) vb::Quietly([&] { os::DeleteRegularFilesIn(folder, true); });
+}
+
+bool frmAutoDocumentor::GenerateHelpFile() {
+    if (running_) return false;
+    running_ = true;
+    struct Finished {
+        frmAutoDocumentor& window;
+        ~Finished() {
+            window.running_ = false;
+            window.workFolder_.clear();
+        }
+    } finished{*this};
+    reported_.clear();
+
+    FileSystem = std::make_unique<os::FileSystemObject>();
+    std::shared_ptr<vbide::VBProject> project;
+    try {
+        project = vbInstance ? vbInstance->ActiveVBProject() : nullptr;
+        if (!project) vb::Raise(91);
+    } catch (...) {
+        documentor::ReportFailure(documentor::CurrentError(), "GenerateHelpFile", 2);
+        return false;
+    }
+    if (project->FileName().empty()) {
+        forms::MsgBox(kNotSaved, forms::vbOKOnly + forms::vbExclamation);
+        return false;
+    }
+    const std::string projectName = project->Name();
+    if (!documentor::pages::IsIdentifier(projectName)) {
+        forms::MsgBox("\"" + projectName + "\" is not a name of the language, so no help file can be named after it.",
+                      forms::vbOKOnly + forms::vbExclamation);
+        return false;
+    }
+    try {
+        workFolder_ = CheckedWorkFolder();
+    } catch (const vb::Error& e) {
+        forms::MsgBox(e.Description, forms::vbOKOnly + forms::vbExclamation);
+        return false;
+    }
+
+    std::unique_ptr<frmProgress> progress;
+    auto closeProgress = [&] {
+        if (progress) vb::Quietly([&] { progress->Unload(); });
+        progress.reset();
+    };
+    auto label = [&](const std::string& text) {
+        if (progress) progress->lblModule.SetCaption(text);
+    };
+    auto bar = [&](long value) {
+        if (progress) progress->prgModule.SetValue(value);
+    };
+    auto barValue = [&]() -> long { return progress ? progress->prgModule.Value() : 0; };
+    auto pump = [] { os::DoEvents(); };
+
+    // The run's error rules, statement by statement (see the table of the run's errors).
+    int notFound = 0, denied = 0;
+    bool ended = false;
+    auto statement = [&](long line, const std::function<void()>& body) -> bool {
+        if (ended) return false;
+        for (;;) {
+            try {
+                body();
+                return true;
+            } catch (...) {
+                vb::Error e = vb::ToError(std::current_exception());
+                switch (e.Number) {
+                    case 380:
+                        return true;
+                    case 70:
+                        if (++denied <= PermissionRetries) {
+                            os::Sleep(500);
+                            continue;
+                        }
+                        closeProgress();
+                        forms::MsgBox(kNotCreated, forms::vbOKOnly + forms::vbExclamation);
+                        break;
+                    case 53:
+                        closeProgress();
+                        if (++notFound < 4) {
+                            os::Sleep(notFound * 500);
+                            continue;
+                        }
+                        forms::MsgBox(kNotCreated, forms::vbOKOnly + forms::vbExclamation);
+                        break;
+                    case 58:
+                        closeProgress();
+                        forms::MsgBox(kMayBeOpen, forms::vbOKOnly + forms::vbExclamation);
+                        break;
+                    default:
+                        closeProgress();
+                        EmptyWorkFolder();
+                        documentor::ReportFailure(e, "GenerateHelpFile", line);
+                        break;
+                }
+                ended = true;
+                return false;
+            }
+        }
+    };
+
+    const std::string& addIn = globals::AddInFolder();
+    vb::Quietly([&] { FileSystem->CreateFolder(workFolder_); });
+    if (!statement(4, [&] { FileSystem->CopyFile(addIn + "\\Templates\\Styles.css", workFolder_ + "Styles.css", true); }))
+        return false;
+
+    bool showProgress = false;
+    if (!statement(5, [&] { showProgress = OptionFlag(documentor::option::ShowProgress, "1"); })) return false;
+    if (showProgress) {
+        progress = std::make_unique<frmProgress>();
+        statement(51, [&] { progress->Setup("ModuleOnly"); });
+        statement(52, [&] {
+            if (auto selected = vbInstance->SelectedVBComponent()) label(selected->Name());
+        });
+        statement(53, [&] {
+            modGeneral::SetTopMost(static_cast<long>(progress->hWnd()));
+            progress->Show(forms::vbModeless);
+        });
+        statement(54, [&] { progress->prgModule.SetMax(CountCheckedNodes() + 9); });
+        statement(55, [&] {
+            if (progress) progress->SetCaption("Generating help file...");
+            label("Description");
+        });
+        if (ended) return false;
+    }
+
+    if (!statement(6, [&] { GenerateDescription(); })) return false;
+    statement(61, [&] { bar(1); label("References"); });
+    if (!statement(62, [&] { GenerateReferences(); })) return false;
+    statement(63, [&] { bar(2); label("Statistics"); });
+    if (!statement(64, [&] { GenerateStats(); })) return false;
+    statement(65, [&] { bar(3); pump(); });
+
+    if (!statement(7, [&] {
+            OnlyPublicMembers = OptionFlag(documentor::option::OnlyPublicMembers, "0");
+            IncludeSourceCode = OptionFlag(documentor::option::IncludeSourceCode, "1");
+        }))
+        return false;
+
+    long documented = 0;
+    std::vector<forms::Node*> nodes;
+    for (const auto& node : treComponents.AllNodes()) nodes.push_back(node.get());
+    for (forms::Node* node : nodes) {
+        if (!statement(81, [&] {
+                treComponents.SetSelectedItem(node);
+                pump();
+            }))
+            return false;
+        if (!node->Checked()) continue;
+        std::shared_ptr<vbide::VBComponent> component;
+        for (const auto& c : *project->VBComponents()) {
+            const long type = c->Type();
+            if ((type == 1 || type == 2 || type == 5 || type == 6 || type == 7 || type == 8 || type == 11) &&
+                c->Name() == node->Text()) {
+                component = c;
+                break;
+            }
+        }
+        if (!component) continue;
+        ++documented;
+        statement(82, [&] { label("Creating files for " + component->Name()); });
+        if (!statement(83, [&] { GenerateComponentFiles(*component); })) return false;
+        statement(84, [&] {
+            bar(documented + 3);
+            Refresh();
+        });
+    }
+
+    const std::pair<const char*, documentor::PageList*> sorts[] = {
+        {"Sorting forms", &FormsFileList},          {"Sorting modules", &ModulesFileList},
+        {"Sorting classes", &ClassesFileList},      {"Sorting designers", &DesignersFileList},
+        {"Sorting property pages", &PropertyPagesFileList}, {"Sorting user controls", &UserControlsFileList}};
+    for (const auto& [text, list] : sorts) {
+        statement(91, [&] { label(text); });
+        if (!statement(92, [&] { SortLists(*list); })) return false;
+        statement(93, [&] { bar(barValue() + 1); });
+    }
+    pump();
+
+    statement(10, [&] { label("Generating .chm files"); pump(); });
+    if (!statement(101, [&] { GenerateCHMFiles(); })) return false;
+    statement(102, [&] { bar(barValue() + 1); });
+
+    statement(11, [&] { label("Compiling .chm file"); pump(); });
+    if (!statement(111, [&] { GenerateCHM(); })) return false;
+    statement(112, [&] { pump(); bar(barValue() + 1); pump(); });
+
+    statement(12, [&] { label("File operations"); pump(); });
+    const std::string target = documentor::FileBesideProject(project.get(), projectName + ".chm");
+    vb::Quietly([&] { FileSystem->DeleteFile(target, false); });
+    if (!statement(14, [&] { FileSystem->MoveFile(workFolder_ + projectName + ".chm", target); })) return false;
+    vb::Quietly([&] { os::DeleteRegularFilesIn(workFolder_, true); });
+    closeProgress();
+    return true;
+}
+
+void frmAutoDocumentor::AddFiletoFileList(const std::string& strFile, long strType) {
+    try {
+        documentor::PageList* list = nullptr;
+        switch (strType) {
+            case 5:
+            case 6: list = &FormsFileList; break;
+            case 1: list = &ModulesFileList; break;
+            case 2: list = &ClassesFileList; break;
+            case 11: list = &DesignersFileList; break;
+            case 7: list = &PropertyPagesFileList; break;
+            case 8: list = &UserControlsFileList; break;
+            default: return;
+        }
+        if (list->Count % 250 == 0) list->Items.resize(static_cast<std::size_t>(list->Count) + 251);
+        list->Items[static_cast<std::size_t>(list->Count)] = strFile;
+        ++list->Count;
+    } catch (...) {
+        documentor::ReportFailure(documentor::CurrentError(), "AddFiletoFileList", 1, {}, {},
+                       "strFile - " + strFile + " strType - " + std::to_string(strType));
+    }
+}
+
+void frmAutoDocumentor::SortLists(documentor::PageList& list) {
+    try {
+        auto blank = [](const std::string& s) { return vb::Trim(s).empty(); };
+        std::vector<std::string>& items = list.Items;
+        bool any = false;
+        for (const auto& s : items)
+            if (!blank(s)) any = true;
+        if (!any) return;
+        long start = 0;
+        bool seenOverview = false;
+        for (long i = 0; i < static_cast<long>(items.size()); ++i) {
+            const std::string& entry = items[static_cast<std::size_t>(i)];
+            if (blank(entry)) {
+                modGeneral::QuickInsensitiveSort(items, start, i - 1);
+                return;
+            }
+            if (entry.size() >= 14 && entry.compare(entry.size() - 14, 14, " Overview.html") == 0) {
+                if (seenOverview) modGeneral::QuickInsensitiveSort(items, start, i - 1);
+                seenOverview = true;
+                start = i + 1;
+            }
+        }
+        modGeneral::QuickInsensitiveSort(items, start, static_cast<long>(items.size()) - 1);
+    } catch (...) {
+        documentor::ReportFailure(documentor::CurrentError(), "SortLists", 1);
+    }
+}
+
+std::string frmAutoDocumentor::GetVBPText(const std::string& strPath) {
+    try {
+        os::FileSystemObject files;
+        return files.OpenTextFile(strPath, os::ForReading, false)->ReadAll();
+    } catch (...) {
+        documentor::ReportFailure(documentor::CurrentError(), "GetVBPText", 1, {}, {}, "strPath - " + strPath);
+        return {};
+    }
+}

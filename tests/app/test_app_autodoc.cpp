@@ -1,0 +1,99 @@
+// End to end: the Auto Documentor in the built qorvexplim on a copy of the example project, with a
+// temporary add-in folder. Generate leaves <project>.chm beside the project and an empty work folder;
+// the pages inside the compiled file equal the golden files, and no project file changes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AutoDocumentorProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qp_app_autodoc_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(fs::path(QP_EXAMPLES_DIR) / "Inventory", dir_ / "Inventory");
+        fs::copy(QP_RESOURCES_DIR, dir_ / "addin", fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Project() const { return dir_ / "Inventory" / "Inventory.vbp"; }
+    hostrun::Result Run(const std::vector<std::string>& steps) {
+        std::string script;
+        for (const auto& s : steps) script += s + "\n";
+        std::ofstream(dir_ / "steps.txt", std::ios::binary) << script;
+        return hostrun::RunIn(dir_, dir_ / "registry.db",
+                              {"--addin-dir", (dir_ / "addin").string(), "--script", (dir_ / "steps.txt").string(),
+                               Project().string()});
+    }
+    std::vector<std::pair<std::string, std::string>> Snapshot() const {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& e : fs::directory_iterator(dir_ / "Inventory"))
+            files.emplace_back(e.path().filename(), hostrun::Read(e.path()));
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(AutoDocumentorProgram, GenerateCompilesThePagesIntoAHelpFileBesideTheProject) {
+    const auto before = Snapshot();
+    auto r = Run({"click 'Add-Ins/Auto Documentor'", "press cmdGenerate"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const fs::path chm = dir_ / "Inventory" / "Inventory.chm";
+    ASSERT_TRUE(fs::exists(chm)) << r.out << r.err;
+    EXPECT_TRUE(fs::is_empty(dir_ / "addin" / "HTML Files"));
+
+    const fs::path extracted = dir_ / "extracted";
+    fs::create_directories(extracted);
+    const std::string command = "chmls extractall '" + chm.string() + "' '" + extracted.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<std::string> pages;
+    for (const auto& e : fs::directory_iterator(extracted)) {
+        const std::string name = e.path().filename().string();
+        if (name.ends_with(".html") || name.ends_with(".css")) pages.push_back(name);
+    }
+    std::sort(pages.begin(), pages.end());
+    const fs::path goldens = fs::path(QP_FIXTURES_DIR) / "documentor" / "golden" / "Inventory";
+    if (std::getenv("QP_UPDATE_GOLDEN")) {
+        fs::remove_all(goldens);
+        fs::create_directories(goldens);
+        for (const auto& p : pages) fs::copy_file(extracted / p, goldens / p);
+    }
+    std::vector<std::string> expected;
+    for (const auto& e : fs::directory_iterator(goldens)) expected.push_back(e.path().filename().string());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(pages, expected);
+    for (const auto& p : pages) EXPECT_EQ(hostrun::Read(extracted / p), hostrun::Read(goldens / p)) << p;
+
+    fs::remove(chm);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(AutoDocumentorProgram, AnEmptyCompilerPathAsksForTheSetup) {
+    auto first = hostrun::RunIn(dir_, dir_ / "registry.db", {Project().string()});
+    ASSERT_EQ(first.status, 0) << first.err;
+    auto set = hostrun::RunIn(dir_, dir_ / "registry.db", {"settings", "set", "Options", "dszfsdfsdf295dsfgsdf", ""});
+    ASSERT_EQ(set.status, 0) << set.err;
+    const auto before = Snapshot();
+    auto r = Run({"click 'Add-Ins/Auto Documentor'", "press cmdGenerate"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find("You need to setup the location of the HTML Help Compiler (HHC.exe) in options!"),
+              std::string::npos)
+        << r.out << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "Inventory" / "Inventory.chm"));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace

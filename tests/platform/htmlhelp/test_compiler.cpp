@@ -1,0 +1,75 @@
+// The stand-in of the help compiler: names matched in any case, absolute page paths inside the
+// project's folder made relative, and the compiled file put in place only when chmcmd succeeded.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/htmlhelp/HelpCompiler.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Compiler : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("qp_hhc_test_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "work");
+        Write("work/Description.html", "<html><body>Description</body></html>");
+        Write("work/Module (A) Procedure (B).html", "<html><body>B</body></html>");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
+    // The names chmls lists in the compiled file.
+    std::string Listing(const fs::path& chm) {
+        const fs::path out = dir / "listing.txt";
+        const std::string command = "chmls -n list '" + chm.string() + "' >'" + out.string() + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return {};
+        std::ifstream in(out);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    fs::path dir;
+};
+
+TEST_F(Compiler, NamesOfAnyCaseAndAbsolutePagePathsReachTheCompiledFile) {
+    const std::string page = (dir / "work").string() + "\\Module (A) Procedure (B).html";
+    Write("work/P.hhp", "[OPTIONS]\r\nCompiled file=P.chm\r\nContents file=P.hhc\r\nDefault topic=Description.html\r\n"
+                        "\r\n[FILES]\r\nDescription.HTML\r\n");
+    Write("work/P.hhc", "<HTML><BODY><UL><LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"B\">"
+                        "<param name=\"Local\" value=\"" + page + "\"></OBJECT></UL></BODY></HTML>");
+    const std::string hhc = [&] {
+        std::ifstream in(dir / "work" / "P.hhc", std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }();
+    std::ostringstream log;
+    ASSERT_EQ(htmlhelp::CompileProject((dir / "work" / "P.hhp").string(), log), 0) << log.str();
+    const std::string listing = Listing(dir / "work" / "P.chm");
+    EXPECT_NE(listing.find("/Description.html"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("/Module (A) Procedure (B).html"), std::string::npos) << listing;
+    // The project's own files stay as they were written.
+    std::ifstream in(dir / "work" / "P.hhc", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), hhc);
+}
+
+TEST_F(Compiler, AFailedCompileLeavesNoCompiledFile) {
+    Write("work/P.hhp", "[OPTIONS]\r\nCompiled file=P.chm\r\n\r\n[FILES]\r\nMissing.html\r\n");
+    std::ostringstream log;
+    EXPECT_NE(htmlhelp::CompileProject((dir / "work" / "P.hhp").string(), log), 0);
+    EXPECT_FALSE(fs::exists(dir / "work" / "P.chm"));
+    EXPECT_NE(htmlhelp::CompileProject((dir / "work" / "None.hhp").string(), log), 0);
+}
+
+TEST(CompilerProgram, AMissingHhcExeOfAnyCaseStartsTheStandIn) {
+    EXPECT_EQ(htmlhelp::CompilerProgram("C:\\Program Files\\HTML Help Workshop\\hhc.exe"), QP_HHC_PROGRAM_OF_TEST);
+    EXPECT_EQ(htmlhelp::CompilerProgram("C:\\Nowhere\\HHC.EXE"), QP_HHC_PROGRAM_OF_TEST);
+    EXPECT_EQ(htmlhelp::CompilerProgram("C:\\Nowhere\\other.exe"), "C:\\Nowhere\\other.exe");
+    EXPECT_EQ(htmlhelp::CompilerProgram("/bin/sh"), "/bin/sh");
+}
+
+}  // namespace
