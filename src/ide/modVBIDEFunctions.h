@@ -101,6 +101,11 @@ bool LoadTheClasses(vbide::VBE& vbe, const ListAppender& list1, const ListAppend
 // ---- The IDE's object model ----
 
 std::string GetComponentTypeName(long componentType);
+// A control as lists write it, "Text1" or "Text1(3)" for an element of a control array: the name part
+// (the text before the first "("), and the index part (0 without "("; a part that is no number reports
+// the error and gives 0).
+std::string GetControlName(std::string_view text);
+long GetControlIndex(std::string_view text);
 // A class module, form, MDI form, user control or ActiveX designer.
 bool IsComponentObjectType(const std::shared_ptr<vbide::VBComponent>& component);
 // The active project is the untouched "Project1" the IDE opens with. Errors are raised to the caller.

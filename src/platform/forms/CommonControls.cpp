@@ -319,10 +319,25 @@ std::string ListView::RenderValue() const {
     return out;
 }
 
-bool ListView::DefaultKeyDown(int keyCode, int) {
+bool ListView::DefaultKeyDown(int keyCode, int shift) {
     if (items_.Count() == 0) return false;
     ListItem* sel = SelectedItem();
     long i = sel ? sel->Index : 0;
+    if (multiSelect_ && (shift & vbShiftMask) && (keyCode == os::vbKeyDown || keyCode == os::vbKeyUp)) {
+        // Shift+arrow extends the selection by the next item below the last selected one (above the
+        // first), as the list's keyboard selection does.
+        long first = 0, last = 0;
+        for (auto& item : items_) {
+            if (!item->selected_) continue;
+            if (!first) first = item->Index;
+            last = item->Index;
+        }
+        const long next = keyCode == os::vbKeyDown ? std::min(items_.Count(), last + 1) : std::max(1L, first - 1);
+        ListItem& item = items_.Item(ItemRef{next});
+        item.selected_ = true;
+        Raise(ItemClick, item);
+        return true;
+    }
     if (keyCode == os::vbKeyDown) i = std::min(items_.Count(), i + 1);
     else if (keyCode == os::vbKeyUp) i = std::max(1L, i - 1);
     else if (keyCode == os::vbKeySpace && sel && checkboxes_) {

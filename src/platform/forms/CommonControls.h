@@ -230,7 +230,8 @@ public:
 
     // The person: choose an item by key or text (ItemClick, then Click), check it (ItemCheck),
     // click a column header (ColumnClick), and edit a label (BeforeLabelEdit, AfterLabelEdit; the
-    // text is taken unless cancelled).
+    // text is taken unless cancelled). With MultiSelect, Shift+Down (Shift+Up) adds the item after the
+    // last selected one (before the first) to the selection.
     void UserChoose(std::string_view item) override;
     void UserCheck(std::string_view item, bool checked) override;
     void UserClickColumn(std::string_view column);

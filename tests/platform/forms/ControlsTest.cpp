@@ -139,6 +139,26 @@ TEST(ListView, ThePersonChecksChoosesAndEditsLabels) {
     EXPECT_EQ(f.lvw.RenderValue(), ">[x]First|[x]Second");
 }
 
+TEST(ListView, ShiftArrowsExtendAMultipleSelection) {
+    frmLists f;
+    for (const char* key : {"a", "b", "c", "d"}) f.lvw.Items().Add(-1, key, key);
+    f.Show();
+    f.lvw.UserChoose("b");
+    f.lvw.SetMultiSelect(true);
+    f.PressKey(os::vbKeyDown, vbShiftMask);
+    f.PressKey(os::vbKeyDown, vbShiftMask);
+    f.PressKey(os::vbKeyUp, vbShiftMask);
+    std::string selected;
+    for (const auto& item : f.lvw.Items())
+        if (item->Selected()) selected += item->Key;
+    EXPECT_EQ(selected, "abcd");
+    f.PressKey(os::vbKeyDown);  // without Shift: one item again
+    EXPECT_EQ(f.lvw.SelectedItem()->Key, "b");
+    int count = 0;
+    for (const auto& item : f.lvw.Items()) count += item->Selected();
+    EXPECT_EQ(count, 1);
+}
+
 TEST(TreeView, NodesKnowTheirRelatives) {
     frmLists f;
     auto& nodes = f.tvw.AllNodes();

@@ -1,0 +1,96 @@
+#include "standards/modStandardsRules.h"
+
+#include "ide/modVBIDEFunctions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/Designer.h"
+#include "shared/modGeneral.h"
+
+namespace modStandards {
+
+namespace {
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+    return vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
+}
+
+bool IsFontProperty(const vbide::Property& property) { return property.Name() == "Font"; }
+
+// The standard in the property's own type equals the value. A standard that does not convert (or a
+// property without a plain value) is no match.
+bool EqualInType(const vbide::Property& property, const vbide::PropertyValue& value, const std::string& standard) {
+    bool equal = false;
+    vb::Quietly([&] {
+        const vbide::PropertyType type = property.Type();
+        if (type == vbide::PropertyType::String || type == vbide::PropertyType::Raw ||
+            type == vbide::PropertyType::Font || type == vbide::PropertyType::Picture)
+            return;
+        equal = vbide::designer_Value::Convert(type, vbide::PropertyValue(standard)) ==
+                vbide::designer_Value::Convert(type, value);
+    });
+    return equal;
+}
+
+}  // namespace
+
+std::optional<std::string> BrokenRule(const vbide::VBControl& control, const std::string& property,
+                                      const std::string& standard) {
+    if (property == "Name") {
+        const std::string& name = control.Name();
+        if (name.compare(0, standard.size(), standard) == 0) return std::nullopt;
+        return name;
+    }
+    auto p = control.Properties().Find(property);
+    if (!p) return std::nullopt;
+    std::optional<std::string> text;
+    vbide::PropertyValue value;
+    vb::Quietly([&] {
+        value = p->Value();
+        text = value.AsText();
+    });
+    if (text && *text == standard) return std::nullopt;
+    if (IsFontProperty(*p)) {
+        auto font = p->Object();
+        if (!font) return text.value_or(std::string());
+        if (SameTextIgnoringCase(font->Name, standard)) return std::nullopt;
+        return font->Name;
+    }
+    if (!text) return std::nullopt;  // a value without a text (a property group) is not judged
+    if (EqualInType(*p, value, standard)) return std::nullopt;
+    return text;
+}
+
+void ApplyRule(vbide::VBControl& control, const std::string& property, const std::string& standard) {
+    if (!BrokenRule(control, property, standard)) return;
+    if (property == "Name") {
+        control.SetName(standard + modGeneral::ReturnStringFromUpperCase(control.Name()));
+        return;
+    }
+    auto p = control.Properties().Item(property);
+    if (IsFontProperty(*p)) {
+        vbide::StdFont font = *p->Object();
+        font.Name = standard;
+        p->SetObject(font);
+        return;
+    }
+    p->SetValue(vbide::PropertyValue(standard));
+}
+
+std::string ListedName(const vbide::VBControl& control) {
+    const long index = control.Index();
+    if (index == -1) return control.Name();
+    return control.Name() + "(" + std::to_string(index) + ")";
+}
+
+std::shared_ptr<vbide::VBControl> FindListedControl(vbide::VBForm& designer, std::string_view listed) {
+    const std::string name = modVBIDEFunctions::GetControlName(listed);
+    const bool indexed = listed.find('(') != std::string_view::npos;
+    const long index = indexed ? modVBIDEFunctions::GetControlIndex(listed) : -1;
+    for (const auto& control : designer.VBControls()) {
+        if (control->Name() != name) continue;
+        if (!indexed || control->Index() == index) return control;
+    }
+    return nullptr;
+}
+
+}  // namespace modStandards
