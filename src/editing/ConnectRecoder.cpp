@@ -6,6 +6,7 @@
 #include "editing/modVBIDEFunctionsRecoder.h"
 #include "ide/IdeObjects.h"
 #include "ide/modVBIDEFunctions.h"
+#include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
@@ -151,8 +152,19 @@ std::string_view RecoderKeyOfHotKeyStem(std::string_view stem) {
     return {};
 }
 
+namespace {
+constexpr long kReadOnlyModule = 40198;
+}  // namespace
+
 void RecoderHotKey(std::string_view commandKey, const std::shared_ptr<vbide::VBE>& vbInstance) {
-    vb::Quietly([&] { CallDispatcher(commandKey, vbInstance); });
+    try {
+        CallDispatcher(commandKey, vbInstance);
+    } catch (const vb::Error& e) {
+        // A module that may not be changed is told, as the menus tell it; anything else is dropped.
+        if (e.Number == kReadOnlyModule)
+            vb::Quietly([&] { forms::MsgBox(e.Description, forms::vbOKOnly + forms::vbExclamation); });
+    } catch (...) {
+    }
 }
 
 }  // namespace ConnectRecoder

@@ -44,7 +44,8 @@ bool RecoderEntryClick(std::string_view member, const std::shared_ptr<vbide::VBE
 // The command key of a re-coder hot key's tool stem, or "" when the stem is not one of the eighteen.
 std::string_view RecoderKeyOfHotKeyStem(std::string_view stem);
 // The hot key of a re-coder command: CodeVBInstance = vbInstance (the connection's VBInstance), the
-// dispatcher at the cursor; the read-only error it passes on is dropped.
+// dispatcher at the cursor; the read-only refusal it passes on is shown as its warning, every other
+// error is dropped.
 void RecoderHotKey(std::string_view commandKey, const std::shared_ptr<vbide::VBE>& vbInstance);
 
 }  // namespace ConnectRecoder

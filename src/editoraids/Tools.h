@@ -3,7 +3,7 @@
 
 namespace editoraids {
 
-// Registers the editor aids' with the host's tool table.
+// Registers the editor aids with the host's tool table.
 void RegisterTools();
 
 }  // namespace editoraids

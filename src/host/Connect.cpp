@@ -3,7 +3,7 @@
 
 #include "host/ConnectSettings.h"
 #include "host/HostGlobals.h"
-#include "host/frmHotKey.h"
+#include "host/ConnectHotKeys.h"
 #include "host/frmTimerForm.h"
 #include "host/modConnectLaunchers.h"
 #include "host/modConnectFaces.h"
@@ -262,12 +262,14 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
     });
 
     // Step 29: the hot keys.
+    // The hot-key window loads hidden, hooks its window and registers the stored keys; a pressed key
+    // comes back to this add-in object through the tool table.
     Step("Hot keys", [&] {
-        auto& hotKeys = frmHotKey::Default();
-        hotKeys.Load();
-        modHotKeys::SetTarget(weak_from_this());
-        modHotKeys::HookWindow(hotKeys.hWnd());
-        hotKeys.ActivateHotkeys();
+        std::weak_ptr<Connect> self = weak_from_this();
+        host::tools::Register(std::string(modConnect::tool::HotKeyCommand), [self](host::tools::Launch& launch) {
+            if (auto connect = self.lock()) ConnectHotKeys::RunHotKey(*connect, launch.text);
+        });
+        if (host::tools::Exists(modConnect::tool::HotKey)) host::tools::Run(modConnect::tool::HotKey, vbInstance);
     });
 }
 

@@ -8,7 +8,6 @@
 #include "host/ConnectSettings.h"
 #include "host/HostCatalogue.h"
 #include "host/ToolEntryPoints.h"
-#include "host/frmHotKey.h"
 #include "host/frmTimerForm.h"
 #include "host/modConnectLaunchers.h"
 #include "platform/os/FileSystem.h"
@@ -246,11 +245,9 @@ void Connect::AddinInstance_OnDisconnection(vbide::ext_DisconnectMode, vbide::Cu
     Delete(mobjOwnMenu);
 
     // 5. The hot keys, last: the window gets its own procedure back, then the keys are unregistered.
-    vb::Quietly([] {
-        if (frmHotKey::HasDefault()) modHotKeys::UnhookWindow(frmHotKey::Default().hWnd());
-    });
     deleteTools({"kwefdyberf45ju"});
-    vb::Quietly([] { frmHotKey::ReleaseDefault(); });
+    vb::Quietly([] { host::tools::Close(modConnect::tool::HotKey); });
+    vb::Quietly([] { host::tools::Unregister(modConnect::tool::HotKeyCommand); });
 
     // Whatever else the add-in built goes too, and the tool windows that no group names are closed.
     for (const auto& control : mcolBuiltControls) Delete(control);

@@ -55,7 +55,9 @@ inline constexpr std::string_view ControlCoderItemRenamed = "evtControlCoderHook
 // Windows the disconnection closes that no launcher opens.
 inline constexpr std::string_view CustomErrorHandlers = "frmCustomErrorHandlers";
 inline constexpr std::string_view TimerForm = "frmTimerForm";
-inline constexpr std::string_view HotKey = "frmHotKey";
+inline constexpr std::string_view HotKey = "frmHotKey";  // loads hidden and registers the keys
+// Registered by the connection: runs the command of a pressed hot key's stem (the text).
+inline constexpr std::string_view HotKeyCommand = "Connect.HotKeyCommand";
 inline constexpr std::string_view AutoDocError = "frmAutoDocError";  // opened at connection
 }  // namespace tool
 

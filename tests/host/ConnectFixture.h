@@ -10,7 +10,8 @@
 
 #include "host/Connect.h"
 #include "host/HostGlobals.h"
-#include "host/frmHotKey.h"
+#include "host/ToolEntryPoints.h"
+#include "host/modConnectLaunchers.h"
 #include "host/frmTimerForm.h"
 #include "platform/os/Clipboard.h"
 #include "platform/registry/Registry.h"
@@ -32,7 +33,7 @@ protected:
         instance = std::make_shared<vbide::AddIn>("QorvexPlim.Connect");
     }
     void TearDown() override {
-        frmHotKey::ReleaseDefault();
+        host::tools::Close(modConnect::tool::HotKey);
         frmTimerForm::ReleaseDefault();
         connection.reset();
         connect.reset();

@@ -1,5 +1,6 @@
 // The bars a connection builds from the settings.
 #include "ConnectFixture.h"
+#include "host/modConnectLaunchers.h"
 #include "host/HostCatalogue.h"
 #include "settings/modRegistry.h"
 
@@ -94,7 +95,7 @@ TEST_F(ConnectTest, AGarbledOptionSkipsItsStepAndTheLaterStepsStillRun) {
     EXPECT_NE(PrintBar(2L).find("[Search]"), std::string::npos);
     EXPECT_NE(connect->mobjVizaRizirurPopup, nullptr);
     EXPECT_TRUE(frmTimerForm::Default().IsLoaded());
-    EXPECT_TRUE(frmHotKey::HasDefault());
+    EXPECT_TRUE(host::tools::Exists(modConnect::tool::HotKeyCommand));
 }
 
 TEST_F(ConnectTest, AGarbledVisibilityFlagIsReportedAndLeavesNoItem) {

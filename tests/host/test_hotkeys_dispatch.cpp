@@ -1,29 +1,32 @@
-// The stored hot keys reach the same handlers as the clicks.
+// A pressed hot key's stem reaches the same handlers as the clicks, through the entry the connection
+// registers; the hot-key window itself belongs to the editor aids.
 #include "ConnectFixture.h"
+#include "host/ConnectHotKeys.h"
 #include "host/ToolEntryPoints.h"
-#include "platform/os/HotKeys.h"
+#include "host/modConnectLaunchers.h"
 #include "platform/vbide/Window.h"
 
-TEST_F(ConnectTest, AStoredHotKeyOpensItsToolAndDisconnectionGivesItBack) {
+TEST_F(ConnectTest, AHotKeyStemOpensItsToolUntilDisconnection) {
     FirstRun();
-    vb::DeleteSetting("QorvexPlim", "awes345df");
-    vb::SaveSetting("QorvexPlim", "awes345df", "SGOs153", "71/2");  // Ctrl+G: General Options
-    vb::SaveSetting("QorvexPlim", "awes345df", "SCIW73", "");        // no key
-    int opened = 0;
+    int opened = 0, loaded = 0, closed = 0;
     host::tools::Register("frmGeneralOptions", [&](host::tools::Launch&) { ++opened; });
+    host::tools::Register(std::string(modConnect::tool::HotKey), [&](host::tools::Launch&) { ++loaded; },
+                          [&] { ++closed; });
     ConnectAddIn();
-    auto& hotKeys = frmHotKey::Default();
-    EXPECT_EQ(os::RegisteredHotKeyCount(hotKeys.hWnd()), 1);
-    EXPECT_TRUE(os::PressHotKey(os::MOD_CONTROL, 71));
+    EXPECT_EQ(loaded, 1);
+    host::tools::Launch launch;
+    launch.text = "SGOs153";
+    EXPECT_TRUE(host::tools::Run(modConnect::tool::HotKeyCommand, launch));
     EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(os::PressHotKey(os::MOD_ALT, 71));
+    launch.text = "SCIW73";  // Clear Immediate Window has no hot key
+    host::tools::Run(modConnect::tool::HotKeyCommand, launch);
+    EXPECT_EQ(ConnectHotKeys::Stems().size(), 53u);
 
-    const os::HWND window = hotKeys.hWnd();
-    EXPECT_TRUE(modHotKeys::UnhookWindow(window));
-    frmHotKey::ReleaseDefault();
-    EXPECT_FALSE(os::PressHotKey(os::MOD_CONTROL, 71));
-    EXPECT_EQ(opened, 1);
+    connection->Unload();
+    EXPECT_GE(closed, 1);
+    EXPECT_FALSE(host::tools::Exists(modConnect::tool::HotKeyCommand));
     host::tools::Unregister("frmGeneralOptions");
+    host::tools::Unregister(modConnect::tool::HotKey);
 }
 
 TEST_F(ConnectTest, RunModeEmptiesTheImmediateWindowThroughTheIde) {

@@ -1,7 +1,7 @@
 // The clean-up when the IDE begins to shut down, and the disconnection.
 #include <fstream>
 
-#include "host/frmHotKey.h"
+#include "host/modConnectLaunchers.h"
 #include "host/frmTimerForm.h"
 #include "test_launchers_Fixture.h"
 
@@ -135,7 +135,7 @@ TEST_F(ShutdownTest, DisconnectionLeavesNoControlOfTheAddInAndWritesTheToolbarPl
     for (const auto& bar : *vbe->CommandBars())
         for (const auto& c : bar->Controls()) EXPECT_TRUE(c->BuiltIn()) << bar->Name() << ": " << c->Caption();
     EXPECT_EQ(Option("CuTlrft158"), "-40");
-    EXPECT_FALSE(frmHotKey::HasDefault());
+    EXPECT_FALSE(host::tools::Exists(modConnect::tool::HotKeyCommand));
     EXPECT_FALSE(frmTimerForm::HasDefault());
 }
 

@@ -30,6 +30,7 @@ struct WindowState {
     WindowRect rect;
     long font = 0;
     long hotKey = 0, hotKeyRules = 0, hotKeyRuleModifiers = 0;  // the hot-key control's state
+    long activationHotKey = 0;  // WM_SETHOTKEY: the combination that activates a top-level window
 };
 
 struct Windows {
@@ -164,6 +165,20 @@ long DefWindowProc(HWND hWnd, unsigned msg, long wParam, long lParam) {
         return 0;
     case WM_GETFONT:
         return w->font;
+    case WM_SETHOTKEY: {
+        // Only a top-level window can be activated by a key; Esc, Space and Tab are never such keys.
+        if (w->parent) return 0;
+        const long word = wParam & 0xFFFF;
+        const long key = word & 0xFF;
+        if (key == 27 || key == 32 || key == 9) return -1;
+        bool taken = false;
+        for (auto& [handle, other] : Table().byHandle)
+            if (handle != hWnd && word != 0 && other.activationHotKey == word) taken = true;
+        w->activationHotKey = word;
+        return taken ? 2 : 1;
+    }
+    case WM_GETHOTKEY:
+        return w->activationHotKey;
     case HKM_SETHOTKEY:
         if (hotKeyControl) w->hotKey = wParam & 0xFFFF;
         return 0;

@@ -38,6 +38,11 @@ inline constexpr unsigned WM_CLOSE = 0x0010;
 inline constexpr unsigned WM_SETFONT = 0x0030;
 inline constexpr unsigned WM_GETFONT = 0x0031;
 inline constexpr unsigned WM_SETFOCUS = 0x0007;
+// The combination (virtual key | HOTKEYF_ flags << 8) that activates a top-level window. The default
+// procedure answers 1 when set, 2 when another window had it too (it is set all the same), 0 for a
+// child window and -1 for a key that cannot activate a window (Esc, Space, Tab).
+inline constexpr unsigned WM_SETHOTKEY = 0x0032;
+inline constexpr unsigned WM_GETHOTKEY = 0x0033;
 inline constexpr unsigned WM_KEYDOWN = 0x0100;
 inline constexpr unsigned WM_KEYUP = 0x0101;
 inline constexpr unsigned WM_CHAR = 0x0102;

@@ -1,0 +1,93 @@
+// A loaded copy of tests/fixtures/editoraids/Aids (Module1, Class1, Form1 with Text1, Text2 and
+// Text10) with the first-run options, a fixed clock and user, the errors reported and the boxes shown.
+#pragma once
+
+#include "editing/EditingFixture.h"
+#include "platform/forms/CommonControls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/User.h"
+#include "platform/vbide/Designer.h"
+
+namespace aidstest {
+
+using namespace editingtest;
+
+class AidsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartFirstRun();
+        folder = CopyOfFixture("editoraids/Aids", "qp-editoraids");
+        vbe = vbide::VBE::Create();
+        project = vbe->Open((folder / "Aids.vbp").string());
+        previousUser = forms::SetUser(&user);
+    }
+    void TearDown() override {
+        forms::SetUser(previousUser);
+        vb::SetClock(nullptr);
+        vbe.reset();
+        project.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+
+    void SetOption(std::string_view name, std::string_view value) {
+        vb::SaveSetting(globals::AppName, "Options", name, value);
+    }
+
+    vbide::VBComponent& Component(std::string_view name) { return *project->VBComponents()->Item(name); }
+    vbide::CodeModule& Module(std::string_view name) { return *Component(name).CodeModule(); }
+
+    // Makes the module's pane the active one, selects its component and puts the selection there.
+    vbide::CodeModule& Activate(std::string_view name, long line, long column = 1, long endLine = -1,
+                                long endColumn = -1) {
+        vbide::CodeModule& m = Module(name);
+        auto pane = m.CodePane();
+        pane->Show();
+        vbe->SetSelectedVBComponent(project->VBComponents()->Item(name));
+        pane->SetSelection(line, column, endLine < 0 ? line : endLine, endColumn < 0 ? column : endColumn);
+        return m;
+    }
+
+    struct Caret {
+        long line = 0, column = 0;
+        bool operator==(const Caret&) const = default;
+    };
+    Caret CaretOf(vbide::CodeModule& m) {
+        long l1 = 0, c1 = 0, l2 = 0, c2 = 0;
+        m.CodePane()->GetSelection(l1, c1, l2, c2);
+        EXPECT_EQ(l1, l2);
+        EXPECT_EQ(c1, c2);
+        return {l1, c1};
+    }
+
+    static std::string Text(vbide::CodeModule& m) { return m.CountOfLines() ? m.Lines(1, m.CountOfLines()) : ""; }
+
+    void SetCode(std::string_view name, const std::vector<std::string>& lines) {
+        vbide::CodeModule& m = Module(name);
+        if (m.CountOfLines()) m.DeleteLines(1, m.CountOfLines());
+        m.InsertLines(1, vb::Join(lines, vb::vbCrLf));
+    }
+
+    std::vector<std::string> Prompts() const {
+        std::vector<std::string> out;
+        for (const auto& box : forms::ShownMessageBoxes()) out.push_back(box.Prompt);
+        return out;
+    }
+
+    // Makes the component's file read-only on disk.
+    void MakeReadOnly(std::string_view name) {
+        fs::permissions(Component(name).FileNames(1), fs::perms::owner_write | fs::perms::group_write |
+                                                          fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+
+    forms::ScriptedUser user;
+    forms::User* previousUser = nullptr;
+    fs::path folder;
+    std::shared_ptr<vbide::VBE> vbe;
+    std::shared_ptr<vbide::VBProject> project;
+    ReportedErrors reported;
+};
+
+}  // namespace aidstest
