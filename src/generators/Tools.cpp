@@ -6,6 +6,7 @@
 #include "generators/frmAutoCoder.h"
 #include "generators/frmCustomErrorHandlers.h"
 #include "generators/frmMsgboxBuilder.h"
+#include "generators/modConnectControlCoder.h"
 #include "generators/modVBIDEFunctionsControlEvents.h"
 #include "generators/modVBIDEFunctionsCustomErrors.h"
 #include "host/modConnectLaunchers.h"
@@ -104,6 +105,9 @@ void RegisterTools() {
         std::string(modConnect::tool::CustomErrorHandlers),
         [](host::tools::Launch&) { modGeneral::ShowCustomErrorHandlers(); }, &CloseCustomErrorHandlers);
     host::tools::Register(std::string(modConnect::tool::MsgBoxBuilder), &LaunchMsgBoxBuilder, &ReleaseHeld<frmMsgboxBuilder>);
+    host::tools::Register(std::string(modConnect::tool::ControlCoderItemAdded), [](host::tools::Launch& launch) {
+        if (launch.vbe && launch.control) controlcoder::ItemAdded(*launch.vbe, *launch.control);
+    });
     host::tools::Register(std::string(modConnect::tool::ControlCoderItemRemoved), [](host::tools::Launch& launch) {
         if (launch.vbe && launch.control) controlcoder::ItemRemoved(*launch.vbe, *launch.control);
     });

@@ -1,8 +1,7 @@
 #include "generators/modVBIDEFunctionsControlEvents.h"
 
-#include <regex>
-
 #include "editing/modVBIDEFunctionsEdit.h"
+#include "generators/ControlCoderStore.h"
 #include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"
 #include "platform/registry/Settings.h"
@@ -19,21 +18,11 @@
 
 namespace modVBIDEFunctions {
 
-namespace {
-
-// A ProgID names a library and a class: nothing else may reach the file name.
-bool SafeProgId(std::string_view progId) {
-    static const std::regex pattern("[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z0-9_]+)+");
-    return std::regex_match(progId.begin(), progId.end(), pattern);
-}
-
-}  // namespace
-
 std::vector<std::string> GetControlEvents(std::string_view progId, bool& found) {
     found = false;
     std::vector<std::string> events;
     vb::Reported("modVBIDEFunctions", "GetControlEvents", [&] {
-        if (!SafeProgId(progId)) return;
+        if (!controlcoder::store::ValidProgId(progId)) return;  // nothing else may reach the file name
         const std::filesystem::path folder = os::ToNativePath(globals::AddInFolder()) / "Events";
         const std::filesystem::path file = (folder / (std::string(progId) + ".txt")).lexically_normal();
         const auto relative = file.lexically_relative(folder.lexically_normal());
