@@ -92,17 +92,28 @@ bool OtherArrayMembersRemain(vbide::VBControl& control) {
 
 }  // namespace
 
-std::string ReplaceWord(std::string_view text, std::string_view from, std::string_view to) {
+std::string ReplaceWord(std::string_view text, std::string_view from, std::string_view to,
+                        const std::function<bool(std::string_view)>& eventTail) {
     std::string out;
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t hit = from.empty() ? std::string_view::npos : text.find(from, at);
         if (hit == std::string_view::npos) break;
-        const bool before = hit > 0 && WordChar(text[hit - 1]);
-        const bool after = hit + from.size() < text.size() && WordChar(text[hit + from.size()]);
+        const std::size_t end = hit + from.size();
+        bool whole = !(hit > 0 && WordChar(text[hit - 1]));
+        if (whole && end < text.size() && WordChar(text[end])) {
+            // Name_Event: the name of one of the control's event procedures
+            whole = false;
+            if (text[end] == '_' && eventTail) {
+                std::size_t tailEnd = end + 1;
+                while (tailEnd < text.size() && WordChar(text[tailEnd])) ++tailEnd;
+                const std::string_view tail = text.substr(end + 1, tailEnd - end - 1);
+                whole = !tail.empty() && eventTail(tail);
+            }
+        }
         out.append(text.substr(at, hit - at));
-        out.append(before || after ? from : to);
-        at = hit + from.size();
+        out.append(whole ? to : from);
+        at = end;
     }
     out.append(text.substr(std::min(at, text.size())));
     return out;
@@ -143,10 +154,16 @@ void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view ol
         if (on == 0) return;
         auto module = SelectedModule(vbe);
         if (!module || oldName.empty()) return;
+        bool listed = false;
+        std::vector<std::string> events;
+        vb::Quietly([&] { events = modVBIDEFunctions::GetControlEvents(control.ProgId(), listed); });
+        const auto eventTail = [&](std::string_view tail) {
+            return tail.find('_') == std::string_view::npos && IsEventOf(tail, events, listed);
+        };
         std::vector<modVBIDEFunctions::CodeEdit> edits;
         for (long line = 1; line <= module->CountOfLines(); ++line) {
             const std::string text = module->Lines(line, 1);
-            std::string renamed = ReplaceWord(text, oldName, control.Name());
+            std::string renamed = ReplaceWord(text, oldName, control.Name(), eventTail);
             if (renamed != text) edits.push_back({line, 1, std::move(renamed)});
         }
         if (!edits.empty()) modVBIDEFunctions::ApplyCodeEdits(*module, std::move(edits));

@@ -5,6 +5,7 @@
 // ("Click()", "KeyDown(KeyCode As Integer, Shift As Integer)"), CR LF, Windows-1252.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +32,13 @@ namespace controlcoder {
 // control array remain on the designer.
 void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control);
 // The control was renamed: with gf3sdgsfg3sfg not 0, every line that holds the old name as a whole word
-// gets the new name in its place.
+// gets the new name in its place, and so do the names of its event procedures (Old_Click becomes
+// New_Click; Old_Helper, not an event of its type, stays).
 void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view oldName);
 
-// Replaces every whole-word, case-exact occurrence of `from` in the text by `to`.
-std::string ReplaceWord(std::string_view text, std::string_view from, std::string_view to);
+// Replaces every whole-word, case-exact occurrence of `from` in the text by `to`; also `from` at the
+// start of an identifier `from`_Tail when eventTail accepts Tail (an event procedure's name).
+std::string ReplaceWord(std::string_view text, std::string_view from, std::string_view to,
+                        const std::function<bool(std::string_view)>& eventTail = {});
 
 }  // namespace controlcoder
