@@ -95,6 +95,22 @@ std::optional<StoredEvent> Read(std::string_view project, std::string_view progI
     return event;
 }
 
+StoredOptions ReadOptions(std::string_view project, std::string_view progId, std::string_view eventLine) {
+    StoredOptions options;
+    const auto key = Key(project, progId);
+    if (!key || progId.empty() || eventLine.empty()) return options;
+    const std::string full = Full(*key);
+    const auto flag = [&](std::string_view suffix) -> std::optional<bool> {
+        auto text = modRegistry::ReadRegValue(HKEY_CURRENT_USER, full, Cat(eventLine, suffix));
+        if (!text) return std::nullopt;
+        return Flag(text);
+    };
+    options.errorHandler = modRegistry::ReadRegValue(HKEY_CURRENT_USER, full, Cat(eventLine, kErrorHandler));
+    options.createHeader = flag(kCreateHeader);
+    options.confirmCode = flag(kConfirmCode);
+    return options;
+}
+
 void Save(std::string_view project, std::string_view progId, std::string_view eventLine, const StoredEvent& event) {
     const auto key = Key(project, progId);
     if (!key || progId.empty() || vb::Trim(eventLine).empty()) return;

@@ -28,9 +28,17 @@ bool ValidProgId(std::string_view progId);
 // the control type; nullopt for a blank project or an unsafe ProgID.
 std::optional<std::string> Key(std::string_view project, std::string_view progId = {});
 
+// An event's three options as stored, each missing one empty.
+struct StoredOptions {
+    std::optional<std::string> errorHandler;
+    std::optional<bool> createHeader;
+    std::optional<bool> confirmCode;
+};
+
 bool IsStored(std::string_view project, std::string_view progId, std::string_view eventLine);
 // The event's values, each read by name; nullopt when the code value is missing.
 std::optional<StoredEvent> Read(std::string_view project, std::string_view progId, std::string_view eventLine);
+StoredOptions ReadOptions(std::string_view project, std::string_view progId, std::string_view eventLine);
 void Save(std::string_view project, std::string_view progId, std::string_view eventLine, const StoredEvent& event);
 // Deletes the event's four values, and the control type's key when it is left empty.
 void ClearEvent(std::string_view project, std::string_view progId, std::string_view eventLine);

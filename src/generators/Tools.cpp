@@ -4,6 +4,7 @@
 #include <string>
 
 #include "generators/frmAutoCoder.h"
+#include "generators/frmControlCoder.h"
 #include "generators/frmCustomErrorHandlers.h"
 #include "generators/frmMsgboxBuilder.h"
 #include "generators/modConnectControlCoder.h"
@@ -16,6 +17,7 @@
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
 
 namespace generators {
 
@@ -73,6 +75,20 @@ void LaunchMsgBoxBuilder(host::tools::Launch& launch) {
     dialog.Show(forms::vbModeless);
 }
 
+// The ProgID comes from the launcher; the active project's data are shown first.
+void LaunchControlCoder(host::tools::Launch& launch) {
+    frmControlCoder& dialog = Current<frmControlCoder>();
+    dialog.vbInstance = launch.vbe;
+    std::string project;
+    vb::Quietly([&] {
+        if (auto active = launch.vbe ? launch.vbe->ActiveVBProject() : nullptr) project = active->Name();
+    });
+    vb::Quietly([&] { dialog.Load(); });
+    dialog.LoadForm(project, launch.text);
+    vb::Quietly([&] { dialog.Show(forms::vbModeless); });
+    dialog.FocusCode();
+}
+
 // The editor shown now (modally, by modGeneral::ShowCustomErrorHandlers), for the disconnection to close.
 frmCustomErrorHandlers*& OpenEditor() {
     static frmCustomErrorHandlers* editor = nullptr;
@@ -105,6 +121,7 @@ void RegisterTools() {
         std::string(modConnect::tool::CustomErrorHandlers),
         [](host::tools::Launch&) { modGeneral::ShowCustomErrorHandlers(); }, &CloseCustomErrorHandlers);
     host::tools::Register(std::string(modConnect::tool::MsgBoxBuilder), &LaunchMsgBoxBuilder, &ReleaseHeld<frmMsgboxBuilder>);
+    host::tools::Register(std::string(modConnect::tool::ControlCoder), &LaunchControlCoder, &ReleaseHeld<frmControlCoder>);
     host::tools::Register(std::string(modConnect::tool::ControlCoderItemAdded), [](host::tools::Launch& launch) {
         if (launch.vbe && launch.control) controlcoder::ItemAdded(*launch.vbe, *launch.control);
     });
