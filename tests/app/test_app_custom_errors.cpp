@@ -1,5 +1,5 @@
-// End to end: the custom error handler editor and the MsgBox Builder run by the built qorvexplim on a
-// copy of the example project.
+// End to end: the custom error handler editor, the MsgBox Builder and the Control Coder run by the built
+// qorvexplim on a copy of the example project.
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,6 +80,44 @@ TEST_F(GeneratorDialogsApp, MsgBoxPastedAtColumnOneKeepsTheLineBelowIt) {
               std::string::npos)
         << refused.out << refused.err;
     EXPECT_EQ(Read(module), pasted);
+}
+
+// Stored code for command buttons is written for a button added afterwards. The IDE adds a control under
+// its default name and renames it; "Rename Control In Code" carries the new name into the procedure.
+TEST_F(GeneratorDialogsApp, ControlCoderWritesTheStoredEventForANewButton) {
+    Set("Options", "SCCo128ol168", "True");
+    Set("Options", "gf3sdgsfg3sfg", "1");
+    const auto before = Snapshot();
+    const fs::path form = dir_ / "Inventory" / "frmItem.frm";
+    const std::string original = Read(form);
+    const std::vector<std::string> store = {
+        "select frmItem", "controls frmItem cmdOK", "click \"Controls/Control Coder\"", "choose cboEvents \"Click()\"",
+        "type txtCode 'MsgBox \"<Control Name> pressed\"'", "choose cboErrorHandler Show",
+        "uncheck chkCreateHeader", "press cmdSave", "close"};
+    std::vector<std::string> steps = store;
+    steps.push_back("add-control frmItem VB.CommandButton cmdHelp");
+    const Result r = RunScript(dir_, store_, vbp_, steps);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string written = Read(form);
+    const fs::path golden = fs::path(QP_FIXTURES_DIR) / "generators" / "golden" / "frmItem_ControlCoder.frm";
+    if (std::getenv("QP_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << written;
+    else EXPECT_EQ(written, Read(golden));
+    auto after = Snapshot();
+    for (auto& [name, text] : after)
+        if (name == "frmItem.frm") text = original;
+    EXPECT_EQ(after, before);
+
+    // with Confirm Code on, the developer is asked first; No writes nothing
+    std::ofstream(form, std::ios::binary) << original;
+    steps = store;
+    steps[3] = "choose cboEvents \"* Click()\"";  // stored by the first run
+    steps.insert(steps.end() - 2, "check chkConfirm");
+    steps.push_back("add-control frmItem VB.CommandButton cmdHelp");
+    steps.push_back("answer No");
+    const Result asked = RunScript(dir_, store_, vbp_, steps);
+    ASSERT_EQ(asked.status, 0) << asked.out << asked.err;
+    EXPECT_NE(asked.out.find("Create event code for Command1_Click()?"), std::string::npos) << asked.out;
+    EXPECT_EQ(Read(form).find("_Click()\r\n\r\nOn Error"), std::string::npos);
 }
 
 }  // namespace
