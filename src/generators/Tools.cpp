@@ -7,6 +7,7 @@
 #include "generators/frmControlCoder.h"
 #include "generators/frmCustomErrorHandlers.h"
 #include "generators/frmMsgboxBuilder.h"
+#include "generators/frmTemplateCoder.h"
 #include "generators/modConnectControlCoder.h"
 #include "generators/modVBIDEFunctionsControlEvents.h"
 #include "generators/modVBIDEFunctionsCustomErrors.h"
@@ -89,6 +90,14 @@ void LaunchControlCoder(host::tools::Launch& launch) {
     dialog.FocusCode();
 }
 
+void LaunchTemplateCoder(host::tools::Launch& launch) {
+    frmTemplateCoder& dialog = Current<frmTemplateCoder>();
+    dialog.vbInstance = launch.vbe;
+    vb::Quietly([&] { modGeneral::LoadFormPosition(dialog, frmTemplateCoder::kPositionId); });
+    vb::Quietly([&] { dialog.Show(forms::vbModeless); });
+    dialog.Load();
+}
+
 // The editor shown now (modally, by modGeneral::ShowCustomErrorHandlers), for the disconnection to close.
 frmCustomErrorHandlers*& OpenEditor() {
     static frmCustomErrorHandlers* editor = nullptr;
@@ -122,6 +131,7 @@ void RegisterTools() {
         [](host::tools::Launch&) { modGeneral::ShowCustomErrorHandlers(); }, &CloseCustomErrorHandlers);
     host::tools::Register(std::string(modConnect::tool::MsgBoxBuilder), &LaunchMsgBoxBuilder, &ReleaseHeld<frmMsgboxBuilder>);
     host::tools::Register(std::string(modConnect::tool::ControlCoder), &LaunchControlCoder, &ReleaseHeld<frmControlCoder>);
+    host::tools::Register(std::string(modConnect::tool::TemplateCoder), &LaunchTemplateCoder, &ReleaseHeld<frmTemplateCoder>);
     host::tools::Register(std::string(modConnect::tool::ControlCoderItemAdded), [](host::tools::Launch& launch) {
         if (launch.vbe && launch.control) controlcoder::ItemAdded(*launch.vbe, *launch.control);
     });
