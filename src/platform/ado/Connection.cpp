@@ -536,7 +536,9 @@ Value ServerDefault(const Value& raw, bool characterColumn) {
 std::unique_ptr<Recordset> Connection::Tables() {
     auto s = NewStatement();
     const std::string type = "TABLE";
-    Check(SQLTables(s->stmt, nullptr, 0, nullptr, 0, Text(std::string("%")), SQL_NTS, Text(type), SQL_NTS),
+    // Every schema: left out, some drivers list the current schema's tables only.
+    std::string all = "%";
+    Check(SQLTables(s->stmt, nullptr, 0, Text(all), SQL_NTS, Text(std::string("%")), SQL_NTS, Text(type), SQL_NTS),
           SQL_HANDLE_STMT, s->stmt);
     Recordset rs(std::move(s));
     auto rows = std::make_unique<Rows>();
@@ -563,11 +565,16 @@ std::unique_ptr<Recordset> Connection::Columns(std::string_view schema, std::str
     Recordset rs(std::move(s));
     auto rows = std::make_unique<Rows>();
     for (; !rs.Eof(); rs.MoveNext()) {
-        std::vector<Value> row = Row(rs, {"TABLE_SCHEM", "TABLE_NAME", "COLUMN_NAME", "DATA_TYPE", "COLUMN_DEF"});
+        std::vector<Value> row = Row(rs, {"TABLE_SCHEM", "TABLE_NAME", "COLUMN_NAME", "DATA_TYPE", "COLUMN_DEF", "TYPE_NAME"});
         // The escape may be ignored by a driver: only the table itself counts.
         if (row[1].ToString() != table) continue;
         if (!schema.empty() && row[0].ToString() != schema) continue;
-        const auto sqlType = static_cast<SQLSMALLINT>(row[3].IsNull() ? SQL_VARCHAR : row[3].AsInteger());
+        auto sqlType = static_cast<SQLSMALLINT>(row[3].IsNull() ? SQL_VARCHAR : row[3].AsInteger());
+        // As in a result set: SQLite's driver calls a DECIMAL or NUMERIC column text.
+        if (sqlType == SQL_VARCHAR || sqlType == SQL_CHAR || sqlType == SQL_WVARCHAR) {
+            const std::string declared = Lower(row[5].ToString());
+            if (declared.starts_with("decimal") || declared.starts_with("numeric")) sqlType = SQL_NUMERIC;
+        }
         const int adoType = AdoType(sqlType);
         const bool character = adoType == adChar || adoType == adVarChar || adoType == adLongVarChar || adoType == adWChar ||
                                adoType == adVarWChar || adoType == adLongVarWChar;
