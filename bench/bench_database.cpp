@@ -2,11 +2,27 @@
 // 100 KB and 200 KB with every option on: continuation, declaration, left align, double quotes made
 // single, reserved words and table names in Initial Caps. The cost grows in step with the statement:
 // twice the text should take at most 2.2 times as long.
+//
+// The DB Data Scripter on SQLite tables of 500,000 and 1,000,000 rows (an integer, a decimal, a double,
+// a text with a quote, a date, a boolean) through the ODBC driver: twice the rows should take at most
+// 2.2 times as long. BM_SqliteDump runs `sqlite3 FILE .dump` on the 1,000,000-row file: the script
+// should take at most 5 times as long as the dump.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "database/modDBScripter.h"
+#include "database/modDataSources.h"
 #include "database/modSQLFormatter.h"
+#include "platform/ado/Ado.h"
 
 namespace {
 
@@ -47,6 +63,127 @@ void BM_FormatStatement(benchmark::State& state) {
     state.SetComplexityN(static_cast<std::int64_t>(pasted.size()));
 }
 BENCHMARK(BM_FormatStatement)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sqlite3 shell on PATH ("" when it is not installed).
+std::string Sqlite3() {
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / "sqlite3";
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return {};
+}
+
+// Runs the shell on a database with its standard input from `input` (or none) and its output thrown
+// away; answers whether it succeeded.
+bool RunSqlite3(const std::string& shell, const std::string& database, const std::string& input,
+                const std::string& command) {
+    std::vector<std::string> args{shell, database};
+    if (!command.empty()) args.push_back(command);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, shell.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Two SQLite files made by the shell and a data source for each, in a folder of their own.
+struct ScriptData {
+    std::string shell = Sqlite3();
+    std::string dir;
+    bool ready = false;
+    ScriptData() {
+        if (shell.empty()) return;
+        char pattern[] = "/tmp/qp-bench-odbc-XXXXXX";
+        if (!::mkdtemp(pattern)) return;
+        dir = pattern;
+        {
+            std::ifstream in("/etc/odbcinst.ini");
+            std::ofstream(dir + "/odbcinst.ini") << in.rdbuf();
+        }
+        std::ofstream(dir + "/odbc.ini") << "";
+        std::ofstream ini(dir + "/user.ini");
+        for (long rows : {500000L, 1000000L})
+            ini << "[Bench" << rows << "]\nDriver=SQLite3\nDatabase=" << File(rows) << "\n\n";
+        ini.close();
+        ::setenv("ODBCSYSINI", dir.c_str(), 1);
+        ::setenv("ODBCINI", (dir + "/user.ini").c_str(), 1);
+        ready = true;
+        for (long rows : {500000L, 1000000L}) {
+            // The rows are made by SQLite itself: a recursive count, far faster than inserts one by one.
+            std::ofstream(dir + "/make.sql")
+                << "CREATE TABLE tblRows (id INTEGER, amount DECIMAL(12,2), ratio DOUBLE, name VARCHAR(40),"
+                   " stamp DATETIME, flag BOOLEAN); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                   " WHERE i < "
+                << rows
+                << ") INSERT INTO tblRows SELECT i, i * 0.25, i / 7.0, 'name ' || i || ' o''clock',"
+                   " '2024-01-01 10:00:00', i % 2 FROM n;\n";
+            ready = ready && RunSqlite3(shell, File(rows), dir + "/make.sql", "");
+        }
+    }
+    ~ScriptData() {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+    std::string File(long rows) const { return dir + "/bench" + std::to_string(rows) + ".db"; }
+};
+
+ScriptData& Data() {
+    static ScriptData data;
+    return data;
+}
+
+constexpr const char* kNoShell = "sqlite3 is not installed: scripts/bench installs it through scripts/bootstrap";
+
+void BM_ScriptTable(benchmark::State& state) {
+    const long rows = state.range(0);
+    if (!Data().ready) {
+        state.SkipWithError(kNoShell);
+        return;
+    }
+    ado::Connection connection;
+    connection.Open("DSN=Bench" + std::to_string(rows));
+    const modDatabase::Dialect dialect = modDatabase::DialectOf(connection, "Bench" + std::to_string(rows));
+    modDBScripter::ScriptRequest request;
+    request.tables.push_back({"", "tblRows", "tblRows"});
+    request.clearDown = request.tables;
+    for (auto _ : state) {
+        std::string script;
+        modDBScripter::WriteScript(connection, dialect, request, script);
+        benchmark::DoNotOptimize(script.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rows);
+    state.SetComplexityN(rows);
+}
+BENCHMARK(BM_ScriptTable)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(1)->UseRealTime();
+
+void BM_SqliteDump(benchmark::State& state) {
+    const long rows = state.range(0);
+    if (!Data().ready) {
+        state.SkipWithError(kNoShell);
+        return;
+    }
+    for (auto _ : state)
+        if (!RunSqlite3(Data().shell, Data().File(rows), "", ".dump")) state.SkipWithError("sqlite3 .dump failed");
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rows);
+}
+BENCHMARK(BM_SqliteDump)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

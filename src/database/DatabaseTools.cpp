@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "database/frmDBClassGenerator.h"
 #include "database/frmDBScripter.h"
 #include "database/frmSQLFormatter.h"
 #include "host/ToolEntryPoints.h"
@@ -16,6 +17,9 @@ void RegisterTools() {
     host::tools::Register(
         std::string(modConnect::tool::DBScripter), [](host::tools::Launch&) { ShowDBScripter(); },
         [] { CloseDBScripter(); });
+    host::tools::Register(
+        std::string(modConnect::tool::DBClassGenerator),
+        [](host::tools::Launch& launch) { ShowDBClassGenerator(launch.vbe); }, [] { CloseDBClassGenerator(); });
 }
 
 }  // namespace database

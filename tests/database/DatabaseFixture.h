@@ -42,6 +42,7 @@ protected:
     void TearDown() override {
         host::tools::Close("frmSQLFormatter");
         host::tools::Close("frmDBScripter");
+        host::tools::Close("frmDBClassGenerator");
         frmTimerForm::ReleaseDefault();
     }
     // The window as the host's SQL Formatter command opens it.

@@ -1,0 +1,179 @@
+#include "database/frmDBClassGeneratorOptions.h"
+
+#include <memory>
+
+#include "database/modDataSources.h"
+#include "platform/registry/Settings.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "shared/Globals.h"
+#include "shared/modGeneral.h"
+
+namespace {
+
+constexpr std::string_view kForm = "frmDBClassGeneratorOptions";
+constexpr std::string_view kOptions = "Options";
+constexpr int kKeyF1 = 112;
+constexpr long kWidth = 3630, kHeight = 3165;
+
+std::string Stored(std::string_view name, std::string_view missing) {
+    return vb::GetSetting(globals::AppName, kOptions, name, missing);
+}
+void Store(std::string_view name, std::string_view value) { vb::SaveSetting(globals::AppName, kOptions, name, value); }
+
+struct Check {
+    forms::CheckBox frmDBClassGeneratorOptions::*box;
+    const char* name;
+    const char* missing;
+};
+// In the order the options are read.
+const Check kChecks[] = {{&frmDBClassGeneratorOptions::chkRemoveDash, "sdfgsdfg723djfgnsdfg", "1"},
+                         {&frmDBClassGeneratorOptions::chkNextCharUpper, "s823dfgdfgsdfgsdfgsdfg", "1"},
+                         {&frmDBClassGeneratorOptions::chkCreateDefaults, "xsdfhgfgh1111dfghfghdfgh", "0"},
+                         {&frmDBClassGeneratorOptions::chkCreateCollection, "rthrthaedrfa875redsf", "1"},
+                         {&frmDBClassGeneratorOptions::chkUseErrorHandling, "edwqasf1234gdfgsdfgsdfgrth", "0"}};
+
+}  // namespace
+
+frmDBClassGeneratorOptions::frmDBClassGeneratorOptions() : Form(std::string(kForm)) {
+    DesignControls();
+    WireEvents();
+}
+
+void frmDBClassGeneratorOptions::DesignControls() {
+    Design([&] {
+        SetCaption("DB Class Generator Options");
+        SetBorderStyle(forms::vbFixedDialog);
+        SetMinButton(false);
+        SetMaxButton(false);
+        SetKeyPreview(true);
+        SetWidth(kWidth);
+        SetHeight(kHeight);
+        fraOptions.SetCaption("&Options");
+        fraOptions.Move(60, 30, 3390, 2175);
+        lblUsername.SetCaption("&Username:");
+        lblUsername.Move(120, 240, 1455, 195);
+        txtUsername.Move(120, 435, 1455, 285);
+        lblPassword.SetCaption("&Password:");
+        lblPassword.Move(1800, 240, 1455, 195);
+        txtPassword.Move(1800, 435, 1455, 285);
+        txtPassword.SetPasswordChar("*");
+        lblConnTimeout.SetCaption("Conn. &Timeout ");
+        lblConnTimeout.Move(120, 795, 1455, 195);
+        txtConnTimeout.Move(120, 990, 615, 285);
+        txtConnTimeout.SetMaxLength(3);
+        lblCommTimeout.SetCaption("Comm. T&imeout ");
+        lblCommTimeout.Move(1800, 795, 1455, 195);
+        txtCommTimeout.Move(1800, 990, 615, 285);
+        txtCommTimeout.SetMaxLength(3);
+        chkRemoveDash.SetCaption("&Remove Dash");
+        chkRemoveDash.Move(120, 1380, 1575, 225);
+        chkCreateDefaults.SetCaption("Create Defau&lts");
+        chkCreateDefaults.Move(120, 1620, 1575, 225);
+        chkUseErrorHandling.SetCaption("U&se Error Handling");
+        chkUseErrorHandling.Move(120, 1860, 1575, 225);
+        chkNextCharUpper.SetCaption("&Next Char. Upper");
+        chkNextCharUpper.Move(1800, 1380, 1575, 225);
+        chkCreateCollection.SetCaption("Cr&eate Collection");
+        chkCreateCollection.Move(1800, 1620, 1575, 225);
+        cmdOK.SetCaption("OK");
+        cmdOK.SetDefault(true);
+        cmdOK.Move(1140, 2310, 1095, 375);
+        cmdCancel.SetCaption("Cancel");
+        cmdCancel.SetCancel(true);
+        cmdCancel.Move(2355, 2310, 1095, 375);
+    });
+}
+
+void frmDBClassGeneratorOptions::WireEvents() {
+    cmdOK.Click = [this] { cmdOK_Click(); };
+    cmdCancel.Click = [this] { cmdCancel_Click(); };
+    for (forms::TextBox* box : {&txtUsername, &txtPassword, &txtConnTimeout, &txtCommTimeout})
+        box->GotFocus = [this, box] { vb::Quietly([&] { modGeneral::SelectTextOnFocus(*this, *box); }); };
+    for (forms::TextBox* box : {&txtConnTimeout, &txtCommTimeout}) {
+        box->KeyPress = [](int& key) { key = modGeneral::Numbers_Only(key, true, true); };
+        box->LostFocus = [box] { vb::Quietly([&] { box->SetText(modDatabase::TimeoutText(box->Text())); }); };
+    }
+}
+
+void frmDBClassGeneratorOptions::Form_Load() {
+    Set_Options();
+    vb::Quietly([&] { modGeneral::LoadFormPosition(*this, kPositionId); });
+}
+
+void frmDBClassGeneratorOptions::Set_Options() {
+    // Each value on its own: one that cannot be read leaves its control as it was.
+    vb::Quietly([&] { txtUsername.SetText(Stored("re487tewertwrtert", "")); });
+    vb::Quietly([&] { txtPassword.SetText(modDatabase::ReadPassword("slkxdnmrsdfgre456")); });
+    for (int i : {0, 1}) vb::Quietly([&] { (this->*kChecks[i].box).SetValue(vb::CInt(Stored(kChecks[i].name, kChecks[i].missing))); });
+    vb::Quietly([&] { txtConnTimeout.SetText(Stored("ert505wretwretwret", "30")); });
+    vb::Quietly([&] { txtCommTimeout.SetText(Stored("surhgsredfh546gsfdg", "30")); });
+    for (int i : {2, 3, 4}) vb::Quietly([&] { (this->*kChecks[i].box).SetValue(vb::CInt(Stored(kChecks[i].name, kChecks[i].missing))); });
+}
+
+void frmDBClassGeneratorOptions::Update_Registry() {
+    vb::Quietly([&] { Store("re487tewertwrtert", txtUsername.Text()); });
+    vb::Quietly([&] { modDatabase::SavePassword("slkxdnmrsdfgre456", txtPassword.Text()); });
+    vb::Quietly([&] { Store("ert505wretwretwret", modDatabase::TimeoutText(txtConnTimeout.Text())); });
+    vb::Quietly([&] { Store("surhgsredfh546gsfdg", modDatabase::TimeoutText(txtCommTimeout.Text())); });
+    for (int i : {0, 1, 4, 3, 2})
+        vb::Quietly([&] { Store(kChecks[i].name, vb::CStr(static_cast<long>((this->*kChecks[i].box).Value()))); });
+}
+
+void frmDBClassGeneratorOptions::cmdOK_Click() {
+    vb::Reported(kForm, "cmdOK_Click", [&] {
+        Update_Registry();
+        if (WindowState() == forms::vbNormal) modGeneral::SaveFormPosition(*this, kPositionId);
+        cmdCancel_Click();
+    });
+}
+
+void frmDBClassGeneratorOptions::cmdCancel_Click() {
+    vb::Quietly([&] { Unload(); });
+}
+
+void frmDBClassGeneratorOptions::Form_KeyDown(int& keyCode, int) {
+    if (keyCode != kKeyF1) return;
+    keyCode = 0;
+    vb::Quietly([&] { modGeneral::ShowHelpTopic(hWnd(), "DBClassGeneratorOptions.html"); });
+}
+
+void frmDBClassGeneratorOptions::Form_Resize() {
+    vb::Quietly([&] {
+        if (WindowState() != forms::vbNormal) return;
+        if (Width() != kWidth) SetWidth(kWidth);
+        if (Height() != kHeight) SetHeight(kHeight);
+    });
+}
+
+namespace {
+
+std::unique_ptr<frmDBClassGeneratorOptions>& Instance() {
+    static std::unique_ptr<frmDBClassGeneratorOptions> dialog;
+    return dialog;
+}
+
+}  // namespace
+
+frmDBClassGeneratorOptions* DBClassGeneratorOptionsDialog() { return Instance().get(); }
+
+void ShowDBClassGeneratorOptions() {
+    auto& dialog = Instance();
+    if (dialog && dialog->IsLoaded() && dialog->Visible()) {
+        dialog->Show(forms::vbModeless);
+        return;
+    }
+    if (dialog) {
+        vb::Quietly([&] { dialog->Release(); });
+        dialog.reset();
+    }
+    dialog = std::make_unique<frmDBClassGeneratorOptions>();
+    dialog->Show(forms::vbModeless);
+}
+
+void CloseDBClassGeneratorOptions() {
+    auto& dialog = Instance();
+    if (!dialog) return;
+    vb::Quietly([&] { dialog->Release(); });
+    dialog.reset();
+}

@@ -1,0 +1,344 @@
+#include "database/modDBClassGenerator.h"
+
+#include <cctype>
+
+#include "builders/modVBIDEFunctionsProperties.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Strings.h"
+#include "shared/modGeneral.h"
+
+namespace modDBClassGenerator {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+bool IsDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// A number as the language writes one: optional sign, digits, optional "." and digits, optional
+// exponent. Never a regional form.
+bool IsNumberLiteral(std::string_view s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    const std::size_t start = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    bool digits = i > start;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        const std::size_t f = i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        digits = digits || i > f;
+    }
+    if (!digits) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        const std::size_t e = i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        if (i == e) return false;
+    }
+    return i == s.size();
+}
+
+// yyyy-mm-dd, optionally followed by " hh:mm[:ss]" or "Thh:mm[:ss]" (fractions dropped).
+std::optional<std::string> IsoDate(std::string_view s) {
+    if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !IsDigits(s.substr(0, 4)) || !IsDigits(s.substr(5, 2)) ||
+        !IsDigits(s.substr(8, 2)))
+        return std::nullopt;
+    std::string date(s.substr(0, 10));
+    if (s.size() == 10) return date;
+    if ((s[10] != ' ' && s[10] != 'T') || s.size() < 16 || s[13] != ':' || !IsDigits(s.substr(11, 2)) ||
+        !IsDigits(s.substr(14, 2)))
+        return std::nullopt;
+    std::string time(s.substr(11, 5));
+    if (s.size() >= 19 && s[16] == ':' && IsDigits(s.substr(17, 2))) time = std::string(s.substr(11, 8));
+    return date + " " + time;
+}
+
+// The text of a single-quoted SQL string ('' inside for one quote); nullopt when it is not one.
+std::optional<std::string> SqlString(std::string_view s) {
+    if (s.size() < 2 || s.front() != '\'' || s.back() != '\'') return std::nullopt;
+    std::string r;
+    for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+        if (s[i] == '\'') {
+            if (i + 2 < s.size() && s[i + 1] == '\'') {
+                r += '\'';
+                ++i;
+                continue;
+            }
+            return std::nullopt;
+        }
+        r += s[i];
+    }
+    return r;
+}
+
+std::string VbString(std::string_view text) { return "\"" + vb::Replace(text, "\"", "\"\"") + "\""; }
+
+}  // namespace
+
+std::string ProcessColumnName(std::string_view columnName, bool removeDash, bool nextUpper) {
+    std::string name(columnName);
+    if (name.empty()) return name;
+    name[0] = Upper(name[0]);
+    if (!removeDash) return name;
+    if (nextUpper) {
+        const std::size_t length = name.size();
+        for (std::size_t i = 0; i + 1 < length; ++i)
+            if (name[i] == '_') name[i + 1] = Upper(name[i + 1]);
+    }
+    return vb::Replace(name, "_", "");
+}
+
+std::string ProcessDataType(std::string_view dataType) {
+    const std::string t = vb::LCase(dataType);
+    if (t == "varchar" || t == "char") return "String";
+    if (t == "int") return "Long";
+    if (t == "smallint") return "Integer";
+    if (t == "bit") return "Boolean";
+    if (t == "datetime") return "Date";
+    return "Variant";
+}
+
+std::string HasDefaultFlag(std::string_view columnDefault) { return vb::Trim(columnDefault).empty() ? "N" : "Y"; }
+
+std::string ProcessDefaultValue(std::string_view columnDefault) {
+    if (vb::Trim(columnDefault).empty()) return {};
+    if (columnDefault == "(getdate())") return "Now()";
+    if (vb::LCase(vb::Left(columnDefault, 6)) == "create") {
+        const long at = vb::InStr(columnDefault, " as ");
+        // A bound default without " as " has no value this model can read.
+        if (at == 0) return {};
+        return vb::Trim(vb::Mid(columnDefault, at + 4));
+    }
+    if (columnDefault.size() < 2) return {};
+    return std::string(columnDefault.substr(1, columnDefault.size() - 2));
+}
+
+std::string ClassNameFor(std::string_view table, std::string_view prefix) {
+    std::string name = vb::Trim(table);
+    if (name.empty()) return {};
+    if (name.starts_with("tbl")) name = name.substr(3);
+    if (name.empty()) return std::string(prefix);
+    name[0] = Upper(name[0]);
+    if (name.size() > 1 && (name.back() == 's' || name.back() == 'S')) name.pop_back();
+    return std::string(prefix) + name;
+}
+
+bool ValidIdentifier(std::string_view name) {
+    if (name.empty() || name.size() > 255 || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return !modGeneral::NameReservedVBWord(name);
+}
+
+std::string VarName(const ColumnRow& row) {
+    // Named as the property generator names the variable its procedures read and write.
+    return "m" + modVBIDEFunctions::TagVariable(modVBIDEFunctions::PropertyName(row.propName), row.propType, true,
+                                                row.propType == "Variant");
+}
+
+std::string GetCollectionName(std::string_view className, std::string_view collectionPrefix) {
+    std::size_t at = 0;
+    while (at < className.size() && !(className[at] >= 'A' && className[at] <= 'Z')) ++at;
+    return std::string(collectionPrefix) + std::string(className.substr(at)) + "s";
+}
+
+std::string GetClassDeclaresCode(const std::vector<ColumnRow>& rows) {
+    std::string text = "' Declarations";
+    text += kCrLf;
+    text += kCrLf;
+    for (const ColumnRow& row : rows) {
+        text += "private " + VarName(row) + " As " + row.propType;
+        text += kCrLf;
+    }
+    text += kCrLf;
+    return text;
+}
+
+std::optional<std::string> DefaultLiteral(std::string_view propType, std::string_view value) {
+    const std::string type = vb::LCase(vb::Trim(propType));
+    const std::string v = vb::Trim(value);
+    if (v.empty()) return std::nullopt;
+    if (vb::LCase(v) == "now()") {
+        if (type == "date" || type == "variant") return std::string("Now()");
+        return std::nullopt;
+    }
+    if (type == "boolean") {
+        if (IsNumberLiteral(v)) return std::string(vb::Val(v) == 1 ? "True" : "False");
+        if (vb::LCase(v) == "true" || vb::LCase(v) == "false") return std::string(vb::LCase(v) == "true" ? "True" : "False");
+        return std::nullopt;
+    }
+    if (type == "date") {
+        std::string inner = v;
+        if (auto s = SqlString(v)) inner = *s;
+        else if (v.size() > 2 && v.front() == '#' && v.back() == '#') inner = v.substr(1, v.size() - 2);
+        if (auto iso = IsoDate(inner)) return "#" + *iso + "#";
+        return std::nullopt;
+    }
+    if (type == "string") {
+        if (auto s = SqlString(v)) return VbString(*s);
+        if (IsNumberLiteral(v)) return VbString(v);
+        return std::nullopt;
+    }
+    const bool numeric = type == "integer" || type == "long" || type == "single" || type == "double" ||
+                         type == "currency" || type == "byte";
+    if (numeric) {
+        std::string n = v;
+        while (n.size() > 2 && n.front() == '(' && n.back() == ')') n = n.substr(1, n.size() - 2);
+        if (IsNumberLiteral(n)) return n;
+        return std::nullopt;
+    }
+    if (type == "variant") {
+        if (IsNumberLiteral(v)) return v;
+        if (auto s = SqlString(v)) return VbString(*s);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> DefaultsProcedure(const std::vector<ColumnRow>& rows, const HeaderFormat& format,
+                                           std::vector<std::string>& leftOut) {
+    std::vector<std::string> lines;
+    if (format.displayHeader) {
+        const std::string border(static_cast<std::size_t>(std::max(0L, format.borderLength)),
+                                 format.commentChar.empty() ? '*' : format.commentChar[0]);
+        const std::string& c = format.commentChar;
+        lines.push_back(format.indent + "'" + border);
+        lines.push_back(format.indent + "'" + c);
+        lines.push_back(format.indent + "'" + c + "  Name         : Class_Initialize");
+        lines.push_back(format.indent + "'" + c + "  Description  : ");
+        lines.push_back(format.indent + "'" + c);
+        lines.push_back(format.indent + "'" + border);
+        if (format.lineAfterHeader) lines.emplace_back();
+    }
+    lines.emplace_back("Private sub Class_Initialize()");
+    lines.emplace_back();
+    for (const ColumnRow& row : rows) {
+        if (!row.hasDefault) continue;
+        if (auto literal = DefaultLiteral(row.propType, row.defaultValue))
+            lines.push_back("\t" + modVBIDEFunctions::PropertyName(row.propName) + " = " + *literal);
+        else
+            leftOut.push_back(row.propName);
+    }
+    lines.emplace_back();
+    lines.emplace_back("End Sub");
+    return lines;
+}
+
+std::string GetCollectionCode(const std::vector<ColumnRow>& rows, std::string_view className,
+                              std::string_view collectionPrefix, std::string_view objectPrefix) {
+    const std::string cls(className), cp(collectionPrefix), op(objectPrefix);
+    std::vector<std::string> params, sets;
+    for (const ColumnRow& row : rows) {
+        const std::string p = modVBIDEFunctions::PropertyName(row.propName);
+        params.push_back(p + " AS " + row.propType);
+        sets.push_back("\t\t." + p + " = " + p);
+    }
+    const std::string columnList = vb::Join(params, ",");
+    std::vector<std::string> l;
+    l.push_back("Private m" + cp + "Collection As Collection");
+    l.emplace_back();
+    l.push_back("Public Function Add(" + columnList + (columnList.empty() ? "" : ", ") + "Optional strKey As String) As " + cls);
+    l.emplace_back();
+    l.push_back("Dim " + op + "NewMember as " + cls);
+    l.emplace_back();
+    l.push_back("\tSet " + op + "NewMember = new " + cls);
+    l.emplace_back();
+    l.push_back("\tWith " + op + "NewMember");
+    l.emplace_back();
+    for (auto& s : sets) l.push_back(s);
+    for (const char* s : {"\tEnd With", ""}) l.emplace_back(s);
+    l.emplace_back("\tIf Len(strKey) = 0 Then");
+    l.push_back("\t\tm" + cp + "Collection.Add " + op + "NewMember");
+    l.emplace_back("\tElse");
+    l.push_back("\t\tm" + cp + "Collection.Add " + op + "NewMember, strKey");
+    l.emplace_back("\tEnd if");
+    l.emplace_back();
+    l.push_back("\tset add = " + op + "NewMember");
+    l.push_back("\tset " + op + "NewMember = nothing");
+    for (const char* s : {"", "End function", ""}) l.emplace_back(s);
+    l.push_back("Public Property Get Item(vntIndexKey As Variant) As " + cls);
+    l.emplace_back();
+    l.push_back("\tSet Item = m" + cp + "Collection(vntIndexKey)");
+    for (const char* s : {"", "End Property", "", "Public Property Get Count() As long", ""}) l.emplace_back(s);
+    l.push_back("\tCount = m" + cp + "Collection.Count");
+    for (const char* s : {"", "End Property", "", "Public Sub Remove(vntIndexKey As Variant)", ""}) l.emplace_back(s);
+    l.push_back("\tm" + cp + "Collection.Remove vntIndexKey");
+    for (const char* s : {"", "End Sub", "", "Public Property Get NewEnum() As IUnknown", ""}) l.emplace_back(s);
+    l.push_back("\tSet NewEnum = m" + cp + "Collection.[_NewEnum]");
+    for (const char* s : {"", "End Property", "", "Private Sub Class_Initialize()", ""}) l.emplace_back(s);
+    l.push_back("\tSet m" + cp + "Collection = New Collection");
+    for (const char* s : {"", "End Sub", "", "Private Sub Class_Terminate()", ""}) l.emplace_back(s);
+    l.push_back("\tSet m" + cp + "Collection = Nothing");
+    for (const char* s : {"", "End Sub", ""}) l.emplace_back(s);
+    std::string text;
+    for (const auto& line : l) {
+        text += line;
+        text += kCrLf;
+    }
+    return text;
+}
+
+std::string AddCollectionAttributes(std::string_view fileText, std::string_view className) {
+    // The file as lines, each with its own end kept, so that nothing but the new lines changes.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < fileText.size();) {
+        auto end = fileText.find('\n', at);
+        end = end == std::string_view::npos ? fileText.size() : end + 1;
+        lines.emplace_back(fileText.substr(at, end - at));
+        at = end;
+    }
+    auto body = [](const std::string& line) {
+        std::string_view v = line;
+        while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.remove_suffix(1);
+        return v;
+    };
+    const std::string cls(className);
+    const std::string blockA[] = {
+        "Attribute VB_Ext_KEY = \"SavedWithClassBuilder6\" ,\"Yes\"",
+        "Attribute VB_Ext_KEY = \"Collection\" ,\"" + cls + "\"",
+        "Attribute VB_Ext_KEY = \"Member0\" ,\"" + cls + "\"",
+        "Attribute VB_Ext_KEY = \"Top_Level\" ,\"Yes\"",
+    };
+    std::vector<std::string> out;
+    bool keysDone = false;
+    // Where the module's attribute lines end: the keys go after VB_Exposed, or after the last of them.
+    long lastModuleAttribute = -1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view b = body(lines[i]);
+        if (b.starts_with("Attribute VB_")) lastModuleAttribute = static_cast<long>(i);
+        else if (!b.starts_with("VERSION") && !b.starts_with("BEGIN") && !b.starts_with("END") && !b.starts_with("  ") &&
+                 !b.empty())
+            break;
+    }
+    bool exposed = false;
+    for (const auto& line : lines)
+        if (body(line).starts_with("Attribute VB_Exposed")) exposed = true;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out.push_back(lines[i]);
+        const std::string_view b = body(lines[i]);
+        const bool keysHere = exposed ? b.starts_with("Attribute VB_Exposed") : static_cast<long>(i) == lastModuleAttribute;
+        if (!keysDone && keysHere) {
+            for (const auto& a : blockA) out.push_back(a + std::string(kCrLf));
+            keysDone = true;
+        } else if (b.find("As Variant) As " + cls) != std::string_view::npos && b.starts_with("Public Property Get Item(")) {
+            out.push_back("Attribute Item.VB_UserMemId = 0" + std::string(kCrLf));
+        } else if (b.find("() As IUnknown") != std::string_view::npos && b.starts_with("Public Property Get NewEnum")) {
+            out.push_back("Attribute NewEnum.VB_UserMemId = -4" + std::string(kCrLf));
+            out.push_back("Attribute NewEnum.VB_MemberFlags = \"40\"" + std::string(kCrLf));
+        }
+    }
+    std::string text;
+    for (const auto& line : out) text += line;
+    return text;
+}
+
+}  // namespace modDBClassGenerator

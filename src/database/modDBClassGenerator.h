@@ -1,0 +1,75 @@
+// The DB Class Generator's column model and code texts: property names, types and defaults derived from
+// a table's columns, and the text of the class's declarations, its defaults procedure and its collection
+// class. Nothing here touches the window, the store or the IDE.
+//
+// Schema text is the database's, not the developer's: a name becomes code only when it is a valid,
+// unreserved identifier, and a default only as a literal of the property's type.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace modDBClassGenerator {
+
+// The column list's ticked rows, as Create reads them.
+struct ColumnRow {
+    std::string propName;
+    std::string propType;
+    bool hasDefault = false;
+    std::string defaultValue;
+};
+
+// Column name to property name: first letter upper-cased; with removeDash every "_" goes, with
+// nextUpper the letter after it upper-cased first.
+std::string ProcessColumnName(std::string_view columnName, bool removeDash, bool nextUpper);
+// SQL Server type name to property type: varchar/char String, int Long, smallint Integer, bit Boolean,
+// datetime Date, anything else Variant.
+std::string ProcessDataType(std::string_view dataType);
+std::string HasDefaultFlag(std::string_view columnDefault);
+// The default as a value expression: "" for none, "Now()" for "(getdate())", the text after " as " of a
+// bound default object ("" when it has none), else the text without its outer parentheses.
+std::string ProcessDefaultValue(std::string_view columnDefault);
+// The class name of a table: prefix + the name without a leading "tbl" and a trailing "s", its first
+// letter upper-cased; "" for a blank name.
+std::string ClassNameFor(std::string_view table, std::string_view prefix);
+
+// A name that may stand as a class, property or parameter name: a letter first, then letters, digits
+// and "_", at most 255 characters, and not a reserved word.
+bool ValidIdentifier(std::string_view name);
+
+// The member variable of a row: "m" + the property generator's tag for the type + the name.
+std::string VarName(const ColumnRow& row);
+// The collection class's name: prefix + the class name from its first capital + "s".
+std::string GetCollectionName(std::string_view className, std::string_view collectionPrefix);
+
+// "' Declarations", an empty line, one "private <var> As <type>" per row, an empty line; CR LF after
+// every line.
+std::string GetClassDeclaresCode(const std::vector<ColumnRow>& rows);
+
+// The default as a literal of the property's type: numbers as they stand, Boolean True/False, text in
+// double quotes (inner " doubled), dates as #...# or Now(). nullopt when the value is none of these.
+std::optional<std::string> DefaultLiteral(std::string_view propType, std::string_view value);
+
+// The lines of the Class_Initialize procedure (the header block as the options ask), for the rows with
+// a default whose literal is known. Rows whose default is left out are named in `leftOut`.
+struct HeaderFormat {
+    bool displayHeader = true, lineAfterHeader = true;
+    std::string indent;       // TaHe5 tabs when InHe4 is on
+    std::string commentChar;  // CoCh10
+    long borderLength = 75;   // CoNu11
+};
+std::vector<std::string> DefaultsProcedure(const std::vector<ColumnRow>& rows, const HeaderFormat& format,
+                                           std::vector<std::string>& leftOut);
+
+// The collection class's code; CR LF after every line.
+std::string GetCollectionCode(const std::vector<ColumnRow>& rows, std::string_view className,
+                              std::string_view collectionPrefix, std::string_view objectPrefix);
+
+// The saved collection file with the Item default member, the NewEnum enumerator and the class
+// builder's keys. A missing "Attribute VB_Exposed" line puts the keys after the last module attribute;
+// a missing member puts nothing for it. The text stays whole.
+std::string AddCollectionAttributes(std::string_view fileText, std::string_view className);
+
+}  // namespace modDBClassGenerator

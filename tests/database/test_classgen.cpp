@@ -1,0 +1,320 @@
+// The DB Class Generator: its column model, the code it writes into a copy of the Inventory example,
+// and the checks that keep a run from changing anything it should not.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "DatabaseFixture.h"
+#include "database/frmDBClassGenerator.h"
+#include "database/frmDBClassGeneratorOptions.h"
+#include "database/modDBClassGenerator.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "support/Golden.h"
+
+namespace database_test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace g = modDBClassGenerator;
+using odbc_test::Sandbox;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(ClassGenModel, ColumnNamesTypesDefaultsAndClassNamesDeriveAsTheRulesSay) {
+    const struct {
+        const char* column;
+        bool removeDash, nextUpper;
+        const char* property;
+    } names[] = {{"customer_id", true, true, "CustomerId"}, {"customer_id", true, false, "Customerid"},
+                 {"customer_id", false, true, "Customer_id"}, {"a__b", true, true, "AB"},
+                 {"abc_", true, true, "Abc"},                 {"Order-Date", true, true, "Order-Date"}};
+    for (const auto& c : names) EXPECT_EQ(g::ProcessColumnName(c.column, c.removeDash, c.nextUpper), c.property) << c.column;
+    const struct {
+        const char* type;
+        const char* property;
+    } types[] = {{"VARCHAR", "String"}, {"varchar", "String"}, {"char", "String"}, {"int", "Long"},
+                 {"smallint", "Integer"}, {"bit", "Boolean"}, {"datetime", "Date"}, {"nvarchar", "Variant"},
+                 {"text", "Variant"}, {"decimal", "Variant"}};
+    for (const auto& c : types) EXPECT_EQ(g::ProcessDataType(c.type), c.property) << c.type;
+    const struct {
+        const char* def;
+        const char* flag;
+        const char* value;
+    } defaults[] = {{"", "N", ""},       {"  ", "N", ""},          {"(0)", "Y", "0"},
+                    {"('abc')", "Y", "'abc'"}, {"(getdate())", "Y", "Now()"}, {"(GETDATE())", "Y", "GETDATE()"},
+                    {"create default zero as 0", "Y", "0"}, {"create default odd", "Y", ""}};
+    for (const auto& c : defaults) {
+        EXPECT_EQ(g::HasDefaultFlag(c.def), c.flag) << c.def;
+        EXPECT_EQ(g::ProcessDefaultValue(c.def), c.value) << c.def;
+    }
+    const struct {
+        const char* table;
+        const char* cls;
+    } classes[] = {{"tblCustomers", "clsCustomer"}, {"Orders", "clsOrder"}, {"Address", "clsAddres"},
+                   {"Person", "clsPerson"},         {"TBLPerson", "clsTBLPerson"}};
+    for (const auto& c : classes) EXPECT_EQ(g::ClassNameFor(c.table, "cls"), c.cls) << c.table;
+    EXPECT_EQ(g::GetCollectionName("clsCustomer", "col"), "colCustomers");
+    EXPECT_EQ(g::GetCollectionName("customer", "col"), "cols");
+    EXPECT_EQ(g::GetCollectionName("clsCustomer", ""), "Customers");
+}
+
+TEST(ClassGenModel, SchemaTextBecomesCodeOnlyAsAnIdentifierOrATypedLiteral) {
+    for (const char* bad : {"", "Dim", "dim", "1st", "a b", "x\"y", "a-b", "Name)\r\nEnd Sub"})
+        EXPECT_FALSE(g::ValidIdentifier(bad)) << bad;
+    for (const char* good : {"CustomerId", "a_1", "x"}) EXPECT_TRUE(g::ValidIdentifier(good)) << good;
+    const struct {
+        const char* type;
+        const char* value;
+        std::optional<std::string> literal;
+    } cases[] = {
+        {"String", "'abc'", "\"abc\""},
+        {"String", "'say \"hi\" it''s'", "\"say \"\"hi\"\" it's\""},
+        {"String", "5", "\"5\""},
+        {"String", "abc\") : Kill \"x", std::nullopt},
+        {"Long", "0", "0"},
+        {"Long", "(-12)", "-12"},
+        {"Double", "1.5e3", "1.5e3"},
+        {"Long", "1,5", std::nullopt},
+        {"Integer", "Shell(\"rm\")", std::nullopt},
+        {"Boolean", "1", "True"},
+        {"Boolean", "0", "False"},
+        {"Boolean", "-1", "False"},
+        {"Date", "Now()", "Now()"},
+        {"Date", "'2024-01-31'", "#2024-01-31#"},
+        {"Date", "'2024-01-31 13:45:07.5'", "#2024-01-31 13:45:07#"},
+        {"Date", "GETDATE()", std::nullopt},
+        {"Variant", "0", "0"},
+        {"Variant", "'x'", "\"x\""},
+        {"Variant", "nextval('seq'::regclass)", std::nullopt},
+        {"clsOther", "1", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(g::DefaultLiteral(c.type, c.value), c.literal) << c.type << " " << c.value;
+}
+
+TEST(ClassGenModel, CollectionAttributesGoInWholeAlsoWithoutTheExposedLine) {
+    const std::string code = g::GetCollectionCode({{"Name", "String", false, ""}}, "clsThing", "col", "obj");
+    const std::string header = "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+                               "Attribute VB_Name = \"colThings\"\r\nAttribute VB_GlobalNameSpace = False\r\n";
+    const std::string withExposed = g::AddCollectionAttributes(header + "Attribute VB_Exposed = False\r\n" + code, "clsThing");
+    const std::string without = g::AddCollectionAttributes(header + code, "clsThing");
+    for (const std::string& text : {withExposed, without}) {
+        EXPECT_NE(text.find("Attribute VB_Ext_KEY = \"Top_Level\" ,\"Yes\"\r\nPrivate mcolCollection"), std::string::npos) << text;
+        EXPECT_NE(text.find("As clsThing\r\nAttribute Item.VB_UserMemId = 0\r\n"), std::string::npos);
+        EXPECT_NE(text.find("() As IUnknown\r\nAttribute NewEnum.VB_UserMemId = -4\r\nAttribute NewEnum.VB_MemberFlags = \"40\"\r\n\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(text.find('\n', 0) , text.find("\r\n", 0) + 1) << "no lone line feeds";
+    }
+    EXPECT_NE(without.find("VB_GlobalNameSpace = False\r\nAttribute VB_Ext_KEY = \"SavedWithClassBuilder6\""), std::string::npos);
+}
+
+class ClassGenTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        folder = fs::path(Sandbox().Dir()) / ("inventory-" + std::to_string(++runs));
+        fs::remove_all(folder);
+        fs::copy(fs::path(QP_EXAMPLES_DIR) / "Inventory", folder, fs::copy_options::recursive);
+        vbe = vbide::VBE::Create();
+        project = vbe->Open((folder / "Inventory.vbp").string());
+        Sandbox().ResetSqlite("QpSqlite");
+        ado::Connection db;
+        db.Open("DSN=QpSqlite");
+        db.Execute("CREATE TABLE tblCustomers (customer_id INTEGER PRIMARY KEY, customer_name VARCHAR(40) DEFAULT 'new',"
+                   " active BIT DEFAULT 1, joined DATETIME DEFAULT CURRENT_TIMESTAMP, credit_limit DECIMAL(10,2) DEFAULT 0,"
+                   " notes TEXT)");
+    }
+    void TearDown() override {
+        host::tools::Close("frmDBClassGenerator");
+        vbe.reset();
+        project.reset();
+        DatabaseTest::TearDown();
+    }
+    frmDBClassGenerator& LaunchGenerator() {
+        host::tools::Launch launch;
+        launch.vbe = vbe;
+        host::tools::Run("frmDBClassGenerator", launch);
+        frmDBClassGenerator& w = *DBClassGeneratorWindow();
+        w.cboDsns.UserChoose("QpSqlite");
+        return w;
+    }
+    long Components() const { return project->VBComponents()->Count(); }
+
+    static inline int runs = 0;
+    fs::path folder;
+    std::shared_ptr<vbide::VBE> vbe;
+    std::shared_ptr<vbide::VBProject> project;
+};
+
+TEST_F(ClassGenTest, TblCustomersGivesTheGoldenClassCollectionAndProjectWhichLoadBack) {
+    SetOpt("xsdfhgfgh1111dfghfghdfgh", "1");
+    frmDBClassGenerator& w = LaunchGenerator();
+    EXPECT_EQ(w.cboTables.Text(), "tblCustomers");
+    EXPECT_EQ(w.txtClassName.Text(), "clsCustomer");
+    ASSERT_EQ(w.lvwColumns.Items().Count(), 6);
+    EXPECT_EQ(w.lvwColumns.Items().Item(1L).SubItems(1), "CustomerId");
+    EXPECT_EQ(w.lvwColumns.Items().Item(2L).SubItems(5), "'new'");
+    EXPECT_EQ(w.lvwColumns.Items().Item(4L).SubItems(5), "Now()");
+    golden::Expect("database", w.Render(), "frmDBClassGenerator.txt");
+    w.cmdCreate.UserClick();
+    ASSERT_TRUE(errors.errors.empty()) << errors.errors[0].Description;
+    EXPECT_TRUE(forms::ShownMessageBoxes().empty());
+    ASSERT_TRUE(project->VBComponents()->Find("clsCustomer"));
+    ASSERT_TRUE(project->VBComponents()->Find("colCustomers"));
+    vbide::SaveProjects({project});
+    for (const char* file : {"clsCustomer.cls", "colCustomers.cls", "Inventory.vbp"})
+        golden::Expect("database", ReadFile(folder / file), std::string("classgen-") + file);
+    auto again = vbide::VBE::Create();
+    auto loaded = again->Open((folder / "Inventory.vbp").string());
+    auto cls = loaded->VBComponents()->Find("clsCustomer");
+    ASSERT_TRUE(cls);
+    EXPECT_GT(cls->CodeModule()->ProcCountLines("CustomerName", 3), 0);
+    auto col = loaded->VBComponents()->Find("colCustomers");
+    ASSERT_TRUE(col);
+    EXPECT_EQ(col->CodeModule()->HiddenAfter(col->CodeModule()->ProcBodyLine("Item", 3)), "Attribute Item.VB_UserMemId = 0\r\n");
+}
+
+TEST_F(ClassGenTest, AKeywordATakenNameAnUnsavedProjectAndARefusedOverwriteChangeNothing) {
+    frmDBClassGenerator& w = LaunchGenerator();
+    const std::string before = project->FileText();
+    const long count = Components();
+
+    w.lvwColumns.SetSelectedItem(&w.lvwColumns.Items().Item(6L));
+    w.UpdateDefaultInfo();
+    w.txtColName.UserSetValue("Dim");
+    w.cmdUpdate.UserClick();
+    w.cmdCreate.UserClick();
+    ASSERT_EQ(forms::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(forms::ShownMessageBoxes().back().Prompt, "Dim is a VB keyword!");
+    w.lvwColumns.Items().Item(6L).SetChecked(false);
+
+    w.txtClassName.UserSetValue("CLSITEM");  // the project has clsItem
+    w.cmdCreate.UserClick();
+    EXPECT_EQ(forms::ShownMessageBoxes().back().Prompt, "Class with this name already exists!");
+
+    w.txtClassName.UserSetValue("clsCustomer");
+    std::ofstream(folder / "colCustomers.cls") << "left by a removed module";
+    user.AnswerMsgBox(forms::vbNo);
+    w.cmdCreate.UserClick();
+    EXPECT_NE(forms::ShownMessageBoxes().back().Prompt.find("colCustomers.cls already exists"), std::string::npos);
+
+    w.txtClassName.UserSetValue("cls Bad");
+    w.cmdCreate.UserClick();
+    EXPECT_EQ(forms::ShownMessageBoxes().back().Prompt, "cls Bad is not a valid class name!");
+
+    EXPECT_EQ(Components(), count);
+    EXPECT_EQ(project->FileText(), before);
+    EXPECT_EQ(ReadFile(folder / "colCustomers.cls"), "left by a removed module");
+    EXPECT_TRUE(errors.errors.empty());
+
+    w.txtClassName.UserSetValue("clsShopper");
+    auto fresh = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+    const long freshCount = fresh->VBComponents()->Count();
+    vbe->SetActiveVBProject(fresh);
+    w.cmdCreate.UserClick();
+    EXPECT_EQ(forms::ShownMessageBoxes().back().Prompt, "Please save the project first: the class files are saved in its folder.");
+    EXPECT_EQ(fresh->VBComponents()->Count(), freshCount);
+}
+
+TEST_F(ClassGenTest, AFailedPropertyRemovesWhatTheRunAdded) {
+    frmDBClassGenerator& w = LaunchGenerator();
+    const std::string before = project->FileText();
+    const long count = Components();
+    SetOpt("CoNu11", "wide");  // the property headers cannot be built
+    w.cmdCreate.UserClick();
+    EXPECT_FALSE(errors.errors.empty());
+    EXPECT_EQ(Components(), count);
+    EXPECT_FALSE(project->VBComponents()->Find("clsCustomer"));
+    EXPECT_FALSE(project->VBComponents()->Find("colCustomers"));
+    EXPECT_EQ(project->FileText(), before);
+    vbide::SaveProjects({project});
+    EXPECT_FALSE(fs::exists(folder / "clsCustomer.cls"));
+}
+
+TEST_F(ClassGenTest, UpdateWritesTheEditingBoxesBackAsTheRulesSay) {
+    frmDBClassGenerator& w = LaunchGenerator();
+    auto& row = w.lvwColumns.Items().Item(2L);  // customer_name, 'new'
+    w.lvwColumns.SetSelectedItem(&row);
+    w.UpdateDefaultInfo();
+    EXPECT_TRUE(w.QuotedDefault());
+    w.txtColDefault.UserSetValue("ab'c");
+    w.cmdUpdate.UserClick();
+    EXPECT_EQ(row.SubItems(5), "'abc'");
+    auto& id = w.lvwColumns.Items().Item(1L);
+    w.lvwColumns.SetSelectedItem(&id);
+    w.UpdateDefaultInfo();
+    w.chkColHasDefault.UserClick();
+    w.txtColDefault.UserSetValue("5");
+    w.cboColType.UserSetValue("String");
+    w.cmdUpdate.UserClick();
+    EXPECT_EQ(id.SubItems(5), "'5'");
+    w.chkColHasDefault.UserClick();
+    w.cmdUpdate.UserClick();
+    EXPECT_EQ(id.SubItems(4), "N");
+    EXPECT_EQ(id.SubItems(5), "");
+    w.txtColName.UserSetValue("  ");
+    w.cmdUpdate.UserClick();
+    EXPECT_EQ(forms::ShownMessageBoxes().back().Prompt, "You need to enter a name!");
+}
+
+TEST_F(ClassGenTest, TablesOfOneNameInTwoSchemasStayTwo) {
+    QP_REQUIRE_POSTGRES();
+    // The other tests share the database: its tables go again, also after a failure.
+    struct Drop {
+        ~Drop() { Sandbox().Psql("qpdb", "DROP SCHEMA IF EXISTS sales CASCADE; DROP TABLE IF EXISTS public.tblOrders;"); }
+    } drop;
+    ASSERT_TRUE(Sandbox().Psql("qpdb", "DROP SCHEMA IF EXISTS sales CASCADE; CREATE SCHEMA sales AUTHORIZATION qpuser;"));
+    {
+        ado::Connection db;
+        db.Open("DSN=QpPg", odbc_test::kPgUser, odbc_test::kPgPassword);
+        db.Execute("DROP TABLE IF EXISTS public.tblOrders");
+        db.Execute("CREATE TABLE public.tblOrders (order_id INTEGER, placed TIMESTAMP DEFAULT now())");
+        db.Execute("CREATE TABLE sales.tblOrders (order_id INTEGER, note VARCHAR(20) DEFAULT 'none', amount NUMERIC(8,2))");
+    }
+    host::tools::Launch launch;
+    launch.vbe = vbe;
+    host::tools::Run("frmDBClassGenerator", launch);
+    frmDBClassGenerator& w = *DBClassGeneratorWindow();
+    w.txtUsername.UserSetValue(odbc_test::kPgUser);
+    w.txtPassword.UserSetValue(odbc_test::kPgPassword);
+    w.cboDsns.UserChoose("QpPg");
+    std::vector<std::string> tables;
+    for (const auto& item : w.cboTables.Items()) tables.push_back(item->Text);
+    EXPECT_NE(std::find(tables.begin(), tables.end(), "public.tblorders"), tables.end()) << ::testing::PrintToString(tables);
+    EXPECT_NE(std::find(tables.begin(), tables.end(), "sales.tblorders"), tables.end());
+    w.cboTables.UserChoose("sales.tblorders");
+    ASSERT_EQ(w.lvwColumns.Items().Count(), 3) << "the columns of that schema's table alone";
+    EXPECT_EQ(w.lvwColumns.Items().Item(2L).SubItems(5), "'none'");
+    EXPECT_EQ(w.txtClassName.Text(), "clsOrder");
+    w.cboTables.UserChoose("public.tblorders");
+    ASSERT_EQ(w.lvwColumns.Items().Count(), 2);
+    EXPECT_EQ(w.lvwColumns.Items().Item(2L).SubItems(5), "Now()");
+}
+
+TEST_F(ClassGenTest, TheOptionsDialogShowsTheDefaultsAndKeepsThePasswordEnciphered) {
+    SetOpt("slkxdnmrsdfgre456", "old clear");
+    ShowDBClassGeneratorOptions();
+    frmDBClassGeneratorOptions& d = *DBClassGeneratorOptionsDialog();
+    EXPECT_EQ(d.txtUsername.Text(), "");
+    EXPECT_EQ(d.txtPassword.Text(), "old clear");
+    EXPECT_EQ(d.Render().find("old clear"), std::string::npos);
+    golden::Expect("database", d.Render(), "frmDBClassGeneratorOptions.txt");
+    EXPECT_EQ(d.txtConnTimeout.Text(), "30");
+    d.txtCommTimeout.UserSetValue("000");
+    d.txtCommTimeout.LostFocus();
+    EXPECT_EQ(d.txtCommTimeout.Text(), "30");
+    d.chkUseErrorHandling.UserClick();
+    d.cmdOK.UserClick();
+    EXPECT_EQ(Opt("edwqasf1234gdfgsdfgsdfgrth"), "1");
+    EXPECT_EQ(Opt("surhgsredfh546gsfdg"), "30");
+    EXPECT_TRUE(modDatabase::IsCipherText(Opt("slkxdnmrsdfgre456")));
+    EXPECT_EQ(modDatabase::ReadPassword("slkxdnmrsdfgre456"), "old clear");
+}
+
+}  // namespace
+}  // namespace database_test
