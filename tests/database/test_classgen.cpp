@@ -161,6 +161,7 @@ TEST_F(ClassGenTest, TblCustomersGivesTheGoldenClassCollectionAndProjectWhichLoa
     EXPECT_EQ(w.lvwColumns.Items().Item(2L).SubItems(5), "'new'");
     EXPECT_EQ(w.lvwColumns.Items().Item(4L).SubItems(5), "Now()");
     golden::Expect("database", w.Render(), "frmDBClassGenerator.txt");
+    w.lvwColumns.Items().Item(6L).SetChecked(false);  // notes: nowhere in the class or the collection
     w.cmdCreate.UserClick();
     ASSERT_TRUE(errors.errors.empty()) << errors.errors[0].Description;
     EXPECT_TRUE(forms::ShownMessageBoxes().empty());
