@@ -8,12 +8,8 @@
 // skipped with a message.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,9 +29,8 @@
 #include "standards/Tools.h"
 #include "standards/frmSearch.h"
 #include "standards/modSearch.h"
+#include "ExternalProgram.h"
 #include "vb6_corpus.h"
-
-extern char** environ;
 
 namespace {
 
@@ -101,47 +96,19 @@ void Search(benchmark::State& state, bool regExp) {
 void BM_SearchLiteral(benchmark::State& state) { Search(state, false); }
 void BM_SearchRegExp(benchmark::State& state) { Search(state, true); }
 
-std::string Ripgrep() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / "rg";
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return {};
-}
-
-// Runs rg with its output thrown away; answers whether it found a line.
-bool RunRipgrep(const std::string& rg, std::vector<std::string> args) {
-    args.insert(args.begin(), rg);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, rg.c_str(), &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    int status = 0;
-    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void Ripgrep(benchmark::State& state, bool regExp) {
-    const std::string rg = Ripgrep();
+    const std::string rg = bench::FindProgram("rg");
     if (rg.empty()) {
         state.SkipWithError("ripgrep (rg) is not installed: scripts/bench installs it through scripts/bootstrap");
         return;
     }
     Corpus& c = Open();
-    std::vector<std::string> args = {"-j1", "-n", "-i"};
+    std::vector<std::string> args = {rg, "-j1", "-n", "-i"};
     if (!regExp) args.push_back("-F");
     args.push_back(regExp ? kRegExp : kLiteral);
     args.push_back(c.dir.string());
     for (auto _ : state)
-        if (!RunRipgrep(rg, args)) state.SkipWithError("rg found nothing");
+        if (!bench::RunQuietly(args)) state.SkipWithError("rg found nothing");
     state.counters["lines"] = static_cast<double>(c.lines);
 }
 

@@ -2,12 +2,14 @@
 // the compiler, and the compiled file moved beside the project file.
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "documentor/PageText.h"
 #include "documentor/ProjectFiles.h"
 #include "documentor/frmAutoDocumentor.h"
 #include "documentor/AutoDocumentorReports.h"
 #include "platform/forms/User.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/Timers.h"
 #include "platform/os/Window.h"
 #include "platform/registry/Settings.h"
@@ -198,6 +200,9 @@ bool frmAutoDocumentor::GenerateHelpFile() {
         if (ended) return false;
     }
 
+    // Every page is a new file in a folder of the run's own: look names up in one listing of it.
+    std::optional<os::FolderListing> pages;
+    vb::Quietly([&] { pages.emplace(workFolder_); });
     if (!statement(6, [&] { GenerateDescription(); })) return false;
     statement(61, [&] { bar(1); label("References"); });
     if (!statement(62, [&] { GenerateReferences(); })) return false;
@@ -255,6 +260,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
     if (!statement(101, [&] { GenerateCHMFiles(); })) return false;
     statement(102, [&] { bar(barValue() + 1); });
 
+    pages.reset();
     statement(11, [&] { label("Compiling .chm file"); pump(); });
     if (!statement(111, [&] { GenerateCHM(); })) return false;
     statement(112, [&] { pump(); bar(barValue() + 1); pump(); });

@@ -101,6 +101,9 @@ bool LoadTheClasses(vbide::VBE& vbe, const ListAppender& list1, const ListAppend
 // ---- The IDE's object model ----
 
 std::string GetComponentTypeName(long componentType);
+// A module, class, form, MDI form, property page, user control or ActiveX designer: the types that hold
+// code the tools search (the types GetComponentTypeName names).
+bool IsCodeComponentType(long componentType);
 // A control as lists write it, "Text1" or "Text1(3)" for an element of a control array: the name part
 // (the text before the first "("), and the index part (0 without "("; a part that is no number reports
 // the error and gives 0).

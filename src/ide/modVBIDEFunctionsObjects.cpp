@@ -55,6 +55,8 @@ std::string GetComponentTypeName(long componentType) {
     }
 }
 
+bool IsCodeComponentType(long componentType) { return !GetComponentTypeName(componentType).empty(); }
+
 bool IsComponentObjectType(const std::shared_ptr<vbide::VBComponent>& component) {
     return vb::Reported(kModule, "IsComponentObjectType", [&] {
         if (!component) return false;

@@ -79,19 +79,6 @@ void UnloadReport() {
     Report().reset();
 }
 
-bool IsSearchedType(long type) {
-    switch (type) {
-        case vbide::vbext_ct_StdModule:
-        case vbide::vbext_ct_ClassModule:
-        case vbide::vbext_ct_VBForm:
-        case vbide::vbext_ct_VBMDIForm:
-        case vbide::vbext_ct_PropPage:
-        case vbide::vbext_ct_UserControl:
-        case vbide::vbext_ct_ActiveXDesigner: return true;
-        default: return false;
-    }
-}
-
 bool IsCallBoundary(std::string_view c) { return c == "(" || c == " "; }
 
 // The cancel window comes forward once, when the search has run longer than the delay.
@@ -277,7 +264,7 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
                 if (scope == vbide::vbext_Friend && !activeOne) continue;
                 for (const auto& c : *project->VBComponents()) {
                     if (blnCancelSearch) break;
-                    if (!IsSearchedType(c->Type())) continue;
+                    if (!modVBIDEFunctions::IsCodeComponentType(c->Type())) continue;
                     auto C = c->CodeModule();
                     if (!C) continue;
                     // a module that holds the name nowhere is not scanned (a project pass asks once per
@@ -299,7 +286,7 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
                     if (isForm) FindCallers(*project, *C, formPrefix + procName, false, modName, true, false, &none);
                 }
             }
-        } else if (!blnCancelSearch && IsSearchedType(type == 0 ? vbide::vbext_ct_StdModule : type)) {
+        } else if (!blnCancelSearch && modVBIDEFunctions::IsCodeComponentType(type == 0 ? vbide::vbext_ct_StdModule : type)) {
             isObject = false;
             FindCallers(*activeProject, own, procName, false, modName, true, false, &none);
         }

@@ -3,6 +3,7 @@
 
 #include "ide/IdeObjects.h"
 #include "ide/modCodeMaintainance.h"
+#include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/os/Timers.h"
 #include "platform/regex/RegExp.h"
@@ -33,19 +34,6 @@ long ContextLines(std::string_view name) {
     long lines = 0;
     if (!vb::Quietly([&] { lines = vb::CLng(stored); })) return 0;
     return lines;
-}
-
-bool IsSearchedType(long type) {
-    switch (type) {
-        case vbide::vbext_ct_StdModule:
-        case vbide::vbext_ct_ClassModule:
-        case vbide::vbext_ct_VBForm:
-        case vbide::vbext_ct_VBMDIForm:
-        case vbide::vbext_ct_PropPage:
-        case vbide::vbext_ct_UserControl:
-        case vbide::vbext_ct_ActiveXDesigner: return true;
-        default: return false;
-    }
 }
 
 // The errors of a regular expression that no other line or module can escape: the pattern itself, or
@@ -192,7 +180,7 @@ void frmSearch::FindInModule(const std::shared_ptr<vbide::VBProject>& objProject
                              forms::MSFlexGrid& objGrid) {
     try {
         if (!objComponent || LimitReached()) return;
-        if (!IsSearchedType(objComponent->Type())) return;
+        if (!modVBIDEFunctions::IsCodeComponentType(objComponent->Type())) return;
         if (blnRegExp)
             SearchByRegExp(objProject, objComponent, blnMatchCase, objGrid, strFind);
         else

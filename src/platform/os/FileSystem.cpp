@@ -26,6 +26,9 @@ struct FileSystemState {
     std::vector<std::string> dirResults;
     std::size_t dirNext = 0;
     bool dirStarted = false;
+    // The folder a FolderListing holds, and its entries' names by their lower-case form.
+    std::optional<fs::path> listedFolder;
+    std::map<std::string, std::vector<std::string>> listedNames;
 };
 
 FileSystemState& State() {
@@ -46,6 +49,12 @@ std::string Slashes(std::string_view s) {
 
 // The entry of a folder whose name equals `name` without regard to case, when there is just one.
 std::optional<fs::path> CaseInsensitiveEntry(const fs::path& folder, const std::string& name) {
+    auto& state = State();
+    if (state.listedFolder && *state.listedFolder == folder) {
+        auto it = state.listedNames.find(vb::LCase(name));
+        if (it == state.listedNames.end() || it->second.size() != 1) return std::nullopt;
+        return folder / it->second.front();
+    }
     std::error_code ec;
     std::optional<fs::path> found;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -246,6 +255,15 @@ vb::Date ToDate(fs::file_time_type t) {
     return vb::DateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
+// A file written into the listed folder joins its listing.
+void NoteWritten(const fs::path& p) {
+    auto& state = State();
+    if (!state.listedFolder || p.parent_path() != *state.listedFolder) return;
+    const std::string name = p.filename().string();
+    auto& names = state.listedNames[vb::LCase(name)];
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
 void WriteFileNow(const fs::path& p, std::string_view bytes, bool append) {
     std::error_code ec;
     bool existed = fs::exists(p, ec);
@@ -259,6 +277,7 @@ void WriteFileNow(const fs::path& p, std::string_view bytes, bool append) {
         if (!out) Fail(75);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) Fail(75);
+        NoteWritten(p);
         return;
     }
     // Write beside, then rename over: the file is never half-written.
@@ -281,6 +300,7 @@ void WriteFileNow(const fs::path& p, std::string_view bytes, bool append) {
         fs::remove(temp, ec);
         Fail(75);
     }
+    NoteWritten(p);
 }
 
 }  // namespace
@@ -378,6 +398,23 @@ void Kill(std::string_view path) {
         if (ec) Fail(75);
         ForgetSideBits(f);
     }
+}
+
+FolderListing::FolderListing(std::string_view folder) {
+    auto& state = State();
+    fs::path native = ToNativePath(folder);
+    state.listedNames.clear();
+    std::error_code ec;
+    for (fs::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        state.listedNames[vb::LCase(name)].push_back(name);
+    }
+    state.listedFolder = std::move(native);
+}
+
+FolderListing::~FolderListing() {
+    State().listedFolder.reset();
+    State().listedNames.clear();
 }
 
 long DeleteRegularFilesIn(std::string_view folder, bool force) {

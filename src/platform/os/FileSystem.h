@@ -73,6 +73,19 @@ void ChDir(std::string_view path);
 // itself a link deletes nothing. Sub-folders and their contents stay. A missing folder deletes nothing.
 long DeleteRegularFilesIn(std::string_view folder, bool force);
 
+// While one lives, a name looked up without regard to case in its folder is found in a listing of the
+// folder taken once, plus the files this program writes there through WriteAllBytes and AppendBytes,
+// instead of reading the folder again for every new file: for a pass that writes many new files into
+// a folder of its own, where nothing else changes the folder meanwhile. One at a time; a missing
+// folder lists nothing.
+class FolderListing {
+public:
+    explicit FolderListing(std::string_view folder);
+    ~FolderListing();
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
+};
+
 // Whole files, byte for byte. WriteAllBytes replaces the file atomically (write beside, rename).
 std::string ReadAllBytes(std::string_view path);
 void WriteAllBytes(std::string_view path, std::string_view bytes);

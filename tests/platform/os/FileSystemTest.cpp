@@ -3,6 +3,7 @@
 
 #include "platform/os/TestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -60,6 +61,33 @@ TEST_F(FileSystemTest, NamesMatchWithoutRegardToCase) {
     EXPECT_EQ(ToNativePath("T:\\forms\\frmmain.frm"), root_ / "Forms" / "frmMain.frm");
     EXPECT_FALSE(fso.FileExists("T:\\forms\\other.frm"));
     EXPECT_FALSE(fso.FileExists(""));
+}
+
+// Within a listing, names are matched against the entries seen when it began and the files written
+// since; after it, the folder is read again.
+TEST_F(FileSystemTest, AFolderListingMatchesNamesAsReadingTheFolderWould) {
+    fs::create_directories(root_ / "Pages");
+    Write("Pages/Index.html", "old");
+    {
+        FolderListing listing("T:\\Pages");
+        EXPECT_EQ(ToNativePath("T:\\Pages\\INDEX.HTML"), root_ / "Pages" / "Index.html");
+        WriteAllBytes("T:\\Pages\\index.html", "new");
+        WriteAllBytes("T:\\Pages\\Module (a).html", "1");
+        WriteAllBytes("T:\\Pages\\MODULE (A).HTML", "2");
+        AppendBytes("T:\\pages\\Log.txt", "a");
+        AppendBytes("T:\\pages\\LOG.TXT", "b");
+        EXPECT_EQ(ToNativePath("T:\\pages\\other.html"), root_ / "Pages" / "other.html");
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(root_ / "Pages")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Index.html", "Log.txt", "Module (a).html"}));
+    EXPECT_EQ(ReadAllBytes("T:\\Pages\\Index.html"), "new");
+    EXPECT_EQ(ReadAllBytes("T:\\Pages\\module (a).html"), "2");
+    EXPECT_EQ(ReadAllBytes("T:\\Pages\\log.txt"), "ab");
+    // A file another program makes after the listing ended is found again.
+    Write("Pages/Late.html", "x");
+    EXPECT_EQ(ToNativePath("T:\\Pages\\LATE.HTML"), root_ / "Pages" / "Late.html");
 }
 
 TEST_F(FileSystemTest, ReadOnlyIsBitOneAndClearingItMakesTheFileWritableAgain) {
