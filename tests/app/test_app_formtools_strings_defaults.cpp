@@ -50,17 +50,27 @@ TEST_F(FormToolsProgram, TheStringsWriterWritesTheSelectedFormsCaptions) {
 }
 
 TEST_F(FormToolsProgram, TheControlDefaulterStoresATextBoxsPropertiesAndGivesThemToANewOne) {
-    auto r = Run({"controls frmItem txtName", "click 'Add-Ins/Control Defaulter'", "choose lstAllProperties #HEIGHT",
-                  "press cmdSelectOne", "choose lstAllProperties #NAME", "press cmdSelectOne", "check chkConfirm",
+    auto r = Run({"controls frmItem txtName", "click 'Add-Ins/Control Defaulter'", "choose lstAllProperties #41",
+                  "press cmdSelectOne", "choose lstAllProperties #27", "press cmdSelectOne", "check chkConfirm",
                   "press cmdOK"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Control Defaulter - VB.TextBox"), std::string::npos) << r.out;
-    r = hostrun::RunIn(dir_, dir_ / "registry.db", {"settings", "list", "Control Defaulter\\Inventory\\VB.TextBox"});
-    EXPECT_NE(r.out.find("Height"), std::string::npos) << r.out << r.err;
-    r = Run({"select frmItem", "add-control frmItem VB.TextBox Text1", "answer Yes"});
+    for (const auto& [name, value] : {std::pair{"Width", "2775"}, std::pair{"Name", "txtName"}}) {
+        r = hostrun::RunIn(dir_, dir_ / "registry.db", {"settings", "get", "Control Defaulter\\Inventory\\VB.TextBox", name});
+        EXPECT_EQ(r.out, std::string(value) + "\n") << r.err;
+    }
+    // the new TextBox is named by the defaults (the step's name is the one they give)
+    const auto before = Snapshot();
+    r = Run({"select frmItem", "add-control frmItem VB.TextBox txtName1", "answer Yes"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Do you want the defaults for Inventory applied to this TextBox?"), std::string::npos) << r.out;
     golden::Expect("formtools", Read(dir_ / "Inventory" / "frmItem.frm"), "Inventory_frmItem_defaulted.frm");
+    auto after = Snapshot();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i].first != "frmItem.frm") {
+            EXPECT_EQ(after[i], before[i]);
+        }
+    }
 }
 
 }  // namespace
