@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "host/modConnectLaunchers.h"
+#include "ide/modConnectNames.h"
 #include "platform/os/FileSystem.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBComponent.h"
@@ -13,8 +14,6 @@
 
 namespace modConnect {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Deletes the by-product beside the build file; a missing file is passed over. Only a regular file
 // whose name ends exactly in the ending counts (the file system would match another letter case).
@@ -49,12 +48,6 @@ void DeleteExpLibFiles() {
             }
         }
     });
-}
-
-std::string StripNumericsAtEndOfString(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && IsDigit(text[end - 1])) --end;
-    return std::string(text.substr(0, end));
 }
 
 std::int32_t GetComponentCount(std::string_view text) {

@@ -109,7 +109,5 @@ void DeleteExpLibFiles();
 // The highest trailing number among the active project's components whose name has the stem of
 // `text` (its name without the trailing digits); 0 when none. Errors go to the caller.
 std::int32_t GetComponentCount(std::string_view text);
-// The text without its trailing decimal digits.
-std::string StripNumericsAtEndOfString(std::string_view text);
 
 }  // namespace modConnect

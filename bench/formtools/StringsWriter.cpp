@@ -1,0 +1,105 @@
+// The Strings Writer over "Current Project" on a generated project of many forms with dozens of captioned
+// controls each, all into one file (BM_StringsWriterProject, by number of forms): twice the forms should
+// take at most 2.2 times as long.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "formtools/frmStringsWriter.h"
+#include "platform/forms/User.h"
+#include "platform/registry/Registry.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "settings/modGeneral.h"
+#include "shared/Globals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kControlsPerForm = 40;
+
+std::string CaptionsForm(int form) {
+    std::string out = "VERSION 5.00\r\nBegin VB.Form frmForm" + std::to_string(form) +
+                      " \r\n   Caption         =   \"Form " + std::to_string(form) +
+                      "\"\r\n   ClientHeight    =   6000\r\n   ClientWidth     =   8000\r\n";
+    for (int c = 0; c < kControlsPerForm; ++c) {
+        const bool button = c % 2 == 0;
+        out += std::string("   Begin VB.") + (button ? "CommandButton cmdGo" : "Label lblText") + std::to_string(c) + " \r\n";
+        out += "      Caption         =   \"&Caption " + std::to_string(c) + ":\"\r\n";
+        out += "      Height          =   375\r\n      Left            =   120\r\n";
+        out += "      TabIndex        =   " + std::to_string(c) + "\r\n";
+        out += "      Top             =   " + std::to_string(120 + c * 400) + "\r\n";
+        out += "      Width           =   1095\r\n   End\r\n";
+    }
+    out += "End\r\nAttribute VB_Name = \"frmForm" + std::to_string(form) + "\"\r\n";
+    return out;
+}
+
+struct Corpus {
+    std::shared_ptr<vbide::VBE> vbe;
+    fs::path out;
+};
+
+// The project of `forms` forms, generated and opened once; one size is held at a time.
+Corpus& Open(int forms) {
+    static std::map<int, Corpus> opened;
+    auto it = opened.find(forms);
+    if (it != opened.end()) return it->second;
+    for (auto& [size, corpus] : opened) fs::remove_all(corpus.out);
+    opened.clear();
+    registry::UseStore(registry::OpenStore(":memory:"));
+    modGeneral::CreateDefaultSettings();
+    vb::SetReporter([](const vb::Error&) {});
+    const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(forms);
+    const fs::path dir = fs::temp_directory_path() / ("qp-bench-strings-" + tag);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string vbp = "Type=Exe\r\n";
+    for (int f = 0; f < forms; ++f) {
+        std::ofstream(dir / ("frmForm" + std::to_string(f) + ".frm"), std::ios::binary) << CaptionsForm(f);
+        vbp += "Form=frmForm" + std::to_string(f) + ".frm\r\n";
+    }
+    vbp += "Name=\"Bench\"\r\n";
+    std::ofstream(dir / "Bench.vbp", std::ios::binary) << vbp;
+    Corpus c;
+    c.vbe = vbide::VBE::Create();
+    c.vbe->Open((dir / "Bench.vbp").string());
+    globals::VBEInstance = c.vbe;
+    fs::remove_all(dir);
+    c.out = fs::temp_directory_path() / ("qp-bench-strings-out-" + tag);
+    fs::create_directories(c.out);
+    return opened.emplace(forms, std::move(c)).first->second;
+}
+
+void BM_StringsWriterProject(benchmark::State& state) {
+    forms::ScriptedUser user;
+    forms::UserScope scope(user);
+    Corpus& c = Open(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<frmStringsWriter>();
+        window->vbInstance = c.vbe;
+        window->Load();
+        window->txtLocation.SetText(c.out.string());
+        window->chkTag.SetValue(forms::vbChecked);
+        window->chkUseOneFile.SetValue(forms::vbChecked);
+        state.ResumeTiming();
+        window->cmdGenerate_Click();
+        state.PauseTiming();
+        window->Release();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(c.out / "Bench.txt"));
+}
+BENCHMARK(BM_StringsWriterProject)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
