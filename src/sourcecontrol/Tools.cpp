@@ -11,6 +11,8 @@
 #include "sourcecontrol/frmGetLatestVersions.h"
 #include "sourcecontrol/frmMSSourceSafeOptions.h"
 #include "sourcecontrol/frmMultiCheckIn.h"
+#include "sourcecontrol/frmProjectBackupSetup.h"
+#include "sourcecontrol/modProjectBackup.h"
 
 namespace sourcecontrol {
 
@@ -22,6 +24,12 @@ void RegisterTools() {
                           [](Launch& launch) { ShowGetLatestVersions(launch.vbe); }, [] { CloseGetLatestVersions(); });
     host::tools::Register(std::string(modConnect::tool::MultiCheckIn), [](Launch& launch) { ShowMultiCheckIn(launch.vbe); },
                           [] { CloseMultiCheckIn(); });
+    host::tools::Register(std::string(modConnect::tool::ProjectBackup), [](Launch& launch) {
+        modProjectBackup::VBInstance = launch.vbe;
+        modProjectBackup::DoZip();
+    });
+    host::tools::Register(std::string(modConnect::tool::ProjectBackupSetup),
+                          [](Launch& launch) { ShowProjectBackupSetup(launch.vbe); }, [] { CloseProjectBackupSetup(); });
 }
 
 std::vector<com::ClassEntry> PublicClasses() {

@@ -10,6 +10,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vss/VSSDatabase.h"
 #include "shared/modGeneral.h"
+#include "sourcecontrol/DryRun.h"
 #include "sourcecontrol/modSourceSafe.h"
 
 namespace {
@@ -18,12 +19,6 @@ constexpr int kKeyF1 = 112;
 constexpr std::string_view kCrLf = "\r\n";
 
 bool runInProgress = false;
-
-// The host program runs with --dry-run: nothing may be written, and these tools write as they go.
-bool DryRun() {
-    const std::string value = os::Environ("QORVEXPLIM_DRY_RUN");
-    return !value.empty() && value != "0";
-}
 
 // Overwrites the text before it is released.
 void Wipe(std::string& secret) {
@@ -125,7 +120,7 @@ void Run(const RunDefinition& def, SourceSafeReportWindow& launcherWindow) {
         Warn("Another SourceSafe run is still going on; start " + std::string(def.toolName) + " again when it has finished.");
         return;
     }
-    if (DryRun()) {
+    if (sourcecontrol::DryRun()) {
         Warn(std::string(def.toolName) + " writes files as it runs, so it does not run under --dry-run.");
         return;
     }

@@ -637,6 +637,7 @@ void ProgressBar::SetValue(double v) {
     Touch();
     if (v < min_ || v > max_) vb::Raise(380);
     value_ = v;
+    if (ValueSet) ValueSet();
 }
 int ProgressBar::Scrolling() const { Touch(); return scrolling_; }
 void ProgressBar::SetScrolling(int v) { Touch(); scrolling_ = v; }

@@ -446,6 +446,8 @@ public:
     void SetMax(double v);
     double Value() const;
     void SetValue(double v); // outside Min..Max raises 380
+    // Raised after every SetValue that is taken, for those that watch the bar move.
+    std::function<void()> ValueSet;
     int Scrolling() const;
     void SetScrolling(int v);
     std::string RenderValue() const override;

@@ -44,6 +44,25 @@ TEST(Format, DatePatterns) {
     EXPECT_EQ(Format(DateSerial(2024, 3, 5), "dd mmm yyyy"), "05 Mar 2024");
 }
 
+TEST(Format, WeeksBeginOnSundayAndWeekOneHoldsTheFirstOfJanuary) {
+    struct Case {
+        Date d;
+        const char* expected;  // "w ww q y"
+    } cases[] = {
+        {DateSerial(2023, 1, 1), "1 1 1 1"},      // a Sunday
+        {DateSerial(2023, 1, 7), "7 1 1 7"},
+        {DateSerial(2023, 1, 8), "1 2 1 8"},
+        {DateSerial(2024, 1, 1), "2 1 1 1"},      // a Monday
+        {DateSerial(2024, 1, 6), "7 1 1 6"},
+        {DateSerial(2024, 1, 7), "1 2 1 7"},
+        {DateSerial(2024, 4, 1), "2 14 2 92"},
+        {DateSerial(2024, 12, 31), "3 53 4 366"},
+        {DateSerial(2022, 1, 1), "7 1 1 1"},      // a Saturday: the next day begins week 2
+        {DateSerial(2022, 1, 2), "1 2 1 2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Format(c.d, "w ww q y"), c.expected) << Format(c.d, "yyyy-mm-dd");
+}
+
 TEST(Format, GeneralDateLeavesOutAnEmptyPart) {
     EXPECT_EQ(Format(DateTime(2024, 3, 5, 14, 7, 9)), "3/5/2024 2:07:09 PM");
     EXPECT_EQ(Format(DateSerial(2024, 12, 25)), "12/25/2024");

@@ -1,0 +1,56 @@
+// End to end: the built qorvexplim sets up Project Backup for a copy of the example project through its
+// dialog and then runs the backup from the Add-Ins menu, with and without Store Path.
+#include <algorithm>
+
+#include "HostRun.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Format.h"
+#include "support/ZipReader.h"
+
+namespace {
+
+using namespace hostrun;
+
+class BackupProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("qp_app_backup_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "bk");
+        fs::copy(fs::path(QP_EXAMPLES_DIR) / "Inventory", dir / "Inventory");
+        project = dir / "Inventory" / "Inventory.vbp";
+        store = dir / "registry.db";
+        MakeStore(dir, store, project);
+        for (const char* flag : {"sardfijgnbs451sidjfgnnM164", "selkrjgnsdkjfgn452sekiruhgnM164"})
+            ASSERT_EQ(RunIn(dir, store, {"settings", "set", "Options", flag, "True"}).status, 0);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir, project, store;
+};
+
+TEST_F(BackupProgram, TheArchiveOfTheDayHoldsTheProjectsFilesOnceEach) {
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(dir / "Inventory")) before[e.path().filename().string()] = Read(e.path());
+    for (const bool storePaths : {false, true}) {
+        const Result r = RunScript(dir, store, project,
+                                   {"click 'Add-Ins/Project Backup Setup'", "set txtName <Name>_<yyyymmdd>",
+                                    storePaths ? "check chkStorePath" : "uncheck chkStorePath", "choose tabSetup Location",
+                                    "set txtLocation " + (dir / "bk").string(), "press cmdOK", "click 'Add-Ins/Project Backup'"});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        const fs::path archive = dir / "bk" / ("Inventory_" + vb::Format(vb::Now(), "yyyymmdd") + ".zip");
+        bool ok = false;
+        const auto entries = ziptest::ReadArchive(archive.string(), &ok);
+        ASSERT_TRUE(ok) << r.out << r.err;
+        std::vector<std::string> names = ziptest::Names(entries), expected;
+        for (const auto& [name, bytes] : before) expected.push_back(storePaths ? (dir / "Inventory" / name).relative_path().string() : name);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, expected);
+        for (const auto& e : entries) EXPECT_EQ(e.bytes, before[fs::path(e.name).filename().string()]) << e.name;
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(dir / "Inventory")) after[e.path().filename().string()] = Read(e.path());
+    EXPECT_EQ(after, before);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The zip control: entry names, what an archive holds at each level, the replacement of an older
+// archive that never loses it, refusals that write nothing, progress and the injected faults.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/vb/Error.h"
+#include "platform/zip/ZipControl.h"
+#include "support/ZipReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vbzip::ZipControl;
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::vector<std::string> FolderNames(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+long ErrorOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const vb::Error& e) {
+        return e.Number;
+    }
+    return 0;
+}
+
+TEST(ZipEntryName, PathsLoseDriveLeadingSeparatorAndCannotClimbOut) {
+    struct Case {
+        const char* path;
+        bool storePaths;
+        const char* expected;
+    } cases[] = {
+        {"C:\\Work\\Billing\\frmMain.frm", true, "Work/Billing/frmMain.frm"},
+        {"C:\\Work\\Billing\\frmMain.frm", false, "frmMain.frm"},
+        {"/tmp/Billing/mod1.bas", true, "tmp/Billing/mod1.bas"},
+        {"/tmp/Billing/mod1.bas", false, "mod1.bas"},
+        {"\\\\server\\share\\a.cls", true, "server/share/a.cls"},
+        {"C:\\Work\\..\\..\\..\\etc\\passwd", true, "etc/passwd"},
+        {"D:\\a\\.\\b\\..\\c.txt", true, "a/c.txt"},
+        {"relative\\sub\\x.txt", true, "relative/sub/x.txt"},
+        {"x.txt", false, "x.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(vbzip::EntryName(c.path, c.storePaths), c.expected) << c.path;
+}
+
+class ZipControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("qp-zip-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "src" / "sub");
+        Write(dir / "src" / "a.bas", std::string(20000, 'a') + "Attribute VB_Name = \"a\"\r\n");
+        Write(dir / "src" / "sub" / "b.frx", std::string{'\0', '\x01', '\xff'} + "binary");
+        files = {(dir / "src" / "a.bas").string(), (dir / "src" / "sub" / "b.frx").string()};
+        archive = dir / "out" / "Backup.zip";
+        fs::create_directories(archive.parent_path());
+    }
+    void TearDown() override {
+        vbzip::testing::SetFault(vbzip::testing::Fault::None);
+        std::error_code ec;
+        fs::permissions(archive, fs::perms::owner_write, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    void Zip(bool storePaths, long level) {
+        ZipControl control;
+        control.SetZipFile(archive.string());
+        control.Progress = [this](short percent, const std::string&) { progress.push_back(percent); };
+        control.AddFiles(files, 1, storePaths, false, false, level);
+    }
+    fs::path dir, archive;
+    std::vector<std::string> files;
+    std::vector<short> progress;
+};
+
+TEST_F(ZipControlTest, TheArchiveHoldsEveryFileAtTheLevelGiven) {
+    struct Case {
+        bool storePaths;
+        long level;
+        int method;
+        std::vector<std::string> names;
+    } cases[] = {
+        {true, 0, ZIP_CM_STORE, {(dir / "src/a.bas").relative_path().string(), (dir / "src/sub/b.frx").relative_path().string()}},
+        {false, 9, ZIP_CM_DEFLATE, {"a.bas", "b.frx"}},
+        {false, 5, ZIP_CM_DEFLATE, {"a.bas", "b.frx"}},
+    };
+    for (const auto& c : cases) {
+        progress.clear();
+        Zip(c.storePaths, c.level);
+        bool ok = false;
+        const auto entries = ziptest::ReadArchive(archive.string(), &ok);
+        ASSERT_TRUE(ok) << c.level;
+        EXPECT_EQ(ziptest::Names(entries), c.names);
+        EXPECT_EQ(entries[0].method, c.method);
+        EXPECT_EQ(entries[0].bytes, Read(files[0]));
+        EXPECT_EQ(entries[1].bytes, Read(files[1]));
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.front(), 0);
+        EXPECT_EQ(progress.back(), 100);
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(FolderNames(archive.parent_path()), std::vector<std::string>{"Backup.zip"});
+    }
+    EXPECT_LT(fs::file_size(archive), 20000u);  // deflated
+}
+
+TEST_F(ZipControlTest, AFailureWhileWritingKeepsTheOlderArchiveAndLeavesNoTemporary) {
+    Write(archive, "the older archive");
+    vbzip::testing::SetFault(vbzip::testing::Fault::WriteFails);
+    EXPECT_EQ(ErrorOf([&] { Zip(true, 5); }), 61);
+    EXPECT_EQ(Read(archive), "the older archive");
+    EXPECT_EQ(FolderNames(archive.parent_path()), std::vector<std::string>{"Backup.zip"});
+    EXPECT_GT(progress.back(), 0);  // it had started writing
+}
+
+TEST_F(ZipControlTest, RefusalsWriteNothing) {
+    Write(archive, "the older archive");
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        long error;
+    } cases[] = {
+        {"read-only older archive", [&] { fs::permissions(archive, fs::perms::owner_write, fs::perm_options::remove); }, 70},
+        {"missing file", [&] { files.push_back((dir / "src" / "gone.bas").string()); }, 53},
+        {"one bare name twice", [&] {
+             Write(dir / "src" / "sub" / "A.BAS", "other");
+             files.push_back((dir / "src" / "sub" / "A.BAS").string());
+         }, 5},
+        {"libraries missing", [&] { vbzip::testing::SetFault(vbzip::testing::Fault::LibrariesMissing); }, 48},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Write(archive, "the older archive");
+        c.prepare();
+        EXPECT_EQ(ErrorOf([&] { Zip(false, 5); }), c.error) << c.what;
+        EXPECT_EQ(Read(archive), "the older archive") << c.what;
+        EXPECT_EQ(FolderNames(archive.parent_path()), std::vector<std::string>{"Backup.zip"}) << c.what;
+        TearDown();
+    }
+}
+
+TEST_F(ZipControlTest, AMissingFolderAndAnUnregisteredControlAreErrors) {
+    archive = dir / "nowhere" / "Backup.zip";
+    EXPECT_EQ(ErrorOf([&] { Zip(false, 5); }), 76);
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    EXPECT_EQ(ErrorOf([&] { ZipControl().AddFiles(files, 2, false, false, false, 5); }), 5);
+    EXPECT_EQ(ErrorOf([&] { ZipControl().AddFiles(files, 1, false, false, false, 10); }), 5);
+    vbzip::testing::SetFault(vbzip::testing::Fault::NotRegistered);
+    EXPECT_EQ(ErrorOf([] { ZipControl control; }), 339);
+}
+
+}  // namespace
