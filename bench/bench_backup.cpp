@@ -6,12 +6,8 @@
 // skipped with a message.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,9 +22,8 @@
 #include "shared/Globals.h"
 #include "sourcecontrol/BackupSettings.h"
 #include "sourcecontrol/modProjectBackup.h"
+#include "ExternalProgram.h"
 #include "vb6_corpus.h"
-
-extern char** environ;
 
 namespace {
 
@@ -90,35 +85,8 @@ void BM_ProjectBackup(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Bytes(c.dir)));
 }
 
-std::string Program(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return {};
-}
-
-bool RunQuietly(std::vector<std::string> args, const fs::path& cwd) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&files, cwd.c_str());
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, args[0].c_str(), &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    int status = 0;
-    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void BM_ZipCommand(benchmark::State& state) {
-    const std::string zip = Program("zip");
+    const std::string zip = bench::FindProgram("zip");
     if (zip.empty()) {
         state.SkipWithError("zip is not installed: scripts/bench installs it through scripts/bootstrap");
         return;
@@ -130,7 +98,7 @@ void BM_ZipCommand(benchmark::State& state) {
         state.PauseTiming();
         fs::remove(archive);
         state.ResumeTiming();
-        if (!RunQuietly({zip, "-r", "-5", "-q", archive.string(), c.dir.filename().string()}, c.root))
+        if (!RunQuietly({zip, "-r", "-5", "-q", archive.string(), c.dir.filename().string()}, c.root.string()))
             state.SkipWithError("zip failed");
     }
     state.counters["lines"] = static_cast<double>(c.lines);

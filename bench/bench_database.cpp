@@ -8,17 +8,14 @@
 // 2.2 times as long. BM_SqliteDump runs `sqlite3 FILE .dump` on the 1,000,000-row file: the script
 // should take at most 5 times as long as the dump.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ExternalProgram.h"
 #include "database/modDBScripter.h"
 #include "database/modDataSources.h"
 #include "database/modSQLFormatter.h"
@@ -70,42 +67,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sqlite3 shell on PATH ("" when it is not installed).
-std::string Sqlite3() {
-    const char* path = std::getenv("PATH");
-    const std::string dirs = path ? path : "";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / "sqlite3";
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return {};
-}
-
 // Runs the shell on a database with its standard input from `input` (or none) and its output thrown
 // away; answers whether it succeeded.
 bool RunSqlite3(const std::string& shell, const std::string& database, const std::string& input,
                 const std::string& command) {
     std::vector<std::string> args{shell, database};
     if (!command.empty()) args.push_back(command);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, shell.c_str(), &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    int status = 0;
-    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return bench::RunQuietly(args, {}, input);
 }
 
 // Two SQLite files made by the shell and a data source for each, in a folder of their own.
 struct ScriptData {
-    std::string shell = Sqlite3();
+    std::string shell = bench::FindProgram("sqlite3");
     std::string dir;
     bool ready = false;
     ScriptData() {
