@@ -1,7 +1,7 @@
 // The Auto Access Keys rows: building them from the designer, the key rules, the choice in the keys
 // box, the automatic assignment, the standard keys, clearing, and writing the captions back.
-#include "formtools/StoredToolOptions.h"
 #include "formtools/frmAutoAccessKeys.h"
+#include "formtools/modFormToolsStore.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Error.h"
@@ -222,7 +222,7 @@ void frmAutoAccessKeys::cmdAutoAccessKeys_Click() {
 
 void frmAutoAccessKeys::cmdStandardKeys_Click() {
     vb::Reported(kForm, "cmdStandardKeys_Click", [&] {
-        const auto table = formtools::StandardAccessKeys();
+        const auto table = modFormToolsStore::LoadStandardAccessKeys();
         if (table.empty()) {
             Warn("No standard access keys found!");
             return;
@@ -231,12 +231,12 @@ void frmAutoAccessKeys::cmdStandardKeys_Click() {
             forms::ListItem& row = *item;
             const std::string caption = CaptionOf(row);
             if (vb::Trim(caption).empty() || !vb::Trim(row.Text()).empty() || row.Checked()) continue;
-            for (const auto& entry : table) {
-                if (vb::StrComp(vb::Trim(caption), vb::Trim(entry.caption), vb::CompareMethod::Text) != 0) continue;
+            for (const auto& [storedCaption, key] : table) {
+                if (vb::StrComp(vb::Trim(caption), vb::Trim(storedCaption), vb::CompareMethod::Text) != 0) continue;
                 // A stored key is applied as stored, even one another row uses.
-                const long found = entry.key.empty() ? 0 : vb::InStr(caption, entry.key, vb::CompareMethod::Text);
+                const long found = key.empty() ? 0 : vb::InStr(caption, key, vb::CompareMethod::Text);
                 if (found > 0) {
-                    MarkKey(row, caption, found, entry.key);
+                    MarkKey(row, caption, found, key);
                     Refresh();
                 }
                 break;

@@ -1,6 +1,6 @@
 #include "formtools/frmTabController.h"
 
-#include "formtools/StoredToolOptions.h"
+#include "formtools/modFormToolsStore.h"
 #include "host/ToolEntryPoints.h"
 #include "platform/forms/User.h"
 #include "platform/os/Clipboard.h"
@@ -182,7 +182,7 @@ void frmTabController::cmdCollapse_Click() {
 
 void frmTabController::cmdWriteTabOrder_Click() {
     vb::Reported(kForm, "cmdWriteTabOrder_Click", [&] {
-        std::string list = GetTabOrderList(formtools::UseCurrentTabOrder());
+        std::string list = GetTabOrderList(modFormToolsStore::UseCurrentTabOrder());
         if (vb::Trim(list).empty() || vb::Trim(vb::Replace(list, "\r\n", "")).empty()) return;
         list.resize(list.size() - 2);  // the last line's CR LF
         os::Clipboard::Clear();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,24 @@ protected:
         project = vbe->Open((folder / vbp).string());
         ASSERT_TRUE(project);
         globals::VBEInstance = vbe;
+    }
+
+    // Opens a copy of the Inventory example with frmItem saved under the name `saved` ("FRMITEM.FRM")
+    // and made read-only; gives the file's bytes.
+    std::string OpenInventoryWithReadOnlyItem(const std::string& saved) {
+        OpenCopy();
+        if (saved != "frmItem.frm") {
+            fs::rename(folder / "frmItem.frm", folder / saved);
+            const std::string vbp = vb::Replace(FileBytes("Inventory.vbp"), "Form=frmItem.frm", "Form=" + saved);
+            std::ofstream(folder / "Inventory.vbp", std::ios::binary) << vbp;
+            project.reset();
+            vbe = vbide::VBE::Create();
+            project = vbe->Open((folder / "Inventory.vbp").string());
+            EXPECT_TRUE(project);
+            globals::VBEInstance = vbe;
+        }
+        fs::permissions(folder / saved, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        return FileBytes(saved);
     }
 
     vbide::VBComponent& Component(std::string_view name) { return *project->VBComponents()->Item(name); }

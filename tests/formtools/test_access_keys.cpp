@@ -2,8 +2,6 @@
 // and the standard keys, clearing, moving rows, Apply, Set and Cancel, as the person uses them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "TabAndKeysFixture.h"
 #include "formtools/frmAutoAccessKeys.h"
 #include "platform/registry/Settings.h"
@@ -109,7 +107,6 @@ TEST_F(AutoAccessKeys, TheAutomaticAssignmentServesTheRowsFromTheTop) {
         w->cmdAutoAccessKeys.UserClick();
         EXPECT_EQ(Rows(*w), c.after) << c.before.front();
         EXPECT_TRUE(w->cmdApply.Enabled());
-        host::tools::Close(modConnect::tool::AutoAccessKeys);
         TearDown();
     }
 }
@@ -244,19 +241,7 @@ TEST_F(AutoAccessKeys, AnApplyThatCannotReachEveryRowWritesNothing) {
 
 TEST_F(AutoAccessKeys, AReadOnlyFormIsNamedAndSetStillHidesTheWindow) {
     for (const char* saved : {"frmItem.frm", "FRMITEM.FRM"}) {
-        OpenCopy();
-        if (std::string_view(saved) != "frmItem.frm") {
-            fs::rename(folder / "frmItem.frm", folder / saved);
-            const std::string vbp = vb::Replace(FileBytes("Inventory.vbp"), "Form=frmItem.frm", std::string("Form=") + saved);
-            std::ofstream(folder / "Inventory.vbp", std::ios::binary) << vbp;
-            project.reset();
-            vbe = vbide::VBE::Create();
-            project = vbe->Open((folder / "Inventory.vbp").string());
-            ASSERT_TRUE(project);
-            globals::VBEInstance = vbe;
-        }
-        const std::string before = FileBytes(saved);
-        fs::permissions(folder / saved, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const std::string before = OpenInventoryWithReadOnlyItem(saved);
         auto* w = Launch("frmItem");
         ASSERT_TRUE(w) << saved;
         w->cmdAutoAccessKeys.UserClick();
@@ -267,7 +252,6 @@ TEST_F(AutoAccessKeys, AReadOnlyFormIsNamedAndSetStillHidesTheWindow) {
         EXPECT_FALSE(Designer("frmItem").IsChanged()) << saved;
         project->Save();
         EXPECT_EQ(FileBytes(saved), before) << saved;
-        host::tools::Close(modConnect::tool::AutoAccessKeys);
         TearDown();
     }
 }

@@ -2,8 +2,6 @@
 // Remove From Flow, as the person uses them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "TabAndKeysFixture.h"
 #include "formtools/frmTabController.h"
 #include "platform/os/Clipboard.h"
@@ -176,20 +174,7 @@ TEST_F(TabController, ASetThatCannotWriteEveryControlWritesNoneAndKeepsTheWindow
 
 TEST_F(TabController, AReadOnlyFormIsNamedAndStaysAsItWas) {
     for (const char* saved : {"frmItem.frm", "FRMITEM.FRM"}) {
-        OpenCopy();
-        if (std::string_view(saved) != "frmItem.frm") {
-            // The same project with the form saved under an upper-case name.
-            fs::rename(folder / "frmItem.frm", folder / saved);
-            const std::string vbp = vb::Replace(FileBytes("Inventory.vbp"), "Form=frmItem.frm", std::string("Form=") + saved);
-            std::ofstream(folder / "Inventory.vbp", std::ios::binary) << vbp;
-            project.reset();
-            vbe = vbide::VBE::Create();
-            project = vbe->Open((folder / "Inventory.vbp").string());
-            ASSERT_TRUE(project);
-            globals::VBEInstance = vbe;
-        }
-        const std::string before = FileBytes(saved);
-        fs::permissions(folder / saved, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const std::string before = OpenInventoryWithReadOnlyItem(saved);
         auto* w = Launch("frmItem");
         ASSERT_TRUE(w) << saved;
         w->treControls.UserChoose("cmdCancel");
@@ -200,11 +185,7 @@ TEST_F(TabController, AReadOnlyFormIsNamedAndStaysAsItWas) {
         EXPECT_FALSE(Designer("frmItem").IsChanged()) << saved;
         project->Save();
         EXPECT_EQ(FileBytes(saved), before) << saved;
-        host::tools::Close(modConnect::tool::TabController);
-        if (std::string_view(saved) == "frmItem.frm") {
-            fs::permissions(folder / saved, fs::perms::owner_all);
-            fs::remove_all(folder);
-        }
+        TearDown();
     }
 }
 
