@@ -15,6 +15,7 @@ namespace vbide {
 class VBE;
 class CodeModule;
 class VBComponent;
+class VBControl;
 class VBControls;
 }  // namespace vbide
 
@@ -109,6 +110,11 @@ bool IsCodeComponentType(long componentType);
 // the error and gives 0).
 std::string GetControlName(std::string_view text);
 long GetControlIndex(std::string_view text);
+// The control in that listed form: its Name, or Name(Index) for an element of a control array.
+std::string ListedControlName(const vbide::VBControl& control);
+// The position (from 1) of the first control in the collection that the listed form names: the name
+// compared with regard to case and, when the text holds "(", the index too; 0 when there is none.
+long FindListedControlIndex(std::string_view listed, vbide::VBControls& controls);
 // A class module, form, MDI form, user control or ActiveX designer.
 bool IsComponentObjectType(const std::shared_ptr<vbide::VBComponent>& component);
 // The active project is the untouched "Project1" the IDE opens with. Errors are raised to the caller.

@@ -3,6 +3,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/Designer.h"
 
 namespace modVBIDEFunctions {
 
@@ -19,6 +20,25 @@ long GetControlIndex(std::string_view text) {
         std::erase(rest, ')');
         return vb::CLng(rest);
     }, 0L);
+}
+
+std::string ListedControlName(const vbide::VBControl& control) {
+    const long index = control.Index();
+    if (index == -1) return control.Name();
+    return control.Name() + "(" + std::to_string(index) + ")";
+}
+
+long FindListedControlIndex(std::string_view listed, vbide::VBControls& controls) {
+    const std::string name = GetControlName(listed);
+    const bool indexed = listed.find('(') != std::string_view::npos;
+    const long index = indexed ? GetControlIndex(listed) : -1;
+    long position = 0;
+    for (const auto& control : controls) {
+        ++position;
+        if (control->Name() != name) continue;
+        if (!indexed || control->Index() == index) return position;
+    }
+    return 0;
 }
 
 }  // namespace modVBIDEFunctions

@@ -4,9 +4,30 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/forms/CommonControls.h"
+
 namespace modGeneral {
 
 namespace {
+
+// The control-class pictures, in the list's order.
+constexpr std::array<std::string_view, 34> kClassPictureKeys = {
+    "CheckBox",  "SSActiveTabPanel", "Unknown",     "Controls",     "ComboBox",    "CommandButton",
+    "Frame",     "Grid",             "Image",       "ImageCombo",   "Label",       "GridEX",
+    "SSActiveTabs", "SSActiveToolbars", "ListBox",  "ListView",     "OptionButton", "PictureBox",
+    "TextBox",   "Drive",            "DTPicker",    "File",         "Folder",      "HScrollBar",
+    "MonthView", "MSFlexGrid",       "MaskEdBox",   "RichTextBox",  "WebBrowser",  "Slider",
+    "Tab",       "UpDown",           "VScrollBar",  "vsFlexArray"};
+
+// Our own 16 x 16 icon of a class: a frame with the class's initials, as icon bytes of the stand-in.
+os::Picture ClassPicture(std::string_view key) {
+    std::string initials;
+    for (char c : key) {
+        if (c >= 'A' && c <= 'Z') initials += c;
+    }
+    if (initials.empty()) initials = std::string(key.substr(0, 1));
+    return os::Picture{3, 16, 16, "icon16:" + std::string(key) + ":" + initials};
+}
 
 void Put16(std::string& out, std::uint16_t v) {
     out += static_cast<char>(v & 0xFF);
@@ -58,6 +79,15 @@ os::Picture DrawPicture(std::string_view name) {
         }
     }
     return os::Picture{1, kSize, kSize, std::move(bmp)};
+}
+
+void LoadControlClassPictures(forms::ImageList& list) {
+    for (std::string_view key : kClassPictureKeys) list.Images().Add(-1, std::string(key), ClassPicture(key));
+}
+
+std::string ControlClassPictureKey(forms::ImageList& list, std::string_view className) {
+    // Keys are looked up as the image list compares them; an empty name is no key.
+    return !className.empty() && list.Images().Exists(className) ? std::string(className) : std::string("Unknown");
 }
 
 }  // namespace modGeneral

@@ -21,7 +21,7 @@ struct PositionNames {
 
 // The value names in section "Options" of every dialog's Left, Top, Width and Height. Stored places
 // depend on them, spaces included.
-constexpr std::array<PositionNames, 46> kPositions = {{
+constexpr std::array<PositionNames, 47> kPositions = {{
     {"Procedure Builder", "PBWL46", "PBWT47", "PBWW48", "PBWH49"},  // frmProcedureBuilder
     {"Property Builder", "PrBW169", "PBdop170", "Proth171", "Pght172"},  // frmPropertyBuilder
     {"Auto Coder", "Aft177", "Aup178", "Auh179", "Aht180"},  // frmAutoCoder
@@ -46,6 +46,7 @@ constexpr std::array<PositionNames, 46> kPositions = {{
     {"Multi Check in", "M244ft", "3Mu245p", "wMu246h", "cMut247t"},  // frmMultiCheckIn
     {"Get Latest Versions", "G240t", "Ge241r", "Ge242th", "Get243ght"},  // frmGetLatestVersions
     {"Tab Controller", "xdSt302rdyt", "dhbStd305op", "esdgSn310th", "d312gbsaergSht"},  // frmTabController
+    {"Auto Access Keys", "aAk303kyLft", "Ak304kyTpp", "uAk306kyWdh", "xAk307kyHgt"},  // frmAutoAccessKeys
     {"Tab Controller Options", "werwerwer398ewrweqrqwer", "sdfgsdfgsdfgsdfg402ewrwercdgrfsdg", "rrrrerrtrefderf410eferfewrf", "fdgsdfgsdfg408dfgsdfg"},  // frmTabControllerOptions
     {"MsgBox Builder", "rqazqazsegf374efgf", "asdfasdf385sdfsdf", "qqqewfewr365rewf34df", "rewf361wertewrg1"},  // frmMsgboxBuilder
     {"Hot Key Setup", "fghdfghnsg87frbn", "fgh2xcfgndfgb", "sng56bsdfhwqrde", "ashsgfb546sfg"},  // frmHotKey

@@ -3,31 +3,13 @@
 #include <array>
 
 #include "platform/vb/Error.h"
+#include "shared/Pictures.h"
 #include "shared/modGeneral.h"
 #include "standards/frmStandardsMonitor.h"
 
 namespace {
 
 constexpr std::string_view kForm = "frmStandardsMonitor";
-
-// The control-class pictures, in the list's order; a class without its own shows "Unknown".
-constexpr std::array<std::string_view, 34> kPictureKeys = {
-    "CheckBox",  "SSActiveTabPanel", "Unknown",     "Controls",     "ComboBox",    "CommandButton",
-    "Frame",     "Grid",             "Image",       "ImageCombo",   "Label",       "GridEX",
-    "SSActiveTabs", "SSActiveToolbars", "ListBox",  "ListView",     "OptionButton", "PictureBox",
-    "TextBox",   "Drive",            "DTPicker",    "File",         "Folder",      "HScrollBar",
-    "MonthView", "MSFlexGrid",       "MaskEdBox",   "RichTextBox",  "WebBrowser",  "Slider",
-    "Tab",       "UpDown",           "VScrollBar",  "vsFlexArray"};
-
-// Our own 16 x 16 icon of a class: a frame with the class's initials, as icon bytes of the stand-in.
-os::Picture ClassPicture(std::string_view key) {
-    std::string initials;
-    for (char c : key) {
-        if (c >= 'A' && c <= 'Z') initials += c;
-    }
-    if (initials.empty()) initials = std::string(key.substr(0, 1));
-    return os::Picture{3, 16, 16, "icon16:" + std::string(key) + ":" + initials};
-}
 
 constexpr long kGap = 120;
 constexpr long kButtonWidth = 1215;
@@ -54,9 +36,7 @@ void frmStandardsMonitor::DesignControls() {
         SetStartUpPosition(forms::vbStartUpManual);
         Move(0, 0, kMinWidth, kMinHeight);
 
-        for (std::size_t i = 0; i < kPictureKeys.size(); ++i) {
-            ilsControlIcons.Images().Add(-1, std::string(kPictureKeys[i]), ClassPicture(kPictureKeys[i]));
-        }
+        modGeneral::LoadControlClassPictures(ilsControlIcons);
 
         tabStandards.SetTabs(2);
         tabStandards.SetTabsPerRow(2);

@@ -76,21 +76,12 @@ void ApplyRule(vbide::VBControl& control, const std::string& property, const std
     p->SetValue(vbide::PropertyValue(standard));
 }
 
-std::string ListedName(const vbide::VBControl& control) {
-    const long index = control.Index();
-    if (index == -1) return control.Name();
-    return control.Name() + "(" + std::to_string(index) + ")";
-}
+std::string ListedName(const vbide::VBControl& control) { return modVBIDEFunctions::ListedControlName(control); }
 
 std::shared_ptr<vbide::VBControl> FindListedControl(vbide::VBForm& designer, std::string_view listed) {
-    const std::string name = modVBIDEFunctions::GetControlName(listed);
-    const bool indexed = listed.find('(') != std::string_view::npos;
-    const long index = indexed ? modVBIDEFunctions::GetControlIndex(listed) : -1;
-    for (const auto& control : designer.VBControls()) {
-        if (control->Name() != name) continue;
-        if (!indexed || control->Index() == index) return control;
-    }
-    return nullptr;
+    auto controls = designer.VBControls();
+    const long position = modVBIDEFunctions::FindListedControlIndex(listed, controls);
+    return position == 0 ? nullptr : controls.Item(position);
 }
 
 }  // namespace modStandards

@@ -108,8 +108,8 @@ TEST_F(WindowPositions, AnUnknownIdReadsAndWritesNothing) {
     Options("seg360nsdgdg", "1");
     Dialog d;
     d.Move(111, 222, 3333, 4444);
-    modGeneral::LoadFormPosition(d, "Auto Access Keys");
-    modGeneral::SaveFormPosition(d, "Auto Access Keys");
+    modGeneral::LoadFormPosition(d, "No Such Window");
+    modGeneral::SaveFormPosition(d, "No Such Window");
     EXPECT_EQ(d.Left(), 111);
     EXPECT_EQ(d.Width(), 3333);
     EXPECT_EQ(vb::GetAllSettings("QorvexPlim", "Options").size(), 1u);
@@ -119,6 +119,9 @@ TEST_F(WindowPositions, AnUnknownIdReadsAndWritesNothing) {
 
 TEST(WindowPositionNames, AreLookedUpExactly) {
     std::string l, t, w, h;
+    modGeneral::GetLeftAndTop("Auto Access Keys", l, t, w, h);
+    EXPECT_EQ((std::vector<std::string>{l, t, w, h}),
+              (std::vector<std::string>{"aAk303kyLft", "Ak304kyTpp", "uAk306kyWdh", "xAk307kyHgt"}));
     modGeneral::GetLeftAndTop("ManEs148", l, t, w, h);
     EXPECT_EQ((std::vector<std::string>{l, t, w, h}), (std::vector<std::string>{"Man252eft", "bhMan253p", "hMa254h", "Mg255ht"}));
     modGeneral::GetLeftAndTop("MS Sourcesafe Options", l, t, w, h);

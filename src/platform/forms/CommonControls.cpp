@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 #include "platform/forms/ControlConstructors.h"
 #include "platform/forms/Text.h"
@@ -45,11 +46,13 @@ void CheckItemKey(std::string_view key) {
     if (!key.empty() && IsIntegerText(key)) RaiseCollectionError(35603);
 }
 
+namespace {
+std::string FoldKey(std::string_view key) { return vb::LCase(key); }
+}  // namespace
+
 template <class T>
 bool KeyedItems<T>::Exists(std::string_view key) const {
-    for (const auto& i : items_)
-        if (!i->Key.empty() && SameText(i->Key, key)) return true;
-    return false;
+    return !key.empty() && byKey_.count(FoldKey(key)) != 0;
 }
 
 template <class T>
@@ -60,8 +63,10 @@ std::size_t KeyedItems<T>::Position(const ItemRef& ref) const {
         return static_cast<std::size_t>(index - 1);
     }
     const auto& key = std::get<std::string>(ref);
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (!items_[i]->Key.empty() && SameText(items_[i]->Key, key)) return i;
+    if (!key.empty()) {
+        auto it = byKey_.find(FoldKey(key));
+        if (it != byKey_.end()) return static_cast<std::size_t>(it->second->Index - 1);
+    }
     RaiseCollectionError(35601);
 }
 
@@ -71,9 +76,10 @@ T* KeyedItems<T>::Find(const ItemRef& ref) {
         long index = std::get<long>(ref);
         return index >= 1 && index <= Count() ? items_[static_cast<std::size_t>(index - 1)].get() : nullptr;
     }
-    for (auto& i : items_)
-        if (!i->Key.empty() && SameText(i->Key, std::get<std::string>(ref))) return i.get();
-    return nullptr;
+    const auto& key = std::get<std::string>(ref);
+    if (key.empty()) return nullptr;
+    auto it = byKey_.find(FoldKey(key));
+    return it == byKey_.end() ? nullptr : it->second;
 }
 
 template <class T>
@@ -84,20 +90,40 @@ T& KeyedItems<T>::InsertItem(long index, std::string key, std::unique_ptr<T> ite
     std::size_t at = index <= 0 ? items_.size() : static_cast<std::size_t>(index - 1);
     item->Key = std::move(key);
     T& ref = *item;
+    if (!ref.Key.empty()) byKey_.emplace(FoldKey(ref.Key), &ref);
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
-    Renumber();
+    Renumber(at);
     return ref;
 }
 
 template <class T>
 void KeyedItems<T>::RemoveAt(std::size_t pos) {
+    if (!items_[pos]->Key.empty()) byKey_.erase(FoldKey(items_[pos]->Key));
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
+    Renumber(pos);
+}
+
+template <class T>
+template <class Pred>
+void KeyedItems<T>::RemoveIf(Pred doomed) {
+    auto end = std::remove_if(items_.begin(), items_.end(), [&](const std::unique_ptr<T>& item) {
+        if (!doomed(*item)) return false;
+        if (!item->Key.empty()) byKey_.erase(FoldKey(item->Key));
+        return true;
+    });
+    items_.erase(end, items_.end());
     Renumber();
 }
 
 template <class T>
-void KeyedItems<T>::Renumber() {
-    for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->Index = static_cast<long>(i + 1);
+void KeyedItems<T>::ClearItems() {
+    items_.clear();
+    byKey_.clear();
+}
+
+template <class T>
+void KeyedItems<T>::Renumber(std::size_t from) {
+    for (std::size_t i = from; i < items_.size(); ++i) items_[i]->Index = static_cast<long>(i + 1);
 }
 
 template class KeyedItems<ListImage>;
@@ -116,7 +142,7 @@ ListImage& ListImages::Add(long index, std::string key, os::Picture picture) {
     return InsertItem(index, std::move(key), std::move(item));
 }
 void ListImages::Remove(const ItemRef& ref) { RemoveAt(Position(ref)); }
-void ListImages::Clear() { items_.clear(); }
+void ListImages::Clear() { ClearItems(); }
 
 ImageList::ImageList(Form& form, std::string name, long index) : Control(form, std::move(name), index) {}
 long ImageList::ImageWidth() const { Touch(); return imageWidth_; }
@@ -138,7 +164,7 @@ ColumnHeader& ColumnHeaders::Add(long index, std::string key, std::string text, 
     return ref;
 }
 void ColumnHeaders::Remove(const ItemRef& ref) { RemoveAt(Position(ref)); }
-void ColumnHeaders::Clear() { items_.clear(); }
+void ColumnHeaders::Clear() { ClearItems(); }
 
 void ListItem::SetText(std::string v) {
     text_ = std::move(v);
@@ -179,7 +205,7 @@ ListItem& ListItems::Add(long index, std::string key, std::string text, std::var
     return ref;
 }
 void ListItems::Remove(const ItemRef& ref) { RemoveAt(Position(ref)); }
-void ListItems::Clear() { items_.clear(); }
+void ListItems::Clear() { ClearItems(); }
 
 QP_FORMS_CONSTRUCTORS_3(ListView, Control, "ListView20WndClass")
 
@@ -453,18 +479,20 @@ void Nodes::Remove(const ItemRef& ref) {
         for (Node* c : doomed[i]->children_) doomed.push_back(c);
     auto& sib = n->parent_ ? n->parent_->children_ : roots_;
     sib.erase(std::remove(sib.begin(), sib.end(), n), sib.end());
-    for (Node* d : doomed) {
-        if (owner_.selected_ == d) owner_.selected_ = nullptr;
-        auto it = std::find_if(items_.begin(), items_.end(), [d](const auto& p) { return p.get() == d; });
-        items_.erase(it);
-    }
-    Renumber();
+    std::unordered_set<const Node*> gone(doomed.begin(), doomed.end());
+    if (gone.count(owner_.selected_)) owner_.selected_ = nullptr;
+    RemoveIf([&](const Node& d) { return gone.count(&d) != 0; });
 }
 
 void Nodes::Clear() {
     roots_.clear();
-    items_.clear();
+    ClearItems();
     owner_.selected_ = nullptr;
+}
+
+void Node::SortChildren() {
+    std::stable_sort(children_.begin(), children_.end(),
+                     [](Node* a, Node* b) { return vb::StrComp(a->text_, b->text_, vb::CompareMethod::Text) < 0; });
 }
 
 QP_FORMS_CONSTRUCTORS_3(TreeView, Control, "TreeView20WndClass")
@@ -553,7 +581,7 @@ ComboItem& ComboItems::Add(long index, std::string key, std::string text, std::v
     return InsertItem(index, std::move(key), std::move(item));
 }
 void ComboItems::Remove(const ItemRef& ref) { RemoveAt(Position(ref)); }
-void ComboItems::Clear() { items_.clear(); }
+void ComboItems::Clear() { ClearItems(); }
 
 QP_FORMS_CONSTRUCTORS_3(ImageCombo, Control, "ImageComboWndClass")
 
@@ -652,7 +680,7 @@ Panel& Panels::Add(long index, std::string key, std::string text, int style) {
     return InsertItem(index, std::move(key), std::move(p));
 }
 void Panels::Remove(const ItemRef& ref) { RemoveAt(Position(ref)); }
-void Panels::Clear() { items_.clear(); }
+void Panels::Clear() { ClearItems(); }
 
 StatusBar::StatusBar(Form& form, std::string name, long index) : Control(form, std::move(name), index) {
     CreateWindowFor("StatusBar20WndClass");
@@ -677,7 +705,7 @@ Tab& Tabs::Add(long index, std::string key, std::string caption) {
     return InsertItem(index, std::move(key), std::move(t));
 }
 void Tabs::Remove(const ItemRef& ref) { RemoveAt(Position(ref)); }
-void Tabs::Clear() { items_.clear(); }
+void Tabs::Clear() { ClearItems(); }
 
 TabStrip::TabStrip(Form& form, std::string name, long index) : Control(form, std::move(name), index) {
     CreateWindowFor("TabStrip20WndClass");

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -48,8 +49,19 @@ protected:
     // Checks the key and inserts at the 1-based index (0 or -1: at the end); renumbers.
     T& InsertItem(long index, std::string key, std::unique_ptr<T> item);
     void RemoveAt(std::size_t pos);
-    void Renumber();
+    // Removes every item for which `doomed` answers true; renumbers.
+    template <class Pred>
+    void RemoveIf(Pred doomed);
+    void ClearItems();
+    // Numbers the items from position `from` (0-based) on.
+    void Renumber(std::size_t from = 0);
     std::vector<std::unique_ptr<T>> items_;
+
+private:
+    // The items by key, folded as the keys compare (without regard to case), so a lookup or the
+    // uniqueness check of an Add does not walk the collection: a tree or list of thousands of items
+    // fills in linear time.
+    std::unordered_map<std::string, T*> byKey_;
 };
 
 // Raises the collection errors by number.
@@ -292,6 +304,11 @@ public:
     bool Selected() const;
     void SetSelected(bool v);
     bool Sorted = false;
+    // Puts the children in ascending order of their texts (without regard to case, equal texts keeping
+    // their order), as setting Sorted does on the platform.
+    void SortChildren();
+    // The children in their order: a walk over a wide tree without the sibling search of Next.
+    const std::vector<Node*>& ChildNodes() const { return children_; }
     void EnsureVisible();
     TreeView& Owner() const { return *owner_; }
 

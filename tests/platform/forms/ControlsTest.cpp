@@ -182,6 +182,28 @@ TEST(TreeView, NodesKnowTheirRelatives) {
     EXPECT_FALSE(nodes.Exists("f1"));
 }
 
+TEST(TreeView, KeysStayFoundByPositionAfterRemovalsAndCanBeUsedAgain) {
+    frmLists f;
+    auto& nodes = f.tvw.AllNodes();
+    nodes.Add(std::nullopt, tvwLast, "root", "Root");
+    for (const char* key : {"b", "a", "c"}) nodes.Add(ItemRef{std::string("root")}, tvwChild, key, key);
+    nodes.Add(ItemRef{std::string("a")}, tvwChild, "a1", "A1");
+    nodes.Remove(ItemRef{std::string("a")});
+    EXPECT_FALSE(nodes.Exists("A1"));
+    EXPECT_EQ(nodes("c").Index, 3);
+    EXPECT_EQ(nodes(3L).Key, "c");
+    // The removed keys are free again; the kept ones still clash without regard to case.
+    nodes.Add(ItemRef{std::string("root")}, tvwChild, "A", "a");
+    EXPECT_EQ(ErrorOf([&] { nodes.Add(std::nullopt, tvwLast, "B", "B"); }), 35602);
+    nodes("root").SortChildren();
+    std::string order;
+    for (Node* child : nodes("root").ChildNodes()) order += child->Key;
+    EXPECT_EQ(order, "Abc");
+    nodes.Clear();
+    nodes.Add(std::nullopt, tvwLast, "root", "Again");
+    EXPECT_EQ(nodes("ROOT").Text(), "Again");
+}
+
 TEST(ImageCombo, ChoosingFromCodeRaisesNoClickButThePersonsChoiceDoes) {
     frmLists f;
     f.img.Items().Add(-1, "Menu", "Menu");

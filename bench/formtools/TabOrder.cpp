@@ -1,0 +1,104 @@
+// The Tab Controller's tree of one form with thousands of controls (BM_TabOrderTree, by number of
+// controls): loading and sorting it. A tenth of the controls are frames holding four text boxes each,
+// the rest sit on the form with their tab indexes in reverse, so every list of siblings is re-ordered.
+// Twice the controls should take at most 2.2 times as long.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "formtools/frmTabController.h"
+#include "platform/forms/User.h"
+#include "platform/registry/Registry.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "settings/modGeneral.h"
+#include "shared/Globals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Box(std::string& out, const std::string& indent, const std::string& name, long tabIndex, long top) {
+    out += indent + "Begin VB.TextBox " + name + " \r\n";
+    out += indent + "   Height          =   285\r\n" + indent + "   Left            =   120\r\n";
+    out += indent + "   TabIndex        =   " + std::to_string(tabIndex) + "\r\n";
+    out += indent + "   Top             =   " + std::to_string(top) + "\r\n";
+    out += indent + "   Width           =   1095\r\n" + indent + "End\r\n";
+}
+
+std::string FormText(int controls) {
+    std::string out = "VERSION 5.00\r\nBegin VB.Form frmBig \r\n   Caption         =   \"Big\"\r\n"
+                      "   ClientHeight    =   6000\r\n   ClientWidth     =   8000\r\n";
+    long tabIndex = controls;
+    int made = 0;
+    for (int c = 0; made < controls; ++c) {
+        if (c % 10 == 0 && made + 5 <= controls) {
+            const std::string frame = "fraGroup" + std::to_string(c);
+            out += "   Begin VB.Frame " + frame + " \r\n      Caption         =   \"&Group\"\r\n"
+                   "      Height          =   1800\r\n      Left            =   120\r\n";
+            out += "      TabIndex        =   " + std::to_string(--tabIndex) + "\r\n";
+            out += "      Top             =   120\r\n      Width           =   2000\r\n";
+            for (int b = 0; b < 4; ++b) Box(out, "      ", "txtIn" + std::to_string(c) + "_" + std::to_string(b), --tabIndex, 240 + b * 300);
+            out += "   End\r\n";
+            made += 5;
+        } else {
+            Box(out, "   ", "txtOn" + std::to_string(c), --tabIndex, 120);
+            ++made;
+        }
+    }
+    out += "End\r\nAttribute VB_Name = \"frmBig\"\r\n";
+    return out;
+}
+
+struct Corpus {
+    std::shared_ptr<vbide::VBE> vbe;
+    std::unique_ptr<frmTabController> window;
+};
+
+// The project of one form with `controls` controls, generated and opened once; one size at a time.
+Corpus& Open(int controls) {
+    static std::map<int, Corpus> opened;
+    auto it = opened.find(controls);
+    if (it != opened.end()) return it->second;
+    for (auto& [size, corpus] : opened) corpus.window->Release();
+    opened.clear();
+    registry::UseStore(registry::OpenStore(":memory:"));
+    modGeneral::CreateDefaultSettings();
+    vb::SetReporter([](const vb::Error&) {});
+    const fs::path dir =
+        fs::temp_directory_path() / ("qp-bench-taborder-" + std::to_string(::getpid()) + "-" + std::to_string(controls));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "frmBig.frm", std::ios::binary) << FormText(controls);
+    std::ofstream(dir / "Bench.vbp", std::ios::binary) << "Type=Exe\r\nForm=frmBig.frm\r\nName=\"Bench\"\r\n";
+    Corpus c;
+    c.vbe = vbide::VBE::Create();
+    auto project = c.vbe->Open((dir / "Bench.vbp").string());
+    c.vbe->SetSelectedVBComponent(project->VBComponents()->Item(1L));
+    globals::VBEInstance = c.vbe;
+    c.window = std::make_unique<frmTabController>();
+    c.window->vbInstance = c.vbe;
+    fs::remove_all(dir);
+    return opened.emplace(controls, std::move(c)).first->second;
+}
+
+void BM_TabOrderTree(benchmark::State& state) {
+    forms::ScriptedUser user;
+    forms::UserScope scope(user);
+    Corpus& c = Open(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        c.window->LoadControls();
+        benchmark::DoNotOptimize(c.window->treControls.AllNodes().Count());
+    }
+    state.counters["nodes"] = static_cast<double>(c.window->treControls.AllNodes().Count());
+}
+BENCHMARK(BM_TabOrderTree)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
