@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editoraids/frmHotKey.h"
+#include "editoraids/frmWordCompleteSetup.h"
 #include "editoraids/modWordComplete.h"
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
@@ -30,6 +31,11 @@ void RegisterTools() {
             if (frmHotKey::HasDefault()) modHotKeys::UnhookWindow(frmHotKey::Default().hWnd());
             frmHotKey::ReleaseDefault();
         });
+    // One Word Complete Setup dialog: a second opening brings the open one forward.
+    host::tools::Register(
+        std::string(modConnect::tool::WordCompleteSetup),
+        [](host::tools::Launch&) { vb::Quietly([] { frmWordCompleteSetup::Open().Show(forms::vbModeless); }); },
+        [] { frmWordCompleteSetup::CloseDefault(); });
     host::tools::Register(std::string(modConnect::tool::HotKeySetup), [](host::tools::Launch&) {
         vb::Quietly([] { frmHotKey::Default().ShowFormForHotKeySetup(); });
     });
