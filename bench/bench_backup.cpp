@@ -98,7 +98,7 @@ void BM_ZipCommand(benchmark::State& state) {
         state.PauseTiming();
         fs::remove(archive);
         state.ResumeTiming();
-        if (!RunQuietly({zip, "-r", "-5", "-q", archive.string(), c.dir.filename().string()}, c.root.string()))
+        if (!bench::RunQuietly({zip, "-r", "-5", "-q", archive.string(), c.dir.filename().string()}, c.root.string()))
             state.SkipWithError("zip failed");
     }
     state.counters["lines"] = static_cast<double>(c.lines);

@@ -191,7 +191,13 @@ void RunStep(const Ide& ide, const Step& step) {
         for (long left = w.size() > 1 ? ParseLong(w[1]) : 1000; left > 0; left -= kTimerStepMs)
             os::Advance(std::min(left, kTimerStepMs));
     } else if (verb == "clipboard") {
-        HostUser::PrintText("clipboard", os::Clipboard::GetText());
+        if (w.size() > 1) {
+            // Text copied in another program.
+            os::Clipboard::Clear();
+            os::Clipboard::SetText(w[1]);
+        } else {
+            HostUser::PrintText("clipboard", os::Clipboard::GetText());
+        }
     } else if (IsDialogVerb(verb)) {
         throw Failure("no dialog is open for \"" + verb + "\": give it after the step that opens the dialog");
     } else {

@@ -30,7 +30,7 @@ constexpr std::array kVerbs = {
     Verb{"click", 1, 1, "click \"BAR/CAPTION/...\""},
     Verb{"hotkey", 1, 1, "hotkey Ctrl+Shift+KEY"},
     Verb{"timer", 0, 1, "timer [MILLISECONDS]"},
-    Verb{"clipboard", 0, 0, "clipboard"},
+    Verb{"clipboard", 0, 1, "clipboard [\"TEXT\"]"},
     Verb{"set", 2, 2, "set CONTROL \"VALUE\""},
     Verb{"type", 2, 2, "type CONTROL \"KEYS\""},
     Verb{"press", 1, 1, "press CONTROL"},

@@ -40,7 +40,7 @@ constexpr const char* kHelp =
     "  --version         the version\n"
     "steps (one per argument, or one per line of the script):\n"
     "  select COMP | caret COMP LINE COL | selection COMP L1 C1 L2 C2 | proc COMP PROCEDURE\n"
-    "  controls FORM CTL... | click \"BAR/CAPTION/...\" | hotkey Ctrl+Shift+KEY | timer [MS] | clipboard\n"
+    "  controls FORM CTL... | click \"BAR/CAPTION/...\" | hotkey Ctrl+Shift+KEY | timer [MS] | clipboard [\"TEXT\"]\n"
     "  after a step that opens a dialog: set CTL VALUE | type CTL KEYS | press CTL | dblclick CTL\n"
     "      choose CTL ITEM | check CTL [ITEM] | uncheck CTL [ITEM] | focus CTL | key CODE [SHIFT] | close\n"
     "  after a step that shows a box: answer Yes|No|OK|Cancel|Abort|Retry|Ignore | input TEXT\n"

@@ -2,6 +2,8 @@
 // Control Defaulter, Set Tab Order), the items that follow the selection (Swap Controls, the copy and
 // paste items of the control-code clipboard) and the selected-controls sink that keeps the selection.
 
+#include <cctype>
+
 #include "host/Connect.h"
 #include "host/frmTimerForm.h"
 #include "host/modConnectFaces.h"
@@ -44,6 +46,38 @@ std::shared_ptr<vbide::CodeModule> SelectedCode(vbide::VBE& vbe) {
     auto code = component->CodeModule();
     if (!code) vb::Raise(91);
     return code;
+}
+
+constexpr long kReadOnlyModule = 40198;
+
+bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// Every occurrence of the name (letter case included) where no letter or digit stands right before
+// or after it: Text1 in "Text1_Change" and "Text1.Text", not in "Text10".
+std::string ReplaceName(const std::string& text, const std::string& from, const std::string& to) {
+    std::string out;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t found = text.find(from, at);
+        if (found == std::string::npos) break;
+        const std::size_t end = found + from.size();
+        const bool whole = (found == 0 || !IsAlnum(text[found - 1])) && (end == text.size() || !IsAlnum(text[end]));
+        out.append(text, at, found - at);
+        out += whole ? to : from;
+        at = end;
+    }
+    out.append(text, at, std::string::npos);
+    return out;
+}
+
+// Where pasted code goes: after the module's last line that is not blank (line 1 of a module without
+// lines; after line 1 when every line is blank), so blank lines at its end stay below the code.
+long LineAfterLastCode(const vbide::CodeModule& code) {
+    const long count = code.CountOfLines();
+    if (count == 0) return 1;
+    for (long line = count; line >= 1; --line)
+        if (!vb::Trim(code.Lines(line, 1)).empty()) return line + 1;
+    return 2;
 }
 
 }  // namespace
@@ -112,8 +146,9 @@ Connect::ControlRef Connect::AddControlCodeItem(const std::string& caption, cons
         button = bar->Controls().Add({vbide::MsoControlType::Button, 1, {}, std::nullopt, false});
         button->SetCaption(caption);
         button->SetEnabled(true);
-        modConnect::PasteFaceOf(*button, faceKey);
+        // Bound first: an item whose face cannot be pasted still works.
         BindClick(sink, handler, button);
+        modConnect::PasteFaceOf(*button, faceKey);
     });
     return button;
 }
@@ -264,22 +299,44 @@ void Connect::CopyControlCode_Click(const ControlRef& ctrl, bool&, bool&) {
             forms::MsgBox("No coded events found!", forms::vbOKOnly + forms::vbExclamation);
             return;
         }
-        frmTimerForm::Default().UpdateCopyControlCode(control->Name(), text, control->ClassName());
+        auto& timer = frmTimerForm::Default();
+        // The item is offered only while the option is on; a copy made then reaches the slot even when
+        // the option was switched on after the connection.
+        if (ConnectSettings::BoolTest("SAD93ol168", "False")) timer.SetUsingCopyControlCode(true);
+        timer.UpdateCopyControlCode(control->Name(), text, control->ClassName());
     });
 }
 
 void Connect::PasteControlCode_Click(const ControlRef& ctrl, bool&, bool&) {
-    vb::Reported("Connect", "PasteControlCode_Click", [&] {
+    std::shared_ptr<vbide::CodeModule> code;
+    try {
         if (SelectedControls.size() != 1) return;
         if (ctrl && StartsWith(ctrl->Caption(), kCopyPrefix)) return;
         auto control = SelectedControls[0];
         auto& timer = frmTimerForm::Default();
         if (!timer.CodeForClassAvailable(control->ClassName())) return;
         const std::string copied = timer.GetCopyControlNameOfClass(control->ClassName());
-        std::string text = timer.GetControlCodeForClass(control->ClassName());
-        // The copied control's name, where it names an event procedure, becomes the selected one's.
-        text = vb::Replace(text, copied + "_", control->Name() + "_");
-        auto code = SelectedCode(*vbInstance);
-        code->InsertLines(code->CountOfLines() + 1, text);
-    });
+        if (vb::Trim(copied).empty()) {
+            forms::MsgBox("Problem detected - couldn't update control name!", forms::vbOKOnly + forms::vbExclamation);
+            return;
+        }
+        code = SelectedCode(*vbInstance);
+        // A control that has event procedures already (the item still in the menu after a paste) would
+        // get every procedure a second time.
+        if (modVBIDEFunctions::ControlHasEventProcedures(*code, control->Name())) return;
+        const std::string text =
+            ReplaceName(timer.GetControlCodeForClass(control->ClassName()), copied, control->Name());
+        code->InsertLines(LineAfterLastCode(*code), text);
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        if (e.Number == kReadOnlyModule) {
+            std::string name;
+            vb::Quietly([&] { name = code->Parent()->Name(); });
+            forms::MsgBox("Either the file " + name + " is readonly or it's checked in within Source Code control.",
+                          forms::vbOKOnly + forms::vbExclamation);
+            return;
+        }
+        vb::AppendSource(e, "Connect", "PasteControlCode_Click");
+        vb::ReportError(e);
+    }
 }

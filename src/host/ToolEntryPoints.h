@@ -31,6 +31,8 @@ struct Launch {
     std::shared_ptr<vbide::VBControl> control;
     // What the tool answers its launcher (the Menu Copier: the result of its SetUpForm).
     std::string result;
+    // The clipboard ring's texts, slot 1 (the newest) first; held in memory only.
+    std::vector<std::string> texts = {};
 };
 // Opens the tool (or runs the command).
 using Entry = std::function<void(Launch& launch)>;

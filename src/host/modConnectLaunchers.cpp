@@ -2,6 +2,7 @@
 
 
 #include "host/ToolEntryPoints.h"
+#include "host/frmTimerForm.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/registry/Settings.h"
@@ -101,7 +102,11 @@ void Show_AutoCoder() { RunTool(tool::AutoCoder); }
 void Show_SourceSafeOptions() { RunTool(tool::SourceSafeOptions); }
 void Show_DBClassGenerator() { RunTool(tool::DBClassGenerator); }
 void Show_AutoDocumentor() { RunTool(tool::AutoDocumentor); }
-void Show_ClipboardRing() { RunTool(tool::ClipboardRing); }
+void Show_ClipboardRing() {
+    Launch launch;
+    launch.texts.assign(ClipboardRing.begin() + 1, ClipboardRing.end());
+    RunTool(tool::ClipboardRing, std::move(launch));
+}
 void Show_ProjectBackupSetup() { RunTool(tool::ProjectBackupSetup); }
 void Show_MsgBoxBuilder() { RunTool(tool::MsgBoxBuilder); }
 void ShowHotKeySetup() { RunTool(tool::HotKeySetup); }

@@ -12,6 +12,7 @@
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
 #include "platform/os/HotKeys.h"
+#include "support/Golden.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ TEST_F(HotKeys, SetupListsTheCommandsWithTheirKeysAndTurnsEveryKeyOffWhileOpen) 
     EXPECT_EQ(Row("SPrB55").SubItems(1), "");
     // The first row's key in the field, in the field's own flags (Ctrl 2 + Shift 1).
     EXPECT_EQ(Form().txtHotKey.RenderValue(), "80/3");
+    golden::Expect("editoraids", Form().Render(), "frmHotKey.txt");
     EXPECT_FALSE(os::PressHotKey(os::MOD_CONTROL | os::MOD_SHIFT, 'P'));
     // Opening twice gives 53 rows again.
     host::tools::Run(modConnect::tool::HotKeySetup, vbe);

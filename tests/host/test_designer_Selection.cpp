@@ -157,5 +157,36 @@ TEST_F(DesignerTest, CopiedEventCodeIsPastedOntoAControlOfTheSameClass) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(DesignerTest, PastedCodeRenamesTheWholeControlNameOnceAfterTheLastCode) {
+    // Switched on after the connection: copies reach the slot all the same.
+    SetOption("SAD93ol168", "True");
+    for (int i = 2; i <= 10; ++i) Designer().VBControls().Add("VB.TextBox");
+    auto target = Designer().VBControls().Item("Text2");
+    ASSERT_TRUE(target);
+    auto& code = *First().CodeModule();
+    code.InsertLines(1,
+                     "Option Explicit\r\n\r\n' Keeps Text1 in step.\r\nPrivate Sub Text1_Change()\r\n"
+                     "    Text10.Text = Text1.Text\r\nEnd Sub\r\n\r\n");
+    Designer().Select(text);
+    auto copy = Bar(21).Controls().FindByCaption("Copy Text1 Code");
+    ASSERT_TRUE(copy);
+    copy->Execute();
+    Designer().Select(target);
+    auto paste = Bar(21).Controls().FindByCaption("Paste Text1 Code");
+    ASSERT_TRUE(paste);
+    paste->Execute();
+    const std::string once = code.Lines(1, code.CountOfLines());
+    EXPECT_EQ(once,
+              "Option Explicit\r\n\r\n' Keeps Text1 in step.\r\nPrivate Sub Text1_Change()\r\n"
+              "    Text10.Text = Text1.Text\r\nEnd Sub\r\n"
+              "\r\n' Keeps Text2 in step.\r\nPrivate Sub Text2_Change()\r\n    Text10.Text = Text2.Text\r\nEnd Sub\r\n"
+              // the copied procedure's own blank lines, then the module's last one
+              "\r\n\r\n\r\n\r\n");
+    // The item is still in the menu: a second click changes nothing.
+    paste->Execute();
+    EXPECT_EQ(code.Lines(1, code.CountOfLines()), once);
+    EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace hosttest
