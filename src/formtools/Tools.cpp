@@ -5,6 +5,7 @@
 
 #include "formtools/frmAutoAccessKeysOptions.h"
 #include "formtools/frmMassPropertyUpdater.h"
+#include "formtools/frmMenuCopier.h"
 #include "formtools/frmTabControllerOptions.h"
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
@@ -48,6 +49,19 @@ void LaunchMassPropertyUpdater(host::tools::Launch& launch) {
     dialog->Show(forms::vbModeless);
 }
 
+// The Menu Copier answers its launcher what SetUpForm found and is shown only when there is a list.
+void LaunchMenuCopier(host::tools::Launch& launch) {
+    Close<frmMenuCopier>();
+    auto& dialog = Instance<frmMenuCopier>();
+    dialog = std::make_unique<frmMenuCopier>();
+    dialog->vbInstance = launch.vbe;
+    vb::Quietly([&] { modGeneral::LoadFormPosition(*dialog, frmMenuCopier::kPositionId); });
+    launch.result = dialog->SetUpForm();
+    if (launch.result == "False" || launch.result == "Select Form") return;
+    dialog->Show(forms::vbModal);
+    Close<frmMenuCopier>();
+}
+
 }  // namespace
 
 frmMassPropertyUpdater* MassPropertyUpdater() { return Instance<frmMassPropertyUpdater>().get(); }
@@ -57,6 +71,7 @@ void RegisterTools() {
     host::tools::Register("frmAutoAccessKeysOptions", &ShowOptionsDialog<frmAutoAccessKeysOptions>);
     host::tools::Register(std::string(modConnect::tool::MassPropertyUpdater), &LaunchMassPropertyUpdater,
                           &Close<frmMassPropertyUpdater>);
+    host::tools::Register(std::string(modConnect::tool::MenuCopier), &LaunchMenuCopier, &Close<frmMenuCopier>);
 }
 
 }  // namespace formtools

@@ -41,6 +41,7 @@ protected:
     }
     void TearDown() override {
         host::tools::Close(modConnect::tool::MassPropertyUpdater);
+        host::tools::Close(modConnect::tool::MenuCopier);
         globals::VBEInstance.reset();
         vb::SetClock(nullptr);
         project.reset();
