@@ -44,6 +44,7 @@ void ApplyToProject(benchmark::State& state) {
     frmMassPropertyUpdater window;
     window.vbInstance = vbe;
     window.LoadProps();
+    window.Show(forms::vbModeless);
     window.chkApplyProject.SetValue(forms::vbChecked);
     window.cboProps.SetListIndex(window.cboProps.FindItem("Tag"));
     long round = 0;
