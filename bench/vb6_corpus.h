@@ -16,6 +16,9 @@ struct Shape {
     // the Sub before it, and the other Private Subs a method of the class cls1 through a typed local and
     // in a With block (about 19.5 lines a procedure then).
     bool calls = false;
+    // Controls on each form beyond its OK button (labels, text boxes and buttons in turn, each with its
+    // caption or text, place, size and tab index); 0 keeps the forms as small as they always were.
+    int controlsPerForm = 0;
 };
 
 inline void Put(std::string& out, const std::string& line) {
@@ -80,6 +83,27 @@ inline std::string Procedures(int component, int count, bool calls = false) {
     return out;
 }
 
+// The extra controls of a form, as the IDE writes them.
+inline std::string FormControls(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        const char* kinds[] = {"Label", "TextBox", "CommandButton"};
+        const std::string kind = kinds[i % 3];
+        const std::string name = (i % 3 == 0 ? "lbl" : i % 3 == 1 ? "txt" : "cmd") + std::string("Item") + n;
+        Put(out, "   Begin VB." + kind + " " + name + " ");
+        if (i % 3 == 1) Put(out, "      Text            =   \"Text " + n + "\"");
+        else Put(out, "      Caption         =   \"Caption " + n + "\"");
+        Put(out, "      Height          =   315");
+        Put(out, "      Left            =   " + std::to_string(120 + (i % 10) * 1200));
+        Put(out, "      TabIndex        =   " + std::to_string(i + 1));
+        Put(out, "      Top             =   " + std::to_string(120 + (i / 10) * 400));
+        Put(out, "      Width           =   1095");
+        Put(out, "   End");
+    }
+    return out;
+}
+
 inline std::string Declarations() {
     std::string out;
     Put(out, "Option Explicit");
@@ -131,6 +155,7 @@ inline std::string Generate(const std::filesystem::path& dir, const Shape& shape
                 Put(text, "   Begin VB.CommandButton cmdOK ");
                 Put(text, "      Caption         =   \"OK\"");
                 Put(text, "   End");
+                text += FormControls(shape.controlsPerForm);
                 Put(text, "End");
                 Put(text, "Attribute VB_Name = \"" + name + "\"");
                 Put(text, "Attribute VB_GlobalNameSpace = False");

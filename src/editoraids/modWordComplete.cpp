@@ -1,6 +1,7 @@
 #include "editoraids/modWordComplete.h"
 
 #include "editing/modVBIDEFunctionsErrorHandlers.h"
+#include "ide/modFormProperties.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/User.h"
@@ -46,22 +47,7 @@ void ReplaceIfPresent(std::string& code, std::string_view placeholder, const std
 
 }  // namespace
 
-const std::vector<std::string>& FormPropertyNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> list;
-        for (const auto& name : vb::Split(
-                 "Appearance,AutoRedraw,BackColor,BorderStyle,Caption,ClipControls,ControlBox,DrawMode,DrawStyle,"
-                 "DrawWidth,Enabled,FillColor,FillStyle,Font,FontTransparent,ForeColor,HasDC,Height,HelpContextID,"
-                 "Icon,KeyPreview,Left,LinkMode,LinkTopic,MaxButton,MDIChild,MinButton,MouseIcon,MousePointer,"
-                 "Moveable,Name,NegotiateMenus,OLEDropMode,Palette,PaletteMode,Picture,RightToLeft,ScaleHeight,"
-                 "ScaleLeft,ScaleMode,ScaleTop,ScaleWidth,ShowInTaskbar,StartUpPosition,Tag,Top,Visible,"
-                 "WhatsThisButton,WhatsThisHelp,Width,WindowState",
-                 ","))
-            list.push_back(vb::Trim(name));
-        return list;
-    }();
-    return names;
-}
+const std::vector<std::string>& FormPropertyNames() { return modFormProperties::FormPropertyNames(); }
 
 std::pair<std::string, long> WordAtCaret(const std::string& text, long caret) {
     // Only the space separates words (a tab, a bracket or a dot before the word belongs to it), and

@@ -5,12 +5,17 @@
 
 #include "formtools/evtControlHook.h"
 #include "formtools/frmAutoAccessKeys.h"
+#include "formtools/frmAutoAccessKeysOptions.h"
 #include "formtools/frmControlDefaulter.h"
+#include "formtools/frmMassPropertyUpdater.h"
+#include "formtools/frmMenuCopier.h"
 #include "formtools/frmStringsWriter.h"
 #include "formtools/frmTabController.h"
+#include "formtools/frmTabControllerOptions.h"
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
 #include "platform/vb/Error.h"
+#include "shared/modGeneral.h"
 
 namespace formtools {
 
@@ -54,10 +59,43 @@ void LaunchAutoAccessKeys(host::tools::Launch& launch) {
     if (window) window->Open(launch.vbe);
 }
 
+// A modal options dialog: a fresh one for each opening, shown until it hides, then unloaded.
+template <class Dialog>
+void ShowOptionsDialog(host::tools::Launch&) {
+    Dialog dialog;
+    dialog.Show(forms::vbModal);
+    dialog.Release();
+}
+
+// The Mass Property Updater: the loaded window, or a fresh one once it was closed; its list refilled.
+void LaunchMassPropertyUpdater(host::tools::Launch& launch) {
+    auto& dialog = Instance<frmMassPropertyUpdater>();
+    if (dialog && !dialog->IsLoaded()) CloseWindow<frmMassPropertyUpdater>();
+    if (!dialog) dialog = std::make_unique<frmMassPropertyUpdater>();
+    vb::Quietly([&] { modGeneral::LoadFormPosition(*dialog, frmMassPropertyUpdater::kPositionId); });
+    dialog->vbInstance = launch.vbe;
+    dialog->LoadProps();
+    dialog->Show(forms::vbModeless);
+}
+
+// The Menu Copier answers its launcher what SetUpForm found and is shown only when there is a list.
+void LaunchMenuCopier(host::tools::Launch& launch) {
+    CloseWindow<frmMenuCopier>();
+    auto& dialog = Instance<frmMenuCopier>();
+    dialog = std::make_unique<frmMenuCopier>();
+    dialog->vbInstance = launch.vbe;
+    vb::Quietly([&] { modGeneral::LoadFormPosition(*dialog, frmMenuCopier::kPositionId); });
+    launch.result = dialog->SetUpForm();
+    if (launch.result == "False" || launch.result == "Select Form") return;
+    dialog->Show(forms::vbModal);
+    CloseWindow<frmMenuCopier>();
+}
+
 }  // namespace
 
 frmAutoAccessKeys* AutoAccessKeys() { return Instance<frmAutoAccessKeys>().get(); }
 frmTabController* TabController() { return Instance<frmTabController>().get(); }
+frmMassPropertyUpdater* MassPropertyUpdater() { return Instance<frmMassPropertyUpdater>().get(); }
 
 void RegisterTools() {
     host::tools::Register(std::string(modConnect::tool::ControlDefaulter), &formtools::LaunchControlDefaulter, &formtools::CloseControlDefaulter);
@@ -65,6 +103,11 @@ void RegisterTools() {
     host::tools::Register(std::string(modConnect::tool::StringsWriter), &formtools::LaunchStringsWriter, &formtools::CloseStringsWriter);
     host::tools::Register(std::string(modConnect::tool::TabController), &LaunchTabController, &CloseWindow<frmTabController>);
     host::tools::Register(std::string(modConnect::tool::AutoAccessKeys), &LaunchAutoAccessKeys, &CloseWindow<frmAutoAccessKeys>);
+    host::tools::Register("frmTabControllerOptions", &ShowOptionsDialog<frmTabControllerOptions>);
+    host::tools::Register("frmAutoAccessKeysOptions", &ShowOptionsDialog<frmAutoAccessKeysOptions>);
+    host::tools::Register(std::string(modConnect::tool::MassPropertyUpdater), &LaunchMassPropertyUpdater,
+                          &CloseWindow<frmMassPropertyUpdater>);
+    host::tools::Register(std::string(modConnect::tool::MenuCopier), &LaunchMenuCopier, &CloseWindow<frmMenuCopier>);
 }
 
 }  // namespace formtools

@@ -3,6 +3,7 @@
 
 class frmAutoAccessKeys;
 class frmTabController;
+class frmMassPropertyUpdater;
 
 namespace formtools {
 
@@ -12,5 +13,7 @@ void RegisterTools();
 // The loaded window of the tool, nullptr when none is loaded (tests).
 frmTabController* TabController();
 frmAutoAccessKeys* AutoAccessKeys();
+// The Mass Property Updater's window while one exists (tests), else nullptr.
+frmMassPropertyUpdater* MassPropertyUpdater();
 
 }  // namespace formtools

@@ -51,21 +51,29 @@ bool IsValidName(std::string_view name) {
     vb::Raise(kDesignerFileInvalid, "", "line " + std::to_string(lineNumber) + ": " + std::string(why));
 }
 
-// The text with every line end (CR LF, LF or a lone CR) written as CR LF.
-std::string WithCrLf(std::string_view s) {
+// The text with every line end (CR LF, LF or a lone CR) written as `lineEnd`.
+std::string WithLineEnd(std::string_view s, std::string_view lineEnd) {
     std::string out;
     out.reserve(s.size() + s.size() / 16);
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\r') {
-            out += kCrLf;
+            out += lineEnd;
             if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
         } else if (s[i] == '\n') {
-            out += kCrLf;
+            out += lineEnd;
         } else {
             out += s[i];
         }
     }
     return out;
+}
+
+// The first line end of the text (CR LF, LF or CR); CR LF for a text without one.
+std::string FirstLineEnd(std::string_view s) {
+    const std::size_t at = s.find_first_of("\r\n");
+    if (at == std::string_view::npos) return std::string(kCrLf);
+    if (s[at] == '\n') return "\n";
+    return at + 1 < s.size() && s[at + 1] == '\n' ? std::string(kCrLf) : std::string("\r");
 }
 
 // The text split into lines without their ends; `ends` gets the offset just past each line's end.
@@ -132,6 +140,13 @@ public:
     std::shared_ptr<VBControl> Root(std::size_t& at) {
         Next(at);
         return Block(at, nullptr);
+    }
+
+    // A control block at `at` (its first line) that is to sit in `container`; on return `at` is the line
+    // after its End. The block is not attached: the caller places it.
+    std::shared_ptr<VBControl> Child(std::size_t& at, const std::shared_ptr<VBControl>& container) {
+        Next(at);
+        return Block(at, container);
     }
 
     // Parses the block whose Begin line is at `at` (already taken); on return `at` is the line after its End.
@@ -720,6 +735,12 @@ std::vector<std::string> FontLines(int level, const StdFont& font, bool ocx, con
 
 }  // namespace
 
+std::vector<std::string> VBControl::BlockLines() const {
+    std::vector<std::string> out;
+    Write(out);
+    return out;
+}
+
 void VBControl::Write(std::vector<std::string>& out) const {
     const int level = Level();
     const int delta = level - rawLevel_;
@@ -878,6 +899,7 @@ std::shared_ptr<VBForm> VBForm::Parse(std::string_view text) {
     const std::size_t blockEnd = lines.next[at - 1];
     form->trailer_ = std::string(text.substr(blockEnd));
     form->noFinalLineEnd_ = blockEnd == text.size() && text.back() != '\n' && text.back() != '\r';
+    form->lineEnd_ = FirstLineEnd(text);
     return form;
 }
 
@@ -885,12 +907,12 @@ std::string VBForm::Text() const {
     if (!changed_ && !root_->Changed()) return original_;
     std::vector<std::string> lines;
     root_->Write(lines);
-    std::string out = WithCrLf(preamble_);
+    std::string out = WithLineEnd(preamble_, lineEnd_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         out += lines[i];
-        if (i + 1 < lines.size() || !noFinalLineEnd_) out += kCrLf;
+        if (i + 1 < lines.size() || !noFinalLineEnd_) out += lineEnd_;
     }
-    out += WithCrLf(trailer_);
+    out += WithLineEnd(trailer_, lineEnd_);
     return out;
 }
 
@@ -1142,6 +1164,58 @@ void VBForm::RemoveControl(const std::shared_ptr<VBControl>& control) {
     PlaceInTabOrder(nullptr, 0);
     Touch();
     for (const auto& c : removed) RaiseRemoved(c);
+}
+
+std::vector<std::shared_ptr<VBControl>> VBForm::ReplaceTopLevelBlocks(
+    std::string_view progId, const std::vector<std::vector<std::string>>& blocks) {
+    CheckWritable();
+    // Everything is parsed and checked before the designer changes.
+    std::vector<std::shared_ptr<VBControl>> parsed;
+    for (const auto& block : blocks) {
+        std::string text;
+        for (const auto& line : block) {
+            text += line;
+            text += '\n';
+        }
+        const Lines lines = SplitLines(text);
+        if (lines.text.empty() || designer_Grammar::Classify(lines.text[0]).kind != Kind::Begin)
+            BadFile(1, "a control block must start with a Begin line");
+        DesignerParser parser(lines, shared_from_this());
+        std::size_t at = 0;
+        auto control = parser.Child(at, root_);
+        if (at != lines.text.size()) BadFile(at + 1, "more than one control block");
+        parsed.push_back(std::move(control));
+    }
+    std::vector<std::shared_ptr<VBControl>> old;
+    if (!progId.empty()) {
+        for (const auto& c : root_->children_) {
+            if (SameText(c->progId_, progId)) old.push_back(c);
+        }
+    }
+    // The controls that go with the old blocks and those that come with the new ones.
+    std::function<void(const std::shared_ptr<VBControl>&, std::vector<std::shared_ptr<VBControl>>&)> walk =
+        [&](const std::shared_ptr<VBControl>& c, std::vector<std::shared_ptr<VBControl>>& into) {
+            into.push_back(c);
+            for (const auto& child : c->children_) walk(child, into);
+        };
+    std::vector<std::shared_ptr<VBControl>> removed, added;
+    for (const auto& c : old) walk(c, removed);
+    for (const auto& c : parsed) walk(c, added);
+    for (const auto& e : AllControls()) {
+        if (std::find(removed.begin(), removed.end(), e) != removed.end()) continue;
+        for (const auto& c : added) {
+            if (SameText(c->name_, e->name_))
+                vb::Raise(kDesignerInvalidValue, {}, "The designer already has a control named " + e->name_);
+        }
+    }
+    if (old.empty() && parsed.empty()) return {};
+    for (const auto& c : removed) {
+        if (c->InSelection()) Deselect(c);
+    }
+    for (const auto& block : old) Detach(*root_, root_->children_, root_->slots_, *block);
+    for (const auto& control : parsed) Insert(*root_, root_->children_, root_->slots_, control, nullptr, true);
+    Touch();
+    return parsed;
 }
 
 void VBForm::Deselect(const std::shared_ptr<VBControl>& control) {

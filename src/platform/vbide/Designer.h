@@ -208,6 +208,9 @@ public:
     // ZOrder 0 brings the control to the front of its siblings (first in the file), 1 sends it back.
     void ZOrder(long position = 0);
     std::shared_ptr<VBForm> Designer() const { return form_.lock(); }
+    // The control's block as the designer would write it now, its Begin line to its End line with every
+    // child and property line, one line per element without its line end.
+    std::vector<std::string> BlockLines() const;
     const ControlClass* Class() const { return class_info_; }
     bool IsRoot() const { return container_.expired() && root_; }
 
@@ -277,6 +280,22 @@ public:
     // The controls placed directly on the designer.
     vbide::VBControls ContainedVBControls();
     vbide::SelectedVBControls SelectedVBControls();
+
+    // Block operations: whole control blocks taken out of or put into the designer as text, for the
+    // tools that work on a form's structure (menus copied from one form to another). They raise no
+    // control events: the IDE sees such a change as the form read again, not as controls the developer
+    // added or deleted one by one.
+    //
+    // Replaces the blocks placed directly on the designer whose library and class are `progId` (without
+    // regard to case; none when it is empty), with everything inside them, by the given control blocks
+    // (each a Begin ... End block as BlockLines gives it, its lines kept as they stand), which become the
+    // last children of the designer's root, in order. One change: the other controls keep their lines,
+    // their order and their tab indexes. Nothing changes when the designer is read-only (40198), when a
+    // block does not parse as one control block (321), or when a control of the blocks is named like a
+    // control the designer keeps (without regard to case; 380, naming it). Answers the new blocks.
+    std::vector<std::shared_ptr<VBControl>> ReplaceTopLevelBlocks(std::string_view progId,
+                                                                  const std::vector<std::vector<std::string>>& blocks);
+
     // Selects exactly this control (the others leave the selection first), as a click on it does.
     void Select(const std::shared_ptr<VBControl>& control);
     void SelectAll();
@@ -354,6 +373,7 @@ private:
 
     std::string original_;
     std::string preamble_, trailer_;
+    std::string lineEnd_ = "\r\n";  // the text's own line end (its first one), written on every line
     bool noFinalLineEnd_ = false;  // the text ends with the root's End and no line end
     std::shared_ptr<VBControl> root_;
     bool changed_ = false;

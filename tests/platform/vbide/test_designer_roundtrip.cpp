@@ -138,9 +138,9 @@ TEST(DesignerRoundTrip, LineEndsOtherThanCrLfParseTheSame) {
     EXPECT_EQ(lf->VBControls().Count(), VBForm::Parse(text)->VBControls().Count());
     lf->VBControls().Item("txtName")->SetValue("Text", "x");
     const std::string saved = lf->Text();
-    EXPECT_NE(saved.find("      Text            =   \"x\"\r\n"), std::string::npos);
-    // Written back with CR LF throughout.
-    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), std::count(saved.begin(), saved.end(), '\r'));
+    EXPECT_NE(saved.find("      Text            =   \"x\"\n"), std::string::npos);
+    // Written back with the text's own line end throughout, as the rest of its file keeps it.
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\r'), 0);
     EXPECT_EQ(Lf(saved).find("Text            =   \"x\""), Lf(text).find("Text            =   \"txtName\""));
 }
 
