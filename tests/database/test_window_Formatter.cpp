@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "DatabaseFixture.h"
+#include "support/Golden.h"
 
 namespace database_test {
 namespace {
@@ -15,11 +16,6 @@ const std::string kCode =
     "strSql = \"SELECT CustomerID, CompanyName, ContactName, \" _\r\n"
     "       & \"Phone FROM Customers WHERE Country = 'UK' ORDER \" _\r\n"
     "       & \"BY CompanyName\"";
-
-std::string Golden(const std::string& name) {
-    std::ifstream in(std::filesystem::path(QP_FIXTURES_DIR) / "database" / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 using WindowTest = DatabaseTest;
 
@@ -178,7 +174,7 @@ TEST_F(WindowTest, F1OpensTheHelpOnceFromAnyControl) {
 
 TEST_F(WindowTest, TheRenderingMatchesItsFixture) {
     frmSQLFormatter& w = Launch();
-    EXPECT_EQ(w.Render(), Golden("frmSQLFormatter.txt"));
+    golden::ExpectFile(std::filesystem::path(QP_FIXTURES_DIR) / "database" / "frmSQLFormatter.txt", w.Render());
 }
 
 TEST_F(WindowTest, TheHostClosesTheWindowAndItsOptionsDialog) {

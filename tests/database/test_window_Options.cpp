@@ -6,6 +6,7 @@
 #include <set>
 
 #include "DatabaseFixture.h"
+#include "support/Golden.h"
 
 namespace database_test {
 namespace {
@@ -145,8 +146,7 @@ TEST_F(OptionsTest, TheFormattersMenuOpensOneDialogAndItsRenderingMatchesItsFixt
     frmSQLFormatterOptions* first = SQLFormatterOptionsDialog();
     w.mnuSQLFormatter.UserClick();
     EXPECT_EQ(SQLFormatterOptionsDialog(), first);
-    std::ifstream in(std::filesystem::path(QP_FIXTURES_DIR) / "database" / "frmSQLFormatterOptions.txt", std::ios::binary);
-    EXPECT_EQ(first->Render(), std::string(std::istreambuf_iterator<char>(in), {}));
+    golden::ExpectFile(std::filesystem::path(QP_FIXTURES_DIR) / "database" / "frmSQLFormatterOptions.txt", first->Render());
 }
 
 }  // namespace

@@ -2,22 +2,18 @@
 // task defaults, what the options OK writes, and the fixed sizes.
 #include "CodeMaintenanceFixture.h"
 #include "maintenance/frmCodeMaintenanceOptions.h"
+#include "support/Golden.h"
 
 namespace maintenancetest {
 namespace {
 
-class MaintenanceDialog : public CodeMaintenanceTest {
-protected:
-    static std::string Golden(const std::string& name) {
-        return ReadFile(fs::path(QP_FIXTURES_DIR) / "maintenance" / "golden" / name);
-    }
-};
+using MaintenanceDialog = CodeMaintenanceTest;
 
 TEST_F(MaintenanceDialog, OpensModelessOnTheStoredTargetWithItsDefaults) {
     frmCodeMaintenance& dialog = Open();
     EXPECT_TRUE(dialog.Visible());
     EXPECT_FALSE(dialog.IsModal());
-    EXPECT_EQ(dialog.Render() + "\n", Golden("frmCodeMaintenance.txt"));
+    golden::Expect("maintenance", dialog.Render() + "\n", "frmCodeMaintenance.txt");
     dialog.Unload();
 
     SetOption("CMDT99", "1");
@@ -52,7 +48,7 @@ TEST_F(MaintenanceDialog, OptionsOKWritesTheShownTargetsTasksTheTargetAndShowPro
     frmCodeMaintenanceOptions options;
     user.OnForm("frmCodeMaintenanceOptions")
         .Call([&](forms::Form& f) {
-            EXPECT_EQ(f.Render() + "\n", Golden("frmCodeMaintenanceOptions.txt"));
+            golden::Expect("maintenance", f.Render() + "\n", "frmCodeMaintenanceOptions.txt");
         })
         .Choose("cboTarget", "Module")
         .Check("lvwOptions", "Report on Unused Procedures")

@@ -9,6 +9,7 @@
 
 #include "OptionsTestSupport.h"
 #include "platform/forms/User.h"
+#include "support/Golden.h"
 #include "platform/os/Clipboard.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/DateTime.h"
@@ -428,12 +429,7 @@ TEST_F(OptionsPages, RendersAsTheFixture) {
     f.Move(0, 0, 9000, 8000);
     f.tabOptions.UserChoose("0");
     text += f.Render();
-    const std::filesystem::path fixture = std::filesystem::path(QP_FIXTURES_DIR) / "options" / "frmGeneralOptions.txt";
-    if (std::getenv("QP_UPDATE_FIXTURES")) std::ofstream(fixture, std::ios::binary) << text;
-    std::ifstream in(fixture, std::ios::binary);
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(text, expected.str());
+    golden::ExpectFile(std::filesystem::path(QP_FIXTURES_DIR) / "options" / "frmGeneralOptions.txt", text);
 }
 
 }  // namespace

@@ -312,7 +312,11 @@ void CheckBox::UserSetValue(std::string_view value) {
     else if (target != value_) SetValue(target);
 }
 void CheckBox::UserCheck(std::string_view, bool checked) { UserSetValue(checked ? "1" : "0"); }
-std::string CheckBox::RenderValue() const { return std::to_string(value_); }
+// "[x] Caption" checked, "[ ] Caption" unchecked, "[-] Caption" grayed.
+std::string CheckBox::RenderValue() const {
+    const char* box = value_ == vbChecked ? "[x]" : value_ == vbGrayed ? "[-]" : "[ ]";
+    return caption_.empty() ? std::string(box) : std::string(box) + " " + caption_;
+}
 void CheckBox::DefaultKeyPress(char keyAscii) {
     if (keyAscii == ' ') SetValue(value_ == vbUnchecked ? vbChecked : vbUnchecked);
 }
@@ -345,6 +349,10 @@ void OptionButton::UserClick() {
 void OptionButton::UserSetValue(std::string_view value) {
     if (SameText(value, "True") || value == "1" || value == "-1") UserClick();
     else vb::Raise(5, {}, Parent().Name() + "." + Name() + ": a person can only choose an option button");
+}
+std::string OptionButton::RenderValue() const {
+    const char* mark = value_ ? "(*)" : "( )";
+    return caption_.empty() ? std::string(mark) : std::string(mark) + " " + caption_;
 }
 
 // ---- ListControl

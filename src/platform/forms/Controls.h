@@ -180,7 +180,7 @@ public:
 
     void UserClick() override;
     void UserSetValue(std::string_view value) override;
-    std::string RenderValue() const override { return value_ ? "True" : "False"; }
+    std::string RenderValue() const override;  // "(*) Caption" chosen, "( ) Caption" not
 
 private:
     std::string caption_;

@@ -379,6 +379,29 @@ TEST(OptionButton, ChoosingOneClearsTheOthersOfItsContainer) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(CheckAndOptionButtons, RenderTheirValueBeforeTheirCaption) {
+    frmLists f;
+    f.chkOnSecond.SetCaption("&Remember");
+    f.optA.SetCaption("&Module");
+    const struct {
+        int check;
+        bool chosen;
+        const char* checkText;
+        const char* optionText;
+    } cases[] = {{vbUnchecked, false, "[ ] &Remember", "( ) &Module"},
+                 {vbChecked, true, "[x] &Remember", "(*) &Module"},
+                 {vbGrayed, false, "[-] &Remember", "( ) &Module"}};
+    for (const auto& c : cases) {
+        f.chkOnSecond.SetValue(c.check);
+        f.optA.SetValue(c.chosen);
+        EXPECT_EQ(f.chkOnSecond.RenderValue(), c.checkText);
+        EXPECT_EQ(f.optA.RenderValue(), c.optionText);
+    }
+    EXPECT_EQ(f.optB.RenderValue(), "( )");  // no caption: the mark alone
+    f.chkOnSecond.SetCaption("");
+    EXPECT_EQ(f.chkOnSecond.RenderValue(), "[-]");
+}
+
 TEST(HotKeyWindow, HoldsTheCombinationTypedIntoItAndAnswersItsMessages) {
     frmLists f;
     f.Show();

@@ -338,11 +338,12 @@ TEST_F(FormTest, RenderListsEveryControlWithItsValue) {
     f.Show();
     f.txtName.SetText("Ann \"A\"");
     f.chkFlag.SetEnabled(false);
+    f.chkFlag.SetCaption("&Flag");
     EXPECT_EQ(f.Render(),
               "Form frmProbe \"Probe\" 0,0 4120x3405 visible\n"
               "  Label lblName 0,0 0x0 \"&Name:\"\n"
               "  TextBox txtName 1000,100 2000x315 \"Ann \\\"A\\\"\" focus\n"
-              "  CheckBox chkFlag 0,0 0x0 \"1\" disabled\n"
+              "  CheckBox chkFlag 0,0 0x0 \"[x] &Flag\" disabled\n"
               "  TextBox txtNotes 0,0 0x0\n"
               "  CommandButton cmdOK 0,0 0x0 \"OK\"\n"
               "  CommandButton cmdCancel 0,0 0x0 \"Cancel\"\n");
