@@ -74,26 +74,26 @@ colReferences::Ref colReferences::Add(std::string Name, std::string Version, std
     return Append(std::move(record), sKey);
 }
 
-std::vector<PublicClass> PublicClasses() {
+std::vector<com::ClassEntry> PublicClasses() {
     return {
-        {"clsEnum", clsEnum::ClassId},
-        {"clsMember", clsMember::ClassId},
-        {"clsUDT", clsUDT::ClassId},
-        {"clsUDTMember", clsUDTMember::ClassId},
-        {"clsEvent", clsEvent::ClassId},
-        {"clsParameter", clsParameter::ClassId},
-        {"clsConst", clsConst::ClassId},
-        {"clsProperty", clsProperty::ClassId},
-        {"clsReferences", clsReferences::ClassId},
-        {"colEnums", colEnums::ClassId},
-        {"colMembers", colMembers::ClassId},
-        {"colUDTS", colUDTs::ClassId},
-        {"colUDTMembers", colUDTMembers::ClassId},
-        {"colEvents", colEvents::ClassId},
-        {"colParameters", colParameters::ClassId},
-        {"colConsts", colConsts::ClassId},
-        {"colProperties", colProperties::ClassId},
-        {"colReferences", colReferences::ClassId},
+        {"clsEnum", std::string(clsEnum::ClassId)},
+        {"clsMember", std::string(clsMember::ClassId)},
+        {"clsUDT", std::string(clsUDT::ClassId)},
+        {"clsUDTMember", std::string(clsUDTMember::ClassId)},
+        {"clsEvent", std::string(clsEvent::ClassId)},
+        {"clsParameter", std::string(clsParameter::ClassId)},
+        {"clsConst", std::string(clsConst::ClassId)},
+        {"clsProperty", std::string(clsProperty::ClassId)},
+        {"clsReferences", std::string(clsReferences::ClassId)},
+        {"colEnums", std::string(colEnums::ClassId)},
+        {"colMembers", std::string(colMembers::ClassId)},
+        {"colUDTS", std::string(colUDTs::ClassId)},
+        {"colUDTMembers", std::string(colUDTMembers::ClassId)},
+        {"colEvents", std::string(colEvents::ClassId)},
+        {"colParameters", std::string(colParameters::ClassId)},
+        {"colConsts", std::string(colConsts::ClassId)},
+        {"colProperties", std::string(colProperties::ClassId)},
+        {"colReferences", std::string(colReferences::ClassId)},
     };
 }
 

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com/Registration.h"
 #include "platform/vb/Collection.h"
 
 namespace documentor {
@@ -241,10 +242,6 @@ public:
 };
 
 // The names and class ids of the eighteen classes, as the add-in registers them.
-struct PublicClass {
-    std::string_view name;
-    std::string_view classId;
-};
-std::vector<PublicClass> PublicClasses();
+std::vector<com::ClassEntry> PublicClasses();
 
 }  // namespace documentor

@@ -226,8 +226,8 @@ TEST(Records, ChildCollectionsAreSharedAndKeysAreKept) {
 TEST(Records, EighteenPublicClassesWithTheirOwnIds) {
     const auto classes = documentor::PublicClasses();
     ASSERT_EQ(classes.size(), 18u);
-    std::set<std::string_view> ids;
-    for (const auto& c : classes) ids.insert(c.classId);
+    std::set<std::string> ids;
+    for (const auto& c : classes) ids.insert(c.clsid);
     EXPECT_EQ(ids.size(), 18u);
     EXPECT_EQ(documentor::colUDTs::ProgId, "QorvexPlim.colUDTS");
 }

@@ -25,6 +25,22 @@ std::string Value(const std::string& registryFile, registry::HKEY root, const st
     return value;
 }
 
+// The documentation model's classes, registered with fixed class ids (the type collection as colUDTS).
+const struct {
+    const char* name;
+    const char* clsid;
+} kDocumentationClasses[] = {
+    {"clsEnum", "{D6D7D1D4-3832-4567-A065-FD2AE195CBE6}"},       {"clsMember", "{EBD3057E-21C9-4CC0-B763-87C2293CE603}"},
+    {"clsUDT", "{B1DBA141-9AAE-409A-A402-552D9B13E3FE}"},        {"clsUDTMember", "{2EBCB953-58F3-4005-906B-728D5AF8340A}"},
+    {"clsEvent", "{DC04890A-AE7C-4F5C-9D2E-5FC6EC93DA11}"},      {"clsParameter", "{0B7F445D-03D9-4607-86EA-2AE6D32151EA}"},
+    {"clsConst", "{0E432481-9CC2-455D-A559-ADCF04C37215}"},      {"clsProperty", "{6AC41EE9-2F5E-4FC3-B079-F36D7782AF82}"},
+    {"clsReferences", "{1A628CD6-0CF4-441D-8D84-942F53BEFB35}"}, {"colEnums", "{4786B44C-089E-4B04-B462-B9DE85E4D6F0}"},
+    {"colMembers", "{364815B8-2CC7-481F-8927-EAB32411EEB5}"},    {"colUDTS", "{95BD01E6-BA9D-4666-B6DB-386181FC32FD}"},
+    {"colUDTMembers", "{423E3D06-D53C-43A3-98F1-5DBDF8388632}"}, {"colEvents", "{1078232D-1112-445F-8934-B8BB0E2E490C}"},
+    {"colParameters", "{1459F725-3B10-4B3E-9012-E9E578E9AEDF}"}, {"colConsts", "{D047790A-3E31-47EF-BD24-95C292EF0BD6}"},
+    {"colProperties", "{B6181989-D935-4CED-85B5-EDCBE19B50A0}"}, {"colReferences", "{0E656B4B-92CD-426F-B244-5315DF7F19F8}"},
+};
+
 }  // namespace
 
 TEST(Registration, Regsvr32WritesAndRemovesTheKeysOfTheAddIn) {
@@ -47,11 +63,20 @@ TEST(Registration, Regsvr32WritesAndRemovesTheKeysOfTheAddIn) {
     EXPECT_EQ(Value(store, registry::HKEY_CLASSES_ROOT, "TypeLib\\{73753A80-ABF5-4176-99D1-385A192FC938}\\3.0\\0\\win32", ""),
               library);
     EXPECT_EQ(Value(store, registry::HKEY_CLASSES_ROOT, "QorvexPlim.clsDeclaration", ""), "QorvexPlim.clsDeclaration");
+    for (const auto& c : kDocumentationClasses) {
+        const std::string progId = std::string("QorvexPlim.") + c.name;
+        EXPECT_EQ(Value(store, registry::HKEY_CLASSES_ROOT, progId + "\\CLSID", ""), c.clsid) << c.name;
+        EXPECT_EQ(Value(store, registry::HKEY_CLASSES_ROOT, std::string("CLSID\\") + c.clsid + "\\InprocServer32", ""),
+                  library)
+            << c.name;
+    }
 
     ASSERT_EQ(RunRegsvr32(store, "/u '" + library + "'"), 0);
     EXPECT_EQ(Value(store, registry::HKEY_CURRENT_USER, addInKey, "FriendlyName"), "Not Found");
     EXPECT_EQ(Value(store, registry::HKEY_CLASSES_ROOT, clsidKey + "\\InprocServer32", ""), "Not Found");
     EXPECT_EQ(Value(store, registry::HKEY_CLASSES_ROOT, "QorvexPlim.Connect\\CLSID", ""), "Not Found");
+    for (const auto& c : kDocumentationClasses)
+        EXPECT_EQ(Value(store, registry::HKEY_CLASSES_ROOT, std::string("CLSID\\") + c.clsid, ""), "Not Found") << c.name;
 
     EXPECT_NE(RunRegsvr32(store, "'" + (folder / "missing.so").string() + "'"), 0);
     std::filesystem::remove_all(folder);

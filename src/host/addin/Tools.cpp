@@ -25,6 +25,7 @@ namespace {
     host::tools::AddInstaller(&editoraids::RegisterTools);
     host::tools::AddInstaller(&sourcecontrol::RegisterTools);
     AddInServer::AddPublicClasses(sourcecontrol::PublicClasses());
+    AddInServer::AddPublicClasses(documentor::PublicClasses());
     return true;
 }();
 }  // namespace
