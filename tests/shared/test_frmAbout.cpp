@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+
+#include <stdlib.h>
 
 #include "support/ErrorRecorder.h"
 #include "platform/forms/User.h"
@@ -183,11 +188,14 @@ class SystemInfo : public AboutBox {
 protected:
     void SetUp() override {
         AboutBox::SetUp();
-        // Left in place afterwards: the started program may still be reading it.
-        folder_ = std::filesystem::temp_directory_path() / "qp_shared_msinfo";
+        std::string pattern = (std::filesystem::temp_directory_path() / "qp_shared_msinfo_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
-        std::filesystem::create_directories(folder_);
+        AboutBox::TearDown();
     }
     void MachineValue(const char* key, const char* name, const std::string& value) {
         registry::HKEY h = 0;
@@ -216,12 +224,24 @@ TEST_F(SystemInfo, NoLocationAtAllIsNamedToo) {
 TEST_F(SystemInfo, TheProgramInTheSecondLocationIsStarted) {
     ErrorRecorder recorder;
     const auto program = folder_ / "MSINFO32.EXE";
-    std::ofstream(program) << "#!/bin/sh\nexit 0\n";
+    const auto started = folder_ / "started";
+    // The program leaves a mark of its start: written whole under another name, then renamed.
+    std::ofstream(program) << "#!/bin/sh\necho \"$0\" > '" << started.string() << ".part' && mv '" << started.string()
+                           << ".part' '" << started.string() << "'\n";
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     MachineValue("SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", os::ToWindowsPath(folder_));
     about_.cmdSysInfo.UserClick();
     EXPECT_TRUE(forms::ShownMessageBoxes().empty());
     EXPECT_TRUE(recorder.errors.empty());
+    // The program runs on its own: wait for its mark (a bound on a hung start, not a measure of speed).
+    for (int i = 0; i < 1000 && !std::filesystem::exists(started); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(started)) << "the System Information program was not started";
+    std::ifstream mark(started);
+    std::string startedAs;
+    std::getline(mark, startedAs);
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::equivalent(startedAs, program, ec)) << startedAs;
 }
 
 }  // namespace
