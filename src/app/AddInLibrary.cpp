@@ -145,4 +145,12 @@ long CallAddInEntry(const char* name) {
     return entry();
 }
 
+void WatchMissingTools(void (*sink)(void* context, const char* tool), void* context) {
+    LoadedAddIn addIn;
+    void* handle = OpenRegisteredLibrary(true, addIn);
+    auto entry = reinterpret_cast<void (*)(void (*)(void*, const char*), void*)>(dlsym(handle, "QorvexPlimWatchMissingTools"));
+    if (!entry) throw std::runtime_error("the add-in library \"" + addIn.library + "\" has no QorvexPlimWatchMissingTools");
+    entry(sink, context);
+}
+
 }  // namespace app

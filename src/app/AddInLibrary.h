@@ -22,5 +22,8 @@ int RegisterAddIn(bool unregister);
 // Calls an entry point of the registered add-in library that takes nothing and answers a code (S_OK ...).
 // Throws std::runtime_error saying what is missing.
 long CallAddInEntry(const char* name);
+// Has the registered add-in library call sink(context, tool) for each tool launched that is not built
+// yet; a null sink ends it. Throws std::runtime_error when the library has no such entry point.
+void WatchMissingTools(void (*sink)(void* context, const char* tool), void* context);
 
 }  // namespace app

@@ -85,8 +85,33 @@ void HostUser::Print(const forms::Form& form, const char* how) {
     Out(std::string(how) + " " + form.Name() + " \"" + form.Caption() + "\"\n" + Indented(form.Render()));
 }
 
+std::vector<forms::Form*> ShownForms() {
+    std::vector<forms::Form*> shown;
+    for (forms::Form* f : forms::Screen().Forms())
+        if (f->Visible() && vb::StrComp(f->Name(), "frmProgress", vb::CompareMethod::Text) != 0) shown.push_back(f);
+    return shown;
+}
+
+void HostUser::NoteWindows() {
+    seen_.clear();
+    for (const forms::Form* f : ShownForms()) seen_[f] = f->Render();
+}
+
+void HostUser::PrintChangedWindows() {
+    std::map<const forms::Form*, std::string> now;
+    for (const forms::Form* f : ShownForms()) {
+        std::string rendering = f->Render();
+        const auto it = seen_.find(f);
+        if (it == seen_.end() || it->second != rendering) Print(*f, "window");
+        now.emplace(f, std::move(rendering));
+    }
+    // A window hidden or closed is forgotten: shown again, it is printed again.
+    seen_ = std::move(now);
+}
+
 void HostUser::RunModal(forms::Form& form) {
     Print(form, "dialog");
+    seen_[&form] = form.Render();
     if (vb::StrComp(form.Name(), "frmVBError", vb::CompareMethod::Text) == 0) Fail(current_ + ": " + "an error form was shown");
     ActOn(form);
     if (form.IsLoaded() && form.Visible()) {
@@ -141,6 +166,8 @@ void HostUser::ActOn(forms::Form& form) {
             Fail(step.where + " (" + step.text + "): error " + std::to_string(e.Number) + ": " + e.Description);
             break;
         }
+        PrintChangedWindows();
+        if (!failure_.empty()) break;
     }
 }
 

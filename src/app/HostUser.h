@@ -1,9 +1,11 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Steps.h"
 #include "platform/forms/User.h"
@@ -24,11 +26,19 @@ public:
     void ActOn(forms::Form& form);
     // Prints a form as it appears.
     static void Print(const forms::Form& form, const char* how);
+    // After a step: prints each shown window that appeared or changed since it was last printed (or
+    // noted), as it is now, modal or modeless.
+    void PrintChangedWindows();
+    // Takes the shown windows as they are now as seen, printing nothing (before the first step).
+    void NoteWindows();
     // Prints a text under a heading line, indented as a form's rendering is.
     static void PrintText(const std::string& heading, const std::string& text);
 
     // The step under way, named in the failures it causes ("step 2 (click ...)").
     void SetCurrent(std::string label) { current_ = std::move(label); }
+
+    // A tool launched during the step is not built yet: the step fails.
+    void ToolNotBuilt(const std::string& tool) { Fail(current_ + ": " + tool + " is not built yet"); }
 
     // The first failure since the last call ("" when none), then cleared.
     std::string TakeFailure();
@@ -40,6 +50,10 @@ private:
     bool strict_;
     std::string failure_;
     std::string current_;
+    std::map<const forms::Form*, std::string> seen_;  // shown windows as last printed
 };
+
+// The forms a person sees: visible, without the progress form (a line of its own) and hidden helpers.
+std::vector<forms::Form*> ShownForms();
 
 }  // namespace app

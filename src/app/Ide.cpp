@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/AddInLibrary.h"
+#include "app/HostUser.h"
 #include "app/Output.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -43,6 +44,7 @@ std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide
                                                      std::string& failure) {
     user.SetCurrent("connection");
     LoadedAddIn addIn = LoadAddIn(false);
+    WatchMissingTools([](void* host, const char* tool) { static_cast<HostUser*>(host)->ToolNotBuilt(tool); }, &user);
     auto instance = std::make_shared<vbide::AddIn>(addIn.progId, addIn.clsid);
     auto connection =
         std::make_unique<vbide::AddInConnection>(vbe, instance, addIn.object.designer, addIn.object.older);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/AddInLibrary.h"
 #include "app/Changes.h"
 #include "app/HostUser.h"
 #include "app/Ide.h"
@@ -42,16 +43,12 @@ int RunSession(Options options) {
         ProgressLine progress;
         std::string failure;
         auto connection = ConnectAddIn(ide.Vbe(), user, failure);
+        user.NoteWindows();
         while (failure.empty() && !options.steps.empty()) {
             if (IsDialogVerb(options.steps.front().words[0])) {
                 // Dialog steps after a step that left a modeless dialog open act on it.
                 if (forms::Form* open = ShownDialog()) {
-                    const auto before = ShownForms();
                     user.ActOn(*open);
-                    if (open->IsLoaded() && open->Visible()) HostUser::Print(*open, "window");
-                    // windows the dialog opened and left open (reports of a run)
-                    for (forms::Form* f : ShownForms())
-                        if (std::find(before.begin(), before.end(), f) == before.end()) HostUser::Print(*f, "window");
                     if (auto f = user.TakeFailure(); !f.empty()) failure = f;
                     continue;
                 }
@@ -60,11 +57,9 @@ int RunSession(Options options) {
             options.steps.pop_front();
             std::cerr << "> " << vb::ToUtf8(step.text) << "\n";
             user.SetCurrent(step.where + " (" + step.text + ")");
-            const auto before = ShownForms();
             try {
                 RunStep(ide, step);
-                for (forms::Form* f : ShownForms())
-                    if (std::find(before.begin(), before.end(), f) == before.end()) HostUser::Print(*f, "window");
+                user.PrintChangedWindows();
             } catch (const Failure& f) {
                 failure = step.where + " (" + step.text + "): " + f.what();
             } catch (const vb::Error& e) {
@@ -74,6 +69,7 @@ int RunSession(Options options) {
         }
         user.SetCurrent("shutdown");
         connection->Shutdown();
+        WatchMissingTools(nullptr, nullptr);
         if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = f;
         os::SetKeyTarget(previousKeys);
         if (!failure.empty()) {

@@ -206,13 +206,6 @@ void RunStep(const Ide& ide, const Step& step) {
     os::DoEvents();
 }
 
-std::vector<forms::Form*> ShownForms() {
-    std::vector<forms::Form*> shown;
-    for (forms::Form* f : forms::Screen().Forms())
-        if (f->Visible() && vb::StrComp(f->Name(), "frmProgress", vb::CompareMethod::Text) != 0) shown.push_back(f);
-    return shown;
-}
-
 forms::Form* ShownDialog() {
     forms::Form* active = forms::Screen().ActiveForm();
     if (active && active->Visible() && vb::StrComp(active->Name(), "frmProgress", vb::CompareMethod::Text) != 0)

@@ -13,8 +13,6 @@ namespace app {
 // Runs one step; throws Failure with what was expected, or the vb::Error the IDE raised.
 void RunStep(const Ide& ide, const Step& step);
 
-// The forms a person sees: visible, without the progress form (a line of its own) and hidden helpers.
-std::vector<forms::Form*> ShownForms();
 // The dialog the person acts on: the active form, else the last one shown.
 forms::Form* ShownDialog();
 

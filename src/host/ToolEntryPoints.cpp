@@ -43,6 +43,11 @@ LogSink& Sink() {
     return sink;
 }
 
+MissingToolSink& MissingSink() {
+    static MissingToolSink sink;
+    return sink;
+}
+
 }  // namespace
 
 void Register(std::string name, Entry entry, Closer closer) {
@@ -75,6 +80,7 @@ bool Run(std::string_view name, Launch& launch) {
     if (const auto* r = Find(name)) entry = r->entry;
     if (!entry) {
         Log(NotBuiltText(name));
+        if (MissingSink()) MissingSink()(std::string(name));
         return false;
     }
     entry(launch);
@@ -96,6 +102,7 @@ std::vector<std::string> Names() {
 }
 
 void SetLogSink(LogSink sink) { Sink() = std::move(sink); }
+void SetMissingToolSink(MissingToolSink sink) { MissingSink() = std::move(sink); }
 
 void Log(const std::string& line) {
     if (Sink()) {

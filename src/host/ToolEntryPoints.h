@@ -45,8 +45,8 @@ void Register(std::string name, Entry entry, Closer closer = {});
 void Unregister(std::string_view name);
 // Whether the tool has an entry point.
 bool Exists(std::string_view name);
-// Runs the tool's entry point and answers true; answers false, logging "<name> is not built yet",
-// when it has none. Errors of the entry point go to the caller.
+// Runs the tool's entry point and answers true; answers false, logging "<name> is not built yet" and
+// telling the missing-tool sink, when it has none. Errors of the entry point go to the caller.
 bool Run(std::string_view name, Launch& launch);
 bool Run(std::string_view name, const std::shared_ptr<vbide::VBE>& vbe);
 // Closes the tool when it registered a closer; answers whether it did.
@@ -62,6 +62,11 @@ void Log(const std::string& line);
 
 // The text logged for a tool without an entry point.
 std::string NotBuiltText(std::string_view name);
+
+// Told the name of each tool launched without an entry point, after it is logged (the host program
+// fails the step that launched it). An empty sink tells no one.
+using MissingToolSink = std::function<void(const std::string& name)>;
+void SetMissingToolSink(MissingToolSink sink);
 
 // Registers the entry points of the tools that are built into the add-in's lower layers (the general
 // options dialog), then runs every installer. Done by the first use of the table; calling it again

@@ -181,8 +181,8 @@ TEST_F(CompilableCode, JoinLinesRefusesALineLongerThanTheLanguageTakes) {
 }
 
 // The ten default hot keys of a first-run store, each pressed with the caret in a procedure: each reaches
-// its own command (a tool not built yet says so under its own name), and a combination that no default
-// holds reaches none.
+// its own command (a tool not built yet fails the step under its own name), and a combination that no
+// default holds reaches none.
 TEST_F(CompilableCode, TheDefaultHotKeysRunTheirOwnCommands) {
     struct Key {
         std::string keys;
@@ -205,8 +205,17 @@ TEST_F(CompilableCode, TheDefaultHotKeysRunTheirOwnCommands) {
     for (const auto& k : keys) {
         SCOPED_TRACE(k.keys);
         const Result r = Run("keys", {"caret modLabels 30 5", "caret clsCompile 28 12", "hotkey " + k.keys});
-        ASSERT_EQ(r.status, 0) << r.out << r.err;
         const std::string all = r.out + r.err;
+        // A key whose tool is not built yet fails its step, names the tool, and saves nothing.
+        const auto failed = r.err.find("(hotkey " + k.keys + "): " + k.tool);
+        if (!k.tool.empty() && failed != std::string::npos &&
+            r.err.substr(failed, r.err.find('\n', failed) - failed).ends_with(" is not built yet")) {
+            EXPECT_EQ(r.status, 1) << all;
+            EXPECT_NE(r.err.find("nothing was saved"), std::string::npos) << r.err;
+            EXPECT_EQ(Saved("clsCompile.cls"), Original("clsCompile.cls"));
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
         if (k.tool.starts_with("frm")) {
             EXPECT_NE(all.find(k.tool), std::string::npos) << all;
         }

@@ -213,10 +213,15 @@ TEST_F(ForwardersTest, EveryForwarderReachesItsCommand) {
 
 TEST_F(ForwardersTest, AToolThatIsNotBuiltDoesNothingAndSaysSoInTheLog) {
     host::tools::Unregister(modConnect::tool::DBScripter);
+    std::vector<std::string> missing;  // what the host program is told, to fail the step
+    host::tools::SetMissingToolSink([&](const std::string& tool) { missing.push_back(tool); });
     bool handled = false, cancel = false;
     addin->DBScripter_MenuHandler_Click(nullptr, handled, cancel);
-    ASSERT_EQ(log.size(), 1u);
+    host::tools::SetMissingToolSink({});
+    addin->DBScripter_MenuHandler_Click(nullptr, handled, cancel);
+    ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], "frmDBScripter is not built yet");
+    EXPECT_EQ(missing, std::vector<std::string>{"frmDBScripter"});
     EXPECT_TRUE(Prompts().empty());
 }
 

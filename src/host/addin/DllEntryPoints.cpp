@@ -1,9 +1,10 @@
 // The four entry points of the add-in library, with C linkage, as the IDE and the registration utility
-// look them up, and the one the host program's "settings reset" calls.
+// look them up, and the host program's own: "settings reset", and the watch on tools not built yet.
 #include <filesystem>
 #include <string_view>
 
 #include "host/AddInServer.h"
+#include "host/ToolEntryPoints.h"
 #include "platform/os/System.h"
 #include "platform/registry/Registry.h"
 #include "settings/modGeneral.h"
@@ -63,4 +64,13 @@ QP_EXPORT long QorvexPlimResetSettings() {
     } catch (...) {
         return com::E_FAIL;
     }
+}
+
+// Calls sink(context, name) for each tool launched that has no entry point yet; a null sink ends the watch.
+QP_EXPORT void QorvexPlimWatchMissingTools(void (*sink)(void* context, const char* tool), void* context) {
+    if (!sink) {
+        host::tools::SetMissingToolSink({});
+        return;
+    }
+    host::tools::SetMissingToolSink([sink, context](const std::string& tool) { sink(context, tool.c_str()); });
 }

@@ -3,6 +3,7 @@
 //     host::tools::AddInstaller(&builders::RegisterTools);
 #include "builders/Tools.h"
 #include "database/DatabaseTools.h"
+#include "documentor/DocumentationRecords.h"
 #include "documentor/Tools.h"
 #include "editoraids/Tools.h"
 #include "formtools/Tools.h"

@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     comregtool::frmRegister window;
     window.Show(forms::vbModeless);
     if (auto f = user.TakeFailure(); !f.empty()) failure = f;
-    if (window.IsLoaded() && window.Visible()) app::HostUser::Print(window, "window");
+    user.PrintChangedWindows();
     while (failure.empty() && !steps.empty() && window.IsLoaded() && window.Visible()) {
         if (!app::IsDialogVerb(steps.front().words[0])) {
             const app::Step& s = steps.front();
@@ -128,7 +128,6 @@ int main(int argc, char** argv) {
         }
         user.ActOn(window);
         if (auto f = user.TakeFailure(); !f.empty()) failure = f;
-        if (window.IsLoaded() && window.Visible()) app::HostUser::Print(window, "window");
     }
     if (failure.empty() && !steps.empty()) failure = "the window was closed before the step " + steps.front().text;
     // The program ends as OK ends it.
