@@ -50,6 +50,30 @@ TEST_F(SearchProgram, TheToolbarButtonSearchesTheProjectAndChangesNoFile) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// Each step that opens or changes the window prints it as the step left it, a dialog step too; a step
+// that changes nothing prints nothing.
+TEST_F(SearchProgram, EachStepThatChangesTheWindowPrintsItOnce) {
+    const auto r = hostrun::RunScript(dir_, dir_ / "registry.db", dir_ / "Inventory" / "Inventory.vbp",
+                                      {"caret modInventory 1 1", "click 'Standard/Search'", "set txtFind Quantity",
+                                       "set txtFind Quantity", "uncheck chkPattern", "choose cboScope Project",
+                                       "press cmdSearch"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::vector<std::string> windows;
+    for (std::size_t at = r.out.find("window frmSearch"); at != std::string::npos;) {
+        const std::size_t next = r.out.find("window frmSearch", at + 1);
+        windows.push_back(r.out.substr(at, next == std::string::npos ? next : next - at));
+        at = next;
+    }
+    ASSERT_EQ(windows.size(), 5u) << r.out;
+    EXPECT_NE(windows[0].find("TextBox txtFind 105,195 3897x315 focus"), std::string::npos) << windows[0];
+    EXPECT_NE(windows[1].find("TextBox txtFind 105,195 3897x315 \"Quantity\""), std::string::npos) << windows[1];
+    EXPECT_NE(windows[1].find("\"[x] Patt&ern Search\""), std::string::npos) << windows[1];
+    EXPECT_NE(windows[2].find("\"[ ] Patt&ern Search\""), std::string::npos) << windows[2];
+    EXPECT_NE(windows[3].find("ComboBox cboScope 120,270 1485x315 \"Project\""), std::string::npos) << windows[3];
+    EXPECT_EQ(windows[3].find("Row(s) Returned"), std::string::npos) << windows[3];
+    EXPECT_NE(windows[4].find("\"11 Row(s) Returned\""), std::string::npos) << windows[4];
+}
+
 TEST_F(SearchProgram, ChoosingAndDoubleClickingARowShowsItsPositionAndChangesNoFile) {
     const auto before = Snapshot();
     const auto r = hostrun::RunScript(dir_, dir_ / "registry.db", dir_ / "Inventory" / "Inventory.vbp",
