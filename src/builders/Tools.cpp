@@ -1,6 +1,5 @@
 #include "builders/Tools.h"
 
-#include <memory>
 #include <string>
 
 #include "builders/frmProcedureBuilder.h"
@@ -8,6 +7,7 @@
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
 #include "platform/vb/Error.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 namespace builders {
@@ -15,35 +15,9 @@ namespace builders {
 namespace {
 
 template <class Dialog>
-std::unique_ptr<Dialog>& Instance() {
-    static std::unique_ptr<Dialog> dialog;
-    return dialog;
-}
-
-// The dialog to set up: the loaded one, or a fresh one once it was closed.
-template <class Dialog>
-Dialog& Current() {
-    auto& dialog = Instance<Dialog>();
-    if (dialog && !dialog->IsLoaded()) {
-        dialog->Release();
-        dialog.reset();
-    }
-    if (!dialog) dialog = std::make_unique<Dialog>();
-    return *dialog;
-}
-
-template <class Dialog>
-void Close() {
-    auto& dialog = Instance<Dialog>();
-    if (!dialog) return;
-    vb::Quietly([&] { dialog->Release(); });
-    dialog.reset();
-}
-
-template <class Dialog>
 void Launch(host::tools::Launch& launch) {
     Dialog* dialog = nullptr;
-    vb::Quietly([&] { dialog = &Current<Dialog>(); });
+    vb::Quietly([&] { dialog = &modGeneral::WindowSlot<Dialog>::Current(); });
     if (!dialog) return;
     dialog->vbInstance = launch.vbe;
     vb::Quietly([&] { modGeneral::LoadFormPosition(*dialog, Dialog::kPositionId); });
@@ -54,12 +28,12 @@ void Launch(host::tools::Launch& launch) {
 
 void RegisterTools() {
     host::tools::Register(std::string(modConnect::tool::ProcedureBuilder), &Launch<frmProcedureBuilder>,
-                          &Close<frmProcedureBuilder>);
+                          &modGeneral::WindowSlot<frmProcedureBuilder>::Release);
     host::tools::Register(std::string(modConnect::tool::PropertyBuilder), &Launch<frmPropertyBuilder>,
-                          &Close<frmPropertyBuilder>);
+                          &modGeneral::WindowSlot<frmPropertyBuilder>::Release);
 }
 
-frmProcedureBuilder* ProcedureBuilder() { return Instance<frmProcedureBuilder>().get(); }
-frmPropertyBuilder* PropertyBuilder() { return Instance<frmPropertyBuilder>().get(); }
+frmProcedureBuilder* ProcedureBuilder() { return modGeneral::WindowSlot<frmProcedureBuilder>::Get(); }
+frmPropertyBuilder* PropertyBuilder() { return modGeneral::WindowSlot<frmPropertyBuilder>::Get(); }
 
 }  // namespace builders

@@ -11,6 +11,7 @@
 #include "platform/vb/Strings.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 namespace {
@@ -413,32 +414,19 @@ void frmDBClassGenerator::Form_Resize() {
 // ---- the single window ---------------------------------------------------------------------------------
 
 namespace {
-
-std::unique_ptr<frmDBClassGenerator>& Instance() {
-    static std::unique_ptr<frmDBClassGenerator> window;
-    return window;
-}
-
+using Slot = modGeneral::WindowSlot<frmDBClassGenerator>;
 }  // namespace
 
-frmDBClassGenerator* DBClassGeneratorWindow() { return Instance().get(); }
+frmDBClassGenerator* DBClassGeneratorWindow() { return Slot::Get(); }
 
 void ShowDBClassGenerator(const std::shared_ptr<vbide::VBE>& vbe) {
-    auto& window = Instance();
-    if (window && window->Busy()) return;
-    if (window && !window->IsLoaded()) {
-        vb::Quietly([&] { window->Release(); });
-        window.reset();
-    }
-    if (!window) window = std::make_unique<frmDBClassGenerator>();
-    window->vbInstance = vbe;
-    vb::Quietly([&] { window->Show(forms::vbModeless); });
+    if (Slot::Get() && Slot::Get()->Busy()) return;
+    frmDBClassGenerator& window = Slot::Current();
+    window.vbInstance = vbe;
+    vb::Quietly([&] { window.Show(forms::vbModeless); });
 }
 
 void CloseDBClassGenerator() {
     CloseDBClassGeneratorOptions();
-    auto& window = Instance();
-    if (!window) return;
-    vb::Quietly([&] { window->Release(); });
-    window.reset();
+    Slot::Release();
 }

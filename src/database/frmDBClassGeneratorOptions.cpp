@@ -7,6 +7,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 namespace {
@@ -147,33 +148,17 @@ void frmDBClassGeneratorOptions::Form_Resize() {
 }
 
 namespace {
-
-std::unique_ptr<frmDBClassGeneratorOptions>& Instance() {
-    static std::unique_ptr<frmDBClassGeneratorOptions> dialog;
-    return dialog;
-}
-
+using Slot = modGeneral::WindowSlot<frmDBClassGeneratorOptions>;
 }  // namespace
 
-frmDBClassGeneratorOptions* DBClassGeneratorOptionsDialog() { return Instance().get(); }
+frmDBClassGeneratorOptions* DBClassGeneratorOptionsDialog() { return Slot::Get(); }
 
 void ShowDBClassGeneratorOptions() {
-    auto& dialog = Instance();
-    if (dialog && dialog->IsLoaded() && dialog->Visible()) {
-        dialog->Show(forms::vbModeless);
+    if (Slot::Showing()) {
+        Slot::Get()->Show(forms::vbModeless);
         return;
     }
-    if (dialog) {
-        vb::Quietly([&] { dialog->Release(); });
-        dialog.reset();
-    }
-    dialog = std::make_unique<frmDBClassGeneratorOptions>();
-    dialog->Show(forms::vbModeless);
+    Slot::Fresh().Show(forms::vbModeless);
 }
 
-void CloseDBClassGeneratorOptions() {
-    auto& dialog = Instance();
-    if (!dialog) return;
-    vb::Quietly([&] { dialog->Release(); });
-    dialog.reset();
-}
+void CloseDBClassGeneratorOptions() { Slot::Release(); }

@@ -11,6 +11,7 @@
 #include "platform/vb/Strings.h"
 #include "shared/Globals.h"
 #include "settings/frmGeneralOptions.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 namespace {
@@ -356,33 +357,20 @@ void frmDBScripter::Form_Resize() {
 // ---- the single window ---------------------------------------------------------------------------------
 
 namespace {
-
-std::unique_ptr<frmDBScripter>& Instance() {
-    static std::unique_ptr<frmDBScripter> window;
-    return window;
-}
-
+using Slot = modGeneral::WindowSlot<frmDBScripter>;
 }  // namespace
 
-frmDBScripter* DBScripterWindow() { return Instance().get(); }
+frmDBScripter* DBScripterWindow() { return Slot::Get(); }
 
 void ShowDBScripter() {
-    auto& window = Instance();
-    if (window && window->Busy()) return;
-    if (window && !window->IsLoaded()) {
-        vb::Quietly([&] { window->Release(); });
-        window.reset();
-    }
-    if (!window) window = std::make_unique<frmDBScripter>();
-    vb::Quietly([&] { window->SetUpForm(); });
-    vb::Quietly([&] { modGeneral::LoadFormPosition(*window, frmDBScripter::kPositionId); });
-    vb::Quietly([&] { window->Show(forms::vbModeless); });
+    if (Slot::Get() && Slot::Get()->Busy()) return;
+    frmDBScripter& window = Slot::Current();
+    vb::Quietly([&] { window.SetUpForm(); });
+    vb::Quietly([&] { modGeneral::LoadFormPosition(window, frmDBScripter::kPositionId); });
+    vb::Quietly([&] { window.Show(forms::vbModeless); });
 }
 
 void CloseDBScripter() {
     CloseDBScripterOptions();
-    auto& window = Instance();
-    if (!window) return;
-    vb::Quietly([&] { window->Release(); });
-    window.reset();
+    Slot::Release();
 }

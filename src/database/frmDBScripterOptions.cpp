@@ -8,6 +8,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 namespace {
@@ -146,25 +147,12 @@ void frmDBScripterOptions::Form_Resize() {
 }
 
 namespace {
-
-std::unique_ptr<frmDBScripterOptions>& Instance() {
-    static std::unique_ptr<frmDBScripterOptions> dialog;
-    return dialog;
-}
-
+using Slot = modGeneral::WindowSlot<frmDBScripterOptions>;
 }  // namespace
 
 void ShowDBScripterOptions() {
-    auto& dialog = Instance();
-    dialog = std::make_unique<frmDBScripterOptions>();
-    dialog->Show(forms::vbModal);
-    vb::Quietly([&] { dialog->Release(); });
-    dialog.reset();
+    Slot::Fresh().Show(forms::vbModal);
+    Slot::Release();
 }
 
-void CloseDBScripterOptions() {
-    auto& dialog = Instance();
-    if (!dialog) return;
-    vb::Quietly([&] { dialog->Release(); });
-    dialog.reset();
-}
+void CloseDBScripterOptions() { Slot::Release(); }

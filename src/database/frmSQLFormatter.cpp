@@ -13,6 +13,7 @@
 #include "platform/vb/Strings.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 namespace {
@@ -252,33 +253,20 @@ void frmSQLFormatter::Form_Resize() {
 // ---- the single window ---------------------------------------------------------------------------------
 
 namespace {
-
-std::unique_ptr<frmSQLFormatter>& Instance() {
-    static std::unique_ptr<frmSQLFormatter> window;
-    return window;
-}
-
+using Slot = modGeneral::WindowSlot<frmSQLFormatter>;
 }  // namespace
 
-frmSQLFormatter* SQLFormatterWindow() { return Instance().get(); }
+frmSQLFormatter* SQLFormatterWindow() { return Slot::Get(); }
 
 void ShowSQLFormatter() {
-    auto& window = Instance();
     // A closed window is created anew (the text boxes start empty).
-    if (window && !window->IsLoaded()) {
-        vb::Quietly([&] { window->Release(); });
-        window.reset();
-    }
-    if (!window) window = std::make_unique<frmSQLFormatter>();
-    vb::Quietly([&] { modGeneral::LoadFormPosition(*window, frmSQLFormatter::kPositionId); });
-    vb::Quietly([&] { window->SetUpForm(); });
-    vb::Quietly([&] { window->Show(forms::vbModeless); });
+    frmSQLFormatter& window = Slot::Current();
+    vb::Quietly([&] { modGeneral::LoadFormPosition(window, frmSQLFormatter::kPositionId); });
+    vb::Quietly([&] { window.SetUpForm(); });
+    vb::Quietly([&] { window.Show(forms::vbModeless); });
 }
 
 void CloseSQLFormatter() {
     CloseSQLFormatterOptions();
-    auto& window = Instance();
-    if (!window) return;
-    vb::Quietly([&] { window->Release(); });
-    window.reset();
+    Slot::Release();
 }

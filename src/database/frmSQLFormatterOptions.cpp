@@ -9,6 +9,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 namespace {
@@ -182,34 +183,18 @@ void frmSQLFormatterOptions::Form_Resize() {
 // ---- the single dialog ---------------------------------------------------------------------------------
 
 namespace {
-
-std::unique_ptr<frmSQLFormatterOptions>& Instance() {
-    static std::unique_ptr<frmSQLFormatterOptions> dialog;
-    return dialog;
-}
-
+using Slot = modGeneral::WindowSlot<frmSQLFormatterOptions>;
 }  // namespace
 
-frmSQLFormatterOptions* SQLFormatterOptionsDialog() { return Instance().get(); }
+frmSQLFormatterOptions* SQLFormatterOptionsDialog() { return Slot::Get(); }
 
 void ShowSQLFormatterOptions() {
-    auto& dialog = Instance();
-    if (dialog && dialog->IsLoaded() && dialog->Visible()) {
-        dialog->Show(forms::vbModeless);
+    if (Slot::Showing()) {
+        Slot::Get()->Show(forms::vbModeless);
         return;
     }
     // Each opening reads the settings afresh.
-    if (dialog) {
-        vb::Quietly([&] { dialog->Release(); });
-        dialog.reset();
-    }
-    dialog = std::make_unique<frmSQLFormatterOptions>();
-    dialog->Show(forms::vbModeless);
+    Slot::Fresh().Show(forms::vbModeless);
 }
 
-void CloseSQLFormatterOptions() {
-    auto& dialog = Instance();
-    if (!dialog) return;
-    vb::Quietly([&] { dialog->Release(); });
-    dialog.reset();
-}
+void CloseSQLFormatterOptions() { Slot::Release(); }

@@ -14,6 +14,7 @@
 #include "settings/frmGeneralOptions.h"
 #include "settings/modRegistry.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 namespace {
@@ -334,37 +335,24 @@ void frmAutoDocumentor::Form_Unload(int&) {
 namespace documentor {
 
 namespace {
-std::unique_ptr<frmAutoDocumentor>& Instance() {
-    static std::unique_ptr<frmAutoDocumentor> window;
-    return window;
-}
+using Slot = modGeneral::WindowSlot<frmAutoDocumentor>;
 }  // namespace
 
 void ShowAutoDocumentor(const std::shared_ptr<vbide::VBE>& vbe) {
-    auto& window = Instance();
-    if (window && window->IsLoaded() && window->Visible()) {
+    if (Slot::Showing()) {
         // A second start brings the open window forward.
-        vb::Quietly([&] { window->Show(forms::vbModeless); });
+        vb::Quietly([&] { Slot::Get()->Show(forms::vbModeless); });
         return;
     }
-    if (window) {
-        vb::Quietly([&] { window->Release(); });
-        window.reset();
-    }
-    window = std::make_unique<frmAutoDocumentor>();
-    vb::Quietly([&] { window->Load(); });
-    vb::Quietly([&] { modGeneral::LoadFormPosition(*window, frmAutoDocumentor::kPositionId); });
-    window->vbInstance = vbe;
-    vb::Quietly([&] { window->LoadComponents(); });
+    frmAutoDocumentor& window = Slot::Fresh();
+    vb::Quietly([&] { window.Load(); });
+    vb::Quietly([&] { modGeneral::LoadFormPosition(window, frmAutoDocumentor::kPositionId); });
+    window.vbInstance = vbe;
+    vb::Quietly([&] { window.LoadComponents(); });
 }
 
-void CloseAutoDocumentor() {
-    auto& window = Instance();
-    if (!window) return;
-    vb::Quietly([&] { window->Release(); });
-    window.reset();
-}
+void CloseAutoDocumentor() { Slot::Release(); }
 
-frmAutoDocumentor* AutoDocumentorWindow() { return Instance().get(); }
+frmAutoDocumentor* AutoDocumentorWindow() { return Slot::Get(); }
 
 }  // namespace documentor

@@ -14,6 +14,7 @@
 #include "settings/SettingsTree.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 namespace {
@@ -21,11 +22,6 @@ namespace {
 constexpr std::string_view kForm = "frmHotKey";
 constexpr int kKeyF1 = 112;
 constexpr long kMinWidth = 7200, kMinHeight = 6500;
-
-std::unique_ptr<frmHotKey>& DefaultSlot() {
-    static std::unique_ptr<frmHotKey> form;
-    return form;
-}
 
 std::string Stored(const std::string& stem) {
     return vb::GetSetting(globals::AppName, settings::kHotKeys, stem, "");
@@ -124,20 +120,11 @@ frmHotKey::frmHotKey() : Form(std::string(kForm)) {
 
 frmHotKey::~frmHotKey() = default;
 
-frmHotKey& frmHotKey::Default() {
-    auto& form = DefaultSlot();
-    if (!form) form = std::make_unique<frmHotKey>();
-    return *form;
-}
+frmHotKey& frmHotKey::Default() { return modGeneral::WindowSlot<frmHotKey>::Default(); }
 
-void frmHotKey::ReleaseDefault() {
-    auto& form = DefaultSlot();
-    if (!form) return;
-    vb::Quietly([&] { form->Unload(); });
-    form.reset();
-}
+void frmHotKey::ReleaseDefault() { modGeneral::WindowSlot<frmHotKey>::Release(); }
 
-bool frmHotKey::HasDefault() { return DefaultSlot() != nullptr; }
+bool frmHotKey::HasDefault() { return modGeneral::WindowSlot<frmHotKey>::Get() != nullptr; }
 
 // ---- The registrations ------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "settings/frmGeneralOptions.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 namespace {
@@ -22,11 +23,6 @@ constexpr int kKeyTab = 9;
 constexpr int kKeyDelete = 46;
 constexpr long kButtonWidth = 1065;
 constexpr long kButtonHeight = 345;
-
-std::unique_ptr<frmWordCompleteSetup>& Slot() {
-    static std::unique_ptr<frmWordCompleteSetup> form;
-    return form;
-}
 
 bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
 
@@ -46,23 +42,11 @@ void SkippingInvalidCall(F&& step) {
 
 }  // namespace
 
-frmWordCompleteSetup& frmWordCompleteSetup::Open() {
-    auto& form = Slot();
-    if (!form || !form->IsLoaded()) {
-        if (form) vb::Quietly([&] { form->Release(); });
-        form = std::make_unique<frmWordCompleteSetup>();
-    }
-    return *form;
-}
+frmWordCompleteSetup& frmWordCompleteSetup::Open() { return modGeneral::WindowSlot<frmWordCompleteSetup>::Current(); }
 
-void frmWordCompleteSetup::CloseDefault() {
-    auto& form = Slot();
-    if (!form) return;
-    vb::Quietly([&] { form->Release(); });
-    form.reset();
-}
+void frmWordCompleteSetup::CloseDefault() { modGeneral::WindowSlot<frmWordCompleteSetup>::Release(); }
 
-frmWordCompleteSetup* frmWordCompleteSetup::Current() { return Slot().get(); }
+frmWordCompleteSetup* frmWordCompleteSetup::Current() { return modGeneral::WindowSlot<frmWordCompleteSetup>::Get(); }
 
 frmWordCompleteSetup::frmWordCompleteSetup() : Form(std::string(kForm)) {
     Design([&] {

@@ -1,6 +1,5 @@
 #include "formtools/Tools.h"
 
-#include <memory>
 #include <string>
 
 #include "formtools/evtControlHook.h"
@@ -15,47 +14,25 @@
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
 #include "platform/vb/Error.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 namespace formtools {
 
 namespace {
 
-// A loaded window of type W while it is loaded; the next launch of a closed one loads it anew.
 template <class W>
-std::unique_ptr<W>& Instance() {
-    static std::unique_ptr<W> window;
-    return window;
-}
-
-template <class W>
-W& Current() {
-    auto& window = Instance<W>();
-    if (window && !window->IsLoaded()) {
-        window->Release();
-        window.reset();
-    }
-    if (!window) window = std::make_unique<W>();
-    return *window;
-}
-
-template <class W>
-void CloseWindow() {
-    auto& window = Instance<W>();
-    if (!window) return;
-    vb::Quietly([&] { window->Release(); });
-    window.reset();
-}
+using Slot = modGeneral::WindowSlot<W>;
 
 void LaunchTabController(host::tools::Launch& launch) {
     frmTabController* window = nullptr;
-    vb::Quietly([&] { window = &Current<frmTabController>(); });
+    vb::Quietly([&] { window = &Slot<frmTabController>::Current(); });
     if (window) window->Open(launch.vbe);
 }
 
 void LaunchAutoAccessKeys(host::tools::Launch& launch) {
     frmAutoAccessKeys* window = nullptr;
-    vb::Quietly([&] { window = &Current<frmAutoAccessKeys>(); });
+    vb::Quietly([&] { window = &Slot<frmAutoAccessKeys>::Current(); });
     if (window) window->Open(launch.vbe);
 }
 
@@ -69,45 +46,41 @@ void ShowOptionsDialog(host::tools::Launch&) {
 
 // The Mass Property Updater: the loaded window, or a fresh one once it was closed; its list refilled.
 void LaunchMassPropertyUpdater(host::tools::Launch& launch) {
-    auto& dialog = Instance<frmMassPropertyUpdater>();
-    if (dialog && !dialog->IsLoaded()) CloseWindow<frmMassPropertyUpdater>();
-    if (!dialog) dialog = std::make_unique<frmMassPropertyUpdater>();
-    vb::Quietly([&] { modGeneral::LoadFormPosition(*dialog, frmMassPropertyUpdater::kPositionId); });
-    dialog->vbInstance = launch.vbe;
-    dialog->LoadProps();
-    dialog->Show(forms::vbModeless);
+    frmMassPropertyUpdater& dialog = Slot<frmMassPropertyUpdater>::Current();
+    vb::Quietly([&] { modGeneral::LoadFormPosition(dialog, frmMassPropertyUpdater::kPositionId); });
+    dialog.vbInstance = launch.vbe;
+    dialog.LoadProps();
+    dialog.Show(forms::vbModeless);
 }
 
 // The Menu Copier answers its launcher what SetUpForm found and is shown only when there is a list.
 void LaunchMenuCopier(host::tools::Launch& launch) {
-    CloseWindow<frmMenuCopier>();
-    auto& dialog = Instance<frmMenuCopier>();
-    dialog = std::make_unique<frmMenuCopier>();
-    dialog->vbInstance = launch.vbe;
-    vb::Quietly([&] { modGeneral::LoadFormPosition(*dialog, frmMenuCopier::kPositionId); });
-    launch.result = dialog->SetUpForm();
+    frmMenuCopier& dialog = Slot<frmMenuCopier>::Fresh();
+    dialog.vbInstance = launch.vbe;
+    vb::Quietly([&] { modGeneral::LoadFormPosition(dialog, frmMenuCopier::kPositionId); });
+    launch.result = dialog.SetUpForm();
     if (launch.result == "False" || launch.result == "Select Form") return;
-    dialog->Show(forms::vbModal);
-    CloseWindow<frmMenuCopier>();
+    dialog.Show(forms::vbModal);
+    Slot<frmMenuCopier>::Release();
 }
 
 }  // namespace
 
-frmAutoAccessKeys* AutoAccessKeys() { return Instance<frmAutoAccessKeys>().get(); }
-frmTabController* TabController() { return Instance<frmTabController>().get(); }
-frmMassPropertyUpdater* MassPropertyUpdater() { return Instance<frmMassPropertyUpdater>().get(); }
+frmAutoAccessKeys* AutoAccessKeys() { return Slot<frmAutoAccessKeys>::Get(); }
+frmTabController* TabController() { return Slot<frmTabController>::Get(); }
+frmMassPropertyUpdater* MassPropertyUpdater() { return Slot<frmMassPropertyUpdater>::Get(); }
 
 void RegisterTools() {
     host::tools::Register(std::string(modConnect::tool::ControlDefaulter), &formtools::LaunchControlDefaulter, &formtools::CloseControlDefaulter);
     host::tools::Register(std::string(modConnect::tool::ControlDefaulterItemAdded), &formtools::ControlDefaulterItemAdded);
     host::tools::Register(std::string(modConnect::tool::StringsWriter), &formtools::LaunchStringsWriter, &formtools::CloseStringsWriter);
-    host::tools::Register(std::string(modConnect::tool::TabController), &LaunchTabController, &CloseWindow<frmTabController>);
-    host::tools::Register(std::string(modConnect::tool::AutoAccessKeys), &LaunchAutoAccessKeys, &CloseWindow<frmAutoAccessKeys>);
+    host::tools::Register(std::string(modConnect::tool::TabController), &LaunchTabController, &Slot<frmTabController>::Release);
+    host::tools::Register(std::string(modConnect::tool::AutoAccessKeys), &LaunchAutoAccessKeys, &Slot<frmAutoAccessKeys>::Release);
     host::tools::Register("frmTabControllerOptions", &ShowOptionsDialog<frmTabControllerOptions>);
     host::tools::Register("frmAutoAccessKeysOptions", &ShowOptionsDialog<frmAutoAccessKeysOptions>);
     host::tools::Register(std::string(modConnect::tool::MassPropertyUpdater), &LaunchMassPropertyUpdater,
-                          &CloseWindow<frmMassPropertyUpdater>);
-    host::tools::Register(std::string(modConnect::tool::MenuCopier), &LaunchMenuCopier, &CloseWindow<frmMenuCopier>);
+                          &Slot<frmMassPropertyUpdater>::Release);
+    host::tools::Register(std::string(modConnect::tool::MenuCopier), &LaunchMenuCopier, &Slot<frmMenuCopier>::Release);
 }
 
 }  // namespace formtools

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "formtools/ControlDefaulterStore.h"
-#include "formtools/HeldWindow.h"
 #include "host/ToolEntryPoints.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
@@ -22,6 +21,7 @@
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 namespace {
@@ -482,14 +482,14 @@ void frmControlDefaulter::Form_Resize() {
 
 namespace formtools {
 
-void CloseControlDefaulter() { HeldWindow<frmControlDefaulter>::Release(); }
+void CloseControlDefaulter() { modGeneral::WindowSlot<frmControlDefaulter>::Release(); }
 
-frmControlDefaulter* ControlDefaulter() { return HeldWindow<frmControlDefaulter>::Get(); }
+frmControlDefaulter* ControlDefaulter() { return modGeneral::WindowSlot<frmControlDefaulter>::Get(); }
 
 void LaunchControlDefaulter(host::tools::Launch& launch) {
     auto control = launch.control;
     if (!control || !launch.vbe) return;
-    frmControlDefaulter& dialog = HeldWindow<frmControlDefaulter>::Current();
+    frmControlDefaulter& dialog = modGeneral::WindowSlot<frmControlDefaulter>::Current();
     dialog.vbInstance = launch.vbe;
     std::string project;
     vb::Quietly([&] { project = launch.vbe->ActiveVBProject()->Name(); });

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "formtools/HeldWindow.h"
 #include "host/ToolEntryPoints.h"
 #include "platform/forms/User.h"
 #include "platform/os/Keys.h"
@@ -17,6 +16,7 @@
 #include "platform/vbide/VBProject.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 #include "shared/frmSelectFolder.h"
 #include "shared/modGeneral.h"
 
@@ -297,13 +297,13 @@ void frmStringsWriter::cmdGenerate_Click() {
 
 namespace formtools {
 
-void CloseStringsWriter() { HeldWindow<frmStringsWriter>::Release(); }
+void CloseStringsWriter() { modGeneral::WindowSlot<frmStringsWriter>::Release(); }
 
-frmStringsWriter* StringsWriter() { return HeldWindow<frmStringsWriter>::Get(); }
+frmStringsWriter* StringsWriter() { return modGeneral::WindowSlot<frmStringsWriter>::Get(); }
 
 void LaunchStringsWriter(host::tools::Launch& launch) {
     // A closed window opens afresh: its boxes start unticked at each opening.
-    frmStringsWriter& window = HeldWindow<frmStringsWriter>::Current();
+    frmStringsWriter& window = modGeneral::WindowSlot<frmStringsWriter>::Current();
     vb::Quietly([&] { modGeneral::LoadFormPosition(window, frmStringsWriter::kPositionId); });
     window.vbInstance = launch.vbe;
     vb::Quietly([&] { window.Show(forms::vbModeless); });

@@ -1,6 +1,5 @@
 #include "generators/Tools.h"
 
-#include <memory>
 #include <string>
 
 #include "generators/frmAutoCoder.h"
@@ -12,13 +11,14 @@
 #include "generators/modVBIDEFunctionsControlEvents.h"
 #include "generators/modVBIDEFunctionsCustomErrors.h"
 #include "host/modConnectLaunchers.h"
-#include "shared/modGeneral.h"
 #include "host/ToolEntryPoints.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "shared/WindowSlot.h"
+#include "shared/modGeneral.h"
 
 namespace generators {
 
@@ -40,29 +40,10 @@ void CustomErrorClick(host::tools::Launch& launch) {
 // The modeless dialogs: one instance each, kept while it is loaded; after a close the next opening
 // takes a fresh one, and the disconnection releases it.
 template <class Dialog>
-std::unique_ptr<Dialog>& Held() {
-    static std::unique_ptr<Dialog> dialog;
-    return dialog;
-}
-
-template <class Dialog>
-void ReleaseHeld() {
-    auto& dialog = Held<Dialog>();
-    if (!dialog) return;
-    vb::Quietly([&] { dialog->Release(); });
-    dialog.reset();
-}
-
-template <class Dialog>
-Dialog& Current() {
-    auto& dialog = Held<Dialog>();
-    if (dialog && !dialog->IsLoaded()) ReleaseHeld<Dialog>();
-    if (!dialog) dialog = std::make_unique<Dialog>();
-    return *dialog;
-}
+using Held = modGeneral::WindowSlot<Dialog>;
 
 void LaunchAutoCoder(host::tools::Launch& launch) {
-    frmAutoCoder& dialog = Current<frmAutoCoder>();
+    frmAutoCoder& dialog = Held<frmAutoCoder>::Current();
     dialog.vbInstance = launch.vbe;
     vb::Quietly([&] { modGeneral::LoadFormPosition(dialog, frmAutoCoder::kPositionId); });
     dialog.Open();
@@ -70,7 +51,7 @@ void LaunchAutoCoder(host::tools::Launch& launch) {
 
 // A dialog that is open keeps its state and comes to the front at its saved place.
 void LaunchMsgBoxBuilder(host::tools::Launch& launch) {
-    frmMsgboxBuilder& dialog = Current<frmMsgboxBuilder>();
+    frmMsgboxBuilder& dialog = Held<frmMsgboxBuilder>::Current();
     vb::Quietly([&] { modGeneral::LoadFormPosition(dialog, frmMsgboxBuilder::kPositionId); });
     dialog.vbInstance = launch.vbe;
     dialog.Show(forms::vbModeless);
@@ -78,7 +59,7 @@ void LaunchMsgBoxBuilder(host::tools::Launch& launch) {
 
 // The ProgID comes from the launcher; the active project's data are shown first.
 void LaunchControlCoder(host::tools::Launch& launch) {
-    frmControlCoder& dialog = Current<frmControlCoder>();
+    frmControlCoder& dialog = Held<frmControlCoder>::Current();
     dialog.vbInstance = launch.vbe;
     std::string project;
     vb::Quietly([&] {
@@ -91,7 +72,7 @@ void LaunchControlCoder(host::tools::Launch& launch) {
 }
 
 void LaunchTemplateCoder(host::tools::Launch& launch) {
-    frmTemplateCoder& dialog = Current<frmTemplateCoder>();
+    frmTemplateCoder& dialog = Held<frmTemplateCoder>::Current();
     dialog.vbInstance = launch.vbe;
     vb::Quietly([&] { modGeneral::LoadFormPosition(dialog, frmTemplateCoder::kPositionId); });
     vb::Quietly([&] { dialog.Show(forms::vbModeless); });
@@ -119,19 +100,19 @@ void CloseCustomErrorHandlers() {
 
 }  // namespace
 
-frmAutoCoder* AutoCoderDialog() { return Held<frmAutoCoder>().get(); }
-frmMsgboxBuilder* MsgBoxBuilderDialog() { return Held<frmMsgboxBuilder>().get(); }
+frmAutoCoder* AutoCoderDialog() { return Held<frmAutoCoder>::Get(); }
+frmMsgboxBuilder* MsgBoxBuilderDialog() { return Held<frmMsgboxBuilder>::Get(); }
 
 void RegisterTools() {
-    host::tools::Register(std::string(modConnect::tool::AutoCoder), &LaunchAutoCoder, &ReleaseHeld<frmAutoCoder>);
+    host::tools::Register(std::string(modConnect::tool::AutoCoder), &LaunchAutoCoder, &Held<frmAutoCoder>::Release);
     host::tools::Register("CreateCustomErrorHandler", &CustomErrorClick);
     modGeneral::SetCustomErrorHandlersForm([] { return std::make_unique<CustomErrorHandlersEditor>(); });
     host::tools::Register(
         std::string(modConnect::tool::CustomErrorHandlers),
         [](host::tools::Launch&) { modGeneral::ShowCustomErrorHandlers(); }, &CloseCustomErrorHandlers);
-    host::tools::Register(std::string(modConnect::tool::MsgBoxBuilder), &LaunchMsgBoxBuilder, &ReleaseHeld<frmMsgboxBuilder>);
-    host::tools::Register(std::string(modConnect::tool::ControlCoder), &LaunchControlCoder, &ReleaseHeld<frmControlCoder>);
-    host::tools::Register(std::string(modConnect::tool::TemplateCoder), &LaunchTemplateCoder, &ReleaseHeld<frmTemplateCoder>);
+    host::tools::Register(std::string(modConnect::tool::MsgBoxBuilder), &LaunchMsgBoxBuilder, &Held<frmMsgboxBuilder>::Release);
+    host::tools::Register(std::string(modConnect::tool::ControlCoder), &LaunchControlCoder, &Held<frmControlCoder>::Release);
+    host::tools::Register(std::string(modConnect::tool::TemplateCoder), &LaunchTemplateCoder, &Held<frmTemplateCoder>::Release);
     host::tools::Register(std::string(modConnect::tool::ControlCoderItemAdded), [](host::tools::Launch& launch) {
         if (launch.vbe && launch.control) controlcoder::ItemAdded(*launch.vbe, *launch.control);
     });

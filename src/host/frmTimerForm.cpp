@@ -7,13 +7,9 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "shared/WindowSlot.h"
 
 namespace {
-std::unique_ptr<frmTimerForm>& DefaultSlot() {
-    static std::unique_ptr<frmTimerForm> form;
-    return form;
-}
-
 // "reads as True": the text converted to a Boolean; text that does not convert reads as False.
 bool ReadsTrue(const std::string& text) {
     bool value = false;
@@ -32,20 +28,11 @@ frmTimerForm::frmTimerForm() : Form("frmTimerForm") {
 
 frmTimerForm::~frmTimerForm() = default;
 
-frmTimerForm& frmTimerForm::Default() {
-    auto& form = DefaultSlot();
-    if (!form) form = std::make_unique<frmTimerForm>();
-    return *form;
-}
+frmTimerForm& frmTimerForm::Default() { return modGeneral::WindowSlot<frmTimerForm>::Default(); }
 
-void frmTimerForm::ReleaseDefault() {
-    auto& form = DefaultSlot();
-    if (!form) return;
-    vb::Quietly([&] { form->Unload(); });
-    form.reset();
-}
+void frmTimerForm::ReleaseDefault() { modGeneral::WindowSlot<frmTimerForm>::Release(); }
 
-bool frmTimerForm::HasDefault() { return DefaultSlot() != nullptr; }
+bool frmTimerForm::HasDefault() { return modGeneral::WindowSlot<frmTimerForm>::Get() != nullptr; }
 
 void frmTimerForm::Form_Load() {
     vb::Quietly([&] { SetVisible(false); });

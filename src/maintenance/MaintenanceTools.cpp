@@ -12,42 +12,32 @@
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBE.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 namespace maintenance {
 
 namespace {
 
-std::unique_ptr<frmCodeMaintenance>& Dialog() {
-    static std::unique_ptr<frmCodeMaintenance> dialog;
-    return dialog;
-}
+using Dialog = modGeneral::WindowSlot<frmCodeMaintenance>;
 
 // Each opening builds the dialog anew once the last one has closed: it reads the stored defaults again.
 void OpenCodeMaintenance(host::tools::Launch& launch) {
-    auto& dialog = Dialog();
-    if (dialog && !dialog->IsLoaded()) {
-        vb::Quietly([&] { dialog->Release(); });
-        dialog.reset();
-    }
-    if (!dialog) dialog = std::make_unique<frmCodeMaintenance>();
-    dialog->vbInstance = launch.vbe;
-    vb::Quietly([&] { modGeneral::LoadFormPosition(*dialog, frmCodeMaintenance::kPositionId); });
-    vb::Quietly([&] { dialog->Show(forms::vbModeless); });
-    vb::Quietly([&] { dialog->lvwOptions.SetFocus(); });
+    frmCodeMaintenance& dialog = Dialog::Current();
+    dialog.vbInstance = launch.vbe;
+    vb::Quietly([&] { modGeneral::LoadFormPosition(dialog, frmCodeMaintenance::kPositionId); });
+    vb::Quietly([&] { dialog.Show(forms::vbModeless); });
+    vb::Quietly([&] { dialog.lvwOptions.SetFocus(); });
 }
 
 void CloseCodeMaintenance() {
-    if (auto& dialog = Dialog()) {
-        vb::Quietly([&] { dialog->Release(); });
-        dialog.reset();
-    }
+    Dialog::Release();
     modCodeMaintainance::CloseReportWindows();
 }
 
 }  // namespace
 
-frmCodeMaintenance* CodeMaintenanceDialog() { return Dialog().get(); }
+frmCodeMaintenance* CodeMaintenanceDialog() { return Dialog::Get(); }
 
 void RegisterTools() {
     host::tools::Register(std::string(modConnect::tool::CodeMaintenance), &OpenCodeMaintenance,

@@ -23,6 +23,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 
 namespace modVBIDEFunctions {
 namespace {
@@ -33,10 +34,7 @@ std::shared_ptr<frmReport>& Report() {
     static std::shared_ptr<frmReport> report;
     return report;
 }
-std::unique_ptr<frmCancelSearch>& CancelWindow() {
-    static std::unique_ptr<frmCancelSearch> window;
-    return window;
-}
+using CancelWindow = modGeneral::WindowSlot<frmCancelSearch>;
 // The calling lines listed in this search: a line reached by two passes (the type check and the form's
 // own name) is listed once.
 std::set<std::tuple<std::string, std::string, long>>& Listed() {
@@ -58,19 +56,12 @@ void ReportSearchError(std::string_view procedure) {
 
 void RefreshCancelWindow() {
     vb::Quietly([] {
-        if (CancelWindow() && CancelWindow()->IsLoaded()) CancelWindow()->Refresh();
+        if (CancelWindow::Get() && CancelWindow::Get()->IsLoaded()) CancelWindow::Get()->Refresh();
         os::DoEvents();
     });
 }
 
-void UnloadCancelWindow() {
-    vb::Quietly([] {
-        if (CancelWindow()) {
-            CancelWindow()->Unload();
-            CancelWindow().reset();
-        }
-    });
-}
+void UnloadCancelWindow() { CancelWindow::Release(); }
 
 void UnloadReport() {
     vb::Quietly([] {
@@ -87,7 +78,7 @@ void BringCancelWindowForward() {
     const double elapsed = (vb::Now().value - strSearchStart.value) * 86400.0;
     if (elapsed <= strCancelWindowDelay) return;
     vb::Quietly([] {
-        if (CancelWindow()) CancelWindow()->Show(forms::vbModeless);
+        if (CancelWindow::Get()) CancelWindow::Get()->Show(forms::vbModeless);
     });
     RefreshCancelWindow();
     blnCancelWindowShown = true;
@@ -243,9 +234,7 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
         Report()->SetSearchOrigin(activeName, modName, M, procName);
         Listed().clear();
 
-        UnloadCancelWindow();
-        CancelWindow() = std::make_unique<frmCancelSearch>();
-        CancelWindow()->Show(forms::vbModeless);
+        CancelWindow::Fresh().Show(forms::vbModeless);
         RefreshCancelWindow();
         strCancelWindowDelay = 0;
         vb::Quietly([] {

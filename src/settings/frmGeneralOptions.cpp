@@ -9,6 +9,7 @@
 #include "settings/frmGeneralOptionsTables.h"
 #include "settings/modRegistry.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
 using namespace general_options;
@@ -316,30 +317,17 @@ void frmGeneralOptions::Form_KeyDown(int& keyCode, int) {
 namespace modGeneral {
 
 namespace {
-std::unique_ptr<frmGeneralOptions>& Instance() {
-    static std::unique_ptr<frmGeneralOptions> dialog;
-    return dialog;
-}
-
 // The dialog to show: the open one, or a fresh one when the last was closed (a closed dialog starts
 // again from the stored values).
-frmGeneralOptions& Current() {
-    auto& dialog = Instance();
-    if (dialog && !dialog->IsLoaded()) {
-        dialog->Release();
-        dialog.reset();
-    }
-    if (!dialog) dialog = std::make_unique<frmGeneralOptions>();
-    return *dialog;
-}
+using Slot = WindowSlot<frmGeneralOptions>;
 }  // namespace
 
-frmGeneralOptions* GeneralOptionsDialog() { return Instance().get(); }
+frmGeneralOptions* GeneralOptionsDialog() { return Slot::Get(); }
 
 void OpenGeneralOptions(const std::shared_ptr<vbide::VBE>&) {
     frmGeneralOptions* dialog = nullptr;
     vb::Quietly([&] {
-        dialog = &Current();
+        dialog = &Slot::Current();
         dialog->Load();
     });
     if (!dialog) return;
@@ -348,25 +336,21 @@ void OpenGeneralOptions(const std::shared_ptr<vbide::VBE>&) {
 }
 
 void ShowGeneralOptions() {
-    if (frmGeneralOptions* open = Instance().get(); open && open->IsLoaded() && open->Visible()) {
+    if (Slot::Showing()) {
         // Already open without modality: bring it forward with its edits instead of closing it.
+        frmGeneralOptions* open = Slot::Get();
         vb::Quietly([&] { LoadFormPosition(*open, frmGeneralOptions::kPositionId); });
         if (!open->IsModal()) vb::Quietly([&] { open->Show(forms::vbModeless); });
         return;
     }
     frmGeneralOptions* dialog = nullptr;
-    vb::Quietly([&] { dialog = &Current(); });
+    vb::Quietly([&] { dialog = &Slot::Current(); });
     if (!dialog) return;
     vb::Quietly([&] { LoadFormPosition(*dialog, frmGeneralOptions::kPositionId); });
     vb::Quietly([&] { dialog->Show(forms::vbModal); });
     vb::Quietly([&] { dialog->Unload(); });
 }
 
-void UnloadGeneralOptions() {
-    auto& dialog = Instance();
-    if (!dialog) return;
-    vb::Quietly([&] { dialog->Release(); });
-    dialog.reset();
-}
+void UnloadGeneralOptions() { Slot::Release(); }
 
 }  // namespace modGeneral

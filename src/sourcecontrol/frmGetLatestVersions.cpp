@@ -9,6 +9,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/vss/VSSDatabase.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 #include "sourcecontrol/clsProject.h"
 #include "sourcecontrol/modSourceSafe.h"
@@ -31,10 +32,8 @@ modSourceSafeReport::ReportWindows& Reports() {
     return windows;
 }
 
-std::unique_ptr<frmGetLatestVersions>& Launcher() {
-    static std::unique_ptr<frmGetLatestVersions> window;
-    return window;
-}
+// The launcher's window: the same one at every launch (a closed one loads again).
+using Launcher = modGeneral::WindowSlot<frmGetLatestVersions>;
 
 }  // namespace
 
@@ -124,23 +123,19 @@ void frmGetLatestVersions::Do_Get(vss::VSSDatabase& database, colFiles& files, S
 
 // ---- the launcher's window ----------------------------------------------------------------------------
 
-frmGetLatestVersions* GetLatestVersionsWindow() { return Launcher().get(); }
+frmGetLatestVersions* GetLatestVersionsWindow() { return Launcher::Get(); }
 
 const std::vector<std::unique_ptr<SourceSafeReportWindow>>& GetLatestVersionsReports() { return Reports().All(); }
 
 void ShowGetLatestVersions(const std::shared_ptr<vbide::VBE>& vbe) {
-    auto& window = Launcher();
-    if (!window) window = std::make_unique<frmGetLatestVersions>();
-    window->vbInstance = vbe;
-    vb::Quietly([&] { modGeneral::LoadFormPosition(*window, kKind.positionId); });
-    window->Show(forms::vbModeless);
-    window->Do_Get_Latest_Versions();
+    frmGetLatestVersions& window = Launcher::Default();
+    window.vbInstance = vbe;
+    vb::Quietly([&] { modGeneral::LoadFormPosition(window, kKind.positionId); });
+    window.Show(forms::vbModeless);
+    window.Do_Get_Latest_Versions();
 }
 
 void CloseGetLatestVersions() {
     Reports().CloseAll();
-    auto& window = Launcher();
-    if (!window) return;
-    vb::Quietly([&] { window->Release(); });
-    window.reset();
+    Launcher::Release();
 }

@@ -10,6 +10,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vss/VSSDatabase.h"
 #include "shared/modEncryption.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 #include "sourcecontrol/modSourceSafe.h"
 
@@ -278,30 +279,16 @@ void frmMSSourceSafeOptions::Form_Resize() {
 // ---- the single dialog ---------------------------------------------------------------------------------
 
 namespace {
-
-std::unique_ptr<frmMSSourceSafeOptions>& Instance() {
-    static std::unique_ptr<frmMSSourceSafeOptions> dialog;
-    return dialog;
-}
-
+using Slot = modGeneral::WindowSlot<frmMSSourceSafeOptions>;
 }  // namespace
 
-frmMSSourceSafeOptions* SourceSafeOptionsDialog() { return Instance().get(); }
+frmMSSourceSafeOptions* SourceSafeOptionsDialog() { return Slot::Get(); }
 
 void ShowSourceSafeOptions() {
-    auto& dialog = Instance();
     // A dialog that was closed loads afresh (its lists are filled when it loads).
-    if (!dialog || !dialog->IsLoaded()) {
-        if (dialog) vb::Quietly([&] { dialog->Release(); });
-        dialog = std::make_unique<frmMSSourceSafeOptions>();
-    }
-    vb::Quietly([&] { modGeneral::LoadFormPosition(*dialog, frmMSSourceSafeOptions::kPositionId); });
-    dialog->Show(forms::vbModeless);
+    frmMSSourceSafeOptions& dialog = Slot::Current();
+    vb::Quietly([&] { modGeneral::LoadFormPosition(dialog, frmMSSourceSafeOptions::kPositionId); });
+    dialog.Show(forms::vbModeless);
 }
 
-void CloseSourceSafeOptions() {
-    auto& dialog = Instance();
-    if (!dialog) return;
-    vb::Quietly([&] { dialog->Release(); });
-    dialog.reset();
-}
+void CloseSourceSafeOptions() { Slot::Release(); }

@@ -7,6 +7,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/vss/VSSDatabase.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 #include "sourcecontrol/clsProject.h"
 #include "sourcecontrol/modSourceSafe.h"
@@ -21,10 +22,8 @@ modSourceSafeReport::ReportWindows& Reports() {
     return windows;
 }
 
-std::unique_ptr<frmMultiCheckIn>& Launcher() {
-    static std::unique_ptr<frmMultiCheckIn> window;
-    return window;
-}
+// The launcher's window: the same one at every launch (a closed one loads again).
+using Launcher = modGeneral::WindowSlot<frmMultiCheckIn>;
 
 }  // namespace
 
@@ -112,23 +111,19 @@ void frmMultiCheckIn::PerformMultiCheckin(vss::VSSDatabase& database, SourceSafe
 
 // ---- the launcher's window ----------------------------------------------------------------------------
 
-frmMultiCheckIn* MultiCheckInWindow() { return Launcher().get(); }
+frmMultiCheckIn* MultiCheckInWindow() { return Launcher::Get(); }
 
 const std::vector<std::unique_ptr<SourceSafeReportWindow>>& MultiCheckInReports() { return Reports().All(); }
 
 void ShowMultiCheckIn(const std::shared_ptr<vbide::VBE>& vbe) {
-    auto& window = Launcher();
-    if (!window) window = std::make_unique<frmMultiCheckIn>();
-    window->vbInstance = vbe;
-    vb::Quietly([&] { modGeneral::LoadFormPosition(*window, kKind.positionId); });
-    window->Show(forms::vbModeless);
-    window->HandleMultiCheckIns();
+    frmMultiCheckIn& window = Launcher::Default();
+    window.vbInstance = vbe;
+    vb::Quietly([&] { modGeneral::LoadFormPosition(window, kKind.positionId); });
+    window.Show(forms::vbModeless);
+    window.HandleMultiCheckIns();
 }
 
 void CloseMultiCheckIn() {
     Reports().CloseAll();
-    auto& window = Launcher();
-    if (!window) return;
-    vb::Quietly([&] { window->Release(); });
-    window.reset();
+    Launcher::Release();
 }

@@ -13,6 +13,7 @@
 #include "settings/SettingsTree.h"
 #include "shared/frmProgress.h"
 #include "shared/frmSelectFolder.h"
+#include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 #include "sourcecontrol/BackupSettings.h"
 #include "sourcecontrol/modProjectBackup.h"
@@ -304,27 +305,22 @@ void frmProjectBackupSetup::zipBackup_Progress(short percent, const std::string&
 
 namespace {
 
-std::unique_ptr<frmProjectBackupSetup>& Instance() {
-    static std::unique_ptr<frmProjectBackupSetup> dialog;
-    return dialog;
-}
+using Slot = modGeneral::WindowSlot<frmProjectBackupSetup>;
 
 // The loaded dialog, loading a fresh one when there is none.
 frmProjectBackupSetup& Loaded() {
-    auto& dialog = Instance();
-    if (!dialog || !dialog->IsLoaded()) {
-        if (dialog) vb::Quietly([&] { dialog->Release(); });
-        dialog = std::make_unique<frmProjectBackupSetup>();
-        dialog->Load();
-    }
-    return *dialog;
+    frmProjectBackupSetup* held = Slot::Get();
+    if (held && held->IsLoaded()) return *held;
+    frmProjectBackupSetup& dialog = Slot::Fresh();
+    dialog.Load();
+    return dialog;
 }
 
 }  // namespace
 
 frmProjectBackupSetup* ProjectBackupSetupDialog() {
-    auto& dialog = Instance();
-    return dialog && dialog->IsLoaded() ? dialog.get() : nullptr;
+    frmProjectBackupSetup* dialog = Slot::Get();
+    return dialog && dialog->IsLoaded() ? dialog : nullptr;
 }
 
 vbzip::ZipControl& ProjectBackupSetupComponent() {
@@ -347,9 +343,4 @@ void ShowProjectBackupSetup(const std::shared_ptr<vbide::VBE>& vbe) {
     if (dialog.IsLoaded()) dialog.Show(forms::vbModeless);
 }
 
-void CloseProjectBackupSetup() {
-    auto& dialog = Instance();
-    if (!dialog) return;
-    vb::Quietly([&] { dialog->Release(); });
-    dialog.reset();
-}
+void CloseProjectBackupSetup() { Slot::Release(); }

@@ -1,30 +1,23 @@
 #include "standards/modSearch.h"
 
-#include <memory>
-
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
 #include "shared/Globals.h"
+#include "shared/WindowSlot.h"
 #include "standards/frmSearch.h"
 
 namespace modSearch {
 namespace {
 
-std::unique_ptr<frmSearch>& Holder() {
-    static std::unique_ptr<frmSearch> window;
-    return window;
-}
+using Holder = modGeneral::WindowSlot<frmSearch>;
 
 // The launcher's steps after its check for a code window: the window is reset (grid emptied, cover in
 // front), takes the code pane's selected text and its caption from the scope, and is shown.
 void Launch(host::tools::Launch& launch) {
-    auto& window = Holder();
     // A window that was closed starts afresh: its history, results and boxes are gone.
-    if (window && !window->IsLoaded()) window.reset();
-    if (!window) window = std::make_unique<frmSearch>();
-    frmSearch& f = *window;
+    frmSearch& f = Holder::Current();
     f.vbInstance = launch.vbe;
     f.Loading = true;
     f.txtFind.SetText("");
@@ -39,12 +32,7 @@ void Launch(host::tools::Launch& launch) {
     vb::Quietly([&] { f.txtFind.SetFocus(); });
 }
 
-void Close() {
-    auto& window = Holder();
-    if (!window) return;
-    vb::Quietly([&] { window->Release(); });
-    window.reset();
-}
+void Close() { Holder::Release(); }
 
 }  // namespace
 
@@ -57,8 +45,8 @@ void SaveOption(std::string_view name, const std::string& value) {
 }
 
 frmSearch* Window() {
-    auto& window = Holder();
-    return window && window->IsLoaded() ? window.get() : nullptr;
+    frmSearch* window = Holder::Get();
+    return window && window->IsLoaded() ? window : nullptr;
 }
 
 void RegisterSearch() { host::tools::Register(std::string(modConnect::tool::Search), &Launch, &Close); }
