@@ -202,9 +202,7 @@ void frmProcedureBuilder::Form_Unload(int&) {
 void frmProcedureBuilder::Form_Resize() {
     const auto rounded = [](double v) { return static_cast<long>(vb::RoundHalfEven(v)); };
     vb::ResumeNext step;
-    step([&] {
-        if (Width() < 6300) SetWidth(6300);
-    });
+    step([&] { KeepMinimumSize(6300); });
     step([&] {
         if (Height() != 5175) SetHeight(5175);
     });

@@ -380,9 +380,7 @@ void frmProcedureBuilderOptions::Form_Resize() {
     const auto rounded = [](double v) { return static_cast<long>(vb::RoundHalfEven(v)); };
     vb::ResumeNext step;
     step([&] { SetAutoRedraw(false); });
-    step([&] {
-        if (Width() < 8460) SetWidth(8460);
-    });
+    step([&] { KeepMinimumSize(8460); });
     step([&] {
         if (Height() != 5580) SetHeight(5580);
     });

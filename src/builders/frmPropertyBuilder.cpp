@@ -147,9 +147,7 @@ void frmPropertyBuilder::Form_KeyDown(int& keyCode, int) {
 void frmPropertyBuilder::Form_Resize() {
     vb::ResumeNext step;
     step([&] { SetAutoRedraw(false); });
-    step([&] {
-        if (Width() < 4575) SetWidth(4575);
-    });
+    step([&] { KeepMinimumSize(4575); });
     step([&] {
         if (Height() != 4170) SetHeight(4170);
     });

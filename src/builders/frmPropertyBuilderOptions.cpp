@@ -235,9 +235,7 @@ void frmPropertyBuilderOptions::Form_KeyDown(int& keyCode, int) {
 void frmPropertyBuilderOptions::Form_Resize() {
     vb::ResumeNext step;
     step([&] { SetAutoRedraw(false); });
-    step([&] {
-        if (Width() < 8535) SetWidth(8535);
-    });
+    step([&] { KeepMinimumSize(8535); });
     step([&] {
         if (Height() != 3630) SetHeight(3630);
     });

@@ -364,10 +364,7 @@ void frmDBClassGenerator::Form_KeyDown(int& keyCode, int) {
 void frmDBClassGenerator::Form_Resize() {
     vb::Quietly([&] {
         if (WindowState() == forms::vbMinimized) return;
-        if (WindowState() == forms::vbNormal) {
-            if (Width() < kMinWidth) SetWidth(kMinWidth);
-            if (Height() < kMinHeight) SetHeight(kMinHeight);
-        }
+        if (WindowState() == forms::vbNormal) KeepMinimumSize(kMinWidth, kMinHeight);
         modGeneral::LockRedraw(fraClassGenerator, true);
         const long w = Width() - 240, h = Height() - 1395;
         fraClassGenerator.Move(60, 0, w, h);

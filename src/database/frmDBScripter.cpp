@@ -314,10 +314,7 @@ void frmDBScripter::Form_KeyDown(int& keyCode, int) {
 void frmDBScripter::Form_Resize() {
     vb::Quietly([&] {
         if (WindowState() == forms::vbMinimized) return;
-        if (WindowState() == forms::vbNormal) {
-            if (Width() < kMinWidth) SetWidth(kMinWidth);
-            if (Height() < kMinHeight) SetHeight(kMinHeight);
-        }
+        if (WindowState() == forms::vbNormal) KeepMinimumSize(kMinWidth, kMinHeight);
         modGeneral::LockRedraw(fraDBScriptier, true);
         const long w = Width() - 240, h = Height() - 1395;
         fraDBScriptier.Move(60, 0, w, h);

@@ -124,7 +124,7 @@ void frmDBScripterOptions::Form_Resize() {
     vb::Quietly([&] {
         if (WindowState() != forms::vbNormal) return;
         if (Height() != kHeight) SetHeight(kHeight);
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
+        KeepMinimumSize(kMinWidth);
         const long w = Width() - 240;
         fraDefaults.Move(60, 30, w, 2625);
         const long half = (w - 360) / 2;

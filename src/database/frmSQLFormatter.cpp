@@ -236,10 +236,7 @@ void frmSQLFormatter::Form_KeyDown(int& keyCode, int) {
 void frmSQLFormatter::Form_Resize() {
     vb::Quietly([&] {
         if (WindowState() == forms::vbMinimized) return;
-        if (WindowState() == forms::vbNormal) {
-            if (Width() < kMinWidth) SetWidth(kMinWidth);
-            if (Height() < kMinHeight) SetHeight(kMinHeight);
-        }
+        if (WindowState() == forms::vbNormal) KeepMinimumSize(kMinWidth, kMinHeight);
         const long width = Width() - 210;
         const long height = (Height() - 2150) / 2;
         txtOldString.Move(kBoxLeft, kInputTop, width, height);

@@ -176,7 +176,7 @@ void frmSQLFormatterOptions::Form_Resize() {
     vb::Quietly([&] {
         if (WindowState() != forms::vbNormal) return;
         if (Height() != kHeight) SetHeight(kHeight);
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
+        KeepMinimumSize(kMinWidth);
     });
 }
 

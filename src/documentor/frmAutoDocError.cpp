@@ -123,12 +123,7 @@ void frmAutoDocError::Form_Load() {
 
 void frmAutoDocError::Form_Resize() {
     vb::ResumeNext step;
-    step([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-    });
-    step([&] {
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
-    });
+    step([&] { KeepMinimumSize(kMinWidth, kMinHeight); });
     step([&] { txtCode.SetTop(txtParameters.Top() + txtParameters.Height() + 60); });
     step([&] { txtCode.SetHeight(Height() - 3800); });
     step([&] { cmdClose.SetTop(txtCode.Top() + txtCode.Height() + 60); });

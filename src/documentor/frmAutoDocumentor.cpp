@@ -299,12 +299,7 @@ void frmAutoDocumentor::treComponents_NodeClick(forms::Node& node) {
 void frmAutoDocumentor::Form_Resize() {
     vb::ResumeNext step;
     step([&] { SetAutoRedraw(false); });
-    step([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-    });
-    step([&] {
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
-    });
+    step([&] { KeepMinimumSize(kMinWidth, kMinHeight); });
     step([&] { fraProject.SetWidth(Width() - 190); });
     step([&] { treComponents.SetWidth(fraProject.Width() - 200); });
     step([&] { fraProject.SetHeight(Height() - 1100); });

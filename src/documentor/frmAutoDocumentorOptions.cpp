@@ -286,12 +286,7 @@ void frmAutoDocumentorOptions::tabOptions_Click(int) {
 void frmAutoDocumentorOptions::Form_Resize() {
     vb::ResumeNext step;
     step([&] { SetAutoRedraw(false); });
-    step([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-    });
-    step([&] {
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
-    });
+    step([&] { KeepMinimumSize(kMinWidth, kMinHeight); });
     step([&] { tabOptions.SetWidth(Width() - 175); });
     step([&] { tabOptions.SetHeight(Height() - 850); });
     step([&] { fraSetup.SetWidth(tabOptions.Width() - 175); });

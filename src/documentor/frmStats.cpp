@@ -207,14 +207,8 @@ void frmStats::lvwStats_BeforeLabelEdit(int& cancel) { cancel = 1; }
 
 void frmStats::Form_Resize() {
     vb::ResumeNext step;
-    step([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-    });
     const bool moduleMode = mstrCaption == kModuleStats;
-    step([&] {
-        const long minHeight = moduleMode ? kMinHeightModule : kMinHeight;
-        if (Height() < minHeight) SetHeight(minHeight);
-    });
+    step([&] { KeepMinimumSize(kMinWidth, moduleMode ? kMinHeightModule : kMinHeight); });
     step([&] { fraStats.SetWidth(Width() - 210); });
     step([&] { fraStats.SetHeight(Height() - 835); });
     step([&] { lvwStats.SetWidth(fraStats.Width() - 270); });

@@ -224,8 +224,7 @@ void frmClipboardRing::Form_Resize() {
     if (WindowState() == forms::vbMinimized) return;
     vb::Quietly([&] {
         if (WindowState() != forms::vbNormal) return;
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
+        KeepMinimumSize(kMinWidth, kMinHeight);
     });
     vb::Quietly([&] {
         os::SendMessage(hWnd(), os::WM_SETREDRAW, 0);

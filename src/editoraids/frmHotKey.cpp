@@ -375,10 +375,7 @@ void frmHotKey::Form_Resize() {
             return;
         }
         os::SendMessage(hWnd(), os::WM_SETREDRAW, 0);
-        if (WindowState() == forms::vbNormal) {
-            if (Width() < kMinWidth) SetWidth(kMinWidth);
-            if (Height() < kMinHeight) SetHeight(kMinHeight);
-        }
+        if (WindowState() == forms::vbNormal) KeepMinimumSize(kMinWidth, kMinHeight);
         const long closeHeight = 375;
         cmdClose.Move(ScaleWidth() - 1215 - 60, ScaleHeight() - closeHeight - 60, 1215, closeHeight);
         fraHotKeys.Move(60, 0, ScaleWidth() - 120, cmdClose.Top() - 75);

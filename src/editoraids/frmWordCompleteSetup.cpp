@@ -404,8 +404,7 @@ void frmWordCompleteSetup::Form_Resize() {
     if (WindowState() == forms::vbMinimized) return;
     vb::Quietly([&] {
         if (WindowState() != forms::vbNormal) return;
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
+        KeepMinimumSize(kMinWidth, kMinHeight);
     });
     vb::Quietly([&] {
         const long w = Width(), h = Height();

@@ -134,10 +134,7 @@ void frmAutoAccessKeys::Form_Load() {
 
 void frmAutoAccessKeys::Form_Resize() {
     if (WindowState() == forms::vbMinimized) return;
-    vb::Quietly([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
-    });
+    vb::Quietly([&] { KeepMinimumSize(kMinWidth, kMinHeight); });
     vb::Quietly([&] {
         fraControls.SetWidth(Width() - 705);
         fraControls.SetHeight(Height() - 1125);

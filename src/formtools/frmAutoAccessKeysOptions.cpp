@@ -240,12 +240,7 @@ void frmAutoAccessKeysOptions::Form_Resize() { Layout(); }
 void frmAutoAccessKeysOptions::Layout() {
     if (WindowState() == forms::vbMinimized) return;
     vb::ResumeNext step;
-    step([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-    });
-    step([&] {
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
-    });
+    step([&] { KeepMinimumSize(kMinWidth, kMinHeight); });
     vb::Quietly([&] { modGeneral::LockRedraw(static_cast<long>(hWnd()), true); });
     step([&] {
         const long frameWidth = Width() - 195;

@@ -440,8 +440,7 @@ void frmControlDefaulter::cmdClear_Click() {
 void frmControlDefaulter::Form_Resize() {
     vb::Quietly([&] {
         if (WindowState() == forms::vbMinimized) return;
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
+        KeepMinimumSize(kMinWidth, kMinHeight);
         constexpr long gap = 120, button = 1095, buttonHeight = 375, box = 315, label = 255;
         const long width = ScaleWidth(), height = ScaleHeight();
         const long buttonTop = height - buttonHeight - gap;

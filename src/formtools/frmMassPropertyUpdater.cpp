@@ -258,9 +258,7 @@ void frmMassPropertyUpdater::Form_Resize() {
     step([&] {
         if (Height() != kFixedHeight) SetHeight(kFixedHeight);
     });
-    step([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-    });
+    step([&] { KeepMinimumSize(kMinWidth); });
     vb::Quietly([&] { modGeneral::LockRedraw(static_cast<long>(hWnd()), true); });
     step([&] {
         const long frameWidth = Width() - 195;

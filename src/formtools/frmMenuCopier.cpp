@@ -252,12 +252,7 @@ void frmMenuCopier::cmdUpdate_Click() {
 void frmMenuCopier::Form_Resize() {
     if (WindowState() == forms::vbMinimized) return;
     vb::ResumeNext step;
-    step([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-    });
-    step([&] {
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
-    });
+    step([&] { KeepMinimumSize(kMinWidth, kMinHeight); });
     step([&] {
         const long frameWidth = Width() - 195;
         const long frameHeight = Height() - 1260;

@@ -126,7 +126,7 @@ void frmStringsWriter::Form_Resize() {
     vb::Quietly([&] {
         if (WindowState() != forms::vbNormal) return;
         if (Height() != kHeight) SetHeight(kHeight);
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
+        KeepMinimumSize(kMinWidth);
         const long width = Width();
         fraSetup.SetWidth(width - 225);
         txtLocation.SetWidth(fraSetup.Width() - 600);

@@ -132,8 +132,7 @@ void frmTabController::Form_Load() {
 void frmTabController::Form_Resize() {
     vb::Quietly([&] {
         if (WindowState() == forms::vbMinimized) return;
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
+        KeepMinimumSize(kMinWidth, kMinHeight);
         treControls.SetWidth(Width() - 705);
         treControls.SetHeight(Height() - 1185);
         for (forms::CommandButton* button :

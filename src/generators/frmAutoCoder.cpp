@@ -185,9 +185,7 @@ void frmAutoCoder::mnuFileAutoCoder_Click() {
 void frmAutoCoder::Form_Resize() {
     vb::Quietly([&] { SetAutoRedraw(false); });
     if (WindowState() == forms::vbNormal) {
-        vb::Quietly([&] {
-            if (Width() < kMinWidth) SetWidth(kMinWidth);
-        });
+        vb::Quietly([&] { KeepMinimumSize(kMinWidth); });
         vb::Quietly([&] {
             if (Height() != kHeight) SetHeight(kHeight);
         });

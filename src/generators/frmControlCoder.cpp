@@ -505,12 +505,7 @@ void frmControlCoder::mnuControlCoderOptions_Click() {
 
 void frmControlCoder::Form_Resize() {
     if (WindowState() != forms::vbNormal) return;
-    vb::Quietly([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-    });
-    vb::Quietly([&] {
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
-    });
+    vb::Quietly([&] { KeepMinimumSize(kMinWidth, kMinHeight); });
     vb::Quietly([&] {
         const long w = std::max(ScaleWidth(), kClientWidth), h = std::max(ScaleHeight(), kClientHeight);
         cmdClose.Move(w - kGap - kButtonWidth, h - kGap - kButtonHeight, kButtonWidth, kButtonHeight);

@@ -117,9 +117,7 @@ void frmControlCoderOptions::Form_Resize() {
     vb::Quietly([&] {
         if (Height() != kHeight) SetHeight(kHeight);
     });
-    vb::Quietly([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-    });
+    vb::Quietly([&] { KeepMinimumSize(kMinWidth); });
     vb::Quietly([&] {
         const long w = Width();
         fraControlCoderOptions.SetWidth(w - 255);

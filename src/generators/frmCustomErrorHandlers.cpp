@@ -303,12 +303,7 @@ void frmCustomErrorHandlers::mnuCustomErrorHandlersOptions_Click() {
 
 void frmCustomErrorHandlers::Form_Resize() {
     if (WindowState() != forms::vbNormal) return;
-    vb::Quietly([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-    });
-    vb::Quietly([&] {
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
-    });
+    vb::Quietly([&] { KeepMinimumSize(kMinWidth, kMinHeight); });
     vb::Quietly([&] {
         const long w = ScaleWidth(), h = ScaleHeight();
         // the list and the Name box share what Delete and Add leave of the width

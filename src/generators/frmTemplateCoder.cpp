@@ -287,12 +287,7 @@ void frmTemplateCoder::cmdClose_Click() {
 
 void frmTemplateCoder::Form_Resize() {
     if (WindowState() != forms::vbNormal) return;
-    vb::Quietly([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-    });
-    vb::Quietly([&] {
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
-    });
+    vb::Quietly([&] { KeepMinimumSize(kMinWidth, kMinHeight); });
     vb::Quietly([&] {
         const long w = std::max(Width(), kMinWidth), h = std::max(Height(), kMinHeight);
         cboTemplateControl.SetWidth(w - 180);

@@ -409,12 +409,8 @@ void frmReport::Form_Resize() {
     const Layout* layout = LayoutOf(reportType_);
     if (!layout) return;
     vb::ResumeNext step;
-    step([&] {
-        if (Height() < 5000) SetHeight(5000);
-    });
-    step([&] {
-        if (Width() < layout->minimumWidth) SetWidth(layout->minimumWidth);
-    });
+    step([&] { KeepMinimumSize(0, 5000); });
+    step([&] { KeepMinimumSize(layout->minimumWidth); });
     step([&] { grdResults.Move(grdResults.Left(), grdResults.Top(), Width() - 120, Height() - 1400); });
     for (std::size_t c = 0; c < layout->columns.size(); ++c)
         step([&] {

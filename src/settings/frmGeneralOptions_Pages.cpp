@@ -464,8 +464,7 @@ void frmGeneralOptions::tabOptions_Click() {
 
 void frmGeneralOptions::Form_Resize() {
     vb::Quietly([&] { modGeneral::LockRedraw(hWnd(), true); });
-    vb::Quietly([&] { if (Width() < kMinWidth) SetWidth(kMinWidth); });
-    vb::Quietly([&] { if (Height() < kMinHeight) SetHeight(kMinHeight); });
+    vb::Quietly([&] { KeepMinimumSize(kMinWidth, kMinHeight); });
     vb::Quietly([&] { tabOptions.SetWidth(Width() - 195); });
     vb::Quietly([&] { tabOptions.SetHeight(Height() - 840); });
     long W = 0, H = 0;

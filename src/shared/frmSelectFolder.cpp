@@ -51,12 +51,7 @@ void frmSelectFolder::cmdCancel_Click() {
 void frmSelectFolder::Form_Resize() {
     vb::ResumeNext step;
     step([&] { SetAutoRedraw(false); });
-    step([&] {
-        if (Width() < 5000) SetWidth(5000);
-    });
-    step([&] {
-        if (Height() < 5000) SetHeight(5000);
-    });
+    step([&] { KeepMinimumSize(5000, 5000); });
     step([&] { Dir1.SetWidth(Width() - 200); });
     step([&] { Drive1.SetWidth(Dir1.Width()); });
     step([&] { Dir1.SetHeight(Height() - 1300); });

@@ -77,12 +77,7 @@ void frmVBError::Form_Load() {
 void frmVBError::Form_Resize() {
     vb::ResumeNext step;
     step([&] { SetAutoRedraw(false); });
-    step([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-    });
-    step([&] {
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
-    });
+    step([&] { KeepMinimumSize(kMinWidth, kMinHeight); });
     long fixedSpace = 0;
     step([&] { fixedSpace = txtErrorNo.Top() + txtErrorNo.Height() + 60 + 970; });
     step([&] { txtSource.SetHeight(Twips((Height() - fixedSpace) * 0.409)); });

@@ -262,7 +262,7 @@ void frmMSSourceSafeOptions::Form_KeyDown(int& keyCode, int) {
 
 void frmMSSourceSafeOptions::Form_Resize() {
     if (WindowState() != forms::vbNormal) return;
-    vb::Quietly([&] { if (Width() < kMinWidth) SetWidth(kMinWidth); });
+    vb::Quietly([&] { KeepMinimumSize(kMinWidth); });
     vb::Quietly([&] { if (Height() != kHeight) SetHeight(kHeight); });
     vb::Quietly([&] { tabSourceSafe.SetWidth(Width() - 195); });
     vb::Quietly([&] { fraSourceSafe.SetWidth(tabSourceSafe.Width() - 165); });

@@ -91,8 +91,7 @@ void SourceSafeReportWindow::Form_QueryUnload(int& cancel, int) {
 void SourceSafeReportWindow::Form_Resize() {
     if (WindowState() != forms::vbNormal) return;
     vb::Quietly([&] { modGeneral::LockRedraw(hWnd(), true); });
-    vb::Quietly([&] { if (Width() < kind_.minWidth) SetWidth(kind_.minWidth); });
-    vb::Quietly([&] { if (Height() < kind_.minHeight) SetHeight(kind_.minHeight); });
+    vb::Quietly([&] { KeepMinimumSize(kind_.minWidth, kind_.minHeight); });
     vb::Quietly([&] { txtReport.Move(txtReport.Left(), txtReport.Top(), Width() - 75, Height() - 800); });
     vb::Quietly([&] { cmdClose.Move(Width() - 1525, Height() - 750); });
     vb::Quietly([&] { modGeneral::LockRedraw(hWnd(), false); });

@@ -287,12 +287,7 @@ void frmSearch::Form_Resize() {
         if (WindowState() == forms::vbMinimized) vb::Raise(5);  // nothing to lay out
     });
     if (step.Failed()) return;
-    step([&] {
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-    });
-    step([&] {
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
-    });
+    step([&] { KeepMinimumSize(kMinWidth, kMinHeight); });
     step([&] { grdResult.SetWidth(Width() - 105); });
     step([&] { grdResult.SetHeight(Height() - 2415); });
     step([&] { txtCover.SetWidth(grdResult.Width() - 90); });

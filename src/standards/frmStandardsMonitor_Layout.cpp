@@ -211,8 +211,7 @@ void frmStandardsMonitor::SetTabOrder() {
 void frmStandardsMonitor::Form_Resize() {
     vb::Quietly([&] {
         if (WindowState() != forms::vbNormal) return;
-        if (Width() < kMinWidth) SetWidth(kMinWidth);
-        if (Height() < kMinHeight) SetHeight(kMinHeight);
+        KeepMinimumSize(kMinWidth, kMinHeight);
         tabStandards.Move(90, 90, Width() - 195, Height() - 1140);
         cmdClose.Move(Width() - 1365, Height() - 1070, kButtonWidth, kButtonHeight);
         if (tabStandards.CurrentTab() == 0) {

@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include <algorithm>
+#include <exception>
 #include <sstream>
 
 #include "platform/forms/CommonControls.h"
@@ -298,6 +299,21 @@ void Form::SetWidth(long v) { SetGeometry(left_, top_, v, height_); }
 void Form::SetHeight(long v) { SetGeometry(left_, top_, width_, v); }
 void Form::Move(long left, long top, long width, long height) {
     SetGeometry(left, top == -1 ? top_ : top, width == -1 ? width_ : width, height == -1 ? height_ : height);
+}
+
+void Form::KeepMinimumSize(long minWidth, long minHeight) {
+    std::exception_ptr failure;
+    try {
+        if (minWidth > 0 && Width() < minWidth) SetWidth(minWidth);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        if (minHeight > 0 && Height() < minHeight) SetHeight(minHeight);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 long Form::ScaleWidth() const {

@@ -138,6 +138,10 @@ public:
     void SetWidth(long v);
     void SetHeight(long v);
     void Move(long left, long top = -1, long width = -1, long height = -1);
+    // A Form_Resize's lower limit: a window narrower than minWidth is widened to it, then one lower
+    // than minHeight is heightened (0: no limit on that side). Each side is tried even when the other
+    // fails; the last failure is raised.
+    void KeepMinimumSize(long minWidth, long minHeight = 0);
     long ScaleWidth() const;
     long ScaleHeight() const;
     // Sets the outer size from a client size (for the designed values).

@@ -315,6 +315,39 @@ TEST_F(FormTest, GeometryIsTheOuterSizeAndTheScaleSizeIsTheClientArea) {
     EXPECT_EQ(f.events, (std::vector<std::string>{"Resize"}));
 }
 
+TEST_F(FormTest, KeepMinimumSizeGrowsOnlyTheSidesBelowTheirLimit) {
+    struct Case {
+        long minWidth, minHeight, width, height;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {5000, 4000, 5000, 4000, {"Resize", "Resize"}},
+        {5000, 0, 5000, 3405, {"Resize"}},
+        {0, 4000, 4120, 4000, {"Resize"}},
+        {4120, 3405, 4120, 3405, {}},  // at the limit already
+        {3000, 2000, 4120, 3405, {}},  // larger than the limit
+    };
+    for (const Case& c : cases) {
+        frmProbe f;
+        f.Load();
+        f.events.clear();
+        f.KeepMinimumSize(c.minWidth, c.minHeight);
+        EXPECT_EQ(f.Width(), c.width) << c.minWidth << " x " << c.minHeight;
+        EXPECT_EQ(f.Height(), c.height) << c.minWidth << " x " << c.minHeight;
+        EXPECT_EQ(f.events, c.events) << c.minWidth << " x " << c.minHeight;
+    }
+    frmProbe maximised;
+    maximised.SetWindowState(vbMaximized);
+    const long width = maximised.Width();
+    try {
+        maximised.KeepMinimumSize(Screen().Width() * 2, Screen().Height() * 2);
+        FAIL();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Number, 384);
+    }
+    EXPECT_EQ(maximised.Width(), width);
+}
+
 TEST_F(FormTest, AMinimisedFormHasItsOwnGeometryAndCannotBeMoved) {
     frmProbe f;
     f.Move(100, 200, 5000, 4000);
