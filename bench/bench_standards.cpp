@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "platform/forms/User.h"
 #include "platform/registry/Registry.h"
@@ -20,6 +20,7 @@
 #include "shared/Globals.h"
 #include "standards/frmStandardsMonitor.h"
 #include "standards/modStandardsStore.h"
+#include "vb6_corpus.h"
 
 namespace {
 
@@ -27,20 +28,16 @@ namespace fs = std::filesystem;
 
 constexpr int kControlsPerForm = 40;
 
-std::string FormText(int form) {
-    std::string out = "VERSION 5.00\r\nBegin VB.Form frmForm" + std::to_string(form) +
-                      " \r\n   Caption         =   \"Form\"\r\n   ClientHeight    =   6000\r\n"
-                      "   ClientWidth     =   8000\r\n";
+std::string FormText(const std::string& name) {
+    std::string out;
     for (int c = 0; c < kControlsPerForm; ++c) {
         const bool button = c % 2 == 0;
-        out += std::string("   Begin VB.") + (button ? "CommandButton cmdGo" : "TextBox Text") + std::to_string(c) + " \r\n";
-        out += "      Height          =   375\r\n      Left            =   120\r\n";
-        out += "      TabIndex        =   " + std::to_string(c) + "\r\n";
-        out += "      Top             =   " + std::to_string(120 + c * 400) + "\r\n";
-        out += "      Width           =   1095\r\n   End\r\n";
+        vb6_corpus::BeginControl(out, "   ", {.kind = button ? "CommandButton" : "TextBox",
+                                              .name = (button ? "cmdGo" : "Text") + std::to_string(c),
+                                              .tabIndex = c, .top = 120 + c * 400});
+        vb6_corpus::EndControl(out, "   ");
     }
-    out += "End\r\nAttribute VB_Name = \"frmForm" + std::to_string(form) + "\"\r\n";
-    return out;
+    return vb6_corpus::FormFile(name, "Form", out);
 }
 
 struct Corpus {
@@ -58,29 +55,24 @@ Corpus& Open(int forms) {
     registry::UseStore(registry::OpenStore(":memory:"));
     modGeneral::CreateDefaultSettings();
     vb::SetReporter([](const vb::Error&) {});
-    const fs::path dir =
-        fs::temp_directory_path() / ("qp-bench-standards-" + std::to_string(::getpid()) + "-" + std::to_string(forms));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string vbp = "Type=Exe\r\n";
+    std::vector<std::pair<std::string, std::string>> files;
     for (int f = 0; f < forms; ++f) {
-        std::ofstream(dir / ("frmForm" + std::to_string(f) + ".frm"), std::ios::binary) << FormText(f);
-        vbp += "Form=frmForm" + std::to_string(f) + ".frm\r\n";
+        const std::string name = "frmForm" + std::to_string(f);
+        files.emplace_back(name, FormText(name));
     }
-    vbp += "Name=\"Bench\"\r\n";
-    std::ofstream(dir / "Bench.vbp", std::ios::binary) << vbp;
+    const fs::path vbp = vb6_corpus::WriteFormsProject("standards", forms, files);
     modStandards::SaveRules("Bench", {{"TextBox", "Name", "txt"}, {"CommandButton", "Width", "1215"},
                                       {"CommandButton", "Caption", "Go"}});
     Corpus c;
     c.vbe = vbide::VBE::Create();
-    auto project = c.vbe->Open((dir / "Bench.vbp").string());
+    auto project = c.vbe->Open(vbp.string());
     c.vbe->SetSelectedVBComponent(project->VBComponents()->Item(1L));
     globals::VBEInstance = c.vbe;
     c.window = std::make_unique<frmStandardsMonitor>();
     c.window->vbInstance = c.vbe;
     c.window->SetUpForm();
     c.window->cboFormType.SetSelectedItem(&c.window->cboFormType.Items().Item(2L));
-    fs::remove_all(dir);
+    fs::remove_all(vbp.parent_path());
     return opened.emplace(forms, std::move(c)).first->second;
 }
 

@@ -3,9 +3,13 @@
 // written with CR LF as the IDE writes them. Deterministic for a given size.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vb6_corpus {
 
@@ -176,6 +180,61 @@ inline std::string Generate(const std::filesystem::path& dir, const Shape& shape
     std::string path = (dir / "Corpus.vbp").string();
     std::ofstream(path, std::ios::binary) << vbp;
     return path;
+}
+
+// ---- projects of forms only, for the form tools
+
+// A control as the IDE writes it; the caption only when it has one.
+struct Control {
+    std::string kind{}, name{}, caption{};
+    long height = 375, left = 120, tabIndex = 0, top = 120, width = 1095;
+};
+
+// The control's lines but its End, which EndControl writes after the controls it holds.
+inline void BeginControl(std::string& out, const std::string& indent, const Control& c) {
+    Put(out, indent + "Begin VB." + c.kind + " " + c.name + " ");
+    if (!c.caption.empty()) Put(out, indent + "   Caption         =   \"" + c.caption + "\"");
+    Put(out, indent + "   Height          =   " + std::to_string(c.height));
+    Put(out, indent + "   Left            =   " + std::to_string(c.left));
+    Put(out, indent + "   TabIndex        =   " + std::to_string(c.tabIndex));
+    Put(out, indent + "   Top             =   " + std::to_string(c.top));
+    Put(out, indent + "   Width           =   " + std::to_string(c.width));
+}
+
+inline void EndControl(std::string& out, const std::string& indent) { Put(out, indent + "End"); }
+
+// A form of 8000 x 6000 twips around the text of its controls.
+inline std::string FormFile(const std::string& name, const std::string& caption, const std::string& controls) {
+    std::string out;
+    Put(out, "VERSION 5.00");
+    Put(out, "Begin VB.Form " + name + " ");
+    Put(out, "   Caption         =   \"" + caption + "\"");
+    Put(out, "   ClientHeight    =   6000");
+    Put(out, "   ClientWidth     =   8000");
+    out += controls;
+    Put(out, "End");
+    Put(out, "Attribute VB_Name = \"" + name + "\"");
+    return out;
+}
+
+// Writes the forms (each its name and text, saved as <name>.frm) and Bench.vbp listing them in order
+// into a fresh temporary folder named for the benchmark and its size; gives the project file's path.
+// The folder may go once the project is open: the IDE holds the text.
+inline std::filesystem::path WriteFormsProject(const std::string& bench, int size,
+                                               const std::vector<std::pair<std::string, std::string>>& forms) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("qp-bench-" + bench + "-" + std::to_string(::getpid()) + "-" + std::to_string(size));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string vbp;
+    Put(vbp, "Type=Exe");
+    for (const auto& [name, text] : forms) {
+        std::ofstream(dir / (name + ".frm"), std::ios::binary) << text;
+        Put(vbp, "Form=" + name + ".frm");
+    }
+    Put(vbp, "Name=\"Bench\"");
+    std::ofstream(dir / "Bench.vbp", std::ios::binary) << vbp;
+    return dir / "Bench.vbp";
 }
 
 }  // namespace vb6_corpus

@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formtools/frmStringsWriter.h"
 #include "platform/forms/User.h"
@@ -20,6 +21,8 @@
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
 
+#include "../vb6_corpus.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,20 +30,16 @@ namespace fs = std::filesystem;
 constexpr int kControlsPerForm = 40;
 
 std::string CaptionsForm(int form) {
-    std::string out = "VERSION 5.00\r\nBegin VB.Form frmForm" + std::to_string(form) +
-                      " \r\n   Caption         =   \"Form " + std::to_string(form) +
-                      "\"\r\n   ClientHeight    =   6000\r\n   ClientWidth     =   8000\r\n";
+    std::string out;
     for (int c = 0; c < kControlsPerForm; ++c) {
         const bool button = c % 2 == 0;
-        out += std::string("   Begin VB.") + (button ? "CommandButton cmdGo" : "Label lblText") + std::to_string(c) + " \r\n";
-        out += "      Caption         =   \"&Caption " + std::to_string(c) + ":\"\r\n";
-        out += "      Height          =   375\r\n      Left            =   120\r\n";
-        out += "      TabIndex        =   " + std::to_string(c) + "\r\n";
-        out += "      Top             =   " + std::to_string(120 + c * 400) + "\r\n";
-        out += "      Width           =   1095\r\n   End\r\n";
+        vb6_corpus::BeginControl(out, "   ", {.kind = button ? "CommandButton" : "Label",
+                                              .name = (button ? "cmdGo" : "lblText") + std::to_string(c),
+                                              .caption = "&Caption " + std::to_string(c) + ":",
+                                              .tabIndex = c, .top = 120 + c * 400});
+        vb6_corpus::EndControl(out, "   ");
     }
-    out += "End\r\nAttribute VB_Name = \"frmForm" + std::to_string(form) + "\"\r\n";
-    return out;
+    return vb6_corpus::FormFile("frmForm" + std::to_string(form), "Form " + std::to_string(form), out);
 }
 
 struct Corpus {
@@ -59,21 +58,14 @@ Corpus& Open(int forms) {
     modGeneral::CreateDefaultSettings();
     vb::SetReporter([](const vb::Error&) {});
     const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(forms);
-    const fs::path dir = fs::temp_directory_path() / ("qp-bench-strings-" + tag);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string vbp = "Type=Exe\r\n";
-    for (int f = 0; f < forms; ++f) {
-        std::ofstream(dir / ("frmForm" + std::to_string(f) + ".frm"), std::ios::binary) << CaptionsForm(f);
-        vbp += "Form=frmForm" + std::to_string(f) + ".frm\r\n";
-    }
-    vbp += "Name=\"Bench\"\r\n";
-    std::ofstream(dir / "Bench.vbp", std::ios::binary) << vbp;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int f = 0; f < forms; ++f) files.emplace_back("frmForm" + std::to_string(f), CaptionsForm(f));
+    const fs::path vbp = vb6_corpus::WriteFormsProject("strings", forms, files);
     Corpus c;
     c.vbe = vbide::VBE::Create();
-    c.vbe->Open((dir / "Bench.vbp").string());
+    c.vbe->Open(vbp.string());
     globals::VBEInstance = c.vbe;
-    fs::remove_all(dir);
+    fs::remove_all(vbp.parent_path());
     c.out = fs::temp_directory_path() / ("qp-bench-strings-out-" + tag);
     fs::create_directories(c.out);
     return opened.emplace(forms, std::move(c)).first->second;

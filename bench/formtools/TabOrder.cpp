@@ -5,11 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "formtools/frmTabController.h"
 #include "platform/forms/User.h"
@@ -21,40 +19,34 @@
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
 
+#include "../vb6_corpus.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 void Box(std::string& out, const std::string& indent, const std::string& name, long tabIndex, long top) {
-    out += indent + "Begin VB.TextBox " + name + " \r\n";
-    out += indent + "   Height          =   285\r\n" + indent + "   Left            =   120\r\n";
-    out += indent + "   TabIndex        =   " + std::to_string(tabIndex) + "\r\n";
-    out += indent + "   Top             =   " + std::to_string(top) + "\r\n";
-    out += indent + "   Width           =   1095\r\n" + indent + "End\r\n";
+    vb6_corpus::BeginControl(out, indent, {.kind = "TextBox", .name = name, .height = 285, .tabIndex = tabIndex, .top = top});
+    vb6_corpus::EndControl(out, indent);
 }
 
 std::string FormText(int controls) {
-    std::string out = "VERSION 5.00\r\nBegin VB.Form frmBig \r\n   Caption         =   \"Big\"\r\n"
-                      "   ClientHeight    =   6000\r\n   ClientWidth     =   8000\r\n";
+    std::string out;
     long tabIndex = controls;
     int made = 0;
     for (int c = 0; made < controls; ++c) {
         if (c % 10 == 0 && made + 5 <= controls) {
-            const std::string frame = "fraGroup" + std::to_string(c);
-            out += "   Begin VB.Frame " + frame + " \r\n      Caption         =   \"&Group\"\r\n"
-                   "      Height          =   1800\r\n      Left            =   120\r\n";
-            out += "      TabIndex        =   " + std::to_string(--tabIndex) + "\r\n";
-            out += "      Top             =   120\r\n      Width           =   2000\r\n";
+            vb6_corpus::BeginControl(out, "   ", {.kind = "Frame", .name = "fraGroup" + std::to_string(c), .caption = "&Group",
+                                                  .height = 1800, .tabIndex = --tabIndex, .width = 2000});
             for (int b = 0; b < 4; ++b) Box(out, "      ", "txtIn" + std::to_string(c) + "_" + std::to_string(b), --tabIndex, 240 + b * 300);
-            out += "   End\r\n";
+            vb6_corpus::EndControl(out, "   ");
             made += 5;
         } else {
             Box(out, "   ", "txtOn" + std::to_string(c), --tabIndex, 120);
             ++made;
         }
     }
-    out += "End\r\nAttribute VB_Name = \"frmBig\"\r\n";
-    return out;
+    return vb6_corpus::FormFile("frmBig", "Big", out);
 }
 
 struct Corpus {
@@ -72,20 +64,15 @@ Corpus& Open(int controls) {
     registry::UseStore(registry::OpenStore(":memory:"));
     modGeneral::CreateDefaultSettings();
     vb::SetReporter([](const vb::Error&) {});
-    const fs::path dir =
-        fs::temp_directory_path() / ("qp-bench-taborder-" + std::to_string(::getpid()) + "-" + std::to_string(controls));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "frmBig.frm", std::ios::binary) << FormText(controls);
-    std::ofstream(dir / "Bench.vbp", std::ios::binary) << "Type=Exe\r\nForm=frmBig.frm\r\nName=\"Bench\"\r\n";
+    const fs::path vbp = vb6_corpus::WriteFormsProject("taborder", controls, {{"frmBig", FormText(controls)}});
     Corpus c;
     c.vbe = vbide::VBE::Create();
-    auto project = c.vbe->Open((dir / "Bench.vbp").string());
+    auto project = c.vbe->Open(vbp.string());
     c.vbe->SetSelectedVBComponent(project->VBComponents()->Item(1L));
     globals::VBEInstance = c.vbe;
     c.window = std::make_unique<frmTabController>();
     c.window->vbInstance = c.vbe;
-    fs::remove_all(dir);
+    fs::remove_all(vbp.parent_path());
     return opened.emplace(controls, std::move(c)).first->second;
 }
 
