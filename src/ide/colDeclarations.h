@@ -10,29 +10,15 @@
 #include "ide/clsDeclaration.h"
 #include "platform/vb/Collection.h"
 
-class colDeclarations {
+class colDeclarations : public vb::RecordCollection<clsDeclaration> {
 public:
     // Its identity as a public, creatable COM class of the add-in.
     static constexpr std::string_view ClassId = "{5BFA4841-376B-4EC0-8B29-5BB1EF271124}";
     static constexpr std::string_view InterfaceId = "{128CF29B-16DA-427F-A000-83A7EC3CAEBE}";  // _colDeclarations
     static constexpr std::string_view ProgId = "QorvexPlim.colDeclarations";
 
-    using Record = std::shared_ptr<clsDeclaration>;
-
     // Creates a record with the nine texts and appends it, keyed by sKey unless it is empty.
     Record Add(std::string Original_Name, std::string Updated_Name, std::string Original_Prefix,
                std::string Updated_Prefix, std::string Variable_Type, std::string Scope, std::string Project,
                std::string Class, std::string Just_Original_Prefix, std::string_view sKey = {});
-
-    const Record& Item(long index) const { return items_.Item(index); }
-    const Record& Item(std::string_view key) const { return items_.Item(key); }
-    long Count() const { return items_.Count(); }
-    void Remove(long index) { items_.Remove(index); }
-    void Remove(std::string_view key) { items_.Remove(key); }
-
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
-
-private:
-    vb::Collection<Record> items_;
 };

@@ -9,12 +9,10 @@
 #include "platform/vb/Collection.h"
 #include "sourcecontrol/clsProject.h"
 
-class colProjects {
+class colProjects : public vb::RecordCollection<clsProject> {
 public:
     static constexpr std::string_view ClassId = "{98686A4C-B551-4AF5-B37F-40A71DA69C83}";
     static constexpr std::string_view InterfaceId = "{5BAE975B-5A01-405F-BE7C-E058F9BAB1D6}";  // _colProjects
-
-    using Record = std::shared_ptr<clsProject>;
 
     // A new record with the four members, appended under sKey unless it is empty.
     Record Add(std::string Project_Title, std::string Project_FileName, std::shared_ptr<colFiles> Files,
@@ -27,16 +25,4 @@ public:
         items_.Add(record, sKey);
         return record;
     }
-
-    const Record& Item(long index) const { return items_.Item(index); }
-    const Record& Item(std::string_view key) const { return items_.Item(key); }
-    long Count() const { return items_.Count(); }
-    void Remove(long index) { items_.Remove(index); }
-    void Remove(std::string_view key) { items_.Remove(key); }
-
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
-
-private:
-    vb::Collection<Record> items_;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,6 +131,27 @@ private:
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
         indexStale_ = true;
     }
+};
+
+// What a collection class of records shares: its records (shared, so a caller keeps one it took)
+// by 1-based position or key, their count, their removal and range-for. The class writes its own Add,
+// which fills a new record and appends it to items_.
+template <class R>
+class RecordCollection {
+public:
+    using Record = std::shared_ptr<R>;
+
+    const Record& Item(long index) const { return items_.Item(index); }
+    const Record& Item(std::string_view key) const { return items_.Item(key); }
+    long Count() const { return items_.Count(); }
+    void Remove(long index) { items_.Remove(index); }
+    void Remove(std::string_view key) { items_.Remove(key); }
+
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+protected:
+    Collection<Record> items_;
 };
 
 }  // namespace vb
