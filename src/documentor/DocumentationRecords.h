@@ -137,27 +137,16 @@ public:
 
 // The list under a collection: records in the order of adding, each also found by its key when it has one.
 template <class Record>
-class RecordList {
+class RecordList : public vb::RecordCollection<Record> {
 public:
     using Ref = std::shared_ptr<Record>;
-
-    const Ref& Item(long index) const { return items_.Item(index); }
-    const Ref& Item(std::string_view key) const { return items_.Item(key); }
-    long Count() const { return items_.Count(); }
-    void Remove(long index) { items_.Remove(index); }
-    void Remove(std::string_view key) { items_.Remove(key); }
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
 
 protected:
     Ref Append(Record record, std::string_view key) {
         auto ref = std::make_shared<Record>(std::move(record));
-        items_.Add(ref, key);
+        this->items_.Add(ref, key);
         return ref;
     }
-
-private:
-    vb::Collection<Ref> items_;
 };
 
 class colEnums : public RecordList<clsEnum> {
