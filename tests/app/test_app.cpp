@@ -1,41 +1,26 @@
 // End-to-end tests of the host program: each runs the built qorvexplim on a temporary copy of the example
 // project with a store file of its own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "HostRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using hostrun::Read;
+using hostrun::Result;
 
 void Write(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
-}
-
-std::string Quote(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
 }
 
 class HostProgram : public ::testing::Test {
@@ -53,17 +38,7 @@ protected:
 
     // Runs the program with a store file of this test (first, unless `withStore` is false).
     Result Run(const std::vector<std::string>& args, bool withStore = true) {
-        std::string command = Quote(std::string(QP_BINARY_DIR) + "/src/app/qorvexplim");
-        if (withStore) command += " --registry " + Quote(store_);
-        for (const auto& a : args) command += " " + Quote(a);
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        command += " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string());
-        const int raw = std::system(command.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = Read(out);
-        r.err = Read(err);
-        return r;
+        return hostrun::RunIn(dir_, withStore ? fs::path(store_) : fs::path(), args);
     }
 
     // Every file of the project copy, for "changes no file".
@@ -133,10 +108,11 @@ TEST_F(HostProgram, DryRunDiffAppliedWithPatchOrGitGivesTheSavedFiles) {
     for (const char* tool : {"patch", "git"}) {
         const fs::path copy = dir_ / tool;
         fs::copy(dir_ / "Inventory", copy);
-        const std::string apply = std::string(tool) == "patch" ? "patch -s -p1 <" : "git apply";
-        const std::string command = "cd " + Quote(copy.string()) + " && " + apply + " " +
-                                    Quote((dir_ / "changes.diff").string()) + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << tool << " refused the diff:\n" << dry.out;
+        const fs::path diff = dir_ / "changes.diff";
+        const Result applied = std::string(tool) == "patch"
+                                   ? hostrun::Spawn(dir_, {"patch", "-s", "-p1"}, diff, copy)
+                                   : hostrun::Spawn(dir_, {"git", "apply", diff.string()}, "/dev/null", copy);
+        ASSERT_EQ(applied.status, 0) << tool << " refused the diff:\n" << applied.err << dry.out;
     }
     std::vector<std::string> real = {project_};
     real.insert(real.end(), steps.begin(), steps.end());
@@ -445,16 +421,14 @@ TEST_F(HostProgram, ACopiedBuildTreeUsesItsOwnLibraries) {
     for (const auto& e : fs::directory_iterator(build / "src"))
         if (e.path().extension() == ".so") fs::copy(e.path(), moved / "src" / e.path().filename());
     const std::string program = (moved / "src" / "app" / "qorvexplim").string();
-    const std::string command = Quote(program) + " --registry " + Quote(store_) + " register >" +
-                                Quote((dir_ / "out").string()) + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << Read(dir_ / "out");
-    EXPECT_NE(Read(dir_ / "out").find("registered " + (moved / "src" / "host" / "libQorvexPlim.so").string()),
+    const Result registered = hostrun::Spawn(dir_, {program, "--registry", store_, "register"});
+    ASSERT_EQ(registered.status, 0) << registered.err;
+    EXPECT_NE(registered.out.find("registered " + (moved / "src" / "host" / "libQorvexPlim.so").string()),
               std::string::npos)
-        << Read(dir_ / "out");
-    const std::string menus = Quote(program) + " --registry " + Quote(store_) + " menus " + Quote(project_) + " >" +
-                              Quote((dir_ / "out").string()) + " 2>&1";
-    ASSERT_EQ(std::system(menus.c_str()), 0) << Read(dir_ / "out");
-    EXPECT_NE(Read(dir_ / "out").find("Code Window\tPr&oc. Ru-Rivaz/&Standard Errors/&Show\t"), std::string::npos);
+        << registered.out;
+    const Result menus = hostrun::Spawn(dir_, {program, "--registry", store_, "menus", project_});
+    ASSERT_EQ(menus.status, 0) << menus.err;
+    EXPECT_NE(menus.out.find("Code Window\tPr&oc. Ru-Rivaz/&Standard Errors/&Show\t"), std::string::npos) << menus.out;
     // The store names the copy: the program of the build tree says it loads another library than its own.
     const Result original = Run({"menus", project_});
     EXPECT_EQ(original.status, 0) << original.err;

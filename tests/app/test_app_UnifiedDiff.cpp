@@ -4,19 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "HostRun.h"
 #include "app/UnifiedDiff.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using hostrun::Read;
 
 std::string Lines(int from, int to, const std::string& end = "\r\n") {
     std::string text;
@@ -53,8 +50,8 @@ TEST(UnifiedDiff, AppliedWithPatchGivesTheNewBytes) {
         const std::string diff = app::UnifiedDiff(c.before, c.after, "mod.bas");
         ASSERT_EQ(diff.rfind("--- a/mod.bas\n+++ b/mod.bas\n@@ -", 0), 0u) << c.name << "\n" << diff;
         std::ofstream(dir / "change.diff", std::ios::binary) << diff;
-        const std::string command = "cd '" + dir.string() + "' && patch -s -p1 < change.diff >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << c.name << "\n" << diff;
+        const auto patched = hostrun::Spawn(dir, {"patch", "-s", "-p1"}, dir / "change.diff", dir);
+        ASSERT_EQ(patched.status, 0) << c.name << "\n" << patched.err << diff;
         EXPECT_EQ(Read(dir / "mod.bas"), c.after) << c.name << "\n" << diff;
     }
     fs::remove_all(dir);

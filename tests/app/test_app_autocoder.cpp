@@ -2,54 +2,25 @@
 // handlers and headers into modInventory.bas (golden, with today's date filled in), leaves every other file
 // as it was, and a second run changes nothing.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "HostRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using hostrun::Read;
 
 int RunQorvexplim(const fs::path& dir, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {std::string(QP_BINARY_DIR) + "/src/app/qorvexplim", "--registry",
-                                     (dir / "registry.db").string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env = {"USER=tester"};
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("USER=", 0) != 0) env.emplace_back(*e);
-    auto pointers = [](std::vector<std::string>& words) {
-        std::vector<char*> p;
-        for (auto& w : words) p.push_back(w.data());
-        p.push_back(nullptr);
-        return p;
-    };
-    auto argp = pointers(argv), envp = pointers(env);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, (dir / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int raw = 0, status = -1;
-    if (posix_spawn(&pid, argp[0], &files, nullptr, argp.data(), envp.data()) == 0 && waitpid(pid, &raw, 0) == pid &&
-        WIFEXITED(raw))
-        status = WEXITSTATUS(raw);
-    posix_spawn_file_actions_destroy(&files);
-    return status;
+    return hostrun::RunIn(dir, dir / "registry.db", args).status;
 }
 
 std::string Today() {

@@ -57,8 +57,8 @@ TEST_F(AutoDocumentorProgram, GenerateCompilesThePagesIntoAHelpFileBesideTheProj
 
     const fs::path extracted = dir_ / "extracted";
     fs::create_directories(extracted);
-    const std::string command = "chmls extractall '" + chm.string() + "' '" + extracted.string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto listed = hostrun::Spawn(dir_, {"chmls", "extractall", chm.string(), extracted.string()});
+    ASSERT_EQ(listed.status, 0) << listed.err;
     std::vector<std::string> pages;
     for (const auto& e : fs::directory_iterator(extracted)) {
         const std::string name = e.path().filename().string();

@@ -1,26 +1,20 @@
 // End to end: "List My Callers" clicked in the code window of the built qorvexplim, on a copy of the
 // maintenance fixture project Callers. The window is printed as it appears; no file changes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "HostRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using hostrun::Read;
 
 class ListMyCallersProgram : public ::testing::Test {
 protected:
@@ -35,21 +29,14 @@ protected:
 
     // Runs the steps (one a line of a script file) with a store of the test; gives the status and output.
     int Run(const std::vector<std::string>& steps, std::string& out) {
-        std::ofstream script(dir_ / "steps.txt", std::ios::binary);
-        for (const auto& s : steps) script << s << "\n";
-        script.close();
-        const std::string command = std::string(QP_BINARY_DIR) + "/src/app/qorvexplim --registry '" +
-                                    (dir_ / "registry.db").string() + "' --script '" + (dir_ / "steps.txt").string() +
-                                    "' '" + (dir_ / "Callers" / "Callers.vbp").string() + "' </dev/null >'" +
-                                    (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() + "'";
-        const int raw = std::system(command.c_str());
-        out = ReadAll(dir_ / "stdout");
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        const auto r = hostrun::RunScript(dir_, dir_ / "registry.db", dir_ / "Callers" / "Callers.vbp", steps);
+        out = r.out;
+        return r.status;
     }
 
     std::vector<std::pair<std::string, std::string>> Snapshot() const {
         std::vector<std::pair<std::string, std::string>> files;
-        for (const auto& e : fs::directory_iterator(dir_ / "Callers")) files.emplace_back(e.path().filename(), ReadAll(e.path()));
+        for (const auto& e : fs::directory_iterator(dir_ / "Callers")) files.emplace_back(e.path().filename(), Read(e.path()));
         std::sort(files.begin(), files.end());
         return files;
     }
@@ -61,8 +48,8 @@ TEST_F(ListMyCallersProgram, TheWindowListsTheCallersAndChangesNoFile) {
     const auto before = Snapshot();
     std::string out;
     ASSERT_EQ(Run({"proc modUtil DoWork", "click \"Code Window/List My Callers\""}, out), 0)
-        << out << ReadAll(dir_ / "stderr");
-    EXPECT_EQ(out, ReadAll(fs::path(QP_FIXTURES_DIR) / "maintenance" / "golden" / "ListMyCallers_window.txt"));
+        << out << Read(dir_ / "stderr");
+    EXPECT_EQ(out, Read(fs::path(QP_FIXTURES_DIR) / "maintenance" / "golden" / "ListMyCallers_window.txt"));
     EXPECT_NE(out.find("\"Procedure DoWork called 2 time(s).\""), std::string::npos);
     EXPECT_EQ(Snapshot(), before);
 }
@@ -74,8 +61,8 @@ TEST_F(ListMyCallersProgram, ADoubleClickedRowPutsTheCaretAtTheStartOfItsLine) {
                    "dblclick grdResults", "click \"Code Window/Pr&oc. Ru-Rivaz/&Comments/&3 Line Comment\""},
                   out),
               0)
-        << out << ReadAll(dir_ / "stderr");
-    const std::string module = ReadAll(dir_ / "Callers" / "modMain.bas");
+        << out << Read(dir_ / "stderr");
+    const std::string module = Read(dir_ / "Callers" / "modMain.bas");
     const std::string box = "    '*******************************************************************\r\n"
                             "    '*       \r\n"
                             "    '*******************************************************************\r\n \r\n";

@@ -2,26 +2,20 @@
 // project. The window is printed as it appears; Export writes <project>_Stats.txt beside the project and
 // no other file changes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "HostRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using hostrun::Read;
 
 class StatsProgram : public ::testing::Test {
 protected:
@@ -33,34 +27,31 @@ protected:
         fs::copy(fs::path(QP_EXAMPLES_DIR) / "Inventory", dir_ / "Inventory");
         // The first run writes the first-run settings ("False" for both menu flags); then both are on.
         std::string out;
-        ASSERT_EQ(Command("'" + Project() + "'", out), 0) << out;
+        ASSERT_EQ(Command({Project()}, out), 0) << out;
         for (const char* flag : {"xdfgh456dhgfhdhhdfghgfhnM164", "dhmstr456hdfgjdghjnM164"})
-            ASSERT_EQ(Command(std::string("settings set Options ") + flag + " True", out), 0) << out;
+            ASSERT_EQ(Command({"settings", "set", "Options", flag, "True"}, out), 0) << out;
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     std::string Project() const { return (dir_ / "Inventory" / "Inventory.vbp").string(); }
 
-    int Command(const std::string& arguments, std::string& out) {
-        const std::string command = std::string(QP_BINARY_DIR) + "/src/app/qorvexplim --registry '" +
-                                    (dir_ / "registry.db").string() + "' " + arguments + " </dev/null >'" +
-                                    (dir_ / "stdout").string() + "' 2>'" + (dir_ / "stderr").string() + "'";
-        const int raw = std::system(command.c_str());
-        out = ReadAll(dir_ / "stdout") + ReadAll(dir_ / "stderr");
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    // Runs the program with the store of the test; `out` gets its standard output, then its error.
+    int Command(const std::vector<std::string>& arguments, std::string& out) {
+        const auto r = hostrun::RunIn(dir_, dir_ / "registry.db", arguments);
+        out = r.out + r.err;
+        return r.status;
     }
 
     int Run(const std::vector<std::string>& steps, std::string& out) {
-        std::ofstream script(dir_ / "steps.txt", std::ios::binary);
-        for (const auto& s : steps) script << s << "\n";
-        script.close();
-        return Command("--script '" + (dir_ / "steps.txt").string() + "' '" + Project() + "'", out);
+        const auto r = hostrun::RunScript(dir_, dir_ / "registry.db", Project(), steps);
+        out = r.out + r.err;
+        return r.status;
     }
 
     std::vector<std::pair<std::string, std::string>> Snapshot() const {
         std::vector<std::pair<std::string, std::string>> files;
         for (const auto& e : fs::directory_iterator(dir_ / "Inventory"))
-            files.emplace_back(e.path().filename(), ReadAll(e.path()));
+            files.emplace_back(e.path().filename(), Read(e.path()));
         std::sort(files.begin(), files.end());
         return files;
     }
@@ -74,7 +65,7 @@ TEST_F(StatsProgram, ProjectStatsExportsTheRowsByTypeAndTheTotals) {
     ASSERT_EQ(Run({"click 'Add-Ins/Project Stats'", "press cmdExport", "press cmdClose"}, out), 0) << out;
     EXPECT_NE(out.find("\"Stats for project Inventory\""), std::string::npos) << out;
     const fs::path exported = dir_ / "Inventory" / "Inventory_Stats.txt";
-    EXPECT_EQ(ReadAll(exported), ReadAll(fs::path(QP_FIXTURES_DIR) / "documentor" / "golden" / "Inventory_Stats.txt"));
+    EXPECT_EQ(Read(exported), Read(fs::path(QP_FIXTURES_DIR) / "documentor" / "golden" / "Inventory_Stats.txt"));
     fs::remove(exported);
     EXPECT_EQ(Snapshot(), before);
 }

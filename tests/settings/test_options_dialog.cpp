@@ -11,6 +11,7 @@
 #include "platform/registry/Settings.h"
 #include "settings/frmGeneralOptions.h"
 #include "settings/modGeneral.h"
+#include "support/TempFolder.h"
 #include "settings/modRegistry.h"
 #include "shared/Globals.h"
 
@@ -213,8 +214,7 @@ TEST_F(OptionsDialog, PrefixUpdateRenamesARowByTypeAndOkWritesTheList) {
 class HelpKey : public OptionsDialog, public ::testing::WithParamInterface<int> {};
 
 TEST_P(HelpKey, F1OpensThePageTopic) {
-    const auto folder = std::filesystem::temp_directory_path() / "qp_options_help";
-    std::filesystem::create_directories(folder);
+    const auto folder = tempfolder::Make("qp_options_help");
     std::ofstream(folder / "QorvexPlim.chm") << "ITSF";
     const std::string previousFolder = globals::AddInFolder();
     globals::SetAddInFolder(folder.string());

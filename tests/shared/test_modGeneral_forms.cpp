@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "support/ErrorRecorder.h"
+#include "support/TempFolder.h"
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -136,8 +137,7 @@ TEST(WindowPositionNames, AreLookedUpExactly) {
 class HelpTopics : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / "qp_shared_help";
-        std::filesystem::create_directories(folder_);
+        folder_ = tempfolder::Make("qp_shared_help");
         globals::SetAddInFolder(folder_.string());
         htmlhelp::ClearHelpRequests();
         htmlhelp::SetViewer({});
@@ -371,7 +371,7 @@ TEST(ProgressForm, AnotherModeChangesNothing) {
 class FolderChooser : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() / "qp_shared_folders";
+        root_ = tempfolder::Make("qp_shared_folders");
         std::filesystem::create_directories(root_ / "Alpha");
         std::filesystem::create_directories(root_ / "Beta");
         rootPath_ = os::ToWindowsPath(root_);

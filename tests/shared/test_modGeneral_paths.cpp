@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/ErrorRecorder.h"
+#include "support/TempFolder.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/System.h"
 #include "platform/os/Window.h"
@@ -67,9 +68,7 @@ TEST(ModGeneralPaths, ComponentFileExtensionsInAnyCase) {
 class ReadOnlyFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("qp_shared_ro_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(folder_);
+        folder_ = tempfolder::Make("qp_shared_ro");
         file_ = (folder_ / "Module1.bas").string();
         std::ofstream(file_) << "Attribute VB_Name = \"Module1\"\r\n";
     }

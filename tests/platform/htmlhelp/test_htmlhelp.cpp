@@ -4,14 +4,14 @@
 #include <fstream>
 
 #include "platform/htmlhelp/HtmlHelp.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 class HelpFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / "qp_htmlhelp_test";
-        std::filesystem::create_directories(folder_);
+        folder_ = tempfolder::Make("qp_htmlhelp_test");
         file_ = (folder_ / "QorvexPlim.chm").string();
         std::ofstream(file_) << "ITSF";
         htmlhelp::ClearHelpRequests();
