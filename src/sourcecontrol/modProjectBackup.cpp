@@ -1,6 +1,7 @@
 #include "sourcecontrol/modProjectBackup.h"
 
 #include <map>
+#include <set>
 
 #include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"
@@ -86,11 +87,22 @@ void Label(const char* text) {
 // Appends the files of the folder and of every folder below it, depth first, a folder's own files before
 // its subfolders. The folders waiting are kept on a stack of their own, so a deep tree cannot exhaust
 // the call stack. Messages are let through before and after each folder's files and after each
-// subfolder, so the progress window repaints.
+// subfolder, so the progress window repaints. A linked folder is followed, but every folder is walked
+// once whatever the way to it: a link into the tree being walked (the walk reaches that folder itself,
+// or the link leads back above) or to a folder walked already is passed over, so a link cycle ends and
+// no file is listed twice.
 void AddSubFolder(const os::Folder& start, std::vector<std::string>& list) {
     struct Pending {
         std::vector<os::Folder> subFolders;
         std::size_t next = 0;
+    };
+    const std::string root = start.RealPath();
+    const std::string below = modGeneral::AddSlashToPath(root);
+    std::set<std::string> walked{root};
+    const auto walkedOrInTree = [&](const os::Folder& folder) {
+        const std::string real = folder.RealPath();
+        if (folder.IsLinked() && (real == root || real.compare(0, below.size(), below) == 0)) return true;
+        return !walked.insert(real).second;
     };
     auto enter = [&list](const os::Folder& folder) {
         os::DoEvents();
@@ -108,6 +120,7 @@ void AddSubFolder(const os::Folder& start, std::vector<std::string>& list) {
             continue;
         }
         const os::Folder folder = top.subFolders[top.next++];
+        if (walkedOrInTree(folder)) continue;
         stack.push_back(enter(folder));
     }
 }

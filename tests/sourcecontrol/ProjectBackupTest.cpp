@@ -242,6 +242,34 @@ TEST_F(BackupTest, FileListsOfGroupsOtherFilesAndFolderTrees) {
     EXPECT_TRUE(errors.errors.empty());
 }
 
+TEST_F(BackupTest, LinkedFoldersAreFollowedOnceAndALinkCycleEnds) {
+    // In the project's folder: a folder holding a link back to the project's folder and one to itself,
+    // and two links to one folder outside, which links back into the project's folder as well.
+    const fs::path shared = root / "shared";
+    fs::create_directories(work / "sub");
+    fs::create_directories(shared);
+    WriteFile(work / "sub" / "a.txt", "a");
+    WriteFile(shared / "s.txt", "s");
+    fs::create_directory_symlink("..", work / "sub" / "up");
+    fs::create_directory_symlink("../sub", work / "sub" / "self");
+    fs::create_directory_symlink(work, shared / "back");
+    fs::create_directory_symlink(shared, work / "lib");
+    fs::create_directory_symlink(shared, work / "lib2");
+    ConfigureUsual({{b::kIncludeAllSubfolders, "1"}, {b::kStorePath, "1"}});
+    modProjectBackup::VBInstance = vbe;
+    const auto list = modProjectBackup::GetZipFiles();
+    ASSERT_TRUE(list);
+    std::vector<std::string> expected;
+    for (const auto& f : kProjectFiles) expected.push_back(os::ToWindowsPath(work / f));
+    expected.push_back(os::ToWindowsPath(work / "lib" / "s.txt"));
+    expected.push_back(os::ToWindowsPath(work / "sub" / "a.txt"));
+    EXPECT_EQ(Sorted(*list), Sorted(expected));
+
+    Backup();
+    EXPECT_TRUE(Prompts().empty());
+    EXPECT_EQ(ziptest::ReadArchive((out / "Inventory_20240105.zip").string()).size(), expected.size());
+}
+
 TEST_F(BackupTest, TheProgressBarRunsFrom2To110AndTheWindowCloses) {
     ConfigureUsual({{b::kShowProgress, "1"}, {b::kIncludeAllSubfolders, "1"}});
     // The bar exists only during the run: hook it when the walk lets messages through.

@@ -688,6 +688,16 @@ std::vector<Folder> Folder::SubFolders() const {
         if (fs::is_directory(e, ec)) out.emplace_back(e);
     return out;
 }
+bool Folder::IsLinked() const {
+    std::error_code ec;
+    return fs::is_symlink(native_, ec);
+}
+std::string Folder::RealPath() const {
+    std::error_code ec;
+    fs::path real = fs::canonical(native_, ec);
+    if (ec) Fail(76);
+    return ToWindowsPath(real);
+}
 void Folder::Delete(bool force) {
     std::error_code ec;
     if (!fs::is_directory(native_, ec)) Fail(76);

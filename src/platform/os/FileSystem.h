@@ -162,6 +162,10 @@ public:
     // Entries in order of their names (compared without regard to case).
     std::vector<File> Files() const;
     std::vector<Folder> SubFolders() const;
+    // Whether the entry itself is a symbolic link to a folder, and the folder's path with every link
+    // on the way resolved (Windows form): two folders with one real path are one folder.
+    bool IsLinked() const;
+    std::string RealPath() const;
     void Delete(bool force = false);
     const std::filesystem::path& Native() const { return native_; }
 
