@@ -26,6 +26,7 @@ namespace {
 
 constexpr std::string_view kForm = "frmAutoCoder";
 constexpr long kProc = vbide::vbext_pk_Proc;
+constexpr long kNoSuchProcedure = 35;  // "Sub or Function not defined"
 
 std::string Option(std::string_view name) { return vb::GetSetting(globals::AppName, "Options", name); }
 bool OptionOn(std::string_view name) { return vb::CBool(Option(name)); }
@@ -47,12 +48,37 @@ std::vector<Procedure> Procedures(vbide::CodeModule& module) {
     return out;
 }
 
-// The title, its continued lines joined, from the title line on up to the line that holds ")".
+// Whether the line goes on on the next one: it ends in a blank and "_".
+bool Continues(std::string_view line) {
+    const std::string text = vb::RTrim(line);
+    return text == "_" || text.ends_with(" _") || text.ends_with("\t_");
+}
+
+// The title, its continued lines joined, from the title line on up to the line that holds ")" and is
+// not continued (an array parameter's "()" does not end a title that goes on).
 std::string JoinedTitle(vbide::CodeModule& module, long titleLine, bool trimmed) {
-    std::string text = Line(module, titleLine);
-    for (long l = titleLine + 1; text.find(')') == std::string::npos && l <= module.CountOfLines(); ++l)
-        text += trimmed ? vb::Trim(Line(module, l)) : Line(module, l);
+    std::string last = Line(module, titleLine);
+    std::string text = last;
+    for (long l = titleLine + 1; (text.find(')') == std::string::npos || Continues(last)) && l <= module.CountOfLines();
+         ++l) {
+        last = Line(module, l);
+        text += trimmed ? vb::Trim(last) : last;
+    }
     return text;
+}
+
+// The position of the ")" that closes the "(" at `open`, or npos; text in quotes is passed over.
+std::size_t ClosingParenthesis(std::string_view text, std::size_t open) {
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t i = open; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) return i;
+    }
+    return std::string_view::npos;
 }
 
 // 40198 raised to the caller of a pass: Create ends.
@@ -139,13 +165,8 @@ std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine) {
         const std::string text = JoinedTitle(module, titleLine, true);
         const std::size_t open = text.find('(');
         if (open == std::string::npos) return std::string("None");
-        std::string list;
-        if (!text.empty() && text.back() == ')' && text.find(')', open) == text.size() - 1)
-            list = text.substr(open + 1, text.size() - open - 2);
-        else {
-            const std::size_t close = text.find(')', open);
-            list = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
-        }
+        const std::size_t close = ClosingParenthesis(text, open);
+        std::string list = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
         list = vb::Replace(list, "ByVal ", "");
         list = vb::Replace(list, "ByRef ", "");
         list = Remove_Char(list, '_');
@@ -320,8 +341,15 @@ void frmAutoCoder::Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module
         vb::Quietly([&] { prgProgress.SetMin(0); });
         for (const auto& proc : Procedures(m)) {
             if (!proc.method) continue;
-            const long start = m.ProcStartLine(proc.name, kProc);
-            const long title = m.ProcBodyLine(proc.name, kProc);
+            long start = 0, title = 0;
+            try {
+                start = m.ProcStartLine(proc.name, kProc);
+                title = m.ProcBodyLine(proc.name, kProc);
+            } catch (const vb::Error& e) {
+                // a Declare is a method among the members but no procedure: there is nothing to head
+                if (e.Number == kNoSuchProcedure) continue;
+                throw;
+            }
             if (start <= m.CountOfDeclarationLines()) continue;
             if (autocoder::Header_Exists(m, start, title)) continue;
             const std::string parameters = autocoder::Find_Parameter_String(m, title);

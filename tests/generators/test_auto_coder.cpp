@@ -53,6 +53,10 @@ TEST_F(AutoCoder, ParametersBreakAfterEverySecondComma) {
          "ab As Long, b As Long,\r'*               : c As Long, d As Long"},
         {"(a As Long, b As Long, c As Long, d As Long, e As Long)",
          "a As Long, b As Long,\r'*               : c As Long, d As Long,\r'*               : e As Long"},
+        // a title continued after an array parameter: the list ends at the ")" that closes it
+        {"(a() As Long, _\r\n    ByVal b As Long)", "a() As Long, b As Long"},
+        {"(ByRef a() As Long, _\r\n    b() As String, _\r\n    c As Long)",
+         "a() As Long, b() As String,\r'*               : c As Long"},
     };
     for (const auto& [list, expected] : cases) {
         SetCode("modGen", {"' above (x, y, z, w)", "Public Sub P" + list, "End Sub"});
@@ -73,6 +77,18 @@ TEST_F(AutoCoder, BothPassesOnAModuleAndASecondRunChangesNothing) {
     Choose(again, true, "LogIt", true, true);
     again.cmdCreate_Click();
     EXPECT_EQ(Text(Module("modGen")), once);
+    EXPECT_TRUE(Prompts().empty());
+    EXPECT_TRUE(reported.errors.empty());
+}
+
+TEST_F(AutoCoder, ADeclaredFunctionIsLeftAsItIsAndTheProceduresBelowGetTheirs) {
+    // A Declare is a method among the module's members but has no procedure lines of its own.
+    Module("modGen").InsertLines(4, "Private Declare Function GetTickCount Lib \"kernel32\" () As Long");
+    StoreTemplate("LogIt", std::string(kLogIt));
+    frmAutoCoder& dialog = Open("modGen");
+    Choose(dialog, true, "LogIt", true, true);
+    dialog.cmdCreate_Click();
+    ExpectGeneratorsGolden(Text(Module("modGen")), "modGen_AutoCoderDeclare.bas");
     EXPECT_TRUE(Prompts().empty());
     EXPECT_TRUE(reported.errors.empty());
 }
