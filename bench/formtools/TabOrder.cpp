@@ -1,7 +1,8 @@
 // The Tab Controller's tree of one form with thousands of controls (BM_TabOrderTree, by number of
-// controls): loading and sorting it. A tenth of the controls are frames holding four text boxes each,
-// the rest sit on the form with their tab indexes in reverse, so every list of siblings is re-ordered.
-// Twice the controls should take at most 2.2 times as long.
+// controls): loading and sorting it, and setting the order it shows (BM_TabOrderSet). A tenth of the
+// controls are frames holding four text boxes each, the rest sit on the form with their tab indexes in
+// reverse, so every list of siblings is re-ordered. Twice the controls should take at most 2.2 times
+// as long.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -87,5 +88,37 @@ void BM_TabOrderTree(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(c.window->treControls.AllNodes().Count());
 }
 BENCHMARK(BM_TabOrderTree)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// Set on the same form (BM_TabOrderSet, by number of controls): every control given its index of the
+// tree's order in one change of the designer; each frame moves ahead of its four text boxes. The form
+// is opened afresh and the tree loaded outside the timing.
+void BM_TabOrderSet(benchmark::State& state) {
+    forms::ScriptedUser user;
+    forms::UserScope scope(user);
+    const int controls = static_cast<int>(state.range(0));
+    registry::UseStore(registry::OpenStore(":memory:"));
+    modGeneral::CreateDefaultSettings();
+    vb::SetReporter([](const vb::Error&) {});
+    const fs::path vbp = vb6_corpus::WriteFormsProject("tabset", controls, {{"frmBig", FormText(controls)}});
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto vbe = vbide::VBE::Create();
+        auto project = vbe->Open(vbp.string());
+        vbe->SetSelectedVBComponent(project->VBComponents()->Item(1L));
+        globals::VBEInstance = vbe;
+        auto window = std::make_unique<frmTabController>();
+        window->vbInstance = vbe;
+        window->LoadControls();
+        state.ResumeTiming();
+        if (!window->ApplyTabOrder()) state.SkipWithError("the tab order was not set");
+        state.PauseTiming();
+        window->Release();
+        window.reset();
+        globals::VBEInstance.reset();
+        state.ResumeTiming();
+    }
+    fs::remove_all(vbp.parent_path());
+}
+BENCHMARK(BM_TabOrderSet)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

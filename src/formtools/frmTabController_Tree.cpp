@@ -283,16 +283,17 @@ bool frmTabController::ApplyTabOrder() {
     // Every listed control first: a control removed from the designer since the load leaves the whole
     // order unwritten rather than half of it.
     auto controls = designer->VBControls();
+    const modVBIDEFunctions::ListedControls listed(controls);
     std::vector<std::shared_ptr<vbide::VBControl>> order;
     for (forms::Node* node : PreOrder()) {
-        const long position = Find_Control_Index(node->Key, controls);
-        if (position == 0) {
+        auto control = listed.Find(node->Key);
+        if (!control) {
             forms::MsgBox("The control " + node->Key + " is no longer on " + formName +
                               "; the tab order was not set. Refresh the list and try again.",
                           forms::vbOKOnly + forms::vbExclamation);
             return false;
         }
-        order.push_back(controls.Item(position));
+        order.push_back(std::move(control));
     }
     vbide::VBForm::ChangeGroup group(designer);
     try {

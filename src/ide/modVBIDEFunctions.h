@@ -6,9 +6,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vbide {
@@ -115,6 +117,16 @@ std::string ListedControlName(const vbide::VBControl& control);
 // The position (from 1) of the first control in the collection that the listed form names: the name
 // compared with regard to case and, when the text holds "(", the index too; 0 when there is none.
 long FindListedControlIndex(std::string_view listed, vbide::VBControls& controls);
+// The controls of a collection looked up by their listed forms, the collection read once: Find answers
+// the control FindListedControlIndex gives the position of, or nullptr, for as many names as needed.
+class ListedControls {
+public:
+    explicit ListedControls(vbide::VBControls& controls);
+    std::shared_ptr<vbide::VBControl> Find(std::string_view listed) const;
+
+private:
+    std::map<std::pair<std::string, long>, std::shared_ptr<vbide::VBControl>> byName_;
+};
 // A class module, form, MDI form, user control or ActiveX designer.
 bool IsComponentObjectType(const std::shared_ptr<vbide::VBComponent>& component);
 // The active project is the untouched "Project1" the IDE opens with. Errors are raised to the caller.

@@ -1,5 +1,8 @@
 // The name(index) form in which the tools list an element of a control array.
 #include "ide/modVBIDEFunctions.h"
+
+#include <limits>
+
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -39,6 +42,24 @@ long FindListedControlIndex(std::string_view listed, vbide::VBControls& controls
         if (!indexed || control->Index() == index) return position;
     }
     return 0;
+}
+
+namespace {
+// The key of a name listed without "(": the first control of that name, whatever its index.
+constexpr long kAnyIndex = std::numeric_limits<long>::min();
+}  // namespace
+
+ListedControls::ListedControls(vbide::VBControls& controls) {
+    for (const auto& control : controls) {
+        byName_.try_emplace({control->Name(), kAnyIndex}, control);
+        byName_.try_emplace({control->Name(), control->Index()}, control);
+    }
+}
+
+std::shared_ptr<vbide::VBControl> ListedControls::Find(std::string_view listed) const {
+    const bool indexed = listed.find('(') != std::string_view::npos;
+    const auto it = byName_.find({GetControlName(listed), indexed ? GetControlIndex(listed) : kAnyIndex});
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 }  // namespace modVBIDEFunctions

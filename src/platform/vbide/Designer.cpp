@@ -369,6 +369,8 @@ bool Property::InFile() const { return present_; }
 
 PropertyValue Property::Value() const {
     auto control = control_.lock();
+    // tab indexes that a change group's moves left to write are written before any value is read
+    if (auto form = control ? control->form_.lock() : nullptr) form->WritePendingTabIndexes();
     if (synthetic_) return PropertyValue(control ? control->name_ : std::string());
     if (type_ == PropertyType::Font) return PropertyValue(DesignerParser::FontMembers(control ? control->CurrentFont() : StdFont{}));
     if (group_) return PropertyValue(group_);
@@ -468,6 +470,9 @@ void Property::SetObject(const StdFont& font) {
 }
 
 bool Property::Changed() const {
+    if (auto control = control_.lock()) {
+        if (auto form = control->form_.lock()) form->WritePendingTabIndexes();
+    }
     if (synthetic_) return false;
     if (type_ == PropertyType::Font) {
         if (!present_) return font_ != nullptr;
@@ -904,6 +909,7 @@ std::shared_ptr<VBForm> VBForm::Parse(std::string_view text) {
 }
 
 std::string VBForm::Text() const {
+    const_cast<VBForm*>(this)->WritePendingTabIndexes();
     if (!changed_ && !root_->Changed()) return original_;
     std::vector<std::string> lines;
     root_->Write(lines);
@@ -960,8 +966,7 @@ void VBForm::Remember(Property& property) {
     if (!changeGroup_) return;
     auto& saved = changeGroup_->properties;
     // Only the first write counts: that is the value the group began with.
-    if (std::any_of(saved.begin(), saved.end(), [&](const SavedProperty& s) { return s.property.get() == &property; }))
-        return;
+    if (!changeGroup_->remembered.insert(&property).second) return;
     std::optional<StdFont> font;
     if (property.font_) font = *property.font_;
     saved.push_back({property.shared_from_this(), property.type_, property.value_, property.set_, std::move(font)});
@@ -977,6 +982,7 @@ void VBForm::RememberName(VBControl& control) {
 
 void VBForm::EndGroup(bool keep) {
     if (!changeGroup_) return;
+    if (keep) WritePendingTabIndexes();  // a rollback puts back what was written, and the rest never was
     OpenGroup group = std::move(*changeGroup_);
     changeGroup_.reset();
     if (keep) {
@@ -1050,6 +1056,7 @@ std::vector<std::shared_ptr<VBControl>> VBForm::AllControls() const {
 }
 
 std::vector<std::shared_ptr<VBControl>> VBForm::TabOrder() const {
+    const_cast<VBForm*>(this)->WritePendingTabIndexes();
     std::vector<std::pair<long, std::shared_ptr<VBControl>>> order;
     for (const auto& c : AllControls()) {
         auto p = c->properties_.Find("TabIndex");
@@ -1068,13 +1075,37 @@ std::vector<std::shared_ptr<VBControl>> VBForm::TabOrder() const {
 }
 
 // Moves the control to `position` of the designer's tab order; the others close up behind it, so the
-// values stay 0 .. n-1, as the IDE keeps them.
+// values stay 0 .. n-1, as the IDE keeps them. Within a change group the order is read from the
+// values once and then kept as the writes move controls in it, and the indexes are written when they
+// are next read: a group that gives every control of a large form its place does not sort and
+// renumber the form again for each.
 void VBForm::PlaceInTabOrder(const std::shared_ptr<VBControl>& control, long position) {
-    auto order = TabOrder();
-    std::erase(order, control);
-    position = std::clamp<long>(position, 0, static_cast<long>(order.size()));
-    if (control) order.insert(order.begin() + position, control);
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    if (!changeGroup_ || !changeGroup_->tabOrder || !control) {
+        auto order = TabOrder();
+        std::erase(order, control);
+        position = std::clamp<long>(position, 0, static_cast<long>(order.size()));
+        if (control) order.insert(order.begin() + position, control);
+        NumberTabOrder(order, 0, order.size());
+        if (changeGroup_) changeGroup_->tabOrder = std::move(order);
+        return;
+    }
+    auto& order = *changeGroup_->tabOrder;
+    const auto found = std::find(order.begin(), order.end(), control);
+    if (found == order.end()) {  // not in the kept order: read it afresh
+        WritePendingTabIndexes();
+        changeGroup_->tabOrder.reset();
+        PlaceInTabOrder(control, position);
+        return;
+    }
+    const auto from = static_cast<std::size_t>(found - order.begin());
+    const auto to = static_cast<std::size_t>(std::clamp<long>(position, 0, static_cast<long>(order.size()) - 1));
+    if (from < to) std::rotate(order.begin() + from, order.begin() + from + 1, order.begin() + to + 1);
+    else if (to < from) std::rotate(order.begin() + to, order.begin() + from, order.begin() + from + 1);
+    if (from != to) changeGroup_->tabIndexesPending = true;
+}
+
+void VBForm::NumberTabOrder(const std::vector<std::shared_ptr<VBControl>>& order, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
         auto p = order[i]->properties_.Find("TabIndex");
         const PropertyValue v(static_cast<long>(i));
         if (!(p->set_ && p->value_ == v)) {
@@ -1086,9 +1117,16 @@ void VBForm::PlaceInTabOrder(const std::shared_ptr<VBControl>& control, long pos
     }
 }
 
+void VBForm::WritePendingTabIndexes() {
+    if (!changeGroup_ || !changeGroup_->tabIndexesPending) return;
+    changeGroup_->tabIndexesPending = false;
+    NumberTabOrder(*changeGroup_->tabOrder, 0, changeGroup_->tabOrder->size());
+}
+
 std::shared_ptr<VBControl> VBForm::AddControl(std::string_view progId, std::shared_ptr<VBControl> container,
                                               const std::shared_ptr<VBControl>& before) {
     CheckWritable();
+    WritePendingTabIndexes();
     const ControlClass* cls = FindControlClass(progId);
     const std::size_t dot = progId.rfind('.');
     if ((!cls && (dot == std::string_view::npos || dot == 0 || dot + 1 == progId.size())) || (cls && cls->root)) {
@@ -1139,6 +1177,7 @@ std::shared_ptr<VBControl> VBForm::AddControl(std::string_view progId, std::shar
         if (cls->hasTabIndex) set("TabIndex", static_cast<long>(TabOrder().size()));
     }
     Insert(*container, container->children_, container->slots_, control, before, cls && cls->menu);
+    if (changeGroup_) changeGroup_->tabOrder.reset();  // its indexes were written above
     Touch();
     RaiseAdded(control);
     return control;
@@ -1146,6 +1185,7 @@ std::shared_ptr<VBControl> VBForm::AddControl(std::string_view progId, std::shar
 
 void VBForm::RemoveControl(const std::shared_ptr<VBControl>& control) {
     CheckWritable();
+    WritePendingTabIndexes();
     if (!control || control == root_ || control->form_.lock().get() != this) vb::Raise(kInvalidCall);
     auto container = control->container_.lock();
     if (!container) vb::Raise(kInvalidCall);
@@ -1161,6 +1201,7 @@ void VBForm::RemoveControl(const std::shared_ptr<VBControl>& control) {
         if (c->InSelection()) Deselect(c);
     }
     Detach(*container, container->children_, container->slots_, *control);
+    if (changeGroup_) changeGroup_->tabOrder.reset();  // its indexes were written above
     PlaceInTabOrder(nullptr, 0);
     Touch();
     for (const auto& c : removed) RaiseRemoved(c);
@@ -1169,6 +1210,7 @@ void VBForm::RemoveControl(const std::shared_ptr<VBControl>& control) {
 std::vector<std::shared_ptr<VBControl>> VBForm::ReplaceTopLevelBlocks(
     std::string_view progId, const std::vector<std::vector<std::string>>& blocks) {
     CheckWritable();
+    WritePendingTabIndexes();
     // Everything is parsed and checked before the designer changes.
     std::vector<std::shared_ptr<VBControl>> parsed;
     for (const auto& block : blocks) {
@@ -1214,6 +1256,7 @@ std::vector<std::shared_ptr<VBControl>> VBForm::ReplaceTopLevelBlocks(
     }
     for (const auto& block : old) Detach(*root_, root_->children_, root_->slots_, *block);
     for (const auto& control : parsed) Insert(*root_, root_->children_, root_->slots_, control, nullptr, true);
+    if (changeGroup_) changeGroup_->tabOrder.reset();  // its indexes were written above
     Touch();
     return parsed;
 }

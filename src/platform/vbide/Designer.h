@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -365,6 +366,8 @@ private:
     void RemoveControl(const std::shared_ptr<VBControl>& control);
     std::vector<std::shared_ptr<VBControl>> TabOrder() const;
     void PlaceInTabOrder(const std::shared_ptr<VBControl>& control, long position);
+    void NumberTabOrder(const std::vector<std::shared_ptr<VBControl>>& order, std::size_t from, std::size_t to);
+    void WritePendingTabIndexes();
     void Deselect(const std::shared_ptr<VBControl>& control);
     void RaiseAdded(const std::shared_ptr<VBControl>& control);
     void RaiseRemoved(const std::shared_ptr<VBControl>& control);
@@ -400,7 +403,13 @@ private:
         bool changedBefore = false;
         bool touched = false;
         std::vector<SavedProperty> properties;
+        std::unordered_set<const Property*> remembered;  // the properties of `properties`
         std::vector<SavedName> names;
+        // The tab order as the group's TabIndex writes left it, read from the values once and dropped
+        // when a control comes or goes; its indexes are written (numbered 0 .. n-1) before anything
+        // reads a value, the text or the order, and when the group commits.
+        std::optional<std::vector<std::shared_ptr<VBControl>>> tabOrder;
+        bool tabIndexesPending = false;
     };
     std::optional<OpenGroup> changeGroup_;
 };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "test_designer_support.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/vb/Error.h"
 #include "platform/vbide/Designer.h"
@@ -207,6 +210,40 @@ TEST(DesignerProperties, TabIndexStaysAPermutation) {
     EXPECT_EQ(tabIndexes(), "Command1=1 Label1=2 Frame1=3 Text1=0 Check1=4 ");
     form->VBControls().Remove(form->VBControls().Item("Label1"));
     EXPECT_EQ(tabIndexes(), "Command1=1 Frame1=2 Text1=0 Check1=3 ");
+}
+
+TEST(DesignerProperties, TabIndexWritesInAChangeGroupMoveAsTheyDoOneByOne) {
+    // The same writes, one by one and inside a group (read after each or only at the end): each way
+    // leaves the same tab order.
+    const std::vector<std::pair<std::string, long>> writes = {
+        {"Text1", 0}, {"Command1", 3}, {"Label1", 9}, {"Label1", 0}, {"Frame1", 2}, {"+", 0},
+        {"Check1", 1}, {"Text1", 4}, {"Command1", 0}, {"-Command1", 0}, {"Check1", 3}, {"Frame1", 0}, {"Frame1", 0}};
+    auto run = [&](bool grouped, bool readEach) {
+        auto form = VBForm::Parse(kBare);
+        std::optional<VBForm::ChangeGroup> group;
+        if (grouped) group.emplace(form);
+        auto tabIndexes = [&] {
+            std::string s;
+            for (const auto& c : form->VBControls())
+                if (auto p = c->Properties().Find("TabIndex")) s += c->Name() + "=" + p->Value().AsText() + " ";
+            return s;
+        };
+        std::vector<std::string> seen;
+        for (const auto& [name, position] : writes) {
+            if (name == "+") form->VBControls().Add("VB.CheckBox");
+            else if (name[0] == '-') form->VBControls().Remove(form->VBControls().Item(name.substr(1)));
+            else form->VBControls().Item(name)->SetValue("TabIndex", position);
+            if (readEach) seen.push_back(tabIndexes());
+        }
+        if (group) group->Commit();
+        seen.push_back(tabIndexes());
+        seen.push_back(form->Text());
+        return seen;
+    };
+    const auto plain = run(false, true);
+    EXPECT_EQ(plain[3], "Command1=3 Label1=0 Frame1=2 Text1=1 ");
+    EXPECT_EQ(run(true, true), plain);
+    EXPECT_EQ(run(true, false), std::vector<std::string>(plain.end() - 2, plain.end()));
 }
 
 TEST(DesignerProperties, ReadOnlyDesignerRefusesChanges) {
