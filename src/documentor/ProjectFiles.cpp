@@ -1,6 +1,8 @@
 #include "documentor/ProjectFiles.h"
 
+#include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/System.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBProject.h"
 #include "shared/modGeneral.h"
@@ -15,5 +17,12 @@ std::string FileBesideProject(const vbide::VBProject* project, std::string_view 
 }
 
 void WriteWholeFile(const std::string& path, std::string_view text) { os::WriteAllBytes(path, text); }
+
+bool HeldUnderDryRun(std::string_view what, const std::string& path) {
+    if (!os::WritesHeld()) return false;
+    forms::MsgBox("--dry-run: " + std::string(what) + " is written at once, so it was not made: " + path,
+                  forms::vbInformation + forms::vbOKOnly);
+    return true;
+}
 
 }  // namespace documentor

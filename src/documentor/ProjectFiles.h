@@ -18,4 +18,8 @@ std::string FileBesideProject(const vbide::VBProject* project, std::string_view 
 // error when it cannot.
 void WriteWholeFile(const std::string& path, std::string_view text);
 
+// Under the host's --dry-run nothing may be written: says so, naming what (`what`, as "the help
+// file") would have been written at `path`, and answers true; false when writes go ahead.
+bool HeldUnderDryRun(std::string_view what, const std::string& path);
+
 }  // namespace documentor

@@ -108,6 +108,8 @@ bool frmAutoDocumentor::GenerateHelpFile() {
                       forms::vbOKOnly + forms::vbExclamation);
         return false;
     }
+    if (documentor::HeldUnderDryRun("the help file", documentor::FileBesideProject(project.get(), projectName + ".chm")))
+        return false;
     try {
         workFolder_ = CheckedWorkFolder();
     } catch (const vb::Error& e) {

@@ -176,6 +176,7 @@ void frmStats::cmdExport_Click() {
                           forms::vbOKOnly + forms::vbExclamation);
             return;
         }
+        if (documentor::HeldUnderDryRun("the statistics file", path)) return;
         SetPointer(forms::vbHourglass);
         const std::string crlf = "\r\n";
         std::string text = std::string(kExportHeader) + crlf;

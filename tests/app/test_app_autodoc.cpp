@@ -28,13 +28,14 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path Project() const { return dir_ / "Inventory" / "Inventory.vbp"; }
-    hostrun::Result Run(const std::vector<std::string>& steps) {
+    hostrun::Result Run(const std::vector<std::string>& steps, bool dryRun = false) {
         std::string script;
         for (const auto& s : steps) script += s + "\n";
         std::ofstream(dir_ / "steps.txt", std::ios::binary) << script;
-        return hostrun::RunIn(dir_, dir_ / "registry.db",
-                              {"--addin-dir", (dir_ / "addin").string(), "--script", (dir_ / "steps.txt").string(),
-                               Project().string()});
+        std::vector<std::string> args = {"--addin-dir", (dir_ / "addin").string(), "--script",
+                                         (dir_ / "steps.txt").string(), Project().string()};
+        if (dryRun) args.insert(args.begin(), "--dry-run");
+        return hostrun::RunIn(dir_, dir_ / "registry.db", args);
     }
     std::vector<std::pair<std::string, std::string>> Snapshot() const {
         std::vector<std::pair<std::string, std::string>> files;
@@ -78,6 +79,15 @@ TEST_F(AutoDocumentorProgram, GenerateCompilesThePagesIntoAHelpFileBesideTheProj
     for (const auto& p : pages) EXPECT_EQ(hostrun::Read(extracted / p), hostrun::Read(goldens / p)) << p;
 
     fs::remove(chm);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(AutoDocumentorProgram, UnderDryRunGenerateSaysSoAndWritesNoHelpFile) {
+    const auto before = Snapshot();
+    auto r = Run({"click 'Add-Ins/Auto Documentor'", "press cmdGenerate"}, true);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("--dry-run: the help file is written at once, so it was not made: "), std::string::npos)
+        << r.out;
     EXPECT_EQ(Snapshot(), before);
 }
 

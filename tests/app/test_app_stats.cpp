@@ -42,8 +42,9 @@ protected:
         return r.status;
     }
 
-    int Run(const std::vector<std::string>& steps, std::string& out) {
-        const auto r = hostrun::RunScript(dir_, dir_ / "registry.db", Project(), steps);
+    int Run(const std::vector<std::string>& steps, std::string& out, bool dryRun = false) {
+        const auto r = hostrun::RunScript(dir_, dir_ / "registry.db", Project(), steps,
+                                          dryRun ? std::vector<std::string>{"--dry-run"} : std::vector<std::string>{});
         out = r.out + r.err;
         return r.status;
     }
@@ -67,6 +68,15 @@ TEST_F(StatsProgram, ProjectStatsExportsTheRowsByTypeAndTheTotals) {
     const fs::path exported = dir_ / "Inventory" / "Inventory_Stats.txt";
     EXPECT_EQ(Read(exported), Read(fs::path(QP_FIXTURES_DIR) / "documentor" / "golden" / "Inventory_Stats.txt"));
     fs::remove(exported);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(StatsProgram, UnderDryRunExportSaysSoAndWritesNothing) {
+    auto before = Snapshot();
+    std::string out;
+    ASSERT_EQ(Run({"click 'Add-Ins/Project Stats'", "press cmdExport", "press cmdClose"}, out, true), 0) << out;
+    EXPECT_NE(out.find("--dry-run: the statistics file is written at once, so it was not made: "), std::string::npos)
+        << out;
     EXPECT_EQ(Snapshot(), before);
 }
 
