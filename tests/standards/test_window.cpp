@@ -167,7 +167,8 @@ TEST_F(StandardsMonitor, AnUnsavedSetupAsksBeforeAReportAndAgainAfterSetting) {
 
 TEST_F(StandardsMonitor, TheProjectListOffersAnyProjectThenTheOpenProjectsInCodeOrder) {
     for (const char* name : {"beta", "Alpha", "Zeta"}) {
-        const fs::path sub = FreshFolder("qp-standards-extra");
+        const fs::path sub = folder / (std::string("extra-") + name);  // removed with the fixture's folder
+        fs::create_directory(sub);
         std::ofstream(sub / "P.vbp", std::ios::binary) << "Type=Exe\r\nName=\"" << name << "\"\r\n";
         vbe->Open((sub / "P.vbp").string());
     }
