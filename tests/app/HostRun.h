@@ -3,33 +3,20 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <string_view>
 #include <vector>
 
-extern char** environ;
+#include "support/Spawn.h"
 
 namespace hostrun {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-inline std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using spawn::Read;
+using spawn::Result;
 
 // The options that show the Proper, Auto With, Sort, line-number, split and join items of the code
 // window's popup (off on first run).
@@ -40,37 +27,10 @@ inline const std::vector<std::string> kHiddenItemOptions = {
 // The host program of this build.
 inline std::string Program() { return std::string(QP_BINARY_DIR) + "/src/app/qorvexplim"; }
 
-// Runs `argv` without a shell (argv[0] a path, or a name looked up on PATH) as the user "tester": standard
-// input from `input`, standard output and error to the files stdout and stderr in `dir`, in the folder
-// `cwd` if one is given. The status is -1 when the program could not be started or did not exit.
+// Runs `argv` as spawn::Run does, as the user "tester".
 inline Result Spawn(const fs::path& dir, std::vector<std::string> argv, const fs::path& input = "/dev/null",
                     const fs::path& cwd = {}) {
-    std::vector<std::string> env = {"USER=tester"};
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("USER=", 0) != 0) env.emplace_back(*e);
-    auto pointers = [](std::vector<std::string>& words) {
-        std::vector<char*> p;
-        for (auto& w : words) p.push_back(w.data());
-        p.push_back(nullptr);
-        return p;
-    };
-    auto argp = pointers(argv), envp = pointers(env);
-    const fs::path out = dir / "stdout", err = dir / "stderr";
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&files, cwd.c_str());
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argp[0], &files, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    Result r;
-    int raw = 0;
-    if (spawned == 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
-    r.out = Read(out);
-    r.err = Read(err);
-    return r;
+    return spawn::Run(dir, std::move(argv), input, cwd, {"USER=tester"});
 }
 
 // Runs the program with the store `store` (no --registry option when it is empty) and the arguments.

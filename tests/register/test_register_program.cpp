@@ -2,13 +2,10 @@
 // it does when the store refuses them, and the commands' round trip through the registration utility.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,24 +15,14 @@
 #include "platform/registry/Store.h"
 #include "platform/vb/Strings.h"
 #include "settings/modRegistry.h"
+#include "support/Spawn.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& s) { return "'" + vb::Replace(s, "'", "'\\''") + "'"; }
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using spawn::Read;
+using spawn::Result;
 
 class RegisterProgram : public ::testing::Test {
 protected:
@@ -52,16 +39,9 @@ protected:
     }
 
     Result Run(const std::vector<std::string>& args) {
-        std::string command = Quote(QP_REGISTER_PROGRAM);
-        for (const auto& a : args) command += " " + Quote(a);
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        command += " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string());
-        const int raw = std::system(command.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = Read(out);
-        r.err = Read(err);
-        return r;
+        std::vector<std::string> argv = {QP_REGISTER_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return spawn::Run(dir_, std::move(argv));
     }
     Result RunWithStore(std::vector<std::string> steps = {}) {
         steps.insert(steps.begin(), {"--registry", store_});
