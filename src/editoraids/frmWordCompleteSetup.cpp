@@ -19,7 +19,6 @@
 namespace {
 
 constexpr std::string_view kForm = "frmWordCompleteSetup";
-constexpr int kKeyTab = 9;
 constexpr int kKeyDelete = 46;
 constexpr long kButtonWidth = 1065;
 constexpr long kButtonHeight = 345;
@@ -169,7 +168,7 @@ void frmWordCompleteSetup::Form_Load() {
             txtTypedText.SetTabStop(false);
         }))
         return;
-    step([&] { tabText_ = std::string(static_cast<std::size_t>(std::max(0L, modGeneral::GetVBTabWidth())), ' '); });
+    step([&] { tabText_ = modGeneral::VBTabSpaces(); });
 }
 
 void frmWordCompleteSetup::Form_Activate() {
@@ -371,11 +370,7 @@ void frmWordCompleteSetup::cmdAdd_Click() {
 }
 
 void frmWordCompleteSetup::txtCode_KeyDown(int& keyCode, int shift) {
-    if (keyCode != kKeyTab || shift != 0) return;
-    keyCode = 0;
-    vb::Quietly([&] {
-        if (!txtCode.Locked()) txtCode.SetSelText(tabText_);
-    });
+    modGeneral::TypeTabAsSpaces(txtCode, keyCode, shift, tabText_);
 }
 
 void frmWordCompleteSetup::cmdClose_Click() {

@@ -176,7 +176,7 @@ void frmControlCoder::Form_Load() {
     vb::Quietly([&] { mnuAbout.SetCaption(modGeneral::GetAboutCaption()); });
     vb::Quietly([&] { modGeneral::Load_StandardElements(imgcboStandardElements, false, true, false, false); });
     vb::Quietly([&] {
-        tabSpaces_ = std::string(static_cast<std::size_t>(std::max(0L, modGeneral::GetVBTabWidth())), ' ');
+        tabSpaces_ = modGeneral::VBTabSpaces();
     });
 }
 
@@ -365,11 +365,7 @@ void frmControlCoder::OptionChanged() {
 }
 
 void frmControlCoder::txtCode_KeyDown(int& keyCode, int shift) {
-    if (keyCode != 9 || shift != 0) return;
-    keyCode = 0;
-    vb::Quietly([&] {
-        if (!txtCode.Locked()) txtCode.SetSelText(tabSpaces_);
-    });
+    modGeneral::TypeTabAsSpaces(txtCode, keyCode, shift, tabSpaces_);
 }
 
 // The placeholder goes in at the code box's caret, over its selection; the clipboard is left alone.

@@ -125,7 +125,7 @@ void frmCustomErrorHandlers::Form_Load() {
         modGeneral::LoadFormPosition(*this, kPositionId);
         GetErrorTypes();
         loading_ = false;
-        tabText_ = std::string(static_cast<std::size_t>(std::max(0L, modGeneral::GetVBTabWidth())), ' ');
+        tabText_ = modGeneral::VBTabSpaces();
     });
 }
 
@@ -276,11 +276,7 @@ void frmCustomErrorHandlers::cmdClose_Click() {
 }
 
 void frmCustomErrorHandlers::txtError_KeyDown(int& keyCode, int shift) {
-    if (keyCode != 9 || shift != 0) return;
-    keyCode = 0;
-    vb::Quietly([&] {
-        if (!txtError.Locked()) txtError.SetSelText(tabText_);
-    });
+    modGeneral::TypeTabAsSpaces(txtError, keyCode, shift, tabText_);
 }
 
 void frmCustomErrorHandlers::txtError_Change() {

@@ -65,7 +65,7 @@ void frmGeneralOptions::Form_Load() {
         SetTabs6(false);
         SetTabs1(true);
         Load_Options_From_Registry();
-        tabSpaces_ = std::string(static_cast<std::size_t>(std::max(0L, modGeneral::GetVBTabWidth())), ' ');
+        tabSpaces_ = modGeneral::VBTabSpaces();
         cmdUpdateModuleHeaders.SetEnabled(false);
     });
 }

@@ -4,6 +4,7 @@
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/Globals.h"
+#include "shared/modGeneral.h"
 
 namespace {
 constexpr std::string_view kForm = "frmGeneralOptions";
@@ -53,11 +54,7 @@ void frmGeneralOptions::cboModuleType_Click() {
 }
 
 void frmGeneralOptions::txtModuleHeader_KeyDown(int& keyCode, int shift) {
-    if (keyCode != 9 || shift != 0) return;
-    keyCode = 0;
-    vb::Quietly([&] {
-        if (!txtModuleHeader.Locked()) txtModuleHeader.SetSelText(tabSpaces_);
-    });
+    modGeneral::TypeTabAsSpaces(txtModuleHeader, keyCode, shift, tabSpaces_);
 }
 
 // Inserts the chosen placeholder at the editor's caret, over any selected text; the clipboard is not

@@ -18,6 +18,7 @@ namespace forms {
 class Form;
 class Control;
 class TextBox;
+class RichTextBox;
 class ComboBox;
 class ImageCombo;
 class Label;
@@ -160,6 +161,12 @@ std::string MailtoAddress(std::string_view address, std::string_view subject, st
 // the caret stays where it is. Nothing is reported.
 void SelectTextOnFocus(forms::Form& dialog, forms::TextBox& box);
 void SelectTextOnFocus(forms::Form& dialog, forms::ComboBox& box);
+// As many blanks as the IDE's tab width (GetVBTabWidth), none when it is not positive.
+std::string VBTabSpaces();
+// A code box's KeyDown: Tab without Shift types `spaces` at the caret (over the selection) unless the box
+// is locked, and is swallowed, so the focus stays in the box; other keys pass. Nothing is reported.
+void TypeTabAsSpaces(forms::TextBox& box, int& keyCode, int shift, const std::string& spaces);
+void TypeTabAsSpaces(forms::RichTextBox& box, int& keyCode, int shift, const std::string& spaces);
 // Key filters: the character code to let through, or 0. Every filter lets the editing codes (Ctrl+C,
 // Backspace, Ctrl+V, Ctrl+X, Ctrl+Backspace) and "(" ")" through.
 int Numbers_Only(int keyAscii, bool refuseMinus, bool refuseDecimalPoint);

@@ -1,6 +1,10 @@
 // Text-box input helpers of modGeneral: selection on focus, key filters and the editable look.
 #include "shared/modGeneral.h"
 
+#include <algorithm>
+#include <string>
+
+#include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/os/Keys.h"
@@ -40,6 +44,29 @@ void SelectAll(Box& box) {
 // Wide or narrow, the text ends selected whole from its start, so a long text shows its beginning.
 void SelectTextOnFocus(forms::Form&, forms::TextBox& box) { SelectAll(box); }
 void SelectTextOnFocus(forms::Form&, forms::ComboBox& box) { SelectAll(box); }
+
+std::string VBTabSpaces() { return std::string(static_cast<std::size_t>(std::max(0L, GetVBTabWidth())), ' '); }
+
+namespace {
+
+template <class Box>
+void TypeTab(Box& box, int& keyCode, int shift, const std::string& spaces) {
+    constexpr int kKeyTab = 9;
+    if (keyCode != kKeyTab || shift != 0) return;
+    keyCode = 0;
+    vb::Quietly([&] {
+        if (!box.Locked()) box.SetSelText(spaces);
+    });
+}
+
+}  // namespace
+
+void TypeTabAsSpaces(forms::TextBox& box, int& keyCode, int shift, const std::string& spaces) {
+    TypeTab(box, keyCode, shift, spaces);
+}
+void TypeTabAsSpaces(forms::RichTextBox& box, int& keyCode, int shift, const std::string& spaces) {
+    TypeTab(box, keyCode, shift, spaces);
+}
 
 int Numbers_Only(int keyAscii, bool refuseMinus, bool refuseDecimalPoint) {
     return vb::Reported("modGeneral", "Numbers_Only", [&] {
