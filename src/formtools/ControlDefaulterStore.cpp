@@ -44,21 +44,9 @@ namespace {
 
 constexpr registry::HKEY kRoot = registry::HKEY_CURRENT_USER;
 
-bool HasControlCharacter(std::string_view text) {
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127) return true;
-    }
-    return false;
-}
-
 // A part of a key path: refused when it could name another key (empty, "\") or hides characters.
 std::string KeyPart(std::string_view part, const char* what) {
-    if (part.empty() || part.find('\\') != std::string_view::npos || HasControlCharacter(part)) {
-        vb::Raise(5, {}, std::string("The ") + what + " \"" + std::string(part) +
-                             "\" cannot name a key of the control defaults");
-    }
-    return std::string(part);
+    return std::string(settings::StoreKeyPart(part, what, "the control defaults"));
 }
 
 // "...\Control Defaulter"
@@ -70,26 +58,10 @@ std::string TypePath(std::string_view projectKey, std::string_view progId) {
     return ProjectPath(projectKey) + "\\" + KeyPart(progId, "control type");
 }
 
-std::vector<std::string> SubKeys(const std::string& path) {
-    std::vector<std::string> names;
-    for (long i = 0;; ++i) {
-        std::string name = modRegistry::EnumRegKey(kRoot, path, i);
-        if (name == modRegistry::NotFound) break;
-        names.push_back(std::move(name));
-    }
-    return names;
-}
+std::vector<std::string> SubKeys(const std::string& path) { return modRegistry::ReadRegSubKeys(kRoot, path); }
 
 // Every value of the key as stored.
-std::vector<modRegistry::NamedValue> AllValues(const std::string& path) {
-    std::vector<modRegistry::NamedValue> values;
-    for (long i = 0;; ++i) {
-        auto value = modRegistry::ReadRegValueAt(kRoot, path, i);
-        if (!value) break;
-        values.push_back(std::move(*value));
-    }
-    return values;
-}
+std::vector<modRegistry::NamedValue> AllValues(const std::string& path) { return modRegistry::ReadRegValues(kRoot, path); }
 
 // Deletes the project key with everything below it: only ever a key strictly below the store's root.
 void DeleteProject(std::string_view projectKey) {
@@ -103,7 +75,7 @@ void DeleteProject(std::string_view projectKey) {
 // Writes one value and reads it back: the registry layer reports nothing, so a dropped write is found
 // here and fails the transaction it is part of.
 void Write(const std::string& path, std::string_view name, std::string_view data) {
-    if (HasControlCharacter(name)) vb::Raise(5, {}, "The property \"" + std::string(name) + "\" cannot be stored");
+    if (settings::HasControlCharacter(name)) vb::Raise(5, {}, "The property \"" + std::string(name) + "\" cannot be stored");
     modRegistry::SaveRegValue(kRoot, path, name, modRegistry::REG_SZ, data);
     if (modRegistry::ReadRegValue(kRoot, path, name) != data) {
         vb::Raise(5, {}, "The control default " + std::string(name) + " could not be written");

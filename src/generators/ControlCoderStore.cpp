@@ -30,24 +30,10 @@ bool Flag(const std::optional<std::string>& text) {
 }
 
 // The names of the key's subkeys, in the store's order.
-std::vector<std::string> SubKeys(const std::string& fullKey) {
-    std::vector<std::string> names;
-    for (long i = 0;; ++i) {
-        std::string name = modRegistry::EnumRegKey(HKEY_CURRENT_USER, fullKey, i);
-        if (name == modRegistry::NotFound) break;
-        names.push_back(std::move(name));
-    }
-    return names;
-}
+std::vector<std::string> SubKeys(const std::string& fullKey) { return modRegistry::ReadRegSubKeys(HKEY_CURRENT_USER, fullKey); }
 
 std::vector<modRegistry::NamedValue> Values(const std::string& fullKey) {
-    std::vector<modRegistry::NamedValue> values;
-    for (long i = 0;; ++i) {
-        auto value = modRegistry::ReadRegValueAt(HKEY_CURRENT_USER, fullKey, i);
-        if (!value) break;
-        values.push_back(std::move(*value));
-    }
-    return values;
+    return modRegistry::ReadRegValues(HKEY_CURRENT_USER, fullKey);
 }
 
 void DeleteTree(const std::string& fullKey) {

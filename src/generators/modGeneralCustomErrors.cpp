@@ -18,12 +18,8 @@ std::string TemplateKey() { return settings::SettingsSubKey(settings::kCustomErr
 std::vector<std::string> GetCustomErrors() {
     std::vector<std::string> names{std::string()};
     vb::Reported(kModule, "GetCustomErrors", [&] {
-        const std::string key = TemplateKey();
-        for (long i = 0;; ++i) {
-            auto value = modRegistry::ReadRegValueAt(modRegistry::HKEY_CURRENT_USER, key, i);
-            if (!value) break;
-            names.push_back(std::move(value->name));
-        }
+        for (auto& value : modRegistry::ReadRegValues(modRegistry::HKEY_CURRENT_USER, TemplateKey()))
+            names.push_back(std::move(value.name));
     });
     return names;
 }

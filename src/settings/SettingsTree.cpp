@@ -19,6 +19,22 @@ bool NeedsEscape(std::string_view name) {
 
 std::string App() { return globals::AppName; }
 
+bool HasControlCharacter(std::string_view text) {
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127) return true;
+    }
+    return false;
+}
+
+std::string_view StoreKeyPart(std::string_view part, std::string_view what, std::string_view store) {
+    if (part.empty() || part.find('\\') != std::string_view::npos || HasControlCharacter(part)) {
+        vb::Raise(5, {}, "The " + std::string(what) + " \"" + std::string(part) + "\" cannot name a key of " +
+                             std::string(store));
+    }
+    return part;
+}
+
 std::string SettingsSubKey(std::string_view keyBelowRoot) {
     const std::string app = App();
     if (app.empty()) {

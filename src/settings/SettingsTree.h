@@ -58,6 +58,13 @@ std::string ProjectKey(std::string_view section, std::string_view projectName, s
 // "<section>\Any Project[\<below>]".
 std::string AnyProjectKey(std::string_view section, std::string_view below = {});
 
+// Whether the text holds a control character (below 32, or 127).
+bool HasControlCharacter(std::string_view text);
+// The part as it stands when it names exactly one key below a store's key; raises 5, "The <what>
+// "<part>" cannot name a key of <store>", when it could name another one (empty, holding "") or hides
+// characters.
+std::string_view StoreKeyPart(std::string_view part, std::string_view what, std::string_view store);
+
 // Replaces a whole section with the given (name, data) pairs, written in that order, as one store
 // transaction: on any failure the section keeps its old content. Raises the failure to the caller.
 void ReplaceSection(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values);

@@ -188,6 +188,26 @@ std::optional<NamedValue> ReadRegValueAt(HKEY root, std::string_view subKey, lon
     return std::move(value->second);
 }
 
+std::vector<std::string> ReadRegSubKeys(HKEY root, std::string_view subKey) {
+    std::vector<std::string> names;
+    for (long i = 0;; ++i) {
+        std::string name = EnumRegKey(root, subKey, i);
+        if (name == NotFound) break;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::vector<NamedValue> ReadRegValues(HKEY root, std::string_view subKey) {
+    std::vector<NamedValue> values;
+    for (long i = 0;; ++i) {
+        auto value = ReadRegValueAt(root, subKey, i);
+        if (!value) break;
+        values.push_back(std::move(*value));
+    }
+    return values;
+}
+
 void DeleteRegKey(HKEY root, std::string_view keyPath) {
     try {
         registry::RegDeleteKey(root, keyPath);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/registry/Registry.h"
 
@@ -70,6 +71,11 @@ struct NamedValue {
     std::string data;
 };
 std::optional<NamedValue> ReadRegValueAt(HKEY root, std::string_view subKey, long index);
+
+// The names of every subkey of the key, in the registry's order (EnumRegKey until "Not Found").
+std::vector<std::string> ReadRegSubKeys(HKEY root, std::string_view subKey);
+// Every value of the key as ReadRegValueAt answers it, in creation order.
+std::vector<NamedValue> ReadRegValues(HKEY root, std::string_view subKey);
 
 // Deletes the key keyPath below root; a key that still has subkeys stays.
 void DeleteRegKey(HKEY root, std::string_view keyPath);

@@ -11,24 +11,13 @@ namespace {
 
 constexpr registry::HKEY kRoot = registry::HKEY_CURRENT_USER;
 
-bool HasControlCharacter(std::string_view text) {
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127) return true;
-    }
-    return false;
-}
-
 // A part of a key path: refused when it could name another key (empty, "\") or hides characters.
-const std::string_view& KeyPart(const std::string_view& part, const char* what) {
-    if (part.empty() || part.find('\\') != std::string_view::npos || HasControlCharacter(part)) {
-        vb::Raise(5, {}, std::string("The ") + what + " \"" + std::string(part) + "\" cannot name a key of the standards");
-    }
-    return part;
+std::string_view KeyPart(std::string_view part, const char* what) {
+    return settings::StoreKeyPart(part, what, "the standards");
 }
 
 void CheckValueName(std::string_view property) {
-    if (property.empty() || HasControlCharacter(property)) {
+    if (property.empty() || settings::HasControlCharacter(property)) {
         vb::Raise(5, {}, "The property \"" + std::string(property) + "\" cannot name a standard");
     }
 }
@@ -44,23 +33,11 @@ std::string ClassPath(std::string_view projectKey, std::string_view className) {
     return ProjectPath(projectKey) + "\\" + std::string(KeyPart(className, "control class"));
 }
 
-std::vector<std::string> SubKeys(const std::string& path) {
-    std::vector<std::string> names;
-    for (long i = 0;; ++i) {
-        std::string name = modRegistry::EnumRegKey(kRoot, path, i);
-        if (name == modRegistry::NotFound) break;
-        names.push_back(std::move(name));
-    }
-    return names;
-}
+std::vector<std::string> SubKeys(const std::string& path) { return modRegistry::ReadRegSubKeys(kRoot, path); }
 
 ClassStandards Values(const std::string& path) {
     ClassStandards values;
-    for (long i = 0;; ++i) {
-        auto value = modRegistry::ReadRegValueAt(kRoot, path, i);
-        if (!value) break;
-        values.emplace_back(std::move(value->name), std::move(value->data));
-    }
+    for (auto& value : modRegistry::ReadRegValues(kRoot, path)) values.emplace_back(std::move(value.name), std::move(value.data));
     return values;
 }
 
