@@ -6,7 +6,6 @@
 #include "builders/frmProcedureBuilderOptions.h"
 #include "builders/modVBIDEFunctionsProcedures.h"
 #include "builders/modVBIDEFunctionsProperties.h"
-#include "generators/modGeneralCustomErrors.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
@@ -18,6 +17,7 @@
 #include "platform/vbide/VBProject.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
+#include "settings/modGeneralCustomErrors.h"
 #include "shared/modGeneral.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "builders/frmProcedureBuilder.h"
 #include "builders/modVBIDEFunctionsProcedures.h"
 #include "editing/modVBIDEFunctionsErrorHandlers.h"
-#include "generators/modGeneralCustomErrors.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
@@ -20,6 +19,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/modGeneralCustomErrors.h"
 #include "shared/frmVBError.h"
 
 namespace {

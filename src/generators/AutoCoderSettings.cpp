@@ -1,9 +1,9 @@
 #include "generators/AutoCoderSettings.h"
 
-#include "generators/modGeneralCustomErrors.h"
 #include "platform/forms/Controls.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
+#include "settings/modGeneralCustomErrors.h"
 #include "shared/Globals.h"
 
 namespace generators {

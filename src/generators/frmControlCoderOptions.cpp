@@ -3,10 +3,10 @@
 #include <string>
 
 #include "generators/frmControlCoder.h"
-#include "generators/modGeneralCustomErrors.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "settings/modGeneralCustomErrors.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 

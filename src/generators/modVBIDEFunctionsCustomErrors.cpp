@@ -2,7 +2,6 @@
 
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "editing/modVBIDEFunctionsErrorHandlers.h"
-#include "generators/modGeneralCustomErrors.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/registry/Settings.h"
@@ -16,6 +15,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "settings/SettingsTree.h"
+#include "settings/modGeneralCustomErrors.h"
 #include "settings/modRegistry.h"
 #include "shared/Globals.h"
 #include "shared/frmVBError.h"

@@ -1,11 +1,11 @@
 // The code window's entries: the List My Callers button, the re-coder popup and the enhanced clipboard
 // popup.
-#include "generators/modGeneralCustomErrors.h"
 #include "host/Connect.h"
 #include "host/ConnectSettings.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
 #include "settings/SettingsTree.h"
+#include "settings/modGeneralCustomErrors.h"
 #include "settings/modRegistry.h"
 #include "shared/Globals.h"
 

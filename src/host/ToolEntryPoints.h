@@ -74,7 +74,7 @@ void SetMissingToolSink(MissingToolSink sink);
 void RegisterBuiltInTools();
 
 // An installer registers the entry points of one subsystem of the upper layers, which the host cannot
-// call down to: the add-in library adds one per subsystem when it is loaded (src/host/addin/Tools.cpp).
+// call down to: the add-in library adds one per subsystem when it is loaded (src/addin/Tools.cpp).
 using Installer = void (*)();
 void AddInstaller(Installer installer);
 

@@ -417,13 +417,13 @@ TEST_F(HostProgram, ACopiedBuildTreeUsesItsOwnLibraries) {
     const fs::path build(QP_BINARY_DIR), moved = dir_ / "moved";
     fs::create_directories(moved / "src" / "app");
     fs::copy(build / "src" / "app" / "qorvexplim", moved / "src" / "app" / "qorvexplim");
-    fs::copy(build / "src" / "host", moved / "src" / "host", fs::copy_options::recursive);
+    fs::copy(build / "src" / "addin", moved / "src" / "addin", fs::copy_options::recursive);
     for (const auto& e : fs::directory_iterator(build / "src"))
         if (e.path().extension() == ".so") fs::copy(e.path(), moved / "src" / e.path().filename());
     const std::string program = (moved / "src" / "app" / "qorvexplim").string();
     const Result registered = hostrun::Spawn(dir_, {program, "--registry", store_, "register"});
     ASSERT_EQ(registered.status, 0) << registered.err;
-    EXPECT_NE(registered.out.find("registered " + (moved / "src" / "host" / "libQorvexPlim.so").string()),
+    EXPECT_NE(registered.out.find("registered " + (moved / "src" / "addin" / "libQorvexPlim.so").string()),
               std::string::npos)
         << registered.out;
     const Result menus = hostrun::Spawn(dir_, {program, "--registry", store_, "menus", project_});
@@ -433,7 +433,7 @@ TEST_F(HostProgram, ACopiedBuildTreeUsesItsOwnLibraries) {
     const Result original = Run({"menus", project_});
     EXPECT_EQ(original.status, 0) << original.err;
     EXPECT_NE(original.err.find("the registered add-in library is not the one beside this program: loading " +
-                                (moved / "src" / "host" / "libQorvexPlim.so").string()),
+                                (moved / "src" / "addin" / "libQorvexPlim.so").string()),
               std::string::npos)
         << original.err;
     // Once the copy is gone, the store names a missing library, and the fix.

@@ -1,7 +1,7 @@
 // The custom error handler store as the builders read it.
 #include "BuildersFixture.h"
-#include "generators/modGeneralCustomErrors.h"
 #include "platform/forms/Controls.h"
+#include "settings/modGeneralCustomErrors.h"
 
 namespace builderstest {
 namespace {

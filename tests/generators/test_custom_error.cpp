@@ -1,7 +1,7 @@
 // Custom error handler templates put into a procedure from the code window.
 #include "GeneratorsFixture.h"
-#include "generators/modGeneralCustomErrors.h"
 #include "generators/modVBIDEFunctionsCustomErrors.h"
+#include "settings/modGeneralCustomErrors.h"
 
 namespace generatorstest {
 namespace {

@@ -2,10 +2,10 @@
 #include "GeneratorsFixture.h"
 #include "generators/frmCustomErrorHandlers.h"
 #include "generators/frmCustomErrorHandlersOptions.h"
-#include "generators/modGeneralCustomErrors.h"
 #include "host/modConnectLaunchers.h"
 #include "platform/os/Clipboard.h"
 #include "platform/registry/Settings.h"
+#include "settings/modGeneralCustomErrors.h"
 #include "shared/modGeneral.h"
 
 namespace generatorstest {

@@ -1,4 +1,4 @@
-#include "generators/modGeneralCustomErrors.h"
+#include "settings/modGeneralCustomErrors.h"
 
 #include "platform/forms/Controls.h"
 #include "platform/vb/Error.h"
