@@ -175,16 +175,28 @@ TEST_F(RegExpMode, MatchCaseKeepsLetterCase) {
     EXPECT_EQ(Lines(f), Rows{});
 }
 
+// A pattern that does not compile, and one that uses what the dialect refuses although PCRE2 would take
+// it (an inline modifier would override Match Case, look-behind, a named group, a possessive quantifier).
 TEST_F(RegExpMode, AnInvalidPatternIsReportedOnceAndEndsTheSearch) {
-    frmSearch& f = Search("(", Project, false, true);
-    ASSERT_EQ(errors.errors.size(), 1u);
-    EXPECT_EQ(errors.errors[0].Number, 5017);
-    EXPECT_EQ(errors.errors[0].Description, "Syntax error in regular expression");
-    EXPECT_TRUE(errors.errors[0].Source.ends_with(".frmSearch.FindInModule")) << errors.errors[0].Source;
-    EXPECT_EQ(f.grdResult.Rows(), 1);
-    EXPECT_EQ(RowCount(f), "0 Row(s) Returned");
-    EXPECT_FALSE(f.mblnStop);
-    EXPECT_FALSE(f.mblnSearching);
+    for (const char* pattern : {"(", "(?i)MLNGCOUNT", "(?<=m)lngCount", "(?<n>mlngCount)", "mlngCount++"}) {
+        SCOPED_TRACE(pattern);
+        errors.errors.clear();
+        frmSearch& f = Launch();
+        f.chkPattern.SetValue(0);
+        f.chkRegExp.SetValue(1);
+        f.chkMatchCase.SetValue(1);
+        f.cboScope.SetListIndex(Project);
+        f.txtFind.SetText(pattern);
+        f.cmdSearch.UserClick();
+        ASSERT_EQ(errors.errors.size(), 1u);
+        EXPECT_EQ(errors.errors[0].Number, 5017);
+        EXPECT_EQ(errors.errors[0].Description, "Syntax error in regular expression");
+        EXPECT_TRUE(errors.errors[0].Source.ends_with(".frmSearch.FindInModule")) << errors.errors[0].Source;
+        EXPECT_EQ(f.grdResult.Rows(), 1);
+        EXPECT_EQ(RowCount(f), "0 Row(s) Returned");
+        EXPECT_FALSE(f.mblnStop);
+        EXPECT_FALSE(f.mblnSearching);
+    }
 }
 
 TEST_F(RegExpMode, APatternThatRunsIntoTheMatchersBoundsIsReportedOnceAndKeepsTheRowsFound) {

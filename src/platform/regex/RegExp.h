@@ -5,7 +5,9 @@
 // (PCRE2_ALT_BSUX), of the empty classes [] and [^] (PCRE2_ALLOW_EMPTY_CLASS) and of a back-reference
 // to a group that has not matched (it matches the empty text, PCRE2_MATCH_UNSET_BACKREF). "$" matches
 // only at the very end unless MultiLine is on; "." and the line anchors know CR, LF and CR LF as line
-// ends. Letter case is folded for A-Z only (PCRE2's C-locale tables).
+// ends. Letter case is folded for A-Z only (PCRE2's C-locale tables). What PCRE2 knows beyond that
+// dialect is refused as a syntax error: look-behind, named groups, inline modifiers such as (?i),
+// atomic groups and the other "(?" forms but (?:, (?= and (?!; "(*VERB)"; possessive quantifiers.
 //
 // The pattern is compiled (and JIT-compiled where the machine allows) when it is first used, and kept
 // until Pattern, IgnoreCase or MultiLine really changes: setting the same values again before every

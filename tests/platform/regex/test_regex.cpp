@@ -119,6 +119,45 @@ TEST(RegExpCompile, AnInvalidPatternRaisesWhereItIsUsed) {
     EXPECT_TRUE(re.Test("(a)"));
 }
 
+// What PCRE2 takes beyond the dialect does not compile; the dialect's own groups and quantifiers do.
+TEST(RegExpCompile, ConstructsOutsideTheDialectAreSyntaxErrors) {
+    const char* const refused[] = {
+        "(?<=Dim )x",    "(?<!Dim )x",    "(?<name>x)",  "(?P<name>x)", "(?'name'x)", "(?i)AREA",
+        "A(?i:rea)",     "(?-i)a",        "(?>a+)b",     "(?|a|b)",     "(?#note)a",  "(a)(?(1)b)",
+        "(a(?R)?)",      "(*UTF)a",       "a*+",         "a++b",        "a?+",        "a{2}+",
+        "a{2,}+",        "a{2,3}?+",      "x|(?s)y",
+    };
+    for (const char* pattern : refused) {
+        regex::RegExp re;
+        re.SetPattern(pattern);
+        try {
+            (void)re.Test("AREA Dim xab");
+            ADD_FAILURE() << pattern << " compiled";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number, 5017) << pattern;
+            EXPECT_EQ(e.Description, "Syntax error in regular expression") << pattern;
+        }
+    }
+    const DialectCase kept[] = {
+        {"look-ahead", "Qty(?= As)", false, false, "Dim Qty As Long", true},
+        {"negative look-ahead", "Qty(?! As)", false, false, "Dim Qty As Long", false},
+        {"non-capturing group", "(?:Dim|Private) Qty", false, false, "Private Qty", true},
+        {"lazy quantifiers", "a+?b*?c??d{1,2}?", false, false, "aad", true},
+        {"plus after a group", "(ab)+c", false, false, "ababc", true},
+        {"escaped parenthesis and question mark", R"(\(\?i\))", false, false, "(?i)", true},
+        {"parenthesis and plus inside a class", "[(?+]+x", false, false, "(?+x", true},
+        {"escaped bracket inside a class", R"([\](?]+i)", false, false, "](?i", true},
+        {"brace that is no quantifier", "a{x}+", false, false, "a{x}}", true},
+        {"IgnoreCase off is not overridden", "AREA", false, false, "area", false},
+    };
+    for (const DialectCase& c : kept) {
+        regex::RegExp re;
+        re.SetPattern(c.pattern);
+        re.SetIgnoreCase(c.ignoreCase);
+        EXPECT_EQ(re.Test(c.text), c.matches) << c.name;
+    }
+}
+
 TEST(RegExpLimits, ACatastrophicPatternRaisesInsteadOfHanging) {
     regex::RegExp re;
     re.SetPattern("(a+)+$");
