@@ -235,12 +235,8 @@ bool frmProcedureBuilder::Create_Procedure(bool isFunction, bool isPrivate, cons
         if (std::string text = cboErrors.Text().empty() ? std::string() : modGeneral::ReturnCustomError(cboErrors.Text());
             !text.empty()) {
             text = vb::Replace(text, "<Procedure Name>", n);
-            if (HasTypeNameSource(componentType)) {
-                text = vb::Replace(text, "<Module Name>", "TypeName (Me)");
-            } else if (standard && vb::InStr(text, "<Module Name>") > 0) {
-                text = vb::Replace(text, "<Module Name>", "VB_Module_Name");
-                needsModuleName = true;
-            }
+            if (standard && vb::InStr(text, "<Module Name>") > 0) needsModuleName = true;
+            text = vb::Replace(text, "<Module Name>", modGeneral::TemplateModuleName(componentType, "VB_Module_Name"));
             text = vb::Replace(text, "<Project Name>", vbInstance->ActiveVBProject()->Name());
             text = vb::Replace(text, "<Username>", userName_);
             text = vb::Replace(text, "<Date>", vb::Format(vb::Now(), dateFormat));
@@ -249,18 +245,15 @@ bool frmProcedureBuilder::Create_Procedure(bool isFunction, bool isPrivate, cons
         }
         lines.push_back("End " + k);
 
-        // 6, 12, 16. One empty line below the last non-blank line, then the procedure; the trailing empty
-        // lines stay below it, and a module that ended in code gets one.
+        // 6, 12, 16. The module gets one empty line more at its end; the procedure goes below the first
+        // empty line after the last non-blank one, so that the other trailing lines and the added one
+        // stay below it (a module that ended in code: one empty line above and one below).
         if (needsModuleName) modVBIDEFunctions::Ensure_VB_Module_Name_Is_Defined(module);
         const long trailing = builders::TrailingBlankLines(module);
         const long count = module.CountOfLines();
-        if (trailing == 0) {
-            lines.insert(lines.begin(), "");
-            lines.push_back("");
-            module.InsertLines(count + 1, vb::Join(lines, vb::vbCrLf));
-        } else {
-            module.InsertLines(count - trailing + 2, vb::Join(lines, vb::vbCrLf));
-        }
+        if (trailing == 0) lines.insert(lines.begin(), "");
+        lines.push_back("");
+        module.InsertLines(count - trailing + (trailing == 0 ? 1 : 2), vb::Join(lines, vb::vbCrLf));
 
         // 17. The caret into the new body.
         if (moveCursor_) {

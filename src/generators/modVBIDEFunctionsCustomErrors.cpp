@@ -27,21 +27,11 @@ namespace {
 
 constexpr std::string_view kModule = "modVBIDEFunctions";
 
-std::string ModuleNameText(vbide::vbext_ComponentType type) {
-    switch (type) {
-        case vbide::vbext_ct_ClassModule:
-        case vbide::vbext_ct_VBForm:
-        case vbide::vbext_ct_VBMDIForm: return "TypeName (Me)";
-        case vbide::vbext_ct_StdModule: return "vb_Module_Name";
-        default: return "<Module Name>";
-    }
-}
-
 // fillProject false leaves "<Project Name>" in the text (the event procedures' form).
 std::string FilledTemplate(std::string text, vbide::CodeModule& module, vbide::VBComponent& component,
                            std::string_view procName, std::string_view userName, bool fillProject = true) {
     text = vb::Replace(text, "<Procedure Name>", procName);
-    text = vb::Replace(text, "<Module Name>", ModuleNameText(component.Type()));
+    text = vb::Replace(text, "<Module Name>", modGeneral::TemplateModuleName(component.Type(), "vb_Module_Name"));
     if (fillProject && text.find("<Project Name>") != std::string::npos) {
         std::string project;
         if (auto vbe = module.VBE())

@@ -3,7 +3,8 @@
 // The procedure gets a jump to errHandler after its title and, at its bottom, "Exit <kind>", the label
 // and the template with its placeholders filled in:
 //     <Procedure Name>  the procedure's name
-//     <Module Name>     TypeName (Me) in a class, form or MDI form; vb_Module_Name in a standard module
+//     <Module Name>     TypeName (Me) in a class, form, MDI form, property page, user control or designer;
+//                       vb_Module_Name in a standard module
 //     <Project Name>    the IDE's active project
 //     <Username>        the user name passed in
 //     <Date>            now, in the Options date pattern DefDF17

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/vb/Error.h"
+#include "platform/vbide/project_Enums.h"
 #include "settings/SettingsTree.h"
 #include "settings/modRegistry.h"
 
@@ -22,6 +23,19 @@ std::vector<std::string> GetCustomErrors() {
             names.push_back(std::move(value.name));
     });
     return names;
+}
+
+std::string TemplateModuleName(long componentType, std::string_view inStandardModule) {
+    switch (componentType) {
+        case vbide::vbext_ct_ClassModule:
+        case vbide::vbext_ct_VBForm:
+        case vbide::vbext_ct_VBMDIForm:
+        case vbide::vbext_ct_PropPage:
+        case vbide::vbext_ct_UserControl:
+        case vbide::vbext_ct_ActiveXDesigner: return "TypeName (Me)";
+        case vbide::vbext_ct_StdModule: return std::string(inStandardModule);
+        default: return "<Module Name>";
+    }
 }
 
 std::string ReturnCustomError(std::string_view name) {

@@ -24,6 +24,11 @@ std::vector<std::string> GetCustomErrors();
 // a handler whose text is empty). Errors are reported and give "".
 std::string ReturnCustomError(std::string_view name);
 
+// What "<Module Name>" of a template becomes in a component of the type (vbext_ComponentType):
+// "TypeName (Me)" in every module with an object of its own (class, form, MDI form, property page, user
+// control, designer), inStandardModule in a standard module, the placeholder itself in anything else.
+std::string TemplateModuleName(long componentType, std::string_view inStandardModule);
+
 // Clears the list and fills it with the empty entry (no handler), "Show", "Raise", "Next", "Blank" and the
 // custom handler names, then selects "Show". Errors are reported.
 void AddErrorHandlers(forms::ComboBox& list);

@@ -137,6 +137,35 @@ TEST_F(ProcedureBuilder, FunctionWithShowInAStandardModule) {
     EXPECT_EQ(d.txtName.Text(), "");
 }
 
+// One empty line between the module's last code and the new procedure; below its End line the module
+// keeps its own trailing empty lines less that one, and the generator adds one: so a module that ended
+// in code or in one empty line ends in one, one that ended in three ends in three.
+TEST_F(ProcedureBuilder, TheNewProcedureKeepsTheEmptyLinesAtTheModulesEnd) {
+    struct Case {
+        long trailing;  // empty lines at the module's end before
+        long after;     // empty lines after the new End line
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 3}}) {
+        SCOPED_TRACE(c.trailing);
+        vbide::CodeModule& m = Module("modShop");
+        while (m.CountOfLines() > 0 && vb::Trim(m.Lines(m.CountOfLines(), 1)).empty()) m.DeleteLines(m.CountOfLines());
+        const long code = m.CountOfLines();
+        for (long i = 0; i < c.trailing; ++i) m.InsertLines(m.CountOfLines() + 1, "");
+        frmProcedureBuilder& d = Open("modShop");
+        d.txtName.SetText("Added" + std::to_string(c.trailing));
+        d.cmdApply_Click();
+        ASSERT_FALSE(d.ApplyFailed());
+        EXPECT_EQ(m.Lines(code + 1, 1), "");
+        EXPECT_NE(m.Lines(code + 2, 1), "");  // the header's first line or the title
+        long end = m.CountOfLines();
+        while (vb::Trim(m.Lines(end, 1)).empty()) --end;
+        EXPECT_EQ(vb::Trim(m.Lines(end, 1)), "End Sub");
+        EXPECT_EQ(m.CountOfLines() - end, c.after);
+        host::tools::Close("frmProcedureBuilder");
+        m.DeleteLines(code + 1, m.CountOfLines() - code);
+    }
+}
+
 TEST_F(ProcedureBuilder, NarrowBorderLeavesTheDescriptionOnOneLine) {
     vb::SaveSetting(globals::AppName, "Options", "CoNu11", "10");
     frmProcedureBuilder& d = Open();

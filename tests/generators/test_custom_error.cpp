@@ -1,4 +1,7 @@
 // Custom error handler templates put into a procedure from the code window.
+#include <fstream>
+#include <iterator>
+
 #include "GeneratorsFixture.h"
 #include "generators/modVBIDEFunctionsCustomErrors.h"
 #include "settings/modGeneralCustomErrors.h"
@@ -82,6 +85,62 @@ TEST_F(CustomError, ReadOnlyModuleWarnsOnceAndKeepsItsText) {
     EXPECT_EQ(Text(m), before);
     EXPECT_EQ(Prompts(), std::vector<std::string>{ReadOnlyText("modGen")});
     EXPECT_TRUE(reported.errors.empty());
+}
+
+// The Hooks project: an interface class whose members carry attribute lines, and the other modules with
+// an object of their own (user control, property page, designer).
+class CustomErrorOnHooks : public CustomError {
+protected:
+    void SetUp() override {
+        CustomError::SetUp();
+        hooksFolder = CopyOfFixture("generators/Hooks", "qp-generators-hooks");
+        hooks = vbe->Open((hooksFolder / "Hooks.vbp").string());
+    }
+    void TearDown() override {
+        hooks.reset();
+        std::error_code ec;
+        fs::remove_all(hooksFolder, ec);
+        CustomError::TearDown();
+    }
+    vbide::VBComponent& Hook(std::string_view name) { return *hooks->VBComponents()->Item(name); }
+    void ClickIn(std::string_view component, std::string_view line) {
+        auto c = hooks->VBComponents()->Item(component);
+        vbe->SetSelectedVBComponent(c);
+        vbide::CodeModule& m = *c->CodeModule();
+        m.CodePane()->Show();
+        const long at = LineOf(m, line);
+        m.CodePane()->SetSelection(at, 1, at, 1);
+        ClickCustomError("LogIt");
+    }
+    static std::string FileText(vbide::VBComponent& c) {
+        EXPECT_TRUE(c.Save());
+        std::ifstream in(c.FileNames(1), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path hooksFolder;
+    std::shared_ptr<vbide::VBProject> hooks;
+};
+
+// A member attribute line below the title is the procedure's own: the handler goes inside the procedure
+// once, and the file keeps every line outside it (the blank lines at the end too).
+TEST_F(CustomErrorOnHooks, ProceduresWithAttributeLinesGetOneEndAndLoseNoLine) {
+    ClickIn("clsHooks", "Public Function WindowProc");
+    ClickIn("clsHooks", "Public Sub Detach");
+    ClickIn("clsHooks", "Public Sub Attach");
+    ExpectGeneratorsGolden(FileText(Hook("clsHooks")), "clsHooks_LogIt.cls");
+    EXPECT_TRUE(reported.errors.empty());
+}
+
+TEST_F(CustomErrorOnHooks, ModulesWithAnObjectOfTheirOwnNameItThroughTypeName) {
+    for (const char* component : {"ctlHooks", "pagHooks", "dsrHooks"}) {
+        SCOPED_TRACE(component);
+        ClickIn(component, "Public Sub Refresh");
+        const std::string text = Text(*Hook(component).CodeModule());
+        EXPECT_NE(text.find("LogError Err, TypeName (Me) & \".Refresh\""), std::string::npos) << text;
+        EXPECT_EQ(text.find("<Module Name>"), std::string::npos);
+        EXPECT_EQ(text.find("VB_MODULE_NAME"), std::string::npos);
+    }
 }
 
 }  // namespace
