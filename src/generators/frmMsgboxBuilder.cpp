@@ -3,6 +3,8 @@
 #include <array>
 
 #include "editing/modVBIDEFunctionsEdit.h"
+#include "ide/SourceText.h"
+#include "ide/modVBIDEFunctions.h"
 #include "host/HostGlobals.h"
 #include "platform/forms/User.h"
 #include "platform/os/Clipboard.h"
@@ -101,27 +103,40 @@ std::string GetResultConstant(std::string_view key) {
     return {};
 }
 
-std::string PastedLine(std::string_view line, long column, bool useIf, const std::function<std::string(long)>& compose) {
-    using modVBIDEFunctions::IsBlankText;
-    if (column <= 1) {
-        // the statement on lines of its own above the line, which stays as it was
-        const std::string statement = compose(0);
-        return IsBlankText(line) ? statement : statement + std::string(kCrLf) + std::string(line);
-    }
-    const long length = vb::Len(line);
-    const std::string before = vb::Left(line, std::min(column - 1, length));
-    const std::string after = column <= length ? vb::Mid(line, column) : std::string();
-    std::string text;
-    if (useIf) {
-        // the If writes its own indentation; code before the caret keeps its own line above it
-        if (!IsBlankText(before)) text = before + std::string(kCrLf);
-        text += compose(column - 1);
-    } else {
-        text = before + compose(column - 1);
-    }
-    if (!IsBlankText(after))
-        text += std::string(kCrLf) + LeadingBlanks(line) + modVBIDEFunctions::TrimBlanks(after);
-    return text;
+PastedStatement PastePlace(vbide::CodeModule& module, long line, long column, bool useIf,
+                           const std::function<std::string(long)>& compose) {
+    // The statement after the indentation; the composer's own indentation of n blanks (the If and End if
+    // lines, the first branch and End Select) stands for that indentation, tabs included.
+    const auto statement = [&](const std::string& indent) {
+        const long n = vb::Len(indent);
+        std::vector<std::string> lines = vb::Split(compose(n), std::string(kCrLf));
+        const std::string blanks = vb::Space(n);
+        for (std::string& l : lines)
+            if (n > 0 && l.starts_with(blanks)) l = indent + l.substr(blanks.size());
+        if (!useIf && !lines.empty()) lines.front() = indent + lines.front();
+        return modVBIDEFunctions::JoinCodeLines(lines);
+    };
+    const auto caretIndent = [&](std::string_view text) {
+        const std::string before = vb::Left(text, std::max(0L, column - 1));
+        return before + vb::Space(std::max(0L, column - 1 - vb::Len(before)));
+    };
+    const long count = module.CountOfLines();
+    if (line > count) return {count + 1, 0, statement(caretIndent({}))};
+    const std::string text = module.Lines(line, 1);
+    // a blank line takes the statement in its place, at the caret's column
+    if (modVBIDEFunctions::IsBlankText(text)) return {line, 1, statement(caretIndent(text))};
+    // the statement the line belongs to, over its continued lines
+    long first = line, last = line;
+    while (first > 1 && sourcetext::IsContinued(module.Lines(first - 1, 1))) --first;
+    while (last < count && sourcetext::IsContinued(module.Lines(last, 1))) ++last;
+    const std::string head = module.Lines(first, 1);
+    // past the line's code: after its last character that is not a blank
+    bool below = column > static_cast<long>(text.find_last_not_of(" \t")) + 1;
+    // never outside the procedure: below a title, above its End line
+    if (modVBIDEFunctions::Is_Procedure_Title(head) || modVBIDEFunctions::Is_Property_Title(head)) below = true;
+    else if (modVBIDEFunctions::IsProcedureEndText(text)) below = false;
+    return below ? PastedStatement{last + 1, 0, statement(LeadingBlanks(head))}
+                 : PastedStatement{first, 0, statement(LeadingBlanks(head))};
 }
 
 }  // namespace msgboxbuilder
@@ -398,13 +413,10 @@ void frmMsgboxBuilder::cmdPasteCode_Click() {
         if (!module) vb::Raise(91, {}, "Object variable or With block variable not set");
         long line = 0, column = 0, endLine = 0, endColumn = 0;
         module->CodePane()->GetSelection(line, column, endLine, endColumn);
-        const long count = module->CountOfLines();
-        const std::string current = line <= count ? module->Lines(line, 1) : std::string();
         const bool useIf = cboOptions.Text() == "Use If";
-        const std::string text =
-            msgboxbuilder::PastedLine(current, column, useIf, [&](long n) { return GetMessageCode(n); });
-        if (line <= count) modVBIDEFunctions::ReplaceCodeLines(*module, line, 1, text);
-        else modVBIDEFunctions::ReplaceCodeLines(*module, count + 1, 0, text);
+        const msgboxbuilder::PastedStatement place =
+            msgboxbuilder::PastePlace(*module, line, column, useIf, [&](long n) { return GetMessageCode(n); });
+        modVBIDEFunctions::ReplaceCodeLines(*module, place.first, place.count, place.text);
         SavePosition();
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());

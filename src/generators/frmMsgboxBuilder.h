@@ -14,6 +14,7 @@
 #include "platform/forms/Form.h"
 
 namespace vbide {
+class CodeModule;
 class VBE;
 }
 
@@ -104,10 +105,22 @@ std::string GetButtonsConstant(long buttons);
 std::string GetIconConstant(std::string_view selectedIcon);
 std::string GetResultConstant(std::string_view key);
 
-// The new text of a code line of text `line` when the statement is pasted with the caret before column
-// `column` (1-based). `compose(n)` gives the statement with the indentation n; `useIf` is the If form,
-// which indents itself. Nothing of the line is lost or glued to the statement: text before the caret
-// keeps its place, text after it goes on a line of its own below.
-std::string PastedLine(std::string_view line, long column, bool useIf, const std::function<std::string(long)>& compose);
+// Where Paste writes the statement: `count` lines from `first` give way to `text` (count 0: the text goes
+// in before line `first`).
+struct PastedStatement {
+    long first = 0;
+    long count = 0;
+    std::string text;
+};
+// The statement pasted with the caret on `line` before column `column` (1-based) of the module.
+// `compose(n)` gives the statement with the indentation n; `useIf` is the If form, which indents itself.
+// No line of the module changes: the statement goes on lines of its own, with the indentation of the
+// caret's line, below the line (below the last line of a continued statement) when the caret stands past
+// the line's code, above it (above a continued statement's first line) otherwise; below a procedure's
+// title and above its End line wherever the caret is, so that it stays inside the procedure. A blank
+// line takes the statement in its place, indented to the caret; past the module's last line it is added
+// at the end.
+PastedStatement PastePlace(vbide::CodeModule& module, long line, long column, bool useIf,
+                           const std::function<std::string(long)>& compose);
 
 }  // namespace msgboxbuilder

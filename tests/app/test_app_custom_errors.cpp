@@ -53,13 +53,17 @@ TEST_F(GeneratorDialogsApp, EditorStoresTheNewHandlerAndChangesNoFile) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(GeneratorDialogsApp, MsgBoxPastedAtColumnOneKeepsTheLineBelowIt) {
+// The statement goes on a line of its own: below a line when the caret stands past its code, above it
+// when the caret is at its start; neither line changes.
+TEST_F(GeneratorDialogsApp, MsgBoxPastedOnLinesOfItsOwnKeepsTheLinesAroundIt) {
     Set("Options", "sdfgsdf450gsdfgnM164", "True");
     const auto before = Snapshot();
     const fs::path module = dir_ / "Inventory" / "modInventory.bas";
     const std::string original = Read(module);
-    const std::vector<std::string> steps = {"caret modInventory 22 1", "click \"Add-Ins/MsgBox Builder\"",
-                                            "set txtCaption \"Item added\"", "press cmdPasteCode", "press cmdClose"};
+    const std::vector<std::string> steps = {
+        "caret modInventory 32 26", "click \"Add-Ins/MsgBox Builder\"", "set txtCaption \"Valued\"", "press cmdPasteCode",
+        "press cmdClose",           "caret modInventory 22 1",          "click \"Add-Ins/MsgBox Builder\"",
+        "set txtCaption \"Item added\"", "press cmdPasteCode",            "press cmdClose"};
     const Result r = RunScript(dir_, store_, vbp_, steps);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const std::string pasted = Read(module);

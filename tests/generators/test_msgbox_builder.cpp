@@ -1,4 +1,6 @@
 // The MsgBox Builder: the statements it composes, Copy, Paste and the preview.
+#include <tuple>
+
 #include "GeneratorsFixture.h"
 #include "generators/frmMsgboxBuilder.h"
 #include "host/HostGlobals.h"
@@ -171,28 +173,40 @@ TEST_F(MsgboxBuilder, PreviewShowsTheBoxItself) {
     EXPECT_EQ(boxes[0].Buttons, 3 + 4096 + 48);
 }
 
-TEST(MsgboxBuilderPaste, NoCodeOfTheLineIsLostOrGlued) {
-    // a stand-in statement that shows the indentation it was asked for
-    const auto statement = [](long n) { return "<S" + std::to_string(n) + ">\r\n<end>"; };
+TEST_F(MsgboxBuilder, PasteNeverChangesALineOfCode) {
+    vbide::CodeModule& m = Module("modGen");
+    // a continued statement and a line indented with tabs in Recalc
+    m.InsertLines(LineOf(m, "mlngCount = mlngCount + 1") + 1, "    Debug.Print mlngCount, _\r\n        mlngCount + 1\r\n\t\tmlngCount = 2");
+    // stand-ins that show the indentation they were asked for; the If form indents itself
+    const auto plain = [](long n) { return "<S" + std::to_string(n) + ">"; };
+    const auto ifForm = [](long n) {
+        return vb::Space(n) + "<If" + std::to_string(n) + ">\r\n\r\n" + vb::Space(n) + "<End>";
+    };
+    const long code = LineOf(m, "mlngCount = mlngCount + 1"), continued = LineOf(m, "Debug.Print mlngCount");
+    const long tabs = LineOf(m, "\t\tmlngCount = 2"), title = LineOf(m, "Private Static Function Bump");
     struct Case {
         const char* name;
-        std::string line;
-        long column;
+        long line, column;
         bool useIf;
-        std::string expected;
+        msgboxbuilder::PastedStatement expected;
     };
-    const std::vector<Case> cases{
-        {"column 1 of code", "    x = 1", 1, false, "<S0>\r\n<end>\r\n    x = 1"},
-        {"column 1 of a blank line", "   ", 1, false, "<S0>\r\n<end>"},
-        {"in the indentation", "    x = 1", 5, false, "    <S4>\r\n<end>\r\n    x = 1"},
-        {"mid-line", "    x = 1: y = 2", 12, false, "    x = 1: <S11>\r\n<end>\r\n    y = 2"},
-        {"past the end", "x", 4, false, "x<S3>\r\n<end>"},
-        {"If after code", "    x = 1: y = 2", 12, true, "    x = 1: \r\n<S11>\r\n<end>\r\n    y = 2"},
-        {"If in the indentation", "\t\tx", 3, true, "<S2>\r\n<end>\r\n\t\tx"},
+    const Case cases[] = {
+        {"column 1 of code: above it", code, 1, false, {code, 0, "    <S4>"}},
+        {"inside the code: above it", code, 10, false, {code, 0, "    <S4>"}},
+        {"right after the code: below it", code, 30, false, {code + 1, 0, "    <S4>"}},
+        {"far past the code: below it", code, 60, false, {code + 1, 0, "    <S4>"}},
+        {"past a continued line: below the whole statement", continued, 40, false, {continued + 2, 0, "    <S4>"}},
+        {"inside the continuation: above the whole statement", continued + 1, 3, false, {continued, 0, "    <S4>"}},
+        {"If form with tabs: its lines take the tabs", tabs, 20, true, {tabs + 1, 0, "\t\t<If2>\r\n\r\n\t\t<End>"}},
+        {"on a title's continued line: below the title", title + 1, 1, false, {title + 2, 0, "<S0>"}},
+        {"past the End line: above it", tabs + 1, 9, false, {tabs + 1, 0, "<S0>"}},
+        {"a blank line takes it at the caret", tabs + 2, 5, true, {tabs + 2, 1, "    <If4>\r\n\r\n    <End>"}},
+        {"past the last line: added at the end", m.CountOfLines() + 1, 1, false, {m.CountOfLines() + 1, 0, "<S0>"}},
     };
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(msgboxbuilder::PastedLine(c.line, c.column, c.useIf, statement), c.expected);
+        const auto got = msgboxbuilder::PastePlace(m, c.line, c.column, c.useIf, c.useIf ? ifForm : plain);
+        EXPECT_EQ(std::tuple(got.first, got.count, got.text), std::tuple(c.expected.first, c.expected.count, c.expected.text));
     }
 }
 
