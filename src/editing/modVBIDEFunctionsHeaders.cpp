@@ -44,6 +44,10 @@ std::string ReaderIndent() {
     return HeaderIndent(vb::CBool(Option("InHe4", "False")), vb::CLng(Option("TaHe5", "0")));
 }
 
+// What starts a field's continuation line as the readers expect it: the header indent, an apostrophe,
+// the comment character, fifteen blanks, a colon and a blank.
+std::string ContinuationPrefix() { return ReaderIndent() + "'" + Option("CoCh10", "*") + std::string(kContinuationMark) + " "; }
+
 struct Field {
     std::string_view label;
     std::string_view switchName;
@@ -84,12 +88,14 @@ struct Clearing {
     bool emptyFirst = false;  // line 1 was a comment: an empty line takes its place
 };
 
-Clearing ClearAbove(vbide::CodeModule& module, long line, bool keepBlankFirstLine) {
+// keepComments: only the blank lines right above go (the block goes between the comments above and the
+// title).
+Clearing ClearAbove(vbide::CodeModule& module, long line, bool keepBlankFirstLine, bool keepComments = false) {
     long top = line;
     bool emptyFirst = false;
     while (top > 1) {
         std::string above = module.Lines(top - 1, 1);
-        if (IsCommentText(above)) {
+        if (IsCommentText(above) && !keepComments) {
             --top;
             if (top == 1 && keepBlankFirstLine) {
                 emptyFirst = true;
@@ -239,8 +245,10 @@ std::string CommentText(std::string_view line) {
 
 // The comment lines directly above the title (those the writers clear) as the developer wrote them:
 // `headerLike` tells whether they hold a field line of a header block of any layout; otherwise the
-// answer is their text as one description, lines joined with a blank. Blank lines add nothing.
-std::string CommentAbove(vbide::CodeModule& module, long title, bool& headerLike) {
+// answer is their text as one description, a line of it for each comment line that holds text, the
+// lines after the first on the field's continuation lines (`continuation` starts each). Blank lines and
+// border lines add nothing.
+std::string CommentAbove(vbide::CodeModule& module, long title, const std::string& continuation, bool& headerLike) {
     headerLike = false;
     std::vector<std::string> parts;
     for (long l = title - 1; l >= 1; --l) {
@@ -254,8 +262,13 @@ std::string CommentAbove(vbide::CodeModule& module, long title, bool& headerLike
         }
         if (std::string part = CommentText(text); !part.empty()) parts.insert(parts.begin(), std::move(part));
     }
-    return headerLike ? std::string{} : vb::Join(parts, " ");
+    return headerLike ? std::string{} : vb::Join(parts, std::string(vb::vbCrLf) + continuation);
 }
+
+// Create_Header; keepComments leaves the comment lines above the title where they are.
+void WriteHeader(vbide::CodeModule& module, std::string_view name, std::string_view parameters, std::string_view returns,
+                 long line, std::string_view description, std::string_view author, std::string_view calledFrom,
+                 std::string_view date, bool keepComments);
 
 CallersSearch& Callers() {
     static CallersSearch search;
@@ -270,15 +283,22 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
         if (Is_Procedure_Title(text)) {
             const long T = l;
             const bool calledFrom = vb::CBool(Option("SCF29", "False"));
+            if (skipCalledFrom) {
+                // A procedure its caller has just written: nothing above its title is its own, so the
+                // block goes below whatever stands there (a module's closing comments stay).
+                WriteHeader(module, procedureName, Find_Parameter_String(module, T), Find_Procedure_Return_Type(module, T, false),
+                            T, {}, modGeneral::GetCurrentUser(), {}, vb::Format(vb::Now()), true);
+                return;
+            }
             if (!Header_Exists(module, T)) {
                 // The block the header replaces loses no text: the developer's own comment, or the
                 // Description of a block in a layout that is not recognised, becomes the Description.
                 bool headerLike = false;
-                std::string description = CommentAbove(module, T, headerLike);
+                std::string description = CommentAbove(module, T, ContinuationPrefix(), headerLike);
                 if (headerLike) description = ReadField(module, T - 1, "Description");
                 std::string returns = Find_Procedure_Return_Type(module, T, false);
                 std::string parameters = Find_Parameter_String(module, T);
-                std::string callers = calledFrom && !skipCalledFrom ? Get_Called_From_Text(module, T) : std::string{};
+                std::string callers = calledFrom ? Get_Called_From_Text(module, T) : std::string{};
                 Create_Header(module, procedureName, parameters, returns, T, description, modGeneral::GetCurrentUser(),
                               callers, vb::Format(vb::Now()));
                 return;
@@ -299,7 +319,8 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
             std::string name = Find_Procedure_Name(module, l);
             for (std::string_view word : {"Property Get ", "Property Let ", "Property Set "}) name = vb::Replace(name, word, "");
             bool headerLike = false;
-            std::string description = CommentAbove(module, l, headerLike);
+            std::string description =
+                CommentAbove(module, l, "'" + Option("CoCh10", "*") + std::string(kContinuationMark) + " ", headerLike);
             if (headerLike) description = GetIndividualPropertyDescription(module, l);
             CreatePropertyHeader(module, l, vb::Trim(name), description);
             return;
@@ -439,6 +460,14 @@ bool ReadDateText(std::string_view text, double& date) {
 void Create_Header(vbide::CodeModule& module, std::string_view name, std::string_view parameters,
                    std::string_view returns, long line, std::string_view description, std::string_view author,
                    std::string_view calledFrom, std::string_view date) {
+    WriteHeader(module, name, parameters, returns, line, description, author, calledFrom, date, false);
+}
+
+namespace {
+
+void WriteHeader(vbide::CodeModule& module, std::string_view name, std::string_view parameters, std::string_view returns,
+                 long line, std::string_view description, std::string_view author, std::string_view calledFrom,
+                 std::string_view date, bool keepComments) {
     vb::PassedOn(kModule, "Create_Header", [&] {
         const bool lineAfter = vb::CBool(Option("LAH8"));
         const bool indentOn = vb::CBool(Option("InHe4"));
@@ -460,7 +489,7 @@ void Create_Header(vbide::CodeModule& module, std::string_view name, std::string
                                                 DateValue(date, pattern), std::string{},
                                                 std::string{}};
 
-        const Clearing clear = ClearAbove(module, line, true);
+        const Clearing clear = ClearAbove(module, line, true, keepComments);
         std::vector<std::string> block;
         if (clear.emptyFirst) block.emplace_back();
         block.push_back(I);
@@ -475,6 +504,8 @@ void Create_Header(vbide::CodeModule& module, std::string_view name, std::string
         ReplaceCodeLines(module, clear.first, clear.count, JoinCodeLines(block));
     });
 }
+
+}  // namespace
 
 void CreatePropertyHeader(vbide::CodeModule& module, long line, std::string_view name, std::string_view description) {
     ReportedModuleWrite(kModule, "CreatePropertyHeader", module.Name(), [&] {
@@ -620,9 +651,8 @@ std::string Get_Called_From_Text(vbide::CodeModule& module, long titleLine) {
     const long start = modGeneral::GetProcedureRealStartLine(module, titleLine, false);
     ide::Require(module.CodePane()).SetSelection(start, 1, start, 1);
     std::string text = Callers() ? Callers()(module) : std::string{};
-    const std::string C = Option("CoCh10", "*");
     const long width = vb::CLng(Option("etrertretre4fg405ertwrt", "80"));
-    const std::string I = ReaderIndent();
+    const std::string prefix = ContinuationPrefix();
     if (vb::Len(text) <= width || width <= 19) return text;
     modGeneral::StringArray pieces = modGeneral::SplitLineToArray(text, width - 19);
     std::string out;
@@ -631,7 +661,7 @@ std::string Get_Called_From_Text(vbide::CodeModule& module, long titleLine) {
             out = pieces[0];
             continue;
         }
-        out += std::string(vb::vbCrLf) + I + "'" + C + std::string(kContinuationMark) + " " + vb::Trim(pieces[i]);
+        out += std::string(vb::vbCrLf) + prefix + vb::Trim(pieces[i]);
     }
     return out;
 }

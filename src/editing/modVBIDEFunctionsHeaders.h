@@ -51,7 +51,10 @@ std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine);
 
 // Gives the procedure at `line` (its title or a line of its body) a header, or rebuilds the one it has,
 // keeping the old Description, Author, Date and parameter comments; a property gets the short form with
-// its old description. skipCalledFrom leaves a new header's Called From empty. Reports its errors.
+// its old description. A procedure without a header takes the developer's comment right above its title
+// as its Description, one header line per comment line. skipCalledFrom marks a procedure the caller has
+// just written: it gets a new header with an empty Called From and Description, put between whatever
+// stands above the title and the title, which takes and removes no line above it. Reports its errors.
 void Add_Procedure_Header(vbide::CodeModule& module, std::string_view procedureName, long line, bool skipCalledFrom);
 
 // The value of the field ("Description", "Author", "Date", ...) of the header block that ends at or just

@@ -101,12 +101,14 @@ TEST_F(CompilableCode, FriendAndStaticProceduresKeepTheirCodeUnderTheErrorComman
     }
 }
 
+// One header line for each line of the developer's comment: its text and its line breaks stay.
 TEST_F(CompilableCode, ProcedureHeaderKeepsTheCommentAboveTheTitleAsItsDescription) {
     const Result r = Run("header", {"proc clsCompile Fill", kPopup + "Procedure &Header'"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const std::string saved = Saved("clsCompile.cls");
     EXPECT_NE(saved.find("'*  Name         : Fill\r\n"
-                         "'*  Description  : Fills the array with the running total and answers how many values it took.\r\n"
+                         "'*  Description  : Fills the array with the running total\r\n"
+                         "'*               : and answers how many values it took.\r\n"
                          "'*  Parameters   : lngValues() - Long, lngCount - Long\r\n"),
               std::string::npos)
         << saved;

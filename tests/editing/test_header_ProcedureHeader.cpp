@@ -100,6 +100,26 @@ TEST_F(HeaderTest, RebuildingKeepsDescriptionAuthorAndDate) {
     EXPECT_EQ(Text(m), once);
 }
 
+// The developer's own comment block above a title becomes the Description line by line; its borders and
+// empty comment lines add nothing. The property form does the same.
+TEST_F(HeaderTest, TheCommentAboveATitleBecomesTheDescriptionLineByLine) {
+    SetCode("clsRecoder", {"Option Explicit", "", "'-----------------------------", "' Sums the values.", "'",
+                           "' Based on code by A. N. Other,", "'   used with permission.", "'-----------------------------",
+                           "Public Sub Sum()", "End Sub", "", "' The name", "' as typed.",
+                           "Public Property Get Name() As String", "End Property"});
+    vbide::CodeModule& m = Module("clsRecoder");
+    ProcedureHeaderAt("clsRecoder", LineOf(m, "Public Sub Sum"));
+    ProcedureHeaderAt("clsRecoder", LineOf(m, "Public Property Get Name"));
+    const std::vector<std::string> sum{"'*  Name         : Sum", "'*  Description  : Sums the values.",
+                                       "'*               : Based on code by A. N. Other,",
+                                       "'*               : used with permission.", "'*  Parameters   : None"};
+    EXPECT_EQ(Above("clsRecoder", "'*  Returns      : Nothing", 5), sum);
+    const std::vector<std::string> name{"'*  Name         : Name", "'*  Description  : The name",
+                                        "'*               : as typed.", "'* "};
+    EXPECT_EQ(Above("clsRecoder", "Public Property Get Name", 6), (std::vector<std::string>{name[0], name[1], name[2], name[3], border, ""}));
+    EXPECT_EQ(Text(m).find("' Sums"), std::string::npos);
+}
+
 TEST_F(HeaderTest, AnIndentedHeaderWithItsOwnCommentCharacterIsRecognisedAndRebuilt) {
     SetOption("InHe4", "1");
     SetOption("TaHe5", "1");

@@ -163,6 +163,34 @@ TEST_F(ControlCoder, WriterAddsTheHandlerFirstThenTheHeaderAbove) {
     EXPECT_EQ(module->ProcStartLine("cmdGo_Click", vbide::vbext_pk_Proc), 1);
 }
 
+// A form that ends in a commented template (here one shaped like a header block): the new procedure and
+// its header go below it, its lines stay as they were, and the header's Description is empty.
+TEST_F(ControlCoder, TheNewProceduresHeaderTakesNoCommentFromAboveIt) {
+    vb::SaveSetting(globals::AppName, "Options", "SCF29", "True");
+    std::shared_ptr<vbide::VBControl> control;
+    auto module = EmptyModule(control);
+    control->SetName("cmdGo");
+    const std::vector<std::string> before{"Option Explicit",
+                                          "",
+                                          "Private Sub Form_Load()",
+                                          "End Sub",
+                                          "",
+                                          "'Private Sub Template_Click()",
+                                          "'*  Name         : Template_Click",
+                                          "'*  Description  : copy me",
+                                          "'End Sub"};
+    module->InsertLines(1, vb::Join(before, "\r\n"));
+    modConnect::CreateControlEvent(*control, module, "Click()", "    Beep", true, "");
+    const auto after = LinesAfter(*module, 0);
+    ASSERT_GT(after.size(), before.size());
+    EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + static_cast<long>(before.size())), before);
+    const std::string text = Text(*module);
+    EXPECT_NE(text.find("'End Sub\r\n\r\n'****"), std::string::npos) << text;
+    EXPECT_NE(text.find("'*  Name         : cmdGo_Click\r\n'*  Description  : \r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("'*  Called From  : \r\n"), std::string::npos) << text;
+    EXPECT_TRUE(reported.errors.empty());
+}
+
 TEST_F(ControlCoder, WriterWithoutParenthesisAndHandlerReportsError5) {
     std::shared_ptr<vbide::VBControl> control;
     auto module = EmptyModule(control);
