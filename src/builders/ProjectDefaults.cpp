@@ -1,6 +1,7 @@
 #include "builders/ProjectDefaults.h"
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/User.h"
 #include "platform/registry/Registry.h"
 #include "platform/vb/Strings.h"
@@ -99,5 +100,49 @@ void FillOtherProjects(std::string_view store, const std::optional<DefaultsSet>&
 }
 
 void RefuseWithoutProject() { forms::MsgBox("Select a project!", forms::vbOKOnly + forms::vbExclamation); }
+
+std::optional<DefaultsSet> SelectedOrRefuse(std::string_view store, const forms::ComboBox& projects) {
+    auto set = SelectedSet(store, projects);
+    if (!set) RefuseWithoutProject();
+    return set;
+}
+
+bool ClearSelected(std::string_view store, const forms::ComboBox& projects, std::string_view question) {
+    auto set = SelectedOrRefuse(store, projects);
+    if (!set || forms::MsgBox(std::string(question), forms::vbYesNo + forms::vbExclamation) != forms::vbYes)
+        return false;
+    set->Delete();
+    return true;
+}
+
+void CopyOtherProject(std::string_view store, const forms::ComboBox& projects, const forms::ComboBox& others,
+                      const std::function<void(const DefaultsSet&)>& fill) {
+    if (!SelectedSet(store, projects) || others.ListIndex() < 0) return RefuseWithoutProject();
+    const std::string source = others.Text();
+    if (forms::MsgBox("Are you sure you want to setup " + projects.Text() + " to match " + source + "?",
+                      forms::vbYesNo + forms::vbQuestion) != forms::vbYes)
+        return;
+    forms::Screen().SetMousePointer(forms::vbHourglass);
+    try {
+        fill(DefaultsSet::Listed(store, source));
+    } catch (...) {
+        forms::Screen().SetMousePointer(forms::vbDefault);
+        throw;
+    }
+    forms::Screen().SetMousePointer(forms::vbDefault);
+}
+
+void DesignOkCancelApply(forms::CommandButton& ok, forms::CommandButton& cancel, forms::CommandButton& apply,
+                         long okLeft, long top, long applyWidth) {
+    ok.SetCaption("OK");
+    ok.SetDefault(true);
+    ok.Move(okLeft, top, 1215, 345);
+    cancel.SetCaption("Cancel");
+    cancel.SetCancel(true);
+    cancel.Move(okLeft + 1260, top, 1215, 345);
+    apply.SetCaption("&Apply");
+    apply.SetEnabled(false);
+    apply.Move(okLeft + 2520, top, applyWidth, 345);
+}
 
 }  // namespace builders

@@ -5,6 +5,7 @@
 // name, blank or odd, can reach the store's own key or another project's.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 namespace forms {
 class ComboBox;
+class CommandButton;
 class Control;
 }  // namespace forms
 
@@ -65,5 +67,35 @@ void FillOtherProjects(std::string_view store, const std::optional<DefaultsSet>&
 
 // The warning of Apply, Clear and Setup without a project chosen.
 void RefuseWithoutProject();
+
+// The set a project list entry stands for; without one, the warning of RefuseWithoutProject and nullopt.
+std::optional<DefaultsSet> SelectedOrRefuse(std::string_view store, const forms::ComboBox& projects);
+
+// Clear: asks `question` (Yes and No, the exclamation icon) and on Yes deletes the selected set. True when
+// it was deleted; without a project chosen, the warning of RefuseWithoutProject.
+bool ClearSelected(std::string_view store, const forms::ComboBox& projects, std::string_view question);
+
+// Setup: copies the set of the project chosen in `others` into the dialog for the project selected in
+// `projects`. Asks "Are you sure you want to setup <project> to match <other>?" and on Yes runs `fill` with
+// the other project's set under the hourglass, which returns to the default pointer whatever fill raises
+// (errors pass on). Nothing is written: the selected set is rewritten by Apply or OK. Without both
+// projects chosen, the warning of RefuseWithoutProject.
+void CopyOtherProject(std::string_view store, const forms::ComboBox& projects, const forms::ComboBox& others,
+                      const std::function<void(const DefaultsSet&)>& fill);
+
+// The OK, Cancel and Apply buttons of a defaults dialog in a row from `okLeft`: OK the default button, Cancel
+// the cancel button, Apply disabled until a field changes.
+void DesignOkCancelApply(forms::CommandButton& ok, forms::CommandButton& cancel, forms::CommandButton& apply,
+                         long okLeft, long top, long applyWidth);
+
+// The clicks of the buttons every defaults dialog has, to its handlers of the same names.
+template <class Dialog>
+void WireDefaultsButtons(Dialog& dialog) {
+    dialog.cmdApply.Click = [&dialog] { dialog.cmdApply_Click(); };
+    dialog.cmdOK.Click = [&dialog] { dialog.cmdOK_Click(); };
+    dialog.cmdCancel.Click = [&dialog] { dialog.cmdCancel_Click(); };
+    dialog.cmdClear.Click = [&dialog] { dialog.cmdClear_Click(); };
+    dialog.cmdProjectSetup.Click = [&dialog] { dialog.cmdProjectSetup_Click(); };
+}
 
 }  // namespace builders

@@ -109,15 +109,7 @@ void frmProcedureBuilderOptions::DesignControls() {
         chkMoveCursor.SetCaption("Mo&ve Cursor to Procedure");
         chkMoveCursor.SetToolTipText("Moves the cursor to the just created procedure");
         chkMoveCursor.Move(3285, 3060, 2490, 210);
-        cmdOK.SetCaption("OK");
-        cmdOK.SetDefault(true);
-        cmdOK.Move(4575, 4800, 1215, 345);
-        cmdCancel.SetCaption("Cancel");
-        cmdCancel.SetCancel(true);
-        cmdCancel.Move(5835, 4800, 1215, 345);
-        cmdApply.SetCaption("&Apply");
-        cmdApply.SetEnabled(false);
-        cmdApply.Move(7095, 4800, 1215, 345);
+        builders::DesignOkCancelApply(cmdOK, cmdCancel, cmdApply, 4575, 4800, 1215);
     });
 }
 
@@ -156,11 +148,7 @@ void frmProcedureBuilderOptions::WireEvents() {
         row.name.Change = [this, r] { RowNameChanged(r); };
     }
     cboReturns.KeyPress = [](int& key) { key = modGeneral::TypeNameChars_Only(key); };
-    cmdApply.Click = [this] { cmdApply_Click(); };
-    cmdOK.Click = [this] { cmdOK_Click(); };
-    cmdCancel.Click = [this] { cmdCancel_Click(); };
-    cmdClear.Click = [this] { cmdClear_Click(); };
-    cmdProjectSetup.Click = [this] { cmdProjectSetup_Click(); };
+    builders::WireDefaultsButtons(*this);
 }
 
 void frmProcedureBuilderOptions::RowNameChanged(int row) {
@@ -298,11 +286,8 @@ void frmProcedureBuilderOptions::Update_Registry(const builders::DefaultsSet& se
 bool frmProcedureBuilderOptions::cmdApply_Click() {
     return vb::Reported(kForm, "cmdApply_Click", [&] {
         // Without a project chosen there is no key to write (and none to delete).
-        auto set = Selected();
-        if (!set) {
-            builders::RefuseWithoutProject();
-            return false;
-        }
+        auto set = builders::SelectedOrRefuse(kStore, cboProject);
+        if (!set) return false;
         Update_Registry(*set);
         if (WindowState() == forms::vbNormal) modGeneral::SaveFormPosition(*this, kPositionId);
         if (OnApplied) OnApplied();
@@ -330,12 +315,9 @@ void frmProcedureBuilderOptions::cmdCancel_Click() {
 
 void frmProcedureBuilderOptions::cmdClear_Click() {
     vb::Reported(kForm, "cmdClear_Click", [&] {
-        auto set = Selected();
-        if (!set) return builders::RefuseWithoutProject();
-        if (forms::MsgBox("This will clear all defaults for the selected project, are you sure?",
-                          forms::vbYesNo + forms::vbExclamation) != forms::vbYes)
+        if (!builders::ClearSelected(kStore, cboProject,
+                                     "This will clear all defaults for the selected project, are you sure?"))
             return;
-        set->Delete();
         SetDefaults();
         GetOtherProjects();
     });
@@ -343,22 +325,10 @@ void frmProcedureBuilderOptions::cmdClear_Click() {
 
 void frmProcedureBuilderOptions::cmdProjectSetup_Click() {
     vb::Reported(kForm, "cmdProjectSetup_Click", [&] {
-        auto set = Selected();
-        if (!set || cboOtherProjects.ListIndex() < 0) return builders::RefuseWithoutProject();
-        const std::string source = cboOtherProjects.Text();
-        if (forms::MsgBox("Are you sure you want to setup " + cboProject.Text() + " to match " + source + "?",
-                          forms::vbYesNo + forms::vbQuestion) != forms::vbYes)
-            return;
-        forms::Screen().SetMousePointer(forms::vbHourglass);
-        try {
+        builders::CopyOtherProject(kStore, cboProject, cboOtherProjects, [&](const builders::DefaultsSet& source) {
             SetDefaults();
-            // The copy only fills the dialog: the selected project's key is rewritten by Apply or OK.
-            ReadSet(builders::DefaultsSet::Listed(kStore, source), false);
-        } catch (...) {
-            forms::Screen().SetMousePointer(forms::vbDefault);
-            throw;
-        }
-        forms::Screen().SetMousePointer(forms::vbDefault);
+            ReadSet(source, false);
+        });
     });
 }
 

@@ -67,15 +67,7 @@ void frmPropertyBuilderOptions::DesignControls() {
         chkClasses.SetCaption("Include Custom C&lasses of Project(s)");
         chkClasses.SetToolTipText("Will add the classes of the project group to the dropdown");
         chkClasses.Move(4215, 1050, 3645, 195);
-        cmdOK.SetCaption("OK");
-        cmdOK.SetDefault(true);
-        cmdOK.Move(4770, 2865, 1215, 345);
-        cmdCancel.SetCaption("Cancel");
-        cmdCancel.SetCancel(true);
-        cmdCancel.Move(6030, 2865, 1215, 345);
-        cmdApply.SetCaption("&Apply");
-        cmdApply.SetEnabled(false);
-        cmdApply.Move(7290, 2865, 1095, 345);
+        builders::DesignOkCancelApply(cmdOK, cmdCancel, cmdApply, 4770, 2865, 1095);
     });
 }
 
@@ -91,11 +83,7 @@ void frmPropertyBuilderOptions::WireEvents() {
         c->Click = [this] { EnableApply(); };
     cboReturns.Change = [this] { EnableApply(); };
     cboReturns.KeyPress = [](int& key) { key = modGeneral::TypeNameChars_Only(key); };
-    cmdApply.Click = [this] { cmdApply_Click(); };
-    cmdOK.Click = [this] { cmdOK_Click(); };
-    cmdCancel.Click = [this] { cmdCancel_Click(); };
-    cmdClear.Click = [this] { cmdClear_Click(); };
-    cmdProjectSetup.Click = [this] { cmdProjectSetup_Click(); };
+    builders::WireDefaultsButtons(*this);
 }
 
 void frmPropertyBuilderOptions::Form_Load() {
@@ -164,11 +152,8 @@ void frmPropertyBuilderOptions::GetOtherProjects() {
 
 bool frmPropertyBuilderOptions::cmdApply_Click() {
     return vb::Reported(kForm, "cmdApply_Click", [&] {
-        auto set = Selected();
-        if (!set) {
-            builders::RefuseWithoutProject();
-            return false;
-        }
+        auto set = builders::SelectedOrRefuse(kStore, cboProject);
+        if (!set) return false;
         if (WindowState() == forms::vbNormal) modGeneral::SaveFormPosition(*this, kPositionId);
         cmdApply.SetEnabled(false);
         set->Replace({{"PrBDS58", vb::CStr(cboScope.ListIndex())},
@@ -191,12 +176,8 @@ void frmPropertyBuilderOptions::cmdCancel_Click() {
 
 void frmPropertyBuilderOptions::cmdClear_Click() {
     vb::Reported(kForm, "cmdClear_Click", [&] {
-        auto set = Selected();
-        if (!set) return builders::RefuseWithoutProject();
-        if (forms::MsgBox(std::string("This will clear all options for the selected project") + ", are you sure?",
-                          forms::vbYesNo + forms::vbExclamation) != forms::vbYes)
+        if (!builders::ClearSelected(kStore, cboProject, "This will clear all options for the selected project, are you sure?"))
             return;
-        set->Delete();
         modGeneral::LockRedraw(cmdApply, true);
         SetDefaults();
         GetOtherProjects();
@@ -206,25 +187,13 @@ void frmPropertyBuilderOptions::cmdClear_Click() {
 }
 
 void frmPropertyBuilderOptions::cmdProjectSetup_Click() {
-    try {
-        auto set = Selected();
-        if (!set || cboOtherProjects.ListIndex() < 0) return builders::RefuseWithoutProject();
-        const std::string source = cboOtherProjects.Text();
-        if (forms::MsgBox("Are you sure you want to setup " + cboProject.Text() + " to match " + source + "?",
-                          forms::vbYesNo + forms::vbQuestion) != forms::vbYes)
-            return;
-        forms::Screen().SetMousePointer(forms::vbHourglass);
-        SetDefaults();
-        // The copy only fills the dialog: the selected set is rewritten by Apply or OK.
-        ReadSet(builders::DefaultsSet::Listed(kStore, source), forms::vbUnchecked);
-        cmdApply.SetEnabled(true);
-        forms::Screen().SetMousePointer(forms::vbDefault);
-    } catch (...) {
-        forms::Screen().SetMousePointer(forms::vbDefault);
-        vb::Error e = vb::ToError(std::current_exception());
-        vb::AppendSource(e, kForm, "cmdProjectSetup_Click");
-        vb::ReportError(e);
-    }
+    vb::Reported(kForm, "cmdProjectSetup_Click", [&] {
+        builders::CopyOtherProject(kStore, cboProject, cboOtherProjects, [&](const builders::DefaultsSet& source) {
+            SetDefaults();
+            ReadSet(source, forms::vbUnchecked);
+            cmdApply.SetEnabled(true);
+        });
+    });
 }
 
 void frmPropertyBuilderOptions::Form_KeyDown(int& keyCode, int) {
