@@ -1,8 +1,12 @@
 // The object model on a project of about one million code lines: opening it, asking ProcOfLine for
-// every line of every module, and saving it after a change to every component.
+// every line of every module, and saving it after a change to every component; and opening a project
+// whose one member line names a path of up to 32,000 folders (time and memory grow with its length).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <sys/resource.h>
 
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
@@ -72,6 +76,41 @@ void BM_SaveProject(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * c.lines);
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+
+// A project whose one member line names a module state.range(0) folders down (d\d\...\MOD.BAS): with
+// `exists` the folders are there and the file's name differs in case, so every part is looked up; without,
+// none of them is there. Paths longer than the system allows are refused before they are looked up.
+void OpenDeepMember(benchmark::State& state, bool exists) {
+    const auto dir = std::filesystem::temp_directory_path() / "qp_bench_vbide_deep";
+    std::filesystem::remove_all(dir);
+    std::string line = "Type=Exe\r\nModule=M; ", folder = dir.string();
+    for (long i = 0; i < state.range(0); ++i) {
+        line += "d\\";
+        folder += "/d";
+    }
+    line += "MOD.BAS\r\nName=\"Deep\"\r\n";
+    std::filesystem::create_directories(dir);
+    if (exists) {
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/mod.bas", std::ios::binary) << "Attribute VB_Name = \"M\"\r\n";
+    }
+    const std::string vbp = (dir / "Deep.vbp").string();
+    std::ofstream(vbp, std::ios::binary) << line;
+    for (auto _ : state) {
+        auto vbe = vbide::VBE::Create();
+        auto project = vbe->Open(vbp);
+        if (project->VBComponents()->Count() != (exists ? 1 : 0)) state.SkipWithError("the member was not found");
+    }
+    struct ::rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.SetComplexityN(state.range(0));
+    std::filesystem::remove_all(dir);
+}
+void BM_OpenDeepMemberPath(benchmark::State& state) { OpenDeepMember(state, true); }
+void BM_OpenOverlongMemberPath(benchmark::State& state) { OpenDeepMember(state, false); }
+BENCHMARK(BM_OpenDeepMemberPath)->RangeMultiplier(2)->Range(250, 2000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOverlongMemberPath)->RangeMultiplier(2)->Range(4000, 32000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,8 +3,10 @@
 #include <filesystem>
 
 #include "app/AddInLibrary.h"
+#include "app/Changes.h"
 #include "app/HostUser.h"
 #include "app/Output.h"
+#include "platform/os/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBProject.h"
@@ -14,7 +16,12 @@ namespace app {
 Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) {
     for (const auto& path : projects) {
         std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) throw Failure("the project file \"" + path + "\" does not exist");
+        if (!std::filesystem::exists(path, ec)) {
+            if (ec == std::errc::too_many_symbolic_link_levels)
+                throw Failure("the project file \"" + path + "\" cannot be reached: its path loops (a symbolic link in it "
+                              "leads back into itself)");
+            throw Failure("the project file \"" + path + "\" does not exist");
+        }
         // A folder, a device or a pipe named like a project.
         if (!std::filesystem::is_regular_file(path, ec)) throw Failure("\"" + path + "\" is not a project file");
         try {
@@ -24,6 +31,9 @@ Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) 
         }
         // what the IDE reports and leaves out while it goes on loading
         for (const auto& problem : vbe_->VBProjects()->LoadProblems()) Note("warning: " + problem.Text());
+        for (const auto& temporary : vbe_->VBProjects()->StaleTemporaries())
+            Note((os::WritesHeld() ? "--dry-run: would remove " : "removed ") + Shown(temporary) +
+                 ", left by an interrupted save");
     }
 }
 

@@ -18,15 +18,20 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBProject.h"
+#include "platform/vbide/project_Conventions.h"
 
 namespace app {
 namespace {
 
-// The path below the folder, with '/'; the path as it is when it lies elsewhere.
+// The path relative to the folder, with '/', and with ".." parts for a file outside it: the name that
+// patch -p1 or git apply, run in the folder, resolves to the file (links resolved on both sides, as the
+// system resolves ".." after a link).
 std::string RelativeTo(const std::string& path, const std::filesystem::path& folder) {
-    std::error_code ec;
-    const auto rel = std::filesystem::absolute(path, ec).lexically_relative(folder);
-    if (ec || rel.empty() || *rel.begin() == "..") return Shown(path);
+    std::error_code ec, folderEc;
+    const auto file = std::filesystem::weakly_canonical(path, ec);
+    const auto base = std::filesystem::weakly_canonical(folder, folderEc);
+    const auto rel = file.lexically_relative(base);
+    if (ec || folderEc || rel.empty()) return Shown(path);
     return rel.generic_string();
 }
 
@@ -93,7 +98,16 @@ int RunSession(Options options) {
         std::vector<std::shared_ptr<vbide::VBProject>> projects;
         for (const auto& c : changes)
             if (std::find(projects.begin(), projects.end(), c.project) == projects.end()) projects.push_back(c.project);
-        const vbide::SaveReport report = vbide::SaveProjects(projects);
+        vbide::SaveReport report;
+        try {
+            report = vbide::SaveProjects(projects);
+        } catch (const vb::Error& e) {
+            // a read-only file is refused before anything is written
+            if (e.Number != vbide::Conventions::kReadOnly) throw;
+            Note("error " + std::to_string(e.Number) + ": " + e.Description);
+            Note("nothing was saved");
+            return 1;
+        }
         for (const auto& note : report.notes) Note(note);
         for (const auto& path : report.saved) Note("saved " + Shown(path));
         return 0;

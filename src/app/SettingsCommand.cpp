@@ -2,11 +2,10 @@
 
 #include "app/AddInLibrary.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
+#include "platform/os/FileRead.h"
 #include "platform/os/FileReplace.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
@@ -25,6 +24,9 @@ constexpr const char* kUsage =
     "       qorvexplim settings export [FILE]        (.reg text; standard output without FILE)\n"
     "       qorvexplim settings import FILE          (.reg text of keys below the settings root)\n"
     "       qorvexplim settings reset                (every setting back to its first-run value)\n";
+
+// A .reg file to import is read only when it is a regular file of at most this size.
+constexpr std::size_t kMaxImportSize = std::size_t{64} << 20;
 
 // The application name the add-in keeps its settings under (its GetSetting/SaveSetting first argument).
 constexpr const char* kAppName = "QorvexPlim";
@@ -94,14 +96,13 @@ int SettingsCommand(const std::vector<std::string>& args) {
                 os::ReplaceFile(args[1], text);  // written and synced beside, then renamed; nothing left on failure
             }
         } else if (verb == "import" && n == 2) {
-            std::ifstream in(args[1], std::ios::binary);
-            if (!in) throw std::runtime_error("the file \"" + args[1] + "\" cannot be read");
-            std::ostringstream text;
-            text << in.rdbuf();
+            std::string text;
+            if (const auto refused = os::ReadRegularFile(args[1], kMaxImportSize, text))
+                throw std::runtime_error("the file \"" + args[1] + "\" cannot be read: " + refused->reason);
             // The importer checks every key as it resolves it: an import never reaches the rest of the
             // store (the IDE's add-in list, the registered classes).
             const registry::KeyScope root{registry::HKEY_CURRENT_USER, Root()};
-            registry::ImportRegText(text.str(), &root);
+            registry::ImportRegText(text, &root);
         } else if (verb == "reset" && n == 1) {
             // The first-run values are the add-in's own: its library resets them.
             if (CallAddInEntry("QorvexPlimResetSettings") != com::S_OK)

@@ -9,6 +9,7 @@
 
 #include "app/AddInLibrary.h"
 #include "app/Menus.h"
+#include "app/ScriptFile.h"
 #include "app/Session.h"
 #include "app/SettingsCommand.h"
 #include "app/SourceSafeCommand.h"
@@ -138,19 +139,16 @@ int main(int argc, char** argv) {
         if (ext != ".vbp" && ext != ".vbg") return Usage("\"" + p + "\" is not a project (.vbp) or group (.vbg) file");
     }
     if (!script.empty() && !isCommand) {
-        std::ifstream in(script, std::ios::binary);
-        if (!in) {
-            std::cerr << "qorvexplim: the script \"" << script << "\" cannot be read\n";
+        std::vector<std::string> lines;
+        if (const std::string problem = app::ReadScript(script, lines); !problem.empty()) {
+            std::cerr << "qorvexplim: " << problem << "\n";
             return 1;
         }
-        std::string line;
-        long number = 0;
-        while (std::getline(in, line)) {
-            ++number;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const std::string& line = lines[k];
             const auto first = line.find_first_not_of(" \t");
             if (first == std::string::npos || line[first] == '#') continue;
-            if (auto e = AddStep(options.steps, script + ":" + std::to_string(number), line); !e.empty()) return Usage(e);
+            if (auto e = AddStep(options.steps, script + ":" + std::to_string(k + 1), line); !e.empty()) return Usage(e);
         }
     }
 

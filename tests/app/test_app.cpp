@@ -266,6 +266,7 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
     };
     fs::create_directories(dir_ / "Folder.vbp");
     fs::create_symlink("/dev/null", dir_ / "Null.vbp");
+    fs::create_directory_symlink("loop", dir_ / "loop");
     const std::string kTry = "\nTry 'qorvexplim --help'.\n";
     const std::vector<Case> cases = {
         // Usage errors: one line, the hint, exit 2.
@@ -290,6 +291,7 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
         // Failures of the run: a sentence, exit 1, nothing saved.
         {{(dir_ / "Inventory" / "Missing.vbp").string()}, 1, "Missing.vbp\" does not exist"},
         {{(dir_ / "Folder.vbp").string()}, 1, "Folder.vbp\" is not a project file"},
+        {{(dir_ / "loop" / "Inventory.vbp").string()}, 1, "Inventory.vbp\" cannot be reached: its path loops"},
         {{"--", (dir_ / "Null.vbp").string()}, 1, "Null.vbp\" is not a project file"},
         {{project_, "proc modInventory AddItem", "click \"Code Window/No Such/Item\""}, 1,
          "step 2 (click \"Code Window/No Such/Item\"): there is no command bar control at the caption path"},

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -29,6 +30,7 @@ constexpr auto kFolderWait = std::chrono::seconds(10);
 constexpr auto kFolderPoll = std::chrono::milliseconds(20);
 
 testing::RenameFunction renameFunction = nullptr;
+std::function<void()> temporariesWritten;
 
 int Rename(const char* from, const char* to) { return renameFunction ? renameFunction(from, to) : ::rename(from, to); }
 
@@ -126,7 +128,7 @@ struct Entry {
     std::string target;  // the file replaced
     std::string temp;
     const FileReplacement* file = nullptr;
-    struct ::stat st {};
+    struct ::stat st {};  // as the last check saw it (taken before its bytes were read)
     bool existed = false;
     bool written = false;
 };
@@ -145,6 +147,7 @@ void RemoveTemporaries(std::vector<Entry>& entries) {
         }
 }
 
+// The file is still what the caller read (a missing file: still missing); raises otherwise.
 void Check(Entry& e) {
     e.existed = ::lstat(e.target.c_str(), &e.st) == 0;
     if (!e.existed && errno != ENOENT) Fail(e.path, Reason("cannot be read", errno));
@@ -161,6 +164,20 @@ void Check(Entry& e) {
     if (!expected->exists) Fail(e.path, "another program created this file after the project was opened; nothing was saved");
     if (!now.exists) Fail(e.path, "another program deleted this file after it was opened; nothing was saved");
     Fail(e.path, "another program changed this file after it was opened; nothing was saved");
+}
+
+// Nothing touched the file since the last check: the same file (device, inode), size and change time.
+// Cheaper than Check, for the moment just before the file's own rename; a write within the file
+// system's clock tick after that check, keeping the size, goes unseen.
+bool Untouched(const Entry& e) {
+    if (!e.file->expected) return true;
+    struct ::stat now {};
+    const bool exists = ::lstat(e.target.c_str(), &now) == 0;
+    if (exists != e.existed) return false;
+    if (!exists) return true;
+    return now.st_dev == e.st.st_dev && now.st_ino == e.st.st_ino && now.st_size == e.st.st_size &&
+           now.st_mtim.tv_sec == e.st.st_mtim.tv_sec && now.st_mtim.tv_nsec == e.st.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == e.st.st_ctim.tv_sec && now.st_ctim.tv_nsec == e.st.st_ctim.tv_nsec;
 }
 
 void WriteTemporary(Entry& e) {
@@ -248,6 +265,10 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
     for (Entry& e : entries) Check(e);
     try {
         for (Entry& e : entries) WriteTemporary(e);
+        if (temporariesWritten) temporariesWritten();
+        // Writing and syncing every temporary takes long on a large save: another program's change in
+        // that time is found here, so that only the renames below can overwrite one.
+        for (Entry& e : entries) Check(e);
     } catch (...) {
         RemoveTemporaries(entries);
         throw;
@@ -256,20 +277,22 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
         if (e.existed && e.st.st_nlink > 1)
             report.notes.push_back("'" + e.path + "' had other hard links: they are broken and keep the old text");
 
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        if (Rename(entries[k].temp.c_str(), entries[k].target.c_str()) == 0) {
-            entries[k].written = false;
-            for (std::size_t i = 0; i < files.size(); ++i)
-                if (entryOf[i] == k) report.replaced[i] = true;
-            continue;
-        }
-        const int error = errno;
+    // Stops the renames at file k: the temporaries left go, and the message names what was saved.
+    auto stop = [&](std::size_t k, const std::string& reason) {
         RemoveTemporaries(entries);
         for (auto& f : folders) f->Sync();
-        std::string message = "Path/File access error: '" + entries[k].path + "' (" + Reason("cannot replace it", error) + "); ";
+        std::string message = "Path/File access error: '" + entries[k].path + "' (" + reason + "); ";
         message += k == 0 ? std::string("nothing was saved") : "saved: " + Listed(entries, 0, k);
         message += "; not saved: " + Listed(entries, k, entries.size());
         vb::Raise(kFileAccess, {}, message);
+    };
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        if (!Untouched(entries[k])) stop(k, "another program changed this file while it was being saved");
+        if (Rename(entries[k].temp.c_str(), entries[k].target.c_str()) != 0)
+            stop(k, Reason("cannot replace it", errno));
+        entries[k].written = false;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (entryOf[i] == k) report.replaced[i] = true;
     }
     // The renames are durable once their folders are.
     for (auto& f : folders) f->Sync();
@@ -280,20 +303,36 @@ void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<
     ReplaceFiles({FileReplacement{path, std::string(bytes), expected}}, report);
 }
 
-void RemoveStaleTemporaries(const std::string& folder) {
-    Folder f(folder);
-    if (!f.Opened() || !f.Lock(false)) return;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() <= kTemporarySuffix.size() || !name.ends_with(kTemporarySuffix)) continue;
-        if (entry.is_symlink(ec) || !entry.is_regular_file(ec)) continue;
-        ::unlink(entry.path().c_str());
+std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files, bool remove) {
+    std::map<std::string, std::vector<std::string>> byFolder;
+    for (const auto& file : files) {
+        if (file.empty()) continue;
+        std::string temporary;
+        try {
+            temporary = TemporaryOf(file);
+        } catch (const vb::Error&) {
+            continue;  // a link that names no file: no save of ours wrote beside it
+        }
+        auto& listed = byFolder[FolderOf(temporary)];
+        if (std::find(listed.begin(), listed.end(), temporary) == listed.end()) listed.push_back(std::move(temporary));
     }
+    std::vector<std::string> found;
+    for (const auto& [path, temporaries] : byFolder) {
+        Folder folder(path);
+        if (!folder.Opened() || !folder.Lock(false)) continue;
+        for (const auto& temporary : temporaries) {
+            struct ::stat st;
+            if (::lstat(temporary.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            if (remove && ::unlink(temporary.c_str()) != 0) continue;
+            found.push_back(temporary);
+        }
+    }
+    return found;
 }
 
 namespace testing {
 void SetRename(RenameFunction rename) { renameFunction = rename; }
+void SetTemporariesWritten(std::function<void()> hook) { temporariesWritten = std::move(hook); }
 }  // namespace testing
 
 }  // namespace os

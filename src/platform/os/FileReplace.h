@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,24 +41,31 @@ struct ReplaceReport {
 // Replaces the files as one save, in three steps:
 //  1. checks every file (still what was read; the same file given twice with different bytes);
 //  2. writes every temporary with the mode and, where permitted, the owner of the file it replaces,
-//     and fsyncs it;
-//  3. only when all are written, renames each over its file in the order given, then fsyncs the folders.
+//     fsyncs it, and when all are written checks every file once more, so that another program's change
+//     made while the temporaries were written is found;
+//  3. renames each over its file in the order given, each just after a look at its file's size and
+//     times (changed since step 2: the renames stop there), then fsyncs the folders.
 // A failure in steps 1 and 2 raises 75 naming the file and the reason, and changes nothing. A rename
-// refused in step 3 raises 75 naming the files that were saved and those that were not (`replaced`
-// tells them too). The same file given twice with the same bytes is written once.
+// refused or stopped in step 3 raises 75 naming the files that were saved and those that were not
+// (`replaced` tells them too). The same file given twice with the same bytes is written once.
 void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& report);
 // One file: ReplaceFiles with a single entry.
 void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<FileStamp> expected = std::nullopt);
 
 // The temporary a save of `path` writes (beside the file a link names).
 std::string TemporaryOf(const std::string& path);
-// Removes the temporaries that interrupted saves left in the folder, unless a save holds it now.
-void RemoveStaleTemporaries(const std::string& folder);
+// The temporaries that interrupted saves of these files left (TemporaryOf each, a regular file), except
+// in a folder a save holds now; each is removed when `remove` is set. Answers the temporaries found.
+// Nothing else in the folders is touched.
+std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files, bool remove);
 
 namespace testing {
 // Replaces the rename of step 3 (a rename that fails is hard to cause otherwise); nullptr restores it.
 using RenameFunction = int (*)(const char* from, const char* to);
 void SetRename(RenameFunction rename);
+// Called when every temporary of a save is written, before the files are checked again (a test
+// changes a file there as another program would); an empty function removes it.
+void SetTemporariesWritten(std::function<void()> hook);
 }  // namespace testing
 
 }  // namespace os

@@ -6,6 +6,7 @@
 // under "REGEDIT4" they are the bytes themselves. Export writes REGEDIT4, so every byte round-trips.
 #include "platform/registry/Registry.h"
 #include "platform/registry/Store.h"
+#include "platform/vb/Strings.h"
 
 #include <algorithm>
 #include <array>
@@ -48,27 +49,6 @@ char ToCp1252(std::uint32_t cp) {
         if (kHighControls[i] != 0 && kHighControls[i] == cp) return static_cast<char>(0x80 + i);
     if (cp >= 0x80 && cp < 0xA0 && kHighControls[cp - 0x80] == 0) return static_cast<char>(cp);
     return '?';
-}
-
-std::string FromUtf16(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() / 2);
-    auto unit = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]) |
-                                          static_cast<unsigned char>(bytes[i + 1]) << 8);
-    };
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        std::uint32_t cp = unit(i);
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < bytes.size()) {
-            std::uint32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        out.push_back(ToCp1252(cp));
-    }
-    return out;
 }
 
 std::string FromUtf8(std::string_view bytes) {
@@ -172,7 +152,7 @@ public:
     void Run(std::string_view text) {
         std::string decoded;
         if (text.starts_with("\xFF\xFE")) {
-            decoded = FromUtf16(text.substr(2));
+            decoded = vb::FromUtf16(text.substr(2));
             text = decoded;
         } else if (text.starts_with("\xEF\xBB\xBF")) {
             decoded = FromUtf8(text.substr(3));
@@ -345,7 +325,7 @@ private:
             data = HexBytes(rest.substr(1));
             if (unicode_ && (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ)) {
                 if (data.size() % 2) Fail("UTF-16 text data have an odd number of bytes");
-                data = FromUtf16(data);
+                data = vb::FromUtf16(data);
             }
         } else {
             Fail("unknown value data \"" + std::string(rest) + "\"");

@@ -398,6 +398,24 @@ std::string ToUtf8(std::string_view cp1252) {
     return out;
 }
 
+std::string FromUtf16(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    auto unit = [&](std::size_t i) { return static_cast<char32_t>(ToByte(bytes[i]) | ToByte(bytes[i + 1]) << 8); };
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t cp = unit(i);
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        out += To1252(cp);
+    }
+    return out;
+}
+
 std::string FromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

@@ -73,5 +73,8 @@ inline constexpr std::string_view vbNullChar = std::string_view("\0", 1);
 // a UTF-8 character without a Windows-1252 form becomes "?".
 std::string ToUtf8(std::string_view cp1252);
 std::string FromUtf8(std::string_view utf8);
+// UTF-16LE bytes (no byte-order mark) as Windows-1252 text; a character without a Windows-1252 form,
+// and a lone surrogate, become "?"; an odd last byte is dropped.
+std::string FromUtf16(std::string_view utf16le);
 
 }  // namespace vb

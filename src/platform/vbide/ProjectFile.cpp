@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os/FileRead.h"
 #include "platform/os/FileReplace.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -85,61 +87,90 @@ bool SameFileName(std::string_view onDisk, std::string_view wanted) {
     return wide && IsUtf8(onDisk) && IEquals(vb::FromUtf8(onDisk), wanted);
 }
 
-// An existing file at `path`, or one whose name differs only in case or code page (see SameFileName).
+// The name of the entry of the open folder `folder` that is `name`, or whose name differs from it only
+// in case or code page (see SameFileName); "" when there is none.
+std::string EntryNamed(int folder, const std::string& name) {
+    struct ::stat st;
+    if (::fstatat(folder, name.c_str(), &st, 0) == 0) return name;
+    const int listed = ::dup(folder);  // closedir closes the descriptor it reads
+    if (listed < 0) return {};
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return {};
+    }
+    ::rewinddir(dir);
+    std::string found;
+    while (const dirent* entry = ::readdir(dir))
+        if (SameFileName(entry->d_name, name)) {
+            found = entry->d_name;
+            break;
+        }
+    ::closedir(dir);
+    return found;
+}
+
+// An existing file at `path`, or one whose names differ only in case or code page (see SameFileName)
+// in any of its parts. One walk down the parts, each looked up in the folder opened for the parts
+// before it: the cost grows with the length of the path, however deep it goes.
 std::string FindExisting(const std::string& path) {
     std::error_code ec;
     if (fs::exists(path, ec)) return path;
-    fs::path p(path);
-    fs::path dir = p.parent_path();
-    if (dir.empty()) dir = ".";
-    std::string dirText = dir.string();
-    if (!fs::is_directory(dir, ec)) {
-        std::string found = FindExisting(dirText);
-        if (found == dirText || !fs::is_directory(found, ec)) return path;
-        dir = found;
+    const bool absolute = !path.empty() && path[0] == '/';
+    int folder = ::open(absolute ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string found = absolute ? "/" : "";
+    bool whole = false;
+    for (std::size_t at = 0; folder >= 0 && at < path.size();) {
+        std::size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(at, end - at);
+        at = end + 1;
+        if (part.empty() || part == ".") continue;
+        const std::string name = part == ".." ? part : EntryNamed(folder, part);
+        if (name.empty()) break;
+        if (!found.empty() && found.back() != '/') found += '/';
+        found += name;
+        if (end == path.size()) {
+            whole = true;
+            break;
+        }
+        const int next = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = next;
     }
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (SameFileName(entry.path().filename().string(), p.filename().string())) return entry.path().string();
-    return path;
+    if (folder >= 0) ::close(folder);
+    return whole ? found : path;
 }
 
 }  // namespace
 
 std::string ReadFile(const std::string& path) {
-    std::error_code ec;
-    std::string actual = FindExisting(path);
-    if (!fs::exists(actual, ec)) vb::Raise(kFileNotFound, {}, "File not found: '" + path + "'");
-    // not blocking on a FIFO; what is not a regular file is refused before anything is read
-    const int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "'");
-    struct ::stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "' is not a file");
-    }
-    // read to the end: the size a file reports (a /proc file, a file that grows) is not what it holds
     std::string bytes;
-    char buffer[65536];
-    while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ::close(fd);
-            vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "'");
-        }
-        if (got == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(got) > kMaxFileSize) {
-            ::close(fd);
+    const auto refused = os::ReadRegularFile(FindExisting(path), kMaxFileSize, bytes);
+    if (!refused) return bytes;
+    switch (refused->kind) {
+        case os::ReadRefusal::kMissing: vb::Raise(kFileNotFound, {}, "File not found: '" + path + "'");
+        case os::ReadRefusal::kTooLarge:
             vb::Raise(kBadFileFormat, {}, "'" + path + "': larger than " + std::to_string(kMaxFileSize >> 20) +
                                               " MB, too large for a VB6 file");
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        case os::ReadRefusal::kNotAFile:
+            vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "' is not a file");
+        default: vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "' (" + refused->reason + ")");
     }
-    ::close(fd);
-    return bytes;
 }
 
 void WriteFileAtomically(const std::string& target, std::string_view bytes) { os::ReplaceFile(target, bytes); }
+
+bool IsReadOnlyFile(const std::string& path) {
+    std::error_code ec;
+    const auto st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) return false;
+    return (st.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+void RefuseReadOnly(const std::string& path) {
+    vb::Raise(kReadOnly, {}, "Either the file " + path + " is readonly or it's checked in within Source Code control.");
+}
 
 std::vector<RawLine> SplitLines(std::string_view bytes, const std::string& path) {
     std::vector<RawLine> out;

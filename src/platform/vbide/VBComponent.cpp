@@ -271,12 +271,7 @@ std::string VBComponent::FileNames(long index) const {
 }
 
 bool VBComponent::IsReadOnly() const {
-    if (readOnlyMark_) return true;
-    if (files_.empty()) return false;
-    std::error_code ec;
-    auto st = fs::status(files_[0], ec);
-    if (ec || !fs::exists(st)) return false;
-    return (st.permissions() & fs::perms::owner_write) == fs::perms::none;
+    return readOnlyMark_ || (!files_.empty() && ProjectFile::IsReadOnlyFile(files_[0]));
 }
 
 ComponentProperties VBComponent::Properties() const {
@@ -330,8 +325,7 @@ bool VBComponent::PendingWrite(os::FileReplacement& write) const {
     write.path = files_.empty() ? (project ? project->Folder() : std::string{}) + name_ +
                                       std::string(ProjectFile::ExtensionOf(type_))
                                 : files_[0];
-    if (!files_.empty() && IsReadOnly())
-        vb::Raise(kFileAccess, {}, "Path/File access error: '" + write.path + "' is read-only");
+    if (!files_.empty() && IsReadOnly()) ProjectFile::RefuseReadOnly(write.path);
     write.bytes = FileText();
     // A component never saved takes its default file as the IDE's first save does, whatever is there.
     write.expected = files_.empty() ? std::nullopt : loaded_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/os/FileReplace.h"
+#include "platform/os/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/project_Conventions.h"
 #include "platform/vbide/ProjectFile.h"
@@ -357,6 +359,7 @@ void VBProject::Save() { SaveProjects({shared_from_this()}); }
 
 bool VBProject::PendingWrite(os::FileReplacement& write) const {
     if (!dirty_ || fileName_.empty()) return false;
+    if (ProjectFile::IsReadOnlyFile(fileName_)) ProjectFile::RefuseReadOnly(fileName_);
     write.path = fileName_;
     write.bytes = FileText();
     write.expected = loaded_;
@@ -446,13 +449,20 @@ std::shared_ptr<VBProject> VBProjects::Add(vbext_ProjectType type) {
     return p;
 }
 
+void VBProjects::ClearStaleTemporaries(const VBProject& project) {
+    // under the host's --dry-run nothing is written, so they are only told
+    for (auto& t : ProjectFile::StaleTemporaries(project, !os::WritesHeld())) staleTemporaries_.push_back(std::move(t));
+}
+
 std::shared_ptr<VBProject> VBProjects::AddFromFile(const std::string& fileName) {
     std::string ext = code_Text::Lower(fs::path(fileName).extension().string());
     std::vector<LoadProblem> problems;
     if (ext == ".vbg") {
         auto group = ProjectFile::LoadGroup(shared_from_this(), fileName, problems);
         loadProblems_ = std::move(problems);
-        for (auto& p : group.projects) ProjectFile::RemoveStaleTemporaries(*p);
+        const std::string groupFile = fs::absolute(fileName).lexically_normal().string();
+        staleTemporaries_ = os::StaleTemporaries({groupFile}, !os::WritesHeld());
+        for (auto& p : group.projects) ClearStaleTemporaries(*p);
         for (auto& p : group.projects) Append(p);
         if (group.start) start_ = group.start;
         fileName_ = fs::absolute(fileName).lexically_normal().string();
@@ -461,7 +471,8 @@ std::shared_ptr<VBProject> VBProjects::AddFromFile(const std::string& fileName) 
     }
     auto p = ProjectFile::LoadProject(shared_from_this(), fileName, problems);
     loadProblems_ = std::move(problems);
-    ProjectFile::RemoveStaleTemporaries(*p);
+    staleTemporaries_.clear();
+    ClearStaleTemporaries(*p);
     Append(p);
     return p;
 }

@@ -222,6 +222,9 @@ public:
     std::shared_ptr<VBProject> AddFromFile(const std::string& fileName);
     // What the last AddFromFile left out, in the order of the files' lines.
     const std::vector<LoadProblem>& LoadProblems() const { return loadProblems_; }
+    // The temporaries that interrupted saves left beside the files the last AddFromFile opened: removed
+    // by it, unless writes are held (os::WritesHeld).
+    const std::vector<std::string>& StaleTemporaries() const { return staleTemporaries_; }
     void Remove(const std::shared_ptr<VBProject>& project);
     std::shared_ptr<VBProject> StartProject() const;
     void SetStartProject(const std::shared_ptr<VBProject>& project);
@@ -243,6 +246,9 @@ private:
     std::string fileName_;
     std::vector<std::string> groupExtra_;
     std::vector<LoadProblem> loadProblems_;
+    std::vector<std::string> staleTemporaries_;
+
+    void ClearStaleTemporaries(const VBProject& project);
 };
 
 }  // namespace vbide

@@ -1,4 +1,5 @@
 // Loading project (.vbp) and group (.vbg) files.
+#include <climits>
 #include <filesystem>
 
 #include "platform/vb/Error.h"
@@ -105,6 +106,14 @@ void AddBuiltInReferences(References& references) {
 
 namespace {
 
+// A member path longer than any this system can open is left out as unreadable, before it is resolved.
+void CheckPathLength(std::string_view path) {
+    if (path.size() >= PATH_MAX)
+        vb::Raise(Conventions::kFileAccess, {}, "Path/File access error: the path is " + std::to_string(path.size()) +
+                                                    " characters long, longer than the system allows (" +
+                                                    std::to_string(PATH_MAX) + ")");
+}
+
 // A file an open leaves out: missing, or not readable (what is in it is not at fault).
 bool Unavailable(const vb::Error& e) {
     return e.Number == Conventions::kFileNotFound || e.Number == Conventions::kFileAccess;
@@ -161,6 +170,7 @@ std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& pr
                 }
                 if (kind == vbext_ct_ResFile) file = keys::Unquote(file);
                 try {
+                    CheckPathLength(code_Text::Trim(file));
                     auto c = LoadComponent(components, Resolve(folder, code_Text::Trim(file)), kind);
                     line.component = c.get();
                     components->Append(c);
@@ -199,10 +209,13 @@ Group GroupFromText(const std::shared_ptr<VBProjects>& projects, const std::stri
             if (!raw[i].text.empty()) g.unknownLines.emplace_back(raw[i].text);
             continue;
         }
-        std::string resolved = Resolve(folder, code_Text::Trim(keys::ValueOf(raw[i].text)));
+        const std::string_view value = code_Text::Trim(keys::ValueOf(raw[i].text));
+        std::string resolved;
         std::shared_ptr<VBProject> p;
         std::string text;
         try {
+            CheckPathLength(value);
+            resolved = Resolve(folder, value);
             text = ReadFile(resolved);
         } catch (const vb::Error& e) {
             if (!Unavailable(e))

@@ -1,7 +1,8 @@
-// Saving projects as one save, and clearing what an interrupted save left beside their files.
+// Saving projects as one save, and finding what an interrupted save left beside their files.
 #include <filesystem>
 #include <set>
 
+#include "platform/os/FileReplace.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/ProjectFile.h"
 #include "platform/vbide/VBComponent.h"
@@ -95,22 +96,11 @@ SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects)
 
 namespace ProjectFile {
 
-void RemoveStaleTemporaries(const VBProject& project) {
-    std::set<std::string> folders;
-    auto add = [&](const std::string& file) {
-        if (file.empty()) return;
-        try {
-            folders.insert(fs::path(os::TemporaryOf(file)).parent_path().string());
-        } catch (const vb::Error&) {
-            // a link that names no file: nothing of ours beside it
-        }
-    };
-    add(project.FileName());
-    for (const auto& c : *project.VBComponents()) {
-        if (c->FileCount() > 0) add(c->FileNames(1));
-        else add(project.Folder() + c->Name() + std::string(ExtensionOf(c->Type())));
-    }
-    for (const auto& folder : folders) os::RemoveStaleTemporaries(folder);
+std::vector<std::string> StaleTemporaries(const VBProject& project, bool remove) {
+    std::vector<std::string> files{project.FileName()};
+    for (const auto& c : *project.VBComponents())
+        for (long i = 1; i <= c->FileCount(); ++i) files.push_back(c->FileNames(i));
+    return os::StaleTemporaries(files, remove);
 }
 
 }  // namespace ProjectFile

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@ protected:
     }
     void TearDown() override {
         os::testing::SetRename(nullptr);
+        os::testing::SetTemporariesWritten({});
         fs::remove_all(root_);
     }
     std::string Path(const std::string& name) const { return (root_ / name).string(); }
@@ -154,6 +156,77 @@ TEST_F(FileReplaceTest, AFileChangedSinceItWasReadIsNotOverwritten) {
     EXPECT_EQ(Read("a.bas"), "mine");
 }
 
+// Another program's change made while the temporaries are written (the hook stands for that time) is
+// found before the first rename: nothing is replaced, no temporary stays, the change is kept.
+TEST_F(FileReplaceTest, AChangeWhileTheTemporariesAreWrittenRefusesTheWholeSave) {
+    struct Case {
+        const char* what;
+        bool existsAtOpen;
+        std::function<void(const std::string&)> change;  // of b.bas
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a line appended", true, [](const std::string& p) { std::ofstream(p, std::ios::app) << "theirs\r\n"; },
+         "another program changed this file after it was opened"},
+        {"deleted", true, [](const std::string& p) { fs::remove(p); }, "another program deleted this file"},
+        {"created", false, [](const std::string& p) { std::ofstream(p) << "theirs"; }, "another program created this file"},
+    };
+    for (const Case& c : cases) {
+        Write("a.bas", "a as opened");
+        fs::remove(Path("b.bas"));
+        if (c.existsAtOpen) Write("b.bas", "b as opened");
+        const std::optional<os::FileStamp> b = c.existsAtOpen ? os::StampOf("b as opened") : os::FileStamp{};
+        std::string expectedB;
+        os::testing::SetTemporariesWritten([&] {
+            EXPECT_EQ(Temporaries().size(), 2u) << c.what;
+            c.change(Path("b.bas"));
+            expectedB = fs::exists(Path("b.bas")) ? Read("b.bas") : "(none)";
+        });
+        os::ReplaceReport report;
+        const std::string message = ErrorText([&] {
+            os::ReplaceFiles({{Path("a.bas"), "a mine", os::StampOf("a as opened")}, {Path("b.bas"), "b mine", b}}, report);
+        });
+        EXPECT_THAT(message, HasSubstr("'" + Path("b.bas") + "' (" + c.message)) << c.what;
+        EXPECT_THAT(message, HasSubstr("nothing was saved")) << c.what;
+        EXPECT_EQ(Read("a.bas"), "a as opened") << c.what;
+        EXPECT_EQ(fs::exists(Path("b.bas")) ? Read("b.bas") : "(none)", expectedB) << c.what;
+        EXPECT_THAT(report.replaced, ::testing::ElementsAre(false, false)) << c.what;
+        EXPECT_TRUE(Temporaries().empty()) << c.what;
+    }
+}
+
+// A change between the last check and a file's own rename (here: made during the rename before it)
+// stops the renames at that file, and the message says which files were saved.
+std::string changedAtFirstRename;
+int ChangeAtFirstRename(const char* from, const char* to) {
+    if (!changedAtFirstRename.empty()) std::ofstream(changedAtFirstRename, std::ios::app) << "theirs";
+    changedAtFirstRename.clear();
+    return ::rename(from, to);
+}
+
+TEST_F(FileReplaceTest, AChangeDuringTheRenamesStopsThemAtThatFile) {
+    Write("a.bas", "a");
+    Write("b.bas", "b");
+    Write("c.vbp", "c");
+    changedAtFirstRename = Path("b.bas");
+    os::testing::SetRename(&ChangeAtFirstRename);
+    os::ReplaceReport report;
+    const std::string message = ErrorText([&] {
+        os::ReplaceFiles({{Path("a.bas"), "new a", os::StampOf("a")},
+                          {Path("b.bas"), "new b", os::StampOf("b")},
+                          {Path("c.vbp"), "new c", os::StampOf("c")}},
+                         report);
+    });
+    EXPECT_THAT(message, HasSubstr("'" + Path("b.bas") + "' (another program changed this file while it was being saved)"));
+    EXPECT_THAT(message, HasSubstr("saved: '" + Path("a.bas") + "'; not saved: '" + Path("b.bas") + "', '" +
+                                   Path("c.vbp") + "'"));
+    EXPECT_THAT(report.replaced, ::testing::ElementsAre(true, false, false));
+    EXPECT_EQ(Read("a.bas"), "new a");
+    EXPECT_EQ(Read("b.bas"), "btheirs");
+    EXPECT_EQ(Read("c.vbp"), "c");
+    EXPECT_TRUE(Temporaries().empty());
+}
+
 TEST_F(FileReplaceTest, TheFileKeepsItsModeAndOwnerAndABrokenHardLinkIsTold) {
     Write("shared.bas", "old");
     ASSERT_EQ(::chmod(Path("shared.bas").c_str(), 0664), 0);
@@ -182,20 +255,27 @@ TEST_F(FileReplaceTest, TheFileKeepsItsModeAndOwnerAndABrokenHardLinkIsTold) {
     EXPECT_EQ(Read("sub/other-name.bas"), "new");
 }
 
-TEST_F(FileReplaceTest, StaleTemporariesGoUnlessASaveHoldsTheirFolder) {
+TEST_F(FileReplaceTest, StaleTemporariesOfTheFilesGoUnlessASaveHoldsTheirFolder) {
     Write("a.bas.qpsave~", "half");
     Write("sub/b.cls.qpsave~", "half");
+    Write("sub/c.cls.qpsave~", "another's");
     Write("keep.bas", "mine");
+    fs::create_directory(Path("sub/d.bas.qpsave~"));
+    const std::vector<std::string> files = {Path("a.bas"), Path("sub/b.cls"), Path("sub/d.bas"), Path("keep.bas")};
     // A save under way holds its folder: its temporaries stay.
     const int held = ::open(Path("sub").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    os::RemoveStaleTemporaries(Path("sub"));
+    EXPECT_THAT(os::StaleTemporaries(files, true), ::testing::ElementsAre(Path("a.bas.qpsave~")));
     EXPECT_TRUE(fs::exists(Path("sub/b.cls.qpsave~")));
     ::close(held);
-    os::RemoveStaleTemporaries(root_.string());
-    os::RemoveStaleTemporaries(Path("sub"));
-    EXPECT_TRUE(Temporaries().empty());
+    // Only named, not removed; then removed.
+    EXPECT_THAT(os::StaleTemporaries(files, false), ::testing::ElementsAre(Path("sub/b.cls.qpsave~")));
+    EXPECT_TRUE(fs::exists(Path("sub/b.cls.qpsave~")));
+    EXPECT_THAT(os::StaleTemporaries(files, true), ::testing::ElementsAre(Path("sub/b.cls.qpsave~")));
+    auto left = Temporaries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{Path("sub/c.cls.qpsave~"), Path("sub/d.bas.qpsave~")}));
     EXPECT_EQ(Read("keep.bas"), "mine");
 }
 

@@ -105,15 +105,47 @@ TEST(MissingMembers, AMemberThatIsNotAFileIsReportedAndLeftOut) {
     RealWorld w;
     ASSERT_EQ(::mkfifo((w.dir / "fifo.bas").c_str(), 0644), 0);
     fs::create_directory(w.dir / "folder.bas");
+    fs::create_directory_symlink("loop", w.dir / "loop");
     WriteBytes(w.dir / "Odd.vbp", "Type=Exe\r\nModule=modMain; modMain.bas\r\nModule=modFifo; fifo.bas\r\n"
-                                  "Module=modFolder; folder.bas\r\nName=\"Odd\"\r\n");
+                                  "Module=modFolder; folder.bas\r\nModule=modLoop; loop\\x.bas\r\nName=\"Odd\"\r\n");
     auto p = w.vbe->Open(w.dir / "Odd.vbp");
     EXPECT_EQ(Names(*p), (std::vector<std::string>{"modMain"}));
     const auto& problems = w.vbe->VBProjects()->LoadProblems();
-    ASSERT_EQ(problems.size(), 2u);
+    ASSERT_EQ(problems.size(), 3u);
     EXPECT_EQ(problems[0].line, 3);
     EXPECT_NE(problems[0].message.find("fifo.bas' is not a file"), std::string::npos) << problems[0].message;
     EXPECT_EQ(problems[1].line, 4);
+    EXPECT_EQ(problems[2].line, 5);
+    EXPECT_NE(problems[2].message.find("loop/x.bas' (its path loops"), std::string::npos) << problems[2].message;
+}
+
+// A member path is looked up one part after the other: names written in another case at any level are
+// found, as deep as the folders go; a path of 32,000 levels, longer than any path that can be opened,
+// is left out at once.
+TEST(MemberPaths, NamesInAnotherCaseAtEveryLevelAndDeepPathsAreFoundInOneWalk) {
+    RealWorld w;
+    fs::create_directories(w.dir / "Lib/Sub");
+    WriteBytes(w.dir / "Lib/Sub/modCased.bas", "Attribute VB_Name = \"modCased\"\r\n");
+    std::string deep, deepFolder = w.dir.path.string();
+    for (int i = 0; i < 200; ++i) {
+        deep += "d\\";
+        deepFolder += "/d";
+    }
+    fs::create_directories(deepFolder);
+    WriteBytes(deepFolder + "/Deep.bas", "Attribute VB_Name = \"modDeep\"\r\n");
+    std::string missing;
+    for (int i = 0; i < 32000; ++i) missing += "a\\";
+    WriteBytes(w.dir / "Paths.vbp", "Type=Exe\r\nModule=modCased; LIB\\sub\\MODCASED.BAS\r\nModule=modDeep; " + deep +
+                                        "DEEP.BAS\r\nModule=M; " + missing + "m.bas\r\nName=\"Paths\"\r\n");
+    auto p = w.vbe->Open(w.dir / "Paths.vbp");
+    EXPECT_EQ(Names(*p), (std::vector<std::string>{"modCased", "modDeep"}));
+    EXPECT_EQ(p->VBComponents()->Item("modCased")->FileNames(1), w.dir / "Lib/Sub/modCased.bas");
+    EXPECT_EQ(p->VBComponents()->Item("modDeep")->FileNames(1), deepFolder + "/Deep.bas");
+    const auto& problems = w.vbe->VBProjects()->LoadProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].line, 4);
+    EXPECT_EQ(problems[0].message, "Path/File access error: the path is 64005 characters long, longer than the system "
+                                   "allows (4096)");
 }
 
 TEST(FileReading, AFileWhoseReportedSizeIsWrongIsReadToItsEnd) {

@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <thread>
@@ -12,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/os/FileReplace.h"
+#include "platform/os/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/ProjectFile.h"
 #include "support/FileSizeLimit.h"
@@ -106,6 +111,33 @@ TEST(SaveChangedOnDisk, AFileChangedAfterTheOpenIsNotOverwrittenAndNothingIsSave
     g.app->Save();
     EXPECT_THAT(Bytes(g.dir / "App/modBlank.bas"), HasSubstr("' again\r\n' mine too\r\n"));
     EXPECT_EQ(Bytes(g.dir / "App/CDefault.cls"), other);
+}
+
+// What an editor or a checkout does to a member while the save writes its temporaries: not overwritten,
+// a deleted member not made again, nothing saved.
+TEST(SaveChangedOnDisk, AMemberChangedWhileTheSaveWritesIsNotOverwrittenAndNothingIsSaved) {
+    const std::pair<const char*, std::function<void(const std::string&)>> changes[] = {
+        {"appended", [](const std::string& p) { std::ofstream(p, std::ios::app | std::ios::binary) << "' theirs\r\n"; }},
+        {"deleted", [](const std::string& p) { fs::remove(p); }},
+    };
+    for (const auto& [what, change] : changes) {
+        Group g;
+        g.Code(g.app, "CDefault")->InsertLines(1, "' mine");
+        g.Code(g.app, "modBlank")->InsertLines(1, "' mine too");
+        std::map<std::string, std::string> during;
+        os::testing::SetTemporariesWritten([&, change = change] {
+            change(g.dir / "App/CDefault.cls");
+            during = Files(g.dir.path);
+        });
+        const std::string error = ErrorText([&] { g.app->Save(); });
+        os::testing::SetTemporariesWritten({});
+        EXPECT_THAT(error, HasSubstr("'" + g.dir / "App/CDefault.cls" + "' (another program")) << what;
+        EXPECT_THAT(error, HasSubstr("nothing was saved")) << what;
+        std::erase_if(during, [](const auto& f) { return f.first.ends_with(".qpsave~"); });
+        EXPECT_EQ(Files(g.dir.path), during) << what;
+        EXPECT_TRUE(g.app->VBComponents()->Item("CDefault")->IsDirty()) << what;
+        EXPECT_TRUE(g.app->VBComponents()->Item("modBlank")->IsDirty()) << what;
+    }
 }
 
 TEST(SaveFailing, AWriteThatFailsLeavesEveryFileAndTheModelAsTheyWere) {
@@ -272,15 +304,27 @@ TEST(FileEdges, AFirstLineBlankKeepsTheModuleNameAndALastLineWithoutEndStaysSo) 
     EXPECT_EQ(Bytes(g.dir / "App/modBlank.bas"), "\r\nAttribute VB_Name = \"modRenamed\"\r\n'Option Explicit\r\n' more");
 }
 
-TEST(OpenProject, TemporariesOfAnInterruptedSaveAreRemovedAtTheNextOpen) {
-    TempDir dir;
-    fs::copy(vbide_test::FixturePath("shared"), dir.path, fs::copy_options::recursive);
-    for (const char* name : {"App/CDefault.cls.qpsave~", "App/App.vbp.qpsave~", "Common/modCommon.bas.qpsave~"})
-        WriteBytes(dir / name, "half a file");
-    WriteBytes(dir / "App/notes.txt", "kept");
-    VBE::Create()->Open(dir / "App/App.vbp");
-    for (const auto& [name, bytes] : Files(dir.path)) EXPECT_FALSE(name.ends_with(".qpsave~")) << name;
-    EXPECT_EQ(Bytes(dir / "App/notes.txt"), "kept");
+// Only this program's own temporaries of the project's files go (beside a member outside the project's
+// folder too), and none while writes are held (the host's --dry-run): the open then only names them.
+TEST(OpenProject, TemporariesOfAnInterruptedSaveOfItsFilesAreRemovedAtTheNextOpen) {
+    const char* ours[] = {"App/App.vbp.qpsave~", "App/CDefault.cls.qpsave~", "Common/modCommon.bas.qpsave~"};
+    const char* others[] = {"App/notes.txt.qpsave~", "Common/theirs.bas.qpsave~", "Tools/Tools.vbp.qpsave~"};
+    for (const bool held : {false, true}) {
+        TempDir dir;
+        fs::copy(vbide_test::FixturePath("shared"), dir.path, fs::copy_options::recursive);
+        for (const char* name : ours) WriteBytes(dir / name, "half a file");
+        for (const char* name : others) WriteBytes(dir / name, "not ours");
+        os::SetWritesHeld(held);
+        auto vbe = VBE::Create();
+        vbe->Open(dir / "App/App.vbp");
+        os::SetWritesHeld(false);
+        std::vector<std::string> found = vbe->VBProjects()->StaleTemporaries(), expected;
+        for (const char* name : ours) expected.push_back(dir / name);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected) << "held " << held;
+        for (const char* name : ours) EXPECT_EQ(fs::exists(dir / name), held) << name << " held " << held;
+        for (const char* name : others) EXPECT_EQ(Bytes(dir / name), "not ours") << name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "platform/os/FileRead.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os {
+
+namespace {
+
+std::string SizeText(std::size_t bytes) {
+    constexpr std::size_t kMb = std::size_t{1} << 20;
+    if (bytes >= kMb && bytes % kMb == 0) return std::to_string(bytes / kMb) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
+
+ReadRefusal Refused(int error) {
+    if (error == ENOENT || error == ENOTDIR) return {ReadRefusal::kMissing, "it does not exist"};
+    if (error == ELOOP) return {ReadRefusal::kLoops, "its path loops: a symbolic link in it leads back into itself"};
+    if (error == ENAMETOOLONG) return {ReadRefusal::kUnreadable, "its path is longer than the system allows"};
+    return {ReadRefusal::kUnreadable, std::strerror(error)};
+}
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(mode)) return "it is a pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    return "it is not a file";
+}
+
+}  // namespace
+
+std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes) {
+    bytes.clear();
+    // O_NONBLOCK: opening a FIFO does not wait for a writer; what is not a regular file is refused
+    // before anything is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return Refused(errno);
+    struct ::stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Refused(error);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadRefusal{ReadRefusal::kNotAFile, KindOf(st.st_mode)};
+    }
+    // Read to the end: the size a file reports (a /proc file, a file that grows) is not what it holds.
+    char buffer[65536];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            bytes.clear();
+            return Refused(error);
+        }
+        if (got == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(got) > limit) {
+            ::close(fd);
+            bytes.clear();
+            return ReadRefusal{ReadRefusal::kTooLarge, "it is larger than " + SizeText(limit)};
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return std::nullopt;
+}
+
+}  // namespace os
