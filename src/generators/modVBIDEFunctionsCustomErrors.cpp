@@ -100,16 +100,14 @@ bool InsertAtCaret(vbide::VBComponent& component, vbide::CodePane& codePane, vbi
         return false;
     }
     const std::string user = modGeneral::GetCurrentUser();
+    // The block ends with the procedure's End line: the last procedure's block also holds the lines after
+    // it (blank lines, or a closing comment), which stay where they are.
     const long first = module.ProcStartLine(procName, vbide::vbext_pk_Proc);
-    const long after = first + module.ProcCountLines(procName, vbide::vbext_pk_Proc);
-    auto empty = [&](long line) { return line > module.CountOfLines() || module.Lines(line, 1).empty(); };
-    long bound = after;
-    if (empty(after)) {
-        long line = after;
-        while (line > first && empty(line)) --line;
-        bound = line + 1;
-    }
-    RewriteProcedure(module, component, procName, first, bound, procType, name, user);
+    const long last = first + module.ProcCountLines(procName, vbide::vbext_pk_Proc) - 1;
+    long end = module.ProcBodyLine(procName, vbide::vbext_pk_Proc);
+    while (end <= last && !IsProcedureEndText(module.Lines(end, 1))) ++end;
+    if (end > last) return true;  // no End line: nothing to put the handler before
+    RewriteProcedure(module, component, procName, first, end + 1, procType, name, user);
     return true;
 }
 

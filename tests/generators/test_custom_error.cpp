@@ -123,7 +123,8 @@ protected:
 };
 
 // A member attribute line below the title is the procedure's own: the handler goes inside the procedure
-// once, and the file keeps every line outside it (the blank lines at the end too).
+// once, and the file keeps every line outside it, the comment after the last procedure and the blank
+// lines at the end too.
 TEST_F(CustomErrorOnHooks, ProceduresWithAttributeLinesGetOneEndAndLoseNoLine) {
     ClickIn("clsHooks", "Public Function WindowProc");
     ClickIn("clsHooks", "Public Sub Detach");
