@@ -1,7 +1,12 @@
 #include "maintenance/modVBIDEFunctionsCallers.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "ide/IdeObjects.h"
 #include "ide/colDeclarations.h"
@@ -19,6 +24,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
+#include "platform/vbide/code_Text.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
@@ -72,6 +78,89 @@ void UnloadReport() {
 
 bool IsCallBoundary(std::string_view c) { return c == "(" || c == " "; }
 
+// What a member access stands on: nothing (the name is not after a dot), a plain name (a variable, a
+// module), or an expression (a chain of members, calls or indexes: "PDImages.GetActiveImage.Item(i)").
+struct Qualifier {
+    enum class Kind { None, Name, Expression } kind = Kind::None;
+    std::string text;
+};
+
+Qualifier QualifierText(std::string text) {
+    text = vb::Trim(text);
+    if (text.empty()) return {};
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return vbide::code_Text::IsIdentChar(c); });
+    return {plain ? Qualifier::Kind::Name : Qualifier::Kind::Expression, std::move(text)};
+}
+
+// The qualifier of the name that starts at `column` (1-based) of the line: the expression right before
+// the dot in front of it, read back over names, dots and the parentheses of calls and indexes. A dot with
+// nothing before it is a member of the nearest With above.
+Qualifier QualifierAt(vbide::CodeModule& module, long lineNumber, std::string_view line, long column) {
+    const auto dot = static_cast<std::size_t>(column - 1);
+    if (column < 2 || line[dot - 1] != '.') return {};
+    std::size_t start = dot - 1;  // the expression is line[start, dot - 1)
+    while (start > 0) {
+        const char c = line[start - 1];
+        if (vbide::code_Text::IsIdentChar(c) || c == '.') {
+            --start;
+        } else if (c == ')') {
+            // back to the matching "(", over the strings between
+            std::size_t k = start - 1;
+            long depth = 0;
+            bool inString = false;
+            for (;; --k) {
+                if (line[k] == '"') inString = !inString;
+                else if (!inString && line[k] == ')') ++depth;
+                else if (!inString && line[k] == '(' && --depth == 0) break;
+                if (k == 0) return QualifierText(std::string(line.substr(0, dot - 1)));
+            }
+            start = k;
+        } else {
+            break;
+        }
+    }
+    std::string text(line.substr(start, dot - 1 - start));
+    if (vb::Trim(text).empty()) return QualifierText(FindWithVariable(module, lineNumber));
+    return QualifierText(std::move(text));
+}
+
+// The procedures and properties of the open projects that a member access could reach, counted by
+// lower-case name; kept while no module changes and none comes or goes.
+struct MemberNames {
+    std::vector<std::pair<const vbide::CodeModule*, std::uint64_t>> modules;  // what they were counted on
+    std::unordered_map<std::string, long> counts;
+};
+
+// No other procedure or property of the open projects has the name: a member of that name can only be
+// the one searched for.
+bool OnlyMemberOfItsName(const std::string& name) {
+    static MemberNames names;
+    std::vector<std::pair<const vbide::CodeModule*, std::uint64_t>> modules;
+    std::vector<std::pair<std::shared_ptr<vbide::CodeModule>, bool>> code;  // with: an object module
+    for (const auto& project : *IDE().VBProjects())
+        for (const auto& c : *project->VBComponents()) {
+            if (!modVBIDEFunctions::IsCodeComponentType(c->Type())) continue;
+            auto module = c->CodeModule();
+            if (!module) continue;
+            modules.emplace_back(module.get(), module->ChangeCount());
+            code.emplace_back(std::move(module), IsComponentObjectType(c));
+        }
+    if (modules != names.modules) {
+        names.counts.clear();
+        for (const auto& [module, objectModule] : code)
+            for (const auto& m : *module->Members()) {
+                // a public variable of a class or form is one of its properties
+                const bool member = m->Type() == vbide::vbext_mt_Method || m->Type() == vbide::vbext_mt_Property ||
+                                    (objectModule && m->Type() == vbide::vbext_mt_Variable &&
+                                     m->Scope() == vbide::vbext_Public);
+                if (member) ++names.counts[vb::LCase(m->Name())];
+            }
+        names.modules = std::move(modules);
+    }
+    auto it = names.counts.find(vb::LCase(name));
+    return it != names.counts.end() && it->second == 1;
+}
+
 // The cancel window comes forward once, when the search has run longer than the delay.
 void BringCancelWindowForward() {
     if (blnCancelWindowShown) return;
@@ -82,6 +171,17 @@ void BringCancelWindowForward() {
     });
     RefreshCancelWindow();
     blnCancelWindowShown = true;
+}
+
+// The qualifier names the procedure's own standard module, alone or after its project's name, and the
+// scanned project does not have a module of that name of its own.
+bool OwnModuleQualifier(const Qualifier& qualifier, const std::string& moduleName, vbide::VBProject& scanned,
+                        const std::string& activeProjectName) {
+    if (qualifier.text != moduleName && qualifier.text != activeProjectName + "." + moduleName) return false;
+    if (scanned.Name() == activeProjectName) return true;
+    for (const auto& c : *scanned.VBComponents())
+        if (vb::StrComp(c->Name(), moduleName, vb::CompareMethod::Text) == 0) return false;
+    return true;
 }
 
 // The declarations the type check of a hit on `line` uses: the Dim lines of the procedure that holds the
@@ -106,8 +206,6 @@ std::unique_ptr<colDeclarations> DeclarationsAt(vbide::CodeModule& module, long 
 }
 
 }  // namespace
-
-bool IsWithMemberLine(std::string_view text) { return vb::Left(vb::Trim(text), 1) == "."; }
 
 std::string FindWithVariable(vbide::CodeModule& module, long line) {
     return vb::Reported(kModule, "FindWithVariable", [&]() -> std::string {
@@ -154,6 +252,7 @@ bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std
             return activeName;
         };
         const long n = vb::Len(name);
+        std::optional<bool> unique;
         for (const CallerIndex::Hit& hit : CallerIndex::WholeWordHits(module, name)) {
             if (blnCancelSearch) return added;
             BringCancelWindowForward();
@@ -164,22 +263,31 @@ bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std
             const std::string procedure = module.ProcOfLine(L, kind);
             // a candidate: the name in the code part, outside the procedure itself, not on a Dim line
             if (vb::InStr(RemoveComments(line, false), name) == 0 || procedure == name || Is_Dim_Line(line)) continue;
-            std::unique_ptr<colDeclarations> decls;
-            std::string qualifier;
+            // the member access the name stands in, wherever on the line it is
+            const Qualifier qualifier = QualifierAt(module, L, line, column);
+            bool caller = false;
             if (isObjectModule) {
-                decls = DeclarationsAt(module, L, procedure, kind, moduleDeclarations, active());
-                std::string text = vb::Trim(line);
-                if (IsWithMemberLine(line)) text = vb::Trim(FindWithVariable(module, L) + vb::Trim(line));
-                text = Strip_Line_Number(text);
-                const long dot = vb::InStr(text, ".");
-                if (dot > 0) qualifier = vb::Trim(vb::Left(text, dot - 1));
+                switch (qualifier.kind) {
+                    case Qualifier::Kind::None: caller = !sameModule || scanned == moduleName; break;
+                    case Qualifier::Kind::Name: {
+                        auto decls = DeclarationsAt(module, L, procedure, kind, moduleDeclarations, active());
+                        caller = TypesMatch(active(), moduleName, qualifier.text, *decls) || scanned == moduleName;
+                        break;
+                    }
+                    case Qualifier::Kind::Expression:
+                        // what an expression gives is not known; a name that no other member has can only
+                        // be this one
+                        if (!unique) unique = OnlyMemberOfItsName(name);
+                        caller = scanned == moduleName || *unique;
+                        break;
+                }
+            } else if (column > 1 && !IsCallBoundary(vb::Mid(line, column - 1, 1))) {
+                // qualified by the procedure's own module (with its project's name, or without)
+                caller = OwnModuleQualifier(qualifier, moduleName, project, active());
+            } else {
+                caller = true;
             }
-            const bool caller =
-                !qualifier.empty()
-                    ? TypesMatch(active(), moduleName, qualifier, *decls) || scanned == moduleName
-                    : !sameModule || !isObjectModule || scanned == moduleName;
             if (!caller) continue;
-            if (!isObjectModule && column > 1 && !IsCallBoundary(vb::Mid(line, column - 1, 1))) continue;
             if (vb::Right(line, n) != name && !IsCallBoundary(vb::Mid(line, column + n, 1))) continue;
             if (!addRows) return true;
             if (projectName.empty()) projectName = project.Name();

@@ -2,9 +2,13 @@
 //
 // The search is text-based. The lines that hold the procedure's name as a whole word come from the
 // identifier index (CallerIndex); a chain of line tests decides whether each is a call. For a procedure
-// of an object module a call through an object variable counts only when the variable's declared type
-// is that module; with "Use Module Declarations" (srtgkhsdfjh46vsdfgshg) module-level variables count
-// too. Every calling line is listed once, as a row of the shared result window.
+// of an object module a call through an object variable (the name right before the dot, anywhere on the
+// line, or the object of the With around it) counts only when the variable's declared type is that
+// module; with "Use Module Declarations" (srtgkhsdfjh46vsdfgshg) module-level variables count too. A call
+// through an expression (a chain of members, calls and indexes) counts when no other procedure or
+// property of the open projects has the name. A procedure of a standard module is also called as
+// Module.Name (or Project.Module.Name). Every calling line is listed once, as a row of the shared result
+// window.
 //
 // The IDE root object these procedures work on is the connection global globals::VBEInstance; every
 // entry point sets it before it calls.
@@ -53,8 +57,6 @@ std::string FindWithVariable(vbide::CodeModule& module, long line);
 // The qualifier names a variable declared as the module (or is the module's name).
 bool TypesMatch(const std::string& activeProjectName, const std::string& moduleName, const std::string& qualifier,
                 colDeclarations& declarations);
-// The trimmed text starts with ".".
-bool IsWithMemberLine(std::string_view text);
 
 // The shared result window of the last search (null when none is loaded); unloads it and the cancel window.
 std::shared_ptr<frmReport> ListMyCallersWindow();

@@ -26,26 +26,43 @@ class CallerSearch : public MaintenanceTest {};
 
 TEST_F(CallerSearch, ListsEveryCallingLineOnceAndNothingElse) {
     const CallerCase cases[] = {
-        {"public Sub: with Call and parentheses, and as a statement; not module-qualified, on a Dim line or in a comment",
+        {"public Sub: with Call and parentheses, as a statement, qualified by its module; not on a Dim line or "
+         "in a comment",
          "modUtil", "DoWork", "0",
-         {{"modMain", "Main", "Call DoWork(1)"}, {"modMain", "Main", "DoWork 2"}}},
-        {"private Sub called twice in its own module", "modUtil", "Helper", "0",
-         {{"modUtil", "UsesHelper", "Helper"}, {"modUtil", "UsesHelper", "Call Helper()"}}},
+         {{"modMain", "Main", "Call DoWork(1)"}, {"modMain", "Main", "DoWork 2"}, {"modMain", "Main", "modUtil.DoWork 3"}}},
+        {"public Function inside expressions: qualified by its module or by project and module; not through a "
+         "variable of another type",
+         "modUtil", "Twice", "0",
+         {{"modMain", "Main", "lngTwice = modUtil.Twice(3) + 1"},
+          {"modMain", "Main", "lngTwice = Callers.modUtil.Twice(4)"},
+          {"modMain", "Main", "lngTwice = Twice(5)"}}},
+        {"private Sub called three times in its own module, once qualified by it", "modUtil", "Helper", "0",
+         {{"modUtil", "UsesHelper", "Helper"}, {"modUtil", "UsesHelper", "modUtil.Helper"},
+          {"modUtil", "UsesHelper", "Call Helper()"}}},
         {"a procedure that only calls itself", "modUtil", "SelfOnly", "0", {}},
-        {"class method: typed locals (with New), a With block; not another type, not after Call, not a module "
-         "variable without the option",
+        {"class method: typed locals (with New), after Call, a With block; not another type, not a module "
+         "variable without the option, not through an expression when another class has the name",
          "clsWorker", "Run", "0",
-         {{"modMain", "UseWorker", "objWorker.Run"}, {"modMain", "UseWorker", "objMade.Run"},
-          {"modMain", "UseWorker", ".Run"}}},
+         {{"modMain", "UseWorker", "objWorker.Run"}, {"modMain", "UseWorker", "Call objWorker.Run"},
+          {"modMain", "UseWorker", "objMade.Run"}, {"modMain", "UseWorker", ".Run"}}},
         {"class method with Use Module Declarations: the module-level variable too", "clsWorker", "Run", "1",
-         {{"modMain", "UseWorker", "objWorker.Run"}, {"modMain", "UseWorker", "objMade.Run"},
-          {"modMain", "UseWorker", ".Run"}, {"modMain", "UseWorker", "mobjWorker.Run"}}},
+         {{"modMain", "UseWorker", "objWorker.Run"}, {"modMain", "UseWorker", "Call objWorker.Run"},
+          {"modMain", "UseWorker", "objMade.Run"}, {"modMain", "UseWorker", ".Run"},
+          {"modMain", "UseWorker", "mobjWorker.Run"}}},
         {"Friend method: called from another module of the project", "clsWorker", "Prepare", "0",
          {{"modMain", "UseWorker", "objWorker.Prepare"}}},
-        {"form method: the line that begins with the form's name once, the Call line, the form's own call",
+        {"class method inside an expression through a typed variable; not through a variable of the other class "
+         "that has the name",
+         "clsWorker", "Init", "0", {{"modMain", "UseWorker", "If Not objWorker.Init(1) Then Exit Sub"}}},
+        {"a method no other module has: through an expression, and through a With on an expression",
+         "clsWorker", "IsVisible", "0",
+         {{"modMain", "UseWorker", "If MakeWorker.Layer(1).IsVisible Then Exit Sub"},
+          {"modMain", "UseWorker", "Debug.Print .IsVisible"}}},
+        {"form method: through its default instance anywhere on the line, once each; the form's own calls",
          "frmMain", "ShowTotals", "0",
-         {{"modMain", "UseForm", "frmMain.ShowTotals"}, {"modMain", "UseForm", "Call frmMain.ShowTotals"},
-          {"frmMain", "cmdOK_Click", "ShowTotals"}}},
+         {{"modMain", "UseForm", "Call frmMain.ShowTotals"}, {"modMain", "UseForm", "frmMain.ShowTotals"},
+          {"modMain", "UseForm", "If frmMain.Visible Then frmMain.ShowTotals"},
+          {"frmMain", "cmdOK_Click", "ShowTotals"}, {"frmMain", "cmdOK_Click", "Me.ShowTotals"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +94,7 @@ TEST_F(CallerSearch, TheShownWindowCountsTheCallersAndJumpsToTheLineOfARow) {
     auto report = modVBIDEFunctions::ListMyCallersWindow();
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->Visible());
-    EXPECT_EQ(report->StatusBar1.AllPanels()(1).Text, "Procedure DoWork called 2 time(s).");
+    EXPECT_EQ(report->StatusBar1.AllPanels()(1).Text, "Procedure DoWork called 3 time(s).");
     Act(*report, forms::FormAction::Kind::Choose, "grdResults", "2,0");
     Act(*report, forms::FormAction::Kind::DblClick, "grdResults");
     const long line = LineOf("modMain", "DoWork 2");
@@ -107,14 +124,19 @@ void CancelAfterTheFirstRow() {
 
 TEST_F(CallerSearch, ACancelledSearchShowsTheRowsFoundSoFar) {
     CaretOn("frmMain", "ShowTotals");
+    const auto all = Rows(*modVBIDEFunctions::ListMyCallers(Component("frmMain"), false, nullptr));
     CancelAfterTheFirstRow();
     modVBIDEFunctions::ListMyCallers(Component("frmMain"), true, nullptr);
     auto report = modVBIDEFunctions::ListMyCallersWindow();
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->Visible());
-    EXPECT_EQ(Rows(*report), (std::vector<std::vector<std::string>>{
-                                 {"Callers", "modMain", "UseForm", std::to_string(LineOf("modMain", "frmMain.ShowTotals"))}}));
-    EXPECT_EQ(report->StatusBar1.AllPanels()(1).Text, "Procedure ShowTotals called 1 time(s).");
+    // the rows of the scans that ran before the cancel, as the whole search lists them
+    const auto rows = Rows(*report);
+    ASSERT_FALSE(rows.empty());
+    ASSERT_LT(rows.size(), all.size());
+    EXPECT_EQ(rows, std::vector<std::vector<std::string>>(all.begin(), all.begin() + static_cast<long>(rows.size())));
+    EXPECT_EQ(report->StatusBar1.AllPanels()(1).Text,
+              "Procedure ShowTotals called " + std::to_string(rows.size()) + " time(s).");
     EXPECT_TRUE(modVBIDEFunctions::blnCancelSearch);
 }
 
@@ -126,7 +148,8 @@ TEST_F(CallerSearch, TheCallerListIsQualifiedAgainstTheSearchedModuleWhereverThe
     report->Add_ListMyCalllers_Item("Callers", "modUtil", "UsesHelper", "13");
     report->Add_ListMyCalllers_Item("Other", "modUtil", "FromOther", "1");
     report->Add_ListMyCalllers_Item("Other", "modOther", "Elsewhere", "1");
-    EXPECT_EQ(report->GetCallers(), "modMain.Main, modMain.Main, UsesHelper, Other.FromOther, modOther.Elsewhere");
+    EXPECT_EQ(report->GetCallers(),
+              "modMain.Main, modMain.Main, modMain.Main, UsesHelper, Other.FromOther, modOther.Elsewhere");
 }
 
 // The lines the IDE's Find reaches when it is run from hit to hit, whole word and case-sensitive.
