@@ -541,6 +541,12 @@ float StoredVersion(const std::string& app, const std::string& separator) {
     return version;
 }
 
+bool HasStamp(const std::string& app) {
+    bool stamped = true;
+    vb::Quietly([&] { stamped = !vb::Trim(vb::GetSetting(app, settings::kOptions, kVersionStamp)).empty(); });
+    return stamped;
+}
+
 // The stamp of a version as the text of the number in the user's number format: "1.2", "3".
 std::string StampOf(int major, int minor, const std::string& separator) {
     return minor == 0 ? std::to_string(major) : std::to_string(major) + separator + std::to_string(minor);
@@ -629,6 +635,13 @@ void CreateDefaultSettings() {
         }
         const float version = StoredVersion(app, separator);
         const auto due = [&](int major, int minor) { return Threshold(major, minor, separator) > version; };
+        // A store without a stamp has never had the defaults: what it holds the person set before the
+        // first connection (settings set, an import), and it is put back over the first-run values, so the
+        // defaults only fill what is not there. Putting it back is part of the one transaction: a failure
+        // leaves the store as it was rather than without the person's values.
+        const std::string root = settings::SettingsSubKey({});
+        std::string kept;
+        if (!HasStamp(app)) kept = registry::ExportRegText(registry::HKEY_CURRENT_USER, root);
         StepRunner steps(app, separator);
 
         if (due(1, 2)) steps.Run(1, 2, kStep12);
@@ -641,6 +654,10 @@ void CreateDefaultSettings() {
         }
         if (due(2, 4)) steps.Run(2, 4, kStep24);
         if (due(kMajorVersion, kMinorVersion)) steps.Run(kMajorVersion, kMinorVersion, kStep30);
+        if (!kept.empty()) {
+            const registry::KeyScope scope{registry::HKEY_CURRENT_USER, root};
+            registry::ImportRegText(kept, &scope);
+        }
         transaction.Commit();
     } catch (...) {
         // Nothing is reported: a store that cannot be written is tried again at the next connection.

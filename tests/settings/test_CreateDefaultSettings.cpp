@@ -159,6 +159,34 @@ TEST_F(FirstRun, OlderStoreGetsExactlyTheLaterSteps) {
     }
 }
 
+// What the person set before the add-in ever connected (a `settings set`, an import) is theirs: the first
+// run fills in everything else around it, also in the sections it writes whole.
+TEST_F(FirstRun, ValuesSetBeforeTheFirstRunAreKept) {
+    struct Before {
+        const char* section;
+        const char* name;
+        const char* value;
+    } const before[] = {
+        {"Options", "SSOs138nM164", "True"},   // a flag the first run writes as False
+        {"VIZ95", "dbl", "Money"},             // a prefix of the table the first run clears
+        {"gwejwegijrwegij", "28", "Mine"},     // an entry of the menu order, rewritten whole
+        {"Options", "Mine", "kept"},           // a value the first run does not know
+        {"PBO36\\Billing", "PBDS37", "1"},   // a value of a key below a section
+    };
+    for (const Before& b : before) vb::SaveSetting("QorvexPlim", b.section, b.name, b.value);
+    modGeneral::CreateDefaultSettings();
+
+    Model model;
+    model.ApplyStepsAbove("");
+    for (const Before& b : before) model.Set(b.section, b.name, b.value);
+    ExpectStoreIs(model, false);
+    EXPECT_EQ(vb::GetSetting("QorvexPlim", "Options", "AdVnc1"), "3");
+
+    const std::string after = registry::ExportRegText(registry::HKEY_CURRENT_USER, "Software");
+    modGeneral::CreateDefaultSettings();
+    EXPECT_EQ(registry::ExportRegText(registry::HKEY_CURRENT_USER, "Software"), after);
+}
+
 TEST_F(FirstRun, CurrentOrLaterStampWritesNothing) {
     for (const char* stamp : {"3", "3.5", "4"}) {
         registry::UseStore(registry::OpenStore(":memory:"));
