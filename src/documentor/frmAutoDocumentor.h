@@ -61,15 +61,25 @@ inline constexpr const char* DefaultUDTs = "gfhdrtbv456wbghwrty$%&";
 inline constexpr const char* DefaultConstants = "dfgvsdgvstrgwg45656dfgsdgsd";
 inline constexpr const char* DefaultSourceCode = "qw4etrke45wgj4uer";
 inline constexpr const char* WorkFolder = "sdfgfsdgsdfg329dfgsdfgfsdg";
+// How many seconds the help compiler may run before it is ended.
+inline constexpr const char* CompilerTimeout = "HelpCompilerTimeout";
 // The key (below the settings application's) of the remembered component checks.
 inline constexpr const char* SelectionsKey = "sdfgdfdfsdbf";
 }  // namespace option
 
 // The work folder when the setting is missing or blank.
 inline constexpr const char* kDefaultWorkFolder = "\\HTML Files\\";
+// The help compiler's time limit when the setting is missing or not a positive whole number: its
+// first-run value, room for the largest projects (a project of some 540 components takes longer than
+// five minutes to compile).
+inline constexpr long kDefaultCompilerTimeout = 3600;
 
 // A text value of section "Options".
 std::string OptionText(const char* name, std::string_view defaultValue = {});
+
+// The name of a project's own work folder: the project's name, "-" and a hash of its file's full path,
+// the same for every run on that project file.
+std::string ProjectWorkFolderName(const std::string& name, const std::string& projectFile);
 
 }  // namespace documentor
 
@@ -102,12 +112,14 @@ public:
     void AddFiletoFileList(const std::string& strFile, long strType);
     void SortLists(documentor::PageList& list);
     std::string GetVBPText(const std::string& strPath);
-    // The work folder the setting names, below the add-in's folder and ending in "\"; raises 5 with a
-    // message for the person when the setting names the add-in's folder itself, a root or a place
-    // outside the add-in's folder.
-    static std::string CheckedWorkFolder();
-    // Deletes the regular files directly in the work folder (never through a link, never outside it).
-    static void EmptyWorkFolder();
+    // The active project's work folder, ending in "\": the folder the setting names below the add-in's
+    // folder for written files (globals::WrittenFilesFolder), then one folder per project, named after
+    // the project and the path of its file, so runs on two projects never share pages. Raises 5 with a
+    // message for the person when the setting names that folder itself, a root or a place outside it.
+    std::string CheckedWorkFolder() const;
+    // Deletes the regular files directly in the work folder of the last run (of the active project when
+    // there was none), never through a link, never outside it; the project's folder goes when empty.
+    void EmptyWorkFolder();
 
     documentor::PageList FormsFileList, ModulesFileList, ClassesFileList, DesignersFileList, PropertyPagesFileList,
         UserControlsFileList;
@@ -116,14 +128,14 @@ public:
     std::unique_ptr<os::FileSystemObject> FileSystem;
     // How many times a statement failing with "Permission denied" is tried again before the run ends.
     int PermissionRetries = 10;
-    // How long the compiler may run before it is ended, in seconds.
-    long CompilerTimeoutSeconds = 300;
 
     // ---- help project and compiler (frmAutoDocumentor_HelpProject.cpp)
     void GenerateCHMFiles();
     void ProduceHHCComponent(std::string& strHHC, const std::string& strName, documentor::PageList& list);
     std::string GetFriendlyName(const std::string& strFilename);
     void GenerateCHM();
+    // The compiler's time limit in seconds (the setting, else kDefaultCompilerTimeout).
+    static long CompilerTimeout();
 
     // ---- pages (frmAutoDocumentor_ProjectPages.cpp, _MemberPages.cpp, _Overview.cpp)
     void GenerateDescription();
@@ -200,6 +212,7 @@ private:
 
     bool running_ = false;
     std::string workFolder_;  // of the run under way
+    std::string lastWorkFolder_;  // of the last run, emptied when the window closes
     std::set<std::string> reported_;
 };
 

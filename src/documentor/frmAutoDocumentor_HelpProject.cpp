@@ -154,6 +154,13 @@ std::string frmAutoDocumentor::GetFriendlyName(const std::string& strFilename) {
     }
 }
 
+long frmAutoDocumentor::CompilerTimeout() {
+    const std::string text = vb::Trim(documentor::OptionText(documentor::option::CompilerTimeout, ""));
+    long seconds = 0;
+    if (!text.empty() && vb::Quietly([&] { seconds = vb::CLng(text); }) && seconds > 0) return seconds;
+    return documentor::kDefaultCompilerTimeout;
+}
+
 void frmAutoDocumentor::GenerateCHM() {
     long line = 1;
     try {
@@ -164,14 +171,22 @@ void frmAutoDocumentor::GenerateCHM() {
         }
         line = 2;
         const std::string work = workFolder_.empty() ? CheckedWorkFolder() : workFolder_;
-        const std::string project = work + vbInstance->ActiveVBProject()->Name() + ".hhp";
+        const std::string name = vbInstance->ActiveVBProject()->Name();
+        const std::string project = work + name + ".hhp";
+        // Only a file this compiler run makes may replace the help file beside the project: one left by
+        // an earlier run goes first, and so does what a compiler that was ended had written.
+        const std::string compiled = work + name + ".chm";
+        os::FileSystemObject files;
+        const auto removeCompiled = [&] { vb::Quietly([&] { files.DeleteFile(compiled, true); }); };
+        removeCompiled();
+        const long seconds = CompilerTimeout();
         line = 3;
         const long pid = htmlhelp::StartCompiler(compiler, project);
         line = 4;
         os::Sleep(1000);
         os::DoEvents();
         line = 5;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(CompilerTimeoutSeconds);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         for (long w = modWinHandle::GetWindowOfProcess(pid); w != 0; w = modWinHandle::GetWindowOfProcess(pid)) {
             line = 6;
             vb::Quietly([&] { Refresh(); });
@@ -179,9 +194,11 @@ void frmAutoDocumentor::GenerateCHM() {
             if (std::chrono::steady_clock::now() >= deadline) {
                 // A compiler that never closes must not hold the IDE for ever.
                 os::TerminateProcess(pid);
+                removeCompiled();
                 vb::Raise(5, {},
-                          "The help compiler did not finish within " + std::to_string(CompilerTimeoutSeconds) +
-                              " seconds and was ended.");
+                          "The help compiler did not finish within " + std::to_string(seconds) +
+                              " seconds and was ended; the Options value \"" +
+                              documentor::option::CompilerTimeout + "\" sets how many seconds it may take.");
             }
             os::Sleep(1000);
             vb::Quietly([&] { Refresh(); });

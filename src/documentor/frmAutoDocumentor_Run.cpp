@@ -1,5 +1,7 @@
 // The documentation run: the project pages, the pages of every checked component, the help project,
 // the compiler, and the compiled file moved beside the project file.
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -31,6 +33,16 @@ std::string OptionText(const char* name, std::string_view defaultValue) {
     return vb::GetSetting(globals::AppName, "Options", name, defaultValue);
 }
 
+std::string ProjectWorkFolderName(const std::string& name, const std::string& projectFile) {
+    // FNV-1a of the full path: two projects of one name in two folders get two folders.
+    const std::string path = os::ToNativePath(projectFile).lexically_normal().string();
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : path) hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return name + "-" + hex;
+}
+
 }  // namespace documentor
 
 namespace {
@@ -53,28 +65,50 @@ fs::path WithoutTrailingSeparator(fs::path p) {
     return p;
 }
 
+// Creates the folder and every missing folder above it; errors are left to the first write there.
+void CreateFolders(os::FileSystemObject& files, const std::string& folder) {
+    fs::path made;
+    for (const fs::path& part : WithoutTrailingSeparator(os::ToNativePath(folder))) {
+        made /= part;
+        if (!os::PathExists(made.string())) vb::Quietly([&] { files.CreateFolder(made.string()); });
+    }
+}
+
+// The compiled file replaces the help file beside the project only when it is whole, in one rename:
+// written beside the old file first, so a failed copy leaves the old one as it was. Nothing compiled
+// (no file, or an empty one) is 53, as the move of a missing file is.
+void ReplaceHelpFile(const std::string& compiled, const std::string& target) {
+    const std::string bytes = os::ReadAllBytes(compiled);
+    if (bytes.empty()) vb::Raise(53);
+    os::WriteAllBytes(target, bytes);
+}
+
 
 }  // namespace
 
-std::string frmAutoDocumentor::CheckedWorkFolder() {
+std::string frmAutoDocumentor::CheckedWorkFolder() const {
     std::string setting = documentor::OptionText(documentor::option::WorkFolder);
     if (vb::Trim(setting).empty()) setting = documentor::kDefaultWorkFolder;
-    const std::string& addIn = globals::AddInFolder();
-    std::string folder = addIn + setting;
+    const std::string written = globals::WrittenFilesFolder();
+    std::string folder = written + setting;
     if (folder.back() != '\\' && folder.back() != '/') folder += "\\";
-    const fs::path base = WithoutTrailingSeparator(os::ToNativePath(addIn));
+    const fs::path base = WithoutTrailingSeparator(os::ToNativePath(written));
     const fs::path work = WithoutTrailingSeparator(os::ToNativePath(folder));
     const fs::path inside = work.lexically_relative(base);
     if (inside.empty() || inside == "." || *inside.begin() == ".." || work == work.root_path())
         vb::Raise(5, {},
                   "The work folder of Auto Documentor, \"" + setting +
                       "\", must be a folder inside the add-in's folder; nothing was written.");
-    return folder;
+    const auto project = vbInstance ? vbInstance->ActiveVBProject() : nullptr;
+    if (!project) vb::Raise(91);
+    return folder + documentor::ProjectWorkFolderName(project->Name(), project->FileName()) + "\\";
 }
 
 void frmAutoDocumentor::EmptyWorkFolder() {
-    std::string folder;
-    if (vb::Quietly([&] { folder = CheckedWorkFolder(); })) vb::Quietly([&] { os::DeleteRegularFilesIn(folder, true); });
+    std::string folder = lastWorkFolder_;
+    if (folder.empty() && !vb::Quietly([&] { folder = CheckedWorkFolder(); })) return;
+    vb::Quietly([&] { os::DeleteRegularFilesIn(folder, true); });
+    vb::Quietly([&] { os::RmDir(folder); });  // only an empty folder goes
 }
 
 bool frmAutoDocumentor::GenerateHelpFile() {
@@ -177,8 +211,9 @@ bool frmAutoDocumentor::GenerateHelpFile() {
         }
     };
 
+    lastWorkFolder_ = workFolder_;
     const std::string& addIn = globals::AddInFolder();
-    vb::Quietly([&] { FileSystem->CreateFolder(workFolder_); });
+    CreateFolders(*FileSystem, workFolder_);
     if (!statement(4, [&] { FileSystem->CopyFile(addIn + "\\Templates\\Styles.css", workFolder_ + "Styles.css", true); }))
         return false;
 
@@ -269,9 +304,15 @@ bool frmAutoDocumentor::GenerateHelpFile() {
 
     statement(12, [&] { label("File operations"); pump(); });
     const std::string target = documentor::FileBesideProject(project.get(), projectName + ".chm");
-    vb::Quietly([&] { FileSystem->DeleteFile(target, false); });
-    if (!statement(14, [&] { FileSystem->MoveFile(workFolder_ + projectName + ".chm", target); })) return false;
-    vb::Quietly([&] { os::DeleteRegularFilesIn(workFolder_, true); });
+    // The old help file stays until the new one replaces it whole: a run whose compiler made nothing,
+    // or was ended, keeps the file of the last run. A read-only old file is not replaced, as a file a
+    // viewer holds open could not be.
+    if (!statement(13, [&] {
+            if (os::PathExists(target) && (os::GetAttr(target) & os::vbReadOnly) != 0) vb::Raise(58);
+        }))
+        return false;
+    if (!statement(14, [&] { ReplaceHelpFile(workFolder_ + projectName + ".chm", target); })) return false;
+    EmptyWorkFolder();
     closeProgress();
     return true;
 }

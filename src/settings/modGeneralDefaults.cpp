@@ -493,6 +493,9 @@ constexpr Op kStep30[] = {
     V("gfhdrtbv456wbghwrty$%&", "0"),
     V("qw4etrke45wgj4uer", "0"),
     V("sdfgfsdgsdfg329dfgsdfgfsdg", "\\HTML Files\\"),
+    // How many seconds the help compiler may take (a project of some 540 components takes over five
+    // minutes to compile).
+    V("HelpCompilerTimeout", "3600"),
     V("sldfg464hdg", "0"),
     V("sdfgj345snfdgsdfg", "0"),
     V("uklsdf5682srghs", "0"),

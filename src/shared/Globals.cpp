@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/os/System.h"
+
 namespace globals {
 
 namespace {
@@ -24,5 +26,18 @@ const std::string& AddInFolder() {
 }
 
 void SetAddInFolder(std::string folder) { Folder() = std::move(folder); }
+
+namespace {
+std::string& WrittenFolder() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+std::string WrittenFilesFolder() {
+    return WrittenFolder().empty() ? os::UserCacheFolder() + "/qorvexplim" : WrittenFolder();
+}
+
+void SetWrittenFilesFolder(std::string folder) { WrittenFolder() = std::move(folder); }
 
 }  // namespace globals

@@ -36,4 +36,10 @@ inline constexpr long VersionRevision = 0;
 const std::string& AddInFolder();
 void SetAddInFolder(std::string folder);
 
+// The add-in's own folder for the files it writes as it works (the documentor's work folders): the
+// add-in's folder is a program's, which its user may not write, so these go to the user's cache folder,
+// "qorvexplim" below it. SetWrittenFilesFolder("") returns to that folder.
+std::string WrittenFilesFolder();
+void SetWrittenFilesFolder(std::string folder);
+
 }  // namespace globals

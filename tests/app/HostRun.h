@@ -27,10 +27,12 @@ inline const std::vector<std::string> kHiddenItemOptions = {
 // The host program of this build.
 inline std::string Program() { return std::string(QP_BINARY_DIR) + "/src/app/qorvexplim"; }
 
-// Runs `argv` as spawn::Run does, as the user "tester".
+// Runs `argv` as spawn::Run does, as the user "tester", with a cache folder in `dir` (the add-in writes
+// its work files there, never in the cache of the person running the tests).
 inline Result Spawn(const fs::path& dir, std::vector<std::string> argv, const fs::path& input = "/dev/null",
                     const fs::path& cwd = {}) {
-    return spawn::Run(dir, std::move(argv), input, cwd, {"USER=tester"});
+    return spawn::Run(dir, std::move(argv), input, cwd,
+                      {"USER=tester", "XDG_CACHE_HOME=" + fs::absolute(dir / "cache").string()});
 }
 
 // Runs the program with the store `store` (no --registry option when it is empty) and the arguments.

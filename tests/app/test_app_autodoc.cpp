@@ -54,7 +54,9 @@ TEST_F(AutoDocumentorProgram, GenerateCompilesThePagesIntoAHelpFileBesideTheProj
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const fs::path chm = dir_ / "Inventory" / "Inventory.chm";
     ASSERT_TRUE(fs::exists(chm)) << r.out << r.err;
-    EXPECT_TRUE(fs::is_empty(dir_ / "addin" / "HTML Files"));
+    // The pages were made in the user's cache folder, and are gone with the project's work folder.
+    EXPECT_TRUE(fs::is_empty(dir_ / "cache" / "qorvexplim" / "HTML Files"));
+    EXPECT_FALSE(fs::exists(dir_ / "addin" / "HTML Files"));
 
     const fs::path extracted = dir_ / "extracted";
     fs::create_directories(extracted);

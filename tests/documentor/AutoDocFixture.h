@@ -50,6 +50,7 @@ protected:
         vb::SaveSetting(globals::AppName, "Options", "CoCh10", "*");
         previousAddIn = globals::AddInFolder();
         globals::SetAddInFolder((root / "addin").string());
+        globals::SetWrittenFilesFolder((root / "cache").string());
         vbe = vbide::VBE::Create();
         project = vbe->Open((root / "project" / ProjectFile()).string());
         window = std::make_unique<frmAutoDocumentor>();
@@ -60,11 +61,15 @@ protected:
         scope.reset();
         window.reset();
         globals::SetAddInFolder(previousAddIn);
+        globals::SetWrittenFilesFolder({});
         fs::remove_all(root);
     }
 
     void Option(const char* name, const std::string& value) { vb::SaveSetting(globals::AppName, "Options", name, value); }
-    fs::path WorkFolder() const { return root / "addin" / "HTML Files"; }
+    // The project's work folder with the first-run setting: in the add-in's folder for written files.
+    fs::path WorkFolder() const {
+        return root / "cache" / "HTML Files" / documentor::ProjectWorkFolderName(project->Name(), project->FileName());
+    }
     std::string Page(const std::string& name) const { return ReadFile(WorkFolder() / name); }
     vbide::VBComponent& Component(std::string_view name) { return *project->VBComponents()->Item(name); }
 

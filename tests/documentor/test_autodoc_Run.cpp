@@ -5,6 +5,7 @@
 
 #include "AutoDocFixture.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/System.h"
 #include "settings/modRegistry.h"
 #include "platform/os/Window.h"
 #include "platform/vb/Strings.h"
@@ -61,14 +62,19 @@ TEST_F(Run, ContentsFileAndHelpProjectEqualTheirGoldenFiles) {
     // A fixed add-in folder, so the contents file's page paths are the same on every machine.
     os::MapDrive('Q', root);
     globals::SetAddInFolder("Q:\\addin");
+    globals::SetWrittenFilesFolder("Q:\\cache");
     Option(o::IncludeStats, "1");
     fs::create_directories(WorkFolder());
     WriteAllPages();
     for (auto* list : {&window->ModulesFileList, &window->ClassesFileList}) window->SortLists(*list);
     window->GenerateCHMFiles();
     os::UnmapDrive('Q');
-    golden::Expect("documentor", doctest::ReadFile(WorkFolder() / "Escapes.hhc"), "autodoc/Escapes.hhc");
-    golden::Expect("documentor", doctest::ReadFile(WorkFolder() / "Escapes.hhp"), "autodoc/Escapes.hhp");
+    // The project's own folder is named after the path of its file, which differs from run to run.
+    const auto fixed = [&](const std::string& text) {
+        return vb::Replace(text, documentor::ProjectWorkFolderName(project->Name(), project->FileName()), "<project>");
+    };
+    golden::Expect("documentor", fixed(doctest::ReadFile(WorkFolder() / "Escapes.hhc")), "autodoc/Escapes.hhc");
+    golden::Expect("documentor", fixed(doctest::ReadFile(WorkFolder() / "Escapes.hhp")), "autodoc/Escapes.hhp");
     EXPECT_TRUE(reports.errors.empty());
 }
 
@@ -135,17 +141,113 @@ TEST_F(Run, AnOpenHelpFileEndsTheRunWithItsMessage) {
     EXPECT_EQ(doctest::ReadFile(root / "project" / "Escapes.chm"), "in use");
 }
 
-TEST_F(Run, ACompilerThatNeverEndsIsEndedAfterTheTimeOut) {
+// The time limit is the setting's, and the message names the setting. What a compiler that was ended
+// had written never becomes the help file: the one beside the project stays.
+TEST_F(Run, ACompilerThatNeverEndsIsEndedAfterTheSettingsTimeOut) {
+    NoSleep sleep;
     const fs::path program = root / "slowhhc";
-    doctest::WriteFile(program, "#!/bin/sh\nsleep 60\n");
+    const fs::path partial = WorkFolder() / "Escapes.chm";
+    doctest::WriteFile(program, "#!/bin/sh\nprintf partial > '" + partial.string() + "'\nexec sleep 60\n");
     fs::permissions(program, fs::perms::owner_all);
+    doctest::WriteFile(root / "project" / "Escapes.chm", "last run's help file");
     Option(o::CompilerPath, program.string());
-    window->CompilerTimeoutSeconds = 1;
-    fs::create_directories(WorkFolder());
-    window->GenerateCHM();
+    Option(o::CompilerTimeout, "2");
+    SetUpPrompts();
+    EXPECT_FALSE(window->GenerateHelpFile());
     ASSERT_EQ(reports.errors.size(), 1u);
     EXPECT_TRUE(reports.errors[0].Source.ends_with(".frmAutoDocumentor.GenerateCHM"));
-    EXPECT_NE(reports.errors[0].Description.find("did not finish within 1 seconds"), std::string::npos);
+    EXPECT_NE(reports.errors[0].Description.find("did not finish within 2 seconds and was ended; the Options value "
+                                                 "\"HelpCompilerTimeout\" sets how many seconds it may take."),
+              std::string::npos)
+        << reports.errors[0].Description;
+    EXPECT_EQ(Prompts(), std::vector<std::string>{"Help file was not created!"});
+    EXPECT_EQ(doctest::ReadFile(root / "project" / "Escapes.chm"), "last run's help file");
+}
+
+TEST_F(Run, TheCompilersTimeLimitIsTheSettingsWholeSecondsElseItsFirstRunValue) {
+    const std::pair<const char*, long> cases[] = {{"90", 90}, {" 7 ", 7}, {"", 3600}, {"0", 3600},
+                                                  {"-5", 3600}, {"abc", 3600}};
+    for (const auto& [stored, seconds] : cases) {
+        Option(o::CompilerTimeout, stored);
+        EXPECT_EQ(frmAutoDocumentor::CompilerTimeout(), seconds) << stored;
+    }
+    vb::DeleteSetting(globals::AppName, "Options", o::CompilerTimeout);
+    EXPECT_EQ(frmAutoDocumentor::CompilerTimeout(), 3600);
+}
+
+// A run that compiles nothing keeps the help file of the last run: the new one replaces it only whole.
+TEST_F(Run, AFailedRunKeepsThePreviousHelpFile) {
+    NoSleep sleep;
+    const fs::path chm = root / "project" / "Escapes.chm";
+    // A compiler that ends at once without a file, one that fails, and one that writes an empty file.
+    const fs::path empty = root / "emptyhhc";
+    doctest::WriteFile(empty, "#!/bin/sh\n: > '" + (WorkFolder() / "Escapes.chm").string() + "'\n");
+    fs::permissions(empty, fs::perms::owner_all);
+    for (const std::string& compiler : {std::string("/bin/true"), std::string("/bin/false"), empty.string()}) {
+        SCOPED_TRACE(compiler);
+        doctest::WriteFile(chm, "last run's help file");
+        // What an earlier run left in the work folder is no compiled file of this run.
+        fs::create_directories(WorkFolder());
+        doctest::WriteFile(WorkFolder() / "Escapes.chm", "stale");
+        Option(o::CompilerPath, compiler);
+        SetUpPrompts();
+        EXPECT_FALSE(window->GenerateHelpFile());
+        EXPECT_EQ(Prompts(), std::vector<std::string>{"Help file was not created!"});
+        EXPECT_EQ(doctest::ReadFile(chm), "last run's help file");
+    }
+    // And a run that compiles replaces it.
+    Option(o::CompilerPath, "C:\\Program Files\\HTML Help Workshop\\hhc.exe");
+    ASSERT_TRUE(window->GenerateHelpFile());
+    EXPECT_GT(fs::file_size(chm), 1000u);
+}
+
+// The work folder lies in the user's cache folder, one per project: two projects, of one name or not,
+// never share pages, and each run's clean-up leaves the other project's pages alone.
+TEST_F(Run, EachProjectHasAWorkFolderOfItsOwnInTheCacheFolder) {
+    fs::copy(root / "project", root / "other", fs::copy_options::recursive);
+    auto other = vbe->Open((root / "other" / "Escapes.vbp").string());
+    vbe->SetActiveVBProject(project);
+    const fs::path otherFolder =
+        root / "cache" / "HTML Files" / documentor::ProjectWorkFolderName(other->Name(), other->FileName());
+    EXPECT_NE(otherFolder, WorkFolder());
+    fs::create_directories(otherFolder);
+    doctest::WriteFile(otherFolder / "Description.html", "the other run's page");
+
+    ASSERT_TRUE(window->GenerateHelpFile());
+    EXPECT_TRUE(fs::exists(root / "project" / "Escapes.chm"));
+    EXPECT_FALSE(fs::exists(WorkFolder()));  // emptied and removed
+    EXPECT_EQ(doctest::ReadFile(otherFolder / "Description.html"), "the other run's page");
+    EXPECT_FALSE(fs::exists(root / "addin" / "HTML Files"));
+    // A folder the person names in the setting is a folder there too, with the project's folder in it.
+    const std::string own = documentor::ProjectWorkFolderName(project->Name(), project->FileName());
+    const std::pair<const char*, fs::path> settings[] = {{"\\HTML Files\\", root / "cache" / "HTML Files" / own},
+                                                         {"\\My Pages\\", root / "cache" / "My Pages" / own}};
+    for (const auto& [setting, folder] : settings) {
+        Option(o::WorkFolder, setting);
+        EXPECT_EQ(fs::path(os::ToNativePath(window->CheckedWorkFolder())), folder) << setting;
+    }
+}
+
+TEST_F(Run, TheAddInsFolderForWrittenFilesIsTheUsersCacheFolder) {
+    globals::SetWrittenFilesFolder({});
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {"/var/cache/joe", "/home/joe", "/var/cache/joe/qorvexplim"},
+        {"/var/cache/joe/", "/home/joe", "/var/cache/joe/qorvexplim"},
+        {"", "/home/joe", "/home/joe/.cache/qorvexplim"},
+        {"relative/cache", "/home/joe", "/home/joe/.cache/qorvexplim"},
+    };
+    const std::string xdg = os::Environ("XDG_CACHE_HOME"), home = os::Environ("HOME");
+    for (const auto& c : cases) {
+        ::setenv("XDG_CACHE_HOME", c.xdg, 1);
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(globals::WrittenFilesFolder(), c.folder) << c.xdg;
+    }
+    ::setenv("XDG_CACHE_HOME", xdg.c_str(), 1);
+    ::setenv("HOME", home.c_str(), 1);
 }
 
 // What a work-folder setting may reach: files planted around the work folder stay whatever it says.
@@ -160,15 +262,18 @@ TEST_F(Run, AWorkFolderSettingNeverReachesOutsideTheWorkFolder) {
         bool built;
     } cases[] = {
         {"empty", "", false, true},
-        {"root of the add-in", "\\", true, false},
-        {"parent of the add-in", "\\..\\", true, false},
-        // A folder below the add-in's of that name, which the run cannot make: the error is reported.
-        {"the add-in folder named again", (root / "addin").string(), false, false},
+        {"a folder the person names", "\\My Pages\\", false, true},
+        {"the folder for written files itself", "\\", true, false},
+        {"its parent", "\\..\\", true, false},
+        // An absolute path is a folder below the folder for written files, as any other setting.
+        {"the add-in folder named again", (root / "addin").string(), false, true},
     };
     for (const auto& c : cases) {
         Option(o::WorkFolder, c.setting);
         const fs::path planted[] = {root / "addin" / "planted.txt", root / "addin" / "Templates" / "planted.txt",
+                                    root / "cache" / "planted.txt", root / "cache" / "HTML Files" / "planted.txt",
                                     root / "planted.txt"};
+        fs::create_directories(root / "cache" / "HTML Files");
         for (const auto& p : planted) doctest::WriteFile(p, "keep");
         // Inside the default work folder: a link to a file outside, and a sub-folder.
         fs::create_directories(WorkFolder() / "sub");
@@ -183,7 +288,7 @@ TEST_F(Run, AWorkFolderSettingNeverReachesOutsideTheWorkFolder) {
             ASSERT_EQ(Prompts().size(), 1u) << c.name;
             EXPECT_NE(Prompts()[0].find("must be a folder inside the add-in's folder"), std::string::npos) << c.name;
         }
-        frmAutoDocumentor::EmptyWorkFolder();
+        window->EmptyWorkFolder();
         for (const auto& p : planted) EXPECT_EQ(doctest::ReadFile(p), "keep") << c.name << " " << p;
         EXPECT_EQ(doctest::ReadFile(outside), "keep") << c.name;
         EXPECT_TRUE(fs::is_symlink(WorkFolder() / "link.txt")) << c.name;

@@ -119,6 +119,24 @@ std::string Environ(const std::string& name) {
     return v ? std::string(v) : std::string();
 }
 
+std::string UserFolder(const char* variable, const char* underHome) {
+    std::string folder;
+    if (const char* given = std::getenv(variable); given && *given == '/') {
+        folder = given;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* user = ::getpwuid(::getuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        folder = std::string(home ? home : ".") + "/" + underHome;
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+std::string UserCacheFolder() { return UserFolder("XDG_CACHE_HOME", ".cache"); }
+
 }  // namespace os
 
 namespace os {

@@ -60,4 +60,10 @@ void SetWritesHeld(bool held);
 // Environ$: a variable of the environment ("" when unset).
 std::string Environ(const std::string& name);
 
+// A folder of the user's as the XDG base directories name it: $<variable> when it is an absolute path,
+// else the home folder ($HOME, else the password database) with `underHome` below it. No trailing "/".
+std::string UserFolder(const char* variable, const char* underHome);
+// The folder for files a program may remove and make again: $XDG_CACHE_HOME, else ~/.cache.
+std::string UserCacheFolder();
+
 }  // namespace os
