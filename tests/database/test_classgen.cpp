@@ -145,6 +145,39 @@ protected:
     }
     long Components() const { return project->VBComponents()->Count(); }
 
+    // A text default holding quotes gives the class the same text: the engine's doubled single quote is
+    // one quote, and a double quote is doubled for VB.
+    void ExpectTextDefaultsKept(const std::string& dsn, const std::string& user, const std::string& password,
+                                const std::string& table, const std::string& listed) {
+        SetOpt("xsdfhgfgh1111dfghfghdfgh", "1");  // the class sets the defaults when it is made
+        {
+            ado::Connection db;
+            db.Open("DSN=" + dsn, user, password);
+            db.Execute("DROP TABLE IF EXISTS " + table);
+            db.Execute("CREATE TABLE " + table + " (note_id INTEGER, note VARCHAR(20) DEFAULT 'it''s',"
+                       " said VARCHAR(20) DEFAULT 'say \"hi\"', plain VARCHAR(20) DEFAULT 'new')");
+        }
+        host::tools::Launch launch;
+        launch.vbe = vbe;
+        host::tools::Run("frmDBClassGenerator", launch);
+        frmDBClassGenerator& w = *DBClassGeneratorWindow();
+        w.txtUsername.UserSetValue(user);
+        w.txtPassword.UserSetValue(password);
+        w.cboDsns.UserChoose(dsn);
+        w.cboTables.UserChoose(listed);
+        ASSERT_EQ(w.lvwColumns.Items().Count(), 4);
+        EXPECT_EQ(w.lvwColumns.Items().Item(2L).SubItems(5), "'it''s'");
+        w.cmdCreate.UserClick();
+        ASSERT_TRUE(errors.errors.empty()) << errors.errors[0].Description;
+        auto cls = project->VBComponents()->Find("clsNote");
+        ASSERT_TRUE(cls);
+        const auto code = cls->CodeModule();
+        const std::string text = code->Lines(1, code->CountOfLines());
+        EXPECT_NE(text.find("\tNote = \"it's\"\r\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\tSaid = \"say \"\"hi\"\"\"\r\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\tPlain = \"new\"\r\n"), std::string::npos) << text;
+    }
+
     static inline int runs = 0;
     fs::path folder;
     std::shared_ptr<vbide::VBE> vbe;
@@ -220,6 +253,19 @@ TEST_F(ClassGenTest, AKeywordATakenNameAnUnsavedProjectAndARefusedOverwriteChang
     w.cmdCreate.UserClick();
     EXPECT_EQ(forms::ShownMessageBoxes().back().Prompt, "Please save the project first: the class files are saved in its folder.");
     EXPECT_EQ(fresh->VBComponents()->Count(), freshCount);
+}
+
+
+TEST_F(ClassGenTest, ATextDefaultWithQuotesKeepsItsTextOnSqlite) {
+    ExpectTextDefaultsKept("QpSqlite", "", "", "tblNotes", "tblNotes");
+}
+
+TEST_F(ClassGenTest, ATextDefaultWithQuotesKeepsItsTextOnPostgres) {
+    QP_REQUIRE_POSTGRES();
+    struct Drop {
+        ~Drop() { Sandbox().Psql("qpdb", "DROP TABLE IF EXISTS tblNotes;"); }
+    } drop;
+    ExpectTextDefaultsKept("QpPg", odbc_test::kPgUser, odbc_test::kPgPassword, "tblNotes", "tblnotes");
 }
 
 TEST_F(ClassGenTest, AFailedPropertyRemovesWhatTheRunAdded) {

@@ -524,8 +524,14 @@ Value ServerDefault(const Value& raw, bool characterColumn) {
         if (cast != std::string::npos && d.find('\'', cast) == std::string::npos) d = d.substr(0, cast);
         if (d.size() > 2 && d.front() == '(' && d.back() == ')') d = d.substr(1, d.size() - 2);
     } else if (characterColumn && d.find('(') == std::string::npos) {
+        // A text default given without its quotes (SQLite's driver) still holds the declaration's
+        // doubled quotes: 'it''s' comes as it''s. The doubling is the literal's, so it is undone before
+        // the text is quoted again, else every quote would come back twice.
         std::string quoted = "'";
-        for (char c : d) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            if (d[i] == '\'' && i + 1 < d.size() && d[i + 1] == '\'') ++i;
+            quoted += d[i] == '\'' ? std::string("''") : std::string(1, d[i]);
+        }
         d = quoted + "'";
     }
     return Value::Text("(" + d + ")");
