@@ -358,14 +358,32 @@ constexpr int kMaxContinuations = 24;
 }  // namespace
 
 std::string Prepare(std::string_view pasted, bool doubleToSingleQuotes) {
-    const std::string withBlanks = modGeneral::AddBlankSpaceToTextInMultiLineTextBoxString(pasted);
+    // A string literal is data: its bytes stay as they are (its line breaks become the line-break
+    // constants of the code, its tabs stay tabs). With double quotes made single, a double-quoted text
+    // is such a literal too, its quotes made single.
     std::string text;
-    text.reserve(withBlanks.size());
-    for (std::size_t i = 0; i < withBlanks.size(); ++i) {
-        const char c = withBlanks[i];
-        // A line feed on its own ends a line as well.
-        if (c == '\n' && (i == 0 || withBlanks[i - 1] != '\r')) text += ' ';
-        text += c == '\t' ? ' ' : c == '"' && doubleToSingleQuotes ? '\'' : c;
+    std::vector<bool> literal;  // per character of `text`: it belongs to a literal
+    text.reserve(pasted.size() + pasted.size() / 16);
+    literal.reserve(text.capacity());
+    auto put = [&](char c, bool inLiteral) {
+        text += c;
+        literal.push_back(inLiteral);
+    };
+    for (const Token& t : Tokenize(pasted)) {
+        const std::string_view bytes = t.In(pasted);
+        const bool doubleQuoted = t.kind == TokenKind::QuotedName && bytes.front() == '"';
+        if (t.kind == TokenKind::Literal || (doubleQuoted && doubleToSingleQuotes)) {
+            for (char c : bytes) put(c == '"' && doubleQuoted ? '\'' : c, true);
+            continue;
+        }
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            // Every line break outside a literal is preceded by one more blank, so it becomes a blank
+            // when the breaks go; a line feed on its own ends a line as well.
+            if (c == '\r') put(' ', false);
+            if (c == '\n' && (t.begin + i == 0 || pasted[t.begin + i - 1] != '\r')) put(' ', false);
+            put(c == '\t' ? ' ' : c == '"' && doubleToSingleQuotes ? '\'' : c, false);
+        }
     }
 
     // The line break after a "--" comment is the comment's end: it stays when more follows.
@@ -377,7 +395,7 @@ std::string Prepare(std::string_view pasted, bool doubleToSingleQuotes) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c != '\r' && c != '\n') {
+        if ((c != '\r' && c != '\n') || literal[i]) {
             out += c;
             continue;
         }

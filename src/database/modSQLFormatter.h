@@ -45,9 +45,10 @@ struct Layout {
     bool leftAlign = false;
 };
 
-// The pasted text made one statement: every line break becomes a blank (it is kept, as CR LF, only where
-// it ends a "--" comment that more text follows), every tab a blank, and with doubleToSingleQuotes every
-// double quote a single quote.
+// The pasted text made one statement: outside string literals every line break becomes a blank (it is
+// kept, as CR LF, only where it ends a "--" comment that more text follows), every tab a blank, and with
+// doubleToSingleQuotes every double quote a single quote. A string literal keeps every byte, its line
+// breaks and tabs included; with doubleToSingleQuotes a double-quoted text is one, its quotes made single.
 std::string Prepare(std::string_view pasted, bool doubleToSingleQuotes);
 
 // The statement with its reserved words and table names recased, whole words outside literals, names

@@ -192,8 +192,26 @@ TEST(SqlEnginePreparation, LineBreaksAndTabsBecomeBlanks) {
         {"a last comment does not", "select a -- the key\r\n", true, "select a -- the key "},
         {"quoted dashes are no comment", "select '--x'\r\nfrom t", true, "select '--x' from t"},
         {"a block comment is no line comment", "select /* a */\r\nfrom t", true, "select /* a */ from t"},
+        // A literal is data: every byte stays.
+        {"a line break in a literal", "select 'one\r\ntwo'\r\nfrom t", true, "select 'one\r\ntwo' from t"},
+        {"lone line ends in a literal", "where a = 'x\ny\rz'", true, "where a = 'x\ny\rz'"},
+        {"a tab in a literal", "where a = 'x\ty'", true, "where a = 'x\ty'"},
+        {"a double quote in a literal", "where a = 'say \"hi\"'", true, "where a = 'say \"hi\"'"},
+        {"a double-quoted text made a literal", "where a = \"x\r\ny\"", true, "where a = 'x\r\ny'"},
+        {"a double-quoted name kept", "select \"a\r\nb\" from t", false, "select \"a b\" from t"},
     };
     for (const Case& c : cases) EXPECT_EQ(modSQLFormatter::Prepare(c.in, c.quotes), c.out) << c.name;
+}
+
+// The code builds the literal as it was pasted: its line break becomes the constant that makes it.
+TEST(SqlEnginePreparation, ALiteralsLineBreakIsWrittenAsTheConstantThatMakesIt) {
+    const std::string prepared = modSQLFormatter::Prepare("UPDATE t SET note = 'first line\r\nsecond line' WHERE id = 1", true);
+    const std::string code = modSQLFormatter::FormatSQL(modSQLFormatter::FormatCaps(prepared, {}), MakeLayout(50, true, true));
+    EXPECT_EQ(code, "Dim strSql As String \r\n\r\n"
+                    "strSql = \"UPDATE t SET note = 'first line\" & vbCrLf _\r\n"
+                    "       & \"second line' WHERE id = 1\"");
+    EXPECT_EQ(sql_check::JoinGeneratedStrings(code, "strSql", true, true).text,
+              "UPDATE t SET note = 'first line\r\nsecond line' WHERE id = 1");
 }
 
 TEST(SqlEnginePreparation, ACommentEndsWhereItsLineEndedInTheCode) {
