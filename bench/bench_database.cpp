@@ -3,10 +3,10 @@
 // single, reserved words and table names in Initial Caps. The cost grows in step with the statement:
 // twice the text should take at most 2.2 times as long.
 //
-// The DB Data Scripter on SQLite tables of 500,000 and 1,000,000 rows (an integer, a decimal, a double,
-// a text with a quote, a date, a boolean) through the ODBC driver: twice the rows should take at most
-// 2.2 times as long. BM_SqliteDump runs `sqlite3 FILE .dump` on the 1,000,000-row file: the script
-// should take at most 5 times as long as the dump.
+// The DB Data Scripter on SQLite tables of 200,000 and 400,000 rows (an integer, a decimal, a double, a
+// text with a quote, a date, a boolean) through the ODBC driver, every real read back to its last bit:
+// twice the rows should take at most 2.2 times as long. BM_SqliteDump runs `sqlite3 FILE .dump` on the
+// 200,000-row file: the script should take at most 3 times as long as the dump.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -92,13 +92,13 @@ struct ScriptData {
         }
         std::ofstream(dir + "/odbc.ini") << "";
         std::ofstream ini(dir + "/user.ini");
-        for (long rows : {500000L, 1000000L})
+        for (long rows : {200000L, 400000L})
             ini << "[Bench" << rows << "]\nDriver=SQLite3\nDatabase=" << File(rows) << "\n\n";
         ini.close();
         ::setenv("ODBCSYSINI", dir.c_str(), 1);
         ::setenv("ODBCINI", (dir + "/user.ini").c_str(), 1);
         ready = true;
-        for (long rows : {500000L, 1000000L}) {
+        for (long rows : {200000L, 400000L}) {
             // The rows are made by SQLite itself: a recursive count, far faster than inserts one by one.
             std::ofstream(dir + "/make.sql")
                 << "CREATE TABLE tblRows (id INTEGER, amount DECIMAL(12,2), ratio DOUBLE, name VARCHAR(40),"
@@ -136,15 +136,17 @@ void BM_ScriptTable(benchmark::State& state) {
     modDBScripter::ScriptRequest request;
     request.tables.push_back({"", "tblRows", "tblRows"});
     request.clearDown = request.tables;
+    // The script goes through the sink as the window sends it to its file; here its bytes are counted,
+    // as the dump's output goes to /dev/null.
     for (auto _ : state) {
-        std::string script;
-        modDBScripter::WriteScript(connection, dialect, request, script);
-        benchmark::DoNotOptimize(script.data());
+        std::size_t bytes = 0;
+        modDBScripter::WriteScript(connection, dialect, request, [&](std::string_view piece) { bytes += piece.size(); });
+        benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rows);
     state.SetComplexityN(rows);
 }
-BENCHMARK(BM_ScriptTable)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ScriptTable)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(1)->UseRealTime();
 
 void BM_SqliteDump(benchmark::State& state) {
     const long rows = state.range(0);
@@ -156,7 +158,7 @@ void BM_SqliteDump(benchmark::State& state) {
         if (!RunSqlite3(Data().shell, Data().File(rows), "", ".dump")) state.SkipWithError("sqlite3 .dump failed");
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rows);
 }
-BENCHMARK(BM_SqliteDump)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SqliteDump)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -259,11 +259,11 @@ bool frmDBScripter::Do_Scripting(const std::string& dsn) {
         for (const auto& item : lvwScriptTables.Items()) request.tables.push_back(TableOf(*item));
         if (cboClearDown.ListIndex() == 0) request.clearDown = modDatabase::ListTables(connection);
         else request.clearDown = request.tables;
-        std::string script;
-        modDBScripter::WriteScript(connection, dialect, request, script);
+        // Written beside and renamed over the old script once it is whole: a failure leaves the old one.
+        os::FileWriter script(file);
+        modDBScripter::WriteScript(connection, dialect, request, [&](std::string_view piece) { script.Write(piece); });
         connection.Close();
-        // Written beside and renamed over the old script: a failure above leaves it whole.
-        os::WriteAllBytes(file, script);
+        script.Commit();
         return true;
     }, false);
 }

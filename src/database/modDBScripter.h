@@ -34,7 +34,14 @@ struct ScriptRequest {
     std::vector<modDatabase::TableRef> tables;
 };
 
-// Writes the script to `out`, each line followed by CR LF. Errors of the connection go to the caller.
+// Where a script goes: its text piece by piece, in order (pieces of about kScriptPiece bytes).
+using ScriptSink = std::function<void(std::string_view)>;
+inline constexpr std::size_t kScriptPiece = 1 << 20;
+
+// Writes the script, each line followed by CR LF, to the sink, or whole to `out`. Errors of the
+// connection go to the caller; what the sink took by then is the part of the script written so far.
+void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request,
+                 const ScriptSink& sink);
 void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request,
                  std::string& out);
 

@@ -93,7 +93,9 @@ Dialect DialectOf(ado::Connection& connection, std::string_view dsn) {
     std::string q = connection.IdentifierQuoteChar();
     if (q.empty()) q = "\"";
     d.open = d.close = q;
-    d.trueFalse = vb::InStr(vb::LCase(connection.DbmsName()), "postgres") > 0;
+    const std::string dbms = vb::LCase(connection.DbmsName());
+    d.trueFalse = vb::InStr(dbms, "postgres") > 0;
+    d.sqlite = vb::InStr(dbms, "sqlite") > 0;
     return d;
 }
 

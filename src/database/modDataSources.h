@@ -51,8 +51,9 @@ std::vector<TableRef> ListTables(ado::Connection& connection);
 // How a connection writes identifiers and literals.
 struct Dialect {
     std::string open = "[", close = "]";
-    bool sqlServer = true;   // N'' for Unicode text, yyyymmdd / ISO "T" dates
+    bool sqlServer = true;   // N'' for Unicode text, yyyymmdd / ISO "T" dates; statements without ";"
     bool trueFalse = false;  // booleans as TRUE/FALSE (PostgreSQL) rather than 1/0
+    bool sqlite = false;     // reals read as SQLite's own text (its driver rounds them to 15 digits)
 };
 Dialect DialectOf(ado::Connection& connection, std::string_view dsn);
 std::string QuoteIdentifier(std::string_view name, const Dialect& dialect);

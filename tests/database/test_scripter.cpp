@@ -11,6 +11,7 @@
 #include "platform/os/System.h"
 #include "shared/modEncryption.h"
 #include "support/Golden.h"
+#include "support/Spawn.h"
 
 namespace database_test {
 namespace {
@@ -53,6 +54,7 @@ std::vector<std::string> Rows(ado::Connection& db, const std::string& table) {
 struct Engine {
     std::string name, dsn, copy, user, password, create;
     std::vector<std::string> inserts;
+    std::string table = "tblValues";
 };
 
 Engine Sqlite() {
@@ -95,7 +97,7 @@ protected:
         for (const std::string& dsn : {e.dsn, e.copy}) {
             ado::Connection db;
             db.Open("DSN=" + dsn, e.user, e.password);
-            db.Execute("DROP TABLE IF EXISTS tblValues");
+            db.Execute("DROP TABLE IF EXISTS " + e.table);
             db.Execute(e.create);
             if (dsn == e.dsn)
                 for (const auto& sql : e.inserts) db.Execute(sql);
@@ -142,6 +144,127 @@ TEST_F(ScripterTest, RoundTripOnPostgresReadsBackEqualUnderEitherDecimalSeparato
     RoundTrip(Postgres());
     os::SetDecimalSeparatorForTests(",");
     RoundTrip(Postgres());
+}
+
+// The script replays in the engine's own command-line tool and gives back every value: reals to their
+// last bit, NULLs, quotes, and names the engine has to quote.
+struct Replay {
+    Engine engine;                   // its table is made alike in both databases, the rows in the source
+    std::vector<std::string> shown;  // texts the script must hold: each real as its shortest text
+};
+
+Replay SqliteReplay() {
+    return {{"SQLite", "QpSqlite", "QpSqliteCopy", "", "",
+             "CREATE TABLE \"order\" (id INTEGER, \"select\" DOUBLE, \"the \"\"value\"\"\" REAL, note VARCHAR(40),"
+             " stamp DATETIME, flag BOOLEAN)",
+             {"INSERT INTO \"order\" VALUES (1, 0.1, 1e-300, 'O''Brien \u2014 \u03a9\u03bc\u03ad\u03b3\u03b1', "
+              "'2024-01-31 13:45:07', 1)",
+              "INSERT INTO \"order\" VALUES (2, -2.5e+300, 6.51509009020367916686e+06, 'say \"hi\"', NULL, 0)",
+              "INSERT INTO \"order\" VALUES (3, NULL, NULL, NULL, NULL, NULL)",
+              "INSERT INTO \"order\" VALUES (4, 0.30000000000000004, 5.0, '', '1999-12-31 00:00:00', 1)"},
+             "\"order\""},
+            {", 0.1, 1e-300, ", ", -2.5e+300, 6515090.090203679, ", ", 0.30000000000000004, 5.0, ",
+             "DELETE FROM \"order\";\r\n", "'say \"hi\"', null, 0);\r\n"}};
+}
+
+Replay PostgresReplay() {
+    return {{"PostgreSQL", "QpPg", "QpPgCopy", odbc_test::kPgUser, odbc_test::kPgPassword,
+             "CREATE TABLE \"order\" (id INTEGER, \"select\" DOUBLE PRECISION, \"the \"\"value\"\"\" DOUBLE PRECISION,"
+             " single REAL, note VARCHAR(40), stamp TIMESTAMP, flag BOOLEAN)",
+             {"INSERT INTO \"order\" VALUES (1, 0.1, 1e-300, 0.1, 'O''Brien \u2014 \u03a9\u03bc\u03ad\u03b3\u03b1', "
+              "'2024-01-31 13:45:07.25', TRUE)",
+              "INSERT INTO \"order\" VALUES (2, -2.5e+300, 6.51509009020367916686e+06, 3.4028235e38, 'say \"hi\"', NULL,"
+              " FALSE)",
+              "INSERT INTO \"order\" VALUES (3, NULL, NULL, NULL, NULL, NULL, NULL)",
+              "INSERT INTO \"order\" VALUES (4, 0.30000000000000004, 5, 1.17549435e-38, '', '1999-12-31 00:00:00', TRUE)"},
+             "\"order\""},
+            {", 0.1, 1e-300, 0.1, ", ", -2.5e+300, 6515090.090203679, 3.4028235e+38, ",
+             ", 0.30000000000000004, 5, 1.1754944e-38, ", "\"order\";\r\n", "'say \"hi\"', null, FALSE);\r\n"}};
+}
+
+class ScriptReplay : public ScripterTest {
+protected:
+    // The script of the source's table, written by the window.
+    std::string ScriptOf(const Replay& r) {
+        Prepare(r.engine);
+        const std::string file = Sandbox().Dir() + "/replay.sql";
+        Script(LaunchScripter(), r.engine, file, "Clear Down Script Tables");
+        EXPECT_TRUE(errors.errors.empty()) << errors.errors[0].Description;
+        const std::string script = ReadFile(file);
+        for (const std::string& text : r.shown) EXPECT_NE(script.find(text), std::string::npos) << text << "\n" << script;
+        return file;
+    }
+};
+
+TEST_F(ScriptReplay, Sqlite3RunsTheScriptAndGivesBackEveryValue) {
+    const std::string file = ScriptOf(SqliteReplay());
+    auto sqlite3 = [&](const std::string& db, const std::string& input, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> argv = {"sqlite3", "-bail", Sandbox().SqliteFile(db)};
+        argv.insert(argv.end(), more.begin(), more.end());
+        return spawn::Run(Sandbox().Dir(), argv, input);
+    };
+    // Twice: the clear-down makes the second run give the same rows, not twice as many.
+    for (int run = 0; run < 2; ++run) {
+        const auto replayed = sqlite3("QpSqliteCopy", file);
+        ASSERT_EQ(replayed.status, 0) << replayed.err;
+        EXPECT_EQ(replayed.err, "");
+    }
+    // The engine's own dump of both tables: every value to the bit (reals as its quote() writes them).
+    const auto source = sqlite3("QpSqlite", "/dev/null", {".dump \"order\""});
+    const auto copy = sqlite3("QpSqliteCopy", "/dev/null", {".dump \"order\""});
+    ASSERT_EQ(source.status, 0) << source.err;
+    EXPECT_NE(source.out.find(",6515090.0902036791668,"), std::string::npos) << source.out;
+    EXPECT_EQ(copy.out, source.out);
+}
+
+TEST_F(ScriptReplay, PsqlRunsTheScriptAndGivesBackEveryValue) {
+    QP_REQUIRE_POSTGRES();
+    struct Drop {
+        ~Drop() {
+            for (const char* db : {"qpdb", "qpcopy"}) Sandbox().Psql(db, "DROP TABLE IF EXISTS \"order\";");
+        }
+    } drop;
+    const std::string file = ScriptOf(PostgresReplay());
+    std::string output;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(Sandbox().PsqlFile("qpcopy", file, output), 0) << output;
+        EXPECT_EQ(output, "");
+    }
+    // Every value as the server writes it: reals as the shortest text that reads back exactly.
+    const std::string select = Sandbox().Dir() + "/select.sql";
+    WriteFile(select, "SELECT * FROM \"order\" ORDER BY id;\n");
+    std::string source, copy;
+    ASSERT_EQ(Sandbox().PsqlFile("qpdb", select, source), 0) << source;
+    ASSERT_EQ(Sandbox().PsqlFile("qpcopy", select, copy), 0) << copy;
+    EXPECT_NE(source.find("|6515090.090203679|"), std::string::npos) << source;
+    EXPECT_EQ(copy, source);
+}
+
+// A long script goes out in pieces of about a megabyte, which join to the whole script.
+TEST_F(ScripterTest, ALongScriptGoesOutInPiecesThatJoinToTheWholeScript) {
+    Sandbox().ResetSqlite("QpSqlite");
+    ado::Connection db;
+    db.Open("DSN=QpSqlite");
+    db.Execute("CREATE TABLE tblLong (id INTEGER, ratio DOUBLE, name VARCHAR(40))");
+    db.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000)"
+               " INSERT INTO tblLong SELECT i, i / 7.0, 'row ' || i || ' o''clock' FROM n");
+    const modDatabase::Dialect dialect = modDatabase::DialectOf(db, "QpSqlite");
+    modDBScripter::ScriptRequest request;
+    request.tables.push_back({"", "tblLong", "tblLong"});
+    request.clearDown = request.tables;
+    std::vector<std::string> pieces;
+    modDBScripter::WriteScript(db, dialect, request, [&](std::string_view piece) { pieces.emplace_back(piece); });
+    std::string whole;
+    modDBScripter::WriteScript(db, dialect, request, whole);
+    ASSERT_GE(pieces.size(), 2u);
+    std::string joined;
+    for (const auto& piece : pieces) {
+        EXPECT_LT(piece.size(), modDBScripter::kScriptPiece + 4096);
+        joined += piece;
+    }
+    EXPECT_EQ(joined, whole);
+    EXPECT_NE(whole.find("INSERT INTO \"tblLong\"(\"id\", \"ratio\", \"name\") VALUES (30000, "), std::string::npos);
+    EXPECT_NE(whole.find(", 'row 30000 o''clock');\r\n"), std::string::npos);
 }
 
 TEST_F(ScripterTest, TheScriptOfASqliteDatabaseIsTheGoldenOne) {

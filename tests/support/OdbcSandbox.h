@@ -120,6 +120,21 @@ public:
         return Run(pgBin_ + "/psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " + std::to_string(port_) +
                    " -U postgres -d " + db + " -f " + file + " >/dev/null 2>&1");
     }
+    // Runs a file of SQL with psql as the superuser on a database, stopping at the first error, with
+    // unaligned output and no headings; answers psql's exit status and what it wrote (both streams).
+    int PsqlFile(const std::string& db, const std::string& sqlFile, std::string& output) {
+        const std::string file = pgDir_ + "/run.sql", out = pgDir_ + "/run.out";
+        fs::copy_file(sqlFile, file, fs::copy_options::overwrite_existing);
+        Own(file);
+        std::ofstream(out).close();
+        Own(out);
+        const int status = std::system(Wrapped(pgBin_ + "/psql -X -q -A -t -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " +
+                                               std::to_string(port_) + " -U postgres -d " + db + " -f " + file + " >" +
+                                               out + " 2>&1").c_str());
+        std::ifstream in(out);
+        output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return status;
+    }
     // Stops the server at once (the connection-failure tests), and again at the end.
     void StopPostgres() {
         if (pgRunning_) {
@@ -129,10 +144,10 @@ public:
     }
 
 private:
-    bool Run(const std::string& command) {
-        const std::string wrapped = ::geteuid() == 0 ? "runuser -u postgres -- sh -c '" + command + "'" : command;
-        return std::system(wrapped.c_str()) == 0;
+    std::string Wrapped(const std::string& command) {
+        return ::geteuid() == 0 ? "runuser -u postgres -- sh -c '" + command + "'" : command;
     }
+    bool Run(const std::string& command) { return std::system(Wrapped(command).c_str()) == 0; }
     void Own(const std::string& path) {
         if (::geteuid() == 0) std::system(("chown postgres " + path).c_str());
     }

@@ -281,29 +281,61 @@ void WriteFileNow(const fs::path& p, std::string_view bytes, bool append) {
         return;
     }
     // Write beside, then rename over: the file is never half-written.
-    static std::mt19937 rng{std::random_device{}()};
-    fs::path temp = p;
-    temp += ".qp" + std::to_string(rng() % 1000000) + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) Fail(75);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            Fail(75);
-        }
-    }
-    if (existed) fs::permissions(temp, fs::status(p, ec).permissions(), ec);
-    fs::rename(temp, p, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        Fail(75);
-    }
-    NoteWritten(p);
+    FileWriter writer(p.string());
+    writer.Write(bytes);
+    writer.Commit();
 }
 
 }  // namespace
+
+struct FileWriter::Temporary {
+    fs::path path;
+    std::ofstream out;
+    bool existed = false;
+};
+
+FileWriter::FileWriter(std::string_view path) : file_(ToNativePath(path)), temporary_(std::make_unique<Temporary>()) {
+    std::error_code ec;
+    temporary_->existed = fs::exists(file_, ec);
+    if (temporary_->existed) {
+        if (fs::is_directory(file_, ec)) Fail(75);
+        RefuseReadOnly(file_);
+    }
+    if (!file_.parent_path().empty() && !fs::is_directory(file_.parent_path(), ec)) Fail(76);
+    static std::mt19937 rng{std::random_device{}()};
+    temporary_->path = file_;
+    temporary_->path += ".qp" + std::to_string(rng() % 1000000) + ".tmp";
+    temporary_->out.open(temporary_->path, std::ios::binary | std::ios::trunc);
+    if (!temporary_->out) {
+        temporary_.reset();
+        Fail(75);
+    }
+}
+
+FileWriter::~FileWriter() {
+    if (!temporary_) return;
+    temporary_->out.close();
+    std::error_code ec;
+    fs::remove(temporary_->path, ec);
+}
+
+void FileWriter::Write(std::string_view bytes) {
+    if (!temporary_) Fail(75);
+    temporary_->out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!temporary_->out) Fail(75);
+}
+
+void FileWriter::Commit() {
+    if (!temporary_) Fail(75);
+    temporary_->out.close();
+    if (!temporary_->out) Fail(75);  // the destructor removes the temporary
+    std::error_code ec;
+    if (temporary_->existed) fs::permissions(temporary_->path, fs::status(file_, ec).permissions(), ec);
+    fs::rename(temporary_->path, file_, ec);
+    if (ec) Fail(75);
+    temporary_.reset();
+    NoteWritten(file_);
+}
 
 // ---- paths
 

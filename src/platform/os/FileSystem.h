@@ -91,6 +91,26 @@ std::string ReadAllBytes(std::string_view path);
 void WriteAllBytes(std::string_view path, std::string_view bytes);
 void AppendBytes(std::string_view path, std::string_view bytes);
 
+// A file written piece by piece and put in its place whole, for a text too large to hold: the pieces go to
+// a temporary beside the file, which Commit renames over it (keeping the old file's mode). A writer that
+// ends without Commit removes its temporary, so the file is the old one or the new one, never half
+// written. A folder or a read-only file in the way is refused at once (75, 70), a missing folder is 76,
+// a piece that cannot be written 75.
+class FileWriter {
+public:
+    explicit FileWriter(std::string_view path);
+    ~FileWriter();
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+    void Write(std::string_view bytes);
+    void Commit();
+
+private:
+    struct Temporary;
+    std::filesystem::path file_;
+    std::unique_ptr<Temporary> temporary_;
+};
+
 // TextStream of the file system object.
 inline constexpr long ForReading = 1;
 inline constexpr long ForWriting = 2;

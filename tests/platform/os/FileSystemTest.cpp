@@ -107,6 +107,39 @@ TEST_F(FileSystemTest, ReadOnlyIsBitOneAndClearingItMakesTheFileWritableAgain) {
     EXPECT_EQ(ReadAllBytes("T:\\a.bas"), "changed");
 }
 
+// A file written piece by piece stays the old one until it is committed whole, and a writer given up
+// leaves neither a half-written file nor a temporary.
+TEST_F(FileSystemTest, AFileWrittenPieceByPieceReplacesTheOldOneOnlyWhole) {
+    Write("s.sql", "the old script");
+    fs::permissions(root_ / "s.sql", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto entries = [&] {
+        return static_cast<long>(std::distance(fs::directory_iterator(root_), fs::directory_iterator()));
+    };
+    {
+        FileWriter writer("T:\\s.sql");
+        writer.Write("DELETE FROM t;\r\n");
+        EXPECT_EQ(ReadAllBytes("T:\\s.sql"), "the old script");
+    }
+    EXPECT_EQ(ReadAllBytes("T:\\s.sql"), "the old script");
+    EXPECT_EQ(entries(), 1);
+    {
+        FileWriter writer("T:\\s.sql");
+        for (const char* piece : {"DELETE FROM t;\r\n", "\r\n", "INSERT INTO t(a) VALUES (1);\r\n"}) writer.Write(piece);
+        writer.Commit();
+    }
+    EXPECT_EQ(ReadAllBytes("T:\\s.sql"), "DELETE FROM t;\r\n\r\nINSERT INTO t(a) VALUES (1);\r\n");
+    EXPECT_EQ(fs::status(root_ / "s.sql").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entries(), 1);
+    // In the way: a read-only file, a folder, a folder that is missing.
+    SetAttr("T:\\s.sql", vbReadOnly);
+    EXPECT_EQ(ErrorOf([] { FileWriter writer("T:\\s.sql"); }), 70);
+    fs::create_directories(root_ / "dir.sql");
+    EXPECT_EQ(ErrorOf([] { FileWriter writer("T:\\dir.sql"); }), 75);
+    EXPECT_EQ(ErrorOf([] { FileWriter writer("T:\\missing\\s.sql"); }), 76);
+    EXPECT_EQ(entries(), 2);
+}
+
 TEST_F(FileSystemTest, HiddenSystemAndArchiveBitsAreKeptBesideTheFile) {
     Write("b.frm", "x");
     SetAttr("T:\\b.frm", vbReadOnly | vbHidden);
