@@ -156,6 +156,11 @@ int main(int argc, char** argv) {
     if (options.dryRun) ::setenv("QORVEXPLIM_DRY_RUN", "1", 1);
     // The add-in reads its folder when it loads.
     if (!addInDir.empty()) ::setenv("QORVEXPLIM_ADDIN_FOLDER", addInDir.c_str(), 1);
+    // A store the person names must lie in a folder that exists: a mistyped path is refused, not made.
+    const char* fromEnvironment = std::getenv("QORVEXPLIM_REGISTRY");
+    const std::string named = !registryFile.empty() ? registryFile : fromEnvironment ? fromEnvironment : "";
+    if (const std::string problem = named.empty() ? "" : registry::StorePathProblem(named); !problem.empty())
+        return Usage(problem);
     if (!registryFile.empty()) {
         try {
             registry::UseStore(registry::OpenStore(registryFile));

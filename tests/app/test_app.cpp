@@ -288,6 +288,9 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
         {{"menus"}, 2, "menus needs a PROJECT" + kTry},
         {{"register", "now"}, 2, "register takes no arguments" + kTry},
         {{"--registry", "", project_}, 2, "the option --registry needs a value"},
+        // A store is never made in a folder that does not exist.
+        {{"--registry", (dir_ / "no" / "such" / "x.db").string(), project_}, 2,
+         "qorvexplim: the folder of the registry store " + (dir_ / "no" / "such" / "x.db").string() + " does not exist" + kTry},
         // Failures of the run: a sentence, exit 1, nothing saved.
         {{(dir_ / "Inventory" / "Missing.vbp").string()}, 1, "Missing.vbp\" does not exist"},
         {{(dir_ / "Folder.vbp").string()}, 1, "Folder.vbp\" is not a project file"},
@@ -314,6 +317,7 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
             EXPECT_FALSE(fs::exists(store_)) << c.message;
         }
     }
+    EXPECT_FALSE(fs::exists(dir_ / "no"));
 }
 
 TEST_F(HostProgram, StandardOptionsHelpVersionEqualsFormAndDoubleDash) {

@@ -138,7 +138,10 @@ TEST_F(RegisterProgram, ExitStatusTellsBadUsageAndFailedSteps) {
         int status;
         const char* says;
     } cases[] = {
-        {{"--registry"}, 2, "--registry needs a FILE"},
+        {{"--registry"}, 2, "register: the option --registry needs a value\nTry 'register --help'.\n"},
+        {{"--registry", ""}, 2, "register: the option --registry needs a value\nTry 'register --help'.\n"},
+        {{"--registry="}, 2, "register: the option --registry needs a value\nTry 'register --help'.\n"},
+        {{"--registry", "MISSING"}, 2, "register: the folder of the registry store MISSING does not exist\n"},
         {{"--bogus"}, 2, "unknown option --bogus"},
         {{"--registry", "R", "click File/About"}, 2, "only steps on its window"},
         {{"--registry", "R", "press"}, 2, "the step is written press CONTROL"},
@@ -147,13 +150,50 @@ TEST_F(RegisterProgram, ExitStatusTellsBadUsageAndFailedSteps) {
         {{"--registry", "R", "press cmdOK", "press cmdOK"}, 1, "closed before the step"},
         {{"--registry", "R", "press mnuAbout", "press cmdOK", "press mnuExit"}, 0, ""},
     };
+    const std::string missing = (dir_ / "no" / "such" / "registry.db").string();
     for (auto& c : cases) {
-        for (auto& a : c.args)
+        std::string says = c.says;
+        for (auto& a : c.args) {
             if (a == "R") a = store_;
+            if (a == "MISSING") a = missing;
+        }
+        if (const auto at = says.find("MISSING"); at != std::string::npos) says.replace(at, 7, missing);
         const Result r = Run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args.back() << "\n" << r.err;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
     }
+    // A store in a folder that does not exist is refused, also when the environment names it, and
+    // the folder is not made.
+    const Result fromEnvironment = spawn::Run(dir_, {QP_REGISTER_PROGRAM}, "/dev/null", {}, {"QORVEXPLIM_REGISTRY=" + missing});
+    EXPECT_EQ(fromEnvironment.status, 2);
+    EXPECT_EQ(fromEnvironment.err, "register: the folder of the registry store " + missing +
+                                       " does not exist\nTry 'register --help'.\n");
+    EXPECT_FALSE(fs::exists(dir_ / "no"));
+}
+
+TEST_F(RegisterProgram, VersionAndHelpAnswerAsTheHostProgramsDo) {
+    const Result version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "register 3.0.0\n");
+    const Result help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: register", 0), 0u);
+    EXPECT_NE(help.out.find("  --version         the version\n"), std::string::npos);
+    EXPECT_EQ(Run({"-h"}).out, help.out);
+    // --registry=FILE names the store as --registry FILE does.
+    ASSERT_EQ(Run({"--registry=" + store_, "press cmdOK"}).status, 0);
+    EXPECT_NE(Trees().find("Register Component"), std::string::npos);
+}
+
+// Without a store named, the program uses the default one, whose folder (and only that) it makes.
+TEST_F(RegisterProgram, OnlyTheDefaultStoresFolderIsMade) {
+    const fs::path home = dir_ / "home";
+    fs::create_directories(home);
+    const Result r = spawn::Run(dir_, {QP_REGISTER_PROGRAM, "press cmdOK"}, "/dev/null", {},
+                                {"HOME=" + home.string(), "XDG_CONFIG_HOME=", "QORVEXPLIM_REGISTRY="});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(home / ".config" / "qorvexplim" / "registry.db"));
+    EXPECT_EQ(fs::status(home / ".config" / "qorvexplim").permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 TEST_F(RegisterProgram, StepsComeFromAScript) {

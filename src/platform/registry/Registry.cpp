@@ -1,12 +1,12 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/os/System.h"
 #include "platform/registry/Store.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <new>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace registry {
 
@@ -38,24 +38,28 @@ void UseStore(std::shared_ptr<Store> store) {
 
 std::shared_ptr<Store> CurrentStore() {
     std::lock_guard lock(currentMutex);
-    if (!current) current = OpenStore(DefaultStorePath());
+    if (!current) {
+        // The default store's folder is the one folder made: a store the environment names is the
+        // person's own, as --registry is.
+        const char* named = std::getenv("QORVEXPLIM_REGISTRY");
+        current = std::make_shared<Store>(DefaultStorePath(), !(named && *named));
+    }
     return current;
+}
+
+std::string StorePathProblem(const std::string& path) {
+    if (path.empty()) return "the registry store needs a file name";
+    if (path == ":memory:") return {};
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+        return "the folder of the registry store " + path + " does not exist";
+    return {};
 }
 
 std::string DefaultStorePath() {
     if (const char* path = std::getenv("QORVEXPLIM_REGISTRY"); path && *path) return path;
-    std::string config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-        config = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* user = ::getpwuid(::getuid());
-            home = user ? user->pw_dir : nullptr;
-        }
-        config = std::string(home ? home : ".") + "/.config";
-    }
-    return config + "/qorvexplim/registry.db";
+    return os::UserFolder("XDG_CONFIG_HOME", ".config") + "/qorvexplim/registry.db";
 }
 
 long RegOpenKeyEx(HKEY root, std::string_view subKey, HKEY& result) {

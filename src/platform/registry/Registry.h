@@ -71,11 +71,15 @@ long RegFlushKey(HKEY key);
 // The store behind the functions above. The process has one current store: opened on first use from
 // $QORVEXPLIM_REGISTRY (":memory:" for an in-memory store), else $XDG_CONFIG_HOME/qorvexplim/registry.db
 // (~/.config/... when unset). Open throws std::runtime_error naming the file when it cannot be opened or is
-// not a registry store; it never overwrites such a file. A new store file and its folder are made readable
-// by the user only. While the current store cannot be opened, the Reg* functions answer
-// ERROR_REGISTRY_IO_FAILED and the settings functions raise error 5 with the reason.
+// not a registry store; it never overwrites such a file. A new store file, and the default store's folder
+// when it is made, are readable by the user only. While the current store cannot be opened, the Reg*
+// functions answer ERROR_REGISTRY_IO_FAILED and the settings functions raise error 5 with the reason.
+// A store the person names (--registry, $QORVEXPLIM_REGISTRY) must lie in a folder that exists: only the
+// default store's folder is made. StorePathProblem says in one line why a name cannot be a store ("" when
+// it can): an empty name, or a folder that does not exist.
 class Store;
 std::shared_ptr<Store> OpenStore(const std::string& path);
+std::string StorePathProblem(const std::string& path);
 // Makes store the current store (handles are per store); nullptr: the next call opens the default again.
 void UseStore(std::shared_ptr<Store> store);
 std::shared_ptr<Store> CurrentStore();

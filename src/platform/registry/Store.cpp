@@ -119,11 +119,12 @@ long Failure(int rc) {
 
 // Creates the folder of a store file and the file itself, readable by its owner only: the store holds
 // every setting of the user, stored credentials among them.
-void PrepareFile(const std::string& path) {
+void PrepareFile(const std::string& path, bool makeFolder) {
     namespace fs = std::filesystem;
     fs::path file(path);
     std::error_code ec;
     if (file.has_parent_path() && !fs::exists(file.parent_path(), ec)) {
+        if (!makeFolder) throw std::runtime_error(StorePathProblem(path));
         fs::create_directories(file.parent_path(), ec);
         if (ec) throw std::runtime_error("Cannot create the folder of the registry store " + path + ": " + ec.message());
         ::chmod(file.parent_path().c_str(), 0700);
@@ -220,10 +221,10 @@ private:
     bool done_ = false;
 };
 
-Store::Store(std::string path) : path_(std::move(path)) {
+Store::Store(std::string path, bool makeFolder) : path_(std::move(path)) {
     bool memory = path_ == kMemory;
-    if (path_.empty()) throw std::runtime_error("No registry store file given");
-    if (!memory) PrepareFile(path_);
+    if (path_.empty()) throw std::runtime_error(StorePathProblem(path_));
+    if (!memory) PrepareFile(path_, makeFolder);
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

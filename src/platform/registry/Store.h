@@ -36,9 +36,11 @@ void SetWaitNotice(std::function<void(const std::string&)> notice);
 
 class Store {
 public:
-    // Opens (creating when missing) the store at path; ":memory:" is a private in-memory store.
-    // Throws std::runtime_error naming the file when it cannot be opened or is not a registry store.
-    explicit Store(std::string path);
+    // Opens (creating when missing) the store at path; ":memory:" is a private in-memory store. The
+    // file's folder is made only with makeFolder (the default store's); else a missing folder refuses
+    // the store. Throws std::runtime_error naming the file when it cannot be opened or is not a
+    // registry store.
+    explicit Store(std::string path, bool makeFolder = false);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;

@@ -1,6 +1,7 @@
 // register: the Register program, headless. It loads its window (which writes the Explorer commands),
 // prints the window and every box, runs the steps a person would take, and ends as OK ends it.
 #include <cctype>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -19,18 +20,26 @@
 
 namespace {
 
+#ifndef QP_VERSION
+#define QP_VERSION ""
+#endif
+
 constexpr const char* kUsage =
     "usage: register [--registry FILE] [STEP...]\n"
     "       register [--registry FILE] --script FILE\n"
-    "options:\n"
+    "options (--opt=value or --opt value):\n"
     "  --registry FILE   the registry store (default $QORVEXPLIM_REGISTRY, else ~/.config/qorvexplim/registry.db)\n"
+    "  --script FILE     the steps, one per line ('#' starts a comment line)\n"
+    "  -h, --help        this text\n"
+    "  --version         the version\n"
     "steps (one per argument, or one per line of the script), acting on the window or the box it shows:\n"
     "  press CTL | set CTL VALUE | type CTL KEYS | dblclick CTL | choose CTL ITEM | check CTL | uncheck CTL\n"
     "  focus CTL | key CODE [SHIFT] | close\n"
     "  answer Yes|No|OK|Cancel|Abort|Retry|Ignore | input TEXT | input-cancel | file PATH | dialog-cancel\n";
 
+// A usage error: one line saying what is wrong, and where to read more.
 int Usage(const std::string& problem) {
-    std::cerr << "register: " << problem << "\n" << kUsage;
+    std::cerr << "register: " << problem << "\nTry 'register --help'.\n";
     return 2;
 }
 
@@ -69,14 +78,26 @@ int main(int argc, char** argv) {
     std::vector<std::string> stepArgs;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--registry" || a == "--script") {
-            if (i + 1 >= args.size()) return Usage(a + " needs a FILE");
-            (a == "--registry" ? registryFile : script) = args[++i];
+        const std::string option = a.substr(0, a.find('='));
+        if (option == "--registry" || option == "--script") {
+            std::string value;
+            if (option != a) {
+                value = a.substr(option.size() + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return Usage("the option " + option + " needs a value");
+            }
+            if (value.empty()) return Usage("the option " + option + " needs a value");
+            (option == "--registry" ? registryFile : script) = value;
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (a == "--version") {
+            std::cout << "register " << QP_VERSION << "\n";
+            return 0;
         } else if (a.size() > 1 && a[0] == '-' && a.rfind("--", 0) == 0) {
-            return Usage("unknown option " + a);
+            return Usage("unknown option " + option);
         } else {
             stepArgs.push_back(a);
         }
@@ -102,6 +123,11 @@ int main(int argc, char** argv) {
             if (auto e = AddStep(steps, "step " + std::to_string(k + 1), stepArgs[k]); !e.empty()) return Usage(e);
     }
 
+    // A store the person names must lie in a folder that exists: a mistyped path is refused, not made.
+    const char* fromEnvironment = std::getenv("QORVEXPLIM_REGISTRY");
+    const std::string named = !registryFile.empty() ? registryFile : fromEnvironment ? fromEnvironment : "";
+    if (const std::string problem = named.empty() ? "" : registry::StorePathProblem(named); !problem.empty())
+        return Usage(problem);
     try {
         if (!registryFile.empty()) registry::UseStore(registry::OpenStore(registryFile));
         registry::CurrentStore();

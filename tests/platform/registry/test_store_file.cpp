@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -141,15 +142,37 @@ TEST_F(StoreFileTest, KeysRemadeByAnotherConnectionAreFoundAgain) {
     EXPECT_EQ(vb::GetSetting("App", "PBO36\\Proj", "v"), "last");
 }
 
-TEST_F(StoreFileTest, TheFolderIsMadeAndTheFileIsTheUsersOnly) {
-    std::string path = dir_.File("a/b/registry.db");
-    UseStore(OpenStore(path));
-    vb::SaveSetting("App", "Secrets", "Password", "x");
+// The default store's folder is made, readable by the user only; a store named in a folder that does not
+// exist is refused, and no folder is made for it.
+TEST_F(StoreFileTest, OnlyTheDefaultStoresFolderIsMadeAndTheFileIsTheUsersOnly) {
+    const std::string config = dir_.File("config");
+    {
+        ScopedEnv xdg("XDG_CONFIG_HOME", config.c_str());
+        ScopedEnv named("QORVEXPLIM_REGISTRY", nullptr);
+        UseStore(nullptr);
+        vb::SaveSetting("App", "Secrets", "Password", "x");
+    }
+    const std::string path = config + "/qorvexplim/registry.db";
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    ASSERT_EQ(::stat(dir_.File("a/b").c_str(), &st), 0);
+    ASSERT_EQ(::stat((config + "/qorvexplim").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    const std::string named = dir_.File("a/b/registry.db");
+    EXPECT_EQ(StorePathProblem(named), "the folder of the registry store " + named + " does not exist");
+    EXPECT_EQ(OpenError(named), StorePathProblem(named));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("a")));
+    {
+        ScopedEnv fromEnvironment("QORVEXPLIM_REGISTRY", named.c_str());
+        UseStore(nullptr);
+        EXPECT_THROW(CurrentStore(), std::runtime_error);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("a")));
+    EXPECT_EQ(StorePathProblem(""), "the registry store needs a file name");
+    EXPECT_EQ(StorePathProblem(":memory:"), "");
+    EXPECT_EQ(StorePathProblem(dir_.File("registry.db")), "");
+    EXPECT_EQ(StorePathProblem("relative.db"), "");
 }
 
 TEST_F(StoreFileTest, ForeignAndDamagedFilesAreRefusedAndLeftAlone) {
