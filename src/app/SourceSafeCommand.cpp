@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 
 #include "platform/os/IniFile.h"
 #include "platform/vb/Error.h"
@@ -40,22 +42,44 @@ void Wipe(std::string& secret) {
     secret.clear();
 }
 
-// The project's files below its folder: the project file, then every component's files.
-std::vector<fs::path> ProjectFiles(const fs::path& vbp, std::string& name) {
+// A member file of the project and where it lies below the project's folder ("Forms/frmMain.frm").
+struct Member {
+    fs::path file;
+    fs::path below;
+};
+
+// The project file, then every component's files, each once; a member outside the project's folder goes
+// to `outside` instead.
+std::vector<Member> ProjectFiles(const fs::path& vbp, std::string& name, std::vector<fs::path>& outside) {
     auto vbe = vbide::VBE::Create();
     auto project = vbe->Open(vbp.string());
     name = project->Name();
-    std::vector<fs::path> files{vbp};
+    const fs::path folder = vbp.parent_path();
+    std::vector<Member> files{{vbp, vbp.filename()}};
     for (const auto& component : *project->VBComponents())
         for (long i = 1; i <= component->FileCount(); ++i) {
-            const fs::path file = component->FileNames(i);
-            if (file.parent_path() != vbp.parent_path()) {
-                std::cerr << "qorvexplim: " << vb::ToUtf8(file.string()) << " lies outside the project's folder; not added\n";
+            const fs::path file = fs::absolute(fs::path(component->FileNames(i))).lexically_normal();
+            const fs::path below = file.lexically_relative(folder);
+            if (below.empty() || *below.begin() == "..") {
+                if (std::find(outside.begin(), outside.end(), file) == outside.end()) outside.push_back(file);
                 continue;
             }
-            if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+            if (std::none_of(files.begin(), files.end(), [&](const Member& m) { return m.file == file; }))
+                files.push_back({file, below});
         }
     return files;
+}
+
+// The sub-project of the folder below the project's (made when it is new): "Forms/Dialogs" is
+// $/Project/Forms/Dialogs, whose working folder the database takes from the project's.
+std::shared_ptr<vss::VSSItem> SubprojectFor(const fs::path& folder, const std::shared_ptr<vss::VSSItem>& project,
+                                            std::map<fs::path, std::shared_ptr<vss::VSSItem>>& made) {
+    if (folder.empty()) return project;
+    if (auto found = made.find(folder); found != made.end()) return found->second;
+    auto parent = SubprojectFor(folder.parent_path(), project, made);
+    auto item = parent->NewSubproject(folder.filename().string());
+    made.emplace(folder, item);
+    return item;
 }
 
 int Create(const std::vector<std::string>& args, std::istream& input) {
@@ -66,26 +90,51 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
     if (vb::LCase(vbp.extension().string()) != ".vbp") return Usage("\"" + args[2] + "\" is not a project (.vbp) file");
     std::string password = Password(input);
     std::string name;
-    const auto files = ProjectFiles(vbp, name);
+    std::vector<fs::path> outside;
+    const auto files = ProjectFiles(vbp, name, outside);
+    // The database holds the project's folder: a member elsewhere could not be checked out where the
+    // project finds it, so the project is refused whole, before anything is made.
+    if (!outside.empty()) {
+        Wipe(password);
+        for (const auto& file : outside)
+            std::cerr << "qorvexplim: sourcesafe create: " << vb::ToUtf8(file.string()) << " lies outside the project's folder "
+                      << vb::ToUtf8(vbp.parent_path().string()) << "\n";
+        std::cerr << "qorvexplim: sourcesafe create: nothing was made; move the files into the project's folder\n";
+        return 1;
+    }
     const fs::path ini = folder / "srcsafe.ini";
     const std::string spec = "$/" + name;
     vss::CreateDatabase(folder.string(), user, password);
-    vss::SetWorkingFolder(ini.string(), spec, vbp.parent_path().string());
-    vss::VSSDatabase database;
-    database.Open(ini.string(), user, password);
-    Wipe(password);
-    auto project = database.GetVSSItem("$/")->NewSubproject(name);
-    for (const auto& file : files) {
-        project->Add(file.string());
-        std::cout << "added " << vb::ToUtf8(spec + "/" + file.filename().string()) << "\n";
+    std::size_t added = 0;
+    std::map<fs::path, std::shared_ptr<vss::VSSItem>> subprojects;
+    try {
+        vss::SetWorkingFolder(ini.string(), spec, vbp.parent_path().string());
+        vss::VSSDatabase database;
+        database.Open(ini.string(), user, password);
+        Wipe(password);
+        auto project = database.GetVSSItem("$/")->NewSubproject(name);
+        for (const auto& member : files) {
+            SubprojectFor(member.below.parent_path(), project, subprojects)->Add(member.file.string());
+            ++added;
+            std::cout << "added " << vb::ToUtf8(spec + "/" + member.below.generic_string()) << "\n";
+        }
+    } catch (...) {
+        Wipe(password);
+        std::cerr << "qorvexplim: sourcesafe create: the database " << vb::ToUtf8(ini.string()) << " was made, but holds only "
+                  << added << " of the project's " << files.size() << " files (those listed above)\n";
+        throw;
     }
     // The source-control file that the IDE's SourceSafe integration keeps beside the project.
     const std::string scc = (vbp.parent_path() / "mssccprj.scc").string();
     if (!fs::exists(scc)) std::ofstream(scc, std::ios::binary) << "SCC = This is a Source Code Control file\r\n";
     os::WritePrivateProfileString(vbp.filename().string(), "SCC_Aux_Path", "\"" + ini.string() + "\"", scc);
     os::WritePrivateProfileString(vbp.filename().string(), "SCC_Project_Name", "\"" + spec + "\", QORVEXPLIM", scc);
+    std::string below;
+    for (const auto& [sub, item] : subprojects) below += (below.empty() ? "" : ", ") + sub.generic_string();
     std::cout << "database " << vb::ToUtf8(ini.string()) << " holds " << vb::ToUtf8(spec) << " as " << vb::ToUtf8(user)
-              << "; the project's files are read-only until checked out\n";
+              << ": " << added << " files added"
+              << (below.empty() ? std::string() : ", those of the folders " + vb::ToUtf8(below) + " in sub-projects of theirs")
+              << "; the added files are read-only until checked out\n";
     return 0;
 }
 

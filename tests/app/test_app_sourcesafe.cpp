@@ -110,4 +110,86 @@ TEST_F(SourceSafeProgram, MultiCheckInCommitsWhatCheckoutGave) {
     EXPECT_FALSE(item->IsDifferent());
 }
 
+// A project whose members lie in folders below its own (tests/fixtures/sourcecontrol/Subfolders): each
+// folder becomes a sub-project, every file is in the database and read-only, and the closing line says so.
+class SourceSafeCreate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qp_app_vss_create_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(fs::path(QP_FIXTURES_DIR) / "sourcecontrol" / "Subfolders", dir_ / "Ledger", fs::copy_options::recursive);
+        std::ofstream(dir_ / "password") << "secret\n";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        for (auto& e : fs::recursive_directory_iterator(dir_, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    hostrun::Result Create() {
+        return hostrun::RunIn(dir_, dir_ / "registry.db",
+                              {"sourcesafe", "create", (dir_ / "db").string(), (dir_ / "Ledger" / "Ledger.vbp").string(), "joe"},
+                              dir_ / "password");
+    }
+    bool Writable(const fs::path& file) const {
+        return (fs::status(file).permissions() & fs::perms::owner_write) != fs::perms::none;
+    }
+    fs::path dir_;
+};
+
+TEST_F(SourceSafeCreate, MembersInFoldersBelowTheProjectsGoToSubprojects) {
+    const auto r = Create();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::pair<const char*, const char*> members[] = {
+        {"$/Ledger/Ledger.vbp", "Ledger.vbp"},
+        {"$/Ledger/Forms/frmMain.frm", "Forms/frmMain.frm"},
+        {"$/Ledger/Modules/modLedger.bas", "Modules/modLedger.bas"},
+        {"$/Ledger/Classes/clsEntry.cls", "Classes/clsEntry.cls"},
+        {"$/Ledger/Forms/Dialogs/frmAbout.frm", "Forms/Dialogs/frmAbout.frm"},
+    };
+    vss::VSSDatabase db;
+    db.Open((dir_ / "db" / "srcsafe.ini").string(), "joe", "secret");
+    for (const auto& [spec, file] : members) {
+        EXPECT_NE(r.out.find(std::string("added ") + spec + "\n"), std::string::npos) << spec << "\n" << r.out;
+        auto item = db.GetVSSItem(spec);
+        EXPECT_EQ(item->LocalSpec(), (dir_ / "Ledger" / file).string()) << spec;
+        EXPECT_FALSE(item->IsDifferent()) << spec;
+        EXPECT_FALSE(Writable(dir_ / "Ledger" / file)) << spec;
+    }
+    EXPECT_NE(r.out.find(": 5 files added, those of the folders Classes, Forms, Forms/Dialogs, Modules in sub-projects of "
+                         "theirs; the added files are read-only until checked out\n"),
+              std::string::npos)
+        << r.out;
+    // A file of a sub-project is checked out where the project has it.
+    const auto checkout = hostrun::RunIn(dir_, dir_ / "registry.db",
+                                         {"sourcesafe", "checkout", (dir_ / "db" / "srcsafe.ini").string(), "joe",
+                                          "$/Ledger/Forms/frmMain.frm"},
+                                         dir_ / "password");
+    ASSERT_EQ(checkout.status, 0) << checkout.err;
+    EXPECT_TRUE(Writable(dir_ / "Ledger" / "Forms" / "frmMain.frm"));
+}
+
+TEST_F(SourceSafeCreate, AMemberOutsideTheProjectsFolderRefusesTheProjectAndMakesNothing) {
+    fs::create_directories(dir_ / "Shared");
+    std::ofstream(dir_ / "Shared" / "modShared.bas", std::ios::binary) << "Attribute VB_Name = \"modShared\"\r\n";
+    {
+        std::string text = Read(dir_ / "Ledger" / "Ledger.vbp");
+        text.insert(text.find("Startup="), "Module=modShared; ..\\Shared\\modShared.bas\r\n");
+        std::ofstream(dir_ / "Ledger" / "Ledger.vbp", std::ios::binary | std::ios::trunc) << text;
+    }
+    const auto r = Create();
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find((dir_ / "Shared" / "modShared.bas").string() + " lies outside the project's folder"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(dir_ / "db" / "srcsafe.ini"));
+    EXPECT_FALSE(fs::exists(dir_ / "Ledger" / "mssccprj.scc"));
+    EXPECT_TRUE(Writable(dir_ / "Ledger" / "Ledger.vbp"));
+    EXPECT_TRUE(Writable(dir_ / "Ledger" / "Forms" / "frmMain.frm"));
+}
+
 }  // namespace
