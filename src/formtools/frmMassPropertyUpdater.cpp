@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ide/modFormProperties.h"
+#include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Conversions.h"
@@ -201,8 +202,15 @@ void frmMassPropertyUpdater::UpdateControlProperty(const std::shared_ptr<vbide::
         try {
             for (const auto& control : designer->VBControls()) {
                 if (control->ClassName() == "Menu") continue;
+                bool has = false;
                 for (const auto& property : control->Properties()) {
-                    if (property->Name() == strProp) apply(*property);
+                    if (property->Name() != strProp) continue;
+                    has = true;
+                    apply(*property);
+                }
+                if (!has) {
+                    const std::string name = modVBIDEFunctions::ListedControlName(*control);
+                    lacking_.push_back(wholeProject_ ? objVBComp->Name() + "." + name : name);
                 }
             }
             if (chkIncludeForm.Value() == forms::vbChecked) apply(*designer->Properties().Item(strProp));
@@ -238,7 +246,9 @@ void frmMassPropertyUpdater::cmdUpdate_Click() {
         if (!vbInstance) vb::Raise(91);
         const std::string prop = cboProps.Text(), value = txtValue.Text(), size = txtFontSize.Text(),
                           style = cboFontStyle.Text();
-        if (chkApplyProject.Value() == forms::vbChecked) {
+        lacking_.clear();
+        wholeProject_ = chkApplyProject.Value() == forms::vbChecked;
+        if (wholeProject_) {
             auto project = vbInstance->ActiveVBProject();
             if (!project) vb::Raise(91);
             for (const auto& component : *project->VBComponents()) {
@@ -249,6 +259,13 @@ void frmMassPropertyUpdater::cmdUpdate_Click() {
         }
         if (WindowState() == forms::vbNormal) modGeneral::SaveFormPosition(*this, kPositionId);
         os::DoEvents();
+        // Every control that has the property took the value; those that have none are named, so that a
+        // control left as it was is never passed over in silence.
+        if (!lacking_.empty()) {
+            forms::MsgBox(prop + " was set on every control that has it; these have no " + prop + ": " +
+                              vb::Join(lacking_, ", ") + ".",
+                          forms::vbOKOnly + forms::vbInformation);
+        }
     });
 }
 

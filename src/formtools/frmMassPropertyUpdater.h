@@ -31,7 +31,8 @@ public:
     std::vector<std::string> GetUniqueProperties(const std::shared_ptr<vbide::VBComponent>& objVBComp,
                                                  bool blnIncludeForm);
     // Sets the property on one component's designer; a refusal ends that designer's update with its
-    // message.
+    // message. The controls met that lack the property (menus aside) are added to the update's list of
+    // them, which its closing message names.
     void UpdateControlProperty(const std::shared_ptr<vbide::VBComponent>& objVBComp, const std::string& strProp,
                                const std::string& strValue, const std::string& strSize, const std::string& strStyle);
 
@@ -66,6 +67,9 @@ protected:
 
 private:
     void FillProperties();
+    // The controls the current update met without the property, as the closing message names them.
+    std::vector<std::string> lacking_;
+    bool wholeProject_ = false;
     void cboProps_Click();
     void chkIncludeForm_Click();
     void cmdUpdate_Click();

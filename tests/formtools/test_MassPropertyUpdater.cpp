@@ -73,7 +73,10 @@ TEST_F(MassPropertyUpdater, SetsTheValueOnEveryControlThatHasThePropertyButMenus
     frmMassPropertyUpdater* w = Launch();
     ASSERT_NE(w, nullptr);
     Update(*w, "Caption", "Done");
-    EXPECT_TRUE(forms::ShownMessageBoxes().empty());
+    // The controls without a caption are named when the update ends.
+    ASSERT_EQ(Prompts(), std::vector<std::string>{"Caption was set on every control that has it; these have no "
+                                                  "Caption: txtName, drvDisk, lstItems."});
+    EXPECT_EQ(forms::ShownMessageBoxes().at(0).Buttons, forms::vbOKOnly + forms::vbInformation);
     EXPECT_EQ(Caption("frmControls", "lblFirst"), "Done");
     EXPECT_EQ(Caption("frmControls", "lblSecond"), "Done");
     EXPECT_EQ(Caption("frmControls", "cmdItem", 0), "Done");

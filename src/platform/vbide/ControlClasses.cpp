@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "platform/vb/Strings.h"
+#include "platform/vbide/project_Conventions.h"
 
 namespace vbide {
 
@@ -81,9 +82,16 @@ PropertyDef Always(PropertyDef def) {
 
 using Defs = std::initializer_list<PropertyDef>;
 
+// An object the extender gives: the container, the designer.
+PropertyDef Obj(std::string name) {
+    PropertyDef def{std::move(name), T::Raw, PropertyValue(), {}, false};
+    def.extender = def.object = true;
+    return def;
+}
+
 // Extender properties that every intrinsic control on a form has.
 std::vector<PropertyDef> Placed(Defs own, bool tabStop = true, bool geometry = true) {
-    std::vector<PropertyDef> v = {I("Index", -1), S("Tag"), B("Visible", true)};
+    std::vector<PropertyDef> v = {I("Index", -1), S("Tag"), B("Visible", true), Obj("Container"), Obj("Parent")};
     if (geometry) {
         v.push_back(Geo("Left"));
         v.push_back(Geo("Top"));
@@ -133,17 +141,23 @@ std::vector<PropertyDef> Drawing() {
             E("ScaleMode", 1, kScaleMode), Sng("ScaleTop"), Always(Sng("ScaleWidth"))};
 }
 
-// Extender properties of an OCX control, then its own.
-std::vector<PropertyDef> Ocx(Defs own, bool visible = true) {
-    std::vector<PropertyDef> v;
-    if (visible) {
-        v = {B("CausesValidation", true), P("DragIcon"), E("DragMode", 0, kDragMode), Geo("Height"),
-             L("HelpContextID"), I("Index", -1), Geo("Left"), Always(I("TabIndex")), B("TabStop", true),
-             S("Tag"), S("ToolTipText"), Geo("Top"), B("Visible", true), L("WhatsThisHelpID"), Geo("Width")};
-    } else {
-        v = {I("Index", -1), Geo("Left"), S("Tag"), Geo("Top")};
+// The extender properties the container gives a control of that shape (other than an intrinsic one):
+// every control has a name, an index, a place, a tag, a container and a parent; one visible at run
+// time a size, Visible, help ids, a tool tip and drag settings; one in the tab order a TabIndex; one
+// that takes the focus a TabStop and CausesValidation.
+std::vector<PropertyDef> Extender(const ControlShape& shape) {
+    std::vector<PropertyDef> v = {I("Index", -1), Geo("Left"), S("Tag"), Geo("Top"), Obj("Container"), Obj("Parent")};
+    if (shape.visible) {
+        for (PropertyDef d : {P("DragIcon"), E("DragMode", 0, kDragMode), Geo("Height"), L("HelpContextID"),
+                              S("ToolTipText"), B("Visible", true), L("WhatsThisHelpID"), Geo("Width")})
+            v.push_back(std::move(d));
     }
-    v.insert(v.end(), own.begin(), own.end());
+    if (shape.tabIndex) v.push_back(Always(I("TabIndex")));
+    if (shape.tabStop) {
+        v.push_back(B("TabStop", true));
+        v.push_back(B("CausesValidation", true));
+    }
+    for (auto& d : v) d.extender = true;
     return v;
 }
 
@@ -157,7 +171,7 @@ std::vector<PropertyDef> Sorted(std::vector<PropertyDef> v) {
 ControlClass Make(std::string progId, std::string stem, vbext_ControlType kind, std::vector<PropertyDef> props) {
     ControlClass c;
     c.progId = std::move(progId);
-    c.className = c.progId.substr(c.progId.find('.') + 1);
+    c.className = c.progId.substr(c.progId.rfind('.') + 1);
     c.nameStem = std::move(stem);
     c.controlType = kind;
     c.intrinsic = c.progId.rfind("VB.", 0) == 0;
@@ -320,7 +334,8 @@ std::vector<ControlClass> BuildTable() {
 
     {
         auto timer = Make("VB.Timer", "Timer", Li,
-                          {I("Index", -1), B("Enabled", true), L("Interval", 0), Geo("Left"), S("Tag"), Geo("Top")});
+                          {I("Index", -1), B("Enabled", true), L("Interval", 0), Geo("Left"), S("Tag"), Geo("Top"),
+                           Obj("Container"), Obj("Parent")});
         timer.invisibleAtRunTime = true;
         add(timer);
     }
@@ -333,7 +348,7 @@ std::vector<ControlClass> BuildTable() {
                           false)),
               1215, 1215));
     add(Make("VB.Line", "Line", Li,
-             {I("Index", -1), S("Tag"), B("Visible", true), C("BorderColor", kWindowText),
+             {I("Index", -1), S("Tag"), B("Visible", true), Obj("Container"), Obj("Parent"), C("BorderColor", kWindowText),
               E("BorderStyle", 1, kLineBorder), I("BorderWidth", 1), L("DrawMode", 13), Geo("X1"), Geo("X2"),
               Geo("Y1"), Geo("Y2")}));
     add(Sized(Make("VB.Shape", "Shape", Li,
@@ -401,7 +416,9 @@ std::vector<ControlClass> BuildTable() {
         {"MSWinsockLib.Winsock", "Winsock", Li, false, 0, 0},
     };
     for (const OcxEntry& e : ocx) {
-        auto c = Make(e.progId, e.stem, e.kind, Ocx({}, e.visible));
+        auto props = Extender({e.visible, e.visible, e.visible, e.kind == Co});
+        if (e.visible) props.push_back(B("Enabled", true));
+        auto c = Make(e.progId, e.stem, e.kind, std::move(props));
         c.intrinsic = false;
         c.invisibleAtRunTime = !e.visible;
         add(Sized(std::move(c), e.width, e.height));
@@ -428,6 +445,48 @@ const ControlClass* FindControlClass(std::string_view progId) {
         if (vb::StrComp(c.progId, progId, vb::CompareMethod::Text) == 0) return &c;
     }
     return nullptr;
+}
+
+namespace {
+
+ControlClass MakeShaped(std::string_view progId, const ControlShape& shape, std::vector<PropertyDef> props) {
+    const std::string id(progId);
+    const std::string stem = id.substr(id.rfind('.') + 1);
+    ControlClass c = Make(id, stem, shape.container ? vbext_ct_Container : vbext_ct_Standard, std::move(props));
+    c.invisibleAtRunTime = !shape.visible;
+    return c;
+}
+
+}  // namespace
+
+std::shared_ptr<const ControlClass> MakeOcxClass(std::string_view progId, const ControlShape& shape) {
+    ControlClass c = MakeShaped(progId, shape, Extender(shape));
+    if (shape.visible) {
+        c.width = Conventions::kNewOcxWidth;
+        c.height = Conventions::kNewOcxHeight;
+    }
+    return std::make_shared<const ControlClass>(std::move(c));
+}
+
+std::shared_ptr<const ControlClass> MakeUserControlClass(std::string_view progId, const ControlShape& shape,
+                                                         std::vector<DeclaredProperty> declared, double width,
+                                                         double height) {
+    std::vector<PropertyDef> props = Extender(shape);
+    for (DeclaredProperty& d : declared) {
+        const bool taken = std::any_of(props.begin(), props.end(), [&](const PropertyDef& p) {
+            return vb::StrComp(p.name, d.name, vb::CompareMethod::Text) == 0;
+        });
+        if (taken) continue;  // the extender's, or declared twice
+        PropertyDef def{std::move(d.name), d.type, std::move(d.defaultValue), {}, !d.knownDefault};
+        props.push_back(std::move(def));
+    }
+    ControlClass c = MakeShaped(progId, shape, std::move(props));
+    c.intrinsic = false;
+    if (shape.visible) {
+        c.width = width;
+        c.height = height;
+    }
+    return std::make_shared<const ControlClass>(std::move(c));
 }
 
 }  // namespace vbide

@@ -16,6 +16,7 @@ namespace {
 
 constexpr long kInvalidCall = 5;
 constexpr long kOutOfRange = 9;
+constexpr long kTypeMismatch = 13;
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kStdFontGuid = "{0BE35203-8F91-11CE-9DE3-00AA004BB851}";
 
@@ -166,7 +167,6 @@ public:
         control->class_ = dot == std::string::npos ? control->progId_ : control->progId_.substr(dot + 1);
         control->name_ = std::string(begin.second);
         control->originalName_ = control->name_;
-        control->class_info_ = FindControlClass(control->progId_);
         control->root_ = container == nullptr;
         ++at;
 
@@ -213,8 +213,27 @@ public:
             control->slots_.push_back({property, nullptr, {}});
             ++at;
         }
+        control->class_info_ = ClassOf(*control, fileProperties);
         Assemble(*control, fileProperties);
         return control;
+    }
+
+    // The class of a parsed control: the designer's root its table class; another control the class
+    // the designer finds for its ProgId, or one of the shape its lines show.
+    std::shared_ptr<const ControlClass> ClassOf(const VBControl& control,
+                                                const std::vector<std::shared_ptr<Property>>& lines) {
+        if (control.root_) {
+            const ControlClass* c = FindControlClass(control.progId_);
+            return c ? std::shared_ptr<const ControlClass>(std::shared_ptr<const ControlClass>(), c) : nullptr;
+        }
+        auto has = [&](std::string_view name) {
+            return std::any_of(lines.begin(), lines.end(), [&](const auto& p) { return SameText(p->name_, name); });
+        };
+        ControlShape shape;
+        shape.tabIndex = shape.tabStop = has("TabIndex");
+        shape.visible = shape.tabIndex || has("Width") || has("Height");
+        shape.container = !control.children_.empty();
+        return form_->ClassFor(control.progId_, &shape);
     }
 
     // The Properties collection: the Name, the class's properties in the class's order (the file's
@@ -230,6 +249,12 @@ public:
         std::vector<bool> used(fileProperties.size(), false);
         if (control.class_info_) {
             for (const PropertyDef& def : control.class_info_->properties) {
+                if (def.object) {
+                    auto object = control.MakeProperty(def.name, &def);
+                    object->synthetic_ = object->object_ = true;
+                    items.push_back(std::move(object));
+                    continue;
+                }
                 std::shared_ptr<Property> property;
                 for (std::size_t i = 0; i < fileProperties.size(); ++i) {
                     if (!used[i] && SameText(fileProperties[i]->name_, def.name)) {
@@ -240,6 +265,7 @@ public:
                 }
                 if (property) {
                     Type(*property, def);
+                    property->defOwner_ = control.class_info_;
                 } else {
                     property = control.MakeProperty(def.name, &def);
                 }
@@ -371,6 +397,14 @@ PropertyValue Property::Value() const {
     auto control = control_.lock();
     // tab indexes that a change group's moves left to write are written before any value is read
     if (auto form = control ? control->form_.lock() : nullptr) form->WritePendingTabIndexes();
+    if (object_) {
+        // The container, or the designer for the Parent: its properties stand for the object.
+        auto form = control ? control->form_.lock() : nullptr;
+        std::shared_ptr<VBControl> object;
+        if (control) object = SameText(name_, "Parent") ? (form ? form->root_ : nullptr) : control->container_.lock();
+        if (!object) return PropertyValue();
+        return PropertyValue(std::shared_ptr<vbide::Properties>(object, &object->properties_));
+    }
     if (synthetic_) return PropertyValue(control ? control->name_ : std::string());
     if (type_ == PropertyType::Font) return PropertyValue(DesignerParser::FontMembers(control ? control->CurrentFont() : StdFont{}));
     if (group_) return PropertyValue(group_);
@@ -391,6 +425,7 @@ void Property::SetValue(const PropertyValue& value) {
     auto control = control_.lock();
     auto form = control ? control->form_.lock() : nullptr;
     if (form) form->CheckWritable();
+    if (object_) vb::Raise(kTypeMismatch);  // an object is set as an object, never from a value
     if (form && !synthetic_) form->Remember(*this);
     if (synthetic_) {
         if (!control) vb::Raise(kDesignerInvalidValue);
@@ -454,6 +489,8 @@ std::shared_ptr<StdFont> Property::Object() const {
         auto control = control_.lock();
         auto* self = const_cast<Property*>(this);
         self->font_ = std::make_shared<StdFont>(control ? control->AmbientFont() : StdFont{});
+        // what a font the file does not write started as: reading it changes nothing
+        if (!present_) self->originalFont_ = *font_;
     }
     return font_;
 }
@@ -466,6 +503,7 @@ void Property::SetObject(const StdFont& font) {
     if (form) form->Remember(*this);
     if (font_) *font_ = font;
     else font_ = std::make_shared<StdFont>(font);
+    fontAssigned_ = true;
     if (form) form->Touch();
 }
 
@@ -487,6 +525,14 @@ bool Property::WillWrite() const {
     if (type_ == PropertyType::Font) {
         if (!font_) return false;
         auto control = control_.lock();
+        // A control other than an intrinsic one keeps a font it has in its own properties, whatever the
+        // container's font is.
+        const ControlClass* cls = control ? control->class_info_.get() : nullptr;
+        if (cls && !cls->intrinsic) {
+            if (present_) return true;
+            const bool given = fontAssigned_ || !originalFont_ || !(*font_ == *originalFont_);
+            if (given && def_ && def_->alwaysWritten) return true;
+        }
         return !(*font_ == (control ? control->AmbientFont() : StdFont{}));
     }
     if (!set_) return false;
@@ -522,6 +568,7 @@ std::shared_ptr<Property> VBControl::MakeProperty(std::string name, const Proper
     p->control_ = weak_from_this();
     p->name_ = std::move(name);
     p->def_ = def;
+    if (def) p->defOwner_ = class_info_;
     p->type_ = def ? def->type : PropertyType::Raw;
     p->rawLevel_ = rawLevel_;
     return p;
@@ -652,7 +699,7 @@ void VBControl::SetContainer(const std::shared_ptr<VBControl>& container) {
     for (auto c = container->container_.lock(); c; c = c->container_.lock()) {
         if (c.get() == this) vb::Raise(kInvalidCall);  // into its own child
     }
-    if (!CanHold(*container, class_info_)) vb::Raise(kInvalidCall);
+    if (!CanHold(*container, class_info_.get())) vb::Raise(kInvalidCall);
     if (static_cast<std::size_t>(container->Level() + 1 + Height()) > designer_Grammar::kMaxControlNesting)
         vb::Raise(kInvalidCall, {}, "Controls cannot be nested deeper than " +
                                         std::to_string(designer_Grammar::kMaxControlNesting) + " levels");
@@ -788,29 +835,36 @@ void VBControl::Write(std::vector<std::string>& out) const {
             body.push_back({nullptr, {Reindent(s.raw, delta)}, false});
         }
     }
-    // Properties the file did not have that now differ from their default go where the IDE writes them:
-    // in alphabetical order among the class's properties, before the child controls.
+    // Properties the file did not have that now differ from their default go where the IDE writes them,
+    // before the child controls: an intrinsic control's in alphabetical order among the class's
+    // properties; another control's extender properties in alphabetical order among its extender lines,
+    // which come first, and its own properties after its own lines.
+    const bool alphabetical = !ocx;
     for (const auto& p : properties_.items_) {
         if (p->present_ || p->synthetic_ || !p->WillWrite()) continue;
-        std::size_t at = body.size();
-        std::size_t lastKnown = SIZE_MAX;
         std::size_t firstChild = body.size();
         for (std::size_t i = 0; i < body.size(); ++i) {
             if (body[i].child) {
                 firstChild = i;
                 break;
             }
-            if (!body[i].property || !body[i].property->def_) continue;
-            if (vb::StrComp(body[i].property->name_, p->name_, vb::CompareMethod::Text) > 0) {
-                at = i;
-                break;
+        }
+        std::size_t at = firstChild;
+        if (alphabetical || (p->def_ && p->def_->extender)) {
+            auto orderedWith = [&](const Entry& e) {
+                return e.property && e.property->def_ && (alphabetical || e.property->def_->extender);
+            };
+            std::size_t lastKnown = SIZE_MAX, after = SIZE_MAX;
+            for (std::size_t i = 0; i < firstChild; ++i) {
+                if (!orderedWith(body[i])) continue;
+                if (vb::StrComp(body[i].property->name_, p->name_, vb::CompareMethod::Text) > 0) {
+                    after = i;
+                    break;
+                }
+                lastKnown = i;
             }
-            lastKnown = i;
+            at = after != SIZE_MAX ? after : lastKnown != SIZE_MAX ? lastKnown + 1 : (alphabetical ? firstChild : 0);
         }
-        if (at == body.size()) {
-            at = lastKnown != SIZE_MAX ? lastKnown + 1 : (ocx ? 0 : firstChild);
-        }
-        at = std::min(at, firstChild);
         Entry e;
         e.property = p.get();
         e.lines = formatted(*p);
@@ -890,8 +944,9 @@ void SelectedVBControls::Clear() {
 
 // --- VBForm -------------------------------------------------------------------------------------------------
 
-std::shared_ptr<VBForm> VBForm::Parse(std::string_view text) {
+std::shared_ptr<VBForm> VBForm::Parse(std::string_view text, ClassResolver resolver) {
     auto form = std::make_shared<VBForm>();
+    form->resolver_ = std::move(resolver);
     form->original_ = std::string(text);
     const Lines lines = SplitLines(text);
     std::size_t at = 0;
@@ -951,6 +1006,23 @@ void VBForm::CheckWritable() const {
     }
 }
 
+std::shared_ptr<const ControlClass> VBForm::ClassFor(std::string_view progId, const ControlShape* shape) {
+    if (const ControlClass* c = FindControlClass(progId))
+        return std::shared_ptr<const ControlClass>(std::shared_ptr<const ControlClass>(), c);  // the table's own
+    const std::string id = vb::LCase(std::string(progId));
+    if (resolver_) {
+        auto [found, added] = classes_.try_emplace("resolved " + id);
+        if (added) found->second = resolver_(progId);
+        if (found->second) return found->second;
+    }
+    const ControlShape s = shape ? *shape : ControlShape{};
+    const std::string key = std::string("shape ") + (s.visible ? "v" : "-") + (s.tabIndex ? "i" : "-") +
+                            (s.tabStop ? "s" : "-") + (s.container ? "c " : "- ") + id;
+    auto [found, added] = classes_.try_emplace(key);
+    if (added) found->second = MakeOcxClass(progId, s);
+    return found->second;
+}
+
 void VBForm::Touch() {
     changed_ = true;
     if (changeGroup_) {
@@ -969,7 +1041,8 @@ void VBForm::Remember(Property& property) {
     if (!changeGroup_->remembered.insert(&property).second) return;
     std::optional<StdFont> font;
     if (property.font_) font = *property.font_;
-    saved.push_back({property.shared_from_this(), property.type_, property.value_, property.set_, std::move(font)});
+    saved.push_back({property.shared_from_this(), property.type_, property.value_, property.set_, std::move(font),
+                     property.fontAssigned_});
 }
 
 void VBForm::RememberName(VBControl& control) {
@@ -994,6 +1067,7 @@ void VBForm::EndGroup(bool keep) {
         p.type_ = it->type;
         p.value_ = it->value;
         p.set_ = it->set;
+        p.fontAssigned_ = it->fontAssigned;
         if (!it->font) p.font_.reset();
         else if (p.font_) *p.font_ = *it->font;  // the font object callers hold stays the property's
         else p.font_ = std::make_shared<StdFont>(*it->font);
@@ -1104,6 +1178,19 @@ void VBForm::PlaceInTabOrder(const std::shared_ptr<VBControl>& control, long pos
     if (from != to) changeGroup_->tabIndexesPending = true;
 }
 
+// The TabIndex a new control gets: the one after the highest the designer's controls have (0 .. n-1 as
+// the IDE keeps them, so n), free whatever the file held.
+long VBForm::NextFreeTabIndex() const {
+    long next = 0;
+    for (const auto& c : TabOrder()) {
+        try {
+            next = std::max(next, c->properties_.Find("TabIndex")->Value().AsLong() + 1);
+        } catch (const vb::Error&) {
+        }
+    }
+    return next;
+}
+
 void VBForm::NumberTabOrder(const std::vector<std::shared_ptr<VBControl>>& order, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
         auto p = order[i]->properties_.Find("TabIndex");
@@ -1127,13 +1214,13 @@ std::shared_ptr<VBControl> VBForm::AddControl(std::string_view progId, std::shar
                                               const std::shared_ptr<VBControl>& before) {
     CheckWritable();
     WritePendingTabIndexes();
-    const ControlClass* cls = FindControlClass(progId);
     const std::size_t dot = progId.rfind('.');
-    if ((!cls && (dot == std::string_view::npos || dot == 0 || dot + 1 == progId.size())) || (cls && cls->root)) {
+    if (!FindControlClass(progId) && (dot == std::string_view::npos || dot == 0 || dot + 1 == progId.size()))
         vb::Raise(kInvalidCall);
-    }
+    const std::shared_ptr<const ControlClass> cls = ClassFor(progId, nullptr);
+    if (cls->root) vb::Raise(kInvalidCall);
     if (!container || container->form_.lock().get() != this) vb::Raise(kInvalidCall);
-    if (!CanHold(*container, cls)) vb::Raise(kInvalidCall);
+    if (!CanHold(*container, cls.get())) vb::Raise(kInvalidCall);
     if (static_cast<std::size_t>(container->Level() + 1) > designer_Grammar::kMaxControlNesting)
         vb::Raise(kInvalidCall, {}, "Controls cannot be nested deeper than " +
                                         std::to_string(designer_Grammar::kMaxControlNesting) + " levels");
@@ -1142,12 +1229,12 @@ std::shared_ptr<VBControl> VBForm::AddControl(std::string_view progId, std::shar
     auto control = std::make_shared<VBControl>();
     control->form_ = weak_from_this();
     control->container_ = container;
-    control->progId_ = cls ? cls->progId : std::string(progId);
+    control->progId_ = cls->progId;
     control->class_ = control->progId_.substr(control->progId_.rfind('.') + 1);
     control->class_info_ = cls;
     control->fresh_ = true;
     control->rawLevel_ = container->Level() + 1;
-    const std::string stem = cls ? cls->nameStem : control->class_;
+    const std::string stem = cls->nameStem.empty() ? control->class_ : cls->nameStem;
     const auto all = AllControls();
     for (long n = 1;; ++n) {
         const std::string candidate = stem + std::to_string(n);
@@ -1165,18 +1252,16 @@ std::shared_ptr<VBControl> VBForm::AddControl(std::string_view progId, std::shar
             p->set_ = true;
         }
     };
-    if (cls) {
-        if (cls->captionIsName) set("Caption", control->name_);
-        if (cls->textIsName) set("Text", control->name_);
-        for (const char* g : {"Left", "Top"}) set(g, 0.0);
-        if (!cls->invisibleAtRunTime && !cls->menu) {
-            set("Width", cls->width);
-            set("Height", cls->height);
-        }
-        for (const char* g : {"X1", "X2", "Y1", "Y2"}) set(g, 0.0);
-        if (cls->hasTabIndex) set("TabIndex", static_cast<long>(TabOrder().size()));
+    if (cls->captionIsName) set("Caption", control->name_);
+    if (cls->textIsName) set("Text", control->name_);
+    for (const char* g : {"Left", "Top"}) set(g, 0.0);
+    if (!cls->invisibleAtRunTime && !cls->menu) {
+        set("Width", cls->width);
+        set("Height", cls->height);
     }
-    Insert(*container, container->children_, container->slots_, control, before, cls && cls->menu);
+    for (const char* g : {"X1", "X2", "Y1", "Y2"}) set(g, 0.0);
+    if (cls->hasTabIndex) set("TabIndex", NextFreeTabIndex());
+    Insert(*container, container->children_, container->slots_, control, before, cls->menu);
     if (changeGroup_) changeGroup_->tabOrder.reset();  // its indexes were written above
     Touch();
     RaiseAdded(control);

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -72,7 +73,9 @@ private:
     std::string name_;  // the key as the file writes it ("Caption", "Object.Width", "Font")
     PropertyType type_ = PropertyType::Raw;
     const PropertyDef* def_ = nullptr;
-    bool synthetic_ = false;  // Name: kept in the Begin line
+    std::shared_ptr<const ControlClass> defOwner_;  // the class def_ belongs to, kept while the property is
+    bool synthetic_ = false;  // not a line of the block: the Name (kept in the Begin line), Container, Parent
+    bool object_ = false;     // Container or Parent: the object itself, read only
 
     // As parsed.
     bool present_ = false;
@@ -83,6 +86,7 @@ private:
     // Now.
     PropertyValue value_;
     std::shared_ptr<StdFont> font_;  // a Font property with its own font (else the ambient one)
+    bool fontAssigned_ = false;      // given a whole font (SetObject), not only read
     std::shared_ptr<vbide::Properties> group_;  // a group other than Font, read-only
     std::string groupGuid_;  // " {GUID}" of the group's header, "" for none
     bool set_ = false;       // given a value (the file's or a new one)
@@ -212,7 +216,7 @@ public:
     // The control's block as the designer would write it now, its Begin line to its End line with every
     // child and property line, one line per element without its line end.
     std::vector<std::string> BlockLines() const;
-    const ControlClass* Class() const { return class_info_; }
+    const ControlClass* Class() const { return class_info_.get(); }
     bool IsRoot() const { return container_.expired() && root_; }
 
     // Used by the designer.
@@ -237,7 +241,7 @@ private:
     std::weak_ptr<VBControl> container_;
     bool root_ = false;
     std::string progId_, class_;
-    const ControlClass* class_info_ = nullptr;
+    std::shared_ptr<const ControlClass> class_info_;
     std::string name_;
     std::string originalName_;
     vbide::Properties properties_;
@@ -258,9 +262,14 @@ private:
 
 class VBForm : public std::enable_shared_from_this<VBForm> {
 public:
+    // The class of a control that the class table lacks (a user control of an open project), by the
+    // ProgId of its Begin line; nullptr when it knows none.
+    using ClassResolver = std::function<std::shared_ptr<const ControlClass>(std::string_view progId)>;
+
     // Parses designer text: the lines before the root Begin (VERSION, Object = ...) and after its End
-    // are kept as they are. A block that does not parse raises 321 with the line it stopped at.
-    static std::shared_ptr<VBForm> Parse(std::string_view text);
+    // are kept as they are. A block that does not parse raises 321 with the line it stopped at. A control
+    // whose class neither the table nor the resolver knows gets a class of the shape its block shows.
+    static std::shared_ptr<VBForm> Parse(std::string_view text, ClassResolver resolver = {});
     VBForm(const VBForm&) = delete;
     VBForm& operator=(const VBForm&) = delete;
 
@@ -353,6 +362,9 @@ private:
 
     void CheckWritable() const;
     void Touch();
+    // The class of a control: the table's, the resolver's, else one of `shape` (a new control's when
+    // null). Made once per ProgId and shape.
+    std::shared_ptr<const ControlClass> ClassFor(std::string_view progId, const ControlShape* shape);
     // With a change group open: the state of a property or a control's name before its first change.
     void Remember(Property& property);
     void RememberName(VBControl& control);
@@ -365,6 +377,7 @@ private:
                                           const std::shared_ptr<VBControl>& before);
     void RemoveControl(const std::shared_ptr<VBControl>& control);
     std::vector<std::shared_ptr<VBControl>> TabOrder() const;
+    long NextFreeTabIndex() const;
     void PlaceInTabOrder(const std::shared_ptr<VBControl>& control, long position);
     void NumberTabOrder(const std::vector<std::shared_ptr<VBControl>>& order, std::size_t from, std::size_t to);
     void WritePendingTabIndexes();
@@ -387,6 +400,8 @@ private:
     std::function<bool()> readOnly_;
     std::function<std::optional<std::string>(const std::string&)> frx_;
     std::function<void()> onChange_;
+    ClassResolver resolver_;
+    std::unordered_map<std::string, std::shared_ptr<const ControlClass>> classes_;
 
     struct SavedProperty {
         std::shared_ptr<Property> property;
@@ -394,6 +409,7 @@ private:
         PropertyValue value;
         bool set;
         std::optional<StdFont> font;  // the property's own font, nullopt when it had none
+        bool fontAssigned;
     };
     struct SavedName {
         std::shared_ptr<VBControl> control;

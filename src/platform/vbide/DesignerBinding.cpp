@@ -6,6 +6,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/ProjectFile.h"
+#include "platform/vbide/UserControlClass.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
@@ -44,13 +45,18 @@ std::optional<std::string> ReadCompanion(const VBComponent& component, const std
 
 std::shared_ptr<VBForm> BindDesigner(const std::shared_ptr<VBComponent>& component) {
     if (!component || !component->HasDesigner() || component->DesignerText().empty()) return nullptr;
+    std::weak_ptr<VBComponent> weak = component;
+    // The controls of the project's user controls (and of those of the other open projects).
+    auto userControls = [weak](std::string_view progId) -> std::shared_ptr<const ControlClass> {
+        auto c = weak.lock();
+        return c ? FindUserControlClass(c->Project(), progId) : nullptr;
+    };
     std::shared_ptr<VBForm> form;
     try {
-        form = VBForm::Parse(component->DesignerText());
+        form = VBForm::Parse(component->DesignerText(), userControls);
     } catch (const vb::Error&) {
         return nullptr;
     }
-    std::weak_ptr<VBComponent> weak = component;
     std::weak_ptr<VBForm> weakForm = form;
     form->SetParent(weak);
     form->SetReadOnlyTest([weak] {

@@ -26,6 +26,20 @@
 //   that declares it; while no line does (deleted, commented out), they are kept aside and come back
 //   with the next line that declares it; a save drops those still aside.
 // - Blank lines before the module attribute lines belong to them (the module keeps its VB_Name).
+// - A control of an OCX that the class table lacks: its block tells its shape. It is visible at run time
+//   when the block writes its Width or Height (or its TabIndex), in the tab order when it writes its
+//   TabIndex (the IDE always does for a control that has one), and it takes the focus (TabStop,
+//   CausesValidation) when it is in the tab order. A new control of such an OCX is visible, in the tab
+//   order and takes the focus, kNewOcxWidth by kNewOcxHeight twips. It contains controls when its
+//   block holds some.
+// - A user control of an open project (the Begin line's library is the project's Name): the public
+//   Property Get/Let/Set of its .ctl are its properties, typed by the Get's return type (the last
+//   parameter's of a Let or Set alone); the default of one is the default its code reads it with
+//   (PropBag.ReadProperty("Name", default), a literal or a constant of the module), and one whose code
+//   gives none reads as the empty value of its type and is written whenever it is set. It takes the
+//   focus unless its CanGetFocus is False; it is invisible at run time when its InvisibleAtRuntime is
+//   True (a place, no size, no tab index); it contains controls when its ControlContainer is True. A
+//   new one takes the size of its designer (ClientWidth by ClientHeight).
 #pragma once
 
 #include <cstddef>
@@ -46,5 +60,9 @@ inline constexpr long kReadOnly = 40198;          // the module cannot be change
 inline constexpr std::size_t kMaxLineLength = 65536;
 // A project, group or component file larger than this is refused as a bad file, before it is all read.
 inline constexpr std::size_t kMaxFileSize = std::size_t{256} << 20;
+
+// The size of a new control of an OCX that the class table lacks (twips).
+inline constexpr double kNewOcxWidth = 1215;
+inline constexpr double kNewOcxHeight = 495;
 
 }  // namespace vbide::Conventions
