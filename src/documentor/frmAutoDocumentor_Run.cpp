@@ -9,6 +9,7 @@
 #include "documentor/PageText.h"
 #include "documentor/ProjectFiles.h"
 #include "documentor/frmAutoDocumentor.h"
+#include "ide/DocumentorErrors.h"
 #include "documentor/AutoDocumentorReports.h"
 #include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"
@@ -122,6 +123,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
         }
     } finished{*this};
     reported_.clear();
+    const ide::OneReportPerFault oncePerFault;
 
     FileSystem = std::make_unique<os::FileSystemObject>();
     std::shared_ptr<vbide::VBProject> project;

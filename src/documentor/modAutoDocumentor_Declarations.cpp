@@ -37,6 +37,15 @@ std::string BlockName(std::string_view rest) {
     return std::string(rest.substr(0, end));
 }
 
+// The rest of a header line is the block's name alone, a comment at most after it: "Type As Integer"
+// is a member named Type.
+bool IsBlockHeader(std::string_view rest) {
+    const std::string name = BlockName(vb::Trim(rest));
+    if (name.empty()) return false;
+    const std::string after = vb::Trim(vb::Trim(rest).substr(name.size()));
+    return after.empty() || after.front() == '\'';
+}
+
 // Splits a member line at the first separator: the trimmed texts before and after it, or the whole
 // trimmed text and "" when it holds none.
 std::pair<std::string, std::string> SplitMember(std::string_view line, std::string_view separator) {
@@ -81,7 +90,7 @@ std::shared_ptr<Result> ReadBlocks(vbide::CodeModule& module, std::string_view p
                 t = vb::Trim(module.Lines(line, 1));
                 const Header* header = nullptr;
                 for (const Header& h : headers)
-                    if (t.starts_with(h.prefix)) header = &h;
+                    if (t.starts_with(h.prefix) && IsBlockHeader(t.substr(h.prefix.size()))) header = &h;
                 if (header) {
                     block = Open{BlockName(vb::Trim(t.substr(header->prefix.size()))), std::string(header->scope), {}};
                 } else if (t.starts_with(closing)) {

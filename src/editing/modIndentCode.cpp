@@ -73,6 +73,15 @@ bool KeywordBegins(std::string_view t, std::string_view k) {
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
+// The line number a line starts with: its leading digits when a blank or the line's end follows them
+// ("10:" is a label); "" when it starts with none.
+std::string LineNumberOf(std::string_view line) {
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+    if (digits == 0 || (digits < line.size() && line[digits] != ' ' && line[digits] != '\t')) return {};
+    return std::string(line.substr(0, digits));
+}
+
 // The answer of IndentLineIfDeclaration's upward walk, kept for the lines above the current one.
 enum class Walk { None, Dim, Indent };
 
@@ -120,6 +129,14 @@ private:
         } else {
             pendingChange_ += opens - closes;
         }
+        // A procedure ends at the left margin whatever its blocks left open (an If without its End If),
+        // so that one faulty procedure does not move the rest of the module.
+        const std::string t = std::string(TrimSpaces(statement)) + " ";
+        for (std::string_view end : {"END SUB", "END FUNCTION", "END PROPERTY"})
+            if (first && KeywordBegins(t, end)) {
+                indentLevel_ = 0;
+                pendingChange_ = 0;
+            }
         if (title) isTitleLine_ = true;
     }
 
@@ -136,6 +153,18 @@ private:
     void IndentLine(std::string& stored, Walk above) {
         std::string l(TrimSpaces(stored));
         if (l.empty()) return;
+        // A line number stays in front of its statement, in the form the line-number pass writes (the
+        // number and three blanks): the statement after it is indented like any other, so a numbered
+        // module keeps its numbers and indents the same on every run.
+        std::string number;
+        if (!LineContinued && !commentContinued_) {
+            number = LineNumberOf(l);
+            if (!number.empty()) {
+                l = std::string(TrimSpaces(std::string_view(l).substr(number.size())));
+                if (l.empty()) return;
+                number += "   ";
+            }
+        }
         if (!LineContinued) {
             pendingChange_ = 0;
             isTitleLine_ = false;
@@ -164,7 +193,8 @@ private:
                     l.resize(p + 2);
                     l += rest;
                     l += ' ';
-                    Apply(std::string_view(l).substr(s, p - s), s == 0);
+                    // the statement keeps its separator: "If x Then:" is a single-line If
+                    Apply(std::string_view(l).substr(s, p - s + 1), s == 0);
                     s = p + 2;
                     continue;
                 }
@@ -184,9 +214,9 @@ private:
 
         const std::string answer = Answer(l, above);
         if (answer == "True" && !isTitleLine_) {
-            stored.assign(RTrimSpaces(l));
+            stored.assign(number + std::string(RTrimSpaces(l)));
         } else if (answer == "Dim") {
-            stored.assign(TrimSpaces(l));
+            stored.assign(number + std::string(TrimSpaces(l)));
         }
         if (!LineContinued) {
             indentLevel_ = std::max(0L, indentLevel_ + pendingChange_);
@@ -288,9 +318,12 @@ void CheckLine(std::string_view statement, long& opens, long& closes, bool& titl
             code += t[i];
         }
         code = " " + code + " ";
-        const std::size_t then = FindNoCase(code, " Then ");
+        // "Then" followed by a blank or by a statement separator: "If x Then: y" is a single-line If
+        std::size_t then = FindNoCase(code, " Then ");
+        const std::size_t thenColon = FindNoCase(code, " Then:");
+        if (thenColon < then) then = thenColon;
         if (then != std::string::npos) {
-            if (!TrimSpaces(std::string_view(code).substr(then + 6)).empty()) opens = 0;
+            if (!TrimSpaces(std::string_view(code).substr(then + 5)).empty()) opens = 0;
             IfContinued = false;
         }
         if (IfContinued) opens = 0;

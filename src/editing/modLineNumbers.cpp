@@ -72,6 +72,10 @@ bool IsLabelLine(std::string_view trimmed) {
 
 bool TakesNoNumber(std::string_view trimmed) { return IsDirective(trimmed) || IsLabelLine(trimmed); }
 
+// The line starts with a line number, blanks before it allowed: an indenter that took the number for
+// part of the statement moved it in, and it is still the line's number.
+bool StartsWithNumber(std::string_view line) { return Starts_With_Line_Number(vb::LTrim(line)); }
+
 // The number a line starts with (blanks before it allowed), 0 when it starts with none.
 long LeadingNumber(std::string_view line) {
     const std::string t = vb::Trim(line);
@@ -178,7 +182,7 @@ void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::V
                     if (!dimOrOnError) number = true;
                     if (t.ends_with(":") || IsLabelLine(t) || t.starts_with("CASE ")) number = false;
                 }
-                if (number && !title && !continued && !dimOrOnError) {
+                if (number && !title && !continued && !dimOrOnError && !StartsWithNumber(line)) {
                     line = std::to_string(counter) + std::string(kModuleGap, ' ') + line;
                     ++counter;
                 }
@@ -199,8 +203,12 @@ void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::V
 void Remove_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::VBComponent>& component, bool& failed) {
     try {
         RewriteCodeLines(*component, [](std::vector<std::string>& lines) {
-            for (std::string& line : lines)
-                if (Starts_With_Line_Number(line)) line = WithoutNumber(line, kModuleGap);
+            bool continued = false;
+            for (std::string& line : lines) {
+                const bool numbered = !continued && !Is_Comment_Line(line) && StartsWithNumber(line);
+                continued = EndsWithUnderscore(vb::Trim(line));
+                if (numbered) line = WithoutNumber(vb::LTrim(line), kModuleGap);
+            }
         });
         failed = false;
     } catch (...) {
@@ -227,11 +235,13 @@ bool Invert_LineNumbers_Mod(std::shared_ptr<vbide::VBE>& vbe, std::shared_ptr<vb
         long count = 0;
         if (TakesNumbers(component->Type())) {
             vbide::CodeModule& module = *component->CodeModule();
+            bool continued = false;
             for (long n = module.CountOfDeclarationLines() + 1; n <= module.CountOfLines() && count == 0; ++n) {
                 const std::string line = module.Lines(n, 1);
-                if (!Is_Blank_Line(line) && !Is_Comment_Line(line) && !Are_We_On_Procedure_Header(line, false) &&
-                    Starts_With_Line_Number(line))
+                if (!continued && !Is_Blank_Line(line) && !Is_Comment_Line(line) &&
+                    !Are_We_On_Procedure_Header(line, false) && StartsWithNumber(line))
                     ++count;
+                continued = EndsWithUnderscore(vb::Trim(line));
             }
         }
         bool failed = false;

@@ -88,8 +88,8 @@ void Do_Procedure_Sort(vbide::CodeModule& codeModule) {
             return;
         }
         // Collect the blocks in module order.
-        ProcedureTable& t = Procedures();
-        t = ProcedureTable{};
+        ProcedureTable all;
+        std::vector<long> bodies;
         for (long line = first; line <= last;) {
             long kind = 0;
             const std::string procedure = codeModule.ProcOfLine(line, kind);
@@ -98,28 +98,86 @@ void Do_Procedure_Sort(vbide::CodeModule& codeModule) {
             const long start = codeModule.ProcStartLine(procedure, kind);
             const long count = codeModule.ProcCountLines(procedure, kind);
             if (count < 1 || start + count <= line) return;
-            t.ProcedureNames.push_back(procedure);
-            t.ProcedureStartLines.push_back(start);
-            t.ProcedureLineCounts.push_back(count);
-            t.ProcedureKinds.push_back(kind);
+            all.ProcedureNames.push_back(procedure);
+            all.ProcedureStartLines.push_back(start);
+            all.ProcedureLineCounts.push_back(count);
+            all.ProcedureKinds.push_back(kind);
+            bodies.push_back(codeModule.ProcBodyLine(procedure, kind));
             line = start + count;
         }
-        if (!Sort_Procedures()) return;
-
-        // The new text after the declarations: an empty line, then each block without the blank lines
-        // at its ends, every other line kept as it is.
         const std::vector<std::string> lines = modVBIDEFunctions::ReadCodeLines(codeModule, 1, last);
-        std::vector<std::string> sorted;
-        sorted.reserve(lines.size() + t.ProcedureNames.size());
-        for (long i = 0; i < t.ProcedureCount(); ++i) {
-            long from = t.ProcedureStartLines[static_cast<std::size_t>(i)];
-            long to = std::min(last, from + t.ProcedureLineCounts[static_cast<std::size_t>(i)] - 1);
-            while (from <= to && vb::Trim(lines[static_cast<std::size_t>(from - 1)]).empty()) ++from;
-            while (to >= from && vb::Trim(lines[static_cast<std::size_t>(to - 1)]).empty()) --to;
-            sorted.emplace_back();
-            for (long n = from; n <= to; ++n) sorted.push_back(lines[static_cast<std::size_t>(n - 1)]);
+        auto text = [&](long line) -> const std::string& { return lines[static_cast<std::size_t>(line - 1)]; };
+        auto blank = [&](long line) { return vb::Trim(text(line)).empty(); };
+        const long n = all.ProcedureCount();
+        auto blockLast = [&](long i) {
+            return std::min(last, all.ProcedureStartLines[static_cast<std::size_t>(i)] +
+                                      all.ProcedureLineCounts[static_cast<std::size_t>(i)] - 1);
+        };
+
+        // A compiler directive between procedures ("#If False Then" ... "#End If" around some of them)
+        // decides which procedures are compiled: the procedures are sorted within each stretch between
+        // two such lines, and the directive lines stay where they are.
+        std::vector<bool> insideProcedure(static_cast<std::size_t>(last + 1), false);
+        for (long i = 0; i < n; ++i) {
+            long end = blockLast(i);
+            if (i == n - 1)  // the last block also holds the lines after its End
+                while (end > bodies[static_cast<std::size_t>(i)] && !modVBIDEFunctions::IsProcedureEndText(text(end))) --end;
+            for (long l = bodies[static_cast<std::size_t>(i)]; l <= end; ++l) insideProcedure[static_cast<std::size_t>(l)] = true;
         }
-        modVBIDEFunctions::ReplaceCodeLines(codeModule, first, last - declarations, modVBIDEFunctions::JoinCodeLines(sorted));
+        std::vector<long> cuts;
+        for (long l = first; l <= last; ++l)
+            if (!insideProcedure[static_cast<std::size_t>(l)] && vb::Trim(text(l)).starts_with("#")) cuts.push_back(l);
+        cuts.push_back(last + 1);
+
+        std::vector<modVBIDEFunctions::CodeEdit> edits;
+        long a = first;
+        long next = 0;  // the first procedure not yet placed in a stretch
+        for (std::size_t c = 0; c < cuts.size(); ++c) {
+            const long b = cuts[c] - 1;
+            const bool afterCut = c > 0;
+            const bool lastStretch = c + 1 == cuts.size();
+            ProcedureTable& t = Procedures();
+            t = ProcedureTable{};
+            std::vector<std::pair<long, long>> blocks;  // from, to within the stretch
+            for (; next < n && bodies[static_cast<std::size_t>(next)] <= b; ++next) {
+                const auto i = static_cast<std::size_t>(next);
+                t.ProcedureNames.push_back(all.ProcedureNames[i]);
+                t.ProcedureStartLines.push_back(std::max(a, all.ProcedureStartLines[i]));
+                t.ProcedureLineCounts.push_back(std::min(b, blockLast(next)) - t.ProcedureStartLines.back() + 1);
+                t.ProcedureKinds.push_back(all.ProcedureKinds[i]);
+            }
+            if (t.ProcedureCount() > 0 && Sort_Procedures()) {
+                // The stretch anew: the lines before its first block and after its last block stay, each
+                // block without the blank lines at its ends comes after one empty line (after the blank
+                // lines the stretch began with, right after a directive).
+                const long movedFirst = *std::min_element(t.ProcedureStartLines.begin(), t.ProcedureStartLines.end());
+                long movedLast = movedFirst;
+                for (long i = 0; i < t.ProcedureCount(); ++i)
+                    movedLast = std::max(movedLast, t.ProcedureStartLines[static_cast<std::size_t>(i)] +
+                                                        t.ProcedureLineCounts[static_cast<std::size_t>(i)] - 1);
+                long leading = 0, trailing = 0;
+                while (movedFirst + leading <= movedLast && blank(movedFirst + leading)) ++leading;
+                while (movedLast - trailing >= movedFirst + leading && blank(movedLast - trailing)) ++trailing;
+                std::vector<std::string> stretch;
+                for (long l = a; l < movedFirst; ++l) stretch.push_back(text(l));
+                for (long i = 0; i < t.ProcedureCount(); ++i) {
+                    long from = t.ProcedureStartLines[static_cast<std::size_t>(i)];
+                    long to = from + t.ProcedureLineCounts[static_cast<std::size_t>(i)] - 1;
+                    while (from <= to && blank(from)) ++from;
+                    while (to >= from && blank(to)) --to;
+                    if (i == 0 && afterCut) stretch.insert(stretch.end(), static_cast<std::size_t>(leading), std::string());
+                    else stretch.emplace_back();
+                    for (long l = from; l <= to; ++l) stretch.push_back(text(l));
+                }
+                if (!lastStretch) {
+                    stretch.insert(stretch.end(), static_cast<std::size_t>(trailing), std::string());
+                    for (long l = movedLast + 1; l <= b; ++l) stretch.push_back(text(l));
+                }
+                edits.push_back({a, b - a + 1, modVBIDEFunctions::JoinCodeLines(stretch)});
+            }
+            a = cuts[c] + 1;
+        }
+        if (!edits.empty()) modVBIDEFunctions::ApplyCodeEdits(codeModule, std::move(edits));
     } catch (...) {
         SetMousePointer(vbDefault);
         ReportModuleWriteError(vb::ToError(std::current_exception()), kModule, "Do_Procedure_Sort", name);

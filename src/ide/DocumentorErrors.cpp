@@ -1,5 +1,7 @@
 #include "ide/DocumentorErrors.h"
 
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "platform/vbide/CodeModule.h"
@@ -11,11 +13,29 @@ DocumentorReporter& Installed() {
     static DocumentorReporter reporter;
     return reporter;
 }
+// The reports shown while a OneReportPerFault lives (empty while none does).
+std::optional<std::set<std::string>>& Shown() {
+    static std::optional<std::set<std::string>> shown;
+    return shown;
+}
 }  // namespace
+
+OneReportPerFault::OneReportPerFault() : owner_(!Shown()) {
+    if (owner_) Shown().emplace();
+}
+OneReportPerFault::~OneReportPerFault() {
+    if (owner_) Shown().reset();
+}
 
 void SetDocumentorReporter(DocumentorReporter reporter) { Installed() = std::move(reporter); }
 
 void ReportDocumentorError(const vb::Error& error, const DocumentorErrorData& data) {
+    if (Shown()) {
+        const std::string key = std::to_string(error.Number) + '\0' + error.Source + '\0' + error.Description + '\0' +
+                                data.ProcedureCode + '\0' + data.ModuleCode + '\0' + data.LineNumber + '\0' +
+                                data.Parameters;
+        if (!Shown()->insert(key).second) return;
+    }
     if (Installed()) Installed()(error, data);
     else vb::ReportError(error);
 }

@@ -33,6 +33,20 @@ void SetDocumentorReporter(DocumentorReporter reporter);
 // Shows the error in the documentor's error list, modally; without one installed, in the error form.
 void ReportDocumentorError(const vb::Error& error, const DocumentorErrorData& data);
 
+// While one lives (a documentation run), a report equal to one shown before (the same error of the same
+// reader with the same data: a broken declaration read for its page and again for the overview) is not
+// shown again, so each fault is reported once.
+class OneReportPerFault {
+public:
+    OneReportPerFault();
+    ~OneReportPerFault();
+    OneReportPerFault(const OneReportPerFault&) = delete;
+    OneReportPerFault& operator=(const OneReportPerFault&) = delete;
+
+private:
+    bool owner_;  // the outermost one, which ends the run's memory of what was shown
+};
+
 // The whole text of the module for a report ("" when it cannot be read).
 std::string ModuleCode(vbide::CodeModule& module);
 

@@ -1,7 +1,9 @@
 #include "ide/SourceText.h"
 
+#include <algorithm>
 
 #include "platform/vb/Strings.h"
+#include "platform/vbide/code_Text.h"
 
 namespace sourcetext {
 
@@ -71,6 +73,10 @@ ProcedureTitle ParseProcedureTitle(std::string_view text, bool ignoreCase) {
     std::size_t end = 0;
     while (end < rest.size() && rest[end] != '(' && !IsBlankChar(rest[end])) ++end;
     if (end == 0) return {};
+    // The name is followed by its parameter list, a comment or the line's end: `sUB As Long` is a member
+    // of a Type block named like a keyword.
+    std::string_view after = SkipBlanks(rest.substr(end));
+    if (!after.empty() && after[0] != '(' && after[0] != '\'' && !IsContinued(after)) return {};
     title.kind = kind;
     title.name = std::string(rest.substr(0, end));
     return title;
@@ -90,6 +96,13 @@ bool IsContinued(std::string_view text) {
     while (end > 0 && text[end - 1] == ' ') --end;
     if (end == 0 || text[end - 1] != '_') return false;
     return end == 1 || IsBlankChar(text[end - 2]);
+}
+
+std::vector<std::string> SplitStatements(std::string_view text) {
+    std::vector<std::string> statements;
+    for (std::string_view s : vbide::code_Text::SplitStatements(text.substr(0, std::min(text.size(), CommentStart(text)))))
+        statements.emplace_back(s);
+    return statements;
 }
 
 std::vector<std::string> SplitDeclarationList(std::string_view text) {

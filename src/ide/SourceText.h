@@ -1,8 +1,9 @@
 // The grammar of a procedure's title line, and the few word tests the line readers share.
 //
 // A title is   [Public | Private | Friend] [Static] (Sub | Function | Property Get | Let | Set) name
-// with at least one blank (space or tab) after every keyword. Nothing else is a title: "SubTotal = 1",
-// "Public Subject As String" and "Private Declare Sub ..." are not.
+// with at least one blank (space or tab) after every keyword, the name followed by its parameter list, a
+// comment or the line's end. Nothing else is a title: "SubTotal = 1", "Public Subject As String",
+// "Private Declare Sub ..." and the Type members "sUB As Long" and "Function As Long" are not.
 #pragma once
 
 #include <string>
@@ -48,6 +49,11 @@ bool IsContinued(std::string_view text);
 }  // namespace sourcetext
 
 namespace sourcetext {
+
+// The statements of a line: its code before the comment, cut at every statement separator ":" outside
+// double-quoted strings (a named argument's ":=" is no separator). "Dim a As X: Dim b As Y" gives
+// "Dim a As X" and " Dim b As Y"; a line without code gives one empty statement.
+std::vector<std::string> SplitStatements(std::string_view text);
 
 // The pieces of a declaration list between its commas; a comma inside parentheses (the bounds of an
 // array) does not split.

@@ -58,27 +58,29 @@ std::unique_ptr<colDeclarations> Get_Module_Declarations(vbide::CodeModule& modu
         for (long line = 1; line <= lastLine; ++line) {
             std::string text = module.Lines(line, 1);
             if (modVBIDEFunctions::Is_Comment_Line(text)) continue;
-            std::string code = vb::Trim(modVBIDEFunctions::RemoveComments(vb::Trim(text), false));
-            std::string_view rest = code;
-            bool scoped = false;
-            for (std::string_view scope : {"Private", "Public", "Dim"}) {
-                if (sourcetext::StartsWithWord(rest, scope)) {
-                    rest = AfterWord(rest, scope);
-                    scoped = true;
+            for (const std::string& statement : sourcetext::SplitStatements(vb::Trim(text))) {
+                std::string code = vb::Trim(statement);
+                std::string_view rest = code;
+                bool scoped = false;
+                for (std::string_view scope : {"Private", "Public", "Dim"}) {
+                    if (sourcetext::StartsWithWord(rest, scope)) {
+                        rest = AfterWord(rest, scope);
+                        scoped = true;
+                    }
                 }
-            }
-            if (!scoped || DeclaresNoVariable(rest)) continue;
-            rest = AfterWord(rest, "WithEvents");
+                if (!scoped || DeclaresNoVariable(rest)) continue;
+                rest = AfterWord(rest, "WithEvents");
 
-            if (project.empty()) project = ide::Require(ide::Require(module.VBE()).ActiveVBProject()).Name();
-            for (const std::string& piece : sourcetext::SplitDeclarationList(rest)) {
-                std::string trimmed = vb::Trim(piece);
-                std::string name = Extract_Name(trimmed);
-                std::string prefix = Extract_Prefix(trimmed);
-                std::string type = Extract_Type(trimmed);
-                std::string justPrefix = prefix.empty() ? std::string() : prefix.substr(1);
-                declarations->Add(name, name, prefix, prefix, type, "Module", project, "", justPrefix,
-                                  vb::CStr(declarations->Count() + 1));
+                if (project.empty()) project = ide::Require(ide::Require(module.VBE()).ActiveVBProject()).Name();
+                for (const std::string& piece : sourcetext::SplitDeclarationList(rest)) {
+                    std::string trimmed = vb::Trim(piece);
+                    std::string name = Extract_Name(trimmed);
+                    std::string prefix = Extract_Prefix(trimmed);
+                    std::string type = Extract_Type(trimmed);
+                    std::string justPrefix = prefix.empty() ? std::string() : prefix.substr(1);
+                    declarations->Add(name, name, prefix, prefix, type, "Module", project, "", justPrefix,
+                                      vb::CStr(declarations->Count() + 1));
+                }
             }
         }
         return declarations;
@@ -98,33 +100,36 @@ std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
         do {
             os::DoEvents();
             std::string text = modVBIDEFunctions::Strip_Line_Number(module.Lines(line, 1));
-            if (modVBIDEFunctions::Is_Comment_Line(text) || !sourcetext::StartsWithWord(vb::Trim(text), "Dim"))
-                continue;
-            std::string code = vb::Trim(modCodeMaintainance::Remove_Comments(text, false));
-            std::string_view rest = AfterWord(AfterWord(code, "Dim"), "WithEvents");
-            if (sourcetext::StartsWithWord(rest, "Const")) continue;
+            if (modVBIDEFunctions::Is_Comment_Line(text)) continue;
+            // each statement of the line on its own: "Dim a As X: Dim b As Y" declares two variables
+            for (const std::string& statement : sourcetext::SplitStatements(text)) {
+                if (!sourcetext::StartsWithWord(vb::Trim(statement), "Dim")) continue;
+                std::string code = vb::Trim(modCodeMaintainance::Remove_Comments(statement, false));
+                std::string_view rest = AfterWord(AfterWord(code, "Dim"), "WithEvents");
+                if (sourcetext::StartsWithWord(rest, "Const")) continue;
 
-            for (const std::string& piece : sourcetext::SplitDeclarationList(rest)) {
-                std::string trimmed = vb::Trim(piece);
-                std::string project(projectName);
-                std::string className;
-                if (trimmed.find('.') != std::string::npos) Extract_Type_Parts(trimmed, project, className);
-                else className = Extract_Type(trimmed);
+                for (const std::string& piece : sourcetext::SplitDeclarationList(rest)) {
+                    std::string trimmed = vb::Trim(piece);
+                    std::string project(projectName);
+                    std::string className;
+                    if (trimmed.find('.') != std::string::npos) Extract_Type_Parts(trimmed, project, className);
+                    else className = Extract_Type(trimmed);
 
-                std::string name = Extract_Name(trimmed);
-                std::string type = Extract_Type(trimmed);
-                std::string prefix = Extract_Prefix(trimmed);
-                std::string originalName = name;
-                std::string updatedName = name;
-                if (name.empty() && prefix == "i" && (type == "Integer" || type == "Long")) {
-                    updatedName = "Count";  // a loop counter: "i" stands for "iCount"
-                } else if (vb::Trim(updatedName).empty() && !prefix.empty()) {
-                    // A name without a capital letter ("counter As Long") came out whole as the prefix.
-                    updatedName = vb::UCase(prefix.substr(0, 1)) + prefix.substr(1);
-                    originalName = prefix;
-                    prefix.clear();
+                    std::string name = Extract_Name(trimmed);
+                    std::string type = Extract_Type(trimmed);
+                    std::string prefix = Extract_Prefix(trimmed);
+                    std::string originalName = name;
+                    std::string updatedName = name;
+                    if (name.empty() && prefix == "i" && (type == "Integer" || type == "Long")) {
+                        updatedName = "Count";  // a loop counter: "i" stands for "iCount"
+                    } else if (vb::Trim(updatedName).empty() && !prefix.empty()) {
+                        // A name without a capital letter ("counter As Long") came out whole as the prefix.
+                        updatedName = vb::UCase(prefix.substr(0, 1)) + prefix.substr(1);
+                        originalName = prefix;
+                        prefix.clear();
+                    }
+                    declarations->Add(originalName, updatedName, prefix, "", type, "Procedure", project, className, "");
                 }
-                declarations->Add(originalName, updatedName, prefix, "", type, "Procedure", project, className, "");
             }
         } while (++line < endLine);
         return declarations;

@@ -19,7 +19,9 @@ long GetProcedureRealStartLine(vbide::CodeModule& module, long lngLineNo, bool f
             auto code = [&] {
                 return vb::Trim(modCodeMaintainance::Remove_Comments(vb::Trim(module.Lines(lngLineNo, 1)), false));
             };
-            while (code().empty()) ++lngLineNo;
+            // A compiler directive above the title ("#End If" of the region before, "#If" of its own) is
+            // not the procedure's code: the search goes on to its title.
+            for (std::string c = code(); c.empty() || c.front() == '#'; c = code()) ++lngLineNo;
             return lngLineNo;
         },
         0L);

@@ -9,7 +9,7 @@ class CodeModule;
 namespace modGeneral {
 
 // The first line at or after lngLineNo that holds code (its text without quoted strings and comment is
-// not blank): given a procedure's start line, its title. A search past the module's end fails: the error
+// not blank, and it is no compiler directive): given a procedure's start line, its title. A search past the module's end fails: the error
 // is reported (to the documentor's error list when fromAutoDocumentor) and the result is 0.
 long GetProcedureRealStartLine(vbide::CodeModule& module, long lngLineNo, bool fromAutoDocumentor);
 

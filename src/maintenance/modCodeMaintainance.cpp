@@ -73,14 +73,13 @@ bool IsCommentLine(std::string_view text) {
     return !trimmed.empty() && trimmed.front() == '\'';
 }
 
-// "' " becomes "'* " throughout the comment, unless the comment is marked already; the code and its
-// strings before the comment stay as they are.
+// The apostrophe that opens the comment, followed by a blank, becomes "'* "; an apostrophe inside the
+// comment's text ("ol' DIB", "name='Exif'") is the developer's and stays, as do the code and its strings
+// before the comment.
 std::string Marked(const std::string& text) {
     const std::size_t start = CommentStart(text);
-    if (start == std::string::npos) return text;
-    const std::string_view comment = std::string_view(text).substr(start);
-    if (comment.find("'* ") != std::string_view::npos) return text;
-    return text.substr(0, start) + vb::Replace(comment, "' ", "'* ");
+    if (start == std::string::npos || text.compare(start, 2, "' ") != 0) return text;
+    return text.substr(0, start) + "'* " + text.substr(start + 2);
 }
 
 struct Banner {

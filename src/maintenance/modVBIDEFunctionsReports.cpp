@@ -2,6 +2,7 @@
 
 #include "documentor/modAutoDocumentor.h"
 #include "ide/IdeObjects.h"
+#include "ide/SourceText.h"
 #include "ide/colDeclarations.h"
 #include "ide/modCodeMaintainance.h"
 #include "ide/modDeclarations.h"
@@ -68,6 +69,50 @@ long RealStart(vbide::CodeModule& module, const std::string& name) {
 bool UsedIn(const std::string& code, const std::string& name) {
     for (char next : {' ', '.', '(', ')', ',', '\r'})
         if (code.find(name + next) != std::string::npos) return true;
+    return false;
+}
+
+// The prefixes (upper case, each ending in "_") of the procedures the module's declarations bind to
+// something outside the module: the members of an interface it implements ("Implements cISubclass" gives
+// "CISUBCLASS_") and the event handlers of its WithEvents variables ("mobjTimer_"). Deleting one of them
+// breaks the module, whether or not its own code calls it.
+std::vector<std::string> BoundProcedurePrefixes(vbide::CodeModule& module) {
+    std::vector<std::string> prefixes;
+    const long declarations = module.CountOfDeclarationLines();
+    for (long line = 1; line <= declarations; ++line) {
+        for (const std::string& statement : sourcetext::SplitStatements(module.Lines(line, 1))) {
+            std::string_view rest = sourcetext::SkipBlanks(statement);
+            if (sourcetext::StartsWithWord(rest, "Implements")) {
+                std::string name = vb::Trim(rest.substr(10));
+                if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
+                if (!name.empty()) prefixes.push_back(vb::UCase(name) + "_");
+                continue;
+            }
+            bool scoped = false;
+            for (std::string_view scope : {"Private", "Public", "Dim", "Global"})
+                if (sourcetext::StartsWithWord(rest, scope)) {
+                    rest = sourcetext::SkipBlanks(rest.substr(scope.size()));
+                    scoped = true;
+                    break;
+                }
+            if (!scoped) continue;
+            for (const std::string& piece : sourcetext::SplitDeclarationList(rest)) {
+                std::string_view p = sourcetext::SkipBlanks(piece);
+                if (!sourcetext::StartsWithWord(p, "WithEvents")) continue;
+                p = sourcetext::SkipBlanks(p.substr(10));
+                std::size_t end = 0;
+                while (end < p.size() && !sourcetext::IsBlankChar(p[end]) && p[end] != '(') ++end;
+                if (end > 0) prefixes.push_back(vb::UCase(p.substr(0, end)) + "_");
+            }
+        }
+    }
+    return prefixes;
+}
+
+bool IsBoundProcedure(std::string_view name, const std::vector<std::string>& prefixes) {
+    const std::string upper = vb::UCase(name);
+    for (const std::string& prefix : prefixes)
+        if (upper.size() > prefix.size() && upper.starts_with(prefix)) return true;
     return false;
 }
 
@@ -215,11 +260,12 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject& project, vbide::VBComp
         controls = vb::UCase(controls);
         const std::string active = ActiveProjectName();
         const long declarations = module.CountOfDeclarationLines();
+        const std::vector<std::string> bound = BoundProcedurePrefixes(module);
         for (const auto& m : *module.Members()) {
             const bool standard = IsStandardEventProcedure(component.Type(), m->Name());
             const bool control = IsControlEventProcedure(m->Name(), controls);
             if (m->Scope() != vbide::vbext_Private || m->Type() != vbide::vbext_mt_Method || standard || control ||
-                m->CodeLocation() <= declarations)
+                IsBoundProcedure(m->Name(), bound) || m->CodeLocation() <= declarations)
                 continue;
             const long S = RealStart(module, m->Name());
             // this search is neither shown nor stopped by an earlier cancelled one

@@ -35,7 +35,8 @@ void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& module, std::unique_p
                                         const std::string& projectName);
 // Unused-procedure report. Record: Original_Name = the component, Updated_Name = the procedure,
 // Original_Prefix = the return type, Updated_Prefix = the header's description, Variable_Type = the kind,
-// Scope = S, Project = the active project.
+// Scope = S (the title line), Project = the active project. Event procedures, the members of an interface
+// the module implements and the handlers of its WithEvents variables are never listed.
 void ReportOnUnusedProcedure_CodeModule(vbide::VBProject& project, vbide::VBComponent& component,
                                         vbide::CodeModule& module, std::unique_ptr<colDeclarations>& Result);
 

@@ -49,7 +49,8 @@ TEST(UDTs, MembersKeepBoundsAndFixedLengths) {
         return Collect(*types->Item(i)->UDTMembers,
                        [](const documentor::clsUDTMember& m) { return std::pair(m.Name, m.MemberType); });
     };
-    EXPECT_EQ(members(1), (Pairs{{"X", "Long"}, {"Y", "Long"}}));
+    // members named like keywords ("sUB", "Function", "Type") are members, not titles or new types
+    EXPECT_EQ(members(1), (Pairs{{"X", "Long"}, {"Y", "Long"}, {"sUB", "Long"}, {"Function", "Long"}, {"Type", "Integer"}}));
     EXPECT_EQ(members(2), (Pairs{{"Name", "String * 10"}, {"Values(1 To 5)", "Long"}, {"Untyped", ""}}));
 }
 

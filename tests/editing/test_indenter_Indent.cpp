@@ -49,6 +49,40 @@ TEST_F(IndenterTest, AModuleEndingInsideAContinuedLineDoesNotShiftTheNextModule)
     EXPECT_EQ(LinesOf(next), (std::vector<std::string>{"Sub Foo()", "    x = 1", "End Sub"}));
 }
 
+TEST_F(IndenterTest, OneLineIfsAndNumberedLinesIndentOnceAndAgainTheSame) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> in, out;
+    };
+    const Case cases[] = {
+        {"a Then followed by a statement separator is a single-line If",
+         {"Function Eval()", "If Spl(x) Then: Eval = 1 : Exit Function", "y = 2", "End Function"},
+         {"Function Eval()", "    If Spl(x) Then: Eval = 1 : Exit Function", "    y = 2", "End Function"}},
+        {"so is one whose separator has no blank after it",
+         {"Sub Foo()", "If a Then:b = 1", "c = 2", "End Sub"},
+         {"Sub Foo()", "    If a Then:b = 1", "    c = 2", "End Sub"}},
+        {"a block If after a statement and its separator still opens a level",
+         {"Sub Foo()", "a = 1: If a Then", "b = 2", "End If", "End Sub"},
+         {"Sub Foo()", "    a = 1: If a Then", "        b = 2", "    End If", "End Sub"}},
+        {"a line number stays in the first column and its statement is indented after it",
+         {"Sub Foo()", "1   If a Then", "2   x = 1", "3   End If", "Dim y", "10 y = 2", "End Sub"},
+         {"Sub Foo()", "1       If a Then", "2           x = 1", "3       End If", "    Dim y", "10       y = 2",
+          "End Sub"}},
+        {"a number moved in by an earlier indenting goes back to the first column",
+         {"Sub Foo()", "    1       vNames = Split(s)", "End Sub"},
+         {"Sub Foo()", "1       vNames = Split(s)", "End Sub"}},
+        {"a continuation line that starts with a digit is no numbered line",
+         {"Sub Foo()", "x = 1 + _", "2", "End Sub"},
+         {"Sub Foo()", "    x = 1 + _", "            2", "End Sub"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto once = Indent(c.in);
+        EXPECT_EQ(once, c.out);
+        EXPECT_EQ(Indent(once), once) << "a second run changed the module";
+    }
+}
+
 TEST_F(IndenterTest, TheEditorTabWidthIsTheUnit) {
     registry::HKEY key = 0;
     ASSERT_EQ(registry::RegCreateKeyEx(registry::HKEY_CURRENT_USER, "Software\\Microsoft\\VBA\\Microsoft Visual Basic", key),
@@ -68,7 +102,8 @@ TEST_F(IndenterTest, AProjectRunTestsTheSourceFileForReadOnlyNotItsCompanion) {
     EXPECT_EQ(message, modIndentCode::ReadOnlyMessage);
     EXPECT_EQ(Module("frmMain").Lines(Module("frmMain").CountOfLines() - 1, 1), "    Caption = \"Loaded\"");
     EXPECT_EQ(Module("modSort").Lines(7, 1), "    Debug.Print \"Z\"");  // unchanged, as written
-    EXPECT_EQ(Module("modIndent").Lines(Module("modIndent").CountOfLines() - 1, 1), "    MsgBox Err.Description");
+    // the If on a numbered line opens its block like any other
+    EXPECT_EQ(Module("modIndent").Lines(Module("modIndent").CountOfLines() - 1, 1), "        MsgBox Err.Description");
     EXPECT_TRUE(errors.empty());
 }
 

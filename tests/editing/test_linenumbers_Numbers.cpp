@@ -39,6 +39,32 @@ TEST_F(LineNumbersTest, TheRemoverTakesOnlyTheNumberAndItsBlanksWhateverTheirLay
                                                     "99: v = 5", "End Sub"}));
 }
 
+TEST_F(LineNumbersTest, NumbersAfterBlanksCountAndContinuationLinesNeverDo) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> in, toggled;
+    };
+    const Case cases[] = {
+        {"numbers an indenter moved in are still the lines' numbers: the toggle takes them away",
+         {"Sub Foo()", "    1       vNames = Split(s)", "    2       x = 1", "End Sub"},
+         {"Sub Foo()", "    vNames = Split(s)", "    x = 1", "End Sub"}},
+        {"a continuation line that starts with a digit is neither a number nor numbered",
+         {"Sub Foo()", "x = 1 + _", "2", "y = 3", "End Sub"},
+         {"Sub Foo()", "1   x = 1 + _", "2", "2   y = 3", "3   End Sub"}},
+    };
+    vbide::CodeModule& m = Module("modSort");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetCode(m, c.in);
+        ASSERT_TRUE(Toggle("modSort"));
+        EXPECT_EQ(LinesOf(m), c.toggled);
+        ASSERT_TRUE(Toggle("modSort"));
+        ASSERT_TRUE(Toggle("modSort"));
+        EXPECT_EQ(LinesOf(m), c.toggled) << "every second toggle gives the same module";
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(LineNumbersTest, AReadOnlyOrUnsavedComponentIsLeftAloneQuietly) {
     MakeReadOnly(folder / "modNumbers.bas");
     const std::string original = Text(Module("modNumbers"));

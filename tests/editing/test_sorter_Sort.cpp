@@ -44,6 +44,41 @@ TEST_F(SorterTest, EveryModuleOfTheProjectKeepsItsLines) {
     }
 }
 
+TEST_F(SorterTest, ProceduresAreSortedWithinTheirDirectiveRegions) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> in, out;
+    };
+    const Case cases[] = {
+        {"a region compiled out keeps its own procedures; the lines outside it stay byte for byte",
+         {"Option Explicit", "", "Sub Zed()", "End Sub", "", "Sub Alpha()", "End Sub", "", "#If False Then",
+          "' the old plan", "Private Sub OldPlanB()", "End Sub", "", "Private Sub OldPlanA()", "End Sub", "#End If", "",
+          "Sub Beta()", "End Sub"},
+         {"Option Explicit", "", "Sub Alpha()", "End Sub", "", "Sub Zed()", "End Sub", "", "#If False Then",
+          "Private Sub OldPlanA()", "End Sub", "", "' the old plan", "Private Sub OldPlanB()", "End Sub", "#End If", "",
+          "Sub Beta()", "End Sub"}},
+        {"#Else divides a region in two",
+         {"Option Explicit", "#If VBA7 Then", "Sub B()", "End Sub", "Sub A()", "End Sub", "#Else", "", "Sub D()",
+          "End Sub", "", "Sub C()", "End Sub", "#End If"},
+         {"Option Explicit", "#If VBA7 Then", "Sub A()", "End Sub", "", "Sub B()", "End Sub", "#Else", "", "Sub C()",
+          "End Sub", "", "Sub D()", "End Sub", "#End If"}},
+        {"a directive inside a procedure moves with it",
+         {"Sub B()", "#If DEBUG_BUILD Then", "    Debug.Print 1", "#End If", "End Sub", "", "Sub A()", "End Sub"},
+         {"", "Sub A()", "End Sub", "", "Sub B()", "#If DEBUG_BUILD Then", "    Debug.Print 1", "#End If", "End Sub"}},
+    };
+    vbide::CodeModule& m = Module("modSort");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetCode(m, c.in);
+        Do_Procedure_Sort(m);
+        EXPECT_EQ(LinesOf(m), c.out);
+        const auto once = LinesOf(m);
+        Do_Procedure_Sort(m);
+        EXPECT_EQ(LinesOf(m), once) << "a second sort changed the module";
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(SorterTest, AModuleInOrderIsNotTouched) {
     vbide::CodeModule& m = Module("modSort");
     SetCode(m, {"Option Explicit", "", "", "Sub a()", "End Sub", "", "", "", "Sub B()", "End Sub", "", ""});

@@ -205,6 +205,33 @@ TEST_F(ProcedureText, ReadsPastTheModulesEndRaiseWithTheirSourceOrGoToTheDocumen
     EXPECT_TRUE(fixture.reported.errors[0].Source.ends_with(".modGeneral.GetProcedureRealStartLine"));
 }
 
+TEST_F(ProcedureText, ADocumentationRunReportsEachFaultOnce) {
+    std::vector<vb::Error> documented;
+    ide::SetDocumentorReporter([&](const vb::Error& e, const ide::DocumentorErrorData&) { documented.push_back(e); });
+    const long past = module.CountOfLines() + 1;
+    {
+        const ide::OneReportPerFault run;
+        // the same reader on the same line, for the procedure's page and for the overview: one report
+        EXPECT_EQ(Find_Procedure_Return_Type(module, past, true), "");
+        EXPECT_EQ(Find_Procedure_Return_Type(module, past, true), "");
+        // another fault is reported as well
+        EXPECT_EQ(Find_Procedure_Type(module, past, true), "");
+        EXPECT_EQ(documented.size(), 2u);
+    }
+    // the next run reports it again
+    EXPECT_EQ(Find_Procedure_Return_Type(module, past, true), "");
+    ide::SetDocumentorReporter({});
+    EXPECT_EQ(documented.size(), 3u);
+}
+
+TEST_F(ProcedureText, TheRealStartLineSkipsDirectivesAboveTheTitle) {
+    module.InsertLines(fixture.LineOf("Private Function SubTotal()"), "#End If\r\n#If DEBUG_ON Then");
+    EXPECT_EQ(modGeneral::GetProcedureRealStartLine(module, module.ProcStartLine("SubTotal", 0), false),
+              fixture.LineOf("Private Function SubTotal()"));
+    EXPECT_EQ(Find_Procedure_Type(module, modGeneral::GetProcedureRealStartLine(module, module.ProcStartLine("SubTotal", 0), false), false),
+              "Function");
+}
+
 TEST_F(ProcedureText, TheRealStartLineSkipsCommentsAndBlanksButNotCode) {
     long assignment = fixture.LineOf("strMessage = \"It's done\"");
     EXPECT_EQ(modGeneral::GetProcedureRealStartLine(module, assignment, false), assignment);

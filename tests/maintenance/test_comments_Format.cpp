@@ -44,6 +44,32 @@ TEST_F(FormatComments, StringsAndTheLastLineKeepTheirText) {
     EXPECT_EQ(vb::Right(code, 36), "End Sub\r\n' last line, never examined") << code;
 }
 
+TEST_F(FormatComments, OnlyTheApostropheThatOpensTheCommentIsMarked) {
+    struct Case {
+        const char* line;
+        const char* marked;
+    };
+    const Case cases[] = {
+        {"    s = \"a\" ' Given a regular ol' DIB", "    s = \"a\" '* Given a regular ol' DIB"},
+        {"    ' <table name='Exif::Main' g0='EXIF'>", "    '* <table name='Exif::Main' g0='EXIF'>"},
+        {"    'Given a regular ol' DIB", "    'Given a regular ol' DIB"},
+        {"    s = \"it' s\" ' and it' s", "    s = \"it' s\" '* and it' s"},
+    };
+    vbide::CodeModule& m = Module("modComments");
+    long at = 1;
+    while (m.Lines(at, 1) != "    Debug.Print \"end\"") ++at;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        // between two code lines: marked, never framed
+        m.InsertLines(at, std::string(c.line) + "\r\n    Debug.Print 0");
+        ASSERT_TRUE(Format());
+        EXPECT_EQ(m.Lines(at, 1), c.marked);
+        ASSERT_TRUE(Format());
+        EXPECT_EQ(m.Lines(at, 1), c.marked) << "the second run marked again";
+        m.DeleteLines(at, 2);
+    }
+}
+
 TEST_F(FormatComments, AModuleWithNothingAfterItsDeclarationsIsLeftAlone) {
     vbide::CodeModule& m = Module("modComments");
     const std::string before = Code("modComments");

@@ -56,14 +56,12 @@ TEST_F(ModuleReports, UnusedVariablesIncludeADimOnTheLastLineBeforeTheModulesEnd
     ASSERT_NE(result, nullptr);
     const std::string main = TitleOf("modMain", "Main");
     auto records = Records(*result);
-    // used only after the ":" on its own Dim line (the declaration reader keeps the rest of that line in
-    // the type, so the type is not compared)
-    ASSERT_GE(records.size(), 2u);
-    EXPECT_EQ(records[1][0] + records[1][1] + records[1][8], "SameMainlng");
-    records.erase(records.begin() + 1);
+    // lngSame is used only after the ":" on its own Dim line; the statement after the ":" is not part of
+    // the declaration's type
     EXPECT_EQ(records,
               (std::vector<std::vector<std::string>>{
                   {"Unused", "Main", "", "", "String", main, "Reports", "modMain", "str"},
+                  {"Same", "Main", "", "", "Long", main, "Reports", "modMain", "lng"},
                   {"Last", "Class_Initialize", "", "", "Long", TitleOf("modMain", "Class_Initialize"), "Reports",
                    "modMain", "lng"},
                   {"Tail", "LastOne", "", "", "Long", TitleOf("modMain", "LastOne"), "Reports", "modMain", "str"},
@@ -84,6 +82,11 @@ TEST_F(ModuleReports, UnusedProceduresLeaveOutEventsAndCalledOnes) {
            ""},
           {"modMain", "LastOne", "String", "", "Function", TitleOf("modMain", "LastOne"), "Reports", "", ""}}},
         {"clsThing", {{"clsThing", "NotCalled", "Nothing", "", "Sub", TitleOf("clsThing", "NotCalled"), "Reports", "", ""}}},
+        // the interface's members and the WithEvents variable's handlers are never unused; a procedure
+        // after a directive line is reported at its title
+        {"clsWorker",
+         {{"clsWorker", "OldWay", "Nothing", "", "Sub", TitleOf("clsWorker", "OldWay"), "Reports", "", ""},
+          {"clsWorker", "AfterRegion", "Nothing", "", "Sub", TitleOf("clsWorker", "AfterRegion"), "Reports", "", ""}}},
         {"frmMain", {{"frmMain", "Late", "Nothing", "", "Sub", TitleOf("frmMain", "Late"), "Reports", "", ""}}},
         {"mdiMain", {{"mdiMain", "Orphan", "Nothing", "", "Sub", TitleOf("mdiMain", "Orphan"), "Reports", "", ""}}},
     };

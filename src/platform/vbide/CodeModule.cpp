@@ -101,15 +101,50 @@ std::string CodeModule::Lines(long start, long count) const {
     return out;
 }
 
+const CodeModule::Spellings& CodeModule::DeclaredSpellings() const {
+    if (spellings_.valid) return spellings_;
+    spellings_.byLower.clear();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        for (std::string_view name : code_Members::SpelledNames(lines_[i].text))
+            spellings_.byLower.emplace(code_Text::Lower(name), std::string(name));
+    spellings_.valid = true;
+    return spellings_;
+}
+
+void CodeModule::SpellingsChange(const std::vector<std::string_view>& out, const std::vector<std::string_view>& in) {
+    if (!spellings_.valid) return;
+    std::vector<std::string> before, after;
+    for (std::string_view text : out)
+        for (std::string_view n : code_Members::SpelledNames(text)) before.emplace_back(n);
+    for (std::string_view text : in)
+        for (std::string_view n : code_Members::SpelledNames(text)) after.emplace_back(n);
+    if (before != after) spellings_.valid = false;
+}
+
+std::string CodeModule::DeclaredSpelling(std::string_view word) const {
+    const std::string lower = code_Text::Lower(word);
+    if (auto it = DeclaredSpellings().byLower.find(lower); it != DeclaredSpellings().byLower.end()) return it->second;
+    auto component = Parent();
+    auto project = component ? component->Collection() : nullptr;
+    for (long i = 1; project && i <= project->Count(); ++i) {
+        auto other = project->Item(i)->CodeModule();
+        if (!other || other.get() == this) continue;
+        const Spellings& s = other->DeclaredSpellings();
+        if (auto it = s.byLower.find(lower); it != s.byLower.end()) return it->second;
+    }
+    return {};
+}
+
 std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code) const {
     std::vector<CodeLine> out;
     bool inComment = false;
+    const PrettyListing::DeclaredSpelling declared = [this](std::string_view word) { return DeclaredSpelling(word); };
     std::size_t i = 0;
     while (true) {
         std::size_t j = code.find_first_of("\r\n", i);
         std::string_view piece = code.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
         CodeLine line;
-        line.text = PrettyListing::ListLine(piece, inComment);
+        line.text = PrettyListing::ListLine(piece, inComment, declared);
         line.end = newLineEnd_;
         out.push_back(std::move(line));
         if (j == std::string_view::npos) break;
@@ -166,6 +201,9 @@ void CodeModule::Unpark(Store& lines, std::size_t first, std::size_t last) {
 
 void CodeModule::InsertAt(std::size_t index, std::vector<CodeLine> lines) {
     if (lines.empty()) return;
+    std::vector<std::string_view> in;
+    for (const CodeLine& l : lines) in.push_back(l.text);
+    SpellingsChange({}, in);
     // hidden attributes of a member deleted earlier go back with a new line declaring that member
     Unpark(lines, 0, lines.size() - 1);
     lines_.Insert(index, std::move(lines));
@@ -224,6 +262,9 @@ void CodeModule::DeleteLines(long start, long count) {
     CheckWritable();
     const bool shifted = ShiftTable(start, -count, {});
     const auto first = static_cast<std::size_t>(start - 1);
+    std::vector<std::string_view> out;
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(count); ++i) out.push_back(lines_[i].text);
+    SpellingsChange(out, {});
     for (std::size_t i = first; i < first + static_cast<std::size_t>(count); ++i)
         Park(lines_[i], [](const std::string&) { return true; });
     lines_.Erase(first, static_cast<std::size_t>(count));
@@ -282,6 +323,11 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
     auto fresh = SplitNew(code);
     const std::size_t at = static_cast<std::size_t>(line - 1);
     auto& old = lines_[at];
+    {
+        std::vector<std::string_view> in;
+        for (const CodeLine& l : fresh) in.push_back(l.text);
+        SpellingsChange({old.text}, in);
+    }
     const bool continued = (at > 0 && code_Text::ContinuesOnNextLine(lines_[at - 1].text)) ||
                            code_Text::ContinuesOnNextLine(old.text);
     // The hidden lines of the members the old line declared stay only while a line declares them.
@@ -343,10 +389,23 @@ const CodeModule::ProcTable& CodeModule::Table() const {
     kinds.reserve(lines_.size());
     long firstTitle = -1;
     long open = -1;  // index of a procedure whose End has not come yet
+    std::string_view block;  // "Type" or "Enum" while such a block is open
     auto text = [this](long i) -> std::string_view { return lines_[static_cast<std::size_t>(i)].text; };
     code_Scan::ForEachLogicalLine(n, text, [&](long first, long last, LineKind kind) {
         for (long i = first; i <= last; ++i) kinds.push_back(kind);
         if (kind != LineKind::Code) return;
+        if (open < 0 && !block.empty()) {
+            // a member named like a keyword ("sUB As Long") is no title
+            if (code_Scan::ClosesBlock(text(first), block)) block = {};
+            return;
+        }
+        if (open < 0) {
+            if (std::string_view opening = code_Scan::BlockOpening(code_Text::StripComment(text(first)));
+                !opening.empty()) {
+                block = opening;
+                return;
+            }
+        }
         std::string joined;
         std::string_view logical = text(first);
         if (last > first && code_Text::ContinuesOnNextLine(logical)) {
@@ -486,6 +545,7 @@ void CodeModule::ClosePane() {
 
 void CodeModule::Load(std::vector<CodeLine> lines, LineEnd newLineEnd) {
     lines_.Assign(std::move(lines));
+    spellings_.valid = false;
     newLineEnd_ = newLineEnd;
     noFinalLineEnd_ = false;
     if (!lines_.empty()) {

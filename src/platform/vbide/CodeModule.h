@@ -174,6 +174,19 @@ private:
 
     const ProcTable& Table() const;
     const Proc& FindProc(std::string_view name, long kind) const;
+
+    // The spellings of the names the module's lines declare (lower case to the first spelling), built
+    // when first asked for and kept while no edit changes what a line declares (an indenting pass over
+    // a long module keeps it).
+    struct Spellings {
+        bool valid = false;
+        std::unordered_map<std::string, std::string> byLower;
+    };
+    const Spellings& DeclaredSpellings() const;
+    // Drops the spellings when the lines going out and those coming in do not declare the same names.
+    void SpellingsChange(const std::vector<std::string_view>& out, const std::vector<std::string_view>& in);
+    // The spelling that this module, or else another module of its project, declares the word with.
+    std::string DeclaredSpelling(std::string_view word) const;
     void CheckWritable() const;
     // The text changed; `tableStays` when the procedure table has already been brought up to date.
     void Changed(bool tableStays = false);
@@ -213,6 +226,7 @@ private:
 
     std::weak_ptr<VBComponent> parent_;
     LineStore lines_;
+    mutable Spellings spellings_;
     LineEnd newLineEnd_ = LineEnd::CrLf;
     // The file's last line had no line end: the code written back keeps it that way, whatever the edits.
     bool noFinalLineEnd_ = false;

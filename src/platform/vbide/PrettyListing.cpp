@@ -65,6 +65,21 @@ constexpr std::string_view kNames[] = {
     "vbWednesday", "vbWhite", "vbYellow", "vbYes", "vbYesNo", "vbYesNoCancel",
 };
 
+// The words of the first group above that nothing can be declared as (a Type member aside): they take
+// their own case even where a declaration spells a member so. The others (Base, Step, Binary, ...) are
+// names as much as keywords, and a declaration's spelling wins for them as for the runtime's functions.
+constexpr std::string_view kReserved[] = {
+    "AddressOf", "And", "As", "Boolean", "ByRef", "Byte", "ByVal", "Call", "Case", "Const", "Currency",
+    "Date", "Decimal", "Declare", "DefBool", "DefByte", "DefCur", "DefDate", "DefDbl", "DefDec", "DefInt",
+    "DefLng", "DefObj", "DefSng", "DefStr", "DefVar", "Dim", "Do", "Double", "Each", "Else", "ElseIf", "Empty",
+    "End", "Enum", "Eqv", "Erase", "Event", "Exit", "False", "For", "Friend", "Function", "Get", "Global",
+    "GoSub", "GoTo", "If", "Imp", "Implements", "In", "Integer", "Is", "Let", "Like", "Long", "Loop", "LSet",
+    "Me", "Mod", "New", "Next", "Not", "Nothing", "Null", "Object", "On", "Option", "Optional", "Or",
+    "ParamArray", "Preserve", "Private", "Property", "Public", "RaiseEvent", "ReDim", "Rem", "Resume",
+    "Return", "RSet", "Select", "Set", "Single", "Static", "Stop", "String", "Sub", "Then", "To", "True",
+    "Type", "TypeOf", "Until", "Variant", "Wend", "While", "With", "WithEvents", "Xor",
+};
+
 // Members of the Err and Debug objects, recased after "Err." and "Debug.".
 constexpr std::string_view kObjectMembers[] = {
     "Assert", "Clear", "Description", "HelpContext", "HelpFile", "LastDllError", "Number", "Print",
@@ -84,6 +99,28 @@ const Table& Names() {
     return t;
 }
 
+const Table& Reserved() {
+    static const Table t = MakeTable(kReserved);
+    return t;
+}
+
+// The word at `i` starts a statement that declares a member named by it: `word As`, `word(bounds) As`.
+bool NamesAMember(std::string_view line, std::size_t end) {
+    std::size_t j = end;
+    while (j < line.size() && (line[j] == ' ' || line[j] == '\t')) ++j;
+    if (j < line.size() && line[j] == '(') {
+        int depth = 0;
+        for (; j < line.size(); ++j) {
+            if (line[j] == '(') ++depth;
+            if (line[j] == ')' && --depth == 0) break;
+        }
+        if (j == line.size()) return false;
+        ++j;
+        while (j < line.size() && (line[j] == ' ' || line[j] == '\t')) ++j;
+    }
+    return j + 2 < line.size() && code_Text::IEquals(line.substr(j, 2), "As") && (line[j + 2] == ' ' || line[j + 2] == '\t');
+}
+
 const Table& ObjectMembers() {
     static const Table t = MakeTable(kObjectMembers);
     return t;
@@ -99,7 +136,9 @@ std::string_view Lookup(const Table& t, std::string_view word) {
 
 std::string_view CanonicalName(std::string_view word) { return Lookup(Names(), word); }
 
-std::string ListLine(std::string_view line, bool& inComment) {
+bool IsReservedWord(std::string_view word) { return !Lookup(Reserved(), word).empty(); }
+
+std::string ListLine(std::string_view line, bool& inComment, const DeclaredSpelling& declared) {
     std::string out(line);
     const bool continues = code_Text::ContinuesOnNextLine(line);
     if (inComment) {
@@ -127,9 +166,16 @@ std::string ListLine(std::string_view line, bool& inComment) {
             while (j < out.size() && IsIdentChar(out[j])) ++j;
             std::string_view word(out.data() + i, j - i);
             bool afterDot = i > 0 && (out[i - 1] == '.' || out[i - 1] == '!');
-            std::string_view canonical;
+            std::string canonical;
             if (!afterDot) {
                 canonical = CanonicalName(word);
+                if (!canonical.empty()) {
+                    if (IsReservedWord(word)) {
+                        if (statementStart && NamesAMember(out, j)) canonical.clear();  // `sUB As Long`
+                    } else if (declared) {
+                        if (std::string spelling = declared(word); !spelling.empty()) canonical = spelling;
+                    }
+                }
             } else if (code_Text::IEquals(previousWord, "Err") || code_Text::IEquals(previousWord, "Debug")) {
                 canonical = Lookup(ObjectMembers(), word);
             }

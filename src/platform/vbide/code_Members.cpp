@@ -120,25 +120,15 @@ std::vector<std::shared_ptr<Member>> Collect(long count, const std::function<std
                                       std::atol(AttributeValue(attrs, "VB_HelpID").c_str()), (flagBits & 0x40) != 0);
         }
     };
-    code_Scan::ForEachLogicalLine(count, text, [&](long first, long last, code_Text::LineKind kind) {
-        if (kind != code_Text::LineKind::Code) return;
-        std::string joined;
-        for (long i = first; i <= last; ++i) {
-            std::string_view piece = code_Text::TrimRight(text(i));
-            if (i < last) piece.remove_suffix(1);
-            joined.append(piece);
-        }
-        std::string_view line = code_Text::StripComment(joined);
+    auto Statement = [&](std::string_view line, long first, std::string_view attrs) {
         if (!blockEnd.empty()) {
-            std::string_view rest = line;
-            if (IEquals(TakeWord(rest), "End") && IEquals(TakeWord(rest), blockEnd)) blockEnd = {};
+            if (code_Scan::ClosesBlock(line, blockEnd)) blockEnd = {};
             return;
         }
         if (inProc) {
             if (code_Scan::IsProcEnd(line)) inProc = false;
             return;
         }
-        std::string_view attrs = hidden(last);
         code_Scan::Title title;
         if (code_Scan::ParseTitle(line, title)) {
             add(title.name, title.isProperty ? vbext_mt_Property : vbext_mt_Method, title.scope, title.isStatic,
@@ -162,8 +152,8 @@ std::vector<std::shared_ptr<Member>> Collect(long count, const std::function<std
         std::string_view afterScope = rest;
         std::string_view next = scoped ? TakeWord(afterScope) : w;
         if (!scoped) afterScope = rest;
-        if (IEquals(next, "Type") || IEquals(next, "Enum")) {
-            blockEnd = IEquals(next, "Type") ? "Type" : "Enum";
+        if (std::string_view opening = code_Scan::BlockOpening(line); !opening.empty()) {
+            blockEnd = opening;
             return;
         }
         if (IEquals(next, "Const")) {
@@ -189,7 +179,125 @@ std::vector<std::shared_ptr<Member>> Collect(long count, const std::function<std
             if (IEquals(name, "WithEvents")) name = TakeWord(r);
             add(name, vbext_mt_Variable, scope, false, first + 1, attrs);
         }
+    };
+    code_Scan::ForEachLogicalLine(count, text, [&](long first, long last, code_Text::LineKind kind) {
+        if (kind != code_Text::LineKind::Code) return;
+        std::string joined;
+        for (long i = first; i <= last; ++i) {
+            std::string_view piece = code_Text::TrimRight(text(i));
+            if (i < last) piece.remove_suffix(1);
+            joined.append(piece);
+        }
+        std::string_view attrs = hidden(last);
+        // each statement of the line on its own: "Private a As X: Private b As Y" declares two variables
+        for (std::string_view line : code_Text::SplitStatements(code_Text::StripComment(joined))) {
+            line = code_Text::TrimLeft(line);
+            Statement(line, first, attrs);
+        }
     });
+    return out;
+}
+
+namespace {
+
+bool IsParameterWord(std::string_view w) {
+    return IEquals(w, "Optional") || IEquals(w, "ByVal") || IEquals(w, "ByRef") || IEquals(w, "ParamArray");
+}
+
+// The names of a parameter list (or a piece of one): every comma-separated piece's first word after
+// Optional, ByVal, ByRef and ParamArray.
+void ParameterNames(std::string_view list, std::vector<std::string_view>& out) {
+    for (std::string_view piece : SplitList(list)) {
+        std::string_view r = piece;
+        std::string_view w = TakeWord(r);
+        while (IsParameterWord(w)) w = TakeWord(r);
+        if (!w.empty()) out.push_back(w);
+    }
+}
+
+// The text inside the first parenthesis of `s` (to its closing one or the end).
+std::string_view Parenthesised(std::string_view s) {
+    const std::size_t open = s.find('(');
+    if (open == std::string_view::npos) return {};
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = open; i < s.size(); ++i) {
+        if (s[i] == '"') inString = !inString;
+        if (inString) continue;
+        if (s[i] == '(') ++depth;
+        if (s[i] == ')' && --depth == 0) return s.substr(open + 1, i - open - 1);
+    }
+    return s.substr(open + 1);
+}
+
+void StatementNames(std::string_view statement, std::vector<std::string_view>& out) {
+    std::string_view rest = statement;
+    std::string_view w = TakeWord(rest);
+    if (w.empty()) return;
+    code_Scan::Title title;
+    if (code_Scan::ParseTitle(statement, title)) {
+        out.push_back(title.name);
+        ParameterNames(Parenthesised(statement.substr(statement.find(title.name) + title.name.size())), out);
+        return;
+    }
+    if (!code_Scan::BlockOpening(statement).empty()) {
+        std::string_view r = rest;
+        if (!IEquals(w, "Type") && !IEquals(w, "Enum")) TakeWord(r);  // the scope came first
+        out.push_back(code_Text::FirstWord(r));
+        return;
+    }
+    const bool scoped = IEquals(w, "Public") || IEquals(w, "Private") || IEquals(w, "Global") || IEquals(w, "Dim") ||
+                        IEquals(w, "Static") || IEquals(w, "Friend");
+    if (scoped || IEquals(w, "Const") || IEquals(w, "ReDim")) {
+        std::string_view after = rest;
+        std::string_view next = scoped ? TakeWord(after) : w;
+        if (!scoped) after = rest;
+        if (IEquals(next, "Declare") || IEquals(next, "Event")) {
+            std::string_view r = after;
+            std::string_view k = TakeWord(r);
+            if (IEquals(next, "Declare")) {
+                if (IEquals(k, "PtrSafe")) k = TakeWord(r);
+                k = TakeWord(r);  // Sub or Function: the name follows
+            }
+            if (!k.empty()) out.push_back(k);
+            ParameterNames(Parenthesised(r), out);
+            return;
+        }
+        std::string_view list = scoped && !IEquals(next, "Const") ? rest : after;
+        if (IEquals(w, "ReDim") && IEquals(code_Text::FirstWord(list), "Preserve")) TakeWord(list);
+        for (std::string_view piece : SplitList(list)) {
+            std::string_view r = piece;
+            std::string_view name = TakeWord(r);
+            if (IEquals(name, "WithEvents")) name = TakeWord(r);
+            if (!name.empty()) out.push_back(name);
+        }
+        return;
+    }
+    if (IsParameterWord(w)) {  // a line of a continued title
+        ParameterNames(statement, out);
+        return;
+    }
+    // `name As type` or `name(bounds) As type`: a Type member, or a piece of a continued list
+    std::string_view r = rest;
+    if (!r.empty() && r[0] == '(') {
+        std::string_view inner = Parenthesised(r);
+        r = code_Text::TrimLeft(r.substr(std::min(r.size(), inner.size() + 2)));
+    }
+    if (IEquals(code_Text::FirstWord(r), "As")) out.push_back(w);
+}
+
+}  // namespace
+
+std::vector<std::string_view> SpelledNames(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::string_view code = code_Text::StripComment(line);
+    // a line number in front
+    std::size_t digits = 0;
+    code = code_Text::TrimLeft(code);
+    while (digits < code.size() && code[digits] >= '0' && code[digits] <= '9') ++digits;
+    code = code.substr(digits);
+    for (std::string_view statement : code_Text::SplitStatements(code)) StatementNames(code_Text::TrimLeft(statement), out);
+    std::erase_if(out, [](std::string_view n) { return n.empty(); });
     return out;
 }
 

@@ -20,4 +20,10 @@ std::vector<std::shared_ptr<Member>> Collect(long count, const std::function<std
 // property title, variables, constants, an event, a Declare; none for other lines.
 std::vector<std::string> DeclaredNames(std::string_view line);
 
+// The names a physical line declares, spelled as written: the names of a title, Declare or Event and
+// their parameters, the variables and constants of Dim, Static, ReDim, Private, Public, Global and Const
+// lists, a Type or Enum name, a Type member (`name As type`), and the parameters or list pieces a line
+// continuing a title or declaration carries. Read from the line alone, without the lines around it.
+std::vector<std::string_view> SpelledNames(std::string_view line);
+
 }  // namespace vbide::code_Members

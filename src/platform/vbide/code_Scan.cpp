@@ -5,6 +5,15 @@ namespace vbide::code_Scan {
 using code_Text::IEquals;
 using code_Text::TakeWord;
 
+namespace {
+// What follows a title's name: a type character at most, then its parameter list, a comment or nothing.
+bool NameEndsTitle(std::string_view after) {
+    if (!after.empty() && std::string_view("%&!#@$").find(after[0]) != std::string_view::npos) after.remove_prefix(1);
+    after = code_Text::TrimLeft(after);
+    return after.empty() || after[0] == '(' || after[0] == '\'' || code_Text::ContinuesOnNextLine(after);
+}
+}  // namespace
+
 bool ParseTitle(std::string_view text, Title& title) {
     std::string_view rest = text;
     std::string_view w = TakeWord(rest);
@@ -36,7 +45,26 @@ bool ParseTitle(std::string_view text, Title& title) {
         return false;
     }
     title.name = code_Text::FirstWord(rest);
-    return !title.name.empty();
+    if (title.name.empty()) return false;
+    return NameEndsTitle(rest.substr(title.name.size()));
+}
+
+std::string_view BlockOpening(std::string_view text) {
+    std::string_view rest = text;
+    std::string_view w = TakeWord(rest);
+    if (IEquals(w, "Public") || IEquals(w, "Private") || IEquals(w, "Global")) w = TakeWord(rest);
+    std::string_view opening = IEquals(w, "Type") ? "Type" : IEquals(w, "Enum") ? "Enum" : "";
+    if (opening.empty()) return {};
+    std::string_view name = code_Text::FirstWord(rest);
+    if (name.empty()) return {};
+    // the name ends the line: `Type As Integer` is a member named Type
+    std::string_view after = code_Text::TrimLeft(rest.substr(name.size()));
+    return after.empty() || after[0] == '\'' ? opening : std::string_view{};
+}
+
+bool ClosesBlock(std::string_view text, std::string_view opening) {
+    std::string_view rest = text;
+    return IEquals(TakeWord(rest), "End") && IEquals(TakeWord(rest), opening);
 }
 
 bool IsProcEnd(std::string_view text) {

@@ -117,4 +117,18 @@ std::string_view StripComment(std::string_view line) {
     return line;
 }
 
+std::vector<std::string_view> SplitStatements(std::string_view code) {
+    std::vector<std::string_view> out;
+    bool inString = false;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (code[i] == '"') inString = !inString;
+        if (code[i] != ':' || inString || (i + 1 < code.size() && code[i + 1] == '=')) continue;
+        out.push_back(code.substr(begin, i - begin));
+        begin = i + 1;
+    }
+    out.push_back(code.substr(begin));
+    return out;
+}
+
 }  // namespace vbide::code_Text

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vbide::code_Text {
 
@@ -34,5 +35,9 @@ LineKind KindOf(std::string_view firstPhysicalLine);
 
 // The line without its comment (outside string literals); "'" and a "Rem" statement start a comment.
 std::string_view StripComment(std::string_view line);
+
+// The statements of a line's code (its comment already cut off): the pieces between the statement
+// separators ":" outside string literals. A named argument's ":=" separates nothing.
+std::vector<std::string_view> SplitStatements(std::string_view code);
 
 }  // namespace vbide::code_Text

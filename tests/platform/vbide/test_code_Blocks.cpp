@@ -95,6 +95,23 @@ const BlockCase kCases[] = {
      "10 End Property",
      1,
      {{"Obj", vbext_pk_Set, 2, 4, 4}}},
+    {"type and enum members named like keywords are members, not titles",
+     "Private Type tBerth\n"
+     "    sUB As Long\n"
+     "    Function As Long\n"
+     "    Type As Integer\n"
+     "    Sub(1 To 3) As Byte\n"
+     "End Type\n"
+     "Public Enum eKind\n"
+     "    Sub\n"
+     "End Enum\n"
+     "Private mlngAfter As Long\n"
+     "Sub Main\n"
+     "End Sub\n"
+     "Public Function Area$(ByVal w As Long)\n"
+     "End Function",
+     10,
+     {{"Main", vbext_pk_Proc, 11, 11, 2}, {"Area", vbext_pk_Proc, 13, 13, 2}}},
 };
 
 class ProcBlocks : public ::testing::TestWithParam<BlockCase> {};

@@ -154,6 +154,41 @@ TEST(PrettyListing, AppliesToInsertedAndReplacedLinesOnly) {
     EXPECT_EQ(loaded.code->Lines(1, 1), "on error goto 0") << "loading a file keeps its text";
 }
 
+TEST(PrettyListing, NamesTheCodeDeclaresKeepTheirDeclarationsSpelling) {
+    // Names that are also built-in functions or keywords, declared by the module or by another module of
+    // the project: a rewritten line spells them as their declaration does, as the editor keeps them.
+    ModuleFixture m("Private Type tBerth\n"
+                    "    sUB As Long\n"
+                    "    Function As Long\n"
+                    "End Type\n"
+                    "Private Function Scale(ByVal str As String, _\n"
+                    "    ByVal step As Long, base As Long) As Double\n"
+                    "    Dim log As Double\n"
+                    "    Scale = log + Len(str) * step + base\n"
+                    "End Function");
+    auto other = m.project->VBComponents()->Add(vbide::vbext_ct_StdModule);
+    std::vector<vbide::CodeModule::CodeLine> declaration(1);
+    declaration[0].text = "Public left As Long";
+    other->CodeModule()->Load(std::move(declaration), vbide::CodeModule::LineEnd::CrLf);
+    const ListingCase cases[] = {
+        {"    Scale = log + Len(str) * step + base", "    Scale = log + Len(str) * step + base"},
+        {"    Scale = Log + LEN(Str) * Step + Base", "    Scale = log + Len(str) * step + base"},
+        {"    For i = 1 To 9 STEP 2: x = Left$(s, 1)", "    For i = 1 To 9 step 2: x = left$(s, 1)"},
+        {"        sUB As Long", "        sUB As Long"},
+        {"    Function As Long", "    Function As Long"},
+        {"end sub: exit function", "End Sub: Exit Function"},
+        {"x = sub + str", "x = Sub + str"},
+    };
+    for (const auto& c : cases) {
+        m.code->ReplaceLine(8, c.in);
+        EXPECT_EQ(m.code->Lines(8, 1), c.out) << c.in;
+    }
+    // a declaration that goes takes its spelling with it
+    m.code->ReplaceLine(7, "    Dim lngTotal As Double");
+    m.code->ReplaceLine(8, "    Scale = log(2)");
+    EXPECT_EQ(m.code->Lines(8, 1), "    Scale = Log(2)");
+}
+
 TEST(ReadOnly, EveryChangeRaises40198AndChangesNothing) {
     vbide_test::TempDir dir;
     vbide_test::CopyProject(dir);

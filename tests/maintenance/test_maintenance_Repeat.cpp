@@ -1,0 +1,128 @@
+// Code Maintenance run again and again over every module of the fixture projects and of a project in
+// the shapes real code bases have (tests/fixtures/maintenance/Sample): with every task but the line
+// numbers a second run changes nothing; with the line numbers too every second run gives the same
+// module; and whatever runs, every procedure stays in the directive region it began in and every title
+// keeps its End line.
+#include <map>
+
+#include "CodeMaintenanceFixture.h"
+#include "ide/SourceText.h"
+
+namespace maintenancetest {
+namespace {
+
+// For each procedure title (in module order): its text and the directive lines outside procedures
+// that come before it, as a stack of the regions it lies in ("#If False Then" ... "#Else" ...).
+struct Outline {
+    std::vector<std::string> titles;
+    std::map<std::string, std::vector<std::string>> regions;  // title -> enclosing directive lines
+    long ends = 0;                                             // End Sub / Function / Property lines
+    bool operator==(const Outline&) const = default;
+};
+
+std::string WithoutNumber(std::string_view line) {
+    std::string_view t = sourcetext::SkipBlanks(line);
+    std::size_t digits = 0;
+    while (digits < t.size() && t[digits] >= '0' && t[digits] <= '9') ++digits;
+    return vb::Trim(t.substr(digits));
+}
+
+Outline OutlineOf(vbide::CodeModule& m) {
+    Outline o;
+    std::vector<std::string> stack;
+    bool inside = false;
+    bool continued = false;
+    for (long n = 1; n <= m.CountOfLines(); ++n) {
+        const std::string code = WithoutNumber(m.Lines(n, 1));
+        const bool continues = sourcetext::IsContinued(code);
+        if (continued) {
+            continued = continues;
+            continue;
+        }
+        continued = continues;
+        if (auto title = sourcetext::ParseProcedureTitle(code)) {
+            EXPECT_FALSE(inside) << m.Name() << ": a title before the End of the one above, line " << n;
+            const std::string key = code.substr(0, code.find('('));
+            o.titles.push_back(key);
+            o.regions[key] = stack;
+            inside = true;
+        } else if (code.starts_with("End Sub") || code.starts_with("End Function") || code.starts_with("End Property")) {
+            EXPECT_TRUE(inside) << m.Name() << ": an End without its title, line " << n;
+            ++o.ends;
+            inside = false;
+        } else if (!inside && code.starts_with("#")) {
+            if (code.starts_with("#If")) stack.push_back(code);
+            else if (code.starts_with("#Else") && !stack.empty()) stack.back() += " / " + code;
+            else if (code.starts_with("#End If") && !stack.empty()) stack.pop_back();
+        }
+    }
+    EXPECT_FALSE(inside) << m.Name() << ": the last procedure has no End";
+    std::sort(o.titles.begin(), o.titles.end());
+    return o;
+}
+
+struct Project {
+    const char* folder;  // below tests/fixtures
+    const char* vbp;
+};
+
+const Project kProjects[] = {
+    {"maintenance/Sample", "Sample.vbp"},     {"maintenance/Maint", "Maint.vbp"},
+    {"maintenance/Reports", "Reports.vbp"},   {"maintenance/Comments", "Comments.vbp"},
+    {"maintenance/Callers", "Callers.vbp"},   {"editing2/Lines", "Lines.vbp"},
+    {"app/Compile", "Compile.vbp"},           {"ide/Recognise", "Recognise.vbp"},
+};
+
+class RepeatedMaintenance : public CodeMaintenanceTest {
+protected:
+    // Opens a fresh copy of the fixture project as the IDE's only project.
+    void OpenCopy(const Project& p) {
+        const fs::path copy = dir_ / "copy";
+        fs::remove_all(copy);
+        fs::copy(fs::path(QP_FIXTURES_DIR) / p.folder, copy, fs::copy_options::recursive);
+        vbe = vbide::VBE::Create();
+        project = vbe->Open((copy / p.vbp).string());
+        globals::VBEInstance = vbe;
+    }
+    std::vector<std::shared_ptr<vbide::VBComponent>> CodeComponents() {
+        std::vector<std::shared_ptr<vbide::VBComponent>> out;
+        for (long i = 1; i <= project->VBComponents()->Count(); ++i) {
+            auto c = project->VBComponents()->Item(i);
+            if (c->CodeModule() && c->CodeModule()->CountOfLines() > 0) out.push_back(c);
+        }
+        return out;
+    }
+    // One module run with every task: line numbers as asked.
+    std::string Run(const std::shared_ptr<vbide::VBComponent>& c, bool lineNumbers) {
+        vbe->SetSelectedVBComponent(c);
+        modCodeMaintainance::Format_Module(vbe, true, true, lineNumbers, true, true, true, true, true, false);
+        modCodeMaintainance::CloseReportWindows();
+        vbide::CodeModule& m = *c->CodeModule();
+        return m.Lines(1, m.CountOfLines());
+    }
+};
+
+TEST_F(RepeatedMaintenance, ASecondRunChangesNothingAndProceduresKeepTheirRegionsAndEnds) {
+    SetOption("CoCh10", "*");
+    for (const Project& p : kProjects) {
+        OpenCopy(p);
+        for (const auto& c : CodeComponents()) {
+            SCOPED_TRACE(std::string(p.folder) + "/" + c->Name());
+            const Outline before = OutlineOf(*c->CodeModule());
+            const std::string once = Run(c, false);
+            EXPECT_EQ(OutlineOf(*c->CodeModule()), before);
+            EXPECT_EQ(Run(c, false), once) << "the second run changed the module";
+            // with the line numbers: they come and go, and every second run gives the same module
+            const std::string numbered = Run(c, true);
+            EXPECT_EQ(OutlineOf(*c->CodeModule()), before);
+            const std::string unnumbered = Run(c, true);
+            EXPECT_EQ(unnumbered, once) << "taking the numbers away gave another module";
+            EXPECT_EQ(Run(c, true), numbered) << "numbering again gave other numbers";
+            EXPECT_EQ(OutlineOf(*c->CodeModule()), before);
+        }
+    }
+    EXPECT_TRUE(errors.errors.empty());
+}
+
+}  // namespace
+}  // namespace maintenancetest
