@@ -122,6 +122,7 @@ private:
     void Apply(std::string_view statement, bool first) {
         long opens = 0, closes = 0;
         bool title = false;
+        const bool inTypeOrEnum = InTypeOrEnum;
         CheckLine(statement, opens, closes, title);
         if (first) {
             indentLevel_ = std::max(0L, indentLevel_ - closes);
@@ -129,15 +130,33 @@ private:
         } else {
             pendingChange_ += opens - closes;
         }
-        // A procedure ends at the left margin whatever its blocks left open (an If without its End If),
-        // so that one faulty procedure does not move the rest of the module.
-        const std::string t = std::string(TrimSpaces(statement)) + " ";
-        for (std::string_view end : {"END SUB", "END FUNCTION", "END PROPERTY"})
-            if (first && KeywordBegins(t, end)) {
+        // A procedure sits at the left margin, as its title is written, whatever directive blocks
+        // between procedures are open (an "#If False Then" around some of them), and it ends there
+        // whatever its own blocks left open (an If without its End If): so a procedure indents the
+        // same wherever it stands, and one faulty procedure does not move the rest of the module.
+        // After its End the level of the lines between procedures comes back.
+        if (first && !inTypeOrEnum) {
+            const std::string t = std::string(TrimSpaces(statement)) + " ";
+            if (title && IsProcedureTitle(t)) {
+                outsideLevel_ = indentLevel_;
                 indentLevel_ = 0;
-                pendingChange_ = 0;
+                pendingChange_ = 1;
             }
+            for (std::string_view end : {"END SUB", "END FUNCTION", "END PROPERTY"})
+                if (KeywordBegins(t, end)) {
+                    indentLevel_ = 0;
+                    pendingChange_ = outsideLevel_;
+                    outsideLevel_ = 0;
+                }
+        }
         if (title) isTitleLine_ = true;
+    }
+
+    // A Sub, Function or Property title (not a Type or Enum one).
+    static bool IsProcedureTitle(std::string_view t) {
+        for (const std::string& k : ProcedureStartKeywords)
+            if (!k.ends_with("TYPE") && !k.ends_with("ENUM") && KeywordBegins(t, k)) return true;
+        return false;
     }
 
     std::string StatementIndent() const { return Blanks(LineContinued ? indentLevel_ + 2 : indentLevel_); }
@@ -228,6 +247,9 @@ private:
         if (p == 0) {
             l = Blanks(indentLevel_) + l;
             commentColumn_ = indentLevel_ * unit_ + 2;
+            // the mark the comment formatting puts after the apostrophe ("'* ") belongs to it: the
+            // comment goes on under its text
+            if (l.compare(static_cast<std::size_t>(commentColumn_ - 1), 2, "* ") == 0) ++commentColumn_;
         } else {
             Apply(std::string_view(l).substr(s, p - s), s == 0);
             const std::string code(TrimSpaces(std::string_view(l).substr(0, p)));
@@ -251,6 +273,7 @@ private:
     bool commentContinued_ = false;
     long commentColumn_ = 0;
     bool isTitleLine_ = false;
+    long outsideLevel_ = 0;  // the level of the lines between procedures, while one is open
 };
 
 bool IsSourceFile(std::string_view name) {

@@ -109,9 +109,18 @@ void Do_Procedure_Sort(vbide::CodeModule& codeModule) {
         auto text = [&](long line) -> const std::string& { return lines[static_cast<std::size_t>(line - 1)]; };
         auto blank = [&](long line) { return vb::Trim(text(line)).empty(); };
         const long n = all.ProcedureCount();
+        // The last procedure also holds the lines after its End. A comment there (a form's commented
+        // template, a note to the reader) ends the module and stays at its end: moved with the
+        // procedure it would sit above the next title and be taken for that procedure's comment.
+        long lastEnd = std::min(last, all.ProcedureStartLines.back() + all.ProcedureLineCounts.back() - 1);
+        while (lastEnd > bodies.back() && !modVBIDEFunctions::IsProcedureEndText(text(lastEnd))) --lastEnd;
+        long moduleEnd = last;
+        for (long l = lastEnd + 1; l <= last; ++l)
+            if (!blank(l)) moduleEnd = lastEnd;
+        const bool keepsEnd = moduleEnd < last;
         auto blockLast = [&](long i) {
-            return std::min(last, all.ProcedureStartLines[static_cast<std::size_t>(i)] +
-                                      all.ProcedureLineCounts[static_cast<std::size_t>(i)] - 1);
+            return std::min(moduleEnd, all.ProcedureStartLines[static_cast<std::size_t>(i)] +
+                                           all.ProcedureLineCounts[static_cast<std::size_t>(i)] - 1);
         };
 
         // A compiler directive between procedures ("#If False Then" ... "#End If" around some of them)
@@ -119,9 +128,7 @@ void Do_Procedure_Sort(vbide::CodeModule& codeModule) {
         // two such lines, and the directive lines stay where they are.
         std::vector<bool> insideProcedure(static_cast<std::size_t>(last + 1), false);
         for (long i = 0; i < n; ++i) {
-            long end = blockLast(i);
-            if (i == n - 1)  // the last block also holds the lines after its End
-                while (end > bodies[static_cast<std::size_t>(i)] && !modVBIDEFunctions::IsProcedureEndText(text(end))) --end;
+            const long end = i == n - 1 ? lastEnd : blockLast(i);
             for (long l = bodies[static_cast<std::size_t>(i)]; l <= end; ++l) insideProcedure[static_cast<std::size_t>(l)] = true;
         }
         std::vector<long> cuts;
@@ -169,7 +176,7 @@ void Do_Procedure_Sort(vbide::CodeModule& codeModule) {
                     else stretch.emplace_back();
                     for (long l = from; l <= to; ++l) stretch.push_back(text(l));
                 }
-                if (!lastStretch) {
+                if (!lastStretch || keepsEnd) {
                     stretch.insert(stretch.end(), static_cast<std::size_t>(trailing), std::string());
                     for (long l = movedLast + 1; l <= b; ++l) stretch.push_back(text(l));
                 }

@@ -1,9 +1,10 @@
 // Sorting the procedures of a code module by name (upper-cased, by character code; equal names keep
 // their order). The declarations stay; each procedure moves with the comment and blank lines above its
-// title, and every block is preceded by exactly one empty line. A compiler directive between procedures
-// stays where it is and the procedures are sorted within each stretch between such lines, so every
-// procedure stays in the #If region it was in. The sorted module is built first and replaces the old
-// procedures in one step: a failure leaves the module as it was.
+// title, and every block is preceded by exactly one empty line; a comment after the last procedure's
+// End stays at the end of the module. A compiler directive between procedures stays where it is and the
+// procedures are sorted within each stretch between such lines, so every procedure stays in the #If
+// region it was in. The sorted module is built first and replaces the old procedures in one step: a
+// failure leaves the module as it was.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include "editing/modIndentCode.h"
 #include "editing/modLineNumbers.h"
 #include "editing/modSortProcedures.h"
+#include "ide/SourceText.h"
 #include "ide/colDeclarations.h"
 #include "ide/modGeneral.h"
 #include "ide/modVBIDEFunctions.h"
@@ -55,16 +56,7 @@ std::string ReadOnlyText(const std::string& name) {
 
 // ---- comment text ----------------------------------------------------------------------------------
 
-// The position of the apostrophe that starts the line's comment: the first one outside a string
-// literal (each double quote toggles the state); npos when the line has no comment.
-std::size_t CommentStart(std::string_view text) {
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '"') inString = !inString;
-        else if (text[i] == '\'' && !inString) return i;
-    }
-    return std::string_view::npos;
-}
+using sourcetext::CommentStart;
 
 bool HasComment(std::string_view text) { return CommentStart(text) != std::string_view::npos; }
 
@@ -312,6 +304,10 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
                 std::string line = module.Lines(n, 1);
                 if (const std::string marked = Marked(line); marked != line) {
                     module.ReplaceLine(n, marked);
+                    // the lines a comment line goes on to keep their place under its text
+                    if (IsCommentLine(line))
+                        for (long k = n; k < module.CountOfLines() && sourcetext::IsContinued(module.Lines(k, 1)); ++k)
+                            module.ReplaceLine(k + 1, " " + module.Lines(k + 1, 1));
                     line = module.Lines(n, 1);
                 }
                 if (IsCommentLine(line) && HasComment(module.Lines(n + 1, 1)) && !HasComment(previous(n)) &&

@@ -49,7 +49,7 @@ TEST_F(IndenterTest, AModuleEndingInsideAContinuedLineDoesNotShiftTheNextModule)
     EXPECT_EQ(LinesOf(next), (std::vector<std::string>{"Sub Foo()", "    x = 1", "End Sub"}));
 }
 
-TEST_F(IndenterTest, OneLineIfsAndNumberedLinesIndentOnceAndAgainTheSame) {
+TEST_F(IndenterTest, RealShapesIndentOnceAndAgainTheSame) {
     struct Case {
         const char* label;
         std::vector<std::string> in, out;
@@ -74,6 +74,17 @@ TEST_F(IndenterTest, OneLineIfsAndNumberedLinesIndentOnceAndAgainTheSame) {
         {"a continuation line that starts with a digit is no numbered line",
          {"Sub Foo()", "x = 1 + _", "2", "End Sub"},
          {"Sub Foo()", "    x = 1 + _", "            2", "End Sub"}},
+        {"procedures inside a #If between procedures stay at the margin, the lines between them at the region's level",
+         {"#If False Then", "' kept", "Private Sub OldPlanB()", "Debug.Print 1", "End Sub", "", "' old", "Sub OldPlanA()",
+          "Debug.Print 2", "End Sub", "#End If", "Sub C()", "x = 1", "End Sub"},
+         {"#If False Then", "    ' kept", "Private Sub OldPlanB()", "    Debug.Print 1", "End Sub", "", "    ' old",
+          "Sub OldPlanA()", "    Debug.Print 2", "End Sub", "#End If", "Sub C()", "    x = 1", "End Sub"}},
+        {"a procedure that leaves a block open ends at the margin, and so does the next one",
+         {"Sub A()", "If x Then", "End Sub", "' about B", "Sub B()", "y = 1", "End Sub"},
+         {"Sub A()", "    If x Then", "End Sub", "' about B", "Sub B()", "    y = 1", "End Sub"}},
+        {"a marked comment that goes on continues under its text",
+         {"Sub A()", "'* goes on _", "over here", "x = 1 '* and on _", "there", "End Sub"},
+         {"Sub A()", "    '* goes on _", "       over here", "    x = 1    '* and on _", "             there", "End Sub"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -44,7 +44,7 @@ TEST_F(SorterTest, EveryModuleOfTheProjectKeepsItsLines) {
     }
 }
 
-TEST_F(SorterTest, ProceduresAreSortedWithinTheirDirectiveRegions) {
+TEST_F(SorterTest, ProceduresAreSortedWithinTheirDirectiveRegionsAndTheModuleEndStays) {
     struct Case {
         const char* label;
         std::vector<std::string> in, out;
@@ -65,6 +65,12 @@ TEST_F(SorterTest, ProceduresAreSortedWithinTheirDirectiveRegions) {
         {"a directive inside a procedure moves with it",
          {"Sub B()", "#If DEBUG_BUILD Then", "    Debug.Print 1", "#End If", "End Sub", "", "Sub A()", "End Sub"},
          {"", "Sub A()", "End Sub", "", "Sub B()", "#If DEBUG_BUILD Then", "    Debug.Print 1", "#End If", "End Sub"}},
+        {"the comment after the last End stays at the end of the module",
+         {"Option Explicit", "", "Sub B()", "End Sub", "", "' about A", "Sub A()", "End Sub", "", "' the end", "' by hand"},
+         {"Option Explicit", "", "' about A", "Sub A()", "End Sub", "", "Sub B()", "End Sub", "", "' the end", "' by hand"}},
+        {"blank lines after the last End do not stay",
+         {"Option Explicit", "", "Sub B()", "End Sub", "", "Sub A()", "End Sub", "", ""},
+         {"Option Explicit", "", "Sub A()", "End Sub", "", "Sub B()", "End Sub"}},
     };
     vbide::CodeModule& m = Module("modSort");
     for (const Case& c : cases) {

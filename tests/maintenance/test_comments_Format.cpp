@@ -46,27 +46,35 @@ TEST_F(FormatComments, StringsAndTheLastLineKeepTheirText) {
 
 TEST_F(FormatComments, OnlyTheApostropheThatOpensTheCommentIsMarked) {
     struct Case {
-        const char* line;
-        const char* marked;
+        std::vector<std::string> lines, marked;
     };
     const Case cases[] = {
-        {"    s = \"a\" ' Given a regular ol' DIB", "    s = \"a\" '* Given a regular ol' DIB"},
-        {"    ' <table name='Exif::Main' g0='EXIF'>", "    '* <table name='Exif::Main' g0='EXIF'>"},
-        {"    'Given a regular ol' DIB", "    'Given a regular ol' DIB"},
-        {"    s = \"it' s\" ' and it' s", "    s = \"it' s\" '* and it' s"},
+        {{"    s = \"a\" ' Given a regular ol' DIB"}, {"    s = \"a\" '* Given a regular ol' DIB"}},
+        {{"    ' <table name='Exif::Main' g0='EXIF'>"}, {"    '* <table name='Exif::Main' g0='EXIF'>"}},
+        {{"    'Given a regular ol' DIB"}, {"    'Given a regular ol' DIB"}},
+        {{"    s = \"it' s\" ' and it' s"}, {"    s = \"it' s\" '* and it' s"}},
+        // the line that goes on keeps its place under the comment's text
+        {{"    ' goes on _", "      over here"}, {"    '* goes on _", "       over here"}},
+        {{"    x = 1    ' goes on _", "             over here"}, {"    x = 1    '* goes on _", "             over here"}},
     };
     vbide::CodeModule& m = Module("modComments");
-    long at = 1;
-    while (m.Lines(at, 1) != "    Debug.Print \"end\"") ++at;
+    ASSERT_TRUE(Format());  // the fixture's own blocks are framed first
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        // between two code lines: marked, never framed
-        m.InsertLines(at, std::string(c.line) + "\r\n    Debug.Print 0");
-        ASSERT_TRUE(Format());
-        EXPECT_EQ(m.Lines(at, 1), c.marked);
-        ASSERT_TRUE(Format());
-        EXPECT_EQ(m.Lines(at, 1), c.marked) << "the second run marked again";
-        m.DeleteLines(at, 2);
+        SCOPED_TRACE(c.lines.front());
+        // between an empty line and a code line: marked, never framed
+        long at = 1;
+        while (at <= m.CountOfLines() && m.Lines(at, 1) != "    Debug.Print \"end\"") ++at;
+        ASSERT_EQ(m.Lines(at - 1, 1), "");
+        const std::string before = Code("modComments");
+        m.InsertLines(at, vb::Join(c.lines, "\r\n") + "\r\n    Debug.Print 0");
+        const long count = static_cast<long>(c.lines.size());
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_TRUE(Format());
+            EXPECT_EQ(vb::Split(m.Lines(at, count), "\r\n"), c.marked) << "run " << run + 1;
+            EXPECT_EQ(m.Lines(at + count, 1), "    Debug.Print 0");
+        }
+        m.DeleteLines(at, count + 1);
+        EXPECT_EQ(Code("modComments"), before) << "a line outside the comment changed";
     }
 }
 

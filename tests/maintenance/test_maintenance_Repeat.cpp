@@ -1,8 +1,8 @@
 // Code Maintenance run again and again over every module of the fixture projects and of a project in
 // the shapes real code bases have (tests/fixtures/maintenance/Sample): with every task but the line
 // numbers a second run changes nothing; with the line numbers too every second run gives the same
-// module; and whatever runs, every procedure stays in the directive region it began in and every title
-// keeps its End line.
+// module, a module without numbers comes back byte for byte and no line is numbered twice; and whatever
+// runs, every procedure stays in the directive region it began in and every title keeps its End line.
 #include <map>
 
 #include "CodeMaintenanceFixture.h"
@@ -20,11 +20,43 @@ struct Outline {
     bool operator==(const Outline&) const = default;
 };
 
-std::string WithoutNumber(std::string_view line) {
+// The line number a line starts with (after any blanks): its digits when a blank or the line's end
+// follows them; empty when there is none.
+std::string_view NumberOf(std::string_view line) {
     std::string_view t = sourcetext::SkipBlanks(line);
     std::size_t digits = 0;
     while (digits < t.size() && t[digits] >= '0' && t[digits] <= '9') ++digits;
-    return vb::Trim(t.substr(digits));
+    if (digits < t.size() && t[digits] != ' ') digits = 0;
+    return t.substr(0, digits);
+}
+
+std::string WithoutNumber(std::string_view line) {
+    std::string_view t = sourcetext::SkipBlanks(line);
+    return vb::Trim(t.substr(NumberOf(t).size()));
+}
+
+// The lines that begin a logical line (continuation lines can begin with a digit).
+std::vector<std::string> FirstLines(const std::string& code) {
+    std::vector<std::string> out;
+    bool continued = false;
+    for (const std::string& line : vb::Split(code, "\r\n")) {
+        if (!continued) out.push_back(line);
+        continued = sourcetext::IsContinued(line);
+    }
+    return out;
+}
+
+bool HasNumbers(const std::string& code) {
+    for (const std::string& line : FirstLines(code))
+        if (!NumberOf(line).empty()) return true;
+    return false;
+}
+
+// A line numbered twice ("1       1       x = ...") does not compile.
+std::string NumberedTwice(const std::string& code) {
+    for (const std::string& line : FirstLines(code))
+        if (!NumberOf(line).empty() && !NumberOf(WithoutNumber(line)).empty()) return line;
+    return {};
 }
 
 Outline OutlineOf(vbide::CodeModule& m) {
@@ -104,6 +136,7 @@ protected:
 
 TEST_F(RepeatedMaintenance, ASecondRunChangesNothingAndProceduresKeepTheirRegionsAndEnds) {
     SetOption("CoCh10", "*");
+    bool toggledAny = false;
     for (const Project& p : kProjects) {
         OpenCopy(p);
         for (const auto& c : CodeComponents()) {
@@ -112,15 +145,23 @@ TEST_F(RepeatedMaintenance, ASecondRunChangesNothingAndProceduresKeepTheirRegion
             const std::string once = Run(c, false);
             EXPECT_EQ(OutlineOf(*c->CodeModule()), before);
             EXPECT_EQ(Run(c, false), once) << "the second run changed the module";
-            // with the line numbers: they come and go, and every second run gives the same module
-            const std::string numbered = Run(c, true);
-            EXPECT_EQ(OutlineOf(*c->CodeModule()), before);
-            const std::string unnumbered = Run(c, true);
-            EXPECT_EQ(unnumbered, once) << "taking the numbers away gave another module";
-            EXPECT_EQ(Run(c, true), numbered) << "numbering again gave other numbers";
-            EXPECT_EQ(OutlineOf(*c->CodeModule()), before);
+            // with the line numbers: the first toggle numbers the module (or takes its own numbers away),
+            // and from then on every second toggle gives the same module
+            std::vector<std::string> toggled;
+            for (int run = 0; run < 4; ++run) {
+                toggled.push_back(Run(c, true));
+                EXPECT_EQ(OutlineOf(*c->CodeModule()), before) << "toggle " << run + 1;
+                EXPECT_EQ(NumberedTwice(toggled.back()), "") << "toggle " << run + 1;
+            }
+            toggledAny = toggledAny || toggled[0] != once;
+            if (!HasNumbers(once)) {
+                EXPECT_EQ(toggled[1], once) << "taking the numbers away gave another module";
+            }
+            EXPECT_EQ(toggled[2], toggled[0]) << "the third toggle differs from the first";
+            EXPECT_EQ(toggled[3], toggled[1]) << "the fourth toggle differs from the second";
         }
     }
+    EXPECT_TRUE(toggledAny) << "the line numbers never came";
     EXPECT_TRUE(errors.errors.empty());
 }
 
