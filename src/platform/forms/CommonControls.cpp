@@ -282,7 +282,16 @@ ListItem* ListView::Lookup(std::string_view item) {
     for (auto& i : items_)
         if (SameText(i->text_, item)) return i.get();
     if (item.size() > 1 && item[0] == '#') return items_.Find(ItemRef{static_cast<long>(vb::Val(item.substr(1)))});
-    vb::Raise(5, {}, Parent().Name() + "." + Name() + " has no item \"" + std::string(item) + "\"");
+    std::vector<std::string> there;
+    for (const auto& i : items_) there.push_back(i->text_);
+    RaiseNotThere("item", item, there);
+}
+
+Control::RenderedList ListView::RenderList() const {
+    if (columns_.Count() == 0) return {};
+    RenderedList list{"columns", {}};
+    for (const auto& c : columns_) list.items.push_back(c->Text);
+    return list;
 }
 
 void ListView::StartLabelEdit() {
@@ -313,7 +322,7 @@ void ListView::UserClickColumn(std::string_view column) {
     if (!c)
         for (auto& h : columns_)
             if (SameText(h->Text, column)) c = h.get();
-    if (!c) vb::Raise(5, {}, Parent().Name() + "." + Name() + " has no column \"" + std::string(column) + "\"");
+    if (!c) RaiseNotThere("column", column, RenderList().items);
     if (!BeginUserAction()) return;
     Raise(ColumnClick, *c);
 }
@@ -524,7 +533,9 @@ Node* TreeView::Lookup(std::string_view node) {
         if (n->FullPath() == node) return n.get();
     for (auto& n : nodes_)
         if (n->text_ == node) return n.get();
-    vb::Raise(5, {}, Parent().Name() + "." + Name() + " has no node \"" + std::string(node) + "\"");
+    std::vector<std::string> there;
+    for (const auto& n : nodes_) there.push_back(n->text_);
+    RaiseNotThere("node", node, there);
 }
 
 void TreeView::UserChoose(std::string_view node) {
@@ -617,7 +628,7 @@ void ImageCombo::UserChoose(std::string_view item) {
                 c = i.get();
                 break;
             }
-    if (!c) vb::Raise(5, {}, Parent().Name() + "." + Name() + " has no item \"" + std::string(item) + "\"");
+    if (!c) RaiseNotThere("item", item, RenderList().items);
     if (!BeginUserAction()) return;
     selected_ = c;
     text_ = c->Text;
@@ -625,6 +636,12 @@ void ImageCombo::UserChoose(std::string_view item) {
 }
 
 void ImageCombo::UserSetValue(std::string_view value) { UserChoose(value); }
+
+Control::RenderedList ImageCombo::RenderList() const {
+    RenderedList list{"entries", {}};
+    for (const auto& i : items_) list.items.push_back(i->Text);
+    return list;
+}
 
 void ImageCombo::DefaultKeyPress(char keyAscii) {
     if (locked_) return;
@@ -736,9 +753,14 @@ void TabStrip::UserChoose(std::string_view tab) {
     if (!t)
         for (auto& x : tabs_)
             if (SameText(WithoutAccessMarks(x->Caption), tab) || SameText(x->Caption, tab)) t = x.get();
-    if (!t) vb::Raise(5, {}, Parent().Name() + "." + Name() + " has no tab \"" + std::string(tab) + "\"");
+    if (!t) RaiseNotThere("tab", tab, RenderList().items);
     if (!BeginUserAction()) return;
     SetSelectedItem(t);
+}
+Control::RenderedList TabStrip::RenderList() const {
+    RenderedList list{"tabs", {}};
+    for (const auto& t : tabs_) list.items.push_back(WithoutAccessMarks(t->Caption));
+    return list;
 }
 std::string TabStrip::RenderValue() const {
     Tab* s = selected_ ? selected_ : (tabs_.Count() > 0 ? tabs_.begin()->get() : nullptr);
@@ -856,12 +878,17 @@ void SSTab::UserChoose(std::string_view tab) {
     for (std::size_t i = 0; page < 0 && i < pages_.size(); ++i)
         if (SameText(WithoutAccessMarks(pages_[i].caption), tab) || SameText(vb::Trim(WithoutAccessMarks(pages_[i].caption)), tab))
             page = static_cast<long>(i);
-    if (page < 0 || page >= static_cast<long>(pages_.size()))
-        vb::Raise(5, {}, Parent().Name() + "." + Name() + " has no tab \"" + std::string(tab) + "\"");
+    if (page < 0 || page >= static_cast<long>(pages_.size())) RaiseNotThere("tab", tab, RenderList().items);
     if (!pages_[static_cast<std::size_t>(page)].enabled || !pages_[static_cast<std::size_t>(page)].visible)
         vb::Raise(5, {}, Parent().Name() + "." + Name() + ": tab \"" + std::string(tab) + "\" cannot be chosen");
     if (!BeginUserAction()) return;
     SetTab(page);
+}
+
+Control::RenderedList SSTab::RenderList() const {
+    RenderedList list{"tabs", {}};
+    for (const auto& page : pages_) list.items.push_back(WithoutAccessMarks(page.caption));
+    return list;
 }
 
 std::string SSTab::RenderValue() const {

@@ -250,6 +250,7 @@ public:
     // Answers whether the new text was taken.
     bool UserEditLabel(std::string_view item, std::string newText);
     std::string RenderValue() const override;
+    RenderedList RenderList() const override;  // its column headers
     bool DefaultKeyDown(int keyCode, int shift) override;
 
 private:
@@ -440,6 +441,7 @@ public:
     void UserChoose(std::string_view item) override;
     void UserSetValue(std::string_view value) override;
     std::string RenderValue() const override { return text_; }
+    RenderedList RenderList() const override;  // its entries
     void DefaultKeyPress(char keyAscii) override;
 
 private:
@@ -558,6 +560,7 @@ public:
 
     void UserChoose(std::string_view tab) override;  // by key or caption (without "&")
     std::string RenderValue() const override;
+    RenderedList RenderList() const override;  // the captions of its tabs
     bool DefaultKeyDown(int keyCode, int shift) override;
 
 private:
@@ -602,6 +605,7 @@ public:
 
     void UserChoose(std::string_view tab) override;  // by page number or caption (without "&")
     std::string RenderValue() const override;
+    RenderedList RenderList() const override;  // the captions of its pages
     bool DefaultKeyDown(int keyCode, int shift) override;
 
     static constexpr long kHiddenOffset = 75000;

@@ -255,6 +255,17 @@ void Control::UserType(std::string_view keys) {
     form_.TypeKeys(keys);
 }
 
+void Control::RaiseNotThere(std::string_view what, std::string_view item, const std::vector<std::string>& there) const {
+    // Enough of them to see what the choice should have been, without flooding the message.
+    constexpr std::size_t kShown = 40;
+    std::string text = form_.Name() + "." + name_ + " has no " + std::string(what) + " \"" + std::string(item) + "\"";
+    if (there.empty()) text += "; it has none";
+    for (std::size_t i = 0; i < there.size() && i < kShown; ++i)
+        text += (i == 0 ? "; there are \"" : ", \"") + there[i] + "\"";
+    if (there.size() > kShown) text += ", ... (" + std::to_string(there.size()) + " in all)";
+    vb::Raise(5, {}, text);
+}
+
 void Control::UserChoose(std::string_view) {
     vb::Raise(5, {}, form_.Name() + "." + name_ + " (" + TypeName() + ") has no entries to choose");
 }

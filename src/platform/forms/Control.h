@@ -181,6 +181,13 @@ public:
 
     // The main value for the form's text rendering ("" when the control has none).
     virtual std::string RenderValue() const { return {}; }
+    // What else the rendering shows of the control, where its value does not: the entries of a combo
+    // box, the captions of tabs, the column headers of a list view. Empty `label`: nothing.
+    struct RenderedList {
+        std::string label;  // "entries", "tabs", "columns"
+        std::vector<std::string> items;
+    };
+    virtual RenderedList RenderList() const { return {}; }
 
     // Key handling, run by the form for the focused control (see Form::PressKey). Each answers whether
     // it consumed the key.
@@ -211,6 +218,8 @@ protected:
     void CreateWindowFor(const char* className);  // nullptr: no window
     // The caption's access key.
     static char AccessKeyOf(std::string_view caption);
+    // Raises 5 for a choice that is not there: `form.control has no <what> "item"`, and the ones there are.
+    [[noreturn]] void RaiseNotThere(std::string_view what, std::string_view item, const std::vector<std::string>& there) const;
 
 private:
     friend class Form;

@@ -441,6 +441,12 @@ void ListControl::SetListIndex(long v) {
 long ListControl::TopIndex() const { Touch(); return topIndex_; }
 void ListControl::SetTopIndex(long v) { Touch(); topIndex_ = std::clamp(v, 0L, std::max(0L, static_cast<long>(items_.size()) - 1)); }
 
+std::vector<std::string> ListControl::Entries() const {
+    std::vector<std::string> texts;
+    for (const auto& i : items_) texts.push_back(i.text);
+    return texts;
+}
+
 long ListControl::FindItem(std::string_view text) const {
     Touch();
     for (std::size_t i = 0; i < items_.size(); ++i)
@@ -453,8 +459,7 @@ long ListControl::FindItem(std::string_view text) const {
 void ListControl::UserChoose(std::string_view item) {
     long i = FindItem(item);
     if (i < 0 && item.size() > 1 && item[0] == '#') i = static_cast<long>(vb::Val(item.substr(1)));
-    if (i < 0 || i >= static_cast<long>(items_.size()))
-        vb::Raise(5, {}, Parent().Name() + "." + Name() + " has no entry \"" + std::string(item) + "\"");
+    if (i < 0 || i >= static_cast<long>(items_.size())) RaiseNotThere("entry", item, Entries());
     if (!BeginUserAction()) return;
     if (i == listIndex_) Raise(Click);
     else SetListIndex(i);
@@ -544,6 +549,8 @@ void ComboBox::UserSetValue(std::string_view value) {
     });
 }
 
+Control::RenderedList ComboBox::RenderList() const { return {"entries", Entries()}; }
+
 std::string ComboBox::RenderValue() const {
     return style_ == vbComboDropdownList ? (listIndex_ >= 0 ? items_[static_cast<std::size_t>(listIndex_)].text : "") : text_;
 }
@@ -614,7 +621,7 @@ void ListBox::OnListIndexChanged() {
 }
 void ListBox::UserCheck(std::string_view item, bool checked) {
     long i = FindItem(item);
-    if (i < 0) vb::Raise(5, {}, Parent().Name() + "." + Name() + " has no entry \"" + std::string(item) + "\"");
+    if (i < 0) RaiseNotThere("entry", item, Entries());
     if (!BeginUserAction()) return;
     SetListIndex(i);
     SetSelected(i, checked);

@@ -210,6 +210,8 @@ public:
     void SetTopIndex(long v);
     // The index of an entry equal to the text (without regard to case), -1 when none.
     long FindItem(std::string_view text) const;
+    // The texts of the entries, in order.
+    std::vector<std::string> Entries() const;
 
     void UserChoose(std::string_view item) override;
     bool DefaultKeyDown(int keyCode, int shift) override;
@@ -258,6 +260,7 @@ public:
 
     void UserSetValue(std::string_view value) override;
     std::string RenderValue() const override;
+    RenderedList RenderList() const override;  // its entries
     void DefaultKeyPress(char keyAscii) override;
 
 private:

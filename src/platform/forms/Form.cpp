@@ -649,6 +649,11 @@ std::string Form::Render() const {
             out << " " << c->left_ << "," << c->top_ << " " << c->width_ << "x" << c->height_;
             std::string v = c->RenderValue();
             if (!v.empty()) out << " " << Quote(v);
+            if (const auto list = c->RenderList(); !list.label.empty()) {
+                std::string items;
+                for (std::size_t i = 0; i < list.items.size(); ++i) items += (i ? "|" : "") + list.items[i];
+                out << " " << list.label << " " << Quote(items);
+            }
             if (!c->visible_) out << " hidden";
             if (!c->enabled_) out << " disabled";
             if (c == active_) out << " focus";

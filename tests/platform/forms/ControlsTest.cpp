@@ -425,6 +425,71 @@ public:
     TabStrip strip{*this, "strip"};
 };
 
+// The description of the error a step raises ("" when it raises none).
+std::string MessageOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const vb::Error& e) {
+        return e.Description;
+    }
+    return {};
+}
+
+// A rendering shows what a person can choose from; a choice that is not there says what is.
+TEST(Rendering, ShowsEntriesTabsAndColumnsAndAChoiceNotThereListsThem) {
+    frmLists f;
+    frmMisc m;
+    for (const char* s : {"Toolbar", "Menu"}) f.cbo.AddItem(s);
+    f.cbo.SetListIndex(1);
+    f.lst.AddItem("one");
+    f.lvw.Columns().Add(-1, "c1", "Prefix");
+    f.lvw.Columns().Add(-1, "c2", "Type");
+    f.lvw.Items().Add(-1, "x", "First");
+    f.img.Items().Add(-1, "k", "Picture");
+    for (long t = 0; t < 3; ++t) f.tabs.SetTabCaption(t, std::string("&Page ") + char('A' + t));
+    m.strip.AllTabs().Add(-1, "a", "&General");
+    m.strip.AllTabs().Add(-1, "b", "&Location");
+    f.Show();
+    m.Show();
+    const std::string rendered = f.Render() + m.Render();
+    auto line = [&](const std::string& start) {
+        const auto at = rendered.find("\n  " + start + " ");
+        return at == std::string::npos ? std::string() : rendered.substr(at + 3, rendered.find('\n', at + 1) - at - 3);
+    };
+    const struct {
+        std::string control, shows;
+        std::function<void()> choose;
+        std::string refused;
+    } cases[] = {
+        {"ComboBox cbo", "\"Menu\" entries \"Toolbar|Menu\"", [&] { f.cbo.UserChoose("Ribbon"); },
+         "frmLists.cbo has no entry \"Ribbon\"; there are \"Toolbar\", \"Menu\""},
+        {"ListBox lst", "\"one\"", [&] { f.lst.UserChoose("two"); }, "frmLists.lst has no entry \"two\"; there are \"one\""},
+        {"ListView lvw", "\"First\" columns \"Prefix|Type\"", [&] { f.lvw.UserChoose("Last"); },
+         "frmLists.lvw has no item \"Last\"; there are \"First\""},
+        {"TreeView tvw", "", [&] { f.tvw.UserChoose("Root"); }, "frmLists.tvw has no node \"Root\"; it has none"},
+        {"ImageCombo img", "entries \"Picture\"", [&] { f.img.UserChoose("Photo"); },
+         "frmLists.img has no item \"Photo\"; there are \"Picture\""},
+        {"SSTab tabs", "\"0:Page A\" tabs \"Page A|Page B|Page C\"", [&] { f.tabs.UserChoose("Page D"); },
+         "frmLists.tabs has no tab \"Page D\"; there are \"Page A\", \"Page B\", \"Page C\""},
+        {"TabStrip strip", "\"General\" tabs \"General|Location\"", [&] { m.strip.UserChoose("Files"); },
+         "frmMisc.strip has no tab \"Files\"; there are \"General\", \"Location\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        const std::string shown = line(c.control);
+        ASSERT_FALSE(shown.empty()) << rendered;
+        if (!c.shows.empty()) {
+            EXPECT_NE(shown.find(" " + c.shows), std::string::npos) << shown;
+        }
+        EXPECT_EQ(MessageOf(c.choose), c.refused);
+    }
+    f.cbo.Clear();
+    for (int i = 0; i < 45; ++i) f.cbo.AddItem("e" + std::to_string(i));
+    const std::string many = MessageOf([&] { f.cbo.UserChoose("none"); });
+    EXPECT_NE(many.find(", \"e39\", ... (45 in all)"), std::string::npos) << many;
+    EXPECT_EQ(many.find("e40"), std::string::npos) << many;
+}
+
 TEST(RichTextBox, KeepsPlainTextThroughItsRichTextForm) {
     frmMisc f;
     f.rtf.SetText("Sub {x}\r\n\tc:\\path \xE9");
