@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/AddInServer.h"
+#include "host/HostCatalogue.h"
 #include "host/ToolEntryPoints.h"
 #include "platform/os/System.h"
 #include "platform/registry/Registry.h"
@@ -64,6 +65,15 @@ QP_EXPORT long QorvexPlimResetSettings() {
     } catch (...) {
         return com::E_FAIL;
     }
+}
+
+// Calls sink(context, kind, text, setting) for every Add-Ins menu item ("menu", its caption) and toolbar
+// button ("toolbar", its tooltip) the add-in can create, with the Options value that shows it.
+QP_EXPORT void QorvexPlimListItems(void (*sink)(void* context, const char* kind, const char* text, const char* setting),
+                                   void* context) {
+    HostCatalogue::EachItem([&](std::string_view kind, std::string_view text, const std::string& setting) {
+        sink(context, std::string(kind).c_str(), std::string(text).c_str(), setting.c_str());
+    });
 }
 
 // Calls sink(context, name) for each tool launched that has no entry point yet; a null sink ends the watch.

@@ -15,6 +15,9 @@
 #ifndef QP_ADDIN_LIBRARY
 #define QP_ADDIN_LIBRARY ""
 #endif
+#ifndef QP_INSTALLED_ADDIN_LIBRARY
+#define QP_INSTALLED_ADDIN_LIBRARY ""
+#endif
 
 namespace app {
 namespace {
@@ -46,12 +49,15 @@ bool KeyExists(registry::HKEY root, const std::string& key) {
 }
 
 // The add-in library of this build, found from the program's own file (not from where it was built), so
-// a build tree that was moved or copied uses its own library.
+// a build tree that was moved or copied uses its own library: where the build tree has it, else where the
+// install puts it.
 std::string LibraryBesideProgram() {
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
     if (ec || std::string(QP_ADDIN_LIBRARY).empty()) return {};
-    return fs::weakly_canonical(program.parent_path() / QP_ADDIN_LIBRARY, ec).string();
+    const std::string built = fs::weakly_canonical(program.parent_path() / QP_ADDIN_LIBRARY, ec).string();
+    const std::string installed = fs::weakly_canonical(program.parent_path() / QP_INSTALLED_ADDIN_LIBRARY, ec).string();
+    return !fs::exists(built, ec) && fs::exists(installed, ec) ? installed : built;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -99,6 +105,16 @@ void* OpenRegisteredLibrary(bool quiet, LoadedAddIn& addIn) {
     return OpenLibrary(*library, fix.c_str());
 }
 
+// An entry point of the registered add-in library, of the given type.
+template <class Entry>
+Entry AddInEntry(const char* name) {
+    LoadedAddIn addIn;
+    void* handle = OpenRegisteredLibrary(true, addIn);
+    auto entry = reinterpret_cast<Entry>(dlsym(handle, name));
+    if (!entry) throw std::runtime_error("the add-in library \"" + addIn.library + "\" has no " + name);
+    return entry;
+}
+
 }  // namespace
 
 int RegisterAddIn(bool unregister) {
@@ -137,20 +153,14 @@ LoadedAddIn LoadAddIn(bool quiet) {
     return addIn;
 }
 
-long CallAddInEntry(const char* name) {
-    LoadedAddIn addIn;
-    void* handle = OpenRegisteredLibrary(true, addIn);
-    auto entry = reinterpret_cast<long (*)()>(dlsym(handle, name));
-    if (!entry) throw std::runtime_error("the add-in library \"" + addIn.library + "\" has no " + name);
-    return entry();
-}
+long CallAddInEntry(const char* name) { return AddInEntry<long (*)()>(name)(); }
 
 void WatchMissingTools(void (*sink)(void* context, const char* tool), void* context) {
-    LoadedAddIn addIn;
-    void* handle = OpenRegisteredLibrary(true, addIn);
-    auto entry = reinterpret_cast<void (*)(void (*)(void*, const char*), void*)>(dlsym(handle, "QorvexPlimWatchMissingTools"));
-    if (!entry) throw std::runtime_error("the add-in library \"" + addIn.library + "\" has no QorvexPlimWatchMissingTools");
-    entry(sink, context);
+    AddInEntry<void (*)(void (*)(void*, const char*), void*)>("QorvexPlimWatchMissingTools")(sink, context);
+}
+
+void ListAddInItems(void (*sink)(void* context, const char* kind, const char* text, const char* setting), void* context) {
+    AddInEntry<void (*)(void (*)(void*, const char*, const char*, const char*), void*)>("QorvexPlimListItems")(sink, context);
 }
 
 }  // namespace app

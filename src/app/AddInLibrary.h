@@ -25,5 +25,9 @@ long CallAddInEntry(const char* name);
 // Has the registered add-in library call sink(context, tool) for each tool launched that is not built
 // yet; a null sink ends it. Throws std::runtime_error when the library has no such entry point.
 void WatchMissingTools(void (*sink)(void* context, const char* tool), void* context);
+// Has the registered add-in library call sink(context, kind, text, setting) for every Add-Ins menu item
+// ("menu", its caption) and toolbar button ("toolbar", its tooltip) it can create, with the Options value
+// that shows it. Throws std::runtime_error when the library has no such entry point.
+void ListAddInItems(void (*sink)(void* context, const char* kind, const char* text, const char* setting), void* context);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/HostUser.h"
 
+#include <iostream>
 #include <vector>
 
 #include "app/Output.h"
@@ -19,6 +20,19 @@ std::string Indented(const std::string& text) {
         if (out.back() == '\n' && i + 1 < text.size()) out += "  ";
     }
     if (out.back() != '\n') out += '\n';
+    return out;
+}
+
+// A box's text on one line, for the failure it causes.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        const bool breaks = text[i] == '\r' || text[i] == '\n';
+        if (breaks && (out.empty() || out.back() == ' ')) continue;
+        out += breaks ? ' ' : text[i];
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }
 
@@ -81,8 +95,22 @@ bool HostUser::NextIs(bool (*test)(std::string_view)) { return !steps_.empty() &
 
 void HostUser::PrintText(const std::string& heading, const std::string& text) { Out(heading + "\n" + Indented(text)); }
 
+void HostUser::Show(const std::string& text) {
+    if (quiet_) held_ += text;
+    else Out(text);
+}
+
+void HostUser::ShowHeld() {
+    if (!held_.empty()) Out(held_);
+    held_.clear();
+}
+
+void HostUser::Echo(const std::string& text) const {
+    if (!quiet_) std::cerr << vb::ToUtf8(text) << "\n" << std::flush;
+}
+
 void HostUser::Print(const forms::Form& form, const char* how) {
-    Out(std::string(how) + " " + form.Name() + " \"" + form.Caption() + "\"\n" + Indented(form.Render()));
+    Show(std::string(how) + " " + form.Name() + " \"" + form.Caption() + "\"\n" + Indented(form.Render()));
 }
 
 std::vector<forms::Form*> ShownForms() {
@@ -116,7 +144,7 @@ void HostUser::RunModal(forms::Form& form) {
     ActOn(form);
     if (form.IsLoaded() && form.Visible()) {
         if (strict_) Fail(current_ + ": " + "the dialog " + form.Name() + " was left open without an answer (--answers)");
-        Out("(no answer for the dialog " + form.Name() + ": it takes its Cancel)\n");
+        Echo("(no answer for the dialog " + form.Name() + ": it takes its Cancel)");
         forms::ScriptedUser::CancelForm(form);
         if (form.IsLoaded() && form.Visible()) form.Hide();
     }
@@ -127,7 +155,7 @@ void HostUser::ActOn(forms::Form& form) {
     while (shown() && NextIs(&IsDialogVerb)) {
         Step step = std::move(steps_.front());
         steps_.pop_front();
-        Out("> " + step.text + "\n");
+        Echo("> " + step.text);
         current_ = step.where + " (" + step.text + ")";
         const auto& w = step.words;
         forms::FormAction action;
@@ -172,7 +200,9 @@ void HostUser::ActOn(forms::Form& form) {
 }
 
 long HostUser::AnswerMsgBox(const forms::MessageBoxRecord& box) {
-    Out("message box \"" + box.Title + "\"\n" + Indented(box.Prompt) + "  " + ButtonsOf(box) + "\n");
+    Show("message box \"" + box.Title + "\"\n" + Indented(box.Prompt) + "  " + ButtonsOf(box) + "\n");
+    // The command that showed it does nothing more: the step that gave it fails.
+    if (box.Refusal) Fail(current_ + ": refused: \"" + OneLine(box.Prompt) + "\"");
     const long fallback = box.DefaultResult();
     if (NextIs([](std::string_view v) { return v == "answer"; })) {
         Step step = std::move(steps_.front());
@@ -183,46 +213,46 @@ long HostUser::AnswerMsgBox(const forms::MessageBoxRecord& box) {
                  "\"; it offers " + ButtonsOf(box));
             return fallback;
         }
-        Out("> " + NameOf(*result) + "\n");
+        Echo("> " + NameOf(*result));
         return *result;
     }
     if (strict_) Fail(current_ + ": " + "a message box came without an answer (--answers): \"" + box.Prompt + "\"");
-    Out("(no answer: takes the default button " + NameOf(fallback) + ")\n");
+    Echo("(no answer: takes the default button " + NameOf(fallback) + ")");
     return fallback;
 }
 
 std::optional<std::string> HostUser::AnswerInputBox(const forms::InputBoxRecord& box) {
-    Out("input box \"" + box.Title + "\"\n" + Indented(box.Prompt) + "  default: \"" + box.Default + "\"\n");
+    Show("input box \"" + box.Title + "\"\n" + Indented(box.Prompt) + "  default: \"" + box.Default + "\"\n");
     if (NextIs([](std::string_view v) { return v == "input" || v == "input-cancel"; })) {
         Step step = std::move(steps_.front());
         steps_.pop_front();
         if (step.words[0] == "input-cancel") {
-            Out("> Cancel\n");
+            Echo("> Cancel");
             return std::nullopt;
         }
-        Out("> \"" + step.words[1] + "\"\n");
+        Echo("> \"" + step.words[1] + "\"");
         return step.words[1];
     }
     if (strict_) Fail(current_ + ": " + "an input box came without an answer (--answers): \"" + box.Prompt + "\"");
-    Out("(no answer: the input box is cancelled)\n");
+    Echo("(no answer: the input box is cancelled)");
     return std::nullopt;
 }
 
 bool HostUser::AnswerDialog(forms::FileDialogRequest& request) {
-    Out("file dialog \"" + request.DialogTitle + "\" filter \"" + request.Filter + "\"\n");
+    Show("file dialog \"" + request.DialogTitle + "\" filter \"" + request.Filter + "\"\n");
     if (NextIs([](std::string_view v) { return v == "file" || v == "dialog-cancel"; })) {
         Step step = std::move(steps_.front());
         steps_.pop_front();
         if (step.words[0] == "dialog-cancel") {
-            Out("> Cancel\n");
+            Echo("> Cancel");
             return false;
         }
-        Out("> " + step.words[1] + "\n");
+        Echo("> " + step.words[1]);
         request.FileName = step.words[1];
         return true;
     }
     if (strict_) Fail(current_ + ": " + "a file dialog came without an answer (--answers)");
-    Out("(no answer: the dialog is cancelled)\n");
+    Echo("(no answer: the dialog is cancelled)");
     return false;
 }
 

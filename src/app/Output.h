@@ -8,4 +8,9 @@ namespace app {
 void Out(const std::string& text);
 void Note(const std::string& text);
 
+// The exit status of a program once its standard output and error are flushed: 1 when a write to
+// either failed (a full disk, a device that takes nothing), said on standard error where it still
+// takes it; else `status`.
+int Finish(const char* program, int status);
+
 }  // namespace app

@@ -40,10 +40,12 @@ std::string RelativeTo(const std::string& path, const std::filesystem::path& fol
 int RunSession(Options options) {
     try {
         os::SetWritesHeld(options.dryRun);
+        // The files the tools write as they run are said as they are written (the save says its own).
+        os::SetFileWrittenNotice([](const std::string& path) { Note("wrote " + Shown(path)); });
         Ide ide(options.projects);
         vbide::IdeKeyboard keyboard(ide.Vbe(), os::CurrentKeyTarget());
         os::KeyTarget* previousKeys = os::SetKeyTarget(&keyboard);
-        HostUser user(options.steps, options.strictAnswers);
+        HostUser user(options.steps, options.strictAnswers, options.quiet);
         forms::UserScope scope(user);
         ProgressLine progress;
         std::string failure;
@@ -60,8 +62,8 @@ int RunSession(Options options) {
             }
             Step step = std::move(options.steps.front());
             options.steps.pop_front();
-            std::cerr << "> " << vb::ToUtf8(step.text) << "\n";
             user.SetCurrent(step.where + " (" + step.text + ")");
+            user.Echo("> " + step.text);
             try {
                 RunStep(ide, step);
                 user.PrintChangedWindows();
@@ -72,12 +74,15 @@ int RunSession(Options options) {
             }
             if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = f;
         }
+        // Quiet, what the failing step showed is printed now.
+        if (!failure.empty()) user.ShowHeld();
         user.SetCurrent("shutdown");
         connection->Shutdown();
         WatchMissingTools(nullptr, nullptr);
         if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = f;
         os::SetKeyTarget(previousKeys);
         if (!failure.empty()) {
+            user.ShowHeld();
             Note(failure);
             Note("nothing was saved");
             return 1;

@@ -22,6 +22,7 @@ namespace app {
 struct Options {
     bool dryRun = false;
     bool strictAnswers = false;  // --answers: a box or dialog without an answer fails the step
+    bool quiet = false;          // --quiet: renderings, box texts and step echoes only for a step that fails
     std::vector<std::string> projects;
     std::deque<Step> steps;
 };

@@ -9,6 +9,7 @@
 
 #include "app/AddInLibrary.h"
 #include "app/Menus.h"
+#include "app/Output.h"
 #include "app/ScriptFile.h"
 #include "app/Session.h"
 #include "app/SettingsCommand.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr const char* kHelp =
     "usage: qorvexplim [OPTIONS] PROJECT.vbp|GROUP.vbg [STEP...]\n"
     "       qorvexplim [OPTIONS] --script FILE PROJECT...\n"
-    "       qorvexplim [OPTIONS] menus PROJECT...\n"
+    "       qorvexplim [OPTIONS] menus [--all] PROJECT...  (--all: every Add-Ins item, on or off, and its setting)\n"
     "       qorvexplim [OPTIONS] settings list|get|set|delete|export|import|reset ...\n"
     "       qorvexplim [OPTIONS] register|unregister\n"
     "       qorvexplim sourcesafe create FOLDER PROJECT.vbp USER | checkout INI USER ITEM...  (password on stdin)\n"
@@ -37,6 +38,7 @@ constexpr const char* kHelp =
     "  --script FILE     the steps, one per line ('#' starts a comment line)\n"
     "  --dry-run         save nothing; print a unified diff of what would change\n"
     "  --answers         fail when a message box or dialog comes without an answer in the steps\n"
+    "  -q, --quiet       print windows, boxes and steps only for a step that fails (--dry-run: only the diff)\n"
     "  -h, --help        this text\n"
     "  --version         the version\n"
     "steps (one per argument, or one per line of the script):\n"
@@ -46,7 +48,7 @@ constexpr const char* kHelp =
     "      choose CTL ITEM | check CTL [ITEM] | uncheck CTL [ITEM] | focus CTL | key CODE [SHIFT] | close\n"
     "  after a step that shows a box: answer Yes|No|OK|Cancel|Abort|Retry|Ignore | input TEXT\n"
     "      input-cancel | file PATH | dialog-cancel\n"
-    "exit status: 0 every step ran, 1 a step or the run failed (nothing saved), 2 bad usage\n";
+    "exit status: 0 every step ran, 1 a step or the run failed (a tool refused, nothing saved), 2 bad usage\n";
 
 // A usage error: one line saying what is wrong, and where to read more.
 int Usage(const std::string& problem) {
@@ -73,9 +75,8 @@ std::string AddStep(std::deque<app::Step>& steps, const std::string& whereUtf8, 
 
 enum OptionId { kRegistry = 1, kAddInDir, kScript, kDryRun, kAnswers, kVersion };
 
-}  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     registry::SetWaitNotice([](const std::string& text) { std::cerr << "qorvexplim: " << text << "\n" << std::flush; });
     app::Options options;
     std::string registryFile, script, addInDir;
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
                                       {"script", required_argument, nullptr, kScript},
                                       {"dry-run", no_argument, nullptr, kDryRun},
                                       {"answers", no_argument, nullptr, kAnswers},
+                                      {"quiet", no_argument, nullptr, 'q'},
                                       {"help", no_argument, nullptr, 'h'},
                                       {"version", no_argument, nullptr, kVersion},
                                       {nullptr, 0, nullptr, 0}};
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
     // (settings set SECTION NAME -1) and the steps are never taken for options.
     for (;;) {
         const int previous = optind;
-        const int id = getopt_long(argc, argv, "+:h", kOptions, nullptr);
+        const int id = getopt_long(argc, argv, "+:hq", kOptions, nullptr);
         if (id == -1) break;
         const std::string given = previous < argc ? argv[previous] : "";
         switch (id) {
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
                 break;
             case kDryRun: options.dryRun = true; break;
             case kAnswers: options.strictAnswers = true; break;
+            case 'q': options.quiet = true; break;
             case 'h': std::cout << kHelp; return 0;
             case kVersion: std::cout << "qorvexplim " << QP_VERSION << "\n"; return 0;
             case ':': return Usage("the option " + given.substr(0, given.find('=')) + " needs a value");
@@ -117,11 +120,16 @@ int main(int argc, char** argv) {
     if (rest.empty()) return Usage("a project, or one of menus, settings, register, unregister, is needed");
 
     const std::string command = rest[0];
+    bool allItems = false;  // menus --all
     const bool isCommand = command == "settings" || command == "register" || command == "unregister" ||
                            command == "menus" || command == "sourcesafe";
     if (command == "register" || command == "unregister") {
         if (rest.size() != 1) return Usage(command + " takes no arguments");
     } else if (command == "menus") {
+        if (rest.size() > 1 && rest[1] == "--all") {
+            allItems = true;
+            rest.erase(rest.begin() + 1);
+        }
         if (rest.size() < 2) return Usage("menus needs a PROJECT");
     } else if (command == "settings" || command == "sourcesafe") {
         // its own words are checked by the command
@@ -173,6 +181,11 @@ int main(int argc, char** argv) {
     if (command == "settings") return app::SettingsCommand({rest.begin() + 1, rest.end()});
     if (command == "sourcesafe") return app::SourceSafeCommand({rest.begin() + 1, rest.end()}, std::cin);
     if (command == "register" || command == "unregister") return app::RegisterAddIn(command == "unregister");
-    if (command == "menus") return app::PrintMenus(options.projects);
+    if (command == "menus") return app::PrintMenus(options.projects, allItems);
     return app::RunSession(std::move(options));
 }
+
+}  // namespace
+
+// A write to standard output or error that failed (qorvexplim --version >/dev/full) fails the run.
+int main(int argc, char** argv) { return app::Finish("qorvexplim", Run(argc, argv)); }

@@ -99,7 +99,7 @@ void FillOtherProjects(std::string_view store, const std::optional<DefaultsSet>&
     setup.SetEnabled(any);
 }
 
-void RefuseWithoutProject() { forms::MsgBox("Select a project!", forms::vbOKOnly + forms::vbExclamation); }
+void RefuseWithoutProject() { forms::Refuse("Select a project!", forms::vbOKOnly + forms::vbExclamation); }
 
 std::optional<DefaultsSet> SelectedOrRefuse(std::string_view store, const forms::ComboBox& projects) {
     auto set = SelectedSet(store, projects);

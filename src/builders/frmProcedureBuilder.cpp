@@ -25,7 +25,7 @@ namespace {
 constexpr std::string_view kForm = "frmProcedureBuilder";
 
 void Warn(const std::string& text, std::string_view title = {}) {
-    forms::MsgBox(text, forms::vbOKOnly + forms::vbExclamation, title);
+    forms::Refuse(text, forms::vbOKOnly + forms::vbExclamation, title);
 }
 
 }  // namespace

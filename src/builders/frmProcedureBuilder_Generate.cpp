@@ -103,7 +103,7 @@ bool frmProcedureBuilder::Create_Procedure(bool isFunction, bool isPrivate, cons
         // 3. The name.
         txtName.SetText(vb::Trim(txtName.Text()));
         if (txtName.Text().empty()) {
-            forms::MsgBox("Please type in a procedure name.", forms::vbOKOnly + forms::vbExclamation);
+            forms::Refuse("Please type in a procedure name.", forms::vbOKOnly + forms::vbExclamation);
             vb::Quietly([&] { txtName.SetFocus(); });
             return false;
         }

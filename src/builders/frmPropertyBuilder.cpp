@@ -250,7 +250,7 @@ void frmPropertyBuilder::ApplyDefaults() {
 // ---- Apply, OK, Cancel and the options ---------------------------------------------------------------
 
 void frmPropertyBuilder::Refuse(const std::string& message, forms::Control& focus) {
-    forms::MsgBox(message, forms::vbOKOnly + forms::vbExclamation);
+    forms::Refuse(message, forms::vbOKOnly + forms::vbExclamation);
     vb::Quietly([&] { focus.SetFocus(); });
     applyFailed_ = true;
 }
@@ -261,7 +261,7 @@ void frmPropertyBuilder::cmdApply_Click() {
         SaveWindowPosition();
         auto component = vbInstance ? vbInstance->SelectedVBComponent() : nullptr;
         if (!component || !component->CodeModule()) {
-            forms::MsgBox("Select a component in the Project window!", forms::vbOKOnly + forms::vbExclamation);
+            forms::Refuse("Select a component in the Project window!", forms::vbOKOnly + forms::vbExclamation);
             return;
         }
         vbide::CodeModule& module = *component->CodeModule();
@@ -295,7 +295,7 @@ void frmPropertyBuilder::cmdOK_Click() {
     vb::Reported(kForm, "cmdOK_Click", [&] {
         SaveWindowPosition();
         if (vb::Trim(txtName.Text()).empty()) {
-            forms::MsgBox("You must specify a name!", forms::vbOKOnly + forms::vbExclamation);
+            forms::Refuse("You must specify a name!", forms::vbOKOnly + forms::vbExclamation);
             vb::Quietly([&] { txtName.SetFocus(); });
             return;
         }

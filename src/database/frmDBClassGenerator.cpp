@@ -26,8 +26,6 @@ std::string Stored(std::string_view name, std::string_view missing) {
     return vb::GetSetting(globals::AppName, kOptions, name, missing);
 }
 
-void Warn(std::string_view text) { forms::MsgBox(text, forms::vbExclamation + forms::vbOKOnly); }
-
 }  // namespace
 
 frmDBClassGenerator::frmDBClassGenerator() : Form(std::string(kForm)) {
@@ -206,7 +204,7 @@ void frmDBClassGenerator::Get_DB_Tables(const std::string& dsn) {
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number == ado::kUnspecifiedError || e.Number == ado::kAuthenticationFailed) {
             SetMousePointer(forms::vbDefault);
-            forms::MsgBox(e.Number == ado::kAuthenticationFailed
+            forms::Refuse(e.Number == ado::kAuthenticationFailed
                               ? "Can't connect to the SQL Server, username or password may be incorrect."
                               : "Can't connect to the SQL Server, the service may not be running.",
                           forms::vbExclamation + forms::vbSystemModal);
@@ -307,11 +305,11 @@ void frmDBClassGenerator::UpdateDefaultInfo() {
 void frmDBClassGenerator::cmdUpdate_Click() {
     vb::Reported(kForm, "cmdUpdate_Click", [&] {
         if (vb::Trim(txtColName.Text()).empty()) {
-            Warn("You need to enter a name!");
+            forms::Refuse("You need to enter a name!");
             return;
         }
         if (vb::Trim(cboColType.Text()).empty()) {
-            Warn("You need to enter a type!");
+            forms::Refuse("You need to enter a type!");
             return;
         }
         forms::ListItem* row = lvwColumns.SelectedItem();

@@ -37,8 +37,6 @@ bool StoredFlag(std::string_view name, std::string_view missing) {
     return on;
 }
 
-void Warn(std::string_view text) { forms::MsgBox(text, forms::vbExclamation + forms::vbOKOnly); }
-
 // The first prefix of the variable prefix table whose type is `type` (any case); "" when none.
 std::string PrefixFor(std::string_view type) {
     return vb::Reported(kForm, type == "collection" ? "GetCollectionPrefix" : "GetObjectPrefix", [&] {
@@ -72,26 +70,26 @@ void frmDBClassGenerator::cmdCreate_Click() {
         const auto rows = TickedRows();
         for (const auto& row : rows) {
             if (modGeneral::NameReservedVBWord(vb::Trim(row.propName))) {
-                Warn(row.propName + " is a VB keyword!");
+                forms::Refuse(row.propName + " is a VB keyword!");
                 return;
             }
             if (!modDBClassGenerator::ValidIdentifier(vb::Trim(row.propName))) {
-                Warn(row.propName + " is not a valid property name!");
+                forms::Refuse(row.propName + " is not a valid property name!");
                 return;
             }
         }
         const std::string className = vb::Trim(txtClassName.Text());
         if (!modDBClassGenerator::ValidIdentifier(className)) {
-            Warn(className + " is not a valid class name!");
+            forms::Refuse(className + " is not a valid class name!");
             return;
         }
         project = vbInstance ? vbInstance->ActiveVBProject() : nullptr;
         if (!project) {
-            Warn("There is no active project to add the class to.");
+            forms::Refuse("There is no active project to add the class to.");
             return;
         }
         if (project->FileName().empty()) {
-            Warn("Please save the project first: the class files are saved in its folder.");
+            forms::Refuse("Please save the project first: the class files are saved in its folder.");
             return;
         }
         const std::string collectionPrefix = PrefixFor("collection");
@@ -99,7 +97,7 @@ void frmDBClassGenerator::cmdCreate_Click() {
         const bool collection = chkColCreateCollection.Value() == forms::vbChecked;
         const std::string collectionName = modDBClassGenerator::GetCollectionName(className, collectionPrefix);
         if (collection && !modDBClassGenerator::ValidIdentifier(collectionName)) {
-            Warn(collectionName + " is not a valid class name!");
+            forms::Refuse(collectionName + " is not a valid class name!");
             return;
         }
         // The IDE refuses a name that differs from a component's only in letter case: so does the check.
@@ -109,7 +107,7 @@ void frmDBClassGenerator::cmdCreate_Click() {
             if (collection && vb::UCase(c->Name()) == vb::UCase(collectionName)) taken = true;
         }
         if (taken) {
-            Warn("Class with this name already exists!");
+            forms::Refuse("Class with this name already exists!");
             return;
         }
         std::vector<std::string> names{className};
@@ -131,7 +129,7 @@ void frmDBClassGenerator::cmdCreate_Click() {
         removeAdded();
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number == kProjectNotWritable) {
-            Warn("Either the project file is readonly or it's checked in within Source Code control.");
+            forms::Refuse("Either the project file is readonly or it's checked in within Source Code control.");
             return;
         }
         vb::AppendSource(e, kForm, "cmdCreate_Click");
@@ -165,8 +163,10 @@ void frmDBClassGenerator::Generate(const std::vector<modDBClassGenerator::Column
         // Above the module's last line, which the declarations left blank.
         code->InsertLines(std::max(1L, code->CountOfLines()), vb::Join(lines, "\r\n"));
         if (!leftOut.empty())
-            Warn("The default value of " + vb::Join(leftOut, ", ") +
-                 " was left out: it is not a value of the property's type.");
+            // The class is made: what was left out of it is told, not refused.
+            forms::MsgBox("The default value of " + vb::Join(leftOut, ", ") +
+                              " was left out: it is not a value of the property's type.",
+                          forms::vbExclamation + forms::vbOKOnly);
     }
     component->SetName(className);
     if (!collection) return;

@@ -34,7 +34,7 @@ std::string FolderPart(std::string_view path) {
     return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
 }
 
-void ShowWarning(std::string_view text, long extra = 0) { forms::MsgBox(text, forms::vbExclamation + forms::vbOKOnly + extra); }
+void ShowWarning(std::string_view text, long extra = 0) { forms::Refuse(text, forms::vbExclamation + forms::vbOKOnly + extra); }
 
 }  // namespace
 
@@ -264,6 +264,7 @@ bool frmDBScripter::Do_Scripting(const std::string& dsn) {
         modDBScripter::WriteScript(connection, dialect, request, [&](std::string_view piece) { script.Write(piece); });
         connection.Close();
         script.Commit();
+        os::NoteFileWritten(file);
         return true;
     }, false);
 }

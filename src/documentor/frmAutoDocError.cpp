@@ -151,7 +151,7 @@ void frmAutoDocError::cmdLog_Click() {
     const std::string path = documentor::FileBesideProject(project.get(), kAutoDocumentorLog);
     if (path.empty()) {
         // Never saved: no folder to write to (and not the root of the disk).
-        vb::Quietly([&] { forms::MsgBox(kNotSaved, forms::vbOKOnly + forms::vbExclamation); });
+        vb::Quietly([&] { forms::Refuse(kNotSaved, forms::vbOKOnly + forms::vbExclamation); });
         return;
     }
     const std::string crlf = "\r\n";

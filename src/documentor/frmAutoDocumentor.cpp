@@ -171,7 +171,7 @@ void frmAutoDocumentor::DoExpand(forms::TreeView& tree) {
 bool frmAutoDocumentor::NoModulesSelected(long count) {
     if (count != 0) return false;
     CoverInFront(false);
-    vb::Quietly([] { forms::MsgBox("There are no modules selected!", forms::vbOKOnly + forms::vbExclamation); });
+    vb::Quietly([] { forms::Refuse("There are no modules selected!", forms::vbOKOnly + forms::vbExclamation); });
     return true;
 }
 

@@ -349,7 +349,7 @@ void frmAutoDocumentorOptions::Load_Template_Code() {
         vb::Quietly([&] { folderMissing = folderMissing || !os::PathExists(globals::AddInFolder() + "\\Templates"); });
         if (folderMissing) {
             if (Loading) return;
-            forms::MsgBox("Template not found, you can download the supplied templates from the Qorvex website, " +
+            forms::Refuse("Template not found, you can download the supplied templates from the Qorvex website, " +
                               documentor::OptionText(documentor::kTemplatesAddressOption, documentor::kTemplatesAddress) +
                               ".",
                           forms::vbOKOnly + forms::vbExclamation);

@@ -166,7 +166,7 @@ void frmAutoDocumentor::GenerateCHM() {
     try {
         const std::string compiler = documentor::OptionText(documentor::option::CompilerPath, "");
         if (vb::Trim(compiler).empty()) {
-            forms::MsgBox(kNoCompiler, forms::vbOKOnly + forms::vbExclamation, forms::App().EffectiveTitle());
+            forms::Refuse(kNoCompiler, forms::vbOKOnly + forms::vbExclamation, forms::App().EffectiveTitle());
             return;
         }
         line = 2;

@@ -13,6 +13,7 @@
 #include "documentor/AutoDocumentorReports.h"
 #include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/System.h"
 #include "platform/os/Timers.h"
 #include "platform/os/Window.h"
 #include "platform/registry/Settings.h"
@@ -135,12 +136,12 @@ bool frmAutoDocumentor::GenerateHelpFile() {
         return false;
     }
     if (project->FileName().empty()) {
-        forms::MsgBox(kNotSaved, forms::vbOKOnly + forms::vbExclamation);
+        forms::Refuse(kNotSaved, forms::vbOKOnly + forms::vbExclamation);
         return false;
     }
     const std::string projectName = project->Name();
     if (!documentor::pages::IsIdentifier(projectName)) {
-        forms::MsgBox("\"" + projectName + "\" is not a name of the language, so no help file can be named after it.",
+        forms::Refuse("\"" + projectName + "\" is not a name of the language, so no help file can be named after it.",
                       forms::vbOKOnly + forms::vbExclamation);
         return false;
     }
@@ -149,7 +150,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
     try {
         workFolder_ = CheckedWorkFolder();
     } catch (const vb::Error& e) {
-        forms::MsgBox(e.Description, forms::vbOKOnly + forms::vbExclamation);
+        forms::Refuse(e.Description, forms::vbOKOnly + forms::vbExclamation);
         return false;
     }
 
@@ -187,7 +188,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
                             continue;
                         }
                         closeProgress();
-                        forms::MsgBox(kNotCreated, forms::vbOKOnly + forms::vbExclamation);
+                        forms::Refuse(kNotCreated, forms::vbOKOnly + forms::vbExclamation);
                         break;
                     case 53:
                         closeProgress();
@@ -195,11 +196,11 @@ bool frmAutoDocumentor::GenerateHelpFile() {
                             os::Sleep(notFound * 500);
                             continue;
                         }
-                        forms::MsgBox(kNotCreated, forms::vbOKOnly + forms::vbExclamation);
+                        forms::Refuse(kNotCreated, forms::vbOKOnly + forms::vbExclamation);
                         break;
                     case 58:
                         closeProgress();
-                        forms::MsgBox(kMayBeOpen, forms::vbOKOnly + forms::vbExclamation);
+                        forms::Refuse(kMayBeOpen, forms::vbOKOnly + forms::vbExclamation);
                         break;
                     default:
                         closeProgress();
@@ -314,6 +315,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
         }))
         return false;
     if (!statement(14, [&] { ReplaceHelpFile(workFolder_ + projectName + ".chm", target); })) return false;
+    os::NoteFileWritten(target);
     EmptyWorkFolder();
     closeProgress();
     return true;

@@ -7,6 +7,7 @@
 #include "documentor/modAutoDocumentor.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
+#include "platform/os/System.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBComponent.h"
@@ -168,11 +169,11 @@ void frmStats::cmdExport_Click() {
         const std::string path = documentor::FileBesideProject(project.get(), name + "_Stats.txt");
         SetPointer(forms::vbDefault);
         if (path.empty()) {
-            forms::MsgBox(kNotSaved, forms::vbOKOnly + forms::vbExclamation);
+            forms::Refuse(kNotSaved, forms::vbOKOnly + forms::vbExclamation);
             return;
         }
         if (!IsIdentifier(name)) {
-            forms::MsgBox("\"" + name + "\" is not a valid name, so no statistics file is written for it.",
+            forms::Refuse("\"" + name + "\" is not a valid name, so no statistics file is written for it.",
                           forms::vbOKOnly + forms::vbExclamation);
             return;
         }
@@ -186,6 +187,7 @@ void frmStats::cmdExport_Click() {
             text += crlf;
         }
         documentor::WriteWholeFile(path, text);
+        os::NoteFileWritten(path);
         SetPointer(forms::vbDefault);
     } catch (...) {
         SetPointer(forms::vbDefault);

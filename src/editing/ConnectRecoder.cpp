@@ -162,7 +162,7 @@ void RecoderHotKey(std::string_view commandKey, const std::shared_ptr<vbide::VBE
     } catch (const vb::Error& e) {
         // A module that may not be changed is told, as the menus tell it; anything else is dropped.
         if (e.Number == kReadOnlyModule)
-            vb::Quietly([&] { forms::MsgBox(e.Description, forms::vbOKOnly + forms::vbExclamation); });
+            vb::Quietly([&] { forms::Refuse(e.Description, forms::vbOKOnly + forms::vbExclamation); });
     } catch (...) {
     }
 }

@@ -90,7 +90,7 @@ void JoinLines(vbide::CodeModule& codeModule, long line, long column) {
         }
         const std::string joined = RemovevbLfFromString(text);
         if (vb::Len(joined) > kLongestCodeLine) {
-            forms::MsgBox("These lines cannot be joined: the line would be " + std::to_string(vb::Len(joined)) +
+            forms::Refuse("These lines cannot be joined: the line would be " + std::to_string(vb::Len(joined)) +
                               " characters long, and a line of code holds at most " +
                               std::to_string(kLongestCodeLine) + ".",
                           forms::vbExclamation);

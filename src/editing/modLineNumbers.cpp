@@ -109,7 +109,7 @@ template <class Other>
 void PassFailed(const vb::Error& e, const std::string& name, bool& failed, Other&& other) {
     if (e.Number == vbErrModuleReadOnly) {
         ShowModuleReadOnlyWarning(name);
-        vb::Quietly([] { forms::MsgBox("Code formatting will now stop.", forms::vbExclamation); });
+        vb::Quietly([] { forms::Refuse("Code formatting will now stop.", forms::vbExclamation); });
         failed = true;
         return;
     }

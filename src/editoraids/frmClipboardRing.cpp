@@ -28,7 +28,7 @@ std::string TwoDigits(long n) {
 }
 
 void WarnReadOnly(const std::string& name) {
-    forms::MsgBox("Either the file " + name + " is readonly or it's checked in within Source Code control.",
+    forms::Refuse("Either the file " + name + " is readonly or it's checked in within Source Code control.",
                   forms::vbOKOnly + forms::vbExclamation);
 }
 

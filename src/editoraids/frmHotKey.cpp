@@ -77,8 +77,6 @@ bool IdeUses(long modifiers, long key) {
     }
 }
 
-void Warn(const std::string& text) { forms::MsgBox(text, forms::vbOKOnly + forms::vbExclamation); }
-
 // Key and modifiers of stored data as numbers; raises 13 (or 6) when a part is no number.
 void ParseStored(const std::string& data, long& key, long& modifiers) {
     const auto slash = data.find('/');
@@ -263,11 +261,11 @@ bool frmHotKey::CheckHotKey(long keyCode, long modifiers) {
             return;
         }
         if (modifiers == 0 && (keyCode < 112 || keyCode > 123)) {
-            Warn("You need to specify a modifier key!");
+            forms::Refuse("You need to specify a modifier key!");
             return;
         }
         if (IdeUses(modifiers, keyCode)) {
-            Warn("VB uses that Hot Key!");
+            forms::Refuse("VB uses that Hot Key!");
             return;
         }
         const auto* item = lvwHotkeys.SelectedItem();
@@ -277,8 +275,8 @@ bool frmHotKey::CheckHotKey(long keyCode, long modifiers) {
             // A value that cannot be read takes no combination from anyone.
             if (!vb::Quietly([&] { ParseStored(data, key, stored); })) continue;
             if (key == keyCode && vb::CLng(ConvertModifier(std::to_string(stored))) == modifiers && name != own) {
-                Warn("You have already used that Hot Key for " + modGeneral::GetAddinNameFromRegValue(name + "nM164") +
-                     "!");
+                forms::Refuse("You have already used that Hot Key for " +
+                              modGeneral::GetAddinNameFromRegValue(name + "nM164") + "!");
                 return;
             }
         }

@@ -280,7 +280,7 @@ void frmWordCompleteSetup::cmdSave_Click() {
         busy_ = true;
         if (!txtTypedText.Locked()) {
             auto refuse = [&](const std::string& message) {
-                forms::MsgBox(message, forms::vbOKOnly + forms::vbExclamation);
+                forms::Refuse(message, forms::vbOKOnly + forms::vbExclamation);
                 vb::Quietly([&] { txtTypedText.SetFocus(); });
                 busy_ = false;
             };

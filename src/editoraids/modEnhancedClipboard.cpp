@@ -66,7 +66,7 @@ void EnhancedClipboardPaste(vbide::CodeModule* module) {
     try {
         if (Blank(Gathered())) return;
         if (!module) {
-            forms::MsgBox("You need to open a code window!", forms::vbOKOnly + forms::vbExclamation);
+            forms::Refuse("You need to open a code window!", forms::vbOKOnly + forms::vbExclamation);
             return;
         }
         vb::Quietly([&] { name = module->Parent()->Name(); });
@@ -84,7 +84,7 @@ void EnhancedClipboardPaste(vbide::CodeModule* module) {
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number == kReadOnly) {
-            forms::MsgBox("Either the file " + name + " is readonly or it's checked in within Source Code control.",
+            forms::Refuse("Either the file " + name + " is readonly or it's checked in within Source Code control.",
                           forms::vbOKOnly + forms::vbExclamation);
             return;
         }

@@ -112,7 +112,7 @@ void Complete_Word() {
     try {
         pane = VBInstance ? VBInstance->ActiveCodePane() : nullptr;
         if (!pane) {
-            forms::MsgBox("You need to open a code window!", forms::vbOKOnly + forms::vbExclamation);
+            forms::Refuse("You need to open a code window!", forms::vbOKOnly + forms::vbExclamation);
             return;
         }
         module = pane->CodeModule();
@@ -182,7 +182,7 @@ void Complete_Word() {
         if (e.Number == kReadOnly) {
             std::string name;
             vb::Quietly([&] { name = module->Parent()->Name(); });
-            forms::MsgBox("Either the file " + name + " is readonly or it's checked in within Source Code control.",
+            forms::Refuse("Either the file " + name + " is readonly or it's checked in within Source Code control.",
                           forms::vbOKOnly + forms::vbExclamation);
             return;
         }

@@ -177,7 +177,7 @@ void frmAutoAccessKeysOptions::lvwStandardAccessKeys_KeyDown(int keyCode) {
 void frmAutoAccessKeysOptions::cmdUpdate_Click() {
     vb::Reported(Name(), "cmdUpdate_Click", [&] {
         auto refuse = [](std::string_view prompt, forms::TextBox& box) {
-            forms::MsgBox(prompt, forms::vbOKOnly + forms::vbExclamation);
+            forms::Refuse(prompt, forms::vbOKOnly + forms::vbExclamation);
             vb::Quietly([&] { box.SetFocus(); });
         };
         const std::string caption = txtMenuItem.Text();

@@ -18,8 +18,6 @@ constexpr std::string_view kForm = "frmAutoAccessKeys";
 // Stands in for each "&&" while the single marks of a caption are taken out.
 constexpr std::string_view kPlaceholder = "\xF3\xF2\xF1\xF0\xEF\xEE\xED\xEC\xEB\xEA\xE9\xE8\xE7\xAC";
 
-void Warn(const std::string& text) { forms::MsgBox(text, forms::vbOKOnly + forms::vbExclamation); }
-
 std::string ReadOnlyText(const std::string& component) {
     return "Either the file " + component + " is readonly or it's checked in within Source Code control.";
 }
@@ -42,12 +40,12 @@ bool frmAutoAccessKeys::LoadControls() {
     return vb::Reported(kForm, "LoadControls", [&] {
         auto component = vbInstance ? vbInstance->SelectedVBComponent() : nullptr;
         if (!component) {
-            Warn("Select a component!");
+            forms::Refuse("Select a component!");
             return false;
         }
         const long type = component->Type();
         if (type < vbide::vbext_ct_VBForm || type > vbide::vbext_ct_UserControl) {
-            Warn("Select a valid component type!");
+            forms::Refuse("Select a valid component type!");
             return false;
         }
         listed_ = component;
@@ -68,7 +66,7 @@ bool frmAutoAccessKeys::LoadControls() {
             keysSeen.push_back(key);
         }
         if (lvwControls.Items().Count() == 0) {
-            Warn("No suitable controls on " + typeName + "!");
+            forms::Refuse("No suitable controls on " + typeName + "!");
             return false;
         }
         // Fresh rows hold nothing unapplied.
@@ -224,7 +222,7 @@ void frmAutoAccessKeys::cmdStandardKeys_Click() {
     vb::Reported(kForm, "cmdStandardKeys_Click", [&] {
         const auto table = modFormToolsStore::LoadStandardAccessKeys();
         if (table.empty()) {
-            Warn("No standard access keys found!");
+            forms::Refuse("No standard access keys found!");
             return;
         }
         for (auto& item : lvwControls.Items()) {
@@ -274,7 +272,7 @@ bool frmAutoAccessKeys::IsListedFileReadOnly() {
         const std::string extension = vb::LCase(vb::Right(file, 4));
         if (extension != ".frm" && extension != ".ctl" && extension != ".pag") continue;
         if (!modGeneral::IsFileReadOnly(file)) return false;
-        Warn(ReadOnlyText(listed_->Name()));
+        forms::Refuse(ReadOnlyText(listed_->Name()));
         return true;
     }
     return false;
@@ -292,8 +290,8 @@ bool frmAutoAccessKeys::UpdateAccessKeys() {
         const std::string name = row->SubItems(kNameColumn);
         const long position = modVBIDEFunctions::FindListedControlIndex(name, controls);
         if (position == 0) {
-            Warn("The control " + name + " is no longer on " + listed_->Name() +
-                 "; no caption was written. Close the window and open it again.");
+            forms::Refuse("The control " + name + " is no longer on " + listed_->Name() +
+                          "; no caption was written. Close the window and open it again.");
             return false;
         }
         writes.emplace_back(controls.Item(position), CaptionOf(*row));
@@ -307,7 +305,7 @@ bool frmAutoAccessKeys::UpdateAccessKeys() {
         group.Rollback();
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number != vbide::kDesignerReadOnly) throw e;
-        Warn(ReadOnlyText(listed_->Name()));
+        forms::Refuse(ReadOnlyText(listed_->Name()));
         return false;
     }
 }

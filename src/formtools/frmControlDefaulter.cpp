@@ -346,7 +346,7 @@ void frmControlDefaulter::cmdApply_Click() {
     });
     if (names.find(",name,") != std::string::npos && names.find(",index,") != std::string::npos) {
         vb::Quietly([] {
-            forms::MsgBox("It is invalid to have both the Name and Index properties as defaults!", forms::vbExclamation);
+            forms::Refuse("It is invalid to have both the Name and Index properties as defaults!", forms::vbExclamation);
         });
         applyRefused_ = true;
         return;

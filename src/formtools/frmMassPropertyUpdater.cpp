@@ -225,11 +225,11 @@ void frmMassPropertyUpdater::UpdateControlProperty(const std::shared_ptr<vbide::
             // A value the property will not take, whether it does not convert (13) or is out of the
             // property's range (380), is the developer's to correct.
             case 13: case 380:
-                forms::MsgBox("Error setting value for property!", forms::vbOKOnly + forms::vbExclamation);
+                forms::Refuse("Error setting value for property!", forms::vbOKOnly + forms::vbExclamation);
                 vb::Quietly([&] { txtValue.SetFocus(); });
                 break;
             case 50140: case 40198:
-                forms::MsgBox("Either the file " + (objVBComp ? objVBComp->Name() : std::string()) +
+                forms::Refuse("Either the file " + (objVBComp ? objVBComp->Name() : std::string()) +
                                   " is readonly or it's checked in within Source Code control.",
                               forms::vbOKOnly + forms::vbExclamation);
                 break;

@@ -38,8 +38,6 @@ struct Refusal {
     std::string text;
 };
 
-void Warn(std::string_view text) { forms::MsgBox(text, forms::vbOKOnly + forms::vbExclamation); }
-
 std::string ReadOnlyText(std::string_view name) {
     return "Either the file " + std::string(name) + " is readonly or it's checked in within Source Code control.";
 }
@@ -135,7 +133,7 @@ std::string frmMenuCopier::LoadFormsWithMenus() {
         lvwMenus.Items().Clear();
         auto selected = vbInstance ? vbInstance->SelectedVBComponent() : nullptr;
         if (!selected) {
-            Warn("You need to select the form without a menu!");
+            forms::Refuse("You need to select the form without a menu!");
             return "Select Form";
         }
         auto project = vbInstance->ActiveVBProject();
@@ -226,11 +224,11 @@ void frmMenuCopier::UpdateFormWithMenus() {
         designer->ReplaceTopLevelBlocks(replacing, blocks);
         change.Commit();
     } catch (const Refusal& refusal) {
-        Warn(refusal.text);
+        forms::Refuse(refusal.text);
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number == 70 || e.Number == 40198 || e.Number == 75) {
-            Warn(ReadOnlyText(inHand));
+            forms::Refuse(ReadOnlyText(inHand));
             return;
         }
         vb::AppendSource(e, Name(), "UpdateFormWithMenus");

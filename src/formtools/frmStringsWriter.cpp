@@ -199,11 +199,15 @@ std::int32_t frmStringsWriter::GenerateFile(vbide::VBComponent& component, std::
         if (!designer) vb::Raise(91);
         if (!fso_) fso_.emplace();
         if (UseOneFile) {
-            if (!stream_) stream_ = fso_->CreateTextFile(OutputPath(vbInstance->ActiveVBProject()->Name()), true);
+            if (!stream_) {
+                written_.push_back(OutputPath(vbInstance->ActiveVBProject()->Name()));
+                stream_ = fso_->CreateTextFile(written_.back(), true);
+            }
         } else {
             const std::string path = OutputPath(component.Name());
             stream_.reset();  // the earlier component's file is complete
             stream_ = fso_->CreateTextFile(path, true);
+            written_.push_back(path);
         }
         vb::Quietly([&] {
             auto property = designer->Properties().Find("Caption");
@@ -245,7 +249,7 @@ void frmStringsWriter::cmdGenerate_Click() {
             if (!fso_) fso_.emplace();
             if (!fso_->FolderExists(txtLocation.Text())) {
                 forms::Screen().SetMousePointer(forms::vbDefault);
-                forms::MsgBox("Path doesn't exist!", forms::vbExclamation + forms::vbOKOnly);
+                forms::Refuse("Path doesn't exist!", forms::vbExclamation + forms::vbOKOnly);
                 vb::Quietly([&] { txtLocation.SetFocus(); });
                 return;
             }
@@ -256,6 +260,7 @@ void frmStringsWriter::cmdGenerate_Click() {
                               forms::vbInformation + forms::vbOKOnly);
                 return;
             }
+            written_.clear();
             // The box decides, whatever was chosen before.
             UseOneFile = chkUseOneFile.Value() == forms::vbChecked;
             bool wroteSomething = false;
@@ -264,7 +269,7 @@ void frmStringsWriter::cmdGenerate_Click() {
                 if (!component) vb::Raise(91);
                 if (!HasDesigner(component->Type())) {
                     forms::Screen().SetMousePointer(forms::vbDefault);
-                    forms::MsgBox("Either a Form, UserControl or Property Page needs to be selected!", forms::vbExclamation);
+                    forms::Refuse("Either a Form, UserControl or Property Page needs to be selected!", forms::vbExclamation);
                     return;
                 }
                 GenerateFile(*component, 1, wroteSomething);
@@ -282,6 +287,7 @@ void frmStringsWriter::cmdGenerate_Click() {
                 stream_->Close();
                 stream_.reset();
             }
+            for (const auto& path : written_) os::NoteFileWritten(path);
         } catch (...) {
             stream_.reset();
             forms::Screen().SetMousePointer(forms::vbDefault);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -83,6 +84,7 @@ private:
 
     std::optional<os::FileSystemObject> fso_;
     std::unique_ptr<os::TextStream> stream_;
+    std::vector<std::string> written_;  // the files of the run under way, told once they are complete
 };
 
 namespace formtools {

@@ -288,7 +288,7 @@ bool frmTabController::ApplyTabOrder() {
     for (forms::Node* node : PreOrder()) {
         auto control = listed.Find(node->Key);
         if (!control) {
-            forms::MsgBox("The control " + node->Key + " is no longer on " + formName +
+            forms::Refuse("The control " + node->Key + " is no longer on " + formName +
                               "; the tab order was not set. Refresh the list and try again.",
                           forms::vbOKOnly + forms::vbExclamation);
             return false;
@@ -308,7 +308,7 @@ bool frmTabController::ApplyTabOrder() {
         group.Rollback();
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number == kReadOnly) {
-            forms::MsgBox(ReadOnlyText(formName), forms::vbOKOnly + forms::vbExclamation);
+            forms::Refuse(ReadOnlyText(formName), forms::vbOKOnly + forms::vbExclamation);
         } else {
             vb::AppendSource(e, kForm, "ApplyTabOrder");
             vb::ReportError(e);
@@ -334,7 +334,7 @@ void frmTabController::RemoveFromFlow() {
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number == 9) return;
         if (e.Number == kReadOnly) {
-            forms::MsgBox(ReadOnlyText(loaded_->Name()), forms::vbOKOnly + forms::vbExclamation);
+            forms::Refuse(ReadOnlyText(loaded_->Name()), forms::vbOKOnly + forms::vbExclamation);
             return;
         }
         throw e;

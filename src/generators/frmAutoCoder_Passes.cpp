@@ -232,7 +232,7 @@ bool frmAutoCoder::Create_Objects() {
                 return true;
             }
         }
-        forms::MsgBox("No code window open!", forms::vbExclamation);
+        forms::Refuse("No code window open!", forms::vbExclamation);
         return false;
     });
 }

@@ -392,7 +392,7 @@ void frmControlCoder::cmdSave_Click() {
     vb::Quietly([&] { cmdSave.SetEnabled(false); });
     if (!HasEvents()) {
         forms::Screen().SetMousePointer(0);
-        forms::MsgBox("No events file was found!\r\n\r\nYou can create an events file for the control type using the "
+        forms::Refuse("No events file was found!\r\n\r\nYou can create an events file for the control type using the "
                       "procedure described in the help file.",
                       forms::vbOKOnly | forms::vbExclamation);
         return;

@@ -198,14 +198,14 @@ void frmCustomErrorHandlers::cboErrors_Click() {
 void frmCustomErrorHandlers::cmdAdd_Click() {
     vb::Reported(kForm, "cmdAdd_Click", [&] {
         if (cboErrors.ListCount() >= kMaxHandlers) {
-            forms::MsgBox("Only " + std::to_string(kMaxHandlers) + " custom error handlers are currently supported!",
+            forms::Refuse("Only " + std::to_string(kMaxHandlers) + " custom error handlers are currently supported!",
                           forms::vbExclamation);
             return;
         }
         const std::string name = txtName.Text();
         for (long i = 0; i < cboErrors.ListCount(); ++i) {
             if (!SameValueName(cboErrors.List(i), name)) continue;
-            forms::MsgBox(name + " has already been used!", forms::vbExclamation);
+            forms::Refuse(name + " has already been used!", forms::vbExclamation);
             SkippingInvalidCall([&] { txtName.SetFocus(); });
             return;
         }

@@ -229,7 +229,7 @@ void frmTemplateCoder::cboTemplateControl_Click() {
                 return;
             }
         }
-        forms::MsgBox(eventsFound_ ? "There are no coded events for this control!"
+        forms::Refuse(eventsFound_ ? "There are no coded events for this control!"
                                    : "You need to open a Code Window or no coded events exist for this control!",
                       forms::vbExclamation);
     });

@@ -96,7 +96,7 @@ bool InsertAtCaret(vbide::VBComponent& component, vbide::CodePane& codePane, vbi
     if (procType.empty()) return true;
 
     if (modGeneral::ReturnCustomError(name).empty()) {
-        forms::MsgBox("Custom error '" + name + "' not found!", forms::vbExclamation);
+        forms::Refuse("Custom error '" + name + "' not found!", forms::vbExclamation);
         return false;
     }
     const std::string user = modGeneral::GetCurrentUser();
@@ -141,7 +141,7 @@ void Create_Custom_Error_For_Event(std::shared_ptr<vbide::CodeModule>& codeModul
         const auto stored = modRegistry::ReadRegValue(
             modRegistry::HKEY_CURRENT_USER, settings::SettingsSubKey(settings::kCustomErrorHandlers), handlerName);
         if (!stored) {
-            forms::MsgBox("Custom error '" + std::string(handlerName) + "' not found!", forms::vbExclamation);
+            forms::Refuse("Custom error '" + std::string(handlerName) + "' not found!", forms::vbExclamation);
             return;
         }
         const std::string procName = std::string(controlName) + "_" + std::string(eventLine);

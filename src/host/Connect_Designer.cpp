@@ -255,7 +255,7 @@ void Connect::cmdbarSwapControls_Click(const ControlRef&, bool&, bool&) {
         if (!component) vb::Raise(91);
         // The source file (.frm) is what the move changes; its binary companion is not tested.
         if (component->FileCount() >= 1 && modGeneral::IsFileReadOnly(component->FileNames(1))) {
-            forms::MsgBox("Either the file " + component->Name() +
+            forms::Refuse("Either the file " + component->Name() +
                               " is readonly or it's checked in within Source Code control.",
                           forms::vbOKOnly + forms::vbExclamation);
             return;
@@ -296,7 +296,7 @@ void Connect::CopyControlCode_Click(const ControlRef& ctrl, bool&, bool&) {
             text += code->Lines(start, lines) + "\r\n";
         }
         if (text.empty()) {
-            forms::MsgBox("No coded events found!", forms::vbOKOnly + forms::vbExclamation);
+            forms::Refuse("No coded events found!", forms::vbOKOnly + forms::vbExclamation);
             return;
         }
         auto& timer = frmTimerForm::Default();
@@ -317,7 +317,7 @@ void Connect::PasteControlCode_Click(const ControlRef& ctrl, bool&, bool&) {
         if (!timer.CodeForClassAvailable(control->ClassName())) return;
         const std::string copied = timer.GetCopyControlNameOfClass(control->ClassName());
         if (vb::Trim(copied).empty()) {
-            forms::MsgBox("Problem detected - couldn't update control name!", forms::vbOKOnly + forms::vbExclamation);
+            forms::Refuse("Problem detected - couldn't update control name!", forms::vbOKOnly + forms::vbExclamation);
             return;
         }
         code = SelectedCode(*vbInstance);
@@ -332,7 +332,7 @@ void Connect::PasteControlCode_Click(const ControlRef& ctrl, bool&, bool&) {
         if (e.Number == kReadOnlyModule) {
             std::string name;
             vb::Quietly([&] { name = code->Parent()->Name(); });
-            forms::MsgBox("Either the file " + name + " is readonly or it's checked in within Source Code control.",
+            forms::Refuse("Either the file " + name + " is readonly or it's checked in within Source Code control.",
                           forms::vbOKOnly + forms::vbExclamation);
             return;
         }

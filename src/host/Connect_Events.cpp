@@ -119,7 +119,7 @@ void Connect::evtProjectsHook_ItemAdded(const vbide::ProjectRef&) {
         } catch (const vb::Error& e) {
             // The form's file is not where the add-in keeps it.
             if (e.Number == 76 || e.Number == 53)
-                forms::MsgBox("Form frmVBError not found, please re-extract from the Qorvex Zip file or download from " +
+                forms::Refuse("Form frmVBError not found, please re-extract from the Qorvex Zip file or download from " +
                                   frmAbout::WebHost() + ".",
                               forms::vbOKOnly + forms::vbExclamation);
         }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "settings/AddinCatalogue.h"
+
 namespace HostCatalogue {
 namespace {
 
@@ -70,6 +72,13 @@ const std::array<Row, Connect::kCatalogueRows> kRows{{
 }  // namespace
 
 std::span<const Row> Rows() { return kRows; }
+
+void EachItem(const std::function<void(std::string_view kind, std::string_view text, const std::string& setting)>& visit) {
+    for (const auto& row : kRows) visit("menu", row.menuCaption, std::string(row.stem) + std::string(AddinCatalogue::kMenuSuffix));
+    for (const auto& row : kRows)
+        visit("toolbar", row.toolbarTooltip, std::string(row.stem) + std::string(AddinCatalogue::kToolbarSuffix));
+    visit("toolbar", "Dirty Project", std::string(kDirtyProjectStem) + std::string(AddinCatalogue::kToolbarSuffix));
+}
 
 const Row* FindRow(std::string_view stem) {
     for (const auto& row : kRows)

@@ -3,7 +3,9 @@
 // members of its menu item and toolbar button. The row's index is the index of its item slots in Connect.
 #pragma once
 
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "host/Connect.h"
@@ -25,6 +27,10 @@ struct Row {
 std::span<const Row> Rows();
 // The row of a tool stem (exact), or null.
 const Row* FindRow(std::string_view stem);
+
+// Every Add-Ins menu item and toolbar button the connection can create, on or off: its kind ("menu" with
+// its caption, or "toolbar" with its tooltip) and the Options value that shows it when True.
+void EachItem(const std::function<void(std::string_view kind, std::string_view text, const std::string& setting)>& visit);
 
 // The special entries of the order sections.
 inline constexpr std::string_view kDirtyProjectStem = "328srgksjerg";

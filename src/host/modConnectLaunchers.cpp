@@ -21,8 +21,8 @@ using host::tools::Launch;
 
 const std::shared_ptr<vbide::VBE>& Ide() { return globals::VBEInstance; }
 
-// The launchers' refusals: a warning with the OK button and the default caption.
-void Refuse(const std::string& text) { forms::MsgBox(text, forms::vbOKOnly + forms::vbExclamation); }
+// The launchers' refusals: a warning with the OK button and the default caption, which ends the command.
+void Refuse(const std::string& text) { forms::Refuse(text); }
 
 bool Ask(const std::string& question) {
     return forms::MsgBox(question, forms::vbYesNo + forms::vbQuestion) == forms::vbYes;

@@ -143,7 +143,7 @@ void CreateEventProcedure(vbide::VBE& vbe, std::string_view procedureName, std::
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number == 40198) {
             forms::Screen().SetMousePointer(forms::vbDefault);
-            forms::MsgBox("Either the file " + (target ? target->Name() : std::string()) +
+            forms::Refuse("Either the file " + (target ? target->Name() : std::string()) +
                               " is readonly or it's checked in within Source Code control.",
                           forms::vbExclamation + forms::vbOKOnly);
             return;

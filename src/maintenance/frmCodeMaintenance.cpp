@@ -182,7 +182,7 @@ void frmCodeMaintenance::Run() {
     const std::string target = cboType.Text();
     const bool project = target == kProject;
     if (CountChecked(target) == 0) {
-        forms::MsgBox("You must select an operation!", forms::vbOKOnly + forms::vbExclamation);
+        forms::Refuse("You must select an operation!", forms::vbOKOnly + forms::vbExclamation);
         mblnProcessing = false;
         return;
     }
@@ -198,7 +198,7 @@ void frmCodeMaintenance::Run() {
         if (!active) vb::Raise(91);
         for (const auto& component : *active->VBComponents())
             if (vb::Trim(FirstFileName(*component)).empty()) {
-                forms::MsgBox("You need to save all modules before you can use Code Maintenance!",
+                forms::Refuse("You need to save all modules before you can use Code Maintenance!",
                               forms::vbOKOnly + forms::vbExclamation);
                 mblnProcessing = false;
                 return;
@@ -207,7 +207,7 @@ void frmCodeMaintenance::Run() {
         auto selected = vbInstance->SelectedVBComponent();
         if (!selected) vb::Raise(91);
         if (vb::Trim(FirstFileName(*selected)).empty()) {
-            forms::MsgBox("You need to save the module before you can use Code Maintenance!",
+            forms::Refuse("You need to save the module before you can use Code Maintenance!",
                           forms::vbOKOnly + forms::vbExclamation);
             mblnProcessing = false;
             return;

@@ -339,8 +339,8 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number == kErrReadOnly) {
             const auto component = module.Parent();
-            forms::MsgBox(ReadOnlyText(component ? component->Name() : module.Name()), forms::vbExclamation, "");
-            forms::MsgBox("Code formatting will now stop.", forms::vbExclamation, "");
+            forms::Refuse(ReadOnlyText(component ? component->Name() : module.Name()), forms::vbExclamation, "");
+            forms::Refuse("Code formatting will now stop.", forms::vbExclamation, "");
             return false;
         }
         vb::AppendSource(e, kModule, "Format_Comments");
@@ -437,7 +437,7 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool lineNu
         if (indent) {
             std::string message;
             carryOn = modIndentCode::CodeIndentProjectLevel(*project, message, showProgress);
-            if (!vb::Trim(message).empty()) forms::MsgBox(message, forms::vbExclamation, "");
+            if (!vb::Trim(message).empty()) forms::Refuse(message, forms::vbExclamation, "");
             if (showProgress) StepBar();
         }
         auto components = project->VBComponents();
@@ -526,7 +526,7 @@ bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool sort, b
         const std::string name = component->Name();
         if (!No_Code_Change_Selected(comments, sort, lineNumbers, indent, calledFrom) &&
             IsComponentReadOnly(*component)) {
-            forms::MsgBox(ReadOnlyText(name), forms::vbOKOnly + forms::vbExclamation, "");
+            forms::Refuse(ReadOnlyText(name), forms::vbOKOnly + forms::vbExclamation, "");
             return true;
         }
         // the windows are shown once the module's changes stand; a failure closes them unshown

@@ -74,7 +74,7 @@ void frmRegister::Form_Load() {
     }
     if (configureFailed_)
         vb::Quietly([] {
-            forms::MsgBox("Could not configure your computer to use this tool.", forms::vbExclamation,
+            forms::Refuse("Could not configure your computer to use this tool.", forms::vbExclamation,
                           modRegister::Identity().Title);
         });
 }
@@ -99,7 +99,7 @@ void frmRegister::mnuContents_Click() {
             return;
         }
         const std::string title = modRegister::Identity().Title;
-        forms::MsgBox("The help file for " + title + ", " + HelpFile() + ", appears to be missing. \r\n\r\n" +
+        forms::Refuse("The help file for " + title + ", " + HelpFile() + ", appears to be missing. \r\n\r\n" +
                           "Please extract the Help file from the " + title +
                           " zipfile or download the latest version from the web site - " +
                           modRegister::Page("OtherDownloads.php") + ".",

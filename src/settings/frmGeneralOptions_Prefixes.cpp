@@ -35,7 +35,7 @@ void frmGeneralOptions::lvwVariablePrefixes_KeyDown(int& keyCode, int) {
     vb::Reported(kForm, "lvwVariablePrefixes_KeyDown", [&] {
         forms::ListItems& rows = lvwVariablePrefixes.Items();
         if (rows.Count() == 1) {
-            forms::MsgBox("Must have at least 1 prefix defined!", forms::vbExclamation);
+            forms::Refuse("Must have at least 1 prefix defined!", forms::vbExclamation);
             return;
         }
         if (rows.Count() == 0) return;
@@ -58,13 +58,13 @@ void frmGeneralOptions::cmdUpdate_Click() {
         prefixUpdateFailed_ = false;
         SaveWindowPosition();
         if (vb::Trim(txtVariablePrefix.Text()).empty()) {
-            forms::MsgBox("You need to enter a prefix!", forms::vbExclamation | forms::vbOKOnly);
+            forms::Refuse("You need to enter a prefix!", forms::vbExclamation | forms::vbOKOnly);
             vb::Quietly([&] { txtVariablePrefix.SetFocus(); });
             prefixUpdateFailed_ = true;
             return;
         }
         if (vb::Trim(txtVariableType.Text()).empty()) {
-            forms::MsgBox("You need to enter a type!", forms::vbExclamation | forms::vbOKOnly);
+            forms::Refuse("You need to enter a type!", forms::vbExclamation | forms::vbOKOnly);
             vb::Quietly([&] { txtVariableType.SetFocus(); });
             prefixUpdateFailed_ = true;
             return;

@@ -182,13 +182,13 @@ void frmAbout::cmdSysInfo_Click() {
             if (!folder.empty()) {
                 program = folder + "\\MSINFO32.EXE";
                 if (!os::FileSystemObject().FileExists(program)) {
-                    forms::MsgBox("The System Information program " + program + " cannot be found.", forms::vbExclamation);
+                    forms::Refuse("The System Information program " + program + " cannot be found.", forms::vbExclamation);
                     return;
                 }
             }
         }
         if (program.empty()) {
-            forms::MsgBox("The System Information program MSINFO32.EXE is not installed on this machine.",
+            forms::Refuse("The System Information program MSINFO32.EXE is not installed on this machine.",
                           forms::vbExclamation);
             return;
         }
@@ -213,7 +213,7 @@ std::string frmAbout::GetLatestVersionDesc(bool& success) {
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number == net::icTimeout) {
-            forms::MsgBox("Can't connect to the internet at the present time!", forms::vbExclamation);
+            forms::Refuse("Can't connect to the internet at the present time!", forms::vbExclamation);
         } else if (e.Number != net::icStillExecuting) {
             vb::AppendSource(e, "frmAbout", "GetLatestVersionDesc");
             vb::ReportError(e);
@@ -228,7 +228,7 @@ void frmAbout::cmdGetVersionDesc_Click() {
         const std::string version = GetLatestVersionDesc(success);
         if (!success) return;
         if (version.empty()) {
-            forms::MsgBox("Unable to get the lastest version details!\r\n\r\nPlease look at the downloads page " +
+            forms::Refuse("Unable to get the lastest version details!\r\n\r\nPlease look at the downloads page " +
                               VersionPage() + " or join the mailing list at " + MailingList() + ".",
                           forms::vbExclamation);
             return;

@@ -115,7 +115,7 @@ void RaiseModuleReadOnly(std::string_view moduleName) {
 }
 
 void ShowModuleReadOnlyWarning(std::string_view moduleName) {
-    vb::Quietly([&] { forms::MsgBox(ModuleReadOnlyText(moduleName), forms::vbExclamation); });
+    vb::Quietly([&] { forms::Refuse(ModuleReadOnlyText(moduleName), forms::vbExclamation); });
 }
 
 void ReportModuleWriteError(vb::Error error, std::string_view object, std::string_view procedure,

@@ -67,7 +67,7 @@ void ShowHelpTopic(long hWnd, std::string_view topic) {
             return;
         }
         const std::string& app = globals::AppName;
-        forms::MsgBox("The help file for " + app + ", " + path + ", appears to be missing. " + "\r\n\r\n" +
+        forms::Refuse("The help file for " + app + ", " + path + ", appears to be missing. " + "\r\n\r\n" +
                           "Please extract the Help file from the " + app +
                           " zipfile or download the latest version from the web site.",
                       forms::vbExclamation | forms::vbOKOnly, app);
@@ -126,7 +126,7 @@ void SendEmail(long hWnd, std::string_view address, std::string_view subject, st
         const long result =
             os::ShellExecute(hWnd, "", MailtoAddress(address, subject, body), "", globals::AddInFolder(), os::vbNormalFocus);
         if (result <= 32)
-            forms::MsgBox("Error occurred, Cannot send email!", forms::vbExclamation, "EMail disabled or not installed");
+            forms::Refuse("Error occurred, Cannot send email!", forms::vbExclamation, "EMail disabled or not installed");
     });
 }
 

@@ -162,7 +162,7 @@ void frmProjectBackupSetup::LoadSettings() {
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number == 339) {
-            forms::MsgBox("You need to register VBZip_Control.ocx before Project Backup can be used, see Qorvex.chm for "
+            forms::Refuse("You need to register VBZip_Control.ocx before Project Backup can be used, see Qorvex.chm for "
                           "further details.",
                           forms::vbOKOnly + forms::vbExclamation);
             vb::Quietly([&] { Unload(); });

@@ -5,6 +5,7 @@
 
 #include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/System.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DateTime.h"
@@ -33,8 +34,6 @@ constexpr std::string_view kBadNameCharacters = "\\/:*?\"<>|";
 
 std::unique_ptr<frmProgress> progress;
 bool running = false;
-
-void Warn(const std::string& text) { forms::MsgBox(text, forms::vbOKOnly + forms::vbExclamation); }
 
 std::shared_ptr<vbide::VBProject> ActiveProject() {
     if (!VBInstance) vb::Raise(91);
@@ -208,7 +207,7 @@ std::optional<std::vector<std::string>> GenerateFileList(std::string_view folder
             start = os::FileSystemObject().GetFolder(folder);
         } catch (const vb::Error& e) {
             if (e.Number != 76) throw;
-            Warn("Path Not Found!");
+            forms::Refuse("Path Not Found!");
             return std::nullopt;
         }
         std::vector<std::string> list;
@@ -267,11 +266,13 @@ std::optional<std::vector<std::string>> GetZipFiles() {
 
 void DoZip() {
     if (running) {
-        Warn("Project Backup is already running; start it again when it has finished.");
+        forms::Refuse("Project Backup is already running; start it again when it has finished.");
         return;
     }
     if (sourcecontrol::DryRun()) {
-        Warn("Project Backup writes the archive as it runs, so it does not run under --dry-run.");
+        // Not a refusal: a dry run shows what would change, and the archive is no change to a project.
+        forms::MsgBox("Project Backup writes the archive as it runs, so it does not run under --dry-run.",
+                      forms::vbOKOnly + forms::vbExclamation);
         return;
     }
     running = true;
@@ -284,12 +285,12 @@ void DoZip() {
     try {
         const std::string name = GetZipFileName();
         if (vb::Trim(name).empty()) {
-            Warn("You need to configure Project Backup for this project!");
+            forms::Refuse("You need to configure Project Backup for this project!");
             return;
         }
         if (const char bad = BadNameCharacter(name)) {
-            Warn("The archive name \"" + name + "\" holds \"" + std::string(1, bad) +
-                 "\", which a file name cannot hold. Change the name in Project Backup Setup.");
+            forms::Refuse("The archive name \"" + name + "\" holds \"" + std::string(1, bad) +
+                          "\", which a file name cannot hold. Change the name in Project Backup Setup.");
             return;
         }
         const bool showProgress = vb::CDbl(Stored(backup::kShowProgress)) != 0;
@@ -304,12 +305,12 @@ void DoZip() {
         const std::string folder = GetZipLocation();
         if (vb::Trim(folder).empty()) {
             UnloadProgress();
-            Warn("You need to set a location for the Zip file!");
+            forms::Refuse("You need to set a location for the Zip file!");
             return;
         }
         if (!os::FileSystemObject().FolderExists(folder)) {
             UnloadProgress();
-            Warn("Path invalid!");
+            forms::Refuse("Path invalid!");
             return;
         }
         if (progress) progress->Show(forms::vbModeless);
@@ -326,22 +327,26 @@ void DoZip() {
         if (!storePaths)
             if (const auto same = SameBareName(*list)) {
                 UnloadProgress();
-                Warn("Without Store Path the archive would hold only one of these two files, which have the same "
-                     "name: " + same->first + " and " + same->second + ". Tick Store Path in Project Backup Setup, or "
-                     "leave one of them out. Nothing was written.");
+                forms::Refuse("Without Store Path the archive would hold only one of these two files, which have the "
+                              "same name: " + same->first + " and " + same->second +
+                              ". Tick Store Path in Project Backup Setup, or "
+                              "leave one of them out. Nothing was written.");
                 return;
             }
         vbzip::ZipControl& component = ProjectBackupSetupComponent();
         component.SetZipFile(archivePath);
         Label("Adding Files...");
         Bar(10);
-        if (!list->empty()) component.AddFiles(*list, 1, storePaths, false, false, level);
+        if (!list->empty()) {
+            component.AddFiles(*list, 1, storePaths, false, false, level);
+            os::NoteFileWritten(archivePath);
+        }
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
         UnloadProgress();
         if (e.Number == 48) {
-            Warn("You need to register VBZip_Control.ocx and ensure the DLLS Zipdll.dll and Zipit.dll are present "
-                 "before Project Backup will work!");
+            forms::Refuse("You need to register VBZip_Control.ocx and ensure the DLLS Zipdll.dll and Zipit.dll are "
+                          "present before Project Backup will work!");
             return;
         }
         vb::AppendSource(e, kModule, "DoZip");

@@ -27,7 +27,7 @@ void Wipe(std::string& secret) {
 }
 
 void Warn(const std::string& text, std::string_view title = {}) {
-    forms::MsgBox(text, forms::vbOKOnly + forms::vbExclamation, title);
+    forms::Refuse(text, forms::vbOKOnly + forms::vbExclamation, title);
 }
 
 }  // namespace
@@ -120,7 +120,9 @@ void Run(const RunDefinition& def, SourceSafeReportWindow& launcherWindow) {
         return;
     }
     if (sourcecontrol::DryRun()) {
-        Warn(std::string(def.toolName) + " writes files as it runs, so it does not run under --dry-run.");
+        // Not a refusal: a dry run shows what would change, and this tool changes nothing there.
+        forms::MsgBox(std::string(def.toolName) + " writes files as it runs, so it does not run under --dry-run.",
+                      forms::vbOKOnly + forms::vbExclamation);
         return;
     }
     runInProgress = true;

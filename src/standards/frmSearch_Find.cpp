@@ -77,7 +77,7 @@ void frmSearch::RunSearch() {
     const std::string& strFind = txtFind.Text();
     const bool blank = vb::Trim(strFind).empty();
     if (blank && !Loading) {
-        forms::MsgBox("Enter some text to search for!", forms::vbExclamation | forms::vbOKOnly, Caption());
+        forms::Refuse("Enter some text to search for!", forms::vbExclamation | forms::vbOKOnly, Caption());
         mblnSearching = false;
         cmdClose.SetCaption("&Close");
         return;

@@ -197,12 +197,12 @@ void frmStandardsMonitor::SetFormToStandards(vbide::VBForm& designer) {
         group.Rollback();
         NormalPointer();
         if (e.Number == kReadOnly || e.Number == kPermissionDenied) {
-            forms::MsgBox("Either the file " + formName + " is readonly or it's checked in within Source Code control.",
+            forms::Refuse("Either the file " + formName + " is readonly or it's checked in within Source Code control.",
                           forms::vbOKOnly + forms::vbExclamation);
         } else {
             const std::string control = current ? current->controlText : std::string("?");
             const std::string property = current ? current->property : std::string("?");
-            forms::MsgBox("The form " + formName + " was left as it was: its control " + control +
+            forms::Refuse("The form " + formName + " was left as it was: its control " + control +
                               " refused the standard for " + property + " (" + e.Description + ").",
                           forms::vbOKOnly + forms::vbExclamation);
         }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,35 @@ TEST_F(HostProgram, MenusOnAFreshStoreListTheDefaultAddInsItemsInOrder) {
     // A control appears once, under the path it is reached by.
     EXPECT_NE(r.out.find("Code Window\tPr&oc. Ru-Rivaz/&Standard Errors/&Show\t"), std::string::npos);
     EXPECT_EQ(r.out.find("\nAdd-Ins\t"), std::string::npos);
+}
+
+// menus --all: every Add-Ins menu item and toolbar button, on or off as the store has it, and the setting
+// that turns it on; turned on, it is there.
+TEST_F(HostProgram, MenusAllListsEveryItemWithItsStateAndTheSettingThatTurnsItOn) {
+    auto rows = [&] {
+        const Result r = Run({"menus", "--all", project_});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("BAR\tPATH\tTOOLTIP\tSTATE\tSETTING\n", 0), 0u) << r.out;
+        EXPECT_NE(r.err.find("turned on by \"qorvexplim settings set Options SETTING True\""), std::string::npos) << r.err;
+        std::vector<std::string> lines;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    auto has = [](const std::vector<std::string>& lines, const std::string& row) {
+        return std::find(lines.begin(), lines.end(), row) != lines.end();
+    };
+    const auto first = rows();
+    EXPECT_EQ(first.size(), 1u + 54 + 55) << "a header, the menu items, the toolbar buttons";
+    for (const std::string& row : {"Menu Bar\t&Add-Ins/&Procedure Builder\t\ton\tSPB35nM164",
+                                   "Menu Bar\t&Add-Ins/Project Stats\t\toff\txdfgh456dhgfhdhhdfghgfhnM164",
+                                   "Menu Bar\t&Add-Ins/DB Class Generator\t\toff\tsdfgsdfg352dfgsdfgnM164",
+                                   "Standard\t\tSearch\ton\tSS66b165", "Standard\t\tProcedure Builder\toff\tSPB35b165"}) {
+        EXPECT_TRUE(has(first, row)) << row;
+    }
+    ASSERT_EQ(Run({"settings", "set", "Options", "xdfgh456dhgfhdhhdfghgfhnM164", "True"}).status, 0);
+    EXPECT_TRUE(has(rows(), "Menu Bar\t&Add-Ins/Project Stats\t\ton\txdfgh456dhgfhdhhdfghgfhnM164"));
+    EXPECT_NE(Run({"menus", project_}).out.find("Menu Bar\t&Add-Ins/Project Stats\t"), std::string::npos);
 }
 
 TEST_F(HostProgram, SettingsExportThenImportIntoAnEmptyStoreReproducesIt) {
@@ -352,13 +382,14 @@ TEST_F(HostProgram, DialogsAndMessageBoxesArePrintedAndAnsweredFromTheSteps) {
     EXPECT_NE(answered.out.find("window frmGeneralOptions \"General Options\"\n  Form frmGeneralOptions"), std::string::npos);
     EXPECT_NE(answered.out.find("    CommandButton cmdCancel "), std::string::npos) << answered.out;
     EXPECT_NE(answered.out.find("message box \"QorvexPlim\"\n  This will restore the default prefixes and types, are "
-                                "you sure?\n  [Yes] [No]\n> No\n"),
+                                "you sure?\n  [Yes] [No]\n"),
               std::string::npos)
         << answered.out;
+    EXPECT_NE(answered.err.find("> press cmdRestore\n> No\n> press cmdCancel\n"), std::string::npos) << answered.err;
 
     const Result defaulted = with({"press cmdCancel"});
     EXPECT_EQ(defaulted.status, 0);
-    EXPECT_NE(defaulted.out.find("(no answer: takes the default button Yes)"), std::string::npos);
+    EXPECT_NE(defaulted.err.find("(no answer: takes the default button Yes)"), std::string::npos) << defaulted.err;
 
     const Result strict = with({"press cmdCancel"}, true);
     EXPECT_EQ(strict.status, 1);
@@ -403,7 +434,8 @@ TEST_F(HostProgram, SqlFormatterShowsTheCodeAndPutsItOnTheClipboard) {
         if (i + 1 < lines.size()) rendered += "\\r\\n";
         clipboard += "  " + lines[i] + "\n";
     }
-    const std::size_t window = r.out.find("window frmSQLFormatter \"SQL Formatter\"\n", r.out.find("> press cmdFormat"));
+    // The window as the press left it: its last printing.
+    const std::size_t window = r.out.rfind("window frmSQLFormatter \"SQL Formatter\"\n");
     ASSERT_NE(window, std::string::npos) << r.out;
     EXPECT_NE(r.out.find("TextBox txtNewString", window), std::string::npos);
     EXPECT_NE(r.out.find(" \"" + rendered + "\"", window), std::string::npos) << r.out;

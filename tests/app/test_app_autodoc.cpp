@@ -54,6 +54,7 @@ TEST_F(AutoDocumentorProgram, GenerateCompilesThePagesIntoAHelpFileBesideTheProj
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const fs::path chm = dir_ / "Inventory" / "Inventory.chm";
     ASSERT_TRUE(fs::exists(chm)) << r.out << r.err;
+    EXPECT_NE(r.err.find("qorvexplim: wrote " + chm.string() + "\n"), std::string::npos) << r.err;
     // The pages were made in the user's cache folder, and are gone with the project's work folder.
     EXPECT_TRUE(fs::is_empty(dir_ / "cache" / "qorvexplim" / "HTML Files"));
     EXPECT_FALSE(fs::exists(dir_ / "addin" / "HTML Files"));
@@ -100,8 +101,9 @@ TEST_F(AutoDocumentorProgram, AnEmptyCompilerPathAsksForTheSetup) {
     ASSERT_EQ(set.status, 0) << set.err;
     const auto before = Snapshot();
     auto r = Run({"click 'Add-Ins/Auto Documentor'", "press cmdGenerate"});
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE((r.out + r.err).find("You need to setup the location of the HTML Help Compiler (HHC.exe) in options!"),
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("(press cmdGenerate): refused: \"You need to setup the location of the HTML Help Compiler "
+                         "(HHC.exe) in options!\""),
               std::string::npos)
         << r.out << r.err;
     EXPECT_FALSE(fs::exists(dir_ / "Inventory" / "Inventory.chm"));

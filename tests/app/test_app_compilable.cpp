@@ -169,11 +169,12 @@ TEST_F(CompilableCode, LineNumbersSkipDirectivesLabelsAndDeclarationsAndNeverRep
 
 TEST_F(CompilableCode, JoinLinesRefusesALineLongerThanTheLanguageTakes) {
     const Result r = Run("join", {"caret modLabels 15 5", kPopup + "M&isc./&Join Lines'"});
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("These lines cannot be joined: the line would be 1178 characters long, and a line of code "
-                         "holds at most 1023."),
-              std::string::npos)
-        << r.out;
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const std::string refusal = "These lines cannot be joined: the line would be 1178 characters long, and a line of code "
+                                "holds at most 1023.";
+    EXPECT_NE(r.out.find(refusal), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("(" + kPopup + "M&isc./&Join Lines'): refused: \"" + refusal + "\""), std::string::npos)
+        << r.err;
     EXPECT_EQ(Saved("modLabels.bas"), Original("modLabels.bas"));
 
     const Result title = Run("join", {"caret clsCompile 23 5", kPopup + "M&isc./&Join Lines'"});
@@ -190,6 +191,7 @@ TEST_F(CompilableCode, TheDefaultHotKeysRunTheirOwnCommands) {
         std::string keys;
         std::string tool;         // the form or procedure the key reaches; "" for none that prints
         std::string present = {};  // a text the command writes into clsCompile
+        std::string refused = {};  // what the command says when it refuses to run on this project
     };
     const std::string header = "'*  Name         : Fill\r\n", declared = "Dim lngI As Long, strLast As String ' the counter";
     const std::vector<Key> keys = {
@@ -202,12 +204,19 @@ TEST_F(CompilableCode, TheDefaultHotKeysRunTheirOwnCommands) {
         {"Ctrl+Shift+Q", "frmSQLFormatter"},
         {"Ctrl+Shift+S", "frmSearch"},
         {"Ctrl+Alt+C", "frmClipboardRing"},
-        {"Ctrl+Alt+R", "modProjectBackup"},
+        {"Ctrl+Alt+R", "modProjectBackup", {}, "You need to configure Project Backup for this project!"},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.keys);
         const Result r = Run("keys", {"caret modLabels 30 5", "caret clsCompile 28 12", "hotkey " + k.keys});
         const std::string all = r.out + r.err;
+        // A key whose command refuses to run here fails its step with the command's reason.
+        if (!k.refused.empty()) {
+            EXPECT_EQ(r.status, 1) << all;
+            EXPECT_NE(r.err.find("(hotkey " + k.keys + "): refused: \"" + k.refused + "\""), std::string::npos) << r.err;
+            EXPECT_EQ(Saved("clsCompile.cls"), Original("clsCompile.cls"));
+            continue;
+        }
         // A key whose tool is not built yet fails its step, names the tool, and saves nothing.
         const auto failed = r.err.find("(hotkey " + k.keys + "): " + k.tool);
         if (!k.tool.empty() && failed != std::string::npos &&

@@ -67,6 +67,7 @@ TEST_F(StatsProgram, ProjectStatsExportsTheRowsByTypeAndTheTotals) {
     EXPECT_NE(out.find("\"Stats for project Inventory\""), std::string::npos) << out;
     const fs::path exported = dir_ / "Inventory" / "Inventory_Stats.txt";
     EXPECT_EQ(Read(exported), Read(fs::path(QP_FIXTURES_DIR) / "documentor" / "golden" / "Inventory_Stats.txt"));
+    EXPECT_NE(out.find("qorvexplim: wrote " + exported.string() + "\n"), std::string::npos) << out;
     fs::remove(exported);
     EXPECT_EQ(Snapshot(), before);
 }
@@ -77,6 +78,7 @@ TEST_F(StatsProgram, UnderDryRunExportSaysSoAndWritesNothing) {
     ASSERT_EQ(Run({"click 'Add-Ins/Project Stats'", "press cmdExport", "press cmdClose"}, out, true), 0) << out;
     EXPECT_NE(out.find("--dry-run: the statistics file is written at once, so it was not made: "), std::string::npos)
         << out;
+    EXPECT_EQ(out.find("wrote "), std::string::npos) << out;
     EXPECT_EQ(Snapshot(), before);
 }
 

@@ -292,7 +292,11 @@ TEST_F(ScripterTest, TheScriptOfASqliteDatabaseIsTheGoldenOne) {
     w.cmdMoveAllToScript.UserClick();
     w.txtFile.UserSetValue(file);
     w.cboClearDown.UserChoose("Clear Down All Tables");
+    std::vector<std::string> wrote;
+    os::SetFileWrittenNotice([&](const std::string& path) { wrote.push_back(path); });
     w.cmdCreateScript.UserClick();
+    os::SetFileWrittenNotice({});
+    EXPECT_EQ(wrote, std::vector<std::string>{file}) << "the script written is told";
     EXPECT_TRUE(errors.errors.empty());
     EXPECT_FALSE(w.IsLoaded()) << "a written script closes the window";
     golden::Expect("database", ReadFile(file), "script-sqlite.sql");
@@ -344,6 +348,7 @@ TEST_F(ScripterTest, TheFileBoxIsCheckedBeforeAnythingIsWrittenAndADryRunWritesN
         w.cmdCreateScript.UserClick();
         ASSERT_EQ(forms::ShownMessageBoxes().size(), 1u) << c.file;
         EXPECT_EQ(forms::ShownMessageBoxes()[0].Prompt, c.message) << c.file;
+        EXPECT_TRUE(forms::ShownMessageBoxes()[0].Refusal) << c.file;
         EXPECT_TRUE(w.txtFile.HasFocus());
     }
     forms::ClearShownBoxes();
@@ -354,6 +359,7 @@ TEST_F(ScripterTest, TheFileBoxIsCheckedBeforeAnythingIsWrittenAndADryRunWritesN
     EXPECT_FALSE(fs::exists(file));
     ASSERT_EQ(forms::ShownMessageBoxes().size(), 1u);
     EXPECT_NE(forms::ShownMessageBoxes()[0].Prompt.find("--dry-run"), std::string::npos);
+    EXPECT_FALSE(forms::ShownMessageBoxes()[0].Refusal) << "a dry run is no refusal";
 }
 
 TEST_F(ScripterTest, CreateScriptIsEnabledByAFileAndAScriptTableAndTheMovesKeepTheOrder) {

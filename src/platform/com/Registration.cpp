@@ -1,7 +1,5 @@
 #include "platform/com/Registration.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 
 #include "platform/registry/Registry.h"
@@ -84,14 +82,6 @@ long UnregisterServer(const ServerEntry& server) {
     if (!ok) return SELFREG_E_CLASS;  // the transaction is rolled back
     transaction.Commit();
     return S_OK;
-}
-
-std::string ModulePathOf(const void* address) {
-    Dl_info info{};
-    if (dladdr(address, &info) == 0 || !info.dli_fname) return {};
-    std::error_code ec;
-    auto path = std::filesystem::canonical(info.dli_fname, ec);
-    return ec ? std::string(info.dli_fname) : path.string();
 }
 
 }  // namespace com

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/System.h"
 #include "platform/vbide/AddIn.h"
 
 namespace com {
@@ -63,7 +64,7 @@ long RegisterServer(const ServerEntry& server);
 long UnregisterServer(const ServerEntry& server);
 
 // The file of the shared library (or program) that holds this address; "" when unknown.
-std::string ModulePathOf(const void* address);
+using os::ModulePathOf;
 
 // An add-in object as the IDE drives it.
 struct AddInObject {

@@ -74,15 +74,21 @@ bool MessageBoxRecord::Offers(long result) const {
     return false;
 }
 
-long MsgBox(std::string_view prompt, long buttons, std::string_view title) {
+namespace {
+long ShowBox(std::string_view prompt, long buttons, std::string_view title, bool refusal) {
     MessageBoxRecord box;
     box.Prompt = std::string(prompt);
     box.Buttons = buttons;
     box.Title = title.empty() ? App().EffectiveTitle() : std::string(title);
+    box.Refusal = refusal;
     box.Result = CurrentUser().AnswerMsgBox(box);
     S().boxes.push_back(box);
     return box.Result;
 }
+}  // namespace
+
+long MsgBox(std::string_view prompt, long buttons, std::string_view title) { return ShowBox(prompt, buttons, title, false); }
+long Refuse(std::string_view prompt, long buttons, std::string_view title) { return ShowBox(prompt, buttons, title, true); }
 
 std::optional<std::string> InputBoxAnswer(std::string_view prompt, std::string_view title, std::string_view defaultText) {
     InputBoxRecord box;

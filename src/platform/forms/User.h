@@ -72,6 +72,7 @@ struct MessageBoxRecord {
     // Whether a result is one of the box's buttons.
     bool Offers(long result) const;
     long Result = 0;          // what the person answered
+    bool Refusal = false;     // shown by Refuse: the command that showed it ends without doing its work
 };
 
 struct InputBoxRecord {
@@ -83,6 +84,11 @@ struct InputBoxRecord {
 
 // MsgBox(prompt[, buttons][, title]): asks the User, records the box, answers the result.
 long MsgBox(std::string_view prompt, long buttons = vbOKOnly, std::string_view title = {});
+// A box that says why the command the person gave ends without doing what it was asked (an invalid path,
+// a read-only file, no code window, nothing selected): shown as MsgBox shows it, and recorded as a
+// refusal, so that a session run from a script fails the step that gave the command. A box that reports
+// what a command found ("No callers found!") is a MsgBox, whatever its icon.
+long Refuse(std::string_view prompt, long buttons = vbOKOnly + vbExclamation, std::string_view title = {});
 // InputBox(prompt[, title][, default]): the text, "" when cancelled.
 std::string InputBox(std::string_view prompt, std::string_view title = {}, std::string_view defaultText = {});
 // The same box, telling Cancel (nullopt) from an empty entry.

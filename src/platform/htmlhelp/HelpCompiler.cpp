@@ -11,6 +11,7 @@
 
 #include "platform/os/FileSystem.h"
 #include "platform/os/Process.h"
+#include "platform/os/System.h"
 #include "platform/vb/Strings.h"
 
 namespace fs = std::filesystem;
@@ -206,6 +207,9 @@ std::string CompilerProgram(std::string_view compilerPath) {
     const std::string name = vb::LCase(vb::Mid(path, vb::InStrRev(vb::Replace(path, "/", "\\"), "\\") + 1));
     if (name != "hhc.exe") return path;
     if (const char* own = std::getenv("QORVEXPLIM_HHC"); own && *own) return own;
+    // Installed, the stand-in lies beside the platform library; in the build tree, where the build put it.
+    const std::string folder = os::PlatformFolder();
+    if (!folder.empty() && os::PathExists(folder + "/hhc")) return folder + "/hhc";
     return QP_HHC_PROGRAM;
 }
 

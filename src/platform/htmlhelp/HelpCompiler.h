@@ -21,8 +21,8 @@ namespace htmlhelp {
 int CompileProject(std::string_view projectPath, std::ostream& log);
 
 // The program that a compiler path from the settings starts: the file itself when it exists; the
-// stand-in program when it is missing and its file name is "hhc.exe" in any letter case; otherwise the
-// path as given (starting it then fails).
+// stand-in program (hhc beside the platform library, else the build's) when it is missing and its file
+// name is "hhc.exe" in any letter case; otherwise the path as given (starting it then fails).
 std::string CompilerProgram(std::string_view compilerPath);
 
 // Starts the compiler hidden on the help project; answers its process id. 53 when it cannot start.

@@ -3,12 +3,15 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
 #include <langinfo.h>
 #include <locale.h>
 #include <pwd.h>
 #include <random>
 #include <unistd.h>
 
+#include "platform/os/FileSystem.h"
 #include "platform/os/Immortal.h"
 #include "platform/vb/Error.h"
 
@@ -150,5 +153,30 @@ bool& WritesHeldFlag() {
 
 bool WritesHeld() { return WritesHeldFlag(); }
 void SetWritesHeld(bool held) { WritesHeldFlag() = held; }
+
+std::string ModulePathOf(const void* address) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || !info.dli_fname) return {};
+    std::error_code ec;
+    auto path = std::filesystem::canonical(info.dli_fname, ec);
+    return ec ? std::string(info.dli_fname) : path.string();
+}
+
+std::string PlatformFolder() {
+    const std::string library = ModulePathOf(reinterpret_cast<const void*>(&PlatformFolder));
+    return library.empty() ? std::string() : std::filesystem::path(library).parent_path().string();
+}
+
+namespace {
+std::function<void(const std::string&)>& FileWrittenNotice() {
+    static std::function<void(const std::string&)> notice;
+    return notice;
+}
+}  // namespace
+
+void NoteFileWritten(std::string_view path) {
+    if (FileWrittenNotice()) FileWrittenNotice()(ToNativePath(path).string());
+}
+void SetFileWrittenNotice(std::function<void(const std::string& path)> notice) { FileWrittenNotice() = std::move(notice); }
 
 }  // namespace os

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace os {
 
@@ -56,6 +57,18 @@ void SetEditorTabWidthQuery(std::function<long()> query);
 // asks here first and says what it did not write.
 bool WritesHeld();
 void SetWritesHeld(bool held);
+
+// A file a tool wrote as it ran, outside the IDE's save (an archive, a help file, an export, a script):
+// told to the notice the session installs (the host program says "wrote <path>"), with the path in the
+// native form. Nothing happens without a notice.
+void NoteFileWritten(std::string_view path);
+void SetFileWrittenNotice(std::function<void(const std::string& path)> notice);
+
+// The file of the shared library (or program) that holds this address, its links resolved; "" when unknown.
+std::string ModulePathOf(const void* address);
+// The folder of the platform library this process runs: the programs it starts for the platform (the
+// help compiler) are found relative to it.
+std::string PlatformFolder();
 
 // Environ$: a variable of the environment ("" when unset).
 std::string Environ(const std::string& name);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/HostUser.h"
+#include "app/Output.h"
 #include "app/Steps.h"
 #include "platform/forms/User.h"
 #include "platform/registry/Registry.h"
@@ -69,9 +70,7 @@ std::string ProgramFolder(const char* argv0) {
     return self.parent_path().string();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string registryFile, script;
     std::deque<app::Step> steps;
@@ -169,3 +168,8 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace
+
+// A write to standard output or error that failed fails the run.
+int main(int argc, char** argv) { return app::Finish("register", Run(argc, argv)); }
