@@ -163,10 +163,10 @@ TEST_F(HostProgram, MenusAllListsEveryItemWithItsStateAndTheSettingThatTurnsItOn
     };
     const auto first = rows();
     EXPECT_EQ(first.size(), 1u + 54 + 55) << "a header, the menu items, the toolbar buttons";
-    for (const std::string& row : {"Menu Bar\t&Add-Ins/&Procedure Builder\t\ton\tSPB35nM164",
-                                   "Menu Bar\t&Add-Ins/Project Stats\t\toff\txdfgh456dhgfhdhhdfghgfhnM164",
-                                   "Menu Bar\t&Add-Ins/DB Class Generator\t\toff\tsdfgsdfg352dfgsdfgnM164",
-                                   "Standard\t\tSearch\ton\tSS66b165", "Standard\t\tProcedure Builder\toff\tSPB35b165"}) {
+    for (const char* row : {"Menu Bar\t&Add-Ins/&Procedure Builder\t\ton\tSPB35nM164",
+                            "Menu Bar\t&Add-Ins/Project Stats\t\toff\txdfgh456dhgfhdhhdfghgfhnM164",
+                            "Menu Bar\t&Add-Ins/DB Class Generator\t\toff\tsdfgsdfg352dfgsdfgnM164",
+                            "Standard\t\tSearch\ton\tSS66b165", "Standard\t\tProcedure Builder\toff\tSPB35b165"}) {
         EXPECT_TRUE(has(first, row)) << row;
     }
     ASSERT_EQ(Run({"settings", "set", "Options", "xdfgh456dhgfhdhhdfghgfhnM164", "True"}).status, 0);
