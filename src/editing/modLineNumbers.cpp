@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,42 @@ long LeadingNumber(std::string_view line) {
     while (digits < t.size() && IsDigit(t[digits])) ++digits;
     if (digits == 0 || digits > 9) return 0;
     return std::stol(t.substr(0, digits));
+}
+
+// The line numbers the statements of a line jump to: GoTo, GoSub, Resume, On Error GoTo, the lists of
+// On ... GoTo and On ... GoSub and the line-number forms of If ... Then N Else N. Text in quotes and the
+// comment are passed over.
+void CollectJumpTargets(std::string_view line, std::set<long>& targets) {
+    std::string word;        // the last keyword read
+    bool list = false;       // a number after it is a target, and so is one after a comma
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            if (close == std::string_view::npos) return;
+            i = close + 1;
+            list = false;
+        } else if (c == '\'') {
+            return;
+        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+            std::size_t end = i;
+            while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) ++end;
+            word = vb::UCase(line.substr(i, end - i));
+            if (word == "REM") return;
+            list = word == "GOTO" || word == "GOSUB" || word == "RESUME" || word == "THEN" || word == "ELSE";
+            i = end;
+        } else if (IsDigit(c)) {
+            std::size_t end = i;
+            while (end < line.size() && IsDigit(line[end])) ++end;
+            if (list && end - i <= 9) targets.insert(std::stol(std::string(line.substr(i, end - i))));
+            list = list && (word == "GOTO" || word == "GOSUB");
+            i = end;
+        } else {
+            if (c != ' ' && c != '\t' && c != ',') list = false;
+            ++i;
+        }
+    }
 }
 
 // The highest line number held by the procedures the lines first .. last belong to (0 when none): new
@@ -203,11 +240,20 @@ void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::V
 void Remove_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::VBComponent>& component, bool& failed) {
     try {
         RewriteCodeLines(*component, [](std::vector<std::string>& lines) {
+            // A number that a statement of its procedure jumps to is a label the code needs: it stays.
+            std::vector<std::set<long>> targets;  // one set per procedure, the lines above the first included
+            std::vector<std::size_t> procedureOf(lines.size());
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (targets.empty() || (i > 0 && Are_We_On_Procedure_Header(UpperTrim(lines[i]), false))) targets.emplace_back();
+                procedureOf[i] = targets.size() - 1;
+                if (!Is_Comment_Line(lines[i])) CollectJumpTargets(lines[i], targets.back());
+            }
             bool continued = false;
-            for (std::string& line : lines) {
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                std::string& line = lines[i];
                 const bool numbered = !continued && !Is_Comment_Line(line) && StartsWithNumber(line);
                 continued = EndsWithUnderscore(vb::Trim(line));
-                if (numbered) line = WithoutNumber(vb::LTrim(line), kModuleGap);
+                if (numbered && !targets[procedureOf[i]].contains(LeadingNumber(line))) line = WithoutNumber(vb::LTrim(line), kModuleGap);
             }
         });
         failed = false;

@@ -51,6 +51,13 @@ TEST_F(LineNumbersTest, NumbersAfterBlanksCountAndContinuationLinesNeverDo) {
         {"a continuation line that starts with a digit is neither a number nor numbered",
          {"Sub Foo()", "x = 1 + _", "2", "y = 3", "End Sub"},
          {"Sub Foo()", "1   x = 1 + _", "2", "2   y = 3", "3   End Sub"}},
+        {"a number a statement of its procedure jumps to is a label the code needs: it stays",
+         {"Sub Foo()", "10    Dim x As Integer", "20    x = 1", "30    If x = 1 Then GoTo 20", "40    On Error GoTo 90",
+          "50    If x Then 60 Else 70", "60    On x GoSub 80, 85", "70 Resume 40", "80 Exit Sub",
+          "85 s = \"GoTo 10\" ' GoTo 30", "90 Err.Clear", "End Sub", "Sub Bar()", "20 y = 2", "End Sub"},
+         {"Sub Foo()", " Dim x As Integer", "20    x = 1", " If x = 1 Then GoTo 20", "40    On Error GoTo 90",
+          " If x Then 60 Else 70", "60    On x GoSub 80, 85", "70 Resume 40", "80 Exit Sub",
+          "85 s = \"GoTo 10\" ' GoTo 30", "90 Err.Clear", "End Sub", "Sub Bar()", "y = 2", "End Sub"}},
     };
     vbide::CodeModule& m = Module("modSort");
     for (const Case& c : cases) {
