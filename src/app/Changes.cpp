@@ -32,10 +32,20 @@ std::vector<Change> Changes(const vbide::VBE& vbe) {
                                          ? component->FileNames(1)
                                          : project->Folder() + component->Name() +
                                                std::string(vbide::ProjectFile::ExtensionOf(component->Type()));
+            // a designer's binary companion, when its texts moved, before the file that names them
+            bool companionChanged = false;
+            if (const auto& companion = component->CompanionBytes()) {
+                const std::string companionPath = component->CompanionPath();
+                std::string before = ReadFile(companionPath);
+                if (*companion != before || !std::filesystem::exists(companionPath)) {
+                    changes.push_back({project, companionPath, std::move(before), *companion});
+                    companionChanged = true;
+                }
+            }
             std::string after = component->FileText();
             std::string before = ReadFile(path);
             if (after != before) changes.push_back({project, path, std::move(before), std::move(after)});
-            else component->SetIsDirty(false);
+            else if (!companionChanged) component->SetIsDirty(false);
         }
         if (!project->FileName().empty() && project->IsDirty()) {
             std::string after = project->FileText();

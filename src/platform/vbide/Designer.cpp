@@ -5,6 +5,7 @@
 
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/DesignerCompanion.h"
 #include "platform/vbide/DesignerGrammar.h"
 #include "platform/vbide/Events.h"
 #include "platform/vbide/VBComponent.h"
@@ -95,6 +96,35 @@ Lines SplitLines(std::string_view s) {
         out.next.push_back(i);
         start = i;
     }
+    return out;
+}
+
+// Where the value of a property line starts (after the "=" and its blanks); npos for another line.
+std::size_t ValueStart(std::string_view line) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return std::string_view::npos;
+    std::size_t at = eq + 1;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    return at;
+}
+
+// A line's reference to the companion `name`; `other` when the line names that companion otherwise.
+struct FoundReference {
+    std::optional<designer_Companion::Reference> reference;
+    bool other = false;
+};
+
+FoundReference FindReference(std::string_view line, std::string_view name) {
+    FoundReference out;
+    if (const std::size_t at = ValueStart(line); at != std::string_view::npos) {
+        std::string_view value = line.substr(at);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        if (auto r = designer_Companion::ParseReference(value); r && SameText(r->file, name)) {
+            out.reference = std::move(r);
+            return out;
+        }
+    }
+    out.other = vb::LCase(std::string(line)).find("\"" + vb::LCase(std::string(name)) + "\":") != std::string::npos;
     return out;
 }
 
@@ -410,12 +440,9 @@ PropertyValue Property::Value() const {
     if (group_) return PropertyValue(group_);
     if (!set_) return DefaultValue();
     if (type_ == PropertyType::String && present_ && value_ == original_ && control) {
-        // $"File.frx":offset: the text kept in the companion.
-        const std::string raw = value_.AsText();
-        if (raw.rfind("$\"", 0) == 0) {
-            if (auto form = control->form_.lock()) {
-                if (auto text = form->ReadFrxString(raw)) return PropertyValue(*text);
-            }
+        // "File.frx":offset: the text kept in the companion.
+        if (auto form = control->form_.lock()) {
+            if (auto text = form->ReferencedText(*this, value_.AsText())) return PropertyValue(*text);
         }
     }
     return value_;
@@ -441,10 +468,19 @@ void Property::SetValue(const PropertyValue& value) {
             vb::Raise(kDesignerInvalidValue);
         }
     }
+    // A text with a line break goes into the designer's companion, as the IDE puts it there; a line of the
+    // file cannot hold it.
+    const bool companionText = form && control && target == PropertyType::String;
     if (converted.IsString()) {
         const std::string text = converted.AsText();
-        // A line of the file cannot hold a line break (the IDE puts such text into the companion).
-        if (text.find_first_of("\r\n") != std::string::npos) vb::Raise(kDesignerInvalidValue);
+        if (companionText && present_) {
+            // the text the companion holds already: the line stays as it is
+            if (auto held = form->ReferencedText(*this, original_.IsString() ? original_.AsText() : std::string());
+                held && *held == text)
+                converted = original_;
+        }
+        if (text.find_first_of("\r\n") != std::string::npos && (!companionText || form->CompanionName().empty()))
+            vb::Raise(kDesignerInvalidValue);
     }
     if (!control) {
         value_ = converted;
@@ -477,9 +513,24 @@ void Property::SetValue(const PropertyValue& value) {
         form->Touch();
         return;
     }
+    const PropertyType oldType = type_;
+    PropertyValue oldValue = value_;
+    const bool oldSet = set_;
+    const bool companionBefore = companionText && form->CompanionTextOf(*this);
     type_ = target;
     value_ = converted;
     set_ = true;
+    if (companionText) {
+        // a text that goes into the companion or leaves it: the companion must be able to take the change
+        try {
+            if (form->CompanionTextOf(*this) || companionBefore) (void)form->Render();
+        } catch (const vb::Error&) {
+            type_ = oldType;
+            value_ = std::move(oldValue);
+            set_ = oldSet;
+            throw;
+        }
+    }
     if (form) form->Touch();
 }
 
@@ -793,24 +844,38 @@ std::vector<std::string> VBControl::BlockLines() const {
     return out;
 }
 
-void VBControl::Write(std::vector<std::string>& out) const {
+void VBControl::Write(std::vector<std::string>& out, std::vector<const Property*>* owners) const {
     const int level = Level();
+    auto own = [&](const Property* p) {
+        if (owners) owners->push_back(p);
+    };
     const int delta = level - rawLevel_;
     if (!fresh_ && name_ == originalName_ && delta == 0) {
         out.push_back(beginRaw_);
     } else {
         out.push_back(Indent(level) + "Begin " + progId_ + " " + name_ + " ");
     }
+    own(nullptr);
     const bool ocx = !(class_info_ ? class_info_->intrinsic : progId_.rfind("VB.", 0) == 0);
 
     struct Entry {
         const Property* property = nullptr;  // nullptr: a child or a kept line
         std::vector<std::string> lines;
         bool child = false;
+        std::vector<const Property*> owners;  // a child's
     };
     std::vector<Entry> body;
+    auto form = form_.lock();
     auto formatted = [&](const Property& p) {
         if (p.type_ == PropertyType::Font) return FontLines(level + 1, *p.font_, ocx, p.groupGuid_);
+        // a text kept in the companion: the designer gives the reference its offset when it writes the
+        // companion (a block written on its own has no companion and keeps the text on its line)
+        if (owners && form) {
+            if (auto text = form->CompanionTextOf(p)) {
+                return std::vector<std::string>{designer_Value::PropertyLine(
+                    level + 1, p.name_, designer_Companion::FormatReference(text->string, form->companionName_, 0))};
+            }
+        }
         std::span<const EnumName> names = p.def_ ? p.def_->names : std::span<const EnumName>(NoNames());
         return std::vector<std::string>{
             designer_Value::PropertyLine(level + 1, p.name_, designer_Value::Format(p.type_, p.value_, names))};
@@ -819,7 +884,7 @@ void VBControl::Write(std::vector<std::string>& out) const {
         if (s.child) {
             Entry e;
             e.child = true;
-            s.child->Write(e.lines);
+            s.child->Write(e.lines, owners ? &e.owners : nullptr);
             body.push_back(std::move(e));
         } else if (s.property) {
             const Property& p = *s.property;
@@ -832,7 +897,7 @@ void VBControl::Write(std::vector<std::string>& out) const {
             }
             body.push_back(std::move(e));
         } else {
-            body.push_back({nullptr, {Reindent(s.raw, delta)}, false});
+            body.push_back({nullptr, {Reindent(s.raw, delta)}, false, {}});
         }
     }
     // Properties the file did not have that now differ from their default go where the IDE writes them,
@@ -871,13 +936,17 @@ void VBControl::Write(std::vector<std::string>& out) const {
         body.insert(body.begin() + static_cast<std::ptrdiff_t>(at), std::move(e));
     }
     for (auto& e : body) {
-        for (auto& line : e.lines) out.push_back(std::move(line));
+        for (std::size_t i = 0; i < e.lines.size(); ++i) {
+            out.push_back(std::move(e.lines[i]));
+            if (owners) owners->push_back(e.child ? e.owners[i] : e.property);
+        }
     }
     if (!fresh_ && delta == 0 && !endRaw_.empty()) {
         out.push_back(endRaw_);
     } else {
         out.push_back(Indent(level) + "End");
     }
+    own(nullptr);
 }
 
 // --- VBControls / SelectedVBControls ----------------------------------------------------------------------
@@ -963,18 +1032,91 @@ std::shared_ptr<VBForm> VBForm::Parse(std::string_view text, ClassResolver resol
     return form;
 }
 
-std::string VBForm::Text() const {
+std::string VBForm::Text() const { return Render().text; }
+
+VBForm::Saved VBForm::SavedFiles() const { return Render(); }
+
+VBForm::Saved VBForm::Render() const {
     const_cast<VBForm*>(this)->WritePendingTabIndexes();
-    if (!changed_ && !root_->Changed()) return original_;
+    // the companion as read, when it was read: what the text's references stand for while nothing changed
+    std::optional<std::string> asRead;
+    if (!companionName_.empty()) {
+        if (auto found = companions_.find(vb::LCase(companionName_)); found != companions_.end() && found->second)
+            asRead = *found->second;
+    }
+    if (!changed_ && !root_->Changed()) return {original_, std::move(asRead)};
     std::vector<std::string> lines;
-    root_->Write(lines);
+    std::vector<const Property*> owners;
+    root_->Write(lines, &owners);
+    Saved saved;
+    saved.companion = std::move(asRead);
+    if (!companionName_.empty()) {
+        // The references to the own companion, in the order of the lines, and the texts to write there.
+        std::vector<designer_Companion::Item> items;
+        std::vector<std::pair<std::size_t, designer_Companion::Reference>> at;  // line, reference
+        bool written = false, unreadable = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto found = FindReference(lines[i], companionName_);
+            if (found.other) unreadable = true;
+            if (!found.reference) continue;
+            designer_Companion::Item item;
+            if (auto text = owners[i] ? CompanionTextOf(*owners[i]) : std::nullopt) {
+                item.old = text->replaces;
+                item.bytes = std::move(text->record);
+                written = true;
+            } else {
+                item.old = found.reference->offset;
+            }
+            item.string = found.reference->string;
+            items.push_back(std::move(item));
+            at.emplace_back(i, *found.reference);
+        }
+        const OriginalReferences& before = OriginalCompanionReferences();
+        // a record no line names any more, or one written anew, makes the companion rewritten
+        bool dropped = false;
+        for (std::uint32_t offset : before.offsets) {
+            dropped = dropped || std::none_of(items.begin(), items.end(), [&](const auto& item) {
+                          return !item.bytes && item.old == offset;
+                      });
+        }
+        if (written || dropped) {
+            const auto* old = CompanionBytes(companionName_);
+            const bool missing = !old || !*old;
+            const bool needsOld = std::any_of(items.begin(), items.end(), [](const auto& item) { return !item.bytes; });
+            std::optional<designer_Companion::Rebuilt> rebuilt;
+            if (!unreadable && !before.unreadable && (!missing || !needsOld))
+                rebuilt = designer_Companion::Rebuild(missing ? std::string_view() : std::string_view(**old),
+                                                      before.offsets, items);
+            if (rebuilt) {
+                for (std::size_t k = 0; k < at.size(); ++k) {
+                    const auto& [line, reference] = at[k];
+                    if (reference.offset == rebuilt->offsets[k]) continue;
+                    std::string& text = lines[line];
+                    const std::size_t value = ValueStart(text);
+                    text = text.substr(0, value) +
+                           designer_Companion::WithOffset(std::string_view(text).substr(value), reference,
+                                                          rebuilt->offsets[k]);
+                }
+                // a companion that was not there and holds nothing stays away
+                if (!missing || !rebuilt->bytes.empty()) saved.companion = std::move(rebuilt->bytes);
+            } else if (written) {
+                vb::Raise(kDesignerFileInvalid, {},
+                          "The text cannot be written to " + companionName_ + ": " +
+                              (missing ? "the file cannot be read"
+                                       : "its records do not match the references of " + Name()));
+            }
+            // else: only records that nothing names any more, in a companion that cannot be rebuilt;
+            // they stay where they are
+        }
+    }
     std::string out = WithLineEnd(preamble_, lineEnd_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         out += lines[i];
         if (i + 1 < lines.size() || !noFinalLineEnd_) out += lineEnd_;
     }
     out += WithLineEnd(trailer_, lineEnd_);
-    return out;
+    saved.text = std::move(out);
+    return saved;
 }
 
 void VBForm::SetRootName(std::string name) {
@@ -1374,33 +1516,80 @@ void VBForm::RaiseSelection(const std::shared_ptr<VBControl>& control, bool adde
     else events->RaiseSelectionRemoved(ProjectNow(), shared_from_this(), control);
 }
 
+// --- The companion ------------------------------------------------------------------------------------------
+
+const std::optional<std::string>* VBForm::CompanionBytes(std::string_view name) const {
+    if (!frx_) return nullptr;
+    const std::string key = vb::LCase(std::string(name));
+    auto found = companions_.find(key);
+    if (found == companions_.end()) found = companions_.emplace(key, frx_(std::string(name))).first;
+    return &found->second;
+}
+
+bool VBForm::IsOwnCompanion(std::string_view file) const {
+    return !companionName_.empty() && SameText(file, companionName_);
+}
+
 std::optional<std::string> VBForm::ReadFrxString(std::string_view reference) const {
-    // $"File.frx":08D6
-    if (!frx_ || reference.size() < 4 || reference.substr(0, 2) != "$\"") return std::nullopt;
-    const std::size_t close = reference.find('"', 2);
-    if (close == std::string_view::npos || close + 1 >= reference.size() || reference[close + 1] != ':') {
+    const auto r = designer_Companion::ParseReference(reference);
+    if (!r || !r->string) return std::nullopt;
+    const auto* bytes = CompanionBytes(r->file);
+    if (!bytes || !*bytes) return std::nullopt;
+    return designer_Companion::ReadString(**bytes, r->offset);
+}
+
+std::optional<std::string> VBForm::ReferencedText(const Property& property, std::string_view reference) const {
+    const auto r = designer_Companion::ParseReference(reference);
+    if (!r) return std::nullopt;
+    if (r->string) return ReadFrxString(reference);
+    auto control = property.control_.lock();
+    if (!control || !designer_Companion::UsesTextRecord(control->progId_, property.name_)) return std::nullopt;
+    const auto* bytes = CompanionBytes(r->file);
+    if (!bytes || !*bytes) return std::nullopt;
+    return designer_Companion::ReadText(**bytes, r->offset);
+}
+
+std::optional<VBForm::CompanionText> VBForm::CompanionTextOf(const Property& p) const {
+    if (companionName_.empty() || p.type_ != PropertyType::String || p.synthetic_ || p.object_ || p.group_) return std::nullopt;
+    if (!p.set_ || !p.value_.IsString() || !p.Changed() || !p.WillWrite()) return std::nullopt;
+    auto control = p.control_.lock();
+    if (!control) return std::nullopt;
+    const std::string text = p.value_.AsText();
+    std::optional<designer_Companion::Reference> was;
+    if (p.present_ && p.original_.IsString()) {
+        was = designer_Companion::ParseReference(p.original_.AsText());
+        if (was && !IsOwnCompanion(was->file)) was.reset();
+    }
+    // a text the companion held stays there; a new one goes there when a line cannot hold it
+    if (!was && text.find_first_of("\r\n") == std::string::npos && text.size() <= designer_Companion::kMaxInlineText)
         return std::nullopt;
+    CompanionText out;
+    out.string = !designer_Companion::UsesTextRecord(control->progId_, p.name_) || (was && was->string);
+    if (was) out.replaces = was->offset;
+    if (out.string) {
+        out.record = designer_Companion::StringRecord(text);
+    } else {
+        auto record = designer_Companion::TextRecord(text);
+        if (!record) vb::Raise(kDesignerInvalidValue);  // longer than a text box holds
+        out.record = std::move(*record);
     }
-    const std::string file(reference.substr(2, close - 2));
-    // the offset is a 32-bit number in hexadecimal: at most 8 digits
-    const std::string_view digits = reference.substr(close + 2);
-    if (digits.empty() || digits.size() > 8) return std::nullopt;
-    std::uint32_t offset = 0;
-    for (char c : digits) {
-        std::uint32_t d;
-        if (c >= '0' && c <= '9') d = static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'A' && c <= 'F') d = static_cast<std::uint32_t>(c - 'A' + 10);
-        else if (c >= 'a' && c <= 'f') d = static_cast<std::uint32_t>(c - 'a' + 10);
-        else return std::nullopt;
-        offset = offset << 4 | d;
+    return out;
+}
+
+const VBForm::OriginalReferences& VBForm::OriginalCompanionReferences() const {
+    if (!originalReferences_) {
+        OriginalReferences found;
+        if (!companionName_.empty()) {
+            const Lines lines = SplitLines(original_);
+            for (const auto& line : lines.text) {
+                const auto r = FindReference(line, companionName_);
+                if (r.other) found.unreadable = true;
+                if (r.reference) found.offsets.push_back(r.reference->offset);
+            }
+        }
+        originalReferences_ = std::move(found);
     }
-    const auto bytes = frx_(file);
-    if (!bytes || offset > bytes->size() || bytes->size() - offset < 4) return std::nullopt;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes->data()) + offset;
-    const std::size_t length = static_cast<std::size_t>(b[0]) | static_cast<std::size_t>(b[1]) << 8 |
-                               static_cast<std::size_t>(b[2]) << 16 | static_cast<std::size_t>(b[3]) << 24;
-    if (length > bytes->size() - offset - 4) return std::nullopt;
-    return bytes->substr(offset + 4, length);
+    return *originalReferences_;
 }
 
 }  // namespace vbide

@@ -7,13 +7,16 @@
 // change rewrites only the lines it concerns (a moved control its Left and Top lines). A property the
 // file omits reads as its class's default; setting a property to its default removes its line (except
 // the lines the IDE always writes), setting it otherwise writes the line where the IDE puts it.
-// Values that point into the binary companion (.frx) are kept as their text; the companion itself is
-// never written.
+// A text kept in the binary companion (.frx) reads as the text stored there; written again, it stays in
+// the companion, and a new text with a line break or longer than the IDE keeps inline goes there too.
+// The companion is then rebuilt compactly: records no line names any more go, the others keep their
+// bytes, and every reference of the file gets its new offset (SavedFiles gives text and companion).
 //
 // Index bases, as the tools read them: VBControls and ContainedVBControls count from 1,
 // SelectedVBControls from 0.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -234,7 +237,9 @@ private:
     int Level() const;
     // The levels of controls below this one (0 without children).
     int Height() const;
-    void Write(std::vector<std::string>& out) const;
+    // Writes the block; `owners`, when given, gets for each line the property it writes (nullptr for
+    // the Begin and End lines and the lines kept as they are).
+    void Write(std::vector<std::string>& out, std::vector<const Property*>* owners = nullptr) const;
     bool Changed() const;
 
     std::weak_ptr<VBForm> form_;
@@ -275,6 +280,15 @@ public:
 
     // The designer text as it is to be saved: the parsed text itself while nothing changed.
     std::string Text() const;
+    // The designer text and the bytes its own companion is to hold with it: nullopt when the companion
+    // was never read and need not be written; the companion as it was read while no record of it
+    // changed. Raises 321 when a text has to go into a companion that cannot be rebuilt (missing while
+    // lines name it, or with a record outside it).
+    struct Saved {
+        std::string text;
+        std::optional<std::string> companion;
+    };
+    Saved SavedFiles() const;
     bool IsChanged() const { return changed_; }
 
     // The designer's own properties and identity (the root block).
@@ -319,14 +333,23 @@ public:
     std::shared_ptr<VBComponent> Parent() const { return parent_.lock(); }
     // Asked before every change; True refuses it with 40198.
     void SetReadOnlyTest(std::function<bool()> test) { readOnly_ = std::move(test); }
-    // Reads a binary companion by the name the file gives ("Main.frx"); nullopt when it cannot.
+    // Reads a binary companion by the name the file gives ("Main.frx"); nullopt when it cannot. Each
+    // companion is read once: the designer's references stand for the bytes it had then.
     void SetFrxReader(std::function<std::optional<std::string>(const std::string&)> reader) {
         frx_ = std::move(reader);
+        companions_.clear();
     }
+    // The designer's own companion, as its lines name it ("Main.frx"): where long texts go. Without one
+    // ("") a text with a line break is refused (380) and a long text stays on its line.
+    void SetCompanionName(std::string name) {
+        companionName_ = std::move(name);
+        originalReferences_.reset();
+    }
+    const std::string& CompanionName() const { return companionName_; }
     // Called after every change.
     void SetChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
 
-    // A long text kept in the companion: $"File.frx":OFFSET gives the string stored there.
+    // A long text kept in a companion: $"File.frx":OFFSET gives the string stored there.
     std::optional<std::string> ReadFrxString(std::string_view reference) const;
 
     VBForm() = default;
@@ -362,6 +385,27 @@ private:
 
     void CheckWritable() const;
     void Touch();
+    // The companion bytes of `name` as first read (nullopt when there is no reader or it cannot read).
+    const std::optional<std::string>* CompanionBytes(std::string_view name) const;
+    bool IsOwnCompanion(std::string_view file) const;
+    // The text a property's reference stands for (nullopt when it names no readable record).
+    std::optional<std::string> ReferencedText(const Property& property, std::string_view reference) const;
+    // How a changed text property is written: in the designer's companion (a record to write, and the
+    // record of the file it replaces), or on its line (nullopt).
+    struct CompanionText {
+        std::string record;
+        bool string = true;  // a string record (`$`), else a text record
+        std::optional<std::uint32_t> replaces;
+    };
+    std::optional<CompanionText> CompanionTextOf(const Property& property) const;
+    // The offsets the parsed text's references to the own companion name, and whether a line names
+    // the companion in a way that is not a reference (the companion cannot then be rebuilt safely).
+    struct OriginalReferences {
+        std::vector<std::uint32_t> offsets;
+        bool unreadable = false;
+    };
+    const OriginalReferences& OriginalCompanionReferences() const;
+    Saved Render() const;
     // The class of a control: the table's, the resolver's, else one of `shape` (a new control's when
     // null). Made once per ProgId and shape.
     std::shared_ptr<const ControlClass> ClassFor(std::string_view progId, const ControlShape* shape);
@@ -399,6 +443,9 @@ private:
     std::weak_ptr<VBComponent> parent_;
     std::function<bool()> readOnly_;
     std::function<std::optional<std::string>(const std::string&)> frx_;
+    std::string companionName_;
+    mutable std::unordered_map<std::string, std::optional<std::string>> companions_;  // by lower-case name
+    mutable std::optional<OriginalReferences> originalReferences_;
     std::function<void()> onChange_;
     ClassResolver resolver_;
     std::unordered_map<std::string, std::shared_ptr<const ControlClass>> classes_;

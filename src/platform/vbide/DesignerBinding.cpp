@@ -18,9 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // The companion file `name` beside the component's file; the name is matched without regard to case,
-// as the platform's file names are.
-std::optional<std::string> ReadCompanion(const VBComponent& component, const std::string& name) {
-    if (component.FileCount() < 1) return std::nullopt;
+// as the platform's file names are. The component's own companion tells the component what it held.
+std::optional<std::string> ReadCompanion(VBComponent& component, const std::string& name) {
+    const bool own = vb::StrComp(fs::path(component.CompanionPath()).filename().string(), name,
+                                 vb::CompareMethod::Text) == 0;
+    if (component.FileCount() < 1) {
+        if (own) component.SetCompanionStamp(os::FileStamp{});  // a component never saved has none yet
+        return std::nullopt;
+    }
     const fs::path folder = fs::path(component.FileNames(1)).parent_path();
     fs::path path = folder / name;
     std::error_code ec;
@@ -32,10 +37,15 @@ std::optional<std::string> ReadCompanion(const VBComponent& component, const std
                 break;
             }
         }
-        if (path.empty()) return std::nullopt;
+        if (path.empty()) {
+            if (own) component.SetCompanionStamp(os::FileStamp{});
+            return std::nullopt;
+        }
     }
     try {
-        return ProjectFile::ReadFile(path.string());
+        std::string bytes = ProjectFile::ReadFile(path.string());
+        if (own) component.SetCompanionStamp(os::StampOf(bytes));
+        return bytes;
     } catch (const vb::Error&) {
         return std::nullopt;
     }
@@ -67,10 +77,13 @@ std::shared_ptr<VBForm> BindDesigner(const std::shared_ptr<VBComponent>& compone
         auto c = weak.lock();
         return c ? ReadCompanion(*c, name) : std::nullopt;
     });
+    form->SetCompanionName(fs::path(component->CompanionPath()).filename().string());
     form->SetChangeHandler([weak, weakForm] {
         auto c = weak.lock();
         auto f = weakForm.lock();
-        if (c && f) c->SetDesignerText(f->Text());
+        if (!c || !f) return;
+        VBForm::Saved saved = f->SavedFiles();
+        c->SetDesignerFiles(std::move(saved.text), std::move(saved.companion));
     });
     return form;
 }

@@ -8,6 +8,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/DesignerCompanion.h"
 #include "platform/vbide/project_Keys.h"
 
 namespace vbide {
@@ -175,6 +176,11 @@ Parsed Parse(std::string_view text) {
     if (text.empty()) {
         p.type = PropertyType::Raw;
         p.value = std::string();
+        return p;
+    }
+    if (text.front() == '$' && designer_Companion::ParseReference(text)) {
+        p.type = PropertyType::String;  // $"File.frx":08D6, a text kept in the companion
+        p.value = std::string(text);
         return p;
     }
     if (text.front() == '"') {

@@ -265,6 +265,25 @@ void VBComponent::SetDesignerText(std::string text) {
     dirty_ = true;
 }
 
+void VBComponent::SetDesignerFiles(std::string text, std::optional<std::string> companion) {
+    SetDesignerText(std::move(text));
+    companion_ = std::move(companion);
+}
+
+std::string VBComponent::CompanionPath() const {
+    const std::string_view extension = ProjectFile::CompanionExtensionOf(type_);
+    if (extension.empty()) return {};
+    if (files_.size() >= 2) return files_[1];
+    std::string main;
+    if (!files_.empty()) {
+        main = files_[0];
+    } else {
+        auto project = Project();
+        main = (project ? project->Folder() : std::string{}) + name_ + std::string(ProjectFile::ExtensionOf(type_));
+    }
+    return fs::path(main).replace_extension(extension).string();
+}
+
 std::string VBComponent::FileNames(long index) const {
     if (index < 1 || index > FileCount()) vb::Raise(kOutOfRange);
     return files_[static_cast<std::size_t>(index - 1)];
@@ -354,20 +373,51 @@ void VBComponent::FinishWrite(const os::FileReplacement& write, bool done) {
         });
 }
 
+bool VBComponent::PendingCompanionWrite(os::FileReplacement& write) const {
+    if (!companion_ || type_ == vbext_ct_ResFile || type_ == vbext_ct_RelatedDocument) return false;
+    if (companionStamp_ && *companionStamp_ == os::StampOf(*companion_)) return false;  // it holds that already
+    write.path = CompanionPath();
+    if (write.path.empty()) return false;
+    if (!companionStamp_)
+        vb::Raise(kFileAccess, {}, "Path/File access error: '" + write.path + "' could not be read; nothing was saved");
+    if (ProjectFile::IsReadOnlyFile(write.path)) ProjectFile::RefuseReadOnly(write.path);
+    write.bytes = *companion_;
+    write.expected = companionStamp_;
+    return true;
+}
+
+void VBComponent::FinishCompanionWrite(const os::FileReplacement& write, bool done) {
+    if (!done) return;
+    companionStamp_ = os::StampOf(write.bytes);
+    if (files_.size() == 1) files_.push_back(fs::absolute(write.path).lexically_normal().string());
+}
+
 bool VBComponent::Save() {
-    os::FileReplacement write;
+    os::FileReplacement write, companion;
+    const bool withCompanion = PendingCompanionWrite(companion);
     if (!PendingWrite(write)) {
         dirty_ = false;
-        return false;
+        if (!withCompanion) return false;
     }
+    std::vector<os::FileReplacement> writes;
+    if (withCompanion) writes.push_back(companion);
+    const bool withFile = dirty_;
+    if (withFile) writes.push_back(write);
     os::ReplaceReport report;
+    auto finish = [&](bool failed) {
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            const bool done = !failed || (i < report.replaced.size() && report.replaced[i]);
+            if (withCompanion && i == 0) FinishCompanionWrite(writes[i], done);
+            else FinishWrite(writes[i], done);
+        }
+    };
     try {
-        os::ReplaceFiles({write}, report);
+        os::ReplaceFiles(writes, report);
     } catch (const vb::Error&) {
-        FinishWrite(write, false);
+        finish(true);
         throw;
     }
-    FinishWrite(write, true);
+    finish(false);
     return true;
 }
 
@@ -375,11 +425,19 @@ bool VBComponent::SaveAs(const std::string& fileName) {
     if (type_ == vbext_ct_ResFile || type_ == vbext_ct_RelatedDocument) return false;
     std::string path = fs::absolute(fileName).lexically_normal().string();
     std::string text = FileText();
+    // saved where it lives, the designer's companion goes with it in the same save
+    os::FileReplacement companion;
+    os::ReplaceReport report;
+    bool withCompanion = false;
     try {
-        ProjectFile::WriteFileAtomically(path, text);
+        withCompanion = !files_.empty() && files_[0] == path && PendingCompanionWrite(companion);
+        if (withCompanion) os::ReplaceFiles({companion, {path, text, std::nullopt}}, report);
+        else ProjectFile::WriteFileAtomically(path, text);
     } catch (const vb::Error&) {
+        if (withCompanion) FinishCompanionWrite(companion, !report.replaced.empty() && report.replaced[0]);
         return false;
     }
+    if (withCompanion) FinishCompanionWrite(companion, true);
     std::vector<std::string> files{path};
     files_ = std::move(files);
     loaded_ = os::StampOf(text);
@@ -398,6 +456,8 @@ void VBComponent::Reload() {
     designerText_ = std::move(parts.designerText);
     attributeText_ = std::move(parts.attributeText);
     designer_.reset();  // parsed again from the new text on next use
+    companion_.reset();  // and its companion read again
+    companionStamp_.reset();
     code_->Load(std::move(parts.code), parts.lineEnd);
     loaded_ = os::StampOf(bytes);
     dirty_ = false;

@@ -71,6 +71,17 @@ public:
     const std::string& DesignerText() const { return designerText_; }
     // Replaces the designer part (written on the next save); marks the component dirty.
     void SetDesignerText(std::string text);
+    // The designer part with the bytes its binary companion is to hold with it (nullopt: the companion
+    // as it is); both are saved together.
+    void SetDesignerFiles(std::string text, std::optional<std::string> companion);
+    // The binary companion (.frx, .ctx, ...): FileNames(2) when it exists, else the main file's name with
+    // the companion's extension; "" for a kind without one.
+    std::string CompanionPath() const;
+    // The bytes the companion is to hold, as the designer last gave them (nullopt: as it is).
+    const std::optional<std::string>& CompanionBytes() const { return companion_; }
+    // What the companion held when the designer read it (a missing file included); a save replaces it
+    // only while it still holds that.
+    void SetCompanionStamp(os::FileStamp stamp) { companionStamp_ = stamp; }
     // The module attribute lines, raw bytes.
     const std::string& AttributeText() const { return attributeText_; }
 
@@ -124,6 +135,10 @@ public:
     bool PendingWrite(os::FileReplacement& write) const;
     // After the save: done, the component lives in that file and is clean; else it stays as it was.
     void FinishWrite(const os::FileReplacement& write, bool done);
+    // The companion's write, made in the same save as the file's: false when the companion is to stay as
+    // it is. A companion that could not be read, or is read-only, raises 75.
+    bool PendingCompanionWrite(os::FileReplacement& write) const;
+    void FinishCompanionWrite(const os::FileReplacement& write, bool done);
 
 private:
     friend class CodeModule;
@@ -138,6 +153,8 @@ private:
     mutable std::shared_ptr<VBForm> designer_;
     std::vector<std::string> files_;
     std::optional<os::FileStamp> loaded_;
+    std::optional<std::string> companion_;
+    std::optional<os::FileStamp> companionStamp_;
     bool dirty_ = false;
     bool readOnlyMark_ = false;
     long iconState_ = 0;

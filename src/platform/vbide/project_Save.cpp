@@ -39,12 +39,19 @@ SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects)
     struct Owned {
         VBComponent* component = nullptr;
         VBProject* project = nullptr;
+        bool companion = false;  // the component's binary companion
     };
     std::vector<os::FileReplacement> writes;
     std::vector<Owned> owners;
     for (const auto& p : projects)
         for (const auto& c : *p->VBComponents()) {
             os::FileReplacement write;
+            // a designer's companion goes just before its file: they are replaced in one save
+            if (c->PendingCompanionWrite(write)) {
+                writes.push_back(std::move(write));
+                owners.push_back({c.get(), nullptr, true});
+                write = {};
+            }
             if (c->PendingWrite(write)) {
                 writes.push_back(std::move(write));
                 owners.push_back({c.get(), nullptr});
@@ -75,7 +82,8 @@ SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects)
     auto finish = [&] {
         for (std::size_t i = 0; i < writes.size(); ++i) {
             const bool done = i < replaced.replaced.size() && replaced.replaced[i];
-            if (owners[i].component) owners[i].component->FinishWrite(writes[i], done);
+            if (owners[i].companion) owners[i].component->FinishCompanionWrite(writes[i], done);
+            else if (owners[i].component) owners[i].component->FinishWrite(writes[i], done);
             else owners[i].project->FinishWrite(writes[i], done);
         }
     };
