@@ -269,6 +269,27 @@ TEST(DesignerCompanion, TheProjectSavesTheFormAndItsCompanionTogether) {
     EXPECT_EQ(Bytes(dir / "frmLong.frm"), kFrm);
 }
 
+// The check-in tools save one component where it lives (SaveAs its own file) or by itself (Save).
+TEST(DesignerCompanion, AComponentSavedByItselfTakesItsCompanionAlong) {
+    for (const bool saveAs : {true, false}) {
+        SCOPED_TRACE(saveAs ? "SaveAs" : "Save");
+        vbide_test::TempDir dir;
+        vbide_test::CopyProject(dir, "frx");
+        auto project = VBE::Create()->Open(dir / "Frx.vbp");
+        auto component = project->VBComponents()->Item("frmLong");
+        auto label = component->Designer()->VBControls().Item("lblNotice");
+        label->SetValue("Caption", "&" + label->Value("Caption").AsText());
+        if (saveAs) EXPECT_TRUE(component->SaveAs(component->FileNames(1)));
+        else EXPECT_TRUE(component->Save());
+        EXPECT_FALSE(component->IsDirty());
+        const std::string frx = Bytes(dir / "frmLong.frx");
+        EXPECT_EQ(frx.size(), kFrx.size() + 1);
+        ExpectCompact(Bytes(dir / "frmLong.frm"), frx);
+        // a later save of the whole project has nothing of the form left to write
+        for (const auto& path : SaveProjects({project}).saved) EXPECT_EQ(path.find("frmLong"), std::string::npos) << path;
+    }
+}
+
 TEST(DesignerCompanion, AReadOnlyCompanionRefusesTheSaveOfBoth) {
     vbide_test::TempDir dir;
     vbide_test::CopyProject(dir, "frx");
