@@ -106,8 +106,11 @@ namespace ProjectFile {
 
 std::vector<std::string> StaleTemporaries(const VBProject& project, bool remove) {
     std::vector<std::string> files{project.FileName()};
-    for (const auto& c : *project.VBComponents())
+    for (const auto& c : *project.VBComponents()) {
         for (long i = 1; i <= c->FileCount(); ++i) files.push_back(c->FileNames(i));
+        // a save that was making a designer's first companion
+        if (c->FileCount() == 1 && !c->CompanionPath().empty()) files.push_back(c->CompanionPath());
+    }
     return os::StaleTemporaries(files, remove);
 }
 

@@ -290,6 +290,17 @@ TEST(DesignerCompanion, AComponentSavedByItselfTakesItsCompanionAlong) {
     }
 }
 
+TEST(DesignerCompanion, TheTemporaryOfAFirstCompanionIsRemovedAtTheNextOpen) {
+    vbide_test::TempDir dir;
+    vbide_test::CopyProject(dir, "frx");
+    std::filesystem::remove(dir / "frmLong.frx");
+    vbide_test::WriteBytes(dir / "frmLong.frx.qpsave~", "half a companion");
+    auto vbe = VBE::Create();
+    vbe->Open(dir / "Frx.vbp");
+    EXPECT_EQ(vbe->VBProjects()->StaleTemporaries(), std::vector<std::string>{dir / "frmLong.frx.qpsave~"});
+    EXPECT_FALSE(std::filesystem::exists(dir / "frmLong.frx.qpsave~"));
+}
+
 TEST(DesignerCompanion, AReadOnlyCompanionRefusesTheSaveOfBoth) {
     vbide_test::TempDir dir;
     vbide_test::CopyProject(dir, "frx");
