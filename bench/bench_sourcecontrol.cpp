@@ -1,13 +1,20 @@
 // Get Latest Versions over the generated project (200 components: about 1,000,000 lines) with every file
 // different from the database: each run fetches every file and reloads every component. The work grows
 // with the files: twice the components should take about twice the time.
+// `qorvexplim sourcesafe create` of the generated project (BM_SourceSafeCreate: a new database holding
+// every file of the project) beside git on the same files (BM_GitAddCommit: `git init`, `git add`,
+// `git commit` as processes); target: at most 1.5 times git. Without git on the PATH BM_GitAddCommit is
+// skipped with a message.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
+#include <sstream>
 
+#include "platform/os/System.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
@@ -17,8 +24,10 @@
 #include "platform/vss/VSSDatabase.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
+#include "app/SourceSafeCommand.h"
 #include "shared/modEncryption.h"
 #include "sourcecontrol/frmGetLatestVersions.h"
+#include "ExternalProgram.h"
 #include "vb6_corpus.h"
 
 namespace {
@@ -102,6 +111,82 @@ void BM_GetLatestVersions(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(c.files.size());
 }
 BENCHMARK(BM_GetLatestVersions)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The generated project alone, for the database to be made from; `db` is made and removed by each run.
+struct Project {
+    fs::path root, vbp, db;
+    std::uintmax_t bytes = 0;
+    ~Project() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+Project& Fresh() {
+    static std::unique_ptr<Project> p;
+    if (p) return *p;
+    p = std::make_unique<Project>();
+    p->root = fs::temp_directory_path() / ("qp-bench-vss-create-" + std::to_string(::getpid()));
+    fs::remove_all(p->root);
+    long lines = 0;
+    p->vbp = vb6_corpus::Generate(p->root / "work", vb6_corpus::Shape{}, lines);
+    p->db = p->root / "db";
+    for (const auto& e : fs::directory_iterator(p->root / "work")) p->bytes += e.file_size();
+    return *p;
+}
+
+// Takes away what a run made: the database, the source-control file and the files' read-only marks.
+void Clean(const Project& p) {
+    std::error_code ec;
+    fs::remove_all(p.db, ec);
+    fs::remove_all(p.root / "work" / ".git", ec);
+    fs::remove(p.root / "work" / "mssccprj.scc", ec);
+    for (const auto& e : fs::directory_iterator(p.root / "work"))
+        fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+}
+
+void BM_SourceSafeCreate(benchmark::State& state) {
+    os::KeepHeap();  // as the program does at its start
+    Project& p = Fresh();
+    std::ostringstream discarded;
+    std::streambuf* const out = std::cout.rdbuf(discarded.rdbuf());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Clean(p);
+        discarded.str({});
+        std::istringstream password("pw\n");
+        state.ResumeTiming();
+        if (app::SourceSafeCommand({"create", p.db.string(), p.vbp.string(), "joe"}, password) != 0)
+            state.SkipWithError("sourcesafe create failed");
+    }
+    std::cout.rdbuf(out);
+    Clean(p);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.bytes));
+}
+BENCHMARK(BM_SourceSafeCreate)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+void BM_GitAddCommit(benchmark::State& state) {
+    const std::string git = bench::FindProgram("git");
+    if (git.empty()) {
+        state.SkipWithError("git is not installed");
+        return;
+    }
+    Project& p = Fresh();
+    const std::string work = (p.root / "work").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Clean(p);
+        state.ResumeTiming();
+        if (!bench::RunQuietly({git, "init", "-q"}, work) || !bench::RunQuietly({git, "add", "-A"}, work) ||
+            !bench::RunQuietly({git, "-c", "user.name=joe", "-c", "user.email=joe@example.com", "commit", "-q", "-m",
+                                "Database created"},
+                               work))
+            state.SkipWithError("git failed");
+    }
+    Clean(p);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.bytes));
+}
+BENCHMARK(BM_GitAddCommit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "app/SettingsCommand.h"
 #include "app/SourceSafeCommand.h"
 #include "app/Steps.h"
+#include "platform/os/System.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Store.h"
 #include "platform/vb/Strings.h"
@@ -77,6 +78,7 @@ enum OptionId { kRegistry = 1, kAddInDir, kScript, kDryRun, kAnswers, kVersion }
 
 
 int Run(int argc, char** argv) {
+    os::KeepHeap();
     registry::SetWaitNotice([](const std::string& text) { std::cerr << "qorvexplim: " << text << "\n" << std::flush; });
     app::Options options;
     std::string registryFile, script, addInDir;

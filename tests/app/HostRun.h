@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +27,20 @@ inline const std::vector<std::string> kHiddenItemOptions = {
 
 // The host program of this build.
 inline std::string Program() { return std::string(QP_BINARY_DIR) + "/src/app/qorvexplim"; }
+
+// A copy of this build's host program with the add-in and the shared libraries beside the platform library,
+// laid out in `to` as in the build tree, but for the libraries named in `leaveOut`; answers the program.
+inline std::string CopyBuildTree(const fs::path& to, const std::vector<std::string>& leaveOut = {}) {
+    const fs::path build(QP_BINARY_DIR);
+    fs::create_directories(to / "src" / "app");
+    fs::copy(build / "src" / "app" / "qorvexplim", to / "src" / "app" / "qorvexplim");
+    fs::copy(build / "src" / "addin", to / "src" / "addin", fs::copy_options::recursive);
+    for (const auto& e : fs::directory_iterator(build / "src"))
+        if (e.path().extension() == ".so" &&
+            std::find(leaveOut.begin(), leaveOut.end(), e.path().filename().string()) == leaveOut.end())
+            fs::copy(e.path(), to / "src" / e.path().filename());
+    return (to / "src" / "app" / "qorvexplim").string();
+}
 
 // Runs `argv` as spawn::Run does, as the user "tester", with a cache folder in `dir` (the add-in writes
 // its work files there, never in the cache of the person running the tests).

@@ -452,13 +452,8 @@ TEST_F(HostProgram, SqlFormatterShowsTheCodeAndPutsItOnTheClipboard) {
 // A copy of the build's program, add-in and platform library elsewhere runs on its own libraries and
 // registers its own add-in, not the ones of the tree it was built in.
 TEST_F(HostProgram, ACopiedBuildTreeUsesItsOwnLibraries) {
-    const fs::path build(QP_BINARY_DIR), moved = dir_ / "moved";
-    fs::create_directories(moved / "src" / "app");
-    fs::copy(build / "src" / "app" / "qorvexplim", moved / "src" / "app" / "qorvexplim");
-    fs::copy(build / "src" / "addin", moved / "src" / "addin", fs::copy_options::recursive);
-    for (const auto& e : fs::directory_iterator(build / "src"))
-        if (e.path().extension() == ".so") fs::copy(e.path(), moved / "src" / e.path().filename());
-    const std::string program = (moved / "src" / "app" / "qorvexplim").string();
+    const fs::path moved = dir_ / "moved";
+    const std::string program = hostrun::CopyBuildTree(moved);
     const Result registered = hostrun::Spawn(dir_, {program, "--registry", store_, "register"});
     ASSERT_EQ(registered.status, 0) << registered.err;
     EXPECT_NE(registered.out.find("registered " + (moved / "src" / "addin" / "libQorvexPlim.so").string()),
@@ -480,6 +475,19 @@ TEST_F(HostProgram, ACopiedBuildTreeUsesItsOwnLibraries) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("that the store names is missing; run \"qorvexplim register\""), std::string::npos)
         << missing.err;
+}
+
+// A session that uses none of the adapters with heavy dependencies (version store, ODBC, zip, transfers,
+// regular expressions) never loads one, nor the libraries they stand on.
+TEST_F(HostProgram, AMenusRunLoadsNoAdapterNorWhatTheyStandOn) {
+    ASSERT_EQ(Run({"register"}).status, 0);
+    const Result r = spawn::Run(dir_, {hostrun::Program(), "--registry", store_, "menus", project_}, "/dev/null", {},
+                                {"USER=tester", "LD_DEBUG=files", "XDG_CACHE_HOME=" + (dir_ / "cache").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_NE(r.err.find("libQorvexPlim.so"), std::string::npos) << "the loader's trace is missing:\n" << r.err;
+    for (const char* library : {"libqorvexplim-vss", "libqorvexplim-ado", "libqorvexplim-zip", "libqorvexplim-net",
+                                "libqorvexplim-regex", "libgit2", "libodbc", "libzip", "libcurl", "libpcre2"})
+        EXPECT_EQ(r.err.find(library), std::string::npos) << library << " was loaded:\n" << r.err;
 }
 
 TEST_F(HostProgram, RegisterAndUnregisterTheAddInEntry) {

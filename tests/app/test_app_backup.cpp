@@ -1,6 +1,7 @@
 // End to end: the built qorvexplim sets up Project Backup for a copy of the example project through its
 // dialog and then runs the backup from the Add-Ins menu, with and without Store Path.
 #include <algorithm>
+#include <fstream>
 
 #include "HostRun.h"
 #include "platform/vb/DateTime.h"
@@ -52,6 +53,33 @@ TEST_F(BackupProgram, TheArchiveOfTheDayHoldsTheProjectsFilesOnceEach) {
     std::map<std::string, std::string> after;
     for (const auto& e : fs::directory_iterator(dir / "Inventory")) after[e.path().filename().string()] = Read(e.path());
     EXPECT_EQ(after, before);
+}
+
+// The zip control's adapter lies beside the platform library; a build without it starts, lists its menus
+// and runs every other tool, and only the backup, at the point where it would write, says what is
+// missing and writes nothing.
+TEST_F(BackupProgram, WithoutTheZipAdapterOnlyTheBackupFailsAndSaysWhatIsMissing) {
+    const std::string program = CopyBuildTree(dir / "copy", {"libqorvexplim-zip.so"});
+    const fs::path copyStore = dir / "copy.db";
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {program, "--registry", copyStore.string()});
+        return Spawn(dir, args);
+    };
+    ASSERT_EQ(run({"register"}).status, 0);
+    for (const char* flag : {"sardfijgnbs451sidjfgnnM164", "selkrjgnsdkjfgn452sekiruhgnM164"})
+        ASSERT_EQ(run({"settings", "set", "Options", flag, "True"}).status, 0);
+    const Result menus = run({"menus", project.string()});
+    ASSERT_EQ(menus.status, 0) << menus.err;
+    EXPECT_NE(menus.out.find("Menu Bar\t&Add-Ins/Pro&ject Backup\t"), std::string::npos) << menus.out;
+    std::ofstream(dir / "steps.txt", std::ios::binary)
+        << "click 'Add-Ins/Project Backup Setup'\nset txtName Inventory\nchoose tabSetup Location\nset txtLocation "
+        << (dir / "bk").string() << "\npress cmdOK\nclick 'Add-Ins/Project Backup'\n";
+    const Result backup = run({"--script", (dir / "steps.txt").string(), project.string()});
+    EXPECT_NE((backup.out + backup.err).find("You need to register VBZip_Control.ocx and ensure the DLLS Zipdll.dll and "
+                                             "Zipit.dll are present before Project Backup will work!"),
+              std::string::npos)
+        << backup.out << backup.err;
+    EXPECT_TRUE(fs::is_empty(dir / "bk"));
 }
 
 }  // namespace

@@ -73,9 +73,11 @@ public:
         }
         std::ofstream(dir_ + "/odbcinst.ini") << kept;
         // The driver manager unloads a driver after a failed login whatever the set-up says; held open
-        // here, the drivers and their libraries stay mapped.
+        // here, the drivers and their libraries stay mapped. Privately: a driver defines the driver
+        // manager's function names, and made global before the driver manager is loaded (ADO's adapter
+        // loads it at the first call) it would answer for them.
         for (const char* lib : {"psqlodbcw.so", "psqlodbca.so", "libsqlite3odbc.so"})
-            ::dlopen((std::string("/usr/lib/x86_64-linux-gnu/odbc/") + lib).c_str(), RTLD_NOW | RTLD_GLOBAL);
+            ::dlopen((std::string("/usr/lib/x86_64-linux-gnu/odbc/") + lib).c_str(), RTLD_NOW | RTLD_LOCAL);
         std::ofstream(dir_ + "/odbc.ini") << "";
         std::ofstream ini(dir_ + "/user-odbc.ini");
         for (const char* name : {"QpSqlite", "QpSqliteCopy", "QpSqliteBench"})

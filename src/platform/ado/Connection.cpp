@@ -6,9 +6,14 @@
 #include <deque>
 
 #include "platform/ado/Ado.h"
+#include "platform/ado/OdbcEngine.h"
+#include "platform/os/Adapter.h"
 #include "platform/vb/Error.h"
 
 namespace ado {
+
+// The driver manager's calls, from the adapter library, which is opened at the first of them.
+const OdbcEngine& Odbc() { return os::Adapter<OdbcEngine>("ado", kOdbcEngineEntry); }
 
 // ---- handles -------------------------------------------------------------------------------------------
 
@@ -17,9 +22,9 @@ struct Handles {
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool connected = false;
     ~Handles() {
-        if (connected) SQLDisconnect(dbc);
-        if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        if (env != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env);
+        if (connected) Odbc().SQLDisconnect(dbc);
+        if (dbc != SQL_NULL_HDBC) Odbc().SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        if (env != SQL_NULL_HENV) Odbc().SQLFreeHandle(SQL_HANDLE_ENV, env);
     }
 };
 
@@ -29,7 +34,7 @@ struct StatementHandle {
     std::vector<std::string> parameters;  // bound buffers live as long as the statement
     std::vector<SQLLEN> lengths;
     ~StatementHandle() {
-        if (stmt != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        if (stmt != SQL_NULL_HSTMT) Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     }
 };
 
@@ -53,7 +58,7 @@ Diagnostic Diagnose(SQLSMALLINT type, SQLHANDLE handle) {
         SQLINTEGER native = 0;
         SQLCHAR text[1024] = {};
         SQLSMALLINT len = 0;
-        if (!SQL_SUCCEEDED(SQLGetDiagRec(type, handle, i, state, &native, text, sizeof text, &len))) break;
+        if (!SQL_SUCCEEDED(Odbc().SQLGetDiagRec(type, handle, i, state, &native, text, sizeof text, &len))) break;
         if (d.state.empty()) d.state = reinterpret_cast<const char*>(state);
         if (!d.message.empty()) d.message += " ";
         d.message += reinterpret_cast<const char*>(text);
@@ -163,7 +168,7 @@ bool ReadChunks(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT cType, std::string&
     const SQLLEN terminator = cType == SQL_C_CHAR ? 1 : 0;
     for (;;) {
         SQLLEN ind = 0;
-        const SQLRETURN rc = SQLGetData(stmt, col, cType, buf, sizeof buf, &ind);
+        const SQLRETURN rc = Odbc().SQLGetData(stmt, col, cType, buf, sizeof buf, &ind);
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) RaiseFrom(SQL_HANDLE_STMT, stmt, kUnspecifiedError);
         if (ind == SQL_NULL_DATA) return false;
@@ -185,7 +190,7 @@ DateTime FromStruct(const SQL_TIMESTAMP_STRUCT& t) {
 Value ReadValue(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT sqlType) {
     SQLLEN ind = 0;
     auto get = [&](SQLSMALLINT cType, void* target, SQLLEN size) {
-        const SQLRETURN rc = SQLGetData(stmt, col, cType, target, size, &ind);
+        const SQLRETURN rc = Odbc().SQLGetData(stmt, col, cType, target, size, &ind);
         if (!SQL_SUCCEEDED(rc)) RaiseFrom(SQL_HANDLE_STMT, stmt, kUnspecifiedError);
         return ind != SQL_NULL_DATA;
     };
@@ -328,19 +333,19 @@ Recordset::~Recordset() = default;
 
 void Recordset::Describe() {
     SQLSMALLINT count = 0;
-    Check(SQLNumResultCols(statement_->stmt, &count), SQL_HANDLE_STMT, statement_->stmt);
+    Check(Odbc().SQLNumResultCols(statement_->stmt, &count), SQL_HANDLE_STMT, statement_->stmt);
     for (SQLSMALLINT i = 1; i <= count; ++i) {
         SQLCHAR name[512] = {};
         SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        Check(SQLDescribeCol(statement_->stmt, static_cast<SQLUSMALLINT>(i), name, sizeof name, &nameLen, &type, &size,
+        Check(Odbc().SQLDescribeCol(statement_->stmt, static_cast<SQLUSMALLINT>(i), name, sizeof name, &nameLen, &type, &size,
                              &digits, &nullable),
               SQL_HANDLE_STMT, statement_->stmt);
         if (type == SQL_VARCHAR || type == SQL_CHAR || type == SQL_WVARCHAR) {
             // SQLite's driver describes a DECIMAL or NUMERIC column as text; its declared type tells.
             SQLCHAR declared[128] = {};
             SQLSMALLINT declaredLen = 0;
-            if (SQL_SUCCEEDED(SQLColAttribute(statement_->stmt, static_cast<SQLUSMALLINT>(i), SQL_DESC_TYPE_NAME, declared,
+            if (SQL_SUCCEEDED(Odbc().SQLColAttribute(statement_->stmt, static_cast<SQLUSMALLINT>(i), SQL_DESC_TYPE_NAME, declared,
                                               sizeof declared, &declaredLen, nullptr))) {
                 const std::string t = Lower(reinterpret_cast<const char*>(declared));
                 if (t.starts_with("decimal") || t.starts_with("numeric")) type = SQL_NUMERIC;
@@ -367,7 +372,7 @@ void Recordset::Fetch() {
         eof_ = false;
         return;
     }
-    const SQLRETURN rc = SQLFetch(statement_->stmt);
+    const SQLRETURN rc = Odbc().SQLFetch(statement_->stmt);
     if (rc == SQL_NO_DATA) {
         eof_ = true;
         return;
@@ -406,15 +411,15 @@ void Connection::CheckOpen() const {
 void Connection::Open(std::string_view connectionString, std::string_view user, std::string_view password) {
     if (State() == adStateOpen) vb::Raise(3705, "ADODB.Connection", "Operation is not allowed when the object is open.");
     auto h = std::make_shared<Handles>();
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h->env)))
+    if (!SQL_SUCCEEDED(Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h->env)))
         vb::Raise(kUnspecifiedError, std::string(kSource), "The ODBC environment cannot be created.");
-    SQLSetEnvAttr(h->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, h->env, &h->dbc))) RaiseFrom(SQL_HANDLE_ENV, h->env, kUnspecifiedError);
-    SQLSetConnectAttr(h->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ConnectionTimeout)), 0);
+    Odbc().SQLSetEnvAttr(h->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!SQL_SUCCEEDED(Odbc().SQLAllocHandle(SQL_HANDLE_DBC, h->env, &h->dbc))) RaiseFrom(SQL_HANDLE_ENV, h->env, kUnspecifiedError);
+    Odbc().SQLSetConnectAttr(h->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ConnectionTimeout)), 0);
     SQLRETURN rc;
     const std::string u(user), p(password);
     if (auto dsn = LoneDsn(connectionString)) {
-        rc = SQLConnect(h->dbc, Text(*dsn), SQL_NTS, Text(u), SQL_NTS, Text(p), SQL_NTS);
+        rc = Odbc().SQLConnect(h->dbc, Text(*dsn), SQL_NTS, Text(u), SQL_NTS, Text(p), SQL_NTS);
     } else {
         // The user and password are attributes of their own, braced, so they cannot add any.
         std::string cs(connectionString);
@@ -422,7 +427,7 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
         if (!u.empty()) cs += "UID=" + Braced(u) + ";";
         if (!p.empty()) cs += "PWD=" + Braced(p) + ";";
         SQLSMALLINT outLen = 0;
-        rc = SQLDriverConnect(h->dbc, nullptr, Text(cs), SQL_NTS, nullptr, 0, &outLen, SQL_DRIVER_NOPROMPT);
+        rc = Odbc().SQLDriverConnect(h->dbc, nullptr, Text(cs), SQL_NTS, nullptr, 0, &outLen, SQL_DRIVER_NOPROMPT);
     }
     if (!SQL_SUCCEEDED(rc)) {
         const Diagnostic d = Diagnose(SQL_HANDLE_DBC, h->dbc);
@@ -437,9 +442,9 @@ std::unique_ptr<StatementHandle> Connection::NewStatement() {
     CheckOpen();
     auto s = std::make_unique<StatementHandle>();
     s->owner = handles_;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, handles_->dbc, &s->stmt)))
+    if (!SQL_SUCCEEDED(Odbc().SQLAllocHandle(SQL_HANDLE_STMT, handles_->dbc, &s->stmt)))
         RaiseFrom(SQL_HANDLE_DBC, handles_->dbc, kUnspecifiedError);
-    SQLSetStmtAttr(s->stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(CommandTimeout)), 0);
+    Odbc().SQLSetStmtAttr(s->stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(CommandTimeout)), 0);
     return s;
 }
 
@@ -449,22 +454,22 @@ std::unique_ptr<Recordset> Connection::Execute(std::string_view statement, const
     auto s = NewStatement();
     const std::string sql(statement);
     if (textParameters.empty()) {
-        Check(SQLExecDirect(s->stmt, Text(sql), SQL_NTS), SQL_HANDLE_STMT, s->stmt);
+        Check(Odbc().SQLExecDirect(s->stmt, Text(sql), SQL_NTS), SQL_HANDLE_STMT, s->stmt);
     } else {
-        Check(SQLPrepare(s->stmt, Text(sql), SQL_NTS), SQL_HANDLE_STMT, s->stmt);
+        Check(Odbc().SQLPrepare(s->stmt, Text(sql), SQL_NTS), SQL_HANDLE_STMT, s->stmt);
         s->parameters = textParameters;
         s->lengths.assign(textParameters.size(), SQL_NTS);
         for (std::size_t i = 0; i < s->parameters.size(); ++i) {
             std::string& v = s->parameters[i];
-            Check(SQLBindParameter(s->stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+            Check(Odbc().SQLBindParameter(s->stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
                                    std::max<SQLULEN>(v.size(), 1), 0, v.data(), static_cast<SQLLEN>(v.size() + 1),
                                    &s->lengths[i]),
                   SQL_HANDLE_STMT, s->stmt);
         }
-        Check(SQLExecute(s->stmt), SQL_HANDLE_STMT, s->stmt);
+        Check(Odbc().SQLExecute(s->stmt), SQL_HANDLE_STMT, s->stmt);
     }
     SQLSMALLINT columns = 0;
-    Check(SQLNumResultCols(s->stmt, &columns), SQL_HANDLE_STMT, s->stmt);
+    Check(Odbc().SQLNumResultCols(s->stmt, &columns), SQL_HANDLE_STMT, s->stmt);
     if (columns == 0) return nullptr;
     return std::unique_ptr<Recordset>(new Recordset(std::move(s)));
 }
@@ -474,7 +479,7 @@ namespace {
 std::string GetInfoText(SQLHDBC dbc, SQLUSMALLINT what) {
     SQLCHAR buf[256] = {};
     SQLSMALLINT len = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, what, buf, sizeof buf, &len))) return {};
+    if (!SQL_SUCCEEDED(Odbc().SQLGetInfo(dbc, what, buf, sizeof buf, &len))) return {};
     return reinterpret_cast<const char*>(buf);
 }
 
@@ -544,7 +549,7 @@ std::unique_ptr<Recordset> Connection::Tables() {
     const std::string type = "TABLE";
     // Every schema: left out, some drivers list the current schema's tables only.
     std::string all = "%";
-    Check(SQLTables(s->stmt, nullptr, 0, Text(all), SQL_NTS, Text(std::string("%")), SQL_NTS, Text(type), SQL_NTS),
+    Check(Odbc().SQLTables(s->stmt, nullptr, 0, Text(all), SQL_NTS, Text(std::string("%")), SQL_NTS, Text(type), SQL_NTS),
           SQL_HANDLE_STMT, s->stmt);
     Recordset rs(std::move(s));
     auto rows = std::make_unique<Rows>();
@@ -565,7 +570,7 @@ std::unique_ptr<Recordset> Connection::Columns(std::string_view schema, std::str
     auto s = NewStatement();
     const std::string escape = GetInfoText(handles_->dbc, SQL_SEARCH_PATTERN_ESCAPE);
     const std::string sch = Literal(schema, escape), tab = Literal(table, escape);
-    Check(SQLColumns(s->stmt, nullptr, 0, schema.empty() ? nullptr : Text(sch), schema.empty() ? 0 : SQL_NTS, Text(tab),
+    Check(Odbc().SQLColumns(s->stmt, nullptr, 0, schema.empty() ? nullptr : Text(sch), schema.empty() ? 0 : SQL_NTS, Text(tab),
                      SQL_NTS, nullptr, 0),
           SQL_HANDLE_STMT, s->stmt);
     Recordset rs(std::move(s));
@@ -607,20 +612,20 @@ std::string Connection::DbmsName() {
 std::vector<DataSource> DataSources() {
     std::vector<DataSource> list;
     SQLHENV env = SQL_NULL_HENV;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+    if (!SQL_SUCCEEDED(Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
         vb::Raise(kUnspecifiedError, std::string(kSource), "The ODBC environment cannot be created.");
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    Odbc().SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     for (;;) {
         SQLCHAR name[SQL_MAX_DSN_LENGTH * 4 + 1] = {};
         SQLCHAR driver[512] = {};
         SQLSMALLINT nameLen = 0, driverLen = 0;
-        const SQLRETURN rc = SQLDataSources(env, direction, name, sizeof name, &nameLen, driver, sizeof driver, &driverLen);
+        const SQLRETURN rc = Odbc().SQLDataSources(env, direction, name, sizeof name, &nameLen, driver, sizeof driver, &driverLen);
         if (!SQL_SUCCEEDED(rc)) break;
         list.push_back({reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(driver)});
         direction = SQL_FETCH_NEXT;
     }
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    Odbc().SQLFreeHandle(SQL_HANDLE_ENV, env);
     return list;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <langinfo.h>
 #include <locale.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <random>
 #include <unistd.h>
@@ -153,6 +154,15 @@ bool& WritesHeldFlag() {
 
 bool WritesHeld() { return WritesHeldFlag(); }
 void SetWritesHeld(bool held) { WritesHeldFlag() = held; }
+
+void KeepHeap() {
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)kept;
+}
 
 std::string ModulePathOf(const void* address) {
     Dl_info info{};

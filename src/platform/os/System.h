@@ -64,6 +64,14 @@ void SetWritesHeld(bool held);
 void NoteFileWritten(std::string_view path);
 void SetFileWrittenNotice(std::function<void(const std::string& path)> notice);
 
+// Keeps the memory the heap has grown to for the process instead of handing it back to the system at each
+// free at its top (and takes blocks of up to 32 MB from the heap, not from mappings of their own). A
+// program that allocates and frees the same large buffers in turn (the compressor the zip control
+// makes for each file, the text of each file read) then reuses pages it has already, where each round
+// would otherwise map them, fault them in and unmap them again. Called once at a program's start; later
+// calls change nothing.
+void KeepHeap();
+
 // The file of the shared library (or program) that holds this address, its links resolved; "" when unknown.
 std::string ModulePathOf(const void* address);
 // The folder of the platform library this process runs: the programs it starts for the platform (the

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
+#include "platform/os/Adapter.h"
+#include "platform/regex/RegexEngine.h"
 #include "platform/vb/Error.h"
 
 namespace regex {
@@ -14,20 +13,17 @@ const Match& MatchCollection::Item(long index) const {
     return items_[static_cast<std::size_t>(index)];
 }
 
-// The compiled pattern with what matching it needs; `code` is null when the pattern did not compile.
+// The compiled pattern; `program` is null when the pattern did not compile.
 struct RegExp::Compiled {
-    pcre2_code* code = nullptr;
-    pcre2_match_data* data = nullptr;
-    pcre2_match_context* context = nullptr;
-    pcre2_jit_stack* jitStack = nullptr;
-    std::string error;
+    const RegexEngine& engine;
+    Program* program = nullptr;
 
+    explicit Compiled(const RegexEngine& e) : engine(e) {}
     ~Compiled() {
-        pcre2_match_data_free(data);
-        pcre2_match_context_free(context);
-        pcre2_jit_stack_free(jitStack);
-        pcre2_code_free(code);
+        if (program) engine.Free(program);
     }
+    Compiled(const Compiled&) = delete;
+    Compiled& operator=(const Compiled&) = delete;
 };
 
 namespace {
@@ -108,67 +104,34 @@ void RegExp::SetMultiLine(bool v) {
 
 RegExp::Compiled& RegExp::Code() {
     if (compiled_) {
-        if (!compiled_->code) vb::Raise(kSyntaxError, {}, std::string(kSyntaxErrorText));
+        if (!compiled_->program) vb::Raise(kSyntaxError, {}, std::string(kSyntaxErrorText));
         return *compiled_;
     }
-    auto compiled = std::make_unique<Compiled>();
+    auto compiled = std::make_unique<Compiled>(os::Adapter<RegexEngine>("regex", kRegexEngineEntry));
     ++compilations_;
-    if (OutsideTheDialect(pattern_)) {
-        compiled_ = std::move(compiled);
-        vb::Raise(kSyntaxError, {}, std::string(kSyntaxErrorText));
-    }
-    std::uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF;
-    options |= multiLine_ ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
-    if (ignoreCase_) options |= PCRE2_CASELESS;
-    pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
-    pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
-    int errorCode = 0;
-    PCRE2_SIZE errorOffset = 0;
-    compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(), options,
-                                   &errorCode, &errorOffset, cc);
-    pcre2_compile_context_free(cc);
-    if (!compiled->code) {
-        // The failure is kept, so that the next use does not compile the same pattern again.
-        compiled_ = std::move(compiled);
-        vb::Raise(kSyntaxError, {}, std::string(kSyntaxErrorText));
-    }
-    pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE);  // without a JIT, the interpreter matches
-    compiled->data = pcre2_match_data_create_from_pattern(compiled->code, nullptr);
-    compiled->context = pcre2_match_context_create(nullptr);
-    compiled->jitStack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
-    if (!compiled->data || !compiled->context || !compiled->jitStack) vb::Raise(7);
-    pcre2_set_match_limit(compiled->context, kMatchLimit);
-    pcre2_set_depth_limit(compiled->context, kDepthLimit);
-    pcre2_set_heap_limit(compiled->context, kHeapLimitKiB);
-    pcre2_jit_stack_assign(compiled->context, nullptr, compiled->jitStack);
+    if (!OutsideTheDialect(pattern_)) compiled->program = compiled->engine.Compile(pattern_, ignoreCase_, multiLine_);
+    // A failure is kept, so that the next use does not compile the same pattern again.
     compiled_ = std::move(compiled);
+    if (!compiled_->program) vb::Raise(kSyntaxError, {}, std::string(kSyntaxErrorText));
     return *compiled_;
 }
 
-bool RegExp::MatchAt(Compiled& code, std::string_view text, std::size_t start) {
-    int rc = pcre2_match(code.code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, code.data,
-                         code.context);
-    if (rc >= 0) return true;
-    if (rc == PCRE2_ERROR_NOMATCH) return false;
-    if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
-        rc == PCRE2_ERROR_JIT_STACKLIMIT)
-        vb::Raise(kLimitError, {}, std::string(kLimitErrorText));
-    if (rc == PCRE2_ERROR_NOMEMORY) vb::Raise(7);
-    PCRE2_UCHAR message[256];
-    pcre2_get_error_message(rc, message, sizeof message);
-    vb::Raise(5, {}, reinterpret_cast<const char*>(message));
+bool RegExp::MatchAt(Compiled& code, std::string_view text, std::size_t start, std::size_t& first, std::size_t& end) {
+    return code.engine.Match(*code.program, text, start, first, end);
 }
 
-bool RegExp::Test(std::string_view text) { return MatchAt(Code(), text, 0); }
+bool RegExp::Test(std::string_view text) {
+    std::size_t first = 0, end = 0;
+    return MatchAt(Code(), text, 0, first, end);
+}
 
 MatchCollection RegExp::Execute(std::string_view text) {
     Compiled& code = Code();
     MatchCollection matches;
-    std::size_t start = 0;
-    while (start <= text.size() && MatchAt(code, text, start)) {
-        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(code.data);
+    std::size_t start = 0, first = 0, end = 0;
+    while (start <= text.size() && MatchAt(code, text, start, first, end)) {
         // \K in a look-ahead can put the start after the end; such a match is taken as empty.
-        std::size_t first = ovector[0], last = std::max(ovector[0], ovector[1]);
+        const std::size_t last = std::max(first, end);
         matches.items_.push_back(
             {std::string(text.substr(first, last - first)), static_cast<long>(first), static_cast<long>(last - first)});
         if (!global_) break;

@@ -88,8 +88,8 @@ public:
 private:
     struct Compiled;
     Compiled& Code();
-    // Runs one match attempt from `start`; answers whether it matched.
-    bool MatchAt(Compiled& code, std::string_view text, std::size_t start);
+    // Runs one match attempt from `start`; answers whether it matched, and where.
+    bool MatchAt(Compiled& code, std::string_view text, std::size_t start, std::size_t& first, std::size_t& end);
     void Invalidate();
 
     std::string pattern_;

@@ -1,0 +1,35 @@
+// ADO's adapter: the calls of unixODBC's driver manager.
+#include "platform/ado/OdbcEngine.h"
+
+namespace ado {
+namespace {
+
+constexpr OdbcEngine kEngine{
+    ::SQLAllocHandle,
+    ::SQLBindParameter,
+    ::SQLColAttribute,
+    ::SQLColumns,
+    ::SQLConnect,
+    ::SQLDataSources,
+    ::SQLDescribeCol,
+    ::SQLDisconnect,
+    ::SQLDriverConnect,
+    ::SQLExecDirect,
+    ::SQLExecute,
+    ::SQLFetch,
+    ::SQLFreeHandle,
+    ::SQLGetData,
+    ::SQLGetDiagRec,
+    ::SQLGetInfo,
+    ::SQLNumResultCols,
+    ::SQLPrepare,
+    ::SQLSetConnectAttr,
+    ::SQLSetEnvAttr,
+    ::SQLSetStmtAttr,
+    ::SQLTables,
+};
+
+}  // namespace
+}  // namespace ado
+
+extern "C" __attribute__((visibility("default"))) const void* QorvexPlimOdbcEngine() { return &ado::kEngine; }

@@ -1,0 +1,28 @@
+// What the zip control asks of its adapter library (libqorvexplim-zip.so, on libzip), which it opens when
+// it first writes an archive. Only the control includes this.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vbzip {
+
+// One file of an archive: the file read (a path of this machine) and its name in the archive (UTF-8).
+struct ArchiveEntry {
+    std::string source;
+    std::string name;
+};
+
+struct ZipEngine {
+    // Writes a new archive at `path`, which must not exist yet, holding the entries in their order at the
+    // level (0 stores, 1 to 9 deflate). While it writes it reports the share done (0 first, then rising to
+    // 1) and asks `cancel` whether to stop. Answers false when `cancel` stopped it; raises 75 with
+    // libzip's reason when it fails. Either way nothing is left at `path`.
+    bool (*Write)(const std::string& path, const std::vector<ArchiveEntry>& entries, long level,
+                  const std::function<void(double share)>& progress, const std::function<bool()>& cancel);
+};
+
+inline constexpr const char* kZipEngineEntry = "QorvexPlimZipEngine";
+
+}  // namespace vbzip
