@@ -181,6 +181,6 @@ void frmDBClassGenerator::Generate(const std::vector<modDBClassGenerator::Column
     vbide::ProjectFile::ComponentParts parts =
         vbide::ProjectFile::ParseComponent(text, members->Name() + ".cls", vbide::vbext_ct_ClassModule);
     members->LoadParts(members->Name(), std::move(parts.designerText), std::move(parts.attributeText));
-    members->CodeModule()->Load(std::move(parts.code), parts.lineEnd);
+    members->CodeModule()->Load(std::move(parts.code), parts.lineEnd, std::move(parts.bytes));
     members->SetIsDirty(true);
 }

@@ -181,7 +181,7 @@ void CodeModule::Unpark(Store& lines, std::size_t first, std::size_t last) {
     for (std::size_t k = first; k <= last && !orphans_.empty(); ++k) {
         // the logical line from k; its hidden lines follow its last physical line
         std::size_t end = k;
-        std::string logical = lines[k].text;
+        std::string logical(lines[k].text.View());
         while (end + 1 < lines.size() && code_Text::ContinuesOnNextLine(lines[end].text)) {
             logical = std::string(code_Text::TrimRight(logical));
             logical.pop_back();
@@ -221,7 +221,7 @@ void CodeModule::LineStore::Insert(std::size_t at, std::vector<CodeLine> lines) 
     if (gap_ < lines.size()) {
         // widen the gap by half the store at least, so that growing stays linear
         const std::size_t extra = std::max(lines.size(), slots_.size() / 2 + 16);
-        std::vector<std::unique_ptr<CodeLine>> grown(slots_.size() + extra);
+        std::vector<CodeLine> grown(slots_.size() + extra);
         const auto tail = slots_.begin() + static_cast<std::ptrdiff_t>(gapStart_ + gap_);
         std::move(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(gapStart_), grown.begin());
         std::move(tail, slots_.end(), grown.begin() + static_cast<std::ptrdiff_t>(gapStart_ + gap_ + extra));
@@ -229,21 +229,20 @@ void CodeModule::LineStore::Insert(std::size_t at, std::vector<CodeLine> lines) 
         gap_ += extra;
     }
     for (CodeLine& l : lines) {
-        slots_[gapStart_++] = std::make_unique<CodeLine>(std::move(l));
+        slots_[gapStart_++] = std::move(l);
         --gap_;
     }
 }
 
 void CodeModule::LineStore::Erase(std::size_t at, std::size_t count) {
     MoveGap(at);
-    for (std::size_t k = 0; k < count; ++k) slots_[gapStart_ + gap_ + k].reset();
+    for (std::size_t k = 0; k < count; ++k) slots_[gapStart_ + gap_ + k] = CodeLine{};
     gap_ += count;
 }
 
 void CodeModule::LineStore::Assign(std::vector<CodeLine> lines) {
-    slots_.clear();
+    slots_ = std::move(lines);
     gapStart_ = gap_ = 0;
-    Insert(0, std::move(lines));
 }
 
 void CodeModule::InsertLines(long line, std::string_view code) {
@@ -543,8 +542,9 @@ void CodeModule::ClosePane() {
 
 // ---- file side ----
 
-void CodeModule::Load(std::vector<CodeLine> lines, LineEnd newLineEnd) {
+void CodeModule::Load(std::vector<CodeLine> lines, LineEnd newLineEnd, std::shared_ptr<const std::string> bytes) {
     lines_.Assign(std::move(lines));
+    bytes_ = std::move(bytes);
     spellings_.valid = false;
     newLineEnd_ = newLineEnd;
     noFinalLineEnd_ = false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/vbide/project_Enums.h"
@@ -143,14 +144,59 @@ public:
 
     // ---- Used by the loader and saver of component files ----
     enum class LineEnd : std::uint8_t { CrLf, Lf, Cr, None };
+    // A line's text: a view into the bytes of the file the module was loaded from (the module keeps
+    // them), or a copy of its own once the line is written.
+    class LineText {
+    public:
+        LineText() = default;
+        // Its own copy of the text.
+        LineText(std::string_view text) { Assign(text); }  // NOLINT: text converts
+        LineText& operator=(std::string_view text) {
+            Assign(text);
+            return *this;
+        }
+        LineText(LineText&& other) noexcept
+            : own_(std::move(other.own_)), data_(std::exchange(other.data_, "")), size_(std::exchange(other.size_, 0)) {}
+        LineText& operator=(LineText&& other) noexcept {
+            own_ = std::move(other.own_);
+            data_ = std::exchange(other.data_, "");
+            size_ = std::exchange(other.size_, 0);
+            return *this;
+        }
+        // The bytes, which must live as long as the line does.
+        static LineText Viewing(std::string_view bytes) {
+            LineText t;
+            t.data_ = bytes.data();
+            t.size_ = bytes.size();
+            return t;
+        }
+        operator std::string_view() const { return {data_, size_}; }  // NOLINT: reads as text
+        std::string_view View() const { return {data_, size_}; }
+
+    private:
+        void Assign(std::string_view text) {
+            std::unique_ptr<char[]> own;
+            if (!text.empty()) {
+                own = std::make_unique_for_overwrite<char[]>(text.size());
+                std::char_traits<char>::copy(own.get(), text.data(), text.size());
+            }
+            own_ = std::move(own);
+            data_ = own_ ? own_.get() : "";
+            size_ = text.size();
+        }
+        std::unique_ptr<char[]> own_;
+        const char* data_ = "";
+        std::size_t size_ = 0;
+    };
     struct CodeLine {
-        std::string text;
+        LineText text;
         // Raw bytes (with their line ends) of the hidden member attribute lines that follow this line.
         std::unique_ptr<std::string> hidden;
         LineEnd end = LineEnd::CrLf;
     };
-    // Replaces the whole text without pretty listing, dirtiness or read-only checks.
-    void Load(std::vector<CodeLine> lines, LineEnd newLineEnd);
+    // Replaces the whole text without pretty listing, dirtiness or read-only checks; `bytes` are those
+    // the lines view (kept while any line may view them).
+    void Load(std::vector<CodeLine> lines, LineEnd newLineEnd, std::shared_ptr<const std::string> bytes = nullptr);
     // Appends the code section as it belongs in the file.
     void AppendTo(std::string& out) const;
     // Hidden attribute lines of the member whose title is at `line` (raw bytes, "" when none).
@@ -203,14 +249,14 @@ private:
     template <class Store>
     void Unpark(Store& lines, std::size_t first, std::size_t last);
 
-    // The lines, each in an allocation of its own, around a gap where the last edit was: lines put in or
-    // taken out near the previous edit (a pass down a long module) move a few pointers only.
+    // The lines, stored by value around a gap where the last edit was: lines put in or taken out near
+    // the previous edit (a pass down a long module) move a few lines only.
     class LineStore {
     public:
         std::size_t size() const { return slots_.size() - gap_; }
         bool empty() const { return size() == 0; }
-        CodeLine& operator[](std::size_t i) { return *slots_[Slot(i)]; }
-        const CodeLine& operator[](std::size_t i) const { return *slots_[Slot(i)]; }
+        CodeLine& operator[](std::size_t i) { return slots_[Slot(i)]; }
+        const CodeLine& operator[](std::size_t i) const { return slots_[Slot(i)]; }
         const CodeLine& back() const { return (*this)[size() - 1]; }
         void Insert(std::size_t at, std::vector<CodeLine> lines);
         void Erase(std::size_t at, std::size_t count);
@@ -219,12 +265,14 @@ private:
     private:
         std::size_t Slot(std::size_t i) const { return i < gapStart_ ? i : i + gap_; }
         void MoveGap(std::size_t at);
-        std::vector<std::unique_ptr<CodeLine>> slots_;
+        std::vector<CodeLine> slots_;
         std::size_t gapStart_ = 0;  // the gap: slots [gapStart_, gapStart_ + gap_) are empty
         std::size_t gap_ = 0;
     };
 
     std::weak_ptr<VBComponent> parent_;
+    // The bytes of the file the lines were loaded from: the lines not written since view them.
+    std::shared_ptr<const std::string> bytes_;
     LineStore lines_;
     mutable Spellings spellings_;
     LineEnd newLineEnd_ = LineEnd::CrLf;

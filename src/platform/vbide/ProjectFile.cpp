@@ -196,7 +196,13 @@ std::vector<RawLine> SplitLines(std::string_view bytes, const std::string& path)
 }
 
 ComponentParts ParseComponent(std::string_view bytes, const std::string& path, vbext_ComponentType kind) {
+    return ParseComponent(std::make_shared<const std::string>(bytes), path, kind);
+}
+
+ComponentParts ParseComponent(std::shared_ptr<const std::string> file, const std::string& path,
+                              vbext_ComponentType kind) {
     ComponentParts parts;
+    const std::string_view bytes = *file;
     std::vector<RawLine> lines = SplitLines(bytes, path);
     for (const RawLine& l : lines)
         if (!l.end.empty()) {
@@ -279,10 +285,11 @@ ComponentParts ParseComponent(std::string_view bytes, const std::string& path, v
             continue;
         }
         CodeModule::CodeLine c;
-        c.text = std::string(l.text);
+        c.text = CodeModule::LineText::Viewing(l.text);
         c.end = EndOf(l.end);
         parts.code.push_back(std::move(c));
     }
+    parts.bytes = std::move(file);
     return parts;
 }
 
@@ -356,7 +363,7 @@ std::shared_ptr<VBComponent> ComponentFromText(const std::shared_ptr<VBComponent
     ComponentParts parts = ParseComponent(bytes, path, kind);
     component->SetType(parts.rootType);
     component->LoadParts(std::move(parts.name), std::move(parts.designerText), std::move(parts.attributeText));
-    component->CodeModule()->Load(std::move(parts.code), parts.lineEnd);
+    component->CodeModule()->Load(std::move(parts.code), parts.lineEnd, std::move(parts.bytes));
     return component;
 }
 

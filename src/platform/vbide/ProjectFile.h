@@ -49,13 +49,17 @@ struct ComponentParts {
     std::string name;           // from Attribute VB_Name
     std::string designerText;   // VERSION ... up to the first module attribute line
     std::string attributeText;  // the module attribute lines
-    std::vector<CodeModule::CodeLine> code;
+    std::vector<CodeModule::CodeLine> code;  // views into `bytes`
+    std::shared_ptr<const std::string> bytes;
     CodeModule::LineEnd lineEnd = CodeModule::LineEnd::CrLf;
     vbext_ComponentType rootType = vbext_ct_StdModule;  // MDI form / form from the root Begin line
 };
 // Splits a component file (the kind tells what header to expect). Raises 321 naming the file and line
 // for a truncated Begin block, a missing VB_Name and other malformed headers.
 ComponentParts ParseComponent(std::string_view bytes, const std::string& path, vbext_ComponentType kind);
+// The same, the code lines viewing `bytes` (no copy of them is made).
+ComponentParts ParseComponent(std::shared_ptr<const std::string> bytes, const std::string& path,
+                              vbext_ComponentType kind);
 
 // The component kind of a project-file member key ("Form", "Module", ...), 0 for other keys.
 vbext_ComponentType ComponentTypeOfKey(std::string_view key);
@@ -72,6 +76,8 @@ vbext_FileType FileTypeOf(vbext_ComponentType type);
 // (raises with the project file's line and the member's file and line).
 std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projects, const std::string& path,
                                        std::vector<LoadProblem>& problems);
+// The threads an open parses a project's members on (0: as many as the machine has, at most 4).
+void SetLoadThreads(unsigned threads);
 // The same from the bytes of the project file at `path` (its folder resolves the member paths).
 std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& projects, const std::string& path,
                                            std::string_view bytes, std::vector<LoadProblem>& problems);

@@ -451,15 +451,15 @@ bool VBComponent::SaveAs(const std::string& fileName) {
 
 void VBComponent::Reload() {
     if (files_.empty() || !code_) return;
-    std::string bytes = ProjectFile::ReadFile(files_[0]);
+    auto bytes = std::make_shared<const std::string>(ProjectFile::ReadFile(files_[0]));
     ProjectFile::ComponentParts parts = ProjectFile::ParseComponent(bytes, files_[0], type_);
     designerText_ = std::move(parts.designerText);
     attributeText_ = std::move(parts.attributeText);
     designer_.reset();  // parsed again from the new text on next use
     companion_.reset();  // and its companion read again
     companionStamp_.reset();
-    code_->Load(std::move(parts.code), parts.lineEnd);
-    loaded_ = os::StampOf(bytes);
+    code_->Load(std::move(parts.code), parts.lineEnd, std::move(parts.bytes));
+    loaded_ = os::StampOf(*bytes);
     dirty_ = false;
     if (auto vbe = VBE()) {
         auto self = shared_from_this();

@@ -128,6 +128,12 @@ void Report(std::vector<LoadProblem>& problems, const std::string& file, std::si
 
 }  // namespace
 
+namespace {
+unsigned loadThreads = 0;
+}  // namespace
+
+void SetLoadThreads(unsigned threads) { loadThreads = threads; }
+
 std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projects, const std::string& fileName,
                                        std::vector<LoadProblem>& problems) {
     const std::string path = fs::absolute(fileName).lexically_normal().string();
