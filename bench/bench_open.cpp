@@ -1,7 +1,8 @@
 // Opening a large project (540 components, about 18 MB of files, as a real-world application has them)
 // beside the read limit: reading the same files into one buffer. The open is measured with its members
 // parsed on one thread and on four; the peak memory of each (a fresh process that does only that, its
-// maximum resident size) is set beside the files' bytes.
+// maximum resident size) is set beside the files' bytes. `bench_open --write-corpus DIR` writes the
+// corpus into DIR, for timing whole runs of qorvexplim on it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -174,6 +175,12 @@ int PeakChild(char** argv) {
 
 int main(int argc, char** argv) {
     if (argc == 6 && std::strcmp(argv[1], "--peak-child") == 0) return PeakChild(argv);
+    if (argc == 3 && std::strcmp(argv[1], "--write-corpus") == 0) {
+        // the corpus in a folder of its own, to time whole runs of the host program on it
+        long lines = 0;
+        std::printf("%s\n", vb6_corpus::Generate(argv[2], LargeShape(), lines).c_str());
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,7 +1,7 @@
 // Fuzz target of the designer parser: the input is a designer block (the part of a .frm before its code),
-// and the companion file it names holds the input itself. An accepted block gives back its own text
-// while unchanged; after a change (the root renamed) the written text is read again, gives the same
-// controls, and is written back as it stands. Then every text property is given a second line, which
+// and the companion file it names holds the input itself. The check an open makes refuses just what the
+// parser refuses. An accepted block gives back its own text while unchanged; after a change (the root
+// renamed) the written text is read again, gives the same controls, and is written back as it stands. Then every text property is given a second line, which
 // sends it into the companion: read again with the companion written, each gives the text it was given.
 #include <cstdint>
 #include <cstdio>
@@ -91,16 +91,26 @@ void TextsIntoTheCompanion(const std::string& text) {
     }
 }
 
+// What a read of the text raised: "" when it raised nothing.
+template <class Read>
+std::string Refusal(Read&& read) {
+    try {
+        read();
+    } catch (const vb::Error& e) {
+        return std::to_string(e.Number) + " " + e.Description;
+    }
+    return {};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::shared_ptr<vbide::VBForm> form;
-    try {
-        form = vbide::VBForm::Parse(text);
-    } catch (const vb::Error&) {
-        return 0;  // refused with the line it stopped at
-    }
+    const std::string parsed = Refusal([&] { form = vbide::VBForm::Parse(text); });
+    // the check an open makes refuses what the parser refuses, with the same error
+    if (Refusal([&] { vbide::VBForm::Check(text); }) != parsed) Fail("the check and the parser refuse differently");
+    if (!parsed.empty()) return 0;  // refused with the line it stopped at
     if (form->Text() != text) Fail("an unchanged designer does not give back its text");
     form->SetFrxReader([&text](const std::string&) { return std::optional<std::string>(text); });
     ReadAll(*form);

@@ -1,20 +1,20 @@
 #include "app/Changes.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <limits>
 
+#include "platform/os/FileRead.h"
 #include "platform/vbide/ProjectFile.h"
 #include "platform/vbide/VBComponent.h"
 
 namespace app {
 namespace {
 
+// What the file holds now, "" when there is no such file (a component never saved).
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string bytes;
+    os::ReadRegularFile(path, std::numeric_limits<std::size_t>::max(), bytes);
+    return bytes;
 }
 
 }  // namespace
@@ -38,19 +38,20 @@ std::vector<Change> Changes(const vbide::VBE& vbe) {
                 const std::string companionPath = component->CompanionPath();
                 std::string before = ReadFile(companionPath);
                 if (*companion != before || !std::filesystem::exists(companionPath)) {
-                    changes.push_back({project, companionPath, std::move(before), *companion});
+                    changes.push_back({project, nullptr, companionPath, std::move(before), *companion});
                     companionChanged = true;
                 }
             }
             std::string after = component->FileText();
             std::string before = ReadFile(path);
-            if (after != before) changes.push_back({project, path, std::move(before), std::move(after)});
+            if (after != before) changes.push_back({project, component, path, std::move(before), std::move(after)});
             else if (!companionChanged) component->SetIsDirty(false);
         }
         if (!project->FileName().empty() && project->IsDirty()) {
             std::string after = project->FileText();
             std::string before = ReadFile(project->FileName());
-            if (after != before) changes.push_back({project, project->FileName(), std::move(before), std::move(after)});
+            if (after != before)
+                changes.push_back({project, nullptr, project->FileName(), std::move(before), std::move(after), true});
         }
     }
     return changes;

@@ -12,7 +12,9 @@ namespace app {
 
 struct Change {
     std::shared_ptr<vbide::VBProject> project;
+    std::shared_ptr<vbide::VBComponent> component;  // when the file is the component's own
     std::string path, before, after;
+    bool projectFile = false;
 };
 
 // The changed files of every open project, the components first, then the project file; a component

@@ -101,11 +101,15 @@ int RunSession(Options options) {
         // One save for every project: nothing is replaced unless every file could be written, and a
         // failure says which files were saved.
         std::vector<std::shared_ptr<vbide::VBProject>> projects;
-        for (const auto& c : changes)
+        vbide::BuiltTexts built;  // the texts are built once: the save writes those compared above
+        for (auto& c : changes) {
             if (std::find(projects.begin(), projects.end(), c.project) == projects.end()) projects.push_back(c.project);
+            if (c.component) built.components.emplace(c.component.get(), std::move(c.after));
+            else if (c.projectFile) built.projects.emplace(c.project.get(), std::move(c.after));
+        }
         vbide::SaveReport report;
         try {
-            report = vbide::SaveProjects(projects);
+            report = vbide::SaveProjects(projects, std::move(built));
         } catch (const vb::Error& e) {
             // a read-only file is refused before anything is written
             if (e.Number != vbide::Conventions::kReadOnly) throw;

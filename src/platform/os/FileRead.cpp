@@ -1,9 +1,11 @@
 #include "platform/os/FileRead.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,9 +34,28 @@ std::string KindOf(mode_t mode) {
     return "it is not a file";
 }
 
+long settleMilliseconds = 2000;
+
 }  // namespace
 
-std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes) {
+FileSeen SeenOf(const struct ::stat& st) {
+    FileSeen seen;
+    seen.device = st.st_dev;
+    seen.inode = st.st_ino;
+    seen.size = static_cast<std::uint64_t>(st.st_size);
+    seen.modifiedSeconds = st.st_mtim.tv_sec;
+    seen.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    seen.changedSeconds = st.st_ctim.tv_sec;
+    seen.changedNanoseconds = st.st_ctim.tv_nsec;
+    struct ::timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t changed = st.st_ctim.tv_sec * 1000 + st.st_ctim.tv_nsec / 1000000;
+    seen.settled = changed + settleMilliseconds < static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return seen;
+}
+
+std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes,
+                                           FileSeen* seen) {
     bytes.clear();
     // O_NONBLOCK: opening a FIFO does not wait for a writer; what is not a regular file is refused
     // before anything is read.
@@ -50,7 +71,10 @@ std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t 
         ::close(fd);
         return ReadRefusal{ReadRefusal::kNotAFile, KindOf(st.st_mode)};
     }
-    // Read to the end: the size a file reports (a /proc file, a file that grows) is not what it holds.
+    if (seen) *seen = SeenOf(st);
+    // Read to the end: the size a file reports (a /proc file, a file that grows) is not what it holds,
+    // though it is room enough for a file that does not change.
+    if (st.st_size > 0) bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), limit) + 1);
     char buffer[65536];
     while (true) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -72,5 +96,9 @@ std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t 
     ::close(fd);
     return std::nullopt;
 }
+
+namespace testing {
+void SetSettleTime(long milliseconds) { settleMilliseconds = milliseconds; }
+}  // namespace testing
 
 }  // namespace os

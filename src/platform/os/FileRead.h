@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace os {
 
@@ -15,7 +18,26 @@ struct ReadRefusal {
     std::string reason;  // for the person: "it is a folder", "it is larger than 16 MB", ...
 };
 
-// Reads the file at `path` (a link is followed) whole into `bytes`; answers why it did not.
-std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes);
+// What the file system said of a file as it was read: the file, its size and its times. A later write
+// gives the file a new change time, which a check that finds these unchanged relies on: so they are
+// `settled` only when the file had not changed for some seconds before it was read (a write within the
+// same tick of a coarse clock would go unseen; some file systems keep times to two seconds).
+struct FileSeen {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0, changedSeconds = 0, changedNanoseconds = 0;
+    bool settled = false;
+};
+// The metadata `st` of a file looked at now, as FileSeen.
+FileSeen SeenOf(const struct ::stat& st);
+
+// Reads the file at `path` (a link is followed) whole into `bytes`; answers why it did not. `seen`, when
+// given, gets the file's metadata as it was read.
+std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes,
+                                           FileSeen* seen = nullptr);
+
+namespace testing {
+// How long a file must have been unchanged for its times to be settled (two seconds; a test gives 0).
+void SetSettleTime(long milliseconds);
+}  // namespace testing
 
 }  // namespace os

@@ -129,6 +129,7 @@ struct Entry {
     std::string temp;
     const FileReplacement* file = nullptr;
     struct ::stat st {};  // as the last check saw it (taken before its bytes were read)
+    std::optional<FileSeen> checked;  // st as FileSeen, once a check has found the file as expected
     bool existed = false;
     bool written = false;
 };
@@ -156,11 +157,29 @@ void Check(Entry& e) {
     if (!expected) return;
     FileStamp now;
     if (e.existed) {
+        // unchanged since it was read, or since the last check found it as expected: not read again
+        const FileSeen seen = SeenOf(e.st);
+        auto same = [&](const std::optional<FileSeen>& before) {
+            return before && before->settled && before->device == seen.device && before->inode == seen.inode &&
+                   before->size == seen.size && before->modifiedSeconds == seen.modifiedSeconds &&
+                   before->modifiedNanoseconds == seen.modifiedNanoseconds &&
+                   before->changedSeconds == seen.changedSeconds && before->changedNanoseconds == seen.changedNanoseconds;
+        };
+        if (expected->exists && (same(expected->seen) || same(e.checked))) {
+            e.checked = seen;
+            return;
+        }
+        e.checked.reset();
+    }
+    if (e.existed) {
         std::string bytes;
         if (!ReadAll(e.target, bytes)) Fail(e.path, Reason("cannot be read", errno));
         now = StampOf(bytes);
     }
-    if (now == *expected) return;
+    if (now == *expected) {
+        if (e.existed) e.checked = SeenOf(e.st);
+        return;
+    }
     if (!expected->exists) Fail(e.path, "another program created this file after the project was opened; nothing was saved");
     if (!now.exists) Fail(e.path, "another program deleted this file after it was opened; nothing was saved");
     Fail(e.path, "another program changed this file after it was opened; nothing was saved");
@@ -209,12 +228,19 @@ void WriteTemporary(Entry& e) {
 }  // namespace
 
 FileStamp StampOf(std::string_view bytes) {
-    // FNV-1a: enough to tell a changed file from the one read, with its size beside it.
+    // FNV-1a over eight bytes at a time, each product folded back into itself: enough to tell a changed
+    // file from the one read, with its size beside it, at the speed of reading memory. The stamps live
+    // only as long as the process, so how they are made is free to change.
+    constexpr std::uint64_t kPrime = 1099511628211ull;
     std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        h = (h ^ word) * kPrime;
+        h ^= h >> 29;
     }
+    for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * kPrime;
     return FileStamp{true, bytes.size(), h};
 }
 

@@ -14,14 +14,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/FileRead.h"
+
 namespace os {
 
-// What a file held when it was read: a missing file, or its size and a hash of its bytes.
+// What a file held when it was read: a missing file, or its size and a hash of its bytes; and, when
+// known, what the file system said of it then (a save finds a settled file unchanged from that without
+// reading it again). Two stamps are equal when they tell the same bytes.
 struct FileStamp {
     bool exists = false;
     std::uint64_t size = 0;
     std::uint64_t hash = 0;
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    std::optional<FileSeen> seen{};
+    friend bool operator==(const FileStamp& a, const FileStamp& b) {
+        return a.exists == b.exists && a.size == b.size && a.hash == b.hash;
+    }
 };
 FileStamp StampOf(std::string_view bytes);
 
@@ -43,6 +50,8 @@ struct ReplaceReport {
 //  2. writes every temporary with the mode and, where permitted, the owner of the file it replaces,
 //     fsyncs it, and when all are written checks every file once more, so that another program's change
 //     made while the temporaries were written is found;
+//     a check reads the file only when its metadata do not show it unchanged: a file whose settled
+//     metadata (FileSeen) are as the stamp or the previous check saw them is taken as it was;
 //  3. renames each over its file in the order given, each just after a look at its file's size and
 //     times (changed since step 2: the renames stop there), then fsyncs the folders.
 // A failure in steps 1 and 2 raises 75 naming the file and the reason, and changes nothing. A rename

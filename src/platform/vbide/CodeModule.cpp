@@ -1,6 +1,8 @@
 #include "platform/vbide/CodeModule.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "platform/vb/Error.h"
 #include "platform/vbide/project_Conventions.h"
@@ -52,6 +54,20 @@ std::shared_ptr<Member> Members::Item(std::string_view name) const {
     for (auto& m : items_)
         if (IEquals(m->Name(), name)) return m;
     vb::Raise(kOutOfRange);
+}
+
+void CodeModule::LineText::Assign(std::string_view text) {
+    if (text.size() > UINT32_MAX) vb::Raise(kInvalidArgument, {}, "A line of code cannot be 4 GB long");
+    char* own = nullptr;
+    if (!text.empty()) {
+        auto block = std::make_unique_for_overwrite<char[]>(text.size());
+        std::char_traits<char>::copy(block.get(), text.data(), text.size());
+        own = block.release();
+    }
+    Free();
+    data_ = own ? own : "";
+    size_ = static_cast<std::uint32_t>(text.size());
+    owned_ = own != nullptr;
 }
 
 CodeModule::CodeModule(std::weak_ptr<VBComponent> parent) : parent_(std::move(parent)) {}

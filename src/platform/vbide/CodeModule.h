@@ -156,44 +156,48 @@ public:
             return *this;
         }
         LineText(LineText&& other) noexcept
-            : own_(std::move(other.own_)), data_(std::exchange(other.data_, "")), size_(std::exchange(other.size_, 0)) {}
+            : data_(std::exchange(other.data_, "")), size_(std::exchange(other.size_, 0)),
+              owned_(std::exchange(other.owned_, false)) {}
         LineText& operator=(LineText&& other) noexcept {
-            own_ = std::move(other.own_);
-            data_ = std::exchange(other.data_, "");
-            size_ = std::exchange(other.size_, 0);
+            if (this != &other) {
+                Free();
+                data_ = std::exchange(other.data_, "");
+                size_ = std::exchange(other.size_, 0);
+                owned_ = std::exchange(other.owned_, false);
+            }
             return *this;
         }
-        // The bytes, which must live as long as the line does.
+        ~LineText() { Free(); }
+        // The bytes (of a line: shorter than 4 GB), which must live as long as the line does.
         static LineText Viewing(std::string_view bytes) {
             LineText t;
             t.data_ = bytes.data();
-            t.size_ = bytes.size();
+            t.size_ = static_cast<std::uint32_t>(bytes.size());
             return t;
         }
         operator std::string_view() const { return {data_, size_}; }  // NOLINT: reads as text
         std::string_view View() const { return {data_, size_}; }
+        friend bool operator==(const LineText& a, std::string_view b) { return a.View() == b; }
 
     private:
-        void Assign(std::string_view text) {
-            std::unique_ptr<char[]> own;
-            if (!text.empty()) {
-                own = std::make_unique_for_overwrite<char[]>(text.size());
-                std::char_traits<char>::copy(own.get(), text.data(), text.size());
-            }
-            own_ = std::move(own);
-            data_ = own_ ? own_.get() : "";
-            size_ = text.size();
+        // Owned text is an array of its own, made and freed through unique_ptr<char[]>; a line holds its
+        // pointer plainly so that it stays as small as a view (millions of lines are loaded at once).
+        void Assign(std::string_view text);
+        void Free() {
+            if (owned_) std::unique_ptr<char[]>(const_cast<char*>(data_)).reset();
+            owned_ = false;
         }
-        std::unique_ptr<char[]> own_;
         const char* data_ = "";
-        std::size_t size_ = 0;
+        std::uint32_t size_ = 0;
+        bool owned_ = false;
     };
     struct CodeLine {
-        LineText text;
+        [[no_unique_address]] LineText text;  // the line end sits in what the text leaves unused
+        LineEnd end = LineEnd::CrLf;
         // Raw bytes (with their line ends) of the hidden member attribute lines that follow this line.
         std::unique_ptr<std::string> hidden;
-        LineEnd end = LineEnd::CrLf;
     };
+    static_assert(sizeof(CodeLine) <= 3 * sizeof(void*), "a loaded line is a view, its line end and a pointer");
     // Replaces the whole text without pretty listing, dirtiness or read-only checks; `bytes` are those
     // the lines view (kept while any line may view them).
     void Load(std::vector<CodeLine> lines, LineEnd newLineEnd, std::shared_ptr<const std::string> bytes = nullptr);

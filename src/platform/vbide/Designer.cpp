@@ -165,7 +165,10 @@ public:
         return members;
     }
 
-    DesignerParser(const Lines& lines, std::shared_ptr<VBForm> form) : lines_(lines), form_(std::move(form)) {}
+    // `check`: the blocks are only read for what Parse refuses; a control's class and its Properties,
+    // which refuse nothing, are not made.
+    DesignerParser(const Lines& lines, std::shared_ptr<VBForm> form, bool check = false)
+        : lines_(lines), form_(std::move(form)), check_(check) {}
 
     // The designer's root block at `at` (the first Begin line); on return `at` is the line after its End.
     std::shared_ptr<VBControl> Root(std::size_t& at) {
@@ -243,6 +246,7 @@ public:
             control->slots_.push_back({property, nullptr, {}});
             ++at;
         }
+        if (check_) return control;
         control->class_info_ = ClassOf(*control, fileProperties);
         Assemble(*control, fileProperties);
         return control;
@@ -408,6 +412,7 @@ private:
 
     const Lines& lines_;
     std::shared_ptr<VBForm> form_;
+    bool check_;
     designer_Grammar::Nesting nesting_;
 };
 
@@ -1013,14 +1018,30 @@ void SelectedVBControls::Clear() {
 
 // --- VBForm -------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The line of the root Begin of designer text split into `lines`; raises when there is none.
+std::size_t RootBegin(const Lines& lines) {
+    std::size_t at = 0;
+    while (at < lines.text.size() && designer_Grammar::Classify(lines.text[at]).kind != Kind::Begin) ++at;
+    if (at == lines.text.size()) BadFile(at, "no Begin line");
+    return at;
+}
+
+}  // namespace
+
+void VBForm::Check(std::string_view text) {
+    const Lines lines = SplitLines(text);
+    std::size_t at = RootBegin(lines);
+    DesignerParser(lines, std::make_shared<VBForm>(), true).Root(at);
+}
+
 std::shared_ptr<VBForm> VBForm::Parse(std::string_view text, ClassResolver resolver) {
     auto form = std::make_shared<VBForm>();
     form->resolver_ = std::move(resolver);
     form->original_ = std::string(text);
     const Lines lines = SplitLines(text);
-    std::size_t at = 0;
-    while (at < lines.text.size() && designer_Grammar::Classify(lines.text[at]).kind != Kind::Begin) ++at;
-    if (at == lines.text.size()) BadFile(at, "no Begin line");
+    std::size_t at = RootBegin(lines);
     const std::size_t preambleEnd = at == 0 ? 0 : lines.next[at - 1];
     form->preamble_ = std::string(text.substr(0, preambleEnd));
     DesignerParser parser(lines, form);

@@ -275,6 +275,9 @@ public:
     // are kept as they are. A block that does not parse raises 321 with the line it stopped at. A control
     // whose class neither the table nor the resolver knows gets a class of the shape its block shows.
     static std::shared_ptr<VBForm> Parse(std::string_view text, ClassResolver resolver = {});
+    // Raises what Parse raises for the text, without making the controls' properties (an open checks
+    // every designer so, and parses it when it is first used).
+    static void Check(std::string_view text);
     VBForm(const VBForm&) = delete;
     VBForm& operator=(const VBForm&) = delete;
 

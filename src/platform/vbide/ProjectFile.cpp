@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -78,39 +79,64 @@ bool IsDesignerKind(vbext_ComponentType kind) {
 // Names of the checked-out files are UTF-8; a name with other bytes stays as it is.
 bool IsUtf8(std::string_view name) { return vb::ToUtf8(vb::FromUtf8(name)) == name; }
 
-// A file name on disk is the name a project file gives: letter case aside (files written on Windows),
-// and a project file's name in Windows-1252 (M\xf3dulo.bas) is the UTF-8 name of the file (Módulo.bas).
-bool SameFileName(std::string_view onDisk, std::string_view wanted) {
-    if (IEquals(onDisk, wanted)) return true;
-    bool wide = false;
-    for (char c : onDisk) wide = wide || static_cast<unsigned char>(c) >= 0x80;
-    return wide && IsUtf8(onDisk) && IEquals(vb::FromUtf8(onDisk), wanted);
-}
+// The entries of one folder by the names a project file may give them: a file name on disk is the name
+// a project file gives, letter case aside (files written on Windows), and a project file's name in
+// Windows-1252 (M\xf3dulo.bas) is the UTF-8 name of the file (Módulo.bas). For each name folded to lower
+// case, the first entry the folder lists.
+class Listing {
+public:
+    explicit Listing(int folder) {
+        const int listed = ::dup(folder);  // closedir closes the descriptor it reads
+        if (listed < 0) return;
+        DIR* dir = ::fdopendir(listed);
+        if (!dir) {
+            ::close(listed);
+            return;
+        }
+        ::rewinddir(dir);
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            byFolded_.emplace(code_Text::Lower(name), name);
+            bool wide = false;
+            for (char c : name) wide = wide || static_cast<unsigned char>(c) >= 0x80;
+            if (wide && IsUtf8(name)) byFolded_.emplace(code_Text::Lower(vb::FromUtf8(name)), name);
+        }
+        ::closedir(dir);
+    }
+    // The entry for `name`, "" when there is none.
+    std::string Find(const std::string& name) const {
+        const auto it = byFolded_.find(code_Text::Lower(name));
+        return it == byFolded_.end() ? std::string{} : it->second;
+    }
 
-// The name of the entry of the open folder `folder` that is `name`, or whose name differs from it only
-// in case or code page (see SameFileName); "" when there is none.
-std::string EntryNamed(int folder, const std::string& name) {
+private:
+    std::unordered_map<std::string, std::string> byFolded_;
+};
+
+}  // namespace
+
+struct OpenScope::Listings {
+    std::unordered_map<std::string, Listing> byFolder;
+};
+
+namespace {
+
+// The folders listed on this thread while an OpenScope lives, by path.
+thread_local OpenScope::Listings* openListings = nullptr;
+
+// The name of the entry of the open folder `folder` (at `folderPath`) that is `name`, or whose name
+// differs from it only in case or code page (see Listing); "" when there is none.
+std::string EntryNamed(int folder, const std::string& folderPath, const std::string& name) {
     struct ::stat st;
     if (::fstatat(folder, name.c_str(), &st, 0) == 0) return name;
-    const int listed = ::dup(folder);  // closedir closes the descriptor it reads
-    if (listed < 0) return {};
-    DIR* dir = ::fdopendir(listed);
-    if (!dir) {
-        ::close(listed);
-        return {};
-    }
-    ::rewinddir(dir);
-    std::string found;
-    while (const dirent* entry = ::readdir(dir))
-        if (SameFileName(entry->d_name, name)) {
-            found = entry->d_name;
-            break;
-        }
-    ::closedir(dir);
-    return found;
+    if (!openListings) return Listing(folder).Find(name);
+    auto& listed = openListings->byFolder;
+    auto it = listed.find(folderPath);
+    if (it == listed.end()) it = listed.emplace(folderPath, Listing(folder)).first;
+    return it->second.Find(name);
 }
 
-// An existing file at `path`, or one whose names differ only in case or code page (see SameFileName)
+// An existing file at `path`, or one whose names differ only in case or code page (see Listing)
 // in any of its parts. One walk down the parts, each looked up in the folder opened for the parts
 // before it: the cost grows with the length of the path, however deep it goes.
 std::string FindExisting(const std::string& path) {
@@ -126,7 +152,7 @@ std::string FindExisting(const std::string& path) {
         const std::string part = path.substr(at, end - at);
         at = end + 1;
         if (part.empty() || part == ".") continue;
-        const std::string name = part == ".." ? part : EntryNamed(folder, part);
+        const std::string name = part == ".." ? part : EntryNamed(folder, found, part);
         if (name.empty()) break;
         if (!found.empty() && found.back() != '/') found += '/';
         found += name;
@@ -142,21 +168,62 @@ std::string FindExisting(const std::string& path) {
     return whole ? found : path;
 }
 
-}  // namespace
+// `path` or the entry beside it whose name differs only in case or code page; "" when neither exists.
+std::string FindBeside(const fs::path& path) {
+    const std::string folder = path.parent_path().string();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const std::string name = EntryNamed(fd, folder, path.filename().string());
+    ::close(fd);
+    if (name.empty()) return {};
+    return (path.parent_path() / name).string();
+}
 
-std::string ReadFile(const std::string& path) {
-    std::string bytes;
-    const auto refused = os::ReadRegularFile(FindExisting(path), kMaxFileSize, bytes);
-    if (!refused) return bytes;
-    switch (refused->kind) {
+[[noreturn]] void Refuse(const std::string& path, const os::ReadRefusal& refused) {
+    switch (refused.kind) {
         case os::ReadRefusal::kMissing: vb::Raise(kFileNotFound, {}, "File not found: '" + path + "'");
         case os::ReadRefusal::kTooLarge:
             vb::Raise(kBadFileFormat, {}, "'" + path + "': larger than " + std::to_string(kMaxFileSize >> 20) +
                                               " MB, too large for a VB6 file");
         case os::ReadRefusal::kNotAFile:
             vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "' is not a file");
-        default: vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "' (" + refused->reason + ")");
+        default: vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "' (" + refused.reason + ")");
     }
+}
+
+// The bytes of the member file at `path`, or of the file whose names differ from it only in case or
+// code page (`path` becomes its path): one open when the name is right, the folders searched only when
+// it is not.
+std::string ReadMember(std::string& path, os::FileSeen& seen) {
+    std::string bytes;
+    auto refused = os::ReadRegularFile(path, kMaxFileSize, bytes, &seen);
+    if (refused && refused->kind == os::ReadRefusal::kMissing) {
+        if (std::string found = FindExisting(path); found != path) {
+            path = std::move(found);
+            refused = os::ReadRegularFile(path, kMaxFileSize, bytes, &seen);
+        }
+    }
+    if (refused) Refuse(path, *refused);
+    return bytes;
+}
+
+}  // namespace
+
+OpenScope::OpenScope() {
+    if (openListings) return;
+    listings_ = std::make_unique<Listings>();
+    openListings = listings_.get();
+}
+
+OpenScope::~OpenScope() {
+    if (listings_) openListings = nullptr;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::string bytes;
+    const auto refused = os::ReadRegularFile(FindExisting(path), kMaxFileSize, bytes);
+    if (refused) Refuse(path, *refused);
+    return bytes;
 }
 
 void WriteFileAtomically(const std::string& target, std::string_view bytes) { os::ReplaceFile(target, bytes); }
@@ -179,10 +246,11 @@ std::vector<RawLine> SplitLines(std::string_view bytes, const std::string& path)
     const std::size_t n = bytes.size();
     while (i < n) {
         std::size_t j = i;
-        while (j < n && bytes[j] != '\r' && bytes[j] != '\n') {
-            if (bytes[j] == '\0')
-                BadFile(path, static_cast<long>(out.size()) + 1, "the file is binary, not text");
-            ++j;
+        for (; j < n; ++j) {
+            const auto c = static_cast<unsigned char>(bytes[j]);
+            if (c > '\r') continue;  // most bytes: one comparison
+            if (c == '\r' || c == '\n') break;
+            if (c == '\0') BadFile(path, static_cast<long>(out.size()) + 1, "the file is binary, not text");
         }
         if (j - i > kMaxLineLength)
             BadFile(path, static_cast<long>(out.size()) + 1,
@@ -250,7 +318,7 @@ ComponentParts ParseComponent(std::shared_ptr<const std::string> file, const std
     if (IsDesignerKind(kind)) {
         // the designer parser reads the same block: what it refuses, the file is refused for
         try {
-            VBForm::Parse(parts.designerText);
+            VBForm::Check(parts.designerText);
         } catch (const vb::Error& e) {
             vb::Raise(kBadFileFormat, {}, "'" + path + "' " + e.Description);
         }
@@ -340,13 +408,15 @@ vbext_FileType FileTypeOf(vbext_ComponentType type) {
     return k ? k->fileType : vbext_ft_Binary;
 }
 
-std::string Resolve(const std::string& folder, std::string_view path) {
+std::string Normalised(const std::string& folder, std::string_view path) {
     std::string p(path);
     for (char& c : p)
         if (c == '\\') c = '/';
     fs::path result = fs::path(p).is_absolute() ? fs::path(p) : fs::path(folder) / p;
-    return FindExisting(result.lexically_normal().string());
+    return result.lexically_normal().string();
 }
+
+std::string Resolve(const std::string& folder, std::string_view path) { return FindExisting(Normalised(folder, path)); }
 
 std::string Relative(const std::string& folder, const std::string& path) {
     std::string r = fs::path(path).lexically_relative(folder).string();
@@ -357,39 +427,72 @@ std::string Relative(const std::string& folder, const std::string& path) {
     return r;
 }
 
-std::shared_ptr<VBComponent> ComponentFromText(const std::shared_ptr<VBComponents>& components, std::string_view bytes,
-                                               const std::string& path, vbext_ComponentType kind) {
+namespace {
+
+// A new component of `components` from the parts of its file.
+std::shared_ptr<VBComponent> ComponentFromParts(const std::shared_ptr<VBComponents>& components, ComponentParts parts,
+                                                vbext_ComponentType kind) {
     auto component = VBComponent::Create(components, kind);
-    ComponentParts parts = ParseComponent(bytes, path, kind);
     component->SetType(parts.rootType);
     component->LoadParts(std::move(parts.name), std::move(parts.designerText), std::move(parts.attributeText));
     component->CodeModule()->Load(std::move(parts.code), parts.lineEnd, std::move(parts.bytes));
     return component;
 }
 
-std::shared_ptr<VBComponent> LoadComponent(const std::shared_ptr<VBComponents>& components, const std::string& path,
-                                           vbext_ComponentType kind) {
-    std::string file = FindExisting(path);
-    std::vector<std::string> files{fs::absolute(file).lexically_normal().string()};
+}  // namespace
+
+std::shared_ptr<VBComponent> ComponentFromText(const std::shared_ptr<VBComponents>& components, std::string_view bytes,
+                                               const std::string& path, vbext_ComponentType kind) {
+    return ComponentFromParts(components, ParseComponent(bytes, path, kind), kind);
+}
+
+MemberFile ReadMemberFile(std::string path, vbext_ComponentType kind) {
+    MemberFile member;
+    member.kind = kind;
     if (kind == vbext_ct_ResFile || kind == vbext_ct_RelatedDocument) {
+        member.path = FindExisting(path);
         std::error_code ec;
-        if (!fs::exists(file, ec)) vb::Raise(kFileNotFound, {}, "File not found: '" + path + "'");
+        if (!fs::exists(member.path, ec)) vb::Raise(kFileNotFound, {}, "File not found: '" + path + "'");
+        return member;
+    }
+    os::FileSeen seen;
+    auto bytes = std::make_shared<const std::string>(ReadMember(path, seen));
+    member.path = std::move(path);
+    member.stamp = os::StampOf(*bytes);
+    member.stamp.seen = seen;
+    member.parts = ParseComponent(std::move(bytes), member.path, kind);
+    return member;
+}
+
+std::shared_ptr<VBComponent> MemberComponent(const std::shared_ptr<VBComponents>& components, MemberFile member) {
+    std::vector<std::string> files{fs::absolute(member.path).lexically_normal().string()};
+    const vbext_ComponentType kind = member.kind;
+    if (kind == vbext_ct_ResFile || kind == vbext_ct_RelatedDocument) {
         auto component = VBComponent::Create(components, kind);
-        component->LoadParts(fs::path(file).filename().string(), {}, {});
+        component->LoadParts(fs::path(member.path).filename().string(), {}, {});
         component->SetFiles(std::move(files));
         return component;
     }
-    const std::string bytes = ReadFile(file);
-    auto component = ComponentFromText(components, bytes, file, kind);
-    component->SetLoadedStamp(os::StampOf(bytes));
-    std::string_view companion = CompanionExtensionOf(kind);
-    if (!companion.empty()) {
-        std::string c = FindExisting(fs::path(files[0]).replace_extension(companion).string());
-        std::error_code ec;
-        if (fs::exists(c, ec)) files.push_back(c);
+    auto component = ComponentFromParts(components, std::move(member.parts), kind);
+    component->SetLoadedStamp(member.stamp);
+    if (std::string_view companion = CompanionExtensionOf(kind); !companion.empty()) {
+        const std::string exact = fs::path(files[0]).replace_extension(companion).string();
+        struct ::stat st;
+        if (::stat(exact.c_str(), &st) == 0) {
+            files.push_back(exact);
+        } else if (std::string other = FindBeside(exact); !other.empty()) {
+            std::error_code ec;
+            if (fs::exists(other, ec)) files.push_back(std::move(other));
+        }
     }
     component->SetFiles(std::move(files));
     return component;
+}
+
+std::shared_ptr<VBComponent> LoadComponent(const std::shared_ptr<VBComponents>& components, const std::string& path,
+                                           vbext_ComponentType kind) {
+    OpenScope scope;
+    return MemberComponent(components, ReadMemberFile(path, kind));
 }
 
 }  // namespace vbide::ProjectFile

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/FileReplace.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/project_Enums.h"
 #include "platform/vbide/VBProject.h"
@@ -102,9 +103,37 @@ std::shared_ptr<VBComponent> ComponentFromText(const std::shared_ptr<VBComponent
 // Loads one component file into a new component of `components` (not added yet).
 std::shared_ptr<VBComponent> LoadComponent(const std::shared_ptr<VBComponents>& components,
                                            const std::string& path, vbext_ComponentType kind);
+// LoadComponent in two steps: reading and parsing the file (what touches no object, so that an open
+// can read its members on several threads), then making the component (on the thread of the open).
+struct MemberFile {
+    vbext_ComponentType kind = vbext_ct_StdModule;
+    std::string path;  // the file found (its name's case as on disk)
+    ComponentParts parts;
+    os::FileStamp stamp;
+};
+MemberFile ReadMemberFile(std::string path, vbext_ComponentType kind);
+std::shared_ptr<VBComponent> MemberComponent(const std::shared_ptr<VBComponents>& components, MemberFile member);
 
-// Absolute, normalised path of `path` relative to `folder` (backslashes become slashes).
+// While one lives on a thread, the folders that finding files there looks into (a name whose case
+// differs from the file's) are each listed once: an open lists a folder once however many of its
+// members are looked up in it.
+class OpenScope {
+public:
+    OpenScope();
+    ~OpenScope();
+    OpenScope(const OpenScope&) = delete;
+    OpenScope& operator=(const OpenScope&) = delete;
+    struct Listings;
+
+private:
+    std::unique_ptr<Listings> listings_;  // held by the outermost scope of the thread
+};
+
+// Absolute, normalised path of `path` relative to `folder` (backslashes become slashes): the file
+// there, or the one whose names differ only in case or code page.
 std::string Resolve(const std::string& folder, std::string_view path);
+// The same without looking for the file.
+std::string Normalised(const std::string& folder, std::string_view path);
 // `path` relative to `folder` with backslashes, as project files write paths.
 std::string Relative(const std::string& folder, const std::string& path);
 

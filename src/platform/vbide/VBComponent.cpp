@@ -338,14 +338,14 @@ std::string VBComponent::FileText() const {
     return out;
 }
 
-bool VBComponent::PendingWrite(os::FileReplacement& write) const {
+bool VBComponent::PendingWrite(os::FileReplacement& write, std::string* built) const {
     if (!dirty_ || type_ == vbext_ct_ResFile || type_ == vbext_ct_RelatedDocument) return false;
     auto project = Project();
     write.path = files_.empty() ? (project ? project->Folder() : std::string{}) + name_ +
                                       std::string(ProjectFile::ExtensionOf(type_))
                                 : files_[0];
     if (!files_.empty() && IsReadOnly()) ProjectFile::RefuseReadOnly(write.path);
-    write.bytes = FileText();
+    write.bytes = built ? std::move(*built) : FileText();
     // A component never saved takes its default file as the IDE's first save does, whatever is there.
     write.expected = files_.empty() ? std::nullopt : loaded_;
     return true;

@@ -132,7 +132,7 @@ public:
     // ---- Used by the saver (SaveProjects) ----
     // The write the next save makes: false when there is none (clean, or no text file of ours). The
     // file must still hold what was read. Read-only raises 75.
-    bool PendingWrite(os::FileReplacement& write) const;
+    bool PendingWrite(os::FileReplacement& write, std::string* built = nullptr) const;
     // After the save: done, the component lives in that file and is clean; else it stays as it was.
     void FinishWrite(const os::FileReplacement& write, bool done);
     // The companion's write, made in the same save as the file's: false when the companion is to stay as

@@ -357,11 +357,11 @@ void VBProject::ReferenceRemoved(const Reference& reference) {
 
 void VBProject::Save() { SaveProjects({shared_from_this()}); }
 
-bool VBProject::PendingWrite(os::FileReplacement& write) const {
+bool VBProject::PendingWrite(os::FileReplacement& write, std::string* built) const {
     if (!dirty_ || fileName_.empty()) return false;
     if (ProjectFile::IsReadOnlyFile(fileName_)) ProjectFile::RefuseReadOnly(fileName_);
     write.path = fileName_;
-    write.bytes = FileText();
+    write.bytes = built ? std::move(*built) : FileText();
     write.expected = loaded_;
     return true;
 }

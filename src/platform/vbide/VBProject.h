@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -162,8 +163,9 @@ public:
     // What the project file held when it was read (no check on save when unknown).
     void SetLoadedStamp(std::optional<os::FileStamp> stamp) { loaded_ = stamp; }
     // ---- Used by the saver (SaveProjects) ----
-    // The write of the project file the next save makes (false when it has not changed).
-    bool PendingWrite(os::FileReplacement& write) const;
+    // The write of the project file the next save makes (false when it has not changed); its text is
+    // `built` when given (FileText as it stands).
+    bool PendingWrite(os::FileReplacement& write, std::string* built = nullptr) const;
     void FinishWrite(const os::FileReplacement& write, bool done);
 
     struct FileLine {
@@ -200,7 +202,13 @@ struct SaveReport {
 // before anything is written (75): a file changed on disk after it was read, a read-only file, and one
 // file that two components of the projects (a module shared by two projects of a group) would save with
 // different texts. A project never saved raises 5.
-SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects);
+// `built` holds texts the caller has just built (FileText) of components and project files of the
+// projects, nothing changed since: they are written as they are, not built again.
+struct BuiltTexts {
+    std::unordered_map<const VBComponent*, std::string> components;
+    std::unordered_map<const VBProject*, std::string> projects;
+};
+SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects, BuiltTexts built = {});
 
 // The open projects; FileName is the group file (.vbg) when one was opened or saved.
 class VBProjects : public std::enable_shared_from_this<VBProjects> {

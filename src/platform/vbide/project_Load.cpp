@@ -1,6 +1,11 @@
 // Loading project (.vbp) and group (.vbg) files.
+#include <algorithm>
+#include <atomic>
 #include <climits>
+#include <exception>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "platform/vb/Error.h"
 #include "platform/vbide/project_Conventions.h"
@@ -140,8 +145,55 @@ std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projec
     return ProjectFromText(projects, path, ReadFile(path), problems);
 }
 
+namespace {
+
+// A member line of the project file: where it is, what it names, and what reading its file gave.
+struct MemberLine {
+    std::size_t line;
+    vbext_ComponentType kind;
+    std::string path;
+    std::optional<MemberFile> read;
+    std::exception_ptr failure;
+};
+
+unsigned ThreadsFor(std::size_t members) {
+    unsigned threads = loadThreads;
+    if (threads == 0) threads = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+    return static_cast<unsigned>(std::min<std::size_t>(threads, members));
+}
+
+// Reads and parses the members' files, on several threads when there are several: each member's
+// result or failure is kept with it, for the open to take in the order of the lines.
+void ReadMembers(std::vector<MemberLine>& members) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k = next++; k < members.size(); k = next++) {
+            MemberLine& m = members[k];
+            if (m.failure) continue;
+            try {
+                m.read = ReadMemberFile(m.path, m.kind);
+            } catch (...) {
+                m.failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < ThreadsFor(members.size()); ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (...) {
+            break;  // no more threads to be had: the others do the work
+        }
+    }
+    work();
+    for (auto& h : helpers) h.join();
+}
+
+}  // namespace
+
 std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& projects, const std::string& fileName,
                                            std::string_view bytes, std::vector<LoadProblem>& problems) {
+    OpenScope scope;
     const std::string path = fs::absolute(fileName).lexically_normal().string();
     const std::string folder = fs::path(path).parent_path().string() + "/";
     std::vector<RawLine> raw = SplitLines(bytes, path);
@@ -155,6 +207,7 @@ std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& pr
     AddBuiltInReferences(*project->References());
     std::vector<VBProject::FileLine> lines;
     lines.reserve(raw.size());
+    std::vector<MemberLine> members;
     bool inSection = false;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         VBProject::FileLine line{std::string(raw[i].text), std::string(raw[i].end)};
@@ -175,19 +228,32 @@ std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& pr
                     if (semi != std::string::npos) file = file.substr(semi + 1);
                 }
                 if (kind == vbext_ct_ResFile) file = keys::Unquote(file);
+                MemberLine member{i, kind, {}, std::nullopt, nullptr};
                 try {
                     CheckPathLength(code_Text::Trim(file));
-                    auto c = LoadComponent(components, Resolve(folder, code_Text::Trim(file)), kind);
-                    line.component = c.get();
-                    components->Append(c);
-                } catch (const vb::Error& e) {
-                    if (!Unavailable(e))
-                        vb::Raise(e.Number, {}, "'" + path + "' line " + std::to_string(i + 1) + ": " + e.Description);
-                    Report(problems, path, i, e);  // the line is kept as it is, with no component
+                    member.path = Normalised(folder, code_Text::Trim(file));
+                } catch (...) {
+                    member.failure = std::current_exception();
                 }
+                members.push_back(std::move(member));
             }
         }
         lines.push_back(std::move(line));
+    }
+    ReadMembers(members);
+    // the members in the order of their lines: the first fault refuses the project, a missing or
+    // unreadable file is reported and left out
+    for (MemberLine& m : members) {
+        try {
+            if (m.failure) std::rethrow_exception(m.failure);
+            auto c = MemberComponent(components, std::move(*m.read));
+            lines[m.line].component = c.get();
+            components->Append(c);
+        } catch (const vb::Error& e) {
+            if (!Unavailable(e))
+                vb::Raise(e.Number, {}, "'" + path + "' line " + std::to_string(m.line + 1) + ": " + e.Description);
+            Report(problems, path, m.line, e);  // the line is kept as it is, with no component
+        }
     }
     project->LoadFile(path, std::move(lines), type);
     project->SetLoadedStamp(os::StampOf(bytes));
@@ -202,6 +268,7 @@ Group LoadGroup(const std::shared_ptr<VBProjects>& projects, const std::string& 
 
 Group GroupFromText(const std::shared_ptr<VBProjects>& projects, const std::string& fileName, std::string_view bytes,
                     std::vector<LoadProblem>& problems) {
+    OpenScope scope;
     const std::string path = fs::absolute(fileName).lexically_normal().string();
     const std::string folder = fs::path(path).parent_path().string() + "/";
     std::vector<RawLine> raw = SplitLines(bytes, path);

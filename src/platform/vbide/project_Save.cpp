@@ -30,7 +30,11 @@ std::string Owner(const VBComponent* c, const VBProject* p) {
 
 }  // namespace
 
-SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects) {
+SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects, BuiltTexts built) {
+    auto builtFor = [](auto& texts, const auto* owner) -> std::string* {
+        auto it = texts.find(owner);
+        return it == texts.end() ? nullptr : &it->second;
+    };
     for (const auto& p : projects)
         if (p->FileName().empty())
             vb::Raise(Conventions::kInvalidArgument, {}, "The project " + p->Name() + " has not been saved yet; use SaveAs");
@@ -52,7 +56,7 @@ SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects)
                 owners.push_back({c.get(), nullptr, true});
                 write = {};
             }
-            if (c->PendingWrite(write)) {
+            if (c->PendingWrite(write, builtFor(built.components, c.get()))) {
                 writes.push_back(std::move(write));
                 owners.push_back({c.get(), nullptr});
             } else {
@@ -61,7 +65,7 @@ SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects)
         }
     for (const auto& p : projects) {
         os::FileReplacement write;
-        if (p->PendingWrite(write)) {
+        if (p->PendingWrite(write, builtFor(built.projects, p.get()))) {
             writes.push_back(std::move(write));
             owners.push_back({nullptr, p.get()});
         }

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os/FileRead.h"
 #include "platform/os/FileReplace.h"
 #include "support/FileSizeLimit.h"
 #include "platform/vb/Error.h"
@@ -33,6 +35,7 @@ protected:
     void TearDown() override {
         os::testing::SetRename(nullptr);
         os::testing::SetTemporariesWritten({});
+        os::testing::SetSettleTime(2000);
         fs::remove_all(root_);
     }
     std::string Path(const std::string& name) const { return (root_ / name).string(); }
@@ -154,6 +157,43 @@ TEST_F(FileReplaceTest, AFileChangedSinceItWasReadIsNotOverwritten) {
                 }),
                 HasSubstr("two different texts"));
     EXPECT_EQ(Read("a.bas"), "mine");
+}
+
+// A stamp taken with the file's settled times lets a save see from the times alone that the file is as
+// it was read; any later change gives the file new times, so a change keeping the size is found all the
+// same, whether made before the save or while its temporaries are written.
+TEST_F(FileReplaceTest, AFileReadWithSettledTimesIsCheckedByThemAndAnyChangeIsStillFound) {
+    os::testing::SetSettleTime(0);  // settled once written: the clock ticks on before the read
+    auto opened = [&](const std::string& text) {
+        Write("a.bas", text);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::string bytes;
+        os::FileSeen seen;
+        EXPECT_FALSE(os::ReadRegularFile(Path("a.bas"), 1 << 20, bytes, &seen));
+        EXPECT_TRUE(seen.settled);
+        os::FileStamp stamp = os::StampOf(bytes);
+        stamp.seen = seen;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return stamp;
+    };
+    os::ReplaceFile(Path("a.bas"), "mine", opened("as opened"));
+    EXPECT_EQ(Read("a.bas"), "mine");
+
+    const os::FileStamp before = opened("as opened");
+    Write("a.bas", "AS OPENED");
+    EXPECT_THAT(ErrorText([&] { os::ReplaceFile(Path("a.bas"), "mine", before); }),
+                HasSubstr("another program changed this file after it was opened"));
+    EXPECT_EQ(Read("a.bas"), "AS OPENED");
+
+    const os::FileStamp during = opened("as opened");
+    os::testing::SetTemporariesWritten([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Write("a.bas", "AS OPENED");
+    });
+    EXPECT_THAT(ErrorText([&] { os::ReplaceFile(Path("a.bas"), "mine", during); }),
+                HasSubstr("another program changed this file after it was opened"));
+    EXPECT_EQ(Read("a.bas"), "AS OPENED");
+    os::testing::SetSettleTime(2000);
 }
 
 // Another program's change made while the temporaries are written (the hook stands for that time) is

@@ -346,6 +346,83 @@ TEST(OpenProject, FileNamesDifferingInCaseAreFound) {
     EXPECT_EQ(p->VBComponents()->Item("modMain")->FileNames(1), dir / "MODMAIN.BAS");
 }
 
+// A project of many members, some of them missing, spelt in another case than their files, or with a
+// companion in another case; `bad` spoils one member after a missing one. What an open gives: the
+// components in order with their files, the problems reported, or the error that refused it.
+struct ManyMembers {
+    std::vector<std::string> components;
+    std::vector<std::string> problems;
+    std::string refused;
+};
+
+ManyMembers OpenManyMembers(unsigned threads, bool bad) {
+    TempDir dir;
+    std::string vbp = "Type=Exe\r\n";
+    for (int i = 0; i < 24; ++i) {
+        const std::string n = std::to_string(i);
+        if (i % 6 == 1) {
+            vbp += "Module=gone" + n + "; gone" + n + ".bas\r\n";  // never there
+        } else if (i % 6 == 2) {
+            WriteBytes(dir / ("FRM" + n + ".FRM"),
+                       "VERSION 5.00\r\nBegin VB.Form frm" + n + " \r\nEnd\r\nAttribute VB_Name = \"frm" + n + "\"\r\n");
+            WriteBytes(dir / ("Frm" + n + ".FRX"), "lt");
+            vbp += "Form=frm" + n + ".frm\r\n";
+        } else if (bad && i == 15) {
+            WriteBytes(dir / ("mod" + n + ".bas"), std::string("Attribute VB_Name = \"mod15\"\r\n\0", 30));
+            vbp += "Module=mod" + n + "; mod" + n + ".bas\r\n";
+        } else {
+            WriteBytes(dir / ("mod" + n + ".bas"), "Attribute VB_Name = \"mod" + n + "\"\r\nDim x" + n + "\r\n");
+            vbp += "Module=mod" + n + "; mod" + n + ".bas\r\n";
+        }
+    }
+    vbp += "Name=\"Many\"\r\n";
+    WriteBytes(dir / "Many.vbp", vbp);
+    ManyMembers out;
+    // texts without the folder, which differs from run to run
+    auto local = [&](std::string text) {
+        const std::string folder = dir.path.string();
+        for (std::size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), "DIR");
+        return text;
+    };
+    ProjectFile::SetLoadThreads(threads);
+    auto vbe = VBE::Create();
+    try {
+        auto p = vbe->Open(dir / "Many.vbp");
+        for (const auto& c : *p->VBComponents()) {
+            std::string files;
+            for (long f = 1; f <= c->FileCount(); ++f) files += " " + fs::path(c->FileNames(f)).filename().string();
+            const auto code = c->CodeModule();
+            out.components.push_back(c->Name() + ":" + files + " " + (code->CountOfLines() > 0 ? code->Lines(1, 1) : ""));
+        }
+        for (const auto& problem : vbe->VBProjects()->LoadProblems()) out.problems.push_back(local(problem.Text()));
+    } catch (const vb::Error& e) {
+        out.refused = local(e.Description);
+    }
+    ProjectFile::SetLoadThreads(0);
+    return out;
+}
+
+TEST(OpenProject, MembersReadOnSeveralThreadsGiveWhatOneThreadGives) {
+    for (bool bad : {false, true}) {
+        SCOPED_TRACE(bad ? "a spoilt member" : "good members");
+        const ManyMembers one = OpenManyMembers(1, bad);
+        const ManyMembers four = OpenManyMembers(4, bad);
+        EXPECT_EQ(four.components, one.components);
+        EXPECT_EQ(four.problems, one.problems);
+        EXPECT_EQ(four.refused, one.refused);
+        if (bad) {
+            EXPECT_EQ(one.refused, "'DIR/Many.vbp' line 17: 'DIR/mod15.bas' line 2: the file is binary, not text");
+            continue;
+        }
+        ASSERT_EQ(one.components.size(), 20u);
+        EXPECT_EQ(one.components[0], "mod0: mod0.bas Dim x0");
+        EXPECT_EQ(one.components[1], "frm2: FRM2.FRM Frm2.FRX ") << "found in another case, with its companion";
+        ASSERT_EQ(one.problems.size(), 4u);
+        EXPECT_EQ(one.problems[0], "'DIR/Many.vbp' line 3: File not found: 'DIR/gone1.bas'");
+        EXPECT_EQ(one.problems[3], "'DIR/Many.vbp' line 21: File not found: 'DIR/gone19.bas'");
+    }
+}
+
 TEST(NewProject, LooksLikeTheProjectTheIdeStartsWith) {
     auto vbe = VBE::Create();
     auto p = vbe->VBProjects()->Add(vbext_pt_StandardExe);
