@@ -1,7 +1,11 @@
 // The Auto Coder over one generated standard module of about 5,000 and 10,000 lines: error handlers of the
 // Raise type and procedure headers for every procedure. Twice the lines should take at most 2.2 times as
 // long.
+// BM_AutoCoderApplication: the same Create run on every code component in turn of a project the size of a
+// real application (vb6_corpus::Application, 539 components) whose procedures have neither, opened afresh
+// each time (target: under 5 s).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +21,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "settings/modGeneral.h"
+#include "vb6_corpus.h"
 
 namespace {
 
@@ -36,6 +41,17 @@ std::string Project(long lines) {
     return (dir / "Bench.vbp").string();
 }
 
+// The dialog set to error handlers of the Raise type and procedure headers, opened on the selected module.
+std::unique_ptr<frmAutoCoder> Dialog(const std::shared_ptr<vbide::VBE>& vbe) {
+    auto dialog = std::make_unique<frmAutoCoder>();
+    dialog->vbInstance = vbe;
+    dialog->Open();
+    dialog->chkErrorHandlers.SetValue(forms::vbChecked);
+    dialog->cboErrors.SetListIndex(1);
+    dialog->chkProcedureHeaders.SetValue(forms::vbChecked);
+    return dialog;
+}
+
 void BM_AutoCoder(benchmark::State& state) {
     const std::string vbp = Project(state.range(0));
     forms::ScriptedUser user;
@@ -49,12 +65,7 @@ void BM_AutoCoder(benchmark::State& state) {
         auto component = project->VBComponents()->Item("modBench");
         vbe->SetSelectedVBComponent(component);
         component->CodeModule()->CodePane()->Show();
-        auto dialog = std::make_unique<frmAutoCoder>();
-        dialog->vbInstance = vbe;
-        dialog->Open();
-        dialog->chkErrorHandlers.SetValue(forms::vbChecked);
-        dialog->cboErrors.SetListIndex(1);
-        dialog->chkProcedureHeaders.SetValue(forms::vbChecked);
+        auto dialog = Dialog(vbe);
         state.ResumeTiming();
         dialog->cmdCreate_Click();
         state.PauseTiming();
@@ -65,6 +76,40 @@ void BM_AutoCoder(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutoCoder)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_AutoCoderApplication(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qp-bench-generators-application-" + std::to_string(::getpid()));
+    long lines = 0;
+    vb6_corpus::Shape shape = vb6_corpus::Application();
+    shape.headersAndHandlers = false;
+    const std::string vbp = vb6_corpus::Generate(dir, shape, lines);
+    forms::ScriptedUser user;
+    forms::UserScope scope{user};
+    long modules = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        registry::UseStore(registry::OpenStore(":memory:"));
+        modGeneral::CreateDefaultSettings();
+        auto vbe = vbide::VBE::Create();
+        auto project = vbe->Open(vbp);
+        state.ResumeTiming();
+        modules = 0;
+        for (const auto& component : *project->VBComponents()) {
+            auto module = component->CodeModule();
+            if (!module) continue;
+            vbe->SetSelectedVBComponent(component);
+            module->CodePane()->Show();
+            auto dialog = Dialog(vbe);
+            dialog->cmdCreate_Click();
+            dialog->Release();
+            ++modules;
+        }
+    }
+    std::filesystem::remove_all(dir);
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["modules"] = static_cast<double>(modules);
+}
+BENCHMARK(BM_AutoCoderApplication)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -8,13 +8,22 @@
 // - BM_CodeMaintenanceProjectPass: the project pass with comment formatting, the Called From update and
 //   the three reports, on a fresh copy of the project each time; twice the lines should take at most
 //   2.2 times as long.
+// On a project the size of a real application (vb6_corpus::Application, 539 components, a fresh copy of
+// its files each time):
+// - BM_IndentCommentsApplication: the open, the project pass with Indent Code and Comments and the save,
+//   beside BM_ReadWriteFsyncApplication, which reads every file, writes its bytes beside it, fsyncs and
+//   renames it over (target: at most 1.5 times as long, wall and cpu);
+// - BM_EveryOptionApplication: the project pass with Update Called From and the three reports, then the
+//   procedure sort of every module (target: under 8 s).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <unistd.h>
 
+#include "editing/modSortProcedures.h"
 #include "ide/colDeclarations.h"
 #include "maintenance/CallerIndex.h"
 #include "maintenance/frmReport.h"
@@ -30,6 +39,9 @@
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
 #include "vb6_corpus.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -151,6 +163,131 @@ BENCHMARK(BM_CodeMaintenanceProjectPass)
     ->Arg(60)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// ---- the application-sized project
+
+// Its files, generated once; each run works on a fresh copy of them.
+struct Application {
+    fs::path source, work;
+    std::string vbp;
+    long lines = 0;
+};
+
+Application& ApplicationFiles() {
+    static Application a = [] {
+        Application made;
+        const fs::path root = fs::temp_directory_path() / ("qp-bench-maintenance-application-" + std::to_string(::getpid()));
+        made.source = root / "source";
+        made.work = root / "work";
+        vb6_corpus::Generate(made.source, vb6_corpus::Application(), made.lines);
+        made.vbp = (made.work / "Corpus.vbp").string();
+        return made;
+    }();
+    return a;
+}
+
+void FreshCopy(const Application& a) {
+    fs::remove_all(a.work);
+    fs::copy(a.source, a.work);
+}
+
+struct ApplicationCleanup {
+    ~ApplicationCleanup() {
+        std::error_code ignored;
+        fs::remove_all(ApplicationFiles().source.parent_path(), ignored);
+    }
+};
+
+void FreshStore() {
+    CallerIndex::Clear();
+    modVBIDEFunctions::CloseListMyCallers();
+    registry::UseStore(registry::OpenStore(":memory:"));
+    modGeneral::CreateDefaultSettings();
+    vb::SetReporter([](const vb::Error&) {});
+}
+
+void BM_IndentCommentsApplication(benchmark::State& state) {
+    static ApplicationCleanup cleanup;
+    Application& a = ApplicationFiles();
+    FreshStore();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshCopy(a);
+        CallerIndex::Clear();
+        state.ResumeTiming();
+        auto vbe = vbide::VBE::Create();
+        auto project = vbe->Open(a.vbp);
+        modCodeMaintainance::Format_Project(vbe, true, false, true, false, false, false, false, false);
+        const auto report = vbide::SaveProjects({project});
+        state.PauseTiming();
+        if (report.saved.empty()) state.SkipWithError("nothing was saved");
+        modCodeMaintainance::CloseReportWindows();
+        globals::VBEInstance.reset();
+        project.reset();
+        vbe.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(a.lines);
+}
+BENCHMARK(BM_IndentCommentsApplication)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same files read, written beside themselves, fsynced and renamed over, one by one.
+void BM_ReadWriteFsyncApplication(benchmark::State& state) {
+    static ApplicationCleanup cleanup;
+    Application& a = ApplicationFiles();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshCopy(a);
+        state.ResumeTiming();
+        for (const auto& entry : fs::directory_iterator(a.work)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            const std::string text = bytes.str();
+            const fs::path temporary = entry.path().string() + ".tmp";
+            const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0)
+                state.SkipWithError("the write failed");
+            ::close(fd);
+            fs::rename(temporary, entry.path());
+        }
+        const int folder = ::open(a.work.c_str(), O_RDONLY | O_DIRECTORY);
+        ::fsync(folder);
+        ::close(folder);
+    }
+    state.counters["lines"] = static_cast<double>(a.lines);
+}
+BENCHMARK(BM_ReadWriteFsyncApplication)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_EveryOptionApplication(benchmark::State& state) {
+    static ApplicationCleanup cleanup;
+    Application& a = ApplicationFiles();
+    FreshStore();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshCopy(a);
+        CallerIndex::Clear();
+        auto vbe = vbide::VBE::Create();
+        auto project = vbe->Open(a.vbp);
+        state.ResumeTiming();
+        modCodeMaintainance::Format_Project(vbe, false, false, false, true, true, true, true, false);
+        for (const auto& component : *project->VBComponents()) {
+            if (modCodeMaintainance::IsNonCodeComponent(*component) ||
+                modCodeMaintainance::IsComponentReadOnly(*component))
+                continue;
+            if (auto module = component->CodeModule()) modSortProcedures::Do_Procedure_Sort(*module);
+        }
+        state.PauseTiming();
+        modCodeMaintainance::CloseReportWindows();
+        modVBIDEFunctions::CloseListMyCallers();
+        globals::VBEInstance.reset();
+        project.reset();
+        vbe.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(a.lines);
+}
+BENCHMARK(BM_EveryOptionApplication)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

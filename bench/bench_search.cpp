@@ -4,6 +4,9 @@
 //   on about one line in a thousand (target: at most 1.5 times BM_RipgrepLiteral, `rg -j1 -n -i -F`);
 // - BM_SearchRegExp: the same text as a regular expression with Regular Exp. ticked (reported beside
 //   BM_RipgrepRegExp, `rg -j1 -n -i`).
+// - BM_SearchApplication: the literal search for "proc5", found on about 7,000 lines, over a project the
+//   size of a real application (vb6_corpus::Application, 539 components), beside BM_RipgrepApplication
+//   (target: at most as long as `rg -j1 -n -i -F`).
 // Without ripgrep on the PATH (scripts/bench installs it through scripts/bootstrap) its benchmarks are
 // skipped with a message.
 #include <benchmark/benchmark.h>
@@ -39,6 +42,8 @@ namespace fs = std::filesystem;
 // "Proc12_" names the procedures of component 12 only: on about 1.4 lines in a thousand.
 constexpr const char* kLiteral = "proc12_";
 constexpr const char* kRegExp = R"(proc12_\d+)";
+// Found on about 7,000 lines of the application-sized project.
+constexpr const char* kApplicationLiteral = "proc5";
 
 struct Corpus {
     fs::path dir;
@@ -51,17 +56,22 @@ struct Corpus {
     }
 };
 
-// The files stay on disk for ripgrep until the program ends.
-Corpus& Open() {
+// The files stay on disk for ripgrep until the program ends. One project is open at a time.
+Corpus& Open(bool application = false) {
     static std::unique_ptr<Corpus> c;
-    if (c) return *c;
+    static bool opened = false;
+    if (c && opened == application) return *c;
+    c.reset();
+    opened = application;
     c = std::make_unique<Corpus>();
     registry::UseStore(registry::OpenStore(":memory:"));
     modGeneral::CreateDefaultSettings();
     vb::SetReporter([](const vb::Error&) {});
-    c->dir = fs::temp_directory_path() / ("qp-bench-search-" + std::to_string(::getpid()));
+    c->dir = fs::temp_directory_path() /
+             ("qp-bench-search-" + std::to_string(::getpid()) + (application ? "-application" : ""));
     c->vbe = vbide::VBE::Create();
-    c->project = c->vbe->Open(vb6_corpus::Generate(c->dir, vb6_corpus::Shape{}, c->lines));
+    c->project = c->vbe->Open(
+        vb6_corpus::Generate(c->dir, application ? vb6_corpus::Application() : vb6_corpus::Shape{}, c->lines));
     globals::VBEInstance = c->vbe;
     auto first = c->project->VBComponents()->Item(1);
     c->vbe->SetSelectedVBComponent(first);
@@ -70,7 +80,7 @@ Corpus& Open() {
     return *c;
 }
 
-frmSearch& Window(Corpus& c, bool regExp) {
+frmSearch& Window(Corpus& c, bool regExp, const char* literal = kLiteral) {
     host::tools::Launch launch{c.vbe, {}, nullptr, {}};
     host::tools::Run(modConnect::tool::Search, launch);
     frmSearch& f = *modSearch::Window();
@@ -78,13 +88,13 @@ frmSearch& Window(Corpus& c, bool regExp) {
     f.chkMatchCase.SetValue(0);
     f.chkRegExp.SetValue(regExp ? 1 : 0);
     f.cboScope.SetListIndex(1);
-    f.txtFind.SetText(regExp ? kRegExp : kLiteral);
+    f.txtFind.SetText(regExp ? kRegExp : literal);
     return f;
 }
 
-void Search(benchmark::State& state, bool regExp) {
-    Corpus& c = Open();
-    frmSearch& f = Window(c, regExp);
+void Search(benchmark::State& state, bool regExp, bool application = false) {
+    Corpus& c = Open(application);
+    frmSearch& f = Window(c, regExp, application ? kApplicationLiteral : kLiteral);
     for (auto _ : state) {
         f.cmdSearch_Click();
         benchmark::DoNotOptimize(f.grdResult.Rows());
@@ -95,17 +105,18 @@ void Search(benchmark::State& state, bool regExp) {
 
 void BM_SearchLiteral(benchmark::State& state) { Search(state, false); }
 void BM_SearchRegExp(benchmark::State& state) { Search(state, true); }
+void BM_SearchApplication(benchmark::State& state) { Search(state, false, true); }
 
-void Ripgrep(benchmark::State& state, bool regExp) {
+void Ripgrep(benchmark::State& state, bool regExp, bool application = false) {
     const std::string rg = bench::FindProgram("rg");
     if (rg.empty()) {
         state.SkipWithError("ripgrep (rg) is not installed: scripts/bench installs it through scripts/bootstrap");
         return;
     }
-    Corpus& c = Open();
+    Corpus& c = Open(application);
     std::vector<std::string> args = {rg, "-j1", "-n", "-i"};
     if (!regExp) args.push_back("-F");
-    args.push_back(regExp ? kRegExp : kLiteral);
+    args.push_back(regExp ? kRegExp : application ? kApplicationLiteral : kLiteral);
     args.push_back(c.dir.string());
     for (auto _ : state)
         if (!bench::RunQuietly(args)) state.SkipWithError("rg found nothing");
@@ -114,6 +125,7 @@ void Ripgrep(benchmark::State& state, bool regExp) {
 
 void BM_RipgrepLiteral(benchmark::State& state) { Ripgrep(state, false); }
 void BM_RipgrepRegExp(benchmark::State& state) { Ripgrep(state, true); }
+void BM_RipgrepApplication(benchmark::State& state) { Ripgrep(state, false, true); }
 
 }  // namespace
 
@@ -121,5 +133,8 @@ BENCHMARK(BM_SearchLiteral)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 BENCHMARK(BM_RipgrepLiteral)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_SearchRegExp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_RipgrepRegExp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+BENCHMARK(BM_SearchApplication)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_RipgrepApplication)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 BENCHMARK_MAIN();

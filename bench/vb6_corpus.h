@@ -23,21 +23,38 @@ struct Shape {
     // Controls on each form beyond its OK button (labels, text boxes and buttons in turn, each with its
     // caption or text, place, size and tab index); 0 keeps the forms as small as they always were.
     int controlsPerForm = 0;
+    // Each procedure's banner comment above it and its error handler; without them the Auto Coder has
+    // both to write for every procedure.
+    bool headersAndHandlers = true;
 };
+
+// The size of the real application the whole-project passes were first measured on: 539 components
+// (540 files with the project file) of about 780 lines each, 420,000 lines in all, its procedures calling
+// each other and its forms with a few dozen controls.
+inline Shape Application() {
+    Shape shape;
+    shape.components = 539;
+    shape.proceduresPerComponent = 36;
+    shape.calls = true;
+    shape.controlsPerForm = 40;
+    return shape;
+}
 
 inline void Put(std::string& out, const std::string& line) {
     out += line;
     out += "\r\n";
 }
 
-inline std::string Procedures(int component, int count, bool calls = false) {
+inline std::string Procedures(int component, int count, bool calls = false, bool headersAndHandlers = true) {
     std::string out;
     for (int p = 0; p < count; ++p) {
         const std::string n = "Proc" + std::to_string(component) + "_" + std::to_string(p);
         Put(out, "");
-        Put(out, "'*******************************************************************");
-        Put(out, "' " + n + ": what it does, in a few words");
-        Put(out, "'*******************************************************************");
+        if (headersAndHandlers) {
+            Put(out, "'*******************************************************************");
+            Put(out, "' " + n + ": what it does, in a few words");
+            Put(out, "'*******************************************************************");
+        }
         switch (p % 4) {
             case 0:
                 Put(out, "Public Function " + n + "(ByVal a As Long, _");
@@ -55,7 +72,7 @@ inline std::string Procedures(int component, int count, bool calls = false) {
                 Put(out, "Private Sub " + n + "(ByRef items() As String)");
                 break;
         }
-        Put(out, "    On Error GoTo ErrHandler");
+        if (headersAndHandlers) Put(out, "    On Error GoTo ErrHandler");
         Put(out, "    Dim i As Long, s As String");
         if (calls) {
             const std::string previous = "Proc" + std::to_string(component) + "_" + std::to_string(p - 1);
@@ -79,9 +96,11 @@ inline std::string Procedures(int component, int count, bool calls = false) {
         Put(out, "        If Len(s) > 1000 Then Exit For");
         Put(out, "    Next i");
         Put(out, "    Debug.Print \"done: \" & s");
-        Put(out, "    Exit " + std::string(p % 4 == 0 ? "Function" : p % 4 == 1 ? "Property" : "Sub"));
-        Put(out, "ErrHandler:");
-        Put(out, "    Err.Raise Err.Number, \"" + n + "\", Err.Description");
+        if (headersAndHandlers) {
+            Put(out, "    Exit " + std::string(p % 4 == 0 ? "Function" : p % 4 == 1 ? "Property" : "Sub"));
+            Put(out, "ErrHandler:");
+            Put(out, "    Err.Raise Err.Number, \"" + n + "\", Err.Description");
+        }
         Put(out, std::string(p % 4 == 0 ? "End Function" : p % 4 == 1 ? "End Property" : "End Sub"));
     }
     return out;
@@ -169,7 +188,7 @@ inline std::string Generate(const std::filesystem::path& dir, const Shape& shape
                 Put(vbp, "Form=" + file);
                 break;
         }
-        std::string code = Declarations() + Procedures(c, shape.proceduresPerComponent, shape.calls);
+        std::string code = Declarations() + Procedures(c, shape.proceduresPerComponent, shape.calls, shape.headersAndHandlers);
         for (char ch : code)
             if (ch == '\n') ++lines;
         text += code;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/forms/CommonControls.h"
@@ -135,6 +136,13 @@ private:
     long mlngMaxResults = 0;
     long mlngResultCount = 0;
     long lngSearchType_ = 0;
+    // The options a Find-mode search lists its rows with, read once when the search starts. A stored
+    // Left Trim that is no Boolean ends each module's search without rows, as reading it there would.
+    struct RowOptions {
+        std::optional<bool> leftTrim;
+        long linesAbove = 0;
+        long linesBelow = 0;
+    } rowOptions_;
     // A search is running (also after Cancel, until its loops have ended): a second Search is ignored.
     bool running_ = false;
     std::unique_ptr<regex::RegExp> mobjRegExp;

@@ -114,6 +114,8 @@ void frmSearch::RunSearch() {
         mlngMaxResults = vb::CLng(modSearch::Option(modSearch::kMaxResults, "100"));
         mlngResultCount = 0;
     }
+    rowOptions_ = {std::nullopt, ContextLines(modSearch::kLinesAbove), ContextLines(modSearch::kLinesBelow)};
+    vb::Quietly([&] { rowOptions_.leftTrim = vb::CBool(modSearch::Option(modSearch::kLeftTrim, "False")); });
     Find_Item(strFind, lngSearchType_, blnFindWholeWord, blnMatchCase, blnPatternMatching, blnRegExp, grdResult);
     SetCaption(caption);
     txtCover.ZOrder(1);
@@ -213,7 +215,8 @@ void frmSearch::SearchByFind(const std::shared_ptr<vbide::VBProject>& objProject
             SetCaption("Searching " + component.Name());
         else if (lngSearchType_ == kScopeProjectGroup)
             SetCaption("Searching " + project + " - " + component.Name());
-        const bool leftTrim = vb::CBool(modSearch::Option(modSearch::kLeftTrim, "False"));
+        if (!rowOptions_.leftTrim) return;
+        const bool leftTrim = *rowOptions_.leftTrim;
         vbide::CodeModule& code = ide::Require(component.CodeModule());
         const vb::CompareMethod compare = blnMatchCase ? vb::CompareMethod::Binary : vb::CompareMethod::Text;
         long line = 1, column = 1;
@@ -228,14 +231,14 @@ void frmSearch::SearchByFind(const std::shared_ptr<vbide::VBProject>& objProject
                 if (chkIgnoreComments.Value() == forms::vbChecked)
                     keep = vb::InStr(1, modCodeMaintainance::Remove_Comments(code.Lines(L, 1), false), strFind, compare) > 0;
                 if (keep) {
-                    for (long k = ContextLines(modSearch::kLinesAbove); k >= 1; --k)
+                    for (long k = rowOptions_.linesAbove; k >= 1; --k)
                         if (L - k >= 1) AddResultRow(objGrid, project, component, L - k, leftTrim);
                     AddResultRow(objGrid, project, component, L, leftTrim);
                     if (mblnLimitResults) {
                         ++mlngResultCount;
                         if (LimitReached()) return;
                     }
-                    const long below = ContextLines(modSearch::kLinesBelow);
+                    const long below = rowOptions_.linesBelow;
                     for (long k = 1; k <= below; ++k)
                         if (L + k <= code.CountOfLines()) AddResultRow(objGrid, project, component, L + k, leftTrim);
                 }
