@@ -35,7 +35,9 @@ bool LineContinued = false;
 bool IfContinued = false;
 bool InTypeOrEnum = false;
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// The program runs in the "C" locale, where only a to z have capitals: without the library call, as the
+// keyword tests compare every line of a module.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool StartsNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -381,6 +383,7 @@ bool HasCodeModule(vbide::VBComponent& component) {
 }
 
 void IndentLines(vbide::CodeModule& codeModule, long firstLine, long lastLine) {
+    const vbide::CodeModule::EditPass pass(codeModule);
     LineContinued = false;
     IfContinued = false;
     InTypeOrEnum = false;

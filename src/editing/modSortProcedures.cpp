@@ -76,6 +76,7 @@ bool Sort_Procedures() {
 }
 
 void Do_Procedure_Sort(vbide::CodeModule& codeModule) {
+    const vbide::CodeModule::EditPass pass(codeModule);
     std::string name;
     try {
         auto component = codeModule.Parent();

@@ -6,6 +6,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
 #include "shared/Globals.h"
 #include "shared/frmVBError.h"
 #include "settings/frmGeneralOptions.h"
@@ -149,6 +150,7 @@ void frmAutoCoder::chkUserName_Click() {
 void frmAutoCoder::cmdCreate_Click() {
     try {
         if (!Create_Objects()) return;
+        const vbide::CodeModule::EditPass pass(*module_);
         if (chkErrorHandlers.Value() == forms::vbChecked) Process_CodeModule_For_ErrorHandlers(module_);
         if (chkProcedureHeaders.Value() == forms::vbChecked) Process_CodeModule(module_);
         vb::Quietly([&] { prgProgress.SetValue(prgProgress.Min()); });

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
@@ -15,6 +17,22 @@ class CodeModule;
 class CodePane;
 class VBE;
 }
+
+namespace autocoder {
+
+// The header options as stored: read once for a pass, when its first header is written.
+struct HeaderStyle {
+    std::string indent;     // before every line
+    std::string character;  // of the borders, after the "'" of every line
+    std::string border;
+    bool spacers = false;   // a spacer line after most fields
+    std::vector<bool> fields;  // Name, Description, Parameters, Returns, Called From, Author, Date, Note, History
+    std::string dateFormat;
+    bool lineAfter = false;  // an indented line after the header
+    static HeaderStyle Read();
+};
+
+}  // namespace autocoder
 
 class frmAutoCoder : public forms::Form {
 public:
@@ -80,6 +98,7 @@ private:
     std::string indent_;
     std::shared_ptr<vbide::CodePane> pane_;
     std::shared_ptr<vbide::CodeModule> module_;
+    std::optional<autocoder::HeaderStyle> headerStyle_;
 };
 
 namespace autocoder {
@@ -93,8 +112,8 @@ long Get_Back_Count(vbide::CodeModule& module, long line);
 std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine);
 std::string Find_Procedure_Return_Type(vbide::CodeModule& module, long titleLine);
 std::string Remove_Char(std::string_view text, char character);
-// The header block's lines, top to bottom, with the options as stored.
-std::vector<std::string> HeaderLines(std::string_view name, std::string_view parameters, std::string_view returns,
-                                     std::string_view callers, std::string_view author);
+// The header block's lines, top to bottom.
+std::vector<std::string> HeaderLines(const HeaderStyle& style, std::string_view name, std::string_view parameters,
+                                     std::string_view returns, std::string_view callers, std::string_view author);
 
 }  // namespace autocoder

@@ -191,33 +191,45 @@ std::string Find_Procedure_Return_Type(vbide::CodeModule& module, long titleLine
     });
 }
 
-std::vector<std::string> HeaderLines(std::string_view name, std::string_view parameters, std::string_view returns,
-                                     std::string_view callers, std::string_view author) {
-    const std::string indent = OptionOn("InHe4") ? std::string(static_cast<std::size_t>(vb::CLng(Option("TaHe5"))), '\t')
-                                                 : std::string();
-    const std::string k = Option("CoCh10");
+HeaderStyle HeaderStyle::Read() {
+    HeaderStyle style;
+    style.indent = OptionOn("InHe4") ? std::string(static_cast<std::size_t>(vb::CLng(Option("TaHe5"))), '\t')
+                                     : std::string();
+    style.character = Option("CoCh10");
     const long count = vb::CLng(Option("CoNu11"));
-    std::string border = indent + "'";
-    for (long i = 0; i < count; ++i) border += k;
-    const bool spacers = OptionOn("BLInH6");
+    style.border = style.indent + "'";
+    for (long i = 0; i < count; ++i) style.border += style.character;
+    style.spacers = OptionOn("BLInH6");
+    for (const char* option : {"SN25", "SD26", "SP27", "SR28", "SCF29", "SA30", "SD31", "SN32", "SH33"})
+        style.fields.push_back(OptionOn(option));
+    style.dateFormat = Option("DefDF17");
+    style.lineAfter = OptionOn("LAH8");
+    return style;
+}
+
+std::vector<std::string> HeaderLines(const HeaderStyle& style, std::string_view name, std::string_view parameters,
+                                     std::string_view returns, std::string_view callers, std::string_view author) {
+    const std::string& indent = style.indent;
+    const std::string& k = style.character;
     const std::string spacer = indent + "'" + k + " ";
-    std::vector<std::string> lines{border};
-    auto field = [&](std::string_view option, std::string_view label, std::string_view value, bool spaced) {
-        if (!OptionOn(option)) return;
+    std::vector<std::string> lines{style.border};
+    std::size_t next = 0;
+    auto field = [&](std::string_view label, std::string_view value, bool spaced) {
+        if (!style.fields[next++]) return;
         lines.push_back(indent + "'" + k + std::string(label) + std::string(value));
-        if (spaced && spacers) lines.push_back(spacer);
+        if (spaced && style.spacers) lines.push_back(spacer);
     };
-    field("SN25", "  Name         : ", name, true);
-    field("SD26", "  Description  : ", "", true);
-    field("SP27", "  Parameters   : ", parameters, true);
-    field("SR28", "  Returns      : ", returns, true);
-    field("SCF29", "  Called From  : ", callers, true);
-    field("SA30", "  Author       : ", author, true);
-    field("SD31", "  Date         : ", vb::Format(vb::Now(), Option("DefDF17")), true);
-    field("SN32", "  Note         : ", "", true);
-    field("SH33", "  History      : ", "", false);
-    lines.push_back(border);
-    if (OptionOn("LAH8")) lines.push_back(indent);
+    field("  Name         : ", name, true);
+    field("  Description  : ", "", true);
+    field("  Parameters   : ", parameters, true);
+    field("  Returns      : ", returns, true);
+    field("  Called From  : ", callers, true);
+    field("  Author       : ", author, true);
+    field("  Date         : ", vb::Format(vb::Now(), style.dateFormat), true);
+    field("  Note         : ", "", true);
+    field("  History      : ", "", false);
+    lines.push_back(style.border);
+    if (style.lineAfter) lines.push_back(indent);
     return lines;
 }
 
@@ -322,7 +334,8 @@ bool frmAutoCoder::Create_Header(vbide::CodeModule& module, std::string_view nam
             modVBIDEFunctions::CodeVBInstance = vbInstance;
             callers = modVBIDEFunctions::Get_Called_From_Text(module, line + 1);
         }
-        const auto lines = autocoder::HeaderLines(name, parameters, returns, callers, author);
+        if (!headerStyle_) headerStyle_ = autocoder::HeaderStyle::Read();
+        const auto lines = autocoder::HeaderLines(*headerStyle_, name, parameters, returns, callers, author);
         try {
             modVBIDEFunctions::ReplaceCodeLines(module, line + 1, 0, modVBIDEFunctions::JoinCodeLines(lines));
         } catch (const vb::Error& e) {
@@ -336,6 +349,7 @@ bool frmAutoCoder::Create_Header(vbide::CodeModule& module, std::string_view nam
 }
 
 void frmAutoCoder::Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module) {
+    headerStyle_.reset();
     try {
         vbide::CodeModule& m = *module;
         vb::Quietly([&] { prgProgress.SetMin(0); });

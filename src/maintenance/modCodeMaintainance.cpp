@@ -260,6 +260,7 @@ private:
 // Runs the steps of one component; a failing step puts the module back and names it in the error.
 template <class F>
 bool Atomically(vbide::CodeModule& module, const std::string& name, F&& steps) {
+    const vbide::CodeModule::EditPass pass(module);
     ModuleSnapshot before(module);
     bool carryOn = true;
     try {

@@ -1,6 +1,7 @@
 #include "platform/vbide/CodeModule.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 
@@ -88,8 +89,11 @@ void CodeModule::SetName(std::string name) {
 }
 
 bool CodeModule::IsReadOnly() const {
+    if (editPasses_ > 0 && readOnlyInPass_) return *readOnlyInPass_;
     auto p = Parent();
-    return p && p->IsReadOnly();
+    const bool readOnly = p && p->IsReadOnly();
+    if (editPasses_ > 0) readOnlyInPass_ = readOnly;
+    return readOnly;
 }
 
 void CodeModule::CheckWritable() const {
@@ -127,6 +131,18 @@ const CodeModule::Spellings& CodeModule::DeclaredSpellings() const {
     return spellings_;
 }
 
+namespace {
+std::atomic<std::uint64_t> spellingsEpoch{0};
+}
+
+std::uint64_t CodeModule::SpellingsEpoch() { return spellingsEpoch.load(std::memory_order_relaxed); }
+
+void CodeModule::DropSpellings() {
+    spellings_.valid = false;
+    ++spellingsVersion_;
+    spellingsEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
 void CodeModule::SpellingsChange(const std::vector<std::string_view>& out, const std::vector<std::string_view>& in) {
     if (!spellings_.valid) return;
     std::vector<std::string> before, after;
@@ -134,21 +150,15 @@ void CodeModule::SpellingsChange(const std::vector<std::string_view>& out, const
         for (std::string_view n : code_Members::SpelledNames(text)) before.emplace_back(n);
     for (std::string_view text : in)
         for (std::string_view n : code_Members::SpelledNames(text)) after.emplace_back(n);
-    if (before != after) spellings_.valid = false;
+    if (before != after) DropSpellings();
 }
 
 std::string CodeModule::DeclaredSpelling(std::string_view word) const {
     const std::string lower = code_Text::Lower(word);
     if (auto it = DeclaredSpellings().byLower.find(lower); it != DeclaredSpellings().byLower.end()) return it->second;
     auto component = Parent();
-    auto project = component ? component->Collection() : nullptr;
-    for (long i = 1; project && i <= project->Count(); ++i) {
-        auto other = project->Item(i)->CodeModule();
-        if (!other || other.get() == this) continue;
-        const Spellings& s = other->DeclaredSpellings();
-        if (auto it = s.byLower.find(lower); it != s.byLower.end()) return it->second;
-    }
-    return {};
+    auto components = component ? component->Collection() : nullptr;
+    return components ? components->DeclaredSpelling(*this, lower) : std::string{};
 }
 
 std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code) const {
@@ -561,7 +571,7 @@ void CodeModule::ClosePane() {
 void CodeModule::Load(std::vector<CodeLine> lines, LineEnd newLineEnd, std::shared_ptr<const std::string> bytes) {
     lines_.Assign(std::move(lines));
     bytes_ = std::move(bytes);
-    spellings_.valid = false;
+    DropSpellings();
     newLineEnd_ = newLineEnd;
     noFinalLineEnd_ = false;
     if (!lines_.empty()) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -141,6 +142,30 @@ public:
 
     // True when a change would raise 40198 (the component's file is read-only, or marked so).
     bool IsReadOnly() const;
+    // While one is alive (they nest), the module's file is asked once whether it is read-only, not at
+    // every edit: a tool's pass over a module holds one.
+    class EditPass {
+    public:
+        explicit EditPass(const CodeModule& module) : module_(module) { ++module_.editPasses_; }
+        ~EditPass() {
+            if (--module_.editPasses_ == 0) module_.readOnlyInPass_.reset();
+        }
+        EditPass(const EditPass&) = delete;
+        EditPass& operator=(const EditPass&) = delete;
+
+    private:
+        const CodeModule& module_;
+    };
+
+    // ---- Used by the project's spelling index (SpellingIndex) ----
+    // The names the module's lines declare, lower case to their first spelling.
+    const std::unordered_map<std::string, std::string>& DeclaredSpellingsByLower() const {
+        return DeclaredSpellings().byLower;
+    }
+    // Goes up each time what the module's lines declare may have changed.
+    std::uint64_t SpellingsVersion() const { return spellingsVersion_; }
+    // Goes up with every module's SpellingsVersion.
+    static std::uint64_t SpellingsEpoch();
 
     // ---- Used by the loader and saver of component files ----
     enum class LineEnd : std::uint8_t { CrLf, Lf, Cr, None };
@@ -233,6 +258,8 @@ private:
         std::unordered_map<std::string, std::string> byLower;
     };
     const Spellings& DeclaredSpellings() const;
+    // The spellings are to be read again from the lines.
+    void DropSpellings();
     // Drops the spellings when the lines going out and those coming in do not declare the same names.
     void SpellingsChange(const std::vector<std::string_view>& out, const std::vector<std::string_view>& in);
     // The spelling that this module, or else another module of its project, declares the word with.
@@ -279,6 +306,7 @@ private:
     std::shared_ptr<const std::string> bytes_;
     LineStore lines_;
     mutable Spellings spellings_;
+    std::uint64_t spellingsVersion_ = 0;
     LineEnd newLineEnd_ = LineEnd::CrLf;
     // The file's last line had no line end: the code written back keeps it that way, whatever the edits.
     bool noFinalLineEnd_ = false;
@@ -289,6 +317,9 @@ private:
     std::unordered_map<std::string, std::string> orphans_;
     std::shared_ptr<vbide::CodePane> pane_;
     std::uint64_t changeCount_ = 0;
+    // The EditPass objects alive, and the read-only answer while there are.
+    mutable int editPasses_ = 0;
+    mutable std::optional<bool> readOnlyInPass_;
 };
 
 }  // namespace vbide

@@ -551,6 +551,7 @@ std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
     c->CodeModule()->Load({}, CodeModule::LineEnd::CrLf);
     c->SetIsDirty(true);
     items_.push_back(c);
+    ++version_;
     if (auto p = Parent()) {
         p->ComponentAdded(*c);
         p->MarkDirty();
@@ -582,6 +583,7 @@ std::shared_ptr<VBComponent> VBComponents::AddFile(const std::string& fileName, 
     if (project && vbe)
         vbe->Notify([&](ModelObserver& o) { o.BeforeLoadFile(project, {c->FileNames(1)}); });
     items_.push_back(c);
+    ++version_;
     if (project) {
         project->ComponentAdded(*c);
         project->MarkDirty();
@@ -596,11 +598,16 @@ std::shared_ptr<VBComponent> VBComponents::AddFile(const std::string& fileName, 
     return c;
 }
 
+std::string VBComponents::DeclaredSpelling(const vbide::CodeModule& asking, const std::string& lower) const {
+    return spellings_.Find(*this, version_, &asking, lower);
+}
+
 void VBComponents::Remove(const std::shared_ptr<VBComponent>& component) {
     auto it = std::find(items_.begin(), items_.end(), component);
     if (it == items_.end()) vb::Raise(kInvalidArgument);
     auto c = *it;
     items_.erase(it);
+    ++version_;
     c->CloseWindows();
     auto project = Parent();
     if (project) {

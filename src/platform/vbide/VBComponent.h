@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/FileReplace.h"
+#include "platform/vbide/SpellingIndex.h"
 #include "platform/vbide/project_Enums.h"
 
 namespace vbide {
@@ -186,12 +187,22 @@ public:
     std::shared_ptr<VBProject> Parent() const { return parent_.lock(); }
     std::shared_ptr<vbide::VBE> VBE() const;
 
+    // The spelling of the word (lower case) in the first code module other than `asking` that declares
+    // it; "" when none does.
+    std::string DeclaredSpelling(const vbide::CodeModule& asking, const std::string& lower) const;
+
     // ---- Used by the loader ----
-    void Append(std::shared_ptr<VBComponent> component) { items_.push_back(std::move(component)); }
+    void Append(std::shared_ptr<VBComponent> component) {
+        items_.push_back(std::move(component));
+        ++version_;
+    }
 
 private:
     std::weak_ptr<VBProject> parent_;
     std::vector<std::shared_ptr<VBComponent>> items_;
+    // Goes up with every component added or removed.
+    std::uint64_t version_ = 0;
+    mutable SpellingIndex spellings_;
 };
 
 }  // namespace vbide

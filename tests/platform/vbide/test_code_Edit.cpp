@@ -2,6 +2,7 @@
 // AddFromString, the pretty listing of taken-in lines, read-only modules, members, event procedures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/vb/Error.h"
@@ -187,6 +188,69 @@ TEST(PrettyListing, NamesTheCodeDeclaresKeepTheirDeclarationsSpelling) {
     m.code->ReplaceLine(7, "    Dim lngTotal As Double");
     m.code->ReplaceLine(8, "    Scale = log(2)");
     EXPECT_EQ(m.code->Lines(8, 1), "    Scale = Log(2)");
+}
+
+TEST(PrettyListing, TakesTheOtherModulesSpellingsAsTheyStandAfterTheirEdits) {
+    // Names of built-in functions declared by the module and by other modules of the project (loaded as
+    // written: a listed declaration would take the spelling it declares)
+    ModuleFixture m("Private val As Long\nPrivate Sub Work()\n    x = 1\nEnd Sub");
+    auto components = m.project->VBComponents();
+    auto load = [](const std::shared_ptr<VBComponent>& component, const std::vector<std::string>& texts) {
+        std::vector<CodeModule::CodeLine> lines(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) lines[i].text = texts[i];
+        component->CodeModule()->Load(std::move(lines), CodeModule::LineEnd::CrLf);
+    };
+    auto first = components->Add(vbide::vbext_ct_StdModule);
+    auto second = components->Add(vbide::vbext_ct_StdModule);
+    load(first, {"Public left As Long", "Public vAL As Long"});
+    load(second, {"Public LEFT As Long"});
+    long at = 3;
+    auto listed = [&](const std::string& line) {
+        m.code->ReplaceLine(at, line);
+        return m.code->Lines(at, 1);
+    };
+    EXPECT_EQ(listed("    x = Left(s, 1)"), "    x = left(s, 1)") << "the first module in the project's order";
+    first->CodeModule()->ReplaceLine(1, "Public Amount As Long");
+    EXPECT_EQ(listed("    x = Left(s, 1)"), "    x = LEFT(s, 1)") << "a declaration gone from another module";
+    load(second, {"Public LEFT As Long", "Public mid As Long"});
+    EXPECT_EQ(listed("    x = MID(s, 1)"), "    x = mid(s, 1)") << "a declaration come into another module";
+    components->Remove(second);
+    EXPECT_EQ(listed("    x = MID(s, 1)"), "    x = Mid(s, 1)") << "a module taken out of the project";
+    // the module's own declarations, as its own edits leave them, come before the others'
+    EXPECT_EQ(listed("    x = VAL(s)"), "    x = val(s)");
+    m.code->DeleteLines(1);
+    at = 2;
+    EXPECT_EQ(listed("    x = VAL(s)"), "    x = vAL(s)");
+}
+
+TEST(ReadOnly, AnEditPassAsksTheFileOnce) {
+    vbide_test::TempDir dir;
+    vbide_test::CopyProject(dir);
+    auto vbe = VBE::Create();
+    auto project = vbe->Open(dir / "Proj.vbp");
+    auto component = project->VBComponents()->Item("modMain");
+    auto code = component->CodeModule();
+    const auto file = component->FileNames(1);
+    auto writable = [&](bool on) {
+        std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                                     on ? std::filesystem::perm_options::add : std::filesystem::perm_options::remove);
+    };
+    {
+        const CodeModule::EditPass pass(*code);
+        code->InsertLines(1, "' one");
+        writable(false);
+        EXPECT_EQ(ErrorOf([&] { code->InsertLines(1, "' two"); }), 0) << "the pass found the file writable";
+    }
+    EXPECT_EQ(ErrorOf([&] { code->InsertLines(1, "' three"); }), 40198) << "the next edit asks again";
+    {
+        const CodeModule::EditPass outer(*code);
+        const CodeModule::EditPass inner(*code);
+        EXPECT_EQ(ErrorOf([&] { code->InsertLines(1, "' four"); }), 40198);
+        writable(true);
+        EXPECT_EQ(ErrorOf([&] { code->InsertLines(1, "' five"); }), 40198);
+    }
+    EXPECT_EQ(ErrorOf([&] { code->InsertLines(1, "' six"); }), 0);
+    EXPECT_EQ(code->Lines(1, 3), "' six\r\n' two\r\n' one");
 }
 
 TEST(ReadOnly, EveryChangeRaises40198AndChangesNothing) {
