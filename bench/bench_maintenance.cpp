@@ -183,6 +183,14 @@ Application& ApplicationFiles() {
         made.vbp = (made.work / "Corpus.vbp").string();
         return made;
     }();
+    // made after the files, so gone before them at exit
+    static const struct Cleanup {
+        fs::path root;
+        ~Cleanup() {
+            std::error_code ignored;
+            fs::remove_all(root, ignored);
+        }
+    } cleanup{a.source.parent_path()};
     return a;
 }
 
@@ -190,13 +198,6 @@ void FreshCopy(const Application& a) {
     fs::remove_all(a.work);
     fs::copy(a.source, a.work);
 }
-
-struct ApplicationCleanup {
-    ~ApplicationCleanup() {
-        std::error_code ignored;
-        fs::remove_all(ApplicationFiles().source.parent_path(), ignored);
-    }
-};
 
 void FreshStore() {
     CallerIndex::Clear();
@@ -207,7 +208,6 @@ void FreshStore() {
 }
 
 void BM_IndentCommentsApplication(benchmark::State& state) {
-    static ApplicationCleanup cleanup;
     Application& a = ApplicationFiles();
     FreshStore();
     for (auto _ : state) {
@@ -233,7 +233,6 @@ BENCHMARK(BM_IndentCommentsApplication)->Unit(benchmark::kMillisecond)->UseRealT
 
 // The same files read, written beside themselves, fsynced and renamed over, one by one.
 void BM_ReadWriteFsyncApplication(benchmark::State& state) {
-    static ApplicationCleanup cleanup;
     Application& a = ApplicationFiles();
     for (auto _ : state) {
         state.PauseTiming();
@@ -260,7 +259,6 @@ void BM_ReadWriteFsyncApplication(benchmark::State& state) {
 BENCHMARK(BM_ReadWriteFsyncApplication)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_EveryOptionApplication(benchmark::State& state) {
-    static ApplicationCleanup cleanup;
     Application& a = ApplicationFiles();
     FreshStore();
     for (auto _ : state) {
