@@ -490,6 +490,22 @@ TEST_F(HostProgram, AMenusRunLoadsNoAdapterNorWhatTheyStandOn) {
         EXPECT_EQ(r.err.find(library), std::string::npos) << library << " was loaded:\n" << r.err;
 }
 
+// The program and its libraries look for what they link beside themselves and in the system's places,
+// never in the folder they run in: a project folder holding a file named like one of those libraries
+// changes nothing.
+TEST_F(HostProgram, LibrariesInTheFolderItRunsInAreNeverLoaded) {
+    ASSERT_EQ(Run({"register"}).status, 0);
+    const fs::path here = dir_ / "Inventory";
+    for (const char* name : {"libsqlite3.so.0", "libcrypt.so.1", "libstdc++.so.6", "libqorvexplim-platform.so"})
+        Write(here / name, "not a library");
+    const Result version = hostrun::Spawn(dir_, {hostrun::Program(), "--version"}, "/dev/null", here);
+    EXPECT_EQ(version.status, 0) << version.err;
+    const Result menus = hostrun::Spawn(dir_, {hostrun::Program(), "--registry", store_, "menus", "Inventory.vbp"},
+                                        "/dev/null", here);
+    EXPECT_EQ(menus.status, 0) << menus.err;
+    EXPECT_NE(menus.out.find("Code Window\tPr&oc. Ru-Rivaz/&Standard Errors/&Show\t"), std::string::npos) << menus.out;
+}
+
 TEST_F(HostProgram, RegisterAndUnregisterTheAddInEntry) {
     const Result reg = Run({"register"});
     ASSERT_EQ(reg.status, 0) << reg.err;
