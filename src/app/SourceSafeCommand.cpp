@@ -104,14 +104,18 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
     }
     const fs::path ini = folder / "srcsafe.ini";
     const std::string spec = "$/" + name;
-    vss::CreateDatabase(folder.string(), user, password);
+    vss::VSSDatabase database;
+    try {
+        vss::CreateDatabase(folder.string(), user, password, &database);
+    } catch (...) {
+        Wipe(password);
+        throw;
+    }
+    Wipe(password);
     std::size_t added = 0;
     std::map<fs::path, std::shared_ptr<vss::VSSItem>> subprojects;
     try {
         vss::SetWorkingFolder(ini.string(), spec, vbp.parent_path().string());
-        vss::VSSDatabase database;
-        database.Open(ini.string(), user, password);
-        Wipe(password);
         auto project = database.GetVSSItem("$/")->NewSubproject(name);
         for (const auto& member : files) {
             SubprojectFor(member.below.parent_path(), project, subprojects)->Add(member.file.string());
@@ -119,7 +123,6 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
             std::cout << "added " << vb::ToUtf8(spec + "/" + member.below.generic_string()) << "\n";
         }
     } catch (...) {
-        Wipe(password);
         std::cerr << "qorvexplim: sourcesafe create: the database " << vb::ToUtf8(ini.string()) << " was made, but holds only "
                   << added << " of the project's " << files.size() << " files (those listed above)\n";
         throw;

@@ -170,6 +170,10 @@ VSSDatabase::VSSDatabase() {
 VSSDatabase::~VSSDatabase() = default;
 
 void VSSDatabase::Open(std::string_view iniPath, std::string_view user, std::string_view password) {
+    OpenAs(iniPath, user, &password);
+}
+
+void VSSDatabase::OpenAs(std::string_view iniPath, std::string_view user, const std::string_view* password) {
     store_.reset();
     const auto notOpened = [&] {
         vb::Raise(kNotOpened, {}, "The SourceSafe database " + std::string(iniPath) + " could not be opened");
@@ -188,7 +192,7 @@ void VSSDatabase::Open(std::string_view iniPath, std::string_view user, std::str
         if (SameText(name, user)) listed = name;
     if (listed.empty()) vb::Raise(kUserNotFound, {}, "User \"" + std::string(user) + "\" not found");
     const std::string hash = os::GetPrivateProfileString("Users", listed, "", ini);
-    if (!PasswordMatches(password, hash)) vb::Raise(kWrongPassword, {}, "Invalid password");
+    if (password && !PasswordMatches(*password, hash)) vb::Raise(kWrongPassword, {}, "Invalid password");
     auto store = std::make_shared<Store>();
     store->git = std::move(git);
     store->ini = ini;
@@ -344,7 +348,7 @@ bool PasswordMatches(std::string_view password, std::string_view hash) {
     return diff == 0;
 }
 
-void CreateDatabase(std::string_view folder, std::string_view user, std::string_view password) {
+void CreateDatabase(std::string_view folder, std::string_view user, std::string_view password, VSSDatabase* opened) {
     if (!ValidName(user) || user.find_first_of("=[];") != std::string_view::npos)
         vb::Raise(kBadItemName, {}, "'" + std::string(user) + "' is not a valid user name");
     const fs::path dir = fs::absolute(std::string(folder)).lexically_normal();
@@ -355,6 +359,7 @@ void CreateDatabase(std::string_view folder, std::string_view user, std::string_
     GitStore::Init((dir / kRepositoryName).string(), std::string(user));
     os::WritePrivateProfileString("Database", "Repository", kRepositoryName, ini.string());
     os::WritePrivateProfileString("Users", user, HashPassword(password), ini.string());
+    if (opened) opened->OpenAs(ini.string(), user, nullptr);
 }
 
 void AddUser(std::string_view iniPath, std::string_view user, std::string_view password) {

@@ -153,6 +153,10 @@ public:
     std::shared_ptr<VSSItem> GetVSSItem(std::string_view spec, bool deleted = false) const;
 
 private:
+    friend void CreateDatabase(std::string_view, std::string_view, std::string_view, VSSDatabase*);
+    // Open's work; the user's stored hash is checked against `password` unless it is null (the first user
+    // of a database just created, whose password was just hashed).
+    void OpenAs(std::string_view iniPath, std::string_view user, const std::string_view* password);
     std::shared_ptr<Store> store_;
     std::string currentProject_;
 };
@@ -162,8 +166,11 @@ void SetInstalledForTests(bool installed);
 
 // ---- Administration (the host program's "sourcesafe create") ----
 // A new database in `folder`: "srcsafe.ini" and the bare repository "data.git" with an empty first
-// version, and its first user. Refuses (kExists) a folder that already holds an ini.
-void CreateDatabase(std::string_view folder, std::string_view user, std::string_view password);
+// version, and its first user. Refuses (kExists) a folder that already holds an ini. With `opened`, the
+// new database is opened on it as that user, without checking the password again: the check would hash
+// it once more, as slowly as the hashing.
+void CreateDatabase(std::string_view folder, std::string_view user, std::string_view password,
+                    VSSDatabase* opened = nullptr);
 // Adds a user (kExists when listed) or sets a project's working folder in the ini.
 void AddUser(std::string_view iniPath, std::string_view user, std::string_view password);
 void SetWorkingFolder(std::string_view iniPath, std::string_view projectSpec, std::string_view folder,

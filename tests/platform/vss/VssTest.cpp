@@ -127,6 +127,25 @@ TEST_F(VssTest, TheIniKeepsOnlySaltedHashes) {
     EXPECT_FALSE(vss::PasswordMatches("secret", "secret"));
 }
 
+// A database made with an object to open comes open as its first user, ready for items; the password it
+// was made with is what later opens check.
+TEST_F(VssTest, ANewDatabaseCanComeOpenAsItsFirstUser) {
+    const fs::path folder = root / "second";
+    vss::VSSDatabase made;
+    vss::CreateDatabase(folder.string(), "Ann", "pw3", &made);
+    ASSERT_TRUE(made.IsOpen());
+    EXPECT_EQ(made.Username(), "Ann");
+    Write(root / "work" / "c.bas", "text of c\r\n");
+    made.GetVSSItem("$/")->NewSubproject("Other")->Add((root / "work" / "c.bas").string());
+    const std::string second = (folder / "srcsafe.ini").string();
+    vss::VSSDatabase wrong;
+    EXPECT_EQ(ErrorOf([&] { wrong.Open(second, "ann", "secret"); }), vss::kWrongPassword);
+    vss::VSSDatabase right;
+    right.Open(second, "ann", "pw3");
+    EXPECT_EQ(right.GetVSSItem("$/Other/c.bas")->Name(), "c.bas");
+    EXPECT_EQ(ErrorOf([&] { vss::CreateDatabase(folder.string(), "Ann", "pw3", &made); }), vss::kExists);
+}
+
 TEST_F(VssTest, CreatingAnObjectFailsWith429WhenNotInstalled) {
     vss::SetInstalledForTests(false);
     EXPECT_EQ(ErrorOf([] { vss::VSSDatabase db; }), vss::kNotInstalled);
