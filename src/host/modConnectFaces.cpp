@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 
 #include "host/HostGlobals.h"
 #include "platform/os/Timers.h"
@@ -108,12 +107,11 @@ std::optional<std::string_view> FacePictureName(std::string_view key, bool use20
     return std::nullopt;
 }
 
+// Drawn each time it is asked for (a few microseconds): a copy kept of every face would only be memory
+// that a connection touches once.
 os::Picture PictureNamed(std::string_view pictureName) {
     if (!Known(pictureName)) return {};
-    static std::map<std::string, os::Picture, std::less<>> cache;
-    auto it = cache.find(pictureName);
-    if (it == cache.end()) it = cache.emplace(std::string(pictureName), modGeneral::DrawPicture(pictureName)).first;
-    return it->second;
+    return modGeneral::DrawPicture(pictureName);
 }
 
 bool PutImageIntoClipboard(const std::string& key) {

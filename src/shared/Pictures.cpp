@@ -29,12 +29,13 @@ os::Picture ClassPicture(std::string_view key) {
     return os::Picture{3, 16, 16, "icon16:" + std::string(key) + ":" + initials};
 }
 
-void Put16(std::string& out, std::uint16_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
+// Little-endian fields of the bitmap header, written in place.
+void Put16(char* at, std::uint16_t v) {
+    at[0] = static_cast<char>(v & 0xFF);
+    at[1] = static_cast<char>(v >> 8);
 }
-void Put32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+void Put32(char* at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -49,34 +50,44 @@ os::Picture DrawPicture(std::string_view name) {
     const std::array<unsigned char, 3> ink{static_cast<unsigned char>(hash >> 8), static_cast<unsigned char>(hash >> 16),
                                            static_cast<unsigned char>(hash >> 24)};
 
-    std::string bmp;
+    // The whole file at once: a 54-byte header, then the rows bottom-up, 3 bytes a pixel (blue, green, red).
     const std::uint32_t pixelBytes = kSize * kSize * 3;
-    bmp += "BM";
-    Put32(bmp, 54 + pixelBytes);
-    Put32(bmp, 0);
-    Put32(bmp, 54);
-    Put32(bmp, 40);
-    Put32(bmp, kSize);
-    Put32(bmp, kSize);
-    Put16(bmp, 1);
-    Put16(bmp, 24);
-    Put32(bmp, 0);
-    Put32(bmp, pixelBytes);
-    Put32(bmp, 2835);
-    Put32(bmp, 2835);
-    Put32(bmp, 0);
-    Put32(bmp, 0);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const bool frame = x == 3 || x == 28 || y == 3 || y == 28;
-            const bool inside = x > 3 && x < 28 && y > 3 && y < 28;
-            const int cell = ((y - 4) / 4) * 6 + (x - 4) / 4;
-            const bool mark = inside && cell < 36 && ((hash >> (cell % 64)) & 1U);
-            const auto& c = frame ? std::array<unsigned char, 3>{64, 64, 64} : mark ? ink : grey;
-            bmp += static_cast<char>(c[2]);  // blue, green, red
-            bmp += static_cast<char>(c[1]);
-            bmp += static_cast<char>(c[0]);
-        }
+    std::string bmp(54 + pixelBytes, '\0');
+    char* const head = bmp.data();
+    head[0] = 'B';
+    head[1] = 'M';
+    Put32(head + 2, 54 + pixelBytes);
+    Put32(head + 10, 54);
+    Put32(head + 14, 40);
+    Put32(head + 18, kSize);
+    Put32(head + 22, kSize);
+    Put16(head + 26, 1);
+    Put16(head + 28, 24);
+    Put32(head + 34, pixelBytes);
+    Put32(head + 38, 2835);
+    Put32(head + 42, 2835);
+    const auto paint = [&](int x, int y, const std::array<unsigned char, 3>& colour) {
+        char* pixel = head + 54 + (y * kSize + x) * 3;
+        pixel[0] = static_cast<char>(colour[2]);
+        pixel[1] = static_cast<char>(colour[1]);
+        pixel[2] = static_cast<char>(colour[0]);
+    };
+    // Grey, a dark frame of lines across the whole picture at 3 and 28, and inside it a 6 x 6 grid of
+    // 4 x 4 cells, each inked when its bit of the name's hash is set.
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) paint(x, y, grey);
+    constexpr std::array<unsigned char, 3> dark{64, 64, 64};
+    for (int i = 0; i < kSize; ++i) {
+        paint(3, i, dark);
+        paint(28, i, dark);
+        paint(i, 3, dark);
+        paint(i, 28, dark);
+    }
+    for (int cell = 0; cell < 36; ++cell) {
+        if (((hash >> cell) & 1U) == 0) continue;
+        const int left = 4 + (cell % 6) * 4, top = 4 + (cell / 6) * 4;
+        for (int y = top; y < top + 4; ++y)
+            for (int x = left; x < left + 4; ++x) paint(x, y, ink);
     }
     return os::Picture{1, kSize, kSize, std::move(bmp)};
 }

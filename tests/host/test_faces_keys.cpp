@@ -1,6 +1,9 @@
 // Face keys and the busy clipboard.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "host/HostGlobals.h"
 #include "host/modConnectFaces.h"
 #include "platform/os/Clipboard.h"
@@ -18,6 +21,23 @@ TEST(Faces, KeysMatchExactlyAndChooseTheLook) {
     EXPECT_EQ(picture.Width, 32);
     EXPECT_EQ(picture.Height, 32);
     EXPECT_NE(picture, modConnect::PictureNamed("ProcedureBuilderImage95"));
+}
+
+// The faces are 32 x 32 bitmaps of 24-bit pixels, each drawn the same on every run: the stored bytes are
+// pinned by their FNV-1a digest (a face that changes shows in the bars of every user).
+TEST(Faces, EachFaceIsTheSameBitmapOnEveryRun) {
+    const auto digest = [](const std::string& bytes) {
+        std::uint64_t h = 1469598103934665603ULL;
+        for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        return h;
+    };
+    const auto look2000 = modConnect::PictureNamed("SearchImage2000");
+    const auto look95 = modConnect::PictureNamed("imgSplitLine95");
+    ASSERT_EQ(look2000.Data.size(), 54u + 32 * 32 * 3);
+    EXPECT_EQ(look2000.Data.substr(0, 2), "BM");
+    ASSERT_EQ(look95.Data.size(), look2000.Data.size());
+    EXPECT_EQ(digest(look2000.Data), 8856963866848445403ULL);
+    EXPECT_EQ(digest(look95.Data), 5644672646279008575ULL);
 }
 
 TEST(Faces, AnUnknownKeyLeavesTheClipboardAndAnswersTrue) {
