@@ -3,8 +3,9 @@
 // with the files: twice the components should take about twice the time.
 // `qorvexplim sourcesafe create` of the generated project (BM_SourceSafeCreate: a new database holding
 // every file of the project) beside git on the same files (BM_GitAddCommit: `git init`, `git add`,
-// `git commit` as processes); target: at most 1.5 times git. Without git on the PATH BM_GitAddCommit is
-// skipped with a message.
+// `git commit` as processes); target: at most 1.5 times git. On a busy machine compare the processor
+// times: the CPU column of BM_SourceSafeCreate (it runs in this process) with child_cpu_ms of
+// BM_GitAddCommit. Without git on the PATH BM_GitAddCommit is skipped with a message.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -173,6 +174,7 @@ void BM_GitAddCommit(benchmark::State& state) {
     }
     Project& p = Fresh();
     const std::string work = (p.root / "work").string();
+    const double before = bench::ChildCpuSeconds();
     for (auto _ : state) {
         state.PauseTiming();
         Clean(p);
@@ -183,6 +185,8 @@ void BM_GitAddCommit(benchmark::State& state) {
                                work))
             state.SkipWithError("git failed");
     }
+    if (state.iterations() > 0)
+        state.counters["child_cpu_ms"] = (bench::ChildCpuSeconds() - before) * 1000 / static_cast<double>(state.iterations());
     Clean(p);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.bytes));
 }

@@ -8,7 +8,6 @@
 // skipped with a message.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,21 +46,14 @@ OneModule& Project() {
     return *p;
 }
 
-double ChildCpuSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // Runs the program once per iteration; child_cpu_ms is the processor time of one run (user and system),
 // less disturbed by a busy machine than the wall time.
 void Run(benchmark::State& state, const std::vector<std::string>& args) {
-    const double before = ChildCpuSeconds();
+    const double before = bench::ChildCpuSeconds();
     for (auto _ : state)
         if (!bench::RunQuietly(args)) state.SkipWithError("the program failed");
     if (state.iterations() > 0)
-        state.counters["child_cpu_ms"] = (ChildCpuSeconds() - before) * 1000 / static_cast<double>(state.iterations());
+        state.counters["child_cpu_ms"] = (bench::ChildCpuSeconds() - before) * 1000 / static_cast<double>(state.iterations());
 }
 
 void BM_Version(benchmark::State& state) { Run(state, {QP_PROGRAM, "--version"}); }
