@@ -34,6 +34,20 @@ void WalkAll(const vbide::VBE& vbe, const Visit& visit) {
     for (const auto& bar : *vbe.CommandBars()) Walk(*bar, bar->Name(), "", once);
 }
 
+// Every control of every bar and of the popups below them.
+void Collect(const vbide::CommandBar& bar, std::set<const vbide::CommandBarControl*>& controls) {
+    for (const auto& control : bar.Controls()) {
+        controls.insert(control.get());
+        if (control->Type() == vbide::MsoControlType::Popup) Collect(*control->CommandBar(), controls);
+    }
+}
+
+std::set<const vbide::CommandBarControl*> AllControls(const vbide::VBE& vbe) {
+    std::set<const vbide::CommandBarControl*> controls;
+    for (const auto& bar : *vbe.CommandBars()) Collect(*bar, controls);
+    return controls;
+}
+
 // menus --all: each item of the add-in's list, "on" when the connection created it, with its setting.
 void PrintAllItems(const vbide::VBE& vbe, const std::set<const vbide::CommandBarControl*>& before) {
     struct Created {
@@ -84,8 +98,7 @@ int PrintMenus(const std::vector<std::string>& projects, bool all) {
         std::deque<Step> none;
         HostUser user(none, false);
         forms::UserScope scope(user);
-        std::set<const vbide::CommandBarControl*> before;
-        WalkAll(*ide.Vbe(), [&](const std::string&, const std::string&, const vbide::CommandBarControl& c) { before.insert(&c); });
+        const std::set<const vbide::CommandBarControl*> before = AllControls(*ide.Vbe());
         std::string failure;
         auto connection = ConnectAddIn(ide.Vbe(), user, failure);
         if (all) {
