@@ -99,9 +99,11 @@ void* OpenRegisteredLibrary(bool quiet, LoadedAddIn& addIn) {
     const std::string fix = std::string("; ") + kRegisterFix + " to register the add-in library of this program";
     if (!fs::exists(*library))
         throw std::runtime_error("the add-in library \"" + *library + "\" that the store names is missing" + fix);
-    const std::string beside = LibraryBesideProgram();
-    if (!quiet && !beside.empty() && !SameFile(*library, beside))
-        Note("the registered add-in library is not the one beside this program: loading " + *library);
+    if (!quiet) {
+        const std::string beside = LibraryBesideProgram();
+        if (!beside.empty() && !SameFile(*library, beside))
+            Note("the registered add-in library is not the one beside this program: loading " + *library);
+    }
     return OpenLibrary(*library, fix.c_str());
 }
 
