@@ -225,7 +225,8 @@ Store::Store(std::string path, bool makeFolder) : path_(std::move(path)) {
     bool memory = path_ == kMemory;
     if (path_.empty()) throw std::runtime_error(StorePathProblem(path_));
     if (!memory) PrepareFile(path_, makeFolder);
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Every use of the connection holds mutex_, so SQLite's own locking of it would only be paid again.
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
