@@ -10,6 +10,7 @@
 #include <malloc.h>
 #include <pwd.h>
 #include <random>
+#include <string_view>
 #include <unistd.h>
 
 #include "platform/os/FileSystem.h"
@@ -55,6 +56,8 @@ std::string DecimalSeparator() {
             break;
         }
     if (!name) return ".";
+    // The C locale and its variants (C.UTF-8) write numbers with a point: no locale files need reading.
+    if (const std::string_view n(name); n == "C" || n == "POSIX" || n.rfind("C.", 0) == 0) return ".";
     locale_t loc = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
     if (loc == static_cast<locale_t>(0)) return ".";
     std::string sep = nl_langinfo_l(RADIXCHAR, loc);

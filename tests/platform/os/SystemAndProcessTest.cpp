@@ -1,7 +1,10 @@
 // System queries, GUIDs, programs and the shell's open verb.
 #include <gtest/gtest.h>
+#include <locale.h>
 
+#include <cstdlib>
 #include <set>
+#include <string>
 
 #include "platform/os/Process.h"
 #include "platform/os/System.h"
@@ -20,6 +23,23 @@ TEST(System, ReportsTheNtFamilyVersionFive) {
     EXPECT_EQ(GetVersionEx().PlatformId, 1);
     ResetVersion();
     EXPECT_EQ(GetVersionEx().MinorVersion, 1);
+}
+
+// The separator of the numeric locale the environment names (LC_ALL first), without the process's own.
+TEST(System, TheDecimalSeparatorFollowsTheNamedLocale) {
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old ? old : "";
+    for (const char* name : {"C", "POSIX", "C.UTF-8", "C.utf8", "no_SUCH.locale"}) {
+        ::setenv("LC_ALL", name, 1);
+        EXPECT_EQ(DecimalSeparator(), ".") << name;
+    }
+    // Where the system has a locale with a comma, it is read from the locale's files.
+    if (locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0))) {
+        freelocale(german);
+        ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+        EXPECT_EQ(DecimalSeparator(), ",");
+    }
+    if (old) ::setenv("LC_ALL", saved.c_str(), 1); else ::unsetenv("LC_ALL");
 }
 
 TEST(System, UserNameDecimalSeparatorAndTabWidthHooks) {
