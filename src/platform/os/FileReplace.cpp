@@ -229,17 +229,32 @@ void WriteTemporary(Entry& e) {
 
 FileStamp StampOf(std::string_view bytes) {
     // FNV-1a over eight bytes at a time, each product folded back into itself: enough to tell a changed
-    // file from the one read, with its size beside it, at the speed of reading memory. The stamps live
-    // only as long as the process, so how they are made is free to change.
+    // file from the one read, with its size beside it, at the speed of reading memory. Four such hashes
+    // take turns over the words (the multiplications of one do not wait for another's), then are hashed
+    // together. The stamps live only as long as the process, so how they are made is free to change.
     constexpr std::uint64_t kPrime = 1099511628211ull;
+    const auto mix = [](std::uint64_t h, std::uint64_t word) {
+        h = (h ^ word) * kPrime;
+        return h ^ (h >> 29);
+    };
+    const auto wordAt = [&](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        return word;
+    };
     std::uint64_t h = 1469598103934665603ull;
     std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        h = (h ^ word) * kPrime;
-        h ^= h >> 29;
+    if (bytes.size() >= 32) {
+        std::uint64_t a = h, b = h + 1, c = h + 2, d = h + 3;
+        for (; i + 32 <= bytes.size(); i += 32) {
+            a = mix(a, wordAt(i));
+            b = mix(b, wordAt(i + 8));
+            c = mix(c, wordAt(i + 16));
+            d = mix(d, wordAt(i + 24));
+        }
+        h = mix(mix(mix(mix(h, a), b), c), d);
     }
+    for (; i + 8 <= bytes.size(); i += 8) h = mix(h, wordAt(i));
     for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * kPrime;
     return FileStamp{true, bytes.size(), h};
 }
