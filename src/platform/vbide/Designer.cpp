@@ -9,6 +9,7 @@
 #include "platform/vbide/DesignerGrammar.h"
 #include "platform/vbide/Events.h"
 #include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code_Text.h"
 #include "platform/vbide/project_Keys.h"
 
 namespace vbide {
@@ -88,8 +89,8 @@ Lines SplitLines(std::string_view s) {
     Lines out;
     std::size_t start = 0;
     while (start < s.size()) {
-        std::size_t i = start;
-        while (i < s.size() && s[i] != '\r' && s[i] != '\n') ++i;
+        std::size_t i = code_Text::FindLineBreakOrNul(s, start);
+        while (i < s.size() && s[i] == '\0') i = code_Text::FindLineBreakOrNul(s, i + 1);
         out.text.push_back(s.substr(start, i - start));
         if (i < s.size() && s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') i += 2;
         else if (i < s.size()) i += 1;
@@ -186,6 +187,10 @@ public:
     // Parses the block whose Begin line is at `at` (already taken); on return `at` is the line after its End.
     // Blocks nest at most designer_Grammar::kMaxNesting deep, so the recursion is bounded.
     std::shared_ptr<VBControl> Block(std::size_t& at, const std::shared_ptr<VBControl>& container) {
+        if (check_) {
+            CheckBlock(at);
+            return nullptr;
+        }
         auto control = std::make_shared<VBControl>();
         control->form_ = form_;
         control->container_ = container;
@@ -246,7 +251,6 @@ public:
             control->slots_.push_back({property, nullptr, {}});
             ++at;
         }
-        if (check_) return control;
         control->class_info_ = ClassOf(*control, fileProperties);
         Assemble(*control, fileProperties);
         return control;
@@ -335,6 +339,54 @@ public:
     }
 
 private:
+    // Block for a check: the same lines taken the same way, refused for the same faults, with no control,
+    // property or copy of a line made.
+    void CheckBlock(std::size_t& at) {
+        const designer_Grammar::Line begin = designer_Grammar::Classify(lines_.text[at]);
+        if (begin.first.empty() || begin.second.empty()) BadFile(at + 1, "a Begin line without a name");
+        ++at;
+        while (true) {
+            const Kind kind = Next(at);
+            const std::string_view body = TrimLeft(lines_.text[at]);
+            if (kind == Kind::End) {
+                ++at;
+                return;
+            }
+            if (kind == Kind::Begin) {
+                CheckBlock(at);
+                continue;
+            }
+            if (kind == Kind::BeginProperty) {
+                CheckGroupBody(at);
+                continue;
+            }
+            const std::size_t eq = body.find('=');
+            if (eq != std::string_view::npos && !Trim(body.substr(0, eq)).empty())
+                designer_Value::Parse(TrimLeft(body.substr(eq + 1)));
+            ++at;
+        }
+    }
+
+    // GroupBody for a check (see CheckBlock).
+    void CheckGroupBody(std::size_t& at) {
+        ++at;
+        while (true) {
+            const Kind kind = Next(at);
+            const std::string_view body = Trim(lines_.text[at]);
+            if (kind == Kind::EndProperty) {
+                ++at;
+                return;
+            }
+            if (kind == Kind::BeginProperty) {
+                CheckGroupBody(at);
+                continue;
+            }
+            ++at;
+            const std::size_t eq = body.find('=');
+            if (eq != std::string_view::npos) designer_Value::Parse(TrimLeft(body.substr(eq + 1)));
+        }
+    }
+
     // Checks the nesting of the line at `at` (the end of the text is an unclosed block) and gives its kind.
     Kind Next(std::size_t at) {
         if (at >= lines_.text.size()) BadFile(at, nesting_.Unclosed());

@@ -28,9 +28,16 @@ struct Line {
     std::string_view first, second;
 };
 
-bool IsBlank(char c);
-std::string_view TrimLeft(std::string_view s);
-std::string_view Trim(std::string_view s);
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline std::string_view TrimLeft(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    return s;
+}
+inline std::string_view Trim(std::string_view s) {
+    s = TrimLeft(s);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
 
 Line Classify(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <unordered_map>
 
@@ -116,6 +117,7 @@ private:
 }  // namespace
 
 struct OpenScope::Listings {
+    std::mutex lock;  // the threads of one open share the listings
     std::unordered_map<std::string, Listing> byFolder;
 };
 
@@ -130,6 +132,7 @@ std::string EntryNamed(int folder, const std::string& folderPath, const std::str
     struct ::stat st;
     if (::fstatat(folder, name.c_str(), &st, 0) == 0) return name;
     if (!openListings) return Listing(folder).Find(name);
+    const std::lock_guard<std::mutex> hold(openListings->lock);
     auto& listed = openListings->byFolder;
     auto it = listed.find(folderPath);
     if (it == listed.end()) it = listed.emplace(folderPath, Listing(folder)).first;
@@ -215,9 +218,17 @@ OpenScope::OpenScope() {
     openListings = listings_.get();
 }
 
-OpenScope::~OpenScope() {
-    if (listings_) openListings = nullptr;
+OpenScope::OpenScope(Listings* shared) {
+    if (openListings || !shared) return;  // a scope of this thread's own serves
+    openListings = shared;
+    joined_ = true;
 }
+
+OpenScope::~OpenScope() {
+    if (listings_ || joined_) openListings = nullptr;
+}
+
+OpenScope::Listings* OpenScope::Current() { return openListings; }
 
 std::string ReadFile(const std::string& path) {
     std::string bytes;
@@ -239,27 +250,71 @@ void RefuseReadOnly(const std::string& path) {
     vb::Raise(kReadOnly, {}, "Either the file " + path + " is readonly or it's checked in within Source Code control.");
 }
 
+namespace {
+
+// Reads bytes one line at a time as SplitLines splits them, refusing what it refuses when it comes to it.
+class LineReader {
+public:
+    LineReader(std::string_view bytes, const std::string& path) : bytes_(bytes), path_(path) {}
+    // The next line; false at the end of the bytes.
+    bool Next(RawLine& line) {
+        const std::size_t n = bytes_.size();
+        start_ = next_;
+        if (start_ >= n) {
+            index_ = count_;
+            return false;
+        }
+        index_ = count_;
+        const std::size_t j = code_Text::FindLineBreakOrNul(bytes_, start_);
+        if (j < n && bytes_[j] == '\0') Refuse("the file is binary, not text");
+        if (j - start_ > kMaxLineLength)
+            Refuse("line longer than " + std::to_string(kMaxLineLength) + " characters");
+        std::size_t e = j;
+        if (e < n) e += (bytes_[e] == '\r' && e + 1 < n && bytes_[e + 1] == '\n') ? 2 : 1;
+        line = RawLine{bytes_.substr(start_, j - start_), bytes_.substr(j, e - j)};
+        next_ = e;
+        ++count_;
+        return true;
+    }
+    // The 0-based number of the line Next gave last (the count of lines once it gave none), and the
+    // offset it starts at (the size of the bytes then).
+    std::size_t Index() const { return index_; }
+    std::size_t Start() const { return start_; }
+    // Where the line after the one Next gave last starts.
+    std::size_t End() const { return next_; }
+    // Reads on from the line `index` that starts at `offset` (one read before).
+    void Seek(std::size_t index, std::size_t offset) {
+        count_ = index;
+        next_ = offset;
+    }
+    // Reads the lines left for what SplitLines would have refused in them: a fault found while the
+    // lines were taken in gives way to one of those, as when the whole file was split first.
+    void CheckRest() {
+        if (refused_) return;
+        RawLine line;
+        while (Next(line)) {
+        }
+    }
+
+private:
+    [[noreturn]] void Refuse(const std::string& problem) {
+        refused_ = true;
+        BadFile(path_, static_cast<long>(count_) + 1, problem);
+    }
+    std::string_view bytes_;
+    const std::string& path_;
+    std::size_t next_ = 0, start_ = 0, count_ = 0, index_ = 0;
+    bool refused_ = false;
+};
+
+}  // namespace
+
 std::vector<RawLine> SplitLines(std::string_view bytes, const std::string& path) {
     std::vector<RawLine> out;
     out.reserve(bytes.size() / 32 + 1);
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        std::size_t j = i;
-        for (; j < n; ++j) {
-            const auto c = static_cast<unsigned char>(bytes[j]);
-            if (c > '\r') continue;  // most bytes: one comparison
-            if (c == '\r' || c == '\n') break;
-            if (c == '\0') BadFile(path, static_cast<long>(out.size()) + 1, "the file is binary, not text");
-        }
-        if (j - i > kMaxLineLength)
-            BadFile(path, static_cast<long>(out.size()) + 1,
-                    "line longer than " + std::to_string(kMaxLineLength) + " characters");
-        std::size_t e = j;
-        if (e < n) e += (bytes[e] == '\r' && e + 1 < n && bytes[e + 1] == '\n') ? 2 : 1;
-        out.push_back(RawLine{bytes.substr(i, j - i), bytes.substr(j, e - j)});
-        i = e;
-    }
+    LineReader reader(bytes, path);
+    RawLine line;
+    while (reader.Next(line)) out.push_back(line);
     return out;
 }
 
@@ -267,54 +322,48 @@ ComponentParts ParseComponent(std::string_view bytes, const std::string& path, v
     return ParseComponent(std::make_shared<const std::string>(bytes), path, kind);
 }
 
-ComponentParts ParseComponent(std::shared_ptr<const std::string> file, const std::string& path,
-                              vbext_ComponentType kind) {
-    ComponentParts parts;
-    const std::string_view bytes = *file;
-    std::vector<RawLine> lines = SplitLines(bytes, path);
-    for (const RawLine& l : lines)
-        if (!l.end.empty()) {
-            parts.lineEnd = EndOf(l.end);
-            break;
-        }
+namespace {
+
+// The parts of the component file that `reader` reads (see ParseComponent).
+void ReadParts(LineReader& reader, std::string_view bytes, const std::string& path, vbext_ComponentType kind,
+               ComponentParts& parts) {
+    RawLine line;
+    bool have = reader.Next(line);
+    if (have && !line.end.empty()) parts.lineEnd = EndOf(line.end);  // only the last line has no end
     parts.rootType = kind;
     // a byte-order mark some editors put in front stays with the header and is not read as text
-    const bool bom = !lines.empty() && lines[0].text.substr(0, 3) == "\xEF\xBB\xBF";
-    if (bom) lines[0].text.remove_prefix(3);
-    std::size_t i = 0;
-    const std::size_t n = lines.size();
-    auto offset = [&](std::size_t line) -> std::size_t {
-        if (line == 0) return 0;
-        return line < n ? static_cast<std::size_t>(lines[line].text.data() - bytes.data()) : bytes.size();
-    };
+    const bool bom = have && line.text.substr(0, 3) == "\xEF\xBB\xBF";
+    if (bom) line.text.remove_prefix(3);
     // the header: VERSION, Object lines, Begin ... End blocks
     bool sawBegin = false;
-    while (i < n) {
-        std::string_view t = lines[i].text;
-        const designer_Grammar::Line line = designer_Grammar::Classify(t);
+    while (have) {
+        const std::string_view t = line.text;
         if (StartsWithWord(t, "VERSION") || StartsWithWord(t, "Object")) {
-            ++i;
-        } else if (line.kind == designer_Grammar::Kind::Begin) {
-            if (!sawBegin && (kind == vbext_ct_VBForm || kind == vbext_ct_VBMDIForm)) {
-                if (IEquals(line.first, "VB.MDIForm")) parts.rootType = vbext_ct_VBMDIForm;
-                else if (IEquals(line.first, "VB.Form")) parts.rootType = vbext_ct_VBForm;
-            }
-            sawBegin = true;
-            const std::size_t begin = i;
-            designer_Grammar::Nesting nesting;
-            do {
-                if (!nesting.Take(designer_Grammar::Classify(lines[i].text)))
-                    BadFile(path, static_cast<long>(i) + 1, nesting.Problem());
-                ++i;
-            } while (nesting.Depth() > 0 && i < n);
-            if (nesting.Depth() > 0) BadFile(path, static_cast<long>(begin) + 1, nesting.Unclosed());
-        } else {
-            break;
+            have = reader.Next(line);
+            continue;
         }
+        const designer_Grammar::Line first = designer_Grammar::Classify(t);
+        if (first.kind != designer_Grammar::Kind::Begin) break;
+        if (!sawBegin && (kind == vbext_ct_VBForm || kind == vbext_ct_VBMDIForm)) {
+            if (IEquals(first.first, "VB.MDIForm")) parts.rootType = vbext_ct_VBMDIForm;
+            else if (IEquals(first.first, "VB.Form")) parts.rootType = vbext_ct_VBForm;
+        }
+        sawBegin = true;
+        const std::size_t begin = reader.Index();
+        designer_Grammar::Nesting nesting;
+        nesting.Take(first);  // a Begin opens a block wherever it stands
+        while (nesting.Depth() > 0 && (have = reader.Next(line))) {
+            if (!nesting.Take(designer_Grammar::Classify(line.text)))
+                BadFile(path, static_cast<long>(reader.Index()) + 1, nesting.Problem());
+        }
+        if (nesting.Depth() > 0) BadFile(path, static_cast<long>(begin) + 1, nesting.Unclosed());
+        have = reader.Next(line);
     }
+    // `reader` stands at the first line after the header (Index and Start: past the end when none is)
     if (IsDesignerKind(kind) && !sawBegin)
-        BadFile(path, static_cast<long>(i) + 1, "the designer's Begin block is missing");
-    parts.designerText = std::string(bytes.substr(0, offset(i)));
+        BadFile(path, static_cast<long>(reader.Index()) + 1, "the designer's Begin block is missing");
+    const std::size_t attrStart = reader.Index(), attrOffset = reader.Start();
+    parts.designerText = std::string(bytes.substr(0, attrOffset));
     if (IsDesignerKind(kind)) {
         // the designer parser reads the same block: what it refuses, the file is refused for
         try {
@@ -325,37 +374,56 @@ ComponentParts ParseComponent(std::shared_ptr<const std::string> file, const std
     }
     // the module attributes; blank lines before or between them belong to them (a file that starts
     // with a blank line still has its VB_Name), blank lines after them to the code
-    std::size_t attrStart = i;
-    for (std::size_t j = i; j < n; ++j) {
-        if (StartsWithWord(lines[j].text, "Attribute")) {
+    std::size_t codeStart = attrStart, codeOffset = attrOffset;
+    for (; have; have = reader.Next(line)) {
+        if (StartsWithWord(line.text, "Attribute")) {
             std::string name;
-            if (ReadVbName(lines[j].text, name)) parts.name = name;
-            i = j + 1;
-        } else if (!code_Text::Trim(lines[j].text).empty()) {
+            if (ReadVbName(line.text, name)) parts.name = name;
+            codeStart = reader.Index() + 1;
+            codeOffset = reader.End();
+        } else if (!code_Text::Trim(line.text).empty()) {
             break;
         }
     }
-    parts.attributeText = std::string(bytes.substr(offset(attrStart), offset(i) - offset(attrStart)));
-    if (bom && i == 0) lines[0].text = bytes.substr(0, lines[0].text.size() + 3);  // no header: the code keeps it
+    parts.attributeText = std::string(bytes.substr(attrOffset, codeOffset - attrOffset));
     if (parts.name.empty()) {
         if (IsDesignerKind(kind) || kind == vbext_ct_ClassModule)
             BadFile(path, static_cast<long>(attrStart) + 1, "Attribute VB_Name is missing");
         parts.name = fs::path(path).stem().string();
     }
-    // the code; member attributes go with the line above them
-    parts.code.reserve(n - i);
-    for (; i < n; ++i) {
-        const RawLine& l = lines[i];
-        if (!parts.code.empty() && IStartsWith(l.text, "Attribute ")) {
+    // the code, from the line after the last attribute (no header: the first line keeps its mark); member
+    // attributes go with the line above them
+    if (codeStart != reader.Index() || (bom && codeStart == 0)) {
+        reader.Seek(codeStart, codeOffset);
+        have = reader.Next(line);
+    }
+    const std::string_view code = bytes.substr(codeOffset);
+    parts.code.reserve(code_Text::CountOf(code, parts.lineEnd == CodeModule::LineEnd::Cr ? '\r' : '\n') + 1);
+    for (; have; have = reader.Next(line)) {
+        if (!parts.code.empty() && IStartsWith(line.text, "Attribute ")) {
             auto& h = parts.code.back().hidden;
             if (!h) h = std::make_unique<std::string>();
-            h->append(l.text.data(), l.text.size() + l.end.size());
+            h->append(line.text.data(), line.text.size() + line.end.size());
             continue;
         }
         CodeModule::CodeLine c;
-        c.text = CodeModule::LineText::Viewing(l.text);
-        c.end = EndOf(l.end);
+        c.text = CodeModule::LineText::Viewing(line.text);
+        c.end = EndOf(line.end);
         parts.code.push_back(std::move(c));
+    }
+}
+
+}  // namespace
+
+ComponentParts ParseComponent(std::shared_ptr<const std::string> file, const std::string& path,
+                              vbext_ComponentType kind) {
+    ComponentParts parts;
+    LineReader reader(*file, path);
+    try {
+        ReadParts(reader, *file, path, kind, parts);
+    } catch (const vb::Error&) {
+        reader.CheckRest();  // a binary or over-long line anywhere in the file is what it is refused for
+        throw;
     }
     parts.bytes = std::move(file);
     return parts;
@@ -453,6 +521,7 @@ MemberFile ReadMemberFile(std::string path, vbext_ComponentType kind) {
         member.path = FindExisting(path);
         std::error_code ec;
         if (!fs::exists(member.path, ec)) vb::Raise(kFileNotFound, {}, "File not found: '" + path + "'");
+        member.files = {fs::absolute(member.path).lexically_normal().string()};
         return member;
     }
     os::FileSeen seen;
@@ -461,31 +530,31 @@ MemberFile ReadMemberFile(std::string path, vbext_ComponentType kind) {
     member.stamp = os::StampOf(*bytes);
     member.stamp.seen = seen;
     member.parts = ParseComponent(std::move(bytes), member.path, kind);
+    member.files = {fs::absolute(member.path).lexically_normal().string()};
+    if (std::string_view companion = CompanionExtensionOf(kind); !companion.empty()) {
+        const std::string exact = fs::path(member.files[0]).replace_extension(companion).string();
+        struct ::stat st;
+        if (::stat(exact.c_str(), &st) == 0) {
+            member.files.push_back(exact);
+        } else if (std::string other = FindBeside(exact); !other.empty()) {
+            std::error_code ec;
+            if (fs::exists(other, ec)) member.files.push_back(std::move(other));
+        }
+    }
     return member;
 }
 
 std::shared_ptr<VBComponent> MemberComponent(const std::shared_ptr<VBComponents>& components, MemberFile member) {
-    std::vector<std::string> files{fs::absolute(member.path).lexically_normal().string()};
     const vbext_ComponentType kind = member.kind;
     if (kind == vbext_ct_ResFile || kind == vbext_ct_RelatedDocument) {
         auto component = VBComponent::Create(components, kind);
         component->LoadParts(fs::path(member.path).filename().string(), {}, {});
-        component->SetFiles(std::move(files));
+        component->SetFiles(std::move(member.files));
         return component;
     }
     auto component = ComponentFromParts(components, std::move(member.parts), kind);
     component->SetLoadedStamp(member.stamp);
-    if (std::string_view companion = CompanionExtensionOf(kind); !companion.empty()) {
-        const std::string exact = fs::path(files[0]).replace_extension(companion).string();
-        struct ::stat st;
-        if (::stat(exact.c_str(), &st) == 0) {
-            files.push_back(exact);
-        } else if (std::string other = FindBeside(exact); !other.empty()) {
-            std::error_code ec;
-            if (fs::exists(other, ec)) files.push_back(std::move(other));
-        }
-    }
-    component->SetFiles(std::move(files));
+    component->SetFiles(std::move(member.files));
     return component;
 }
 

@@ -103,11 +103,13 @@ std::shared_ptr<VBComponent> ComponentFromText(const std::shared_ptr<VBComponent
 // Loads one component file into a new component of `components` (not added yet).
 std::shared_ptr<VBComponent> LoadComponent(const std::shared_ptr<VBComponents>& components,
                                            const std::string& path, vbext_ComponentType kind);
-// LoadComponent in two steps: reading and parsing the file (what touches no object, so that an open
-// can read its members on several threads), then making the component (on the thread of the open).
+// LoadComponent in two steps: reading and parsing the file and finding its companion (what touches no
+// object, so that an open can read its members on several threads), then making the component (on the
+// thread of the open).
 struct MemberFile {
     vbext_ComponentType kind = vbext_ct_StdModule;
     std::string path;  // the file found (its name's case as on disk)
+    std::vector<std::string> files;  // its absolute path, then its companion's when there is one
     ComponentParts parts;
     os::FileStamp stamp;
 };
@@ -120,13 +122,19 @@ std::shared_ptr<VBComponent> MemberComponent(const std::shared_ptr<VBComponents>
 class OpenScope {
 public:
     OpenScope();
+    struct Listings;
+    // On a thread that works for the open of another, the folders listed there (`shared`, from Current
+    // on that thread, alive as long as this scope is) serve this one too.
+    explicit OpenScope(Listings* shared);
     ~OpenScope();
+    // The folders of the scope alive on this thread (null when none is).
+    static Listings* Current();
     OpenScope(const OpenScope&) = delete;
     OpenScope& operator=(const OpenScope&) = delete;
-    struct Listings;
 
 private:
     std::unique_ptr<Listings> listings_;  // held by the outermost scope of the thread
+    bool joined_ = false;                 // this scope set the thread's listings to shared ones
 };
 
 // Absolute, normalised path of `path` relative to `folder` (backslashes become slashes): the file

@@ -1,10 +1,18 @@
 #include "platform/vbide/code_Text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/vb/Strings.h"
 
 namespace vbide::code_Text {
 
-char Fold(char c) { return vb::LCaseChar(c); }
+char Fold(char c) {
+    // ASCII, by far the most of any code, without the table of the other letters
+    if (static_cast<unsigned char>(c) < 0x80) return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    return vb::LCaseChar(c);
+}
 
 bool IEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -21,6 +29,47 @@ std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = Fold(c);
     return out;
+}
+
+std::size_t FindLineBreakOrNul(std::string_view s, std::size_t from) {
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
+        if (const int mask = _mm_movemask_epi8(hit)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\r' || p[i] == '\n' || p[i] == '\0') return i;
+    return n;
+}
+
+std::size_t CountOf(std::string_view s, char c) {
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = 0, count = 0;
+#if defined(__SSE2__)
+    // each byte lane counts its hits (a hit compares as -1, taken away) over at most 255 blocks, then the
+    // lanes are added up
+    const __m128i wanted = _mm_set1_epi8(c), zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+        __m128i lanes = zero;
+        for (int blocks = 0; blocks < 255 && i + 16 <= n; ++blocks, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, wanted));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; i < n; ++i) count += p[i] == c;
+    return count;
 }
 
 bool IsIdentStart(char c) {

@@ -2,6 +2,7 @@
 // characters, and the shape of a VB logical line (comment, blank, continuation).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,12 @@ char Fold(char c);  // Windows-1252 lower case
 bool IEquals(std::string_view a, std::string_view b);
 bool IStartsWith(std::string_view s, std::string_view prefix);
 std::string Lower(std::string_view s);
+
+// The offset of the first CR, LF or NUL byte of `s` at or after `from`; s.size() when there is none.
+// Sixteen bytes at a time where the machine can: every file an open reads is scanned for them.
+std::size_t FindLineBreakOrNul(std::string_view s, std::size_t from);
+// How many bytes of `s` are `c` (sixteen at a time where the machine can).
+std::size_t CountOf(std::string_view s, char c);
 
 // A letter (Windows-1252 letters included), digit or "_".
 bool IsIdentChar(char c);

@@ -166,7 +166,9 @@ unsigned ThreadsFor(std::size_t members) {
 // result or failure is kept with it, for the open to take in the order of the lines.
 void ReadMembers(std::vector<MemberLine>& members) {
     std::atomic<std::size_t> next{0};
+    OpenScope::Listings* const listings = OpenScope::Current();
     auto work = [&] {
+        const OpenScope scope(listings);  // the folders are listed once for all the threads
         for (std::size_t k = next++; k < members.size(); k = next++) {
             MemberLine& m = members[k];
             if (m.failure) continue;

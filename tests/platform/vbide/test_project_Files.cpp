@@ -311,6 +311,16 @@ TEST(OpenProject, BadFilesGiveAClearErrorAndLoadNothing) {
          "Attribute VB_Name = \"DeclOnly\"\r\n' " + std::string(10 * 1024 * 1024, 'x') + "\r\n", 321,
          "DeclOnly.bas' line 2"},
         {"form without VB_Name", "frmMain.frm", header + "End\r\nOption Explicit\r\n", 321, "frmMain.frm' line 5"},
+        // a binary or over-long line anywhere is what the file is refused for, before any fault above it
+        {"no VB_Name, binary further down", "frmMain.frm",
+         header + "End\r\nOption Explicit\r\n" + std::string("Dim a\0\r\n", 8), 321,
+         "frmMain.frm' line 6: the file is binary, not text"},
+        {"stray EndProperty, long line further down", "frmMain.frm",
+         header + "   EndProperty\r\nEnd\r\nAttribute VB_Name = \"frmMain\"\r\n' " + std::string(70000, 'x') + "\r\n",
+         321, "frmMain.frm' line 7: line longer than"},
+        {"bad designer value, binary further down", "frmMain.frm",
+         header + "   Left = 99999999999 'x\r\nEnd\r\nAttribute VB_Name = \"frmMain\"\r\n" + std::string("\0", 1), 321,
+         "frmMain.frm' line 7: the file is binary, not text"},
         {"project file without Type", "Proj.vbp", "Name=\"x\"\r\n", 321, "Proj.vbp' line 1"},
     };
     for (const auto& c : cases) {
