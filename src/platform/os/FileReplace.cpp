@@ -8,8 +8,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -101,6 +105,7 @@ public:
     Folder& operator=(const Folder&) = delete;
 
     bool Opened() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }
     std::pair<dev_t, ino_t> Id() const { return id_; }
     const std::string& Path() const { return path_; }
     // Waits for another save to end. A file system without locks is saved without one.
@@ -344,24 +349,75 @@ void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<
     ReplaceFiles({FileReplacement{path, std::string(bytes), expected}}, report);
 }
 
+namespace {
+
+// A folder with this many of the files looked for in it is listed once rather than each file looked up.
+constexpr std::size_t kListedFrom = 8;
+
+// The entries of the open folder `folder` by name, with the type the listing gives (DT_UNKNOWN where the
+// file system does not tell); nullopt when it cannot be listed.
+std::optional<std::unordered_map<std::string, unsigned char>> EntriesOf(int folder) {
+    const int listed = ::dup(folder);  // closedir closes the descriptor it reads
+    if (listed < 0) return std::nullopt;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return std::nullopt;
+    }
+    ::rewinddir(dir);
+    std::unordered_map<std::string, unsigned char> entries;
+    while (const dirent* entry = ::readdir(dir)) entries.emplace(entry->d_name, entry->d_type);
+    ::closedir(dir);
+    return entries;
+}
+
+// The paths, each once, by their folder (FolderOf), in their order.
+std::map<std::string, std::vector<std::string>> ByFolder(const std::vector<std::string>& paths) {
+    std::map<std::string, std::vector<std::string>> out;
+    std::unordered_set<std::string_view> taken;
+    for (const auto& path : paths)
+        if (taken.insert(path).second) out[FolderOf(path)].push_back(path);
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files, bool remove) {
-    std::map<std::string, std::vector<std::string>> byFolder;
+    // The temporaries: each beside its file, or beside the file a link names. Where many files share a
+    // folder, its listing tells which of them are links (the others are what they name).
+    std::map<std::string, std::optional<std::unordered_map<std::string, unsigned char>>> listings;
+    for (const auto& [path, inFolder] : ByFolder(files)) {
+        if (inFolder.size() < kListedFrom) continue;
+        const Folder folder(path);
+        if (folder.Opened()) listings[path] = EntriesOf(folder.Descriptor());
+    }
+    std::vector<std::string> temporaries;
     for (const auto& file : files) {
         if (file.empty()) continue;
-        std::string temporary;
-        try {
-            temporary = TemporaryOf(file);
-        } catch (const vb::Error&) {
-            continue;  // a link that names no file: no save of ours wrote beside it
+        if (const auto listing = listings.find(FolderOf(file)); listing != listings.end() && listing->second) {
+            const std::string name = fs::path(file).filename().string();
+            const auto it = listing->second->find(name);
+            if (!name.empty() && name != "." && name != ".." &&
+                (it == listing->second->end() || (it->second != DT_LNK && it->second != DT_UNKNOWN))) {
+                temporaries.push_back(file + std::string(kTemporarySuffix));  // no link: its own target
+                continue;
+            }
         }
-        auto& listed = byFolder[FolderOf(temporary)];
-        if (std::find(listed.begin(), listed.end(), temporary) == listed.end()) listed.push_back(std::move(temporary));
+        try {
+            temporaries.push_back(TemporaryOf(file));
+        } catch (const vb::Error&) {
+            // a link that names no file: no save of ours wrote beside it
+        }
     }
     std::vector<std::string> found;
-    for (const auto& [path, temporaries] : byFolder) {
+    for (const auto& [path, inFolder] : ByFolder(temporaries)) {
         Folder folder(path);
         if (!folder.Opened() || !folder.Lock(false)) continue;
-        for (const auto& temporary : temporaries) {
+        // listed while the folder is held: no save of ours makes a temporary in it meanwhile
+        std::optional<std::unordered_map<std::string, unsigned char>> entries;
+        if (inFolder.size() >= kListedFrom) entries = EntriesOf(folder.Descriptor());
+        for (const auto& temporary : inFolder) {
+            if (entries && !entries->contains(fs::path(temporary).filename().string())) continue;
             struct ::stat st;
             if (::lstat(temporary.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
             if (remove && ::unlink(temporary.c_str()) != 0) continue;

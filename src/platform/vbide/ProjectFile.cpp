@@ -126,17 +126,31 @@ namespace {
 // The folders listed on this thread while an OpenScope lives, by path.
 thread_local OpenScope::Listings* openListings = nullptr;
 
+// The name of the entry of the folder at `folderPath` whose name differs from `name` only in case or code
+// page (see Listing), "" when there is none. `folder` is the folder, open, or -1 to open it when it is to
+// be listed; a folder is listed once while an OpenScope lives.
+std::string ListedEntry(int folder, const std::string& folderPath, const std::string& name) {
+    const auto list = [&] {
+        if (folder >= 0) return Listing(folder);
+        const int opened = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        Listing listing(opened);  // a folder that does not open lists nothing
+        if (opened >= 0) ::close(opened);
+        return listing;
+    };
+    if (!openListings) return list().Find(name);
+    const std::lock_guard<std::mutex> hold(openListings->lock);
+    auto& listed = openListings->byFolder;
+    auto it = listed.find(folderPath);
+    if (it == listed.end()) it = listed.emplace(folderPath, list()).first;
+    return it->second.Find(name);
+}
+
 // The name of the entry of the open folder `folder` (at `folderPath`) that is `name`, or whose name
 // differs from it only in case or code page (see Listing); "" when there is none.
 std::string EntryNamed(int folder, const std::string& folderPath, const std::string& name) {
     struct ::stat st;
     if (::fstatat(folder, name.c_str(), &st, 0) == 0) return name;
-    if (!openListings) return Listing(folder).Find(name);
-    const std::lock_guard<std::mutex> hold(openListings->lock);
-    auto& listed = openListings->byFolder;
-    auto it = listed.find(folderPath);
-    if (it == listed.end()) it = listed.emplace(folderPath, Listing(folder)).first;
-    return it->second.Find(name);
+    return ListedEntry(folder, folderPath, name);
 }
 
 // An existing file at `path`, or one whose names differ only in case or code page (see Listing)
@@ -171,13 +185,10 @@ std::string FindExisting(const std::string& path) {
     return whole ? found : path;
 }
 
-// `path` or the entry beside it whose name differs only in case or code page; "" when neither exists.
+// The entry beside `path`, which is not there under its own name, whose name differs from it only in
+// case or code page; "" when there is none.
 std::string FindBeside(const fs::path& path) {
-    const std::string folder = path.parent_path().string();
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return {};
-    const std::string name = EntryNamed(fd, folder, path.filename().string());
-    ::close(fd);
+    const std::string name = ListedEntry(-1, path.parent_path().string(), path.filename().string());
     if (name.empty()) return {};
     return (path.parent_path() / name).string();
 }

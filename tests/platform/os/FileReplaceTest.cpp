@@ -319,4 +319,38 @@ TEST_F(FileReplaceTest, StaleTemporariesOfTheFilesGoUnlessASaveHoldsTheirFolder)
     EXPECT_EQ(Read("keep.bas"), "mine");
 }
 
+// A folder of many files is listed once instead of each file looked up: what is found is the same, a
+// link's temporary beside the file it names, a folder of a temporary's name left alone.
+TEST_F(FileReplaceTest, StaleTemporariesOfAFolderOfFewOrManyFilesAreTheSame) {
+    for (const int others : {2, 20}) {
+        SCOPED_TRACE(std::to_string(others) + " other files in the folder");
+        fs::remove_all(Path("many"));
+        fs::create_directories(Path("many"));
+        std::vector<std::string> files;
+        for (int i = 0; i < others; ++i) {
+            const std::string name = "many/m" + std::to_string(i) + ".bas";
+            Write(name, "x");
+            files.push_back(Path(name));
+        }
+        Write("many/m1.bas.qpsave~", "half");
+        Write("sub/target.cls", "x");
+        Write("sub/target.cls.qpsave~", "half");
+        fs::remove(Path("many/link.cls"));
+        fs::create_symlink(Path("sub/target.cls"), Path("many/link.cls"));
+        Write("many/link.cls.qpsave~", "not the link's");
+        Write("many/gone.frx.qpsave~", "half");  // a first companion whose save was cut short
+        fs::create_directory(Path("many/m0.bas.qpsave~"));
+        files.insert(files.begin(), {Path("many/link.cls"), Path("many/gone.frx")});
+        files.push_back(Path("many/m1.bas"));  // named twice, found once
+        EXPECT_THAT(os::StaleTemporaries(files, false),
+                    ::testing::ElementsAre(Path("many/gone.frx.qpsave~"), Path("many/m1.bas.qpsave~"),
+                                           Path("sub/target.cls.qpsave~")));
+        EXPECT_THAT(os::StaleTemporaries(files, true), ::testing::SizeIs(3));
+        EXPECT_THAT(os::StaleTemporaries(files, false), ::testing::IsEmpty());
+        EXPECT_TRUE(fs::exists(Path("many/link.cls.qpsave~")));
+        EXPECT_TRUE(fs::is_directory(Path("many/m0.bas.qpsave~")));
+        fs::remove(Path("many/m0.bas.qpsave~"));
+    }
+}
+
 }  // namespace
