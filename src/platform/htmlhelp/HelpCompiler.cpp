@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "platform/os/FileSystem.h"
@@ -28,7 +29,11 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A new file in place of the old one: the copy's files are links to the project's own, which must stay
+// as they were written.
 bool WriteFile(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    fs::remove(path, ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     return static_cast<bool>(out.flush());
@@ -96,6 +101,53 @@ std::string FixContents(const std::string& text, Fix&& fix) {
     return out;
 }
 
+// A name of the file list as a path below the copy: forward slashes.
+std::string FileKey(const std::string& name) { return vb::Replace(name, "\\", "/"); }
+
+// The file a reference names inside the copy: without its anchor or query; empty for an address (a
+// scheme such as "http:" or "ms-its:") or a path that is absolute (outside the copy).
+std::string PageFile(const std::string& ref) {
+    const std::string file = ref.substr(0, ref.find_first_of("#?"));
+    if (file.empty() || file.find(':') != std::string::npos || file[0] == '/' || file[0] == '\\') return {};
+    return file;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+bool IsHtml(const std::string& name) {
+    const std::string lower = vb::LCase(fs::path(name).extension().string());
+    return lower == ".htm" || lower == ".html";
+}
+
+// The values of the href and src attributes in an HTML text, quoted or not.
+std::vector<std::string> Links(const std::string& html) {
+    std::string lower = html;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::vector<std::string> links;
+    for (const std::string_view name : {std::string_view("href"), std::string_view("src")}) {
+        for (std::size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + name.size())) {
+            if (at == 0 || !IsSpace(lower[at - 1])) continue;
+            std::size_t v = at + name.size();
+            while (v < lower.size() && IsSpace(lower[v])) ++v;
+            if (v >= lower.size() || lower[v] != '=') continue;
+            ++v;
+            while (v < lower.size() && IsSpace(lower[v])) ++v;
+            if (v >= lower.size()) break;
+            std::size_t end = v;
+            if (html[v] == '"' || html[v] == '\'') {
+                end = html.find(html[v], v + 1);
+                if (end == std::string::npos) break;
+                ++v;
+            } else {
+                while (end < html.size() && !IsSpace(html[end]) && html[end] != '>') ++end;
+            }
+            links.push_back(html.substr(v, end - v));
+        }
+    }
+    return links;
+}
+
 }  // namespace
 
 int CompileProject(std::string_view projectPath, std::ostream& log) {
@@ -108,12 +160,14 @@ int CompileProject(std::string_view projectPath, std::ostream& log) {
     const fs::path folder = project.parent_path();
     const std::string hhp = ReadFile(project);
 
-    std::string compiled, contents;
+    std::string compiled, contents, index, topic;
     std::vector<std::string> lines = vb::Split(vb::Replace(hhp, "\r\n", "\n"), "\n");
     for (const auto& line : lines) {
         const std::string lower = vb::LCase(line);
         if (lower.rfind("compiled file=", 0) == 0) compiled = vb::Trim(line.substr(14));
         if (lower.rfind("contents file=", 0) == 0) contents = vb::Trim(line.substr(14));
+        if (lower.rfind("index file=", 0) == 0) index = vb::Trim(line.substr(11));
+        if (lower.rfind("default topic=", 0) == 0) topic = vb::Trim(line.substr(14));
     }
     if (compiled.empty()) {
         log << "hhc: the help project names no compiled file\n";
@@ -134,24 +188,52 @@ int CompileProject(std::string_view projectPath, std::ostream& log) {
         }
     } cleanup{copy};
 
+    // The copy's files are links to the project's own where the folders share a file system.
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code e2;
-        if (fs::symlink_status(it->path(), e2).type() == fs::file_type::regular)
-            fs::copy_file(it->path(), copy / it->path().filename(), e2);
+        if (fs::symlink_status(it->path(), e2).type() != fs::file_type::regular) continue;
+        const fs::path to = copy / it->path().filename();
+        fs::create_hard_link(it->path(), to, e2);
+        if (e2) fs::copy_file(it->path(), to, e2);
     }
 
     Workspace workspace(folder, copy);
-    // The project: every name in [FILES] and every file-valued option, fixed up.
-    std::string fixedProject;
+    // The contents and index files, their pages' paths fixed up; the pages they name, and the default
+    // topic, go into the file list.
+    std::vector<std::string> named;
+    if (!topic.empty()) named.push_back(workspace.Fix(topic));
+    for (const std::string* sitemap : {&contents, &index}) {
+        if (sitemap->empty()) continue;
+        const fs::path file = copy / FileKey(workspace.Fix(*sitemap));
+        if (fs::is_regular_file(file, ec))
+            WriteFile(file, FixContents(ReadFile(file), [&](const std::string& ref) {
+                          std::string fixed = workspace.Fix(ref);
+                          named.push_back(fixed);
+                          return fixed;
+                      }));
+    }
+
+    // The project: every name in [FILES] and every file-valued option, fixed up; then, at the end of
+    // [FILES], every file of the copy that is not listed but that the contents or index file names, or
+    // that a listed page links to (a style sheet, a picture, another page, and what those pages link
+    // to). chmcmd is then started without its own scan for such files: its scan finds the same files,
+    // but for 21,000 pages it takes longer than the compiling of them.
+    std::vector<std::string> projectLines;
+    std::set<std::string> listed;
+    std::vector<std::string> pages;  // listed HTML pages, to look for links in
+    std::size_t filesEnd = std::string::npos;  // where [FILES] ends: after its last name
     bool inFiles = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
+    for (const auto& original : lines) {
+        std::string line = original;
         const std::string trimmed = vb::Trim(line);
         const std::string lower = vb::LCase(trimmed);
         if (!trimmed.empty() && trimmed[0] == '[') {
             inFiles = lower == "[files]";
+            if (inFiles) filesEnd = projectLines.size() + 1;
         } else if (inFiles && !trimmed.empty()) {
             line = workspace.Fix(trimmed);
+            if (listed.insert(FileKey(line)).second && IsHtml(line)) pages.push_back(FileKey(line));
+            filesEnd = projectLines.size() + 1;
         } else {
             for (const char* option : {"contents file=", "index file=", "default topic="}) {
                 if (lower.rfind(option, 0) == 0) {
@@ -160,25 +242,51 @@ int CompileProject(std::string_view projectPath, std::ostream& log) {
                 }
             }
         }
-        fixedProject += line;
-        if (i + 1 < lines.size()) fixedProject += "\r\n";
+        projectLines.push_back(line);
+    }
+    std::vector<std::string> added;
+    std::set<std::string> looked;  // references already looked up in the copy
+    auto add = [&](const std::string& ref) {
+        std::string file = PageFile(ref);
+        if (file.empty() || listed.count(FileKey(file)) || !looked.insert(FileKey(file)).second) return;
+        file = FileKey(workspace.Fix(file));
+        if (!fs::is_regular_file(copy / file, ec) || !listed.insert(file).second) return;
+        added.push_back(file);
+        if (IsHtml(file)) pages.push_back(file);
+    };
+    for (const std::string& ref : named) add(ref);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const fs::path from = fs::path(pages[i]).parent_path();
+        for (const std::string& link : Links(ReadFile(copy / pages[i]))) {
+            const std::string file = PageFile(link);
+            if (file.empty()) continue;
+            const std::string inside = (from / FileKey(file)).lexically_normal().generic_string();
+            if (!inside.empty() && inside.rfind("..", 0) != 0) add(inside);
+        }
+    }
+    if (!added.empty()) {
+        if (filesEnd == std::string::npos) {
+            projectLines.push_back("[FILES]");
+            filesEnd = projectLines.size();
+        }
+        projectLines.insert(projectLines.begin() + static_cast<std::ptrdiff_t>(filesEnd), added.begin(), added.end());
+    }
+    std::string fixedProject;
+    for (std::size_t i = 0; i < projectLines.size(); ++i) {
+        fixedProject += projectLines[i];
+        if (i + 1 < projectLines.size()) fixedProject += "\r\n";
     }
     const fs::path copiedProject = copy / project.filename();
     if (!WriteFile(copiedProject, fixedProject)) {
         log << "hhc: cannot write the private copy of the help project\n";
         return 2;
     }
-    if (!contents.empty()) {
-        const fs::path hhc = copy / vb::Replace(workspace.Fix(contents), "\\", "/");
-        if (fs::is_regular_file(hhc, ec))
-            WriteFile(hhc, FixContents(ReadFile(hhc), [&](const std::string& ref) { return workspace.Fix(ref); }));
-    }
 
     const fs::path output = copy / vb::Replace(compiled, "\\", "/");
     fs::remove(output, ec);
     long status = -1;
     try {
-        const long pid = os::StartProcess({"chmcmd", copiedProject.filename().string()}, os::vbHide, copy.string());
+        const long pid = os::StartProcess({"chmcmd", "--no-html-scan", copiedProject.filename().string()}, os::vbHide, copy.string());
         status = os::WaitForProcess(pid, kChmcmdTimeoutMs);
         if (status == -1) os::TerminateProcess(pid);
     } catch (...) {

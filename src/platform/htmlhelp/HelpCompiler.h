@@ -6,8 +6,11 @@
 // by an absolute path, and when it fails it leaves an empty compiled file behind. So the stand-in
 // compiles a private copy of the help project's folder: there every file that the project or the
 // contents file names exists under the name as written (whatever its case on disk), and every "Local"
-// path inside the project's folder is relative. The compiled file is renamed into the project's folder
-// only when chmcmd succeeded; the project and contents files there stay as they were written.
+// path inside the project's folder is relative. The copy's project lists every file the compiled file
+// needs (the listed ones, the pages the contents and index files name, and what those pages link to,
+// link by link), so chmcmd runs without its own scan of the pages. The compiled file is renamed into
+// the project's folder only when chmcmd succeeded; the project and contents files there stay as they
+// were written.
 #pragma once
 
 #include <ostream>

@@ -1,5 +1,6 @@
 // The stand-in of the help compiler: names matched in any case, absolute page paths inside the
-// project's folder made relative, and the compiled file put in place only when chmcmd succeeded.
+// project's folder made relative, every file the pages need compiled, and the compiled file put in
+// place only when chmcmd succeeded.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,6 +56,38 @@ TEST_F(Compiler, NamesOfAnyCaseAndAbsolutePagePathsReachTheCompiledFile) {
     // The project's own files stay as they were written.
     std::ifstream in(dir / "work" / "P.hhc", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), hhc);
+}
+
+TEST_F(Compiler, WhatThePagesLinkToAndWhatTheContentsNameIsCompiledAndTheProjectStaysAsWritten) {
+    const std::string project = "[OPTIONS]\r\nCompiled file=P.chm\r\nContents file=P.hhc\r\n"
+                                "Default topic=Description.html\r\n\r\n[FILES]\r\nDescription.html\r\n\r\n[INFOTYPES]\r\n";
+    Write("work/P.hhp", project);
+    Write("work/P.hhc", "<HTML><BODY><UL><LI> <OBJECT type=\"text/sitemap\"><param name=\"Local\" value=\"" +
+                            (dir / "work").string() + "\\Module (A) Procedure (B).html#top\"></OBJECT>"
+                            "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Local\" value=\"http://x/y.html\">"
+                            "</OBJECT></UL></BODY></HTML>");
+    // Links of every form: quoted either way or not at all, another letter case, an anchor, and a
+    // page that only a linked page names.
+    Write("work/Description.html", "<html><head><LINK rel=stylesheet HREF=\"styles.css\"></head><body>"
+                                   "<a href='Linked.html#part'>x</a><img src=Pic.png><a href=\"#here\">y</a>"
+                                   "<a href=\"http://example.com/z.html\">z</a><a href=\"../Outside.html\">o</a></body></html>");
+    Write("work/Styles.css", "body { margin: 0 }");
+    Write("work/Pic.png", "PNG");
+    Write("work/Linked.html", "<html><body><a href=\"Deeper.html\">d</a></body></html>");
+    Write("work/Deeper.html", "<html><body>deeper</body></html>");
+    Write("work/Unnamed.html", "<html><body>no page names this one</body></html>");
+    Write("Outside.html", "<html><body>outside</body></html>");
+    std::ostringstream log;
+    ASSERT_EQ(htmlhelp::CompileProject((dir / "work" / "P.hhp").string(), log), 0) << log.str();
+    const std::string listing = Listing(dir / "work" / "P.chm");
+    for (const char* file : {"/Description.html", "/Module (A) Procedure (B).html", "/Styles.css", "/Pic.png",
+                             "/Linked.html", "/Deeper.html"})
+        EXPECT_NE(listing.find(file), std::string::npos) << file << "\n" << listing;
+    EXPECT_EQ(listing.find("Unnamed.html"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("Outside.html"), std::string::npos) << listing;
+    // The private copy's project lists more files; the project's own stays as it was written.
+    std::ifstream in(dir / "work" / "P.hhp", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), project);
 }
 
 TEST_F(Compiler, AFailedCompileLeavesNoCompiledFile) {
