@@ -69,6 +69,11 @@ std::optional<fs::path> CaseInsensitiveEntry(const fs::path& folder, const std::
 // Follows the path part by part; a part that does not exist as written is matched without regard
 // to case when that finds exactly one entry.
 fs::path ResolveCase(const fs::path& p) {
+    // A name in the listed folder is looked up in the listing alone.
+    if (const auto& listed = State().listedFolder; listed && p.has_filename() && p.parent_path() == *listed) {
+        if (auto entry = CaseInsensitiveEntry(*listed, p.filename().string())) return *entry;
+        return p;
+    }
     std::error_code ec;
     if (fs::exists(p, ec)) return p;
     fs::path out = p.root_path();
@@ -265,6 +270,13 @@ void NoteWritten(const fs::path& p) {
 }
 
 void WriteFileNow(const fs::path& p, std::string_view bytes, bool append) {
+    if (!append) {
+        // Write beside, then rename over: the file is never half-written.
+        FileWriter writer(p.string());
+        writer.Write(bytes);
+        writer.Commit();
+        return;
+    }
     std::error_code ec;
     bool existed = fs::exists(p, ec);
     if (existed) {
@@ -272,18 +284,11 @@ void WriteFileNow(const fs::path& p, std::string_view bytes, bool append) {
         RefuseReadOnly(p);
     }
     if (!p.parent_path().empty() && !fs::is_directory(p.parent_path(), ec)) Fail(76);
-    if (append) {
-        std::ofstream out(p, std::ios::binary | std::ios::app);
-        if (!out) Fail(75);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) Fail(75);
-        NoteWritten(p);
-        return;
-    }
-    // Write beside, then rename over: the file is never half-written.
-    FileWriter writer(p.string());
-    writer.Write(bytes);
-    writer.Commit();
+    std::ofstream out(p, std::ios::binary | std::ios::app);
+    if (!out) Fail(75);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) Fail(75);
+    NoteWritten(p);
 }
 
 }  // namespace
@@ -292,22 +297,26 @@ struct FileWriter::Temporary {
     fs::path path;
     std::ofstream out;
     bool existed = false;
+    fs::perms mode = fs::perms::none;  // the old file's
 };
 
 FileWriter::FileWriter(std::string_view path) : file_(ToNativePath(path)), temporary_(std::make_unique<Temporary>()) {
     std::error_code ec;
-    temporary_->existed = fs::exists(file_, ec);
+    const fs::file_status old = fs::status(file_, ec);
+    temporary_->existed = fs::exists(old);
     if (temporary_->existed) {
-        if (fs::is_directory(file_, ec)) Fail(75);
-        RefuseReadOnly(file_);
+        if (fs::is_directory(old)) Fail(75);
+        temporary_->mode = old.permissions();
+        if ((temporary_->mode & fs::perms::owner_write) == fs::perms::none) Fail(70);
     }
-    if (!file_.parent_path().empty() && !fs::is_directory(file_.parent_path(), ec)) Fail(76);
     static std::mt19937 rng{std::random_device{}()};
     temporary_->path = file_;
     temporary_->path += ".qp" + std::to_string(rng() % 1000000) + ".tmp";
     temporary_->out.open(temporary_->path, std::ios::binary | std::ios::trunc);
     if (!temporary_->out) {
         temporary_.reset();
+        // The folder is looked at only when the temporary cannot be made in it.
+        if (!file_.parent_path().empty() && !fs::is_directory(file_.parent_path(), ec)) Fail(76);
         Fail(75);
     }
 }
@@ -330,7 +339,7 @@ void FileWriter::Commit() {
     temporary_->out.close();
     if (!temporary_->out) Fail(75);  // the destructor removes the temporary
     std::error_code ec;
-    if (temporary_->existed) fs::permissions(temporary_->path, fs::status(file_, ec).permissions(), ec);
+    if (temporary_->existed) fs::permissions(temporary_->path, temporary_->mode, ec);
     fs::rename(temporary_->path, file_, ec);
     if (ec) Fail(75);
     temporary_.reset();
