@@ -1,5 +1,9 @@
 #include "documentor/DocumentorText.h"
 
+#include <map>
+#include <optional>
+#include <utility>
+
 #include "ide/SourceText.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/Strings.h"
@@ -58,7 +62,37 @@ std::vector<std::string> SplitParameters(std::string_view list) {
 
 std::vector<std::string> Words(std::string_view text) { return vb::Split(text, " "); }
 
-std::string HeaderCommentCharacter() { return vb::GetSetting(globals::AppName, "Options", "CoCh10"); }
+namespace {
+
+// The values read while an OptionsOnce lives, by name and default.
+std::optional<std::map<std::pair<std::string, std::string>, std::string>>& Remembered() {
+    static std::optional<std::map<std::pair<std::string, std::string>, std::string>> values;
+    return values;
+}
+
+}  // namespace
+
+std::string Option(const char* name, std::string_view defaultValue) {
+    auto& remembered = Remembered();
+    if (!remembered) return vb::GetSetting(globals::AppName, "Options", name, defaultValue);
+    auto key = std::make_pair(std::string(name), std::string(defaultValue));
+    auto it = remembered->find(key);
+    if (it == remembered->end())
+        it = remembered->emplace(std::move(key), vb::GetSetting(globals::AppName, "Options", name, defaultValue)).first;
+    return it->second;
+}
+
+OptionsOnce::OptionsOnce() {
+    if (Remembered()) return;
+    Remembered().emplace();
+    owner_ = true;
+}
+
+OptionsOnce::~OptionsOnce() {
+    if (owner_) Remembered().reset();
+}
+
+std::string HeaderCommentCharacter() { return Option("CoCh10"); }
 
 long FindPropertyProcedure(vbide::CodeModule& module, std::string_view kind, std::string_view name) {
     const std::string target = "Property " + std::string(kind) + " " + std::string(name);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "documentor/DocumentorText.h"
 #include "documentor/PageText.h"
 #include "documentor/ProjectFiles.h"
 #include "documentor/frmAutoDocumentor.h"
@@ -31,9 +32,7 @@ namespace fs = std::filesystem;
 
 namespace documentor {
 
-std::string OptionText(const char* name, std::string_view defaultValue) {
-    return vb::GetSetting(globals::AppName, "Options", name, defaultValue);
-}
+std::string OptionText(const char* name, std::string_view defaultValue) { return text::Option(name, defaultValue); }
 
 std::string ProjectWorkFolderName(const std::string& name, const std::string& projectFile) {
     // FNV-1a of the full path: two projects of one name in two folders get two folders.
@@ -125,6 +124,8 @@ bool frmAutoDocumentor::GenerateHelpFile() {
     } finished{*this};
     reported_.clear();
     const ide::OneReportPerFault oncePerFault;
+    // The pages ask the same options for every page; the store is read once for each.
+    const documentor::text::OptionsOnce optionsOnce;
 
     FileSystem = std::make_unique<os::FileSystemObject>();
     std::shared_ptr<vbide::VBProject> project;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "AutoDocFixture.h"
+#include "documentor/DocumentorText.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/System.h"
 #include "settings/modRegistry.h"
@@ -76,6 +77,19 @@ TEST_F(Run, ContentsFileAndHelpProjectEqualTheirGoldenFiles) {
     golden::Expect("documentor", fixed(doctest::ReadFile(WorkFolder() / "Escapes.hhc")), "autodoc/Escapes.hhc");
     golden::Expect("documentor", fixed(doctest::ReadFile(WorkFolder() / "Escapes.hhp")), "autodoc/Escapes.hhp");
     EXPECT_TRUE(reports.errors.empty());
+}
+
+TEST_F(Run, WhileARunWritesItsPagesEachOptionIsReadOnceAndAfterItAfresh) {
+    Option(o::RemoveEmptyTables, "0");
+    {
+        const documentor::text::OptionsOnce once;
+        EXPECT_EQ(documentor::OptionText(o::RemoveEmptyTables, "0"), "0");
+        Option(o::RemoveEmptyTables, "1");
+        EXPECT_EQ(documentor::OptionText(o::RemoveEmptyTables, "0"), "0");
+        { const documentor::text::OptionsOnce inner; }  // one inside another changes nothing
+        EXPECT_EQ(documentor::OptionText(o::RemoveEmptyTables, "0"), "0");
+    }
+    EXPECT_EQ(documentor::OptionText(o::RemoveEmptyTables, "0"), "1");
 }
 
 TEST_F(Run, SortedListsKeepEachComponentsMemberPagesUnderItsOverview) {
