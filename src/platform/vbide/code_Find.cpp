@@ -121,22 +121,16 @@ std::vector<std::size_t> PatternEnds(const std::vector<Element>& pat, std::strin
 class Literal {
 public:
     Literal(std::string_view target, const Options& o) : target_(target), o_(o) {
-        const auto& fold = FoldTable();
+        const auto& cost = Costs()[o.matchCase ? 1 : 0];
         unsigned best = ~0U;
         for (std::size_t k = 0; k < target.size(); ++k) {
-            std::vector<char> forms;
-            const unsigned char t = static_cast<unsigned char>(target[k]);
-            for (int b = 0; b < 256; ++b)
-                if (b == t || (!o.matchCase && fold[static_cast<std::size_t>(b)] == fold[t]))
-                    forms.push_back(static_cast<char>(b));
-            unsigned cost = 0;
-            for (char f : forms) cost += Frequency(f);
-            if (cost < best) {
-                best = cost;
+            const unsigned c = cost[static_cast<unsigned char>(target[k])];
+            if (c < best) {
+                best = c;
                 anchor_ = k;
-                forms_ = std::move(forms);
             }
         }
+        if (!target.empty()) forms_ = Forms(static_cast<unsigned char>(target[anchor_]), o.matchCase);
     }
 
     bool Find(std::string_view text, std::size_t from, std::size_t to, std::size_t& position) const {
@@ -183,6 +177,30 @@ private:
         return table;
     }
     // A rough count of how often a byte stands in code, for choosing the anchor.
+    // The bytes that match t: itself and, unless the case must match, the other bytes of its fold.
+    static std::vector<char> Forms(unsigned char t, bool matchCase) {
+        const auto& fold = FoldTable();
+        std::vector<char> forms;
+        for (int b = 0; b < 256; ++b)
+            if (b == t || (!matchCase && fold[static_cast<std::size_t>(b)] == fold[t]))
+                forms.push_back(static_cast<char>(b));
+        return forms;
+    }
+
+    // What scanning for each byte's forms costs, without and with matching the case: worked out once,
+    // not for every search.
+    static const std::array<std::array<unsigned, 256>, 2>& Costs() {
+        static const auto costs = [] {
+            std::array<std::array<unsigned, 256>, 2> c{};
+            for (int m = 0; m < 2; ++m)
+                for (int t = 0; t < 256; ++t)
+                    for (char f : Forms(static_cast<unsigned char>(t), m == 1))
+                        c[static_cast<std::size_t>(m)][static_cast<std::size_t>(t)] += Frequency(f);
+            return c;
+        }();
+        return costs;
+    }
+
     static unsigned Frequency(char c) {
         const unsigned char u = static_cast<unsigned char>(c);
         if (c == ' ') return 1000;
