@@ -30,36 +30,11 @@ char32_t CodePoint(char c) {
     return b;
 }
 
-// Case tables over the whole code page, built once.
-struct CaseTables {
-    std::array<char, 256> upper{};
-    std::array<char, 256> lower{};
-    CaseTables() {
-        for (unsigned i = 0; i < 256; ++i) upper[i] = lower[i] = ToChar(i);
-        auto pair = [this](unsigned lo, unsigned up) {
-            upper[lo] = ToChar(up);
-            lower[up] = ToChar(lo);
-        };
-        for (unsigned c = 'a'; c <= 'z'; ++c) pair(c, c - 32);
-        for (unsigned c = 0xE0; c <= 0xFE; ++c)
-            if (c != 0xF7) pair(c, c - 32);  // à..þ except the division sign
-        pair(0x9A, 0x8A);  // š Š
-        pair(0x9C, 0x8C);  // œ Œ
-        pair(0x9E, 0x8E);  // ž Ž
-        pair(0xFF, 0x9F);  // ÿ Ÿ
-    }
-};
-
-const CaseTables& Cases() {
-    static const CaseTables tables;
-    return tables;
-}
-
 // Characters are equal under the comparison method.
 bool SameChar(char a, char b, CompareMethod compare) {
     if (a == b) return true;
     if (compare == CompareMethod::Binary) return false;
-    const auto& low = Cases().lower;
+    const auto& low = kCases.lower;
     return low[ToByte(a)] == low[ToByte(b)];
 }
 
@@ -68,7 +43,7 @@ std::size_t FindFrom(std::string_view s, std::string_view find, std::size_t from
     if (compare == CompareMethod::Binary) return s.find(find, from);
     if (find.empty()) return from <= s.size() ? from : std::string_view::npos;
     if (find.size() > s.size()) return std::string_view::npos;
-    const auto& low = Cases().lower;
+    const auto& low = kCases.lower;
     std::string folded(find);
     for (char& c : folded) c = low[ToByte(c)];
     const char first = folded[0];
@@ -314,9 +289,6 @@ std::string Trim(std::string_view s) {
     std::size_t e = s.find_last_not_of(' ');
     return std::string(s.substr(b, e - b + 1));
 }
-
-char UCaseChar(char c) { return Cases().upper[ToByte(c)]; }
-char LCaseChar(char c) { return Cases().lower[ToByte(c)]; }
 
 std::string UCase(std::string_view s) {
     std::string out(s);

@@ -2,6 +2,7 @@
 // one character, positions are 1-based.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,31 @@ std::string RTrim(std::string_view s);
 // Windows-1252 case mapping (à <-> À ...).
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
-char UCaseChar(char c);
-char LCaseChar(char c);
+
+// The case tables over the whole code page; inline, as the code model folds the case of every
+// character it compares.
+struct CaseTables {
+    std::array<char, 256> upper{};
+    std::array<char, 256> lower{};
+    constexpr CaseTables() {
+        for (unsigned i = 0; i < 256; ++i) upper[i] = lower[i] = static_cast<char>(static_cast<unsigned char>(i));
+        auto pair = [this](unsigned lo, unsigned up) {
+            upper[lo] = static_cast<char>(static_cast<unsigned char>(up));
+            lower[up] = static_cast<char>(static_cast<unsigned char>(lo));
+        };
+        for (unsigned c = 'a'; c <= 'z'; ++c) pair(c, c - 32);
+        for (unsigned c = 0xE0; c <= 0xFE; ++c)
+            if (c != 0xF7) pair(c, c - 32);  // à..þ except the division sign
+        pair(0x9A, 0x8A);  // š Š
+        pair(0x9C, 0x8C);  // œ Œ
+        pair(0x9E, 0x8E);  // ž Ž
+        pair(0xFF, 0x9F);  // ÿ Ÿ
+    }
+};
+inline constexpr CaseTables kCases{};
+
+inline char UCaseChar(char c) { return kCases.upper[static_cast<unsigned char>(c)]; }
+inline char LCaseChar(char c) { return kCases.lower[static_cast<unsigned char>(c)]; }
 
 // -1, 0 or 1. Text comparison ignores case (Windows-1252 letters included).
 int StrComp(std::string_view a, std::string_view b, CompareMethod compare = CompareMethod::Binary);

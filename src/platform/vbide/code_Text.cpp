@@ -8,12 +8,6 @@
 
 namespace vbide::code_Text {
 
-char Fold(char c) {
-    // ASCII, by far the most of any code, without the table of the other letters
-    if (static_cast<unsigned char>(c) < 0x80) return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-    return vb::LCaseChar(c);
-}
-
 bool IEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -71,21 +65,6 @@ std::size_t CountOf(std::string_view s, char c) {
     for (; i < n; ++i) count += p[i] == c;
     return count;
 }
-
-bool IsIdentStart(char c) {
-    auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) return true;
-    // Windows-1252 letters: Š Œ Ž š œ ž Ÿ ª µ º and À..ÿ without × ÷.
-    switch (u) {
-        case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-        case 0xAA: case 0xB5: case 0xBA:
-            return true;
-        default:
-            return u >= 0xC0 && u != 0xD7 && u != 0xF7;
-    }
-}
-
-bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '_'; }
 
 static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 

@@ -2,14 +2,17 @@
 // characters, and the shape of a VB logical line (comment, blank, continuation).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/vb/Strings.h"
+
 namespace vbide::code_Text {
 
-char Fold(char c);  // Windows-1252 lower case
+inline char Fold(char c) { return vb::LCaseChar(c); }  // Windows-1252 lower case
 bool IEquals(std::string_view a, std::string_view b);
 bool IStartsWith(std::string_view s, std::string_view prefix);
 std::string Lower(std::string_view s);
@@ -20,9 +23,26 @@ std::size_t FindLineBreakOrNul(std::string_view s, std::size_t from);
 // How many bytes of `s` are `c` (sixteen at a time where the machine can).
 std::size_t CountOf(std::string_view s, char c);
 
-// A letter (Windows-1252 letters included), digit or "_".
-bool IsIdentChar(char c);
-bool IsIdentStart(char c);
+namespace detail {
+// Per byte: 1 for a letter (Windows-1252 letters included: Š Œ Ž š œ ž Ÿ ª µ º and À..ÿ without × ÷),
+// 2 for a digit or "_".
+struct IdentTable {
+    std::array<unsigned char, 256> kind{};
+    constexpr IdentTable() {
+        for (unsigned u = 0; u < 256; ++u) {
+            const bool letter = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == 0x8A || u == 0x8C ||
+                                u == 0x8E || u == 0x9A || u == 0x9C || u == 0x9E || u == 0x9F || u == 0xAA ||
+                                u == 0xB5 || u == 0xBA || (u >= 0xC0 && u != 0xD7 && u != 0xF7);
+            kind[u] = letter ? 1 : (u >= '0' && u <= '9') || u == '_' ? 2 : 0;
+        }
+    }
+};
+inline constexpr IdentTable kIdent{};
+}  // namespace detail
+
+// A letter (Windows-1252 letters included), digit or "_"; IsIdentStart: a letter.
+inline bool IsIdentChar(char c) { return detail::kIdent.kind[static_cast<unsigned char>(c)] != 0; }
+inline bool IsIdentStart(char c) { return detail::kIdent.kind[static_cast<unsigned char>(c)] == 1; }
 
 std::string_view TrimLeft(std::string_view s);
 std::string_view TrimRight(std::string_view s);
