@@ -113,7 +113,10 @@ std::string CodeModule::Lines(long start, long count) const {
     if (count == 0) return {};
     if (start > CountOfLines()) vb::Raise(kOutOfRange);
     const long last = std::min(start - 1 + count, CountOfLines());
+    std::size_t size = 2 * static_cast<std::size_t>(last - start);
+    for (long i = start - 1; i < last; ++i) size += lines_[static_cast<std::size_t>(i)].text.View().size();
     std::string out;
+    out.reserve(size);
     for (long i = start - 1; i < last; ++i) {
         if (i != start - 1) out += "\r\n";
         out += lines_[static_cast<std::size_t>(i)].text;
@@ -121,11 +124,20 @@ std::string CodeModule::Lines(long start, long count) const {
     return out;
 }
 
+namespace {
+// The names the line declares that pretty listing asks a spelling for, in the line's order.
+std::vector<std::string_view> ListedNames(std::string_view line) {
+    std::vector<std::string_view> names = code_Members::SpelledNames(line);
+    std::erase_if(names, [](std::string_view n) { return !PrettyListing::TakesDeclaredSpelling(n); });
+    return names;
+}
+}  // namespace
+
 const CodeModule::Spellings& CodeModule::DeclaredSpellings() const {
     if (spellings_.valid) return spellings_;
     spellings_.byLower.clear();
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        for (std::string_view name : code_Members::SpelledNames(lines_[i].text))
+        for (std::string_view name : ListedNames(lines_[i].text))
             spellings_.byLower.emplace(code_Text::Lower(name), std::string(name));
     spellings_.valid = true;
     return spellings_;
@@ -145,11 +157,16 @@ void CodeModule::DropSpellings() {
 
 void CodeModule::SpellingsChange(const std::vector<std::string_view>& out, const std::vector<std::string_view>& in) {
     if (!spellings_.valid) return;
+    // A line's names come from its code without the blanks in front: a line indented anew keeps them.
+    auto code = [](std::string_view text) { return code_Text::TrimLeft(code_Text::StripComment(text)); };
+    if (out.size() == in.size() &&
+        std::equal(out.begin(), out.end(), in.begin(), [&](auto a, auto b) { return code(a) == code(b); }))
+        return;
     std::vector<std::string> before, after;
     for (std::string_view text : out)
-        for (std::string_view n : code_Members::SpelledNames(text)) before.emplace_back(n);
+        for (std::string_view n : ListedNames(text)) before.emplace_back(n);
     for (std::string_view text : in)
-        for (std::string_view n : code_Members::SpelledNames(text)) after.emplace_back(n);
+        for (std::string_view n : ListedNames(text)) after.emplace_back(n);
     if (before != after) DropSpellings();
 }
 
@@ -356,9 +373,8 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
     const bool continued = (at > 0 && code_Text::ContinuesOnNextLine(lines_[at - 1].text)) ||
                            code_Text::ContinuesOnNextLine(old.text);
     // The hidden lines of the members the old line declared stay only while a line declares them.
-    std::vector<std::string> declared;
-    if (!continued) {
-        declared = code_Members::DeclaredNames(old.text);
+    if (!continued && old.hidden) {
+        const std::vector<std::string> declared = code_Members::DeclaredNames(old.text);
         std::vector<std::string> still = fresh.size() == 1 ? code_Members::DeclaredNames(fresh[0].text)
                                                            : std::vector<std::string>{};
         Park(old, [&](const std::string& owner) {

@@ -158,7 +158,8 @@ public:
     };
 
     // ---- Used by the project's spelling index (SpellingIndex) ----
-    // The names the module's lines declare, lower case to their first spelling.
+    // The names the module's lines declare that pretty listing asks a spelling for
+    // (PrettyListing::TakesDeclaredSpelling), lower case to their first spelling.
     const std::unordered_map<std::string, std::string>& DeclaredSpellingsByLower() const {
         return DeclaredSpellings().byLower;
     }
@@ -250,9 +251,9 @@ private:
     const ProcTable& Table() const;
     const Proc& FindProc(std::string_view name, long kind) const;
 
-    // The spellings of the names the module's lines declare (lower case to the first spelling), built
-    // when first asked for and kept while no edit changes what a line declares (an indenting pass over
-    // a long module keeps it).
+    // The spellings of the names the module's lines declare that pretty listing asks for (lower case to
+    // the first spelling), built when first asked for and kept while no edit changes what a line
+    // declares of them (an indenting pass over a long module keeps it).
     struct Spellings {
         bool valid = false;
         std::unordered_map<std::string, std::string> byLower;

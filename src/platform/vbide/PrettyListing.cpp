@@ -138,6 +138,8 @@ std::string_view CanonicalName(std::string_view word) { return Lookup(Names(), w
 
 bool IsReservedWord(std::string_view word) { return !Lookup(Reserved(), word).empty(); }
 
+bool TakesDeclaredSpelling(std::string_view word) { return !CanonicalName(word).empty() && !IsReservedWord(word); }
+
 std::string ListLine(std::string_view line, bool& inComment, const DeclaredSpelling& declared) {
     std::string out(line);
     const bool continues = code_Text::ContinuesOnNextLine(line);

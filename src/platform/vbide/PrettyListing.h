@@ -23,6 +23,10 @@ inline std::string ListLine(std::string_view line) {
     return ListLine(line, inComment);
 }
 
+// The word is a built-in name that takes the spelling of a declaration of the module or its project:
+// ListLine asks `declared` for these words only.
+bool TakesDeclaredSpelling(std::string_view word);
+
 // The word is one of the language's reserved words (Sub, Type, As, ...), which no declaration recases.
 bool IsReservedWord(std::string_view word);
 

@@ -1,7 +1,8 @@
-// The names the code modules of one project declare, for the pretty lister's look-up of a word's
-// spelling in the modules other than the one being edited: lower case to the spellings, in the order of
-// the project's components. Kept up to date lazily: a module whose declarations changed is read again
-// when another module next looks a word up; the module being edited is never read for its own look-ups.
+// The names the code modules of one project declare that the pretty lister asks a spelling for, for its
+// look-up of a word's spelling in the modules other than the one being edited: lower case to the
+// spellings, in the order of the project's components. Kept up to date lazily: a module whose declarations
+// changed is read again when another module next looks a word up; the module being edited is never read
+// for its own look-ups.
 #pragma once
 
 #include <cstdint>
