@@ -104,19 +104,21 @@ public:
     IndentRun(std::vector<std::string>& lines, long unit) : lines_(lines), unit_(unit) {}
 
     void Run(long first, long last) {
-        Walk above = Walk::None;
-        for (long n = 1; n < first; ++n) Track(above, lines_[static_cast<std::size_t>(n - 1)]);
-        for (long n = first; n <= last; ++n) {
-            std::string& stored = lines_[static_cast<std::size_t>(n - 1)];
-            IndentLine(stored, above);
-            Track(above, stored);
-        }
+        for (long n = first; n <= last; ++n) IndentLine(lines_[static_cast<std::size_t>(n - 1)], n);
     }
 
 private:
-    static void Track(Walk& above, std::string_view line) {
-        const Walk w = Decisive(line);
-        if (w != Walk::None) above = w;
+    // The answer of the nearest line above `n` that gives one (the lines above `first` as they are,
+    // those from `first` on as indented): only a Dim line asks for it, and the lines above the one that
+    // asked before are not looked at again.
+    Walk Above(long n) {
+        Walk w = Walk::None;
+        for (long k = n - 1; k >= std::max(1L, asked_) && w == Walk::None; --k)
+            w = Decisive(lines_[static_cast<std::size_t>(k - 1)]);
+        if (w == Walk::None) w = aboveAsked_;
+        asked_ = n;
+        aboveAsked_ = w;
+        return w;
     }
 
     std::string Blanks(long levels) const { return std::string(static_cast<std::size_t>(std::max(0L, levels * unit_)), ' '); }
@@ -171,7 +173,7 @@ private:
         commentColumn_ -= 1;
     }
 
-    void IndentLine(std::string& stored, Walk above) {
+    void IndentLine(std::string& stored, long n) {
         std::string l(TrimSpaces(stored));
         if (l.empty()) return;
         // A line number stays in front of its statement, in the form the line-number pass writes (the
@@ -233,7 +235,7 @@ private:
             }
         }
 
-        const std::string answer = Answer(l, above);
+        const std::string answer = Answer(l, n);
         if (answer == "True" && !isTitleLine_) {
             stored.assign(number + std::string(RTrimSpaces(l)));
         } else if (answer == "Dim") {
@@ -266,7 +268,7 @@ private:
         commentContinued_ = EndsContinued(l);
     }
 
-    static std::string Answer(std::string_view l, Walk above) { return BeginsWithDim(l) ? WalkText(above) : "True"; }
+    std::string Answer(std::string_view l, long n) { return BeginsWithDim(l) ? WalkText(Above(n)) : "True"; }
 
     std::vector<std::string>& lines_;
     long unit_;
@@ -276,6 +278,8 @@ private:
     long commentColumn_ = 0;
     bool isTitleLine_ = false;
     long outsideLevel_ = 0;  // the level of the lines between procedures, while one is open
+    long asked_ = 0;         // the last line that asked Above, and its answer
+    Walk aboveAsked_ = Walk::None;
 };
 
 bool IsSourceFile(std::string_view name) {
@@ -309,20 +313,23 @@ void CheckLine(std::string_view statement, long& opens, long& closes, bool& titl
     vb::Reported(kModule, "CheckLine", [&] {
         std::string t(TrimSpaces(statement));
         t += ' ';
+        // the keywords are in capitals: one that begins the statement has its first letter
+        const char first = Upper(t[0]);
+        auto begins = [&](const std::string& k) { return k[0] == first && KeywordBegins(t, k); };
         if (!InTypeOrEnum) {
             for (const std::string& k : BlockStartKeywords)
-                if (KeywordBegins(t, k)) ++opens;
+                if (begins(k)) ++opens;
             for (const std::string& k : BlockEndKeywords)
-                if (KeywordBegins(t, k)) ++closes;
+                if (begins(k)) ++closes;
         }
         for (const std::string& k : ProcedureStartKeywords) {
-            if (!KeywordBegins(t, k)) continue;
+            if (!begins(k)) continue;
             if (!InTypeOrEnum) ++opens;
             titleLine = true;
             if (k.ends_with("TYPE") || k.ends_with("ENUM")) InTypeOrEnum = true;
         }
         for (const std::string& k : ProcedureEndKeywords) {
-            if (!KeywordBegins(t, k)) continue;
+            if (!begins(k)) continue;
             InTypeOrEnum = false;
             ++closes;
         }

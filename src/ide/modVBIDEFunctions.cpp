@@ -70,7 +70,8 @@ bool Are_We_On_Procedure_Header(std::string_view text, bool fromAutoDocumentor) 
 }
 
 bool Are_We_At_End_Of_Procedure(std::string_view text) {
-    std::string upper = vb::UCase(text);
+    // the longest of the beginnings looked for is 13 characters
+    const std::string upper = vb::UCase(text.substr(0, 13));
     for (std::string_view end : {"EXIT SUB", "END SUB", "EXIT FUNCTION", "END FUNCTION"})
         if (upper.starts_with(end)) return true;
     return false;

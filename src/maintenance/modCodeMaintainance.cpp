@@ -60,18 +60,20 @@ using sourcetext::CommentStart;
 
 bool HasComment(std::string_view text) { return CommentStart(text) != std::string_view::npos; }
 
+// Its first character that is not a space is an apostrophe.
 bool IsCommentLine(std::string_view text) {
-    const std::string trimmed = vb::Trim(text);
-    return !trimmed.empty() && trimmed.front() == '\'';
+    const std::size_t first = text.find_first_not_of(' ');
+    return first != std::string_view::npos && text[first] == '\'';
 }
 
 // The apostrophe that opens the comment, followed by a blank, becomes "'* "; an apostrophe inside the
 // comment's text ("ol' DIB", "name='Exif'") is the developer's and stays, as do the code and its strings
-// before the comment.
-std::string Marked(const std::string& text) {
+// before the comment. False when the line has no such comment.
+bool Mark(std::string_view text, std::string& marked) {
     const std::size_t start = CommentStart(text);
-    if (start == std::string::npos || text.compare(start, 2, "' ") != 0) return text;
-    return text.substr(0, start) + "'* " + text.substr(start + 2);
+    if (start == std::string::npos || text.compare(start, 2, "' ") != 0) return false;
+    marked.assign(text.substr(0, start)).append("'* ").append(text.substr(start + 2));
+    return true;
 }
 
 struct Banner {
@@ -303,7 +305,7 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
         while (n < module.CountOfLines()) {
             try {
                 std::string line = module.Lines(n, 1);
-                if (const std::string marked = Marked(line); marked != line) {
+                if (std::string marked; Mark(line, marked) && marked != line) {
                     module.ReplaceLine(n, marked);
                     // the lines a comment line goes on to keep their place under its text
                     if (IsCommentLine(line))
@@ -311,6 +313,7 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
                             module.ReplaceLine(k + 1, " " + module.Lines(k + 1, 1));
                     line = module.Lines(n, 1);
                 }
+                bool framed = false;
                 if (IsCommentLine(line) && HasComment(module.Lines(n + 1, 1)) && !HasComment(previous(n)) &&
                     !banner.Marks(line)) {
                     if (!vb::Trim(previous(n)).empty()) {
@@ -318,9 +321,10 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
                         ++n;
                     }
                     module.InsertLines(n, Num_Of_Tabs(line) + banner.text);
+                    framed = true;
                 }
-                const std::string current = module.Lines(n, 1);
-                if (n > 1 && HasComment(module.Lines(n - 1, 1)) && HasComment(current) &&
+                const std::string current = framed ? module.Lines(n, 1) : std::move(line);
+                if (n > 1 && HasComment(current) && HasComment(module.Lines(n - 1, 1)) &&
                     n < module.CountOfLines() && !HasComment(module.Lines(n + 1, 1)) && !banner.Marks(current)) {
                     module.InsertLines(n + 1, Num_Of_Tabs(current) + banner.text);
                     ++n;
