@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -295,8 +296,11 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
 
     // Lock the folders in one order (by device and inode), so that two saves never wait on each other.
     std::vector<std::unique_ptr<Folder>> folders;
+    std::set<std::string> folderPaths;  // each folder is opened once
     for (const Entry& e : entries) {
-        auto folder = std::make_unique<Folder>(FolderOf(e.target));
+        std::string path = FolderOf(e.target);
+        if (!folderPaths.insert(path).second) continue;
+        auto folder = std::make_unique<Folder>(path);
         if (!folder->Opened()) Fail(e.path, Reason("its folder cannot be opened", errno));
         const auto id = folder->Id();
         if (std::none_of(folders.begin(), folders.end(), [&](auto& f) { return f->Id() == id; }))

@@ -1,6 +1,7 @@
 // Saving projects as one save, and finding what an interrupted save left beside their files.
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 
 #include "platform/os/FileReplace.h"
 #include "platform/vb/Error.h"
@@ -72,15 +73,16 @@ SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects,
     }
     // One file is one text: a module two projects share may be saved by both only with the same text.
     std::vector<std::string> ids;
+    std::unordered_map<std::string, std::size_t> firstWith;  // each file's first write (the others equal it)
     for (std::size_t i = 0; i < writes.size(); ++i) {
         ids.push_back(Identity(writes[i].path));
-        for (std::size_t j = 0; j < i; ++j)
-            if (ids[j] == ids[i] && writes[j].bytes != writes[i].bytes)
-                vb::Raise(Conventions::kFileAccess, {},
-                          "Path/File access error: '" + writes[i].path + "' is shared by " +
-                              Owner(owners[j].component, owners[j].project) + " and " +
-                              Owner(owners[i].component, owners[i].project) +
-                              ", which were changed differently; nothing was saved");
+        const std::size_t j = firstWith.emplace(ids[i], i).first->second;
+        if (j != i && writes[j].bytes != writes[i].bytes)
+            vb::Raise(Conventions::kFileAccess, {},
+                      "Path/File access error: '" + writes[i].path + "' is shared by " +
+                          Owner(owners[j].component, owners[j].project) + " and " +
+                          Owner(owners[i].component, owners[i].project) +
+                          ", which were changed differently; nothing was saved");
     }
     os::ReplaceReport replaced;
     auto finish = [&] {
