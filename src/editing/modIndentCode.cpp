@@ -103,8 +103,10 @@ class IndentRun {
 public:
     IndentRun(std::vector<std::string>& lines, long unit) : lines_(lines), unit_(unit) {}
 
-    void Run(long first, long last) {
+    // Indents lines first..last; gives the indexes of the lines it changed.
+    std::vector<std::size_t> Run(long first, long last) {
         for (long n = first; n <= last; ++n) IndentLine(lines_[static_cast<std::size_t>(n - 1)], n);
+        return std::move(changed_);
     }
 
 private:
@@ -236,10 +238,17 @@ private:
         }
 
         const std::string answer = Answer(l, n);
+        auto store = [&](std::string_view text) {
+            if (stored.size() == number.size() + text.size() && stored.starts_with(number) &&
+                std::string_view(stored).substr(number.size()) == text)
+                return;
+            stored.assign(number).append(text);
+            changed_.push_back(static_cast<std::size_t>(n - 1));
+        };
         if (answer == "True" && !isTitleLine_) {
-            stored.assign(number + std::string(RTrimSpaces(l)));
+            store(RTrimSpaces(l));
         } else if (answer == "Dim") {
-            stored.assign(number + std::string(TrimSpaces(l)));
+            store(TrimSpaces(l));
         }
         if (!LineContinued) {
             indentLevel_ = std::max(0L, indentLevel_ + pendingChange_);
@@ -278,6 +287,7 @@ private:
     long commentColumn_ = 0;
     bool isTitleLine_ = false;
     long outsideLevel_ = 0;  // the level of the lines between procedures, while one is open
+    std::vector<std::size_t> changed_;
     long asked_ = 0;         // the last line that asked Above, and its answer
     Walk aboveAsked_ = Walk::None;
 };
@@ -400,9 +410,8 @@ void IndentLines(vbide::CodeModule& codeModule, long firstLine, long lastLine) {
         lastLine = std::min(count, lastLine);
         if (lastLine < firstLine) return;
         std::vector<std::string> lines = modVBIDEFunctions::ReadCodeLines(codeModule, 1, count);
-        const std::vector<std::string> before = lines;
-        IndentRun(lines, modGeneral::GetVBTabWidth()).Run(firstLine, lastLine);
-        modVBIDEFunctions::ReplaceChangedLines(codeModule, 1, before, lines);
+        const std::vector<std::size_t> changed = IndentRun(lines, modGeneral::GetVBTabWidth()).Run(firstLine, lastLine);
+        modVBIDEFunctions::ReplaceChangedLines(codeModule, 1, lines, changed);
     });
     LineContinued = false;
     IfContinued = false;

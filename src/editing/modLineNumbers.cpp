@@ -164,6 +164,11 @@ void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vecto
     std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < after.size() && i < before.size(); ++i)
         if (after[i] != before[i]) changed.push_back(i);
+    ReplaceChangedLines(module, first, after, changed);
+}
+
+void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vector<std::string>& after,
+                         const std::vector<std::size_t>& changed) {
     if (changed.empty()) return;
     const long count = module.CountOfLines();
     if (first < 1 || first + static_cast<long>(after.size()) - 1 > count) vb::Raise(9);

@@ -43,6 +43,10 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& codeModule, long first
 // changed), so either every changed line is written or none is; unchanged lines are not touched.
 void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vector<std::string>& before,
                          const std::vector<std::string>& after);
+// The same with the changed lines given: `changed` holds the indexes into `after` of the lines that
+// differ from the module's, in ascending order.
+void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vector<std::string>& after,
+                         const std::vector<std::size_t>& changed);
 
 // The number at the start of the text as decimal text without leading zeros; "-999" when the text does
 // not start with a digit.

@@ -383,10 +383,14 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
         });
     }
     if (fresh.size() == 1) {
-        // one line for one: the procedure table stays when the line's shape does
-        const bool sameShape = table_.valid && (at == 0 || !code_Text::ContinuesOnNextLine(lines_[at - 1].text)) &&
-                               code_Text::KindOf(old.text) == code_Text::KindOf(fresh[0].text) &&
-                               !Structural(old.text) && !Structural(fresh[0].text);
+        // one line for one: the procedure table stays when the line's shape does, and when a line that
+        // stands alone only moves (the table reads every line without its blanks in front)
+        const std::string_view was = old.text, now = fresh[0].text;
+        const bool alone = at == 0 || !code_Text::ContinuesOnNextLine(lines_[at - 1].text);
+        const bool sameShape =
+            table_.valid && alone &&
+            ((code_Text::TrimLeft(was) == code_Text::TrimLeft(now) && !code_Text::ContinuesOnNextLine(was)) ||
+             (code_Text::KindOf(was) == code_Text::KindOf(now) && !Structural(was) && !Structural(now)));
         old.text = std::move(fresh[0].text);
         if (!continued && !code_Text::ContinuesOnNextLine(old.text)) Unpark(lines_, at, at);
         if (sameShape) {
@@ -603,6 +607,12 @@ void CodeModule::Load(std::vector<CodeLine> lines, LineEnd newLineEnd, std::shar
 }
 
 void CodeModule::AppendTo(std::string& out) const {
+    std::size_t size = out.size();  // at most the size of the text written (a line end is two bytes at most)
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const CodeLine& l = lines_[i];
+        size += l.text.View().size() + 2 + (l.hidden ? l.hidden->size() + 2 : 0);
+    }
+    out.reserve(size);
     std::size_t finalEnd = out.size();  // where the line end of the last line written starts
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const CodeLine& l = lines_[i];
