@@ -207,6 +207,15 @@ void FreshStore() {
     vb::SetReporter([](const vb::Error&) {});
 }
 
+// The windows a pass left open and the IDE it ran in, closed outside the timed part.
+void CloseWindowsAndIde(std::shared_ptr<vbide::VBProject>& project, std::shared_ptr<vbide::VBE>& vbe) {
+    modCodeMaintainance::CloseReportWindows();
+    modVBIDEFunctions::CloseListMyCallers();
+    globals::VBEInstance.reset();
+    project.reset();
+    vbe.reset();
+}
+
 void BM_IndentCommentsApplication(benchmark::State& state) {
     Application& a = ApplicationFiles();
     FreshStore();
@@ -221,10 +230,7 @@ void BM_IndentCommentsApplication(benchmark::State& state) {
         const auto report = vbide::SaveProjects({project});
         state.PauseTiming();
         if (report.saved.empty()) state.SkipWithError("nothing was saved");
-        modCodeMaintainance::CloseReportWindows();
-        globals::VBEInstance.reset();
-        project.reset();
-        vbe.reset();
+        CloseWindowsAndIde(project, vbe);
         state.ResumeTiming();
     }
     state.counters["lines"] = static_cast<double>(a.lines);
@@ -276,11 +282,7 @@ void BM_EveryOptionApplication(benchmark::State& state) {
             if (auto module = component->CodeModule()) modSortProcedures::Do_Procedure_Sort(*module);
         }
         state.PauseTiming();
-        modCodeMaintainance::CloseReportWindows();
-        modVBIDEFunctions::CloseListMyCallers();
-        globals::VBEInstance.reset();
-        project.reset();
-        vbe.reset();
+        CloseWindowsAndIde(project, vbe);
         state.ResumeTiming();
     }
     state.counters["lines"] = static_cast<double>(a.lines);
