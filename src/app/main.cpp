@@ -162,8 +162,6 @@ int Run(int argc, char** argv) {
         }
     }
 
-    // The source-control tools write files as they run, so they refuse to run under --dry-run.
-    if (options.dryRun) ::setenv("QORVEXPLIM_DRY_RUN", "1", 1);
     // The add-in reads its folder when it loads.
     if (!addInDir.empty()) ::setenv("QORVEXPLIM_ADDIN_FOLDER", addInDir.c_str(), 1);
     // A store the person names must lie in a folder that exists: a mistyped path is refused, not made.

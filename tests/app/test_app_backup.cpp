@@ -26,11 +26,16 @@ protected:
         for (const char* flag : {"sardfijgnbs451sidjfgnnM164", "selkrjgnsdkjfgn452sekiruhgnM164"})
             ASSERT_EQ(RunIn(dir, store, {"settings", "set", "Options", flag, "True"}).status, 0);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        ::unsetenv("QORVEXPLIM_DRY_RUN");
+        fs::remove_all(dir);
+    }
     fs::path dir, project, store;
 };
 
 TEST_F(BackupProgram, TheArchiveOfTheDayHoldsTheProjectsFilesOnceEach) {
+    // Only --dry-run makes a preview: a variable of that name in the environment changes nothing.
+    ::setenv("QORVEXPLIM_DRY_RUN", "1", 1);
     std::map<std::string, std::string> before;
     for (const auto& e : fs::directory_iterator(dir / "Inventory")) before[e.path().filename().string()] = Read(e.path());
     for (const bool storePaths : {false, true}) {

@@ -86,7 +86,7 @@ TEST_F(GetLatestTest, EachFailureHasItsMessage) {
         {[&] { vss::SetInstalledForTests(false); },
          "MS SourceSafe V6 does not seem to be installed! Get Latest Versions will not be available until MS SourceSafe "
          "V6 is installed!"},
-        {[&] { ::setenv("QORVEXPLIM_DRY_RUN", "1", 1); },
+        {[&] { os::SetWritesHeld(true); },
          "Get Latest Versions writes files as it runs, so it does not run under --dry-run."},
     };
     for (const auto& c : cases) {

@@ -314,7 +314,7 @@ TEST_F(BackupTest, ASecondRunDuringTheFolderWalkIsRefused) {
 
 TEST_F(BackupTest, UnderDryRunTheCommandSaysSoAndWritesNothing) {
     ConfigureUsual();
-    ::setenv("QORVEXPLIM_DRY_RUN", "1", 1);
+    os::SetWritesHeld(true);
     Backup();
     EXPECT_EQ(Prompts(), std::vector<std::string>{"Project Backup writes the archive as it runs, so it does not run under --dry-run."});
     EXPECT_TRUE(Listing(out).empty());

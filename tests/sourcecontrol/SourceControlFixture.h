@@ -86,7 +86,7 @@ protected:
         project.reset();
         vbe.reset();
         os::SetUserNameForTests("");
-        ::unsetenv("QORVEXPLIM_DRY_RUN");
+        os::SetWritesHeld(false);
         vss::SetInstalledForTests(true);
         std::error_code ec;
         for (auto& e : fs::recursive_directory_iterator(root, ec))
