@@ -12,6 +12,31 @@
 #include "platform/vbide/VBProject.h"
 
 namespace app {
+namespace {
+
+std::string Listed(const std::vector<std::string>& paths) {
+    std::string out;
+    for (const auto& p : paths) out += (out.empty() ? "" : ", ") + Shown(p);
+    return out;
+}
+
+void NoteInterruptedSave(const os::InterruptedSave& save) {
+    const bool held = os::WritesHeld();
+    const std::string what = save.undoing ? "putting back the files of an interrupted save" : "an interrupted save";
+    if (!save.replaced.empty())
+        Note((held ? "--dry-run: would finish " : "finished ") + what + ": " +
+             (save.undoing ? "put back " : "replaced ") + Listed(save.replaced));
+    else if (save.finished)
+        Note((held ? "--dry-run: would remove " : "removed ") + Shown(save.journal) +
+             ", the journal of an interrupted save whose files were all in place");
+    for (const auto& [target, temp] : save.leftAlone)
+        Note(temp.empty() ? "warning: " + Shown(target) + " was not finished by an interrupted save, whose text for it is gone"
+                          : "warning: " + Shown(target) + " was changed by another program after an interrupted save; it is "
+                            "left as it is, and the save's text for it is kept in " + Shown(temp) + " (named by " +
+                            Shown(save.journal) + ", which stays while that file does)");
+}
+
+}  // namespace
 
 Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) {
     for (const auto& path : projects) {
@@ -29,6 +54,8 @@ Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) 
         } catch (const vb::Error& e) {
             throw Failure("the project \"" + path + "\" cannot be opened: " + e.Description);
         }
+        // a save cut short, finished before the project was read
+        for (const auto& save : vbe_->VBProjects()->InterruptedSaves()) NoteInterruptedSave(save);
         // what the IDE reports and leaves out while it goes on loading
         for (const auto& problem : vbe_->VBProjects()->LoadProblems()) Note("warning: " + problem.Text());
         for (const auto& temporary : vbe_->VBProjects()->StaleTemporaries())

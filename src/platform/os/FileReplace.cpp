@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os/SaveJournal.h"
 #include "platform/vb/Error.h"
 
 namespace os {
@@ -30,6 +31,8 @@ namespace {
 
 constexpr long kFileAccess = 75;
 constexpr std::string_view kTemporarySuffix = ".qpsave~";
+// Beside a file a save replaced, its old bytes while the save is undone.
+constexpr std::string_view kUndoSuffix = ".qpundo~";
 // How long a save waits for another save in the same folder before it gives up.
 constexpr auto kFolderWait = std::chrono::seconds(10);
 constexpr auto kFolderPoll = std::chrono::milliseconds(20);
@@ -96,8 +99,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 class Folder {
 public:
     explicit Folder(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        struct ::stat st;
-        if (fd_ >= 0 && ::fstat(fd_, &st) == 0) id_ = {st.st_dev, st.st_ino};
+        if (fd_ >= 0 && ::fstat(fd_, &st_) == 0) id_ = {st_.st_dev, st_.st_ino};
     }
     ~Folder() {
         if (fd_ >= 0) ::close(fd_);  // also lets the lock go
@@ -108,6 +110,7 @@ public:
     bool Opened() const { return fd_ >= 0; }
     int Descriptor() const { return fd_; }
     std::pair<dev_t, ino_t> Id() const { return id_; }
+    const struct ::stat& Stat() const { return st_; }
     const std::string& Path() const { return path_; }
     // Waits for another save to end. A file system without locks is saved without one.
     bool Lock(bool wait) {
@@ -125,7 +128,44 @@ public:
 private:
     std::string path_;
     int fd_;
+    struct ::stat st_ {};
     std::pair<dev_t, ino_t> id_{};
+};
+
+// The folders of these paths, each opened once and locked, in one order (by device and inode) so that two
+// saves never wait on each other; raises 75 when one cannot be opened or another save holds it too long.
+class Folders {
+public:
+    explicit Folders(const std::vector<std::pair<std::string, std::string>>& pathAndShown) {
+        std::set<std::string> opened;
+        for (const auto& [path, shown] : pathAndShown) {
+            const std::string folderPath = FolderOf(path);
+            if (!opened.insert(folderPath).second) continue;
+            auto folder = std::make_unique<Folder>(folderPath);
+            if (!folder->Opened()) Fail(shown, Reason("its folder cannot be opened", errno));
+            const auto id = folder->Id();
+            auto same = std::find_if(folders_.begin(), folders_.end(), [&](auto& f) { return f->Id() == id; });
+            if (same == folders_.end()) {
+                byPath_[folderPath] = folder.get();
+                folders_.push_back(std::move(folder));
+            } else {
+                byPath_[folderPath] = same->get();
+            }
+        }
+        std::sort(folders_.begin(), folders_.end(), [](auto& a, auto& b) { return a->Id() < b->Id(); });
+        for (auto& f : folders_)
+            if (!f->Lock(true))
+                vb::Raise(kFileAccess, {}, "Path/File access error: another save has been writing in '" + f->Path() +
+                                               "' for too long; nothing was saved");
+    }
+    const Folder& Of(const std::string& path) const { return *byPath_.at(FolderOf(path)); }
+    void Sync() const {
+        for (auto& f : folders_) f->Sync();
+    }
+
+private:
+    std::vector<std::unique_ptr<Folder>> folders_;
+    std::map<std::string, Folder*> byPath_;
 };
 
 // One file of the save (files given twice share one).
@@ -133,11 +173,15 @@ struct Entry {
     std::string path;    // as given (for messages)
     std::string target;  // the file replaced
     std::string temp;
+    std::string undo;  // the temporary that puts the old bytes back, when the save is undone
     const FileReplacement* file = nullptr;
     struct ::stat st {};  // as the last check saw it (taken before its bytes were read)
     std::optional<FileSeen> checked;  // st as FileSeen, once a check has found the file as expected
     bool existed = false;
-    bool written = false;
+    bool written = false;      // temp is there
+    bool undoWritten = false;  // undo is there
+    bool renamed = false;
+    std::string original;  // the bytes it held, for putting them back (a save of several files)
 };
 
 std::string Listed(const std::vector<Entry>& entries, std::size_t from, std::size_t to) {
@@ -147,11 +191,30 @@ std::string Listed(const std::vector<Entry>& entries, std::size_t from, std::siz
 }
 
 void RemoveTemporaries(std::vector<Entry>& entries) {
-    for (Entry& e : entries)
-        if (e.written) {
-            ::unlink(e.temp.c_str());
-            e.written = false;
-        }
+    for (Entry& e : entries) {
+        if (e.written) ::unlink(e.temp.c_str());
+        if (e.undoWritten) ::unlink(e.undo.c_str());
+        e.written = e.undoWritten = false;
+    }
+}
+
+bool SameMetadata(const struct ::stat& a, const struct ::stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// What the file at `path` holds now: a missing file, or the stamp of its bytes; nullopt when it cannot
+// be read or is not a file.
+std::optional<FileStamp> StampOfFile(const std::string& path, std::string* bytes = nullptr) {
+    struct ::stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? std::optional<FileStamp>(FileStamp{}) : std::nullopt;
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    std::string read;
+    if (!ReadAll(path, read)) return std::nullopt;
+    FileStamp stamp = StampOf(read);
+    if (bytes) *bytes = std::move(read);
+    return stamp;
 }
 
 // The file is still what the caller read (a missing file: still missing); raises otherwise.
@@ -191,25 +254,50 @@ void Check(Entry& e) {
     Fail(e.path, "another program changed this file after it was opened; nothing was saved");
 }
 
+// What a rename could not be made to do is refused before the first one: the folder lets this user
+// make and replace files, a folder with the sticky bit lets this user replace this file, and the file is
+// one this user may write (a file the user may not write is read-only to the IDE).
+void CheckReplaceable(const Entry& e, const Folder& folder) {
+    if (::faccessat(folder.Descriptor(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+        Fail(e.path, Reason("its folder does not let this user replace files", errno) + "; nothing was saved");
+    if (!e.existed) return;
+    const uid_t me = ::geteuid();
+    if ((folder.Stat().st_mode & S_ISVTX) && me != 0 && e.st.st_uid != me && folder.Stat().st_uid != me)
+        Fail(e.path, "its folder lets only the file's owner replace it; nothing was saved");
+    if (::faccessat(AT_FDCWD, e.target.c_str(), W_OK, AT_EACCESS) != 0)
+        Fail(e.path, Reason("this user may not write it", errno) + "; nothing was saved");
+}
+
 // Nothing touched the file since the last check: the same file (device, inode), size and change time.
-// Cheaper than Check, for the moment just before the file's own rename; a write within the file
+// Cheaper than reading it, for the moment just before the file's own rename; a write within the file
 // system's clock tick after that check, keeping the size, goes unseen.
 bool Untouched(const Entry& e) {
     if (!e.file->expected) return true;
     struct ::stat now {};
     const bool exists = ::lstat(e.target.c_str(), &now) == 0;
     if (exists != e.existed) return false;
-    if (!exists) return true;
-    return now.st_dev == e.st.st_dev && now.st_ino == e.st.st_ino && now.st_size == e.st.st_size &&
-           now.st_mtim.tv_sec == e.st.st_mtim.tv_sec && now.st_mtim.tv_nsec == e.st.st_mtim.tv_nsec &&
-           now.st_ctim.tv_sec == e.st.st_ctim.tv_sec && now.st_ctim.tv_nsec == e.st.st_ctim.tv_nsec;
+    return !exists || SameMetadata(now, e.st);
 }
 
-void WriteTemporary(Entry& e) {
-    ::unlink(e.temp.c_str());  // left by an interrupted save (no save holds the folder but this one)
-    int fd = ::open(e.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, e.existed ? 0600 : 0666);
+// The file still holds what the save read, though its metadata changed (a file touched, or written
+// with the same bytes, is no change); takes the new metadata.
+bool SameBytes(Entry& e) {
+    if (!e.file->expected) return true;  // the caller did not ask for a check
+    const FileStamp& was = *e.file->expected;
+    const auto now = StampOfFile(e.target);
+    if (!now || !(*now == was)) return false;
+    struct ::stat st {};
+    if (now->exists && ::lstat(e.target.c_str(), &st) == 0) e.st = st;
+    return true;
+}
+
+// Writes `bytes` to `temp` beside the file of `e`, with the file's mode and, where permitted, its owner
+// (told in `ownerLost` when it could not be kept), and fsyncs it.
+void WriteBeside(Entry& e, const std::string& temp, std::string_view bytes, bool& written, bool* ownerLost) {
+    ::unlink(temp.c_str());  // left by an interrupted save (no save holds the folder but this one)
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, e.existed ? 0600 : 0666);
     if (fd < 0) Fail(e.path, Reason("cannot create the file beside it", errno));
-    e.written = true;
+    written = true;
     auto fail = [&](const char* what) {
         int error = errno;
         ::close(fd);
@@ -223,13 +311,154 @@ void WriteTemporary(Entry& e) {
             if (::fchown(fd, e.st.st_uid, e.st.st_gid) != 0 && mine.st_gid != e.st.st_gid) {
                 [[maybe_unused]] int ignored = ::fchown(fd, static_cast<uid_t>(-1), e.st.st_gid);
             }
+            if (ownerLost && ::fstat(fd, &mine) == 0 && (mine.st_uid != e.st.st_uid || mine.st_gid != e.st.st_gid))
+                *ownerLost = true;
         }
         if (::fchmod(fd, e.st.st_mode & 07777) != 0) fail("cannot give it the mode of the file");
     }
-    if (!WriteAll(fd, e.file->bytes)) fail("write failed");
+    if (!WriteAll(fd, bytes)) fail("write failed");
     if (::fsync(fd) != 0) fail("write failed");
     if (::close(fd) != 0) Fail(e.path, Reason("write failed", errno));
 }
+
+// Writes a journal at `path` and fsyncs it (its folder is fsynced by the caller). A journal already
+// there is replaced only with `replace` (through a file beside it and a rename, so that a reader finds
+// one whole journal or the other).
+void WriteJournalFile(const std::string& path, const std::string& text, bool replace) {
+    const std::string file = replace ? path + ".new" : path;
+    if (replace) ::unlink(file.c_str());
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) Fail(path, Reason("the save's journal cannot be written", errno) + "; nothing was saved");
+    const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const int error = errno;
+    if (::close(fd) != 0 || !ok) {
+        ::unlink(file.c_str());
+        Fail(path, Reason("the save's journal cannot be written", ok ? errno : error) + "; nothing was saved");
+    }
+    if (replace && Rename(file.c_str(), path.c_str()) != 0) {
+        const int failed = errno;
+        ::unlink(file.c_str());
+        Fail(path, Reason("the save's journal cannot be written", failed));
+    }
+}
+
+// The renames of a save of several files, and putting back what they replaced when the save cannot go
+// on: the journal says at every moment which way an interrupted save is finished.
+class Transaction {
+public:
+    Transaction(std::vector<Entry>& entries, const Folders& folders, std::vector<std::string> journals)
+        : entries_(entries), folders_(folders) {
+        journal_.copies = std::move(journals);
+    }
+
+    bool Journaled() const { return !journal_.copies.empty(); }
+
+    // Before anything is written: a journal left here is an interrupted save that an open must finish.
+    void CheckNoJournal() const {
+        for (const auto& copy : journal_.copies)
+            if (::access(copy.c_str(), F_OK) == 0)
+                Fail(copy, "an interrupted save left this journal; open the project again to finish that save first; "
+                           "nothing was saved");
+    }
+
+    // The bytes each file holds, for putting them back, checked against what the save read.
+    void HoldOriginals() {
+        for (Entry& e : entries_) {
+            if (!e.existed) continue;
+            const auto now = StampOfFile(e.target, &e.original);
+            if (!now) Fail(e.path, Reason("cannot be read", errno));
+            if (e.file->expected && !(*now == *e.file->expected))
+                Fail(e.path, "another program changed this file after it was opened; nothing was saved");
+        }
+    }
+
+    void Begin() {
+        if (!Journaled()) return;
+        journal_.generation = 1;
+        journal_.entries.clear();
+        for (const Entry& e : entries_)
+            journal_.entries.push_back(
+                {e.target, e.temp, e.existed ? StampOf(e.original) : FileStamp{}, StampOf(e.file->bytes)});
+        const std::string text = FormatJournal(journal_);
+        for (const auto& copy : journal_.copies) WriteJournalFile(copy, text, false);
+        SyncJournalFolders();
+    }
+
+    // Every rename done and durable: the journal goes.
+    void End() {
+        folders_.Sync();
+        RemoveJournal();
+    }
+
+    // Puts back the files replaced before file k, from the bytes they held, and raises 75 saying why
+    // file k stopped the save; the project is as it was opened.
+    [[noreturn]] void Undo(std::size_t k, const std::string& reason) {
+        const std::string failure = "Path/File access error: '" + entries_[k].path + "' (" + reason + "); ";
+        std::size_t done = 0;
+        while (done < entries_.size() && entries_[done].renamed) ++done;
+        if (done == 0) {
+            RemoveTemporaries(entries_);
+            RemoveJournal();
+            vb::Raise(kFileAccess, {}, failure + "nothing was saved");
+        }
+        const std::string putBack = Listed(entries_, 0, done);
+        try {
+            for (std::size_t i = 0; i < done; ++i) {
+                Entry& e = entries_[i];
+                if (e.existed) WriteBeside(e, e.undo, e.original, e.undoWritten, nullptr);
+            }
+            if (Journaled()) {
+                SaveJournal back;
+                back.generation = 2;
+                back.copies = journal_.copies;
+                for (std::size_t i = 0; i < done; ++i) {
+                    const Entry& e = entries_[i];
+                    back.entries.push_back({e.target, e.existed ? e.undo : std::string(), StampOf(e.file->bytes),
+                                            e.existed ? StampOf(e.original) : FileStamp{}});
+                }
+                const std::string text = FormatJournal(back);
+                for (const auto& copy : journal_.copies) WriteJournalFile(copy, text, true);
+                SyncJournalFolders();
+            }
+        } catch (const vb::Error& e) {
+            // The old bytes cannot be put back: the journal still says to finish the save, which the
+            // next open does for every file but this one.
+            for (Entry& entry : entries_)
+                if (entry.undoWritten) ::unlink(entry.undo.c_str()), entry.undoWritten = false;
+            vb::Raise(kFileAccess, {}, failure + "the files saved (" + putBack + ") could not be put back: " +
+                                           e.Description + "; open the project again to finish the save");
+        }
+        for (std::size_t i = done; i < entries_.size(); ++i)
+            if (entries_[i].written) ::unlink(entries_[i].temp.c_str()), entries_[i].written = false;
+        folders_.Sync();
+        for (std::size_t i = 0; i < done; ++i) {
+            Entry& e = entries_[i];
+            const int rc = e.existed ? Rename(e.undo.c_str(), e.target.c_str()) : ::unlink(e.target.c_str());
+            if (rc != 0) {
+                const std::string why = Reason("cannot put back '" + e.path + "'", errno);
+                vb::Raise(kFileAccess, {}, failure + why + "; open the project again to finish putting the files back");
+            }
+            e.undoWritten = false;
+            e.renamed = false;
+        }
+        folders_.Sync();
+        RemoveJournal();
+        vb::Raise(kFileAccess, {}, failure + "nothing was saved (" + putBack + " put back as they were)");
+    }
+
+private:
+    void SyncJournalFolders() const {
+        for (const auto& copy : journal_.copies) folders_.Of(copy).Sync();
+    }
+    void RemoveJournal() {
+        for (const auto& copy : journal_.copies) ::unlink(copy.c_str());
+        SyncJournalFolders();
+    }
+
+    std::vector<Entry>& entries_;
+    const Folders& folders_;
+    SaveJournal journal_;
+};
 
 }  // namespace
 
@@ -237,7 +466,8 @@ FileStamp StampOf(std::string_view bytes) {
     // FNV-1a over eight bytes at a time, each product folded back into itself: enough to tell a changed
     // file from the one read, with its size beside it, at the speed of reading memory. Four such hashes
     // take turns over the words (the multiplications of one do not wait for another's), then are hashed
-    // together. The stamps live only as long as the process, so how they are made is free to change.
+    // together. A save's journal keeps stamps on disk for the next open: a change of how they are made
+    // needs a new version of the journal (SaveJournal.cpp).
     constexpr std::uint64_t kPrime = 1099511628211ull;
     const auto mix = [](std::uint64_t h, std::uint64_t word) {
         h = (h ^ word) * kPrime;
@@ -265,9 +495,11 @@ FileStamp StampOf(std::string_view bytes) {
     return FileStamp{true, bytes.size(), h};
 }
 
+bool MayWrite(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+
 std::string TemporaryOf(const std::string& path) { return Target(path) + std::string(kTemporarySuffix); }
 
-void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& report) {
+void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& report, const std::vector<std::string>& journals) {
     report.replaced.assign(files.size(), false);
     std::vector<Entry> entries;
     std::vector<std::size_t> entryOf(files.size());
@@ -277,6 +509,7 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
         e.path = files[i].path;
         e.target = Target(files[i].path);
         e.temp = e.target + std::string(kTemporarySuffix);
+        e.undo = e.target + std::string(kUndoSuffix);
         e.file = &files[i];
         std::error_code ec;
         std::string identity = fs::weakly_canonical(e.target, ec).string();
@@ -294,58 +527,60 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
     }
     if (entries.empty()) return;
 
-    // Lock the folders in one order (by device and inode), so that two saves never wait on each other.
-    std::vector<std::unique_ptr<Folder>> folders;
-    std::set<std::string> folderPaths;  // each folder is opened once
-    for (const Entry& e : entries) {
-        std::string path = FolderOf(e.target);
-        if (!folderPaths.insert(path).second) continue;
-        auto folder = std::make_unique<Folder>(path);
-        if (!folder->Opened()) Fail(e.path, Reason("its folder cannot be opened", errno));
-        const auto id = folder->Id();
-        if (std::none_of(folders.begin(), folders.end(), [&](auto& f) { return f->Id() == id; }))
-            folders.push_back(std::move(folder));
+    // A save of one file needs no journal: its one rename is whole or not done.
+    std::vector<std::string> journalCopies;
+    if (entries.size() > 1) {
+        std::set<std::string> seen;
+        for (const auto& file : journals)
+            if (seen.insert(JournalOf(file)).second) journalCopies.push_back(JournalOf(file));
     }
-    std::sort(folders.begin(), folders.end(), [](auto& a, auto& b) { return a->Id() < b->Id(); });
-    for (auto& f : folders)
-        if (!f->Lock(true))
-            vb::Raise(kFileAccess, {}, "Path/File access error: another save has been writing in '" + f->Path() +
-                                           "' for too long; nothing was saved");
+    std::vector<std::pair<std::string, std::string>> locked;
+    for (const Entry& e : entries) locked.emplace_back(e.target, e.path);
+    for (const auto& copy : journalCopies) locked.emplace_back(copy, copy);
+    const Folders folders(locked);
+    Transaction transaction(entries, folders, std::move(journalCopies));
+    transaction.CheckNoJournal();
 
-    for (Entry& e : entries) Check(e);
+    for (Entry& e : entries) {
+        Check(e);
+        CheckReplaceable(e, folders.Of(e.target));
+    }
+    std::vector<bool> ownerLost(entries.size(), false);
     try {
-        for (Entry& e : entries) WriteTemporary(e);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            bool lost = false;
+            WriteBeside(entries[i], entries[i].temp, entries[i].file->bytes, entries[i].written, &lost);
+            ownerLost[i] = lost;
+        }
         if (temporariesWritten) temporariesWritten();
         // Writing and syncing every temporary takes long on a large save: another program's change in
         // that time is found here, so that only the renames below can overwrite one.
         for (Entry& e : entries) Check(e);
+        if (entries.size() > 1) transaction.HoldOriginals();
+        transaction.Begin();
     } catch (...) {
         RemoveTemporaries(entries);
         throw;
     }
-    for (const Entry& e : entries)
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
         if (e.existed && e.st.st_nlink > 1)
             report.notes.push_back("'" + e.path + "' had other hard links: they are broken and keep the old text");
-
-    // Stops the renames at file k: the temporaries left go, and the message names what was saved.
-    auto stop = [&](std::size_t k, const std::string& reason) {
-        RemoveTemporaries(entries);
-        for (auto& f : folders) f->Sync();
-        std::string message = "Path/File access error: '" + entries[k].path + "' (" + reason + "); ";
-        message += k == 0 ? std::string("nothing was saved") : "saved: " + Listed(entries, 0, k);
-        message += "; not saved: " + Listed(entries, k, entries.size());
-        vb::Raise(kFileAccess, {}, message);
-    };
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        if (!Untouched(entries[k])) stop(k, "another program changed this file while it was being saved");
-        if (Rename(entries[k].temp.c_str(), entries[k].target.c_str()) != 0)
-            stop(k, Reason("cannot replace it", errno));
-        entries[k].written = false;
-        for (std::size_t i = 0; i < files.size(); ++i)
-            if (entryOf[i] == k) report.replaced[i] = true;
+        if (ownerLost[i])
+            report.notes.push_back("'" + e.path + "' could not keep its owner (user " + std::to_string(e.st.st_uid) +
+                                   ", group " + std::to_string(e.st.st_gid) + "): it now belongs to this user");
     }
-    // The renames are durable once their folders are.
-    for (auto& f : folders) f->Sync();
+
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        Entry& e = entries[k];
+        if (!Untouched(e) && !SameBytes(e)) transaction.Undo(k, "another program changed this file while it was being saved");
+        if (Rename(e.temp.c_str(), e.target.c_str()) != 0) transaction.Undo(k, Reason("cannot replace it", errno));
+        e.written = false;
+        e.renamed = true;
+    }
+    // The renames are durable once their folders are; then the journal may go.
+    transaction.End();
+    for (std::size_t i = 0; i < files.size(); ++i) report.replaced[i] = true;
 }
 
 void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<FileStamp> expected) {
@@ -386,7 +621,8 @@ std::map<std::string, std::vector<std::string>> ByFolder(const std::vector<std::
 
 }  // namespace
 
-std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files, bool remove) {
+std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files, bool remove,
+                                          const std::vector<std::string>& keep) {
     // The temporaries: each beside its file, or beside the file a link names. Where many files share a
     // folder, its listing tells which of them are links (the others are what they name).
     std::map<std::string, std::optional<std::unordered_map<std::string, unsigned char>>> listings;
@@ -396,6 +632,9 @@ std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files,
         if (folder.Opened()) listings[path] = EntriesOf(folder.Descriptor());
     }
     std::vector<std::string> temporaries;
+    const auto add = [&](const std::string& target) {
+        for (const auto suffix : {kTemporarySuffix, kUndoSuffix}) temporaries.push_back(target + std::string(suffix));
+    };
     for (const auto& file : files) {
         if (file.empty()) continue;
         if (const auto listing = listings.find(FolderOf(file)); listing != listings.end() && listing->second) {
@@ -403,16 +642,21 @@ std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files,
             const auto it = listing->second->find(name);
             if (!name.empty() && name != "." && name != ".." &&
                 (it == listing->second->end() || (it->second != DT_LNK && it->second != DT_UNKNOWN))) {
-                temporaries.push_back(file + std::string(kTemporarySuffix));  // no link: its own target
+                add(file);  // no link: its own target
                 continue;
             }
         }
         try {
-            temporaries.push_back(TemporaryOf(file));
+            add(Target(file));
         } catch (const vb::Error&) {
             // a link that names no file: no save of ours wrote beside it
         }
     }
+    // A file the project lists is its own, whatever its name, and a temporary a journal in force names
+    // holds a save's text that an open has not yet put in place.
+    std::unordered_set<std::string> spared(files.begin(), files.end());
+    spared.insert(keep.begin(), keep.end());
+    std::erase_if(temporaries, [&](const std::string& t) { return spared.contains(t); });
     std::vector<std::string> found;
     for (const auto& [path, inFolder] : ByFolder(temporaries)) {
         Folder folder(path);
@@ -429,6 +673,66 @@ std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files,
         }
     }
     return found;
+}
+
+std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bool apply) {
+    const std::string path = JournalOf(file);
+    if (apply) ::unlink((path + ".new").c_str());  // an undoing stopped before its journal took this one's place
+    struct ::stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    std::string text;
+    if (!ReadAll(path, text)) Fail(path, Reason("the journal of an interrupted save cannot be read", errno));
+    auto journal = ParseJournal(text);
+    if (!journal) {
+        // cut short while it was written: the save had not begun to rename, and its temporaries are stale
+        if (apply) ::unlink(path.c_str());
+        return std::nullopt;
+    }
+    // An undoing save replaces every copy in turn: a copy of a higher generation is the one in force.
+    for (const auto& copy : std::vector<std::string>(journal->copies)) {
+        std::string other;
+        if (copy == path || !ReadAll(copy, other)) continue;
+        if (auto newer = ParseJournal(other); newer && newer->generation > journal->generation) journal = std::move(newer);
+    }
+    std::vector<std::pair<std::string, std::string>> locked{{path, path}};
+    for (const auto& e : journal->entries) locked.emplace_back(e.target, e.target);
+    for (const auto& copy : journal->copies) locked.emplace_back(copy, copy);
+    const Folders folders(locked);
+
+    InterruptedSave out;
+    out.journal = path;
+    out.undoing = journal->generation > 1;
+    bool keep = false;  // a temporary is left for the person: so is the journal that names it
+    for (const auto& e : journal->entries) {
+        const auto target = StampOfFile(e.target);
+        const auto temp = e.temp.empty() ? std::optional<FileStamp>(FileStamp{}) : StampOfFile(e.temp);
+        if (target && *target == e.to) {
+            if (apply && temp && temp->exists) ::unlink(e.temp.c_str());  // renamed before, or copied by hand
+            continue;
+        }
+        if (target && *target == e.from) {
+            const bool done = !e.to.exists ? (!apply || ::unlink(e.target.c_str()) == 0)
+                              : temp && *temp == e.to ? (!apply || Rename(e.temp.c_str(), e.target.c_str()) == 0)
+                                                      : false;
+            if (done) {
+                out.replaced.push_back(e.target);
+                continue;
+            }
+        }
+        // Another program's change since, or the save's own bytes are gone: left as it is.
+        const bool tempKept = temp && temp->exists;
+        out.leftAlone.emplace_back(e.target, tempKept ? e.temp : std::string());
+        keep = keep || tempKept;
+    }
+    if (apply) folders.Sync();
+    out.finished = !keep;
+    if (apply && out.finished) {
+        std::set<std::string> copies(journal->copies.begin(), journal->copies.end());
+        copies.insert(path);
+        for (const auto& copy : copies) ::unlink(copy.c_str());
+        folders.Sync();
+    }
+    return out;
 }
 
 namespace testing {

@@ -1,7 +1,8 @@
 // Saving files so that a save loses nothing: several files replaced as one save, each atomically, with
 // the checks that keep another program's work and this file's mode and owner.
 //
-// A file is replaced by writing `<file>.qpsave~` beside it and renaming that over it. A save holds an
+// A file is replaced by writing `<file>.qpsave~` beside it and renaming that over it; a save of several
+// files is one transaction, with a journal (SaveJournal.h). A save holds an
 // exclusive lock (flock) on every folder it writes in, from its first check to its last rename: two
 // saves in one folder take turns, and the clean-up of stale temporaries at the next open leaves a
 // folder alone while a save holds it.
@@ -42,31 +43,43 @@ struct FileReplacement {
 
 struct ReplaceReport {
     std::vector<bool> replaced;       // per file given: its new bytes are in place
-    std::vector<std::string> notes;   // what the person should know (a hard link that was broken)
+    std::vector<std::string> notes;   // what the person should know (a hard link broken, an owner not kept)
 };
 
-// Replaces the files as one save, in three steps:
-//  1. checks every file (still what was read; the same file given twice with different bytes);
+// Replaces the files as one save: all of them, or (when it cannot go on) none.
+//  1. checks every file (still what was read; the same file given twice with different bytes), and
+//     everything a rename would refuse: the folder lets this user replace files, a sticky folder lets
+//     this user replace this file, and this user may write the file;
 //  2. writes every temporary with the mode and, where permitted, the owner of the file it replaces,
 //     fsyncs it, and when all are written checks every file once more, so that another program's change
 //     made while the temporaries were written is found;
 //     a check reads the file only when its metadata do not show it unchanged: a file whose settled
 //     metadata (FileSeen) are as the stamp or the previous check saw them is taken as it was;
-//  3. renames each over its file in the order given, each just after a look at its file's size and
-//     times (changed since step 2: the renames stop there), then fsyncs the folders.
-// A failure in steps 1 and 2 raises 75 naming the file and the reason, and changes nothing. A rename
-// refused or stopped in step 3 raises 75 naming the files that were saved and those that were not
-// (`replaced` tells them too). The same file given twice with the same bytes is written once.
-void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& report);
+//  3. with several files, holds the bytes each file has now and writes the save's journal beside each
+//     of `journals` (SaveJournal.h), fsynced with its folder;
+//  4. renames each over its file in the order given, each just after a look at its file (its metadata
+//     changed since step 2 and its bytes too: another program's change), fsyncs the folders, and
+//     removes the journal.
+// A failure in steps 1 to 3 raises 75 naming the file and the reason, and changes nothing. A change or a
+// refused rename in step 4 puts back the files already replaced from the bytes held in step 3, and
+// raises 75 naming the file that stopped the save. A save killed in step 4 is finished by the next open
+// (FinishInterruptedSave). The same file given twice with the same bytes is written once.
+void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& report,
+                  const std::vector<std::string>& journals = {});
 // One file: ReplaceFiles with a single entry.
 void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<FileStamp> expected = std::nullopt);
 
+// This user may write the file (access(2) with the effective ids; false for a missing file).
+bool MayWrite(const std::string& path);
+
 // The temporary a save of `path` writes (beside the file a link names).
 std::string TemporaryOf(const std::string& path);
-// The temporaries that interrupted saves of these files left (TemporaryOf each, a regular file), except
-// in a folder a save holds now; each is removed when `remove` is set. Answers the temporaries found.
-// Nothing else in the folders is touched.
-std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files, bool remove);
+// The temporaries that interrupted saves of these files left (TemporaryOf each, or the file that puts
+// back its old bytes, a regular file), except in a folder a save holds now, one of the files themselves
+// and those in `keep` (named by a journal in force); each is removed when `remove` is set. Answers the
+// temporaries found. Nothing else in the folders is touched.
+std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files, bool remove,
+                                          const std::vector<std::string>& keep = {});
 
 namespace testing {
 // Replaces the rename of step 3 (a rename that fails is hard to cause otherwise); nullptr restores it.

@@ -254,7 +254,9 @@ bool IsReadOnlyFile(const std::string& path) {
     std::error_code ec;
     const auto st = fs::status(path, ec);
     if (ec || !fs::exists(st)) return false;
-    return (st.permissions() & fs::perms::owner_write) == fs::perms::none;
+    // as the IDE's read-only attribute: no write bit for its owner; or not this user's to write (a
+    // member another user owns), which no save could replace
+    return (st.permissions() & fs::perms::owner_write) == fs::perms::none || !os::MayWrite(path);
 }
 
 void RefuseReadOnly(const std::string& path) {

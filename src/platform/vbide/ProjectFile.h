@@ -28,13 +28,14 @@ std::string ReadFile(const std::string& path);
 // Writes beside the file, then renames over it; on failure the old file is untouched (raises 75).
 // The file keeps its mode and owner (os::ReplaceFile).
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
-// The file's owner may not write it (mode 444: read-only, as a checked-in file is left).
+// The file's owner may not write it (mode 444: read-only, as a checked-in file is left), or this user
+// may not (another user's file).
 bool IsReadOnlyFile(const std::string& path);
 // Refuses a save of the read-only file: raises 40198 with the IDE's message naming it.
 [[noreturn]] void RefuseReadOnly(const std::string& path);
 // The temporaries interrupted saves of the project file and its components' files left beside them
 // (os::StaleTemporaries), removed when `remove` is set.
-std::vector<std::string> StaleTemporaries(const VBProject& project, bool remove);
+std::vector<std::string> StaleTemporaries(const VBProject& project, bool remove, const std::vector<std::string>& keep = {});
 
 // One physical line of a file, without its line end.
 struct RawLine {

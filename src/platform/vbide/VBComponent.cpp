@@ -392,6 +392,17 @@ void VBComponent::FinishCompanionWrite(const os::FileReplacement& write, bool do
     if (files_.size() == 1) files_.push_back(fs::absolute(write.path).lexically_normal().string());
 }
 
+namespace {
+
+// A form and its companion are one save, whose journal lies beside the project file (where an open
+// finds it).
+std::vector<std::string> JournalsFor(const std::shared_ptr<VBProject>& project) {
+    if (!project || project->FileName().empty()) return {};
+    return {project->FileName()};
+}
+
+}  // namespace
+
 bool VBComponent::Save() {
     os::FileReplacement write, companion;
     const bool withCompanion = PendingCompanionWrite(companion);
@@ -412,7 +423,7 @@ bool VBComponent::Save() {
         }
     };
     try {
-        os::ReplaceFiles(writes, report);
+        os::ReplaceFiles(writes, report, JournalsFor(Project()));
     } catch (const vb::Error&) {
         finish(true);
         throw;
@@ -431,7 +442,7 @@ bool VBComponent::SaveAs(const std::string& fileName) {
     bool withCompanion = false;
     try {
         withCompanion = !files_.empty() && files_[0] == path && PendingCompanionWrite(companion);
-        if (withCompanion) os::ReplaceFiles({companion, {path, text, std::nullopt}}, report);
+        if (withCompanion) os::ReplaceFiles({companion, {path, text, std::nullopt}}, report, JournalsFor(Project()));
         else ProjectFile::WriteFileAtomically(path, text);
     } catch (const vb::Error&) {
         if (withCompanion) FinishCompanionWrite(companion, !report.replaced.empty() && report.replaced[0]);

@@ -451,12 +451,17 @@ std::shared_ptr<VBProject> VBProjects::Add(vbext_ProjectType type) {
 
 void VBProjects::ClearStaleTemporaries(const VBProject& project) {
     // under the host's --dry-run nothing is written, so they are only told
-    for (auto& t : ProjectFile::StaleTemporaries(project, !os::WritesHeld())) staleTemporaries_.push_back(std::move(t));
+    std::vector<std::string> keep;  // named by a journal still in force
+    for (const auto& save : interruptedSaves_)
+        for (const auto& [target, temp] : save.leftAlone)
+            if (!temp.empty()) keep.push_back(temp);
+    for (auto& t : ProjectFile::StaleTemporaries(project, !os::WritesHeld(), keep)) staleTemporaries_.push_back(std::move(t));
 }
 
 std::shared_ptr<VBProject> VBProjects::AddFromFile(const std::string& fileName) {
     std::string ext = code_Text::Lower(fs::path(fileName).extension().string());
     std::vector<LoadProblem> problems;
+    interruptedSaves_.clear();
     if (ext == ".vbg") {
         auto group = ProjectFile::LoadGroup(shared_from_this(), fileName, problems);
         loadProblems_ = std::move(problems);

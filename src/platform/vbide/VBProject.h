@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/os/FileReplace.h"
+#include "platform/os/SaveJournal.h"
 #include "platform/vbide/project_Enums.h"
 
 namespace vbide {
@@ -233,6 +234,9 @@ public:
     // The temporaries that interrupted saves left beside the files the last AddFromFile opened: removed
     // by it, unless writes are held (os::WritesHeld).
     const std::vector<std::string>& StaleTemporaries() const { return staleTemporaries_; }
+    // The interrupted saves the last AddFromFile found beside its project files and finished before it
+    // read them (unless writes are held: then only told).
+    const std::vector<os::InterruptedSave>& InterruptedSaves() const { return interruptedSaves_; }
     void Remove(const std::shared_ptr<VBProject>& project);
     std::shared_ptr<VBProject> StartProject() const;
     void SetStartProject(const std::shared_ptr<VBProject>& project);
@@ -246,6 +250,7 @@ public:
     // ---- Used by the loader ----
     void Append(std::shared_ptr<VBProject> project);
     void SetGroup(std::string fileName, std::vector<std::string> unknownLines);
+    void AddInterruptedSave(os::InterruptedSave save) { interruptedSaves_.push_back(std::move(save)); }
 
 private:
     std::weak_ptr<vbide::VBE> vbe_;
@@ -255,6 +260,7 @@ private:
     std::vector<std::string> groupExtra_;
     std::vector<LoadProblem> loadProblems_;
     std::vector<std::string> staleTemporaries_;
+    std::vector<os::InterruptedSave> interruptedSaves_;
 
     void ClearStaleTemporaries(const VBProject& project);
 };

@@ -7,6 +7,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/os/SaveJournal.h"
+#include "platform/os/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/project_Conventions.h"
 #include "platform/vbide/ProjectFile.h"
@@ -139,9 +141,21 @@ unsigned loadThreads = 0;
 
 void SetLoadThreads(unsigned threads) { loadThreads = threads; }
 
+namespace {
+
+// A save killed between its renames is finished before any file of the project is read (under the
+// host's --dry-run it is only told).
+void FinishInterruptedSave(const std::shared_ptr<VBProjects>& projects, const std::string& projectFile) {
+    if (auto interrupted = os::FinishInterruptedSave(projectFile, !os::WritesHeld()); interrupted && projects)
+        projects->AddInterruptedSave(std::move(*interrupted));
+}
+
+}  // namespace
+
 std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projects, const std::string& fileName,
                                        std::vector<LoadProblem>& problems) {
     const std::string path = fs::absolute(fileName).lexically_normal().string();
+    FinishInterruptedSave(projects, path);
     return ProjectFromText(projects, path, ReadFile(path), problems);
 }
 
@@ -291,6 +305,7 @@ Group GroupFromText(const std::shared_ptr<VBProjects>& projects, const std::stri
         try {
             CheckPathLength(value);
             resolved = Resolve(folder, value);
+            FinishInterruptedSave(projects, resolved);
             text = ReadFile(resolved);
         } catch (const vb::Error& e) {
             if (!Unavailable(e))

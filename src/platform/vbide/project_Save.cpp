@@ -94,7 +94,10 @@ SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects,
         }
     };
     try {
-        os::ReplaceFiles(writes, replaced);
+        // the journal beside each project file: an open of any of them finishes a save cut short
+        std::vector<std::string> journals;
+        for (const auto& p : projects) journals.push_back(p->FileName());
+        os::ReplaceFiles(writes, replaced, journals);
     } catch (const vb::Error&) {
         finish();
         throw;
@@ -110,14 +113,14 @@ SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects,
 
 namespace ProjectFile {
 
-std::vector<std::string> StaleTemporaries(const VBProject& project, bool remove) {
+std::vector<std::string> StaleTemporaries(const VBProject& project, bool remove, const std::vector<std::string>& keep) {
     std::vector<std::string> files{project.FileName()};
     for (const auto& c : *project.VBComponents()) {
         for (long i = 1; i <= c->FileCount(); ++i) files.push_back(c->FileNames(i));
         // a save that was making a designer's first companion
         if (c->FileCount() == 1 && !c->CompanionPath().empty()) files.push_back(c->CompanionPath());
     }
-    return os::StaleTemporaries(files, remove);
+    return os::StaleTemporaries(files, remove, keep);
 }
 
 }  // namespace ProjectFile

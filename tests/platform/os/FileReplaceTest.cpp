@@ -46,11 +46,12 @@ protected:
         std::ifstream in(Path(name), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    // Every temporary of a save left anywhere below the folder.
+    // Every temporary or journal of a save left anywhere below the folder.
     std::vector<std::string> Temporaries() const {
         std::vector<std::string> found;
         for (auto& e : fs::recursive_directory_iterator(root_))
-            if (e.path().string().ends_with(".qpsave~")) found.push_back(e.path().string());
+            for (const char* suffix : {".qpsave~", ".qpundo~", ".qpjournal~", ".qpjournal~.new"})
+                if (e.path().string().ends_with(suffix)) found.push_back(e.path().string());
         return found;
     }
     static std::string ErrorText(const std::function<void()>& f) {
@@ -88,14 +89,14 @@ TEST_F(FileReplaceTest, AWriteThatFailsReplacesNoFileAndLeavesNoTemporary) {
 
 int RefuseSecond(const char* from, const char* to) {
     static int calls = 0;
-    if (++calls % 2 == 0) {
+    if (++calls == 2) {
         errno = EACCES;
         return -1;
     }
     return ::rename(from, to);
 }
 
-TEST_F(FileReplaceTest, ARenameRefusedSaysWhichFilesWereSaved) {
+TEST_F(FileReplaceTest, ARenameRefusedPutsBackTheFilesAlreadyReplaced) {
     Write("a.bas", "old a");
     Write("b.bas", "old b");
     Write("c.vbp", "old c");
@@ -105,13 +106,12 @@ TEST_F(FileReplaceTest, ARenameRefusedSaysWhichFilesWereSaved) {
         os::ReplaceFiles({{Path("a.bas"), "new a", std::nullopt},
                           {Path("b.bas"), "new b", std::nullopt},
                           {Path("c.vbp"), "new c", std::nullopt}},
-                         report);
+                         report, {Path("c.vbp")});
     });
     EXPECT_THAT(message, HasSubstr("'" + Path("b.bas") + "' (cannot replace it"));
-    EXPECT_THAT(message, HasSubstr("saved: '" + Path("a.bas") + "'; not saved: '" + Path("b.bas") + "', '" +
-                                   Path("c.vbp") + "'"));
-    EXPECT_THAT(report.replaced, ::testing::ElementsAre(true, false, false));
-    EXPECT_EQ(Read("a.bas"), "new a");
+    EXPECT_THAT(message, HasSubstr("nothing was saved ('" + Path("a.bas") + "' put back as they were)"));
+    EXPECT_THAT(report.replaced, ::testing::ElementsAre(false, false, false));
+    EXPECT_EQ(Read("a.bas"), "old a");
     EXPECT_EQ(Read("b.bas"), "old b");
     EXPECT_EQ(Read("c.vbp"), "old c");
     EXPECT_TRUE(Temporaries().empty());
@@ -244,7 +244,7 @@ int ChangeAtFirstRename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 
-TEST_F(FileReplaceTest, AChangeDuringTheRenamesStopsThemAtThatFile) {
+TEST_F(FileReplaceTest, AChangeDuringTheRenamesPutsBackWhatWasReplacedAndNamesTheFile) {
     Write("a.bas", "a");
     Write("b.bas", "b");
     Write("c.vbp", "c");
@@ -255,15 +255,38 @@ TEST_F(FileReplaceTest, AChangeDuringTheRenamesStopsThemAtThatFile) {
         os::ReplaceFiles({{Path("a.bas"), "new a", os::StampOf("a")},
                           {Path("b.bas"), "new b", os::StampOf("b")},
                           {Path("c.vbp"), "new c", os::StampOf("c")}},
-                         report);
+                         report, {Path("c.vbp")});
     });
     EXPECT_THAT(message, HasSubstr("'" + Path("b.bas") + "' (another program changed this file while it was being saved)"));
-    EXPECT_THAT(message, HasSubstr("saved: '" + Path("a.bas") + "'; not saved: '" + Path("b.bas") + "', '" +
-                                   Path("c.vbp") + "'"));
-    EXPECT_THAT(report.replaced, ::testing::ElementsAre(true, false, false));
-    EXPECT_EQ(Read("a.bas"), "new a");
+    EXPECT_THAT(message, HasSubstr("nothing was saved ('" + Path("a.bas") + "' put back as they were)"));
+    EXPECT_THAT(report.replaced, ::testing::ElementsAre(false, false, false));
+    EXPECT_EQ(Read("a.bas"), "a");
     EXPECT_EQ(Read("b.bas"), "btheirs");
     EXPECT_EQ(Read("c.vbp"), "c");
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+// A touch, or another program writing the same bytes, changes the metadata but not the file.
+int touchedAtFirstRename = 0;
+int TouchAtFirstRename(const char* from, const char* to) {
+    if (touchedAtFirstRename++ == 0) {
+        const std::string b = std::string(from).substr(0, std::string(from).rfind('/')) + "/b.bas";
+        std::ofstream(b, std::ios::binary | std::ios::trunc) << "b";
+    }
+    return ::rename(from, to);
+}
+
+TEST_F(FileReplaceTest, AFileWhoseMetadataChangedButNotItsBytesIsReplaced) {
+    Write("a.bas", "a");
+    Write("b.bas", "b");
+    os::testing::SetRename(&TouchAtFirstRename);
+    os::ReplaceReport report;
+    os::ReplaceFiles({{Path("a.bas"), "new a", os::StampOf("a")}, {Path("b.bas"), "new b", os::StampOf("b")}}, report,
+                     {Path("a.bas")});
+    EXPECT_EQ(touchedAtFirstRename, 2);
+    EXPECT_THAT(report.replaced, ::testing::ElementsAre(true, true));
+    EXPECT_EQ(Read("a.bas"), "new a");
+    EXPECT_EQ(Read("b.bas"), "new b");
     EXPECT_TRUE(Temporaries().empty());
 }
 

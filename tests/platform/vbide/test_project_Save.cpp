@@ -165,8 +165,9 @@ int RenameOrDie(const char* from, const char* to) {
     return ::rename(from, to);
 }
 
-// Every file of the group in one of its two versions: as copied, or with a comment line on top.
-TEST(SaveKilled, ASaveKilledAnywhereLeavesEveryFileOldOrNewAndTheNextOpenClearsItsTemporaries) {
+// Every file of the group in one of its two versions: as copied, or with a comment line on top; after the
+// next open, all of them in the same one.
+TEST(SaveKilled, ASaveKilledAnywhereLeavesEveryFileOldOrNewAndTheNextOpenFinishesIt) {
     TempDir dir;
     fs::copy(vbide_test::FixturePath("shared"), dir.path, fs::copy_options::recursive);
     const auto old = Files(dir.path);
@@ -235,7 +236,7 @@ TEST(SaveKilled, ASaveKilledAnywhereLeavesEveryFileOldOrNewAndTheNextOpenClearsI
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving process ended on its own: " << status;
         int temporaries = 0, olds = 0, news = 0;
         for (const auto& [name, bytes] : Files(dir.path)) {
-            if (name.ends_with(".qpsave~")) {
+            if (name.ends_with(".qpsave~") || name.ends_with(".qpjournal~")) {
                 ++temporaries;
                 continue;
             }
@@ -245,9 +246,15 @@ TEST(SaveKilled, ASaveKilledAnywhereLeavesEveryFileOldOrNewAndTheNextOpenClearsI
         temporariesSeen += temporaries;
         // cut short after its first temporary, or between two renames
         if (temporaries > 0 || (olds > 0 && news > 0)) ++interrupted;
+        // The next open finishes a save cut short between its renames: the group is then wholly one version.
         auto vbe = VBE::Create();
         vbe->Open(dir / "Group.vbg");
-        for (const auto& [name, bytes] : Files(dir.path)) ASSERT_FALSE(name.ends_with(".qpsave~")) << name;
+        int reopenedOld = 0, reopenedNew = 0;
+        for (const auto& [name, bytes] : Files(dir.path)) {
+            ASSERT_FALSE(name.ends_with(".qpsave~") || name.ends_with(".qpjournal~")) << name;
+            if (old.at(name) != fresh.at(name)) ++(bytes == fresh.at(name) ? reopenedNew : reopenedOld);
+        }
+        ASSERT_TRUE(reopenedOld == 0 || reopenedNew == 0) << "round " << round << ": the open left a save half done";
     }
     EXPECT_GT(interrupted, 0) << "no kill came in the middle of a save";
     RecordProperty("temporaries left by kills", temporariesSeen);

@@ -1,0 +1,185 @@
+// The journal of a save of several files: its text, and what the next open does with a journal that a
+// save killed at each of its moments left behind.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "platform/os/FileReplace.h"
+#include "platform/os/SaveJournal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+TEST(SaveJournalText, AJournalReadsBackAsWrittenAndOneCutShortOrAlteredIsNoJournal) {
+    os::SaveJournal journal;
+    journal.generation = 2;
+    journal.copies = {"/p/App.vbp.qpjournal~", "/p/odd\tname%\n.vbp.qpjournal~"};
+    journal.entries = {{"/p/a b.frx", "/p/a b.frx.qpundo~", os::StampOf("new"), os::StampOf("old")},
+                       {"/p/made.bas", "", os::StampOf("made"), os::FileStamp{}}};
+    const std::string text = os::FormatJournal(journal);
+    const auto back = os::ParseJournal(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->generation, 2);
+    EXPECT_EQ(back->copies, journal.copies);
+    ASSERT_EQ(back->entries.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(back->entries[i].target, journal.entries[i].target);
+        EXPECT_EQ(back->entries[i].temp, journal.entries[i].temp);
+        EXPECT_EQ(back->entries[i].from, journal.entries[i].from);
+        EXPECT_EQ(back->entries[i].to, journal.entries[i].to);
+    }
+    for (std::size_t n = 0; n < text.size(); ++n) EXPECT_FALSE(os::ParseJournal(text.substr(0, n))) << n;
+    std::string altered = text;
+    altered[text.find("a b")] = 'A';
+    EXPECT_FALSE(os::ParseJournal(altered));
+}
+
+class InterruptedSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        root_ = fs::temp_directory_path() / ("qp-journal-" + std::to_string(rd()));
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    std::string Path(const std::string& name) const { return (root_ / name).string(); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> out;
+        for (auto& e : fs::directory_iterator(root_)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            out[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+        }
+        return out;
+    }
+    // The journal a save of x.frx and x.frm (in that order) writes before its renames.
+    void WriteJournal(int generation = 1) const {
+        os::SaveJournal j;
+        j.generation = generation;
+        j.copies = {os::JournalOf(Path("P.vbp"))};
+        for (const char* name : {"x.frx", "x.frm"}) {
+            const std::string n = name;
+            if (generation == 1) j.entries.push_back({Path(n), Path(n + ".qpsave~"), os::StampOf("old " + n), os::StampOf("new " + n)});
+            else j.entries.push_back({Path(n), Path(n + ".qpundo~"), os::StampOf("new " + n), os::StampOf("old " + n)});
+        }
+        Write("P.vbp.qpjournal~", os::FormatJournal(j));
+    }
+    fs::path root_;
+};
+
+TEST_F(InterruptedSaveTest, AnOpenFinishesTheRenamesOfASaveKilledAtEachMoment) {
+    struct Case {
+        const char* moment;
+        std::map<std::string, std::string> left;  // besides P.vbp and its journal
+        std::vector<std::string> replaced;
+    };
+    const Case cases[] = {
+        {"before the first rename",
+         {{"x.frx", "old x.frx"}, {"x.frm", "old x.frm"}, {"x.frx.qpsave~", "new x.frx"}, {"x.frm.qpsave~", "new x.frm"}},
+         {"x.frx", "x.frm"}},
+        {"between the renames", {{"x.frx", "new x.frx"}, {"x.frm", "old x.frm"}, {"x.frm.qpsave~", "new x.frm"}}, {"x.frm"}},
+        {"after the last rename", {{"x.frx", "new x.frx"}, {"x.frm", "new x.frm"}}, {}},
+    };
+    for (const auto& c : cases) {
+        for (auto& e : fs::directory_iterator(root_)) fs::remove(e.path());
+        Write("P.vbp", "project");
+        for (const auto& [name, bytes] : c.left) Write(name, bytes);
+        WriteJournal();
+        // Told only, with writes held: nothing on disk changes.
+        const auto before = Files();
+        const auto told = os::FinishInterruptedSave(Path("P.vbp"), false);
+        ASSERT_TRUE(told) << c.moment;
+        EXPECT_EQ(Files(), before) << c.moment;
+        const auto done = os::FinishInterruptedSave(Path("P.vbp"), true);
+        ASSERT_TRUE(done) << c.moment;
+        std::vector<std::string> expected;
+        for (const auto& n : c.replaced) expected.push_back(Path(n));
+        EXPECT_EQ(told->replaced, expected) << c.moment;
+        EXPECT_EQ(done->replaced, expected) << c.moment;
+        EXPECT_TRUE(done->finished && done->leftAlone.empty()) << c.moment;
+        const std::map<std::string, std::string> whole{{"P.vbp", "project"}, {"x.frx", "new x.frx"}, {"x.frm", "new x.frm"}};
+        EXPECT_EQ(Files(), whole) << c.moment;
+        EXPECT_FALSE(os::FinishInterruptedSave(Path("P.vbp"), true)) << c.moment;
+    }
+}
+
+TEST_F(InterruptedSaveTest, AnUndoingSaveIsFinishedFromTheCopyOfTheHigherGeneration) {
+    Write("P.vbp", "project");
+    Write("x.frx", "new x.frx");
+    Write("x.frx.qpundo~", "old x.frx");
+    Write("x.frm", "old x.frm");  // put back before the kill
+    Write("x.frm.qpsave~", "new x.frm");
+    // The undoing had replaced the journal beside Q.vbp, not yet the one beside P.vbp.
+    os::SaveJournal forward{1, {os::JournalOf(Path("P.vbp")), os::JournalOf(Path("Q.vbp"))}, {}};
+    os::SaveJournal back = forward;
+    back.generation = 2;
+    for (const char* name : {"x.frx", "x.frm"}) {
+        const std::string n = name;
+        forward.entries.push_back({Path(n), Path(n + ".qpsave~"), os::StampOf("old " + n), os::StampOf("new " + n)});
+        back.entries.push_back({Path(n), Path(n + ".qpundo~"), os::StampOf("new " + n), os::StampOf("old " + n)});
+    }
+    Write("P.vbp.qpjournal~", os::FormatJournal(forward));
+    Write("Q.vbp.qpjournal~", os::FormatJournal(back));
+    const auto done = os::FinishInterruptedSave(Path("P.vbp"), true);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done->undoing);
+    EXPECT_THAT(done->replaced, ElementsAre(Path("x.frx")));
+    // The save's own temporary is stale now, as at any open.
+    EXPECT_THAT(os::StaleTemporaries({Path("P.vbp"), Path("x.frx"), Path("x.frm")}, true), ElementsAre(Path("x.frm.qpsave~")));
+    const std::map<std::string, std::string> old{{"P.vbp", "project"}, {"x.frx", "old x.frx"}, {"x.frm", "old x.frm"}};
+    EXPECT_EQ(Files(), old);
+}
+
+TEST_F(InterruptedSaveTest, AFileAnotherProgramChangedSinceIsLeftWithTheSavesTextAndTheJournalStays) {
+    Write("P.vbp", "project");
+    Write("x.frx", "old x.frx");
+    Write("x.frx.qpsave~", "new x.frx");
+    Write("x.frm", "theirs");
+    Write("x.frm.qpsave~", "new x.frm");
+    WriteJournal();
+    const auto done = os::FinishInterruptedSave(Path("P.vbp"), true);
+    ASSERT_TRUE(done);
+    EXPECT_THAT(done->replaced, ElementsAre(Path("x.frx")));
+    ASSERT_EQ(done->leftAlone.size(), 1u);
+    EXPECT_EQ(done->leftAlone[0], std::make_pair(Path("x.frm"), Path("x.frm.qpsave~")));
+    EXPECT_FALSE(done->finished);
+    // The temporary the journal names is no leftover.
+    EXPECT_TRUE(os::StaleTemporaries({Path("P.vbp"), Path("x.frx"), Path("x.frm")}, true, {Path("x.frm.qpsave~")}).empty());
+    const auto files = Files();
+    EXPECT_EQ(files.at("x.frm"), "theirs");
+    EXPECT_EQ(files.at("x.frm.qpsave~"), "new x.frm");
+    EXPECT_TRUE(files.contains("P.vbp.qpjournal~"));
+}
+
+TEST_F(InterruptedSaveTest, AJournalCutShortIsRemovedAndNoFileIsReplaced) {
+    Write("P.vbp", "project");
+    Write("x.frx", "old x.frx");
+    Write("x.frx.qpsave~", "new x.frx");
+    WriteJournal();
+    const std::string text = Files().at("P.vbp.qpjournal~");
+    Write("P.vbp.qpjournal~", text.substr(0, text.size() - 5));
+    EXPECT_FALSE(os::FinishInterruptedSave(Path("P.vbp"), true));
+    EXPECT_FALSE(Files().contains("P.vbp.qpjournal~"));
+    EXPECT_EQ(Files().at("x.frx"), "old x.frx");
+}
+
+TEST_F(InterruptedSaveTest, AMemberNamedLikeAnotherMembersTemporaryIsNoLeftover) {
+    Write("M.bas", "m");
+    Write("M.bas.qpsave~", "a member of its own");
+    Write("N.bas", "n");
+    Write("N.bas.qpsave~", "left by a save");
+    Write("N.bas.qpundo~", "left by an undoing");
+    EXPECT_THAT(os::StaleTemporaries({Path("M.bas"), Path("M.bas.qpsave~"), Path("N.bas")}, true),
+                ElementsAre(Path("N.bas.qpsave~"), Path("N.bas.qpundo~")));
+    EXPECT_TRUE(Files().contains("M.bas.qpsave~"));
+}
+
+}  // namespace
