@@ -1,7 +1,9 @@
 #include "database/modDBScripter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace modDBScripter {
 
@@ -10,7 +12,6 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 
 bool IsUnicodeText(int type) { return type == ado::adWChar || type == ado::adVarWChar || type == ado::adLongVarWChar; }
-bool IsRealType(int type) { return type == ado::adSingle || type == ado::adDouble; }
 
 // Every value is appended to the script where it stands: a script is some hundred bytes a row, and a
 // string made for each value would cost more than reading the row.
@@ -86,72 +87,125 @@ void AppendReal(std::string& out, double value, bool single, const modDatabase::
     out.append(buf, ec == std::errc{} ? end : buf);
 }
 
-// A real of a SQLite table as its query gives it (SelectAll): SQLite's own text of at most 16 digits,
-// which SQLite reads back to the very value, kept as it is ("1.0e-300" without its ".0"); or its quote()
-// of 21 digits, written with 17, which SQLite reads back exactly. False for a text that is no number
-// (SQLite keeps a text that does not read as a number as it is, also in a real column).
-bool AppendSqliteReal(std::string& out, std::string_view text, const modDatabase::Dialect& dialect) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc{} || stop != end || text.empty()) return false;
-    if (!std::isfinite(value)) {
-        AppendReal(out, value, false, dialect);
-        return true;
-    }
-    int digits = 0;
-    bool leading = true;
-    for (char c : text) {
-        if (c == 'e' || c == 'E') break;
-        if (c < '0' || c > '9') continue;
-        if (c != '0') leading = false;
-        if (!leading) ++digits;
-    }
-    if (digits <= 16) {
-        const std::size_t point = text.find(".0e");
-        if (point == std::string_view::npos) {
-            out.append(text);
-        } else {
-            out.append(text.substr(0, point));
-            out.append(text.substr(point + 2));
-        }
-        return true;
-    }
-    char buf[64];
-    const auto [last, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17);
-    if (error != std::errc{}) return false;
-    out.append(buf, last);
-    return true;
+// ---- SQLite: every value by its storage class ---------------------------------------------------------
+//
+// A SQLite column holds whatever was put in it, whatever its declared type says: an integer, a real, a
+// text or a blob in any column, and a column may have no type at all. Its driver reads a column by the
+// declared type (or, without one, by the first row's value), so a blob comes back as null or as the
+// text X'..', an integer of an untyped column as text, a date column's text that is no date as null, and
+// a text is cut at a NUL. So a SQLite table is read through a query of its own: each value as one text,
+// the letter of its storage class followed by what the literal is written from.
+//
+//   i<digits>  integer      r<digits>  real, its 17 digits     t<text>  text
+//   x<hex>     text with a NUL                                   b<hex>   blob
+
+// The value expression of one column of the query.
+std::string SqliteCell(const std::string& column) {
+    return "CASE typeof(" + column + ") WHEN 'integer' THEN 'i' || " + column + " WHEN 'real' THEN 'r' || printf('%!.17g', " +
+           column + ") WHEN 'text' THEN CASE WHEN instr(" + column + ", char(0)) > 0 THEN 'x' || hex(" + column +
+           ") ELSE 't' || " + column + " END WHEN 'blob' THEN 'b' || hex(" + column + ") END AS " + column;
 }
 
-// The query of every column of a table, and in `types` the columns' types where the query's own are
-// not theirs. SQLite's driver turns a real into text of 15 digits, losing its last bits, so a SQLite
-// table's real columns are read as SQLite's own text: its text of up to 16 digits when SQLite reads that
-// back to the very value, else its quote() (the 21 digits its own .dump writes).
+// A real from its 17 digits, which hold it exactly (the driver's own text has 15, whatever they lose),
+// as the shortest text that reads back to it, with a point or an exponent so that it stays a real in a
+// column without a type. SQLite prints an infinity as Inf: 1e999 is what it reads back as one.
+void AppendSqliteReal(std::string& out, std::string_view digits) {
+    double value = 0;
+    const auto [stop, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc{} || !std::isfinite(value)) {
+        out += digits.starts_with('-') ? "-1e999" : "1e999";
+        return;
+    }
+    char buf[64];
+    const auto [last, error] = std::to_chars(buf, buf + sizeof buf, value);
+    const std::string_view text(buf, error == std::errc{} ? static_cast<std::size_t>(last - buf) : 0);
+    out += text;
+    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+// A text literal that the sqlite3 shell reads back as it stands. The shell drops the CR of a CR LF it
+// reads, and a statement is text up to its first NUL, so CR, LF and NUL stand in the literal as markers
+// that replace() turns back, as the shell's own .dump does: replace(replace('a\r\nb','\r',char(13)),...).
+// A marker is backslashes and a letter, with as many backslashes as it takes not to stand in the text:
+// a marker can then only be found where it was put.
+void AppendSqliteText(std::string& out, std::string_view text) {
+    struct Break {
+        char c, letter;
+        const char* code;
+        std::string marker;
+    } breaks[] = {{'\r', 'r', "13", {}}, {'\n', 'n', "10", {}}, {'\0', '0', "0", {}}};
+    bool any = false;
+    for (Break& b : breaks) {
+        if (text.find(b.c) == std::string_view::npos) continue;
+        any = true;
+        b.marker = "\\";
+        b.marker += b.letter;
+        while (text.find(b.marker) != std::string_view::npos) b.marker.insert(0, 1, '\\');
+    }
+    if (!any) {
+        AppendQuoted(out, text);
+        return;
+    }
+    for (const Break& b : breaks)
+        if (!b.marker.empty()) out += "replace(";
+    std::string marked;
+    marked.reserve(text.size() + 16);
+    for (char c : text) {
+        const Break* b = std::find_if(std::begin(breaks), std::end(breaks), [&](const Break& x) { return x.c == c; });
+        if (b != std::end(breaks) && !b->marker.empty()) marked += b->marker;
+        else marked += c;
+    }
+    AppendQuoted(out, marked);
+    for (const Break& b : breaks) {
+        if (b.marker.empty()) continue;
+        out += ",'";
+        out += b.marker;
+        out += "',char(";
+        out += b.code;
+        out += "))";
+    }
+}
+
+int HexDigit(char c) { return c <= '9' ? c - '0' : (c & ~0x20) - 'A' + 10; }
+
+// One value of the SQLite query (SqliteCell) as the literal of its storage class.
+void AppendSqliteValue(std::string& out, const ado::Value& v) {
+    if (v.IsNull() || v.AsText().empty()) {
+        out += "null";
+        return;
+    }
+    const std::string_view cell = v.AsText();
+    const std::string_view rest = cell.substr(1);
+    switch (cell.front()) {
+        case 'i': out.append(rest); return;
+        case 'r': AppendSqliteReal(out, rest); return;
+        case 'b':
+            out += "X'";
+            out.append(rest);
+            out += '\'';
+            return;
+        case 'x': {
+            std::string bytes;
+            bytes.reserve(rest.size() / 2);
+            for (std::size_t i = 0; i + 1 < rest.size(); i += 2)
+                bytes += static_cast<char>(HexDigit(rest[i]) * 16 + HexDigit(rest[i + 1]));
+            AppendSqliteText(out, bytes);
+            return;
+        }
+        default: break;
+    }
+    AppendSqliteText(out, rest);
+}
+
+// The query of every column of a table. A SQLite table is read by storage class (SqliteCell).
 std::string SelectAll(ado::Connection& connection, const modDatabase::TableRef& table,
-                      const modDatabase::Dialect& dialect, std::vector<int>& types) {
-    types.clear();
+                      const modDatabase::Dialect& dialect) {
     const std::string from = " FROM " + modDatabase::QualifiedName(table, dialect);
     if (!dialect.sqlite) return "SELECT *" + from;
     std::string list;
-    bool anyReal = false;
     for (auto rs = connection.Columns(table.schema, table.name); !rs->Eof(); rs->MoveNext()) {
-        const int type = static_cast<int>(rs->Fields().Item("FIELD_TYPE").value.AsInteger());
-        const std::string q = modDatabase::QuoteIdentifier(rs->Fields().Item("COLUMN_NAME").value.ToString(), dialect);
-        types.push_back(type);
         if (!list.empty()) list += ", ";
-        if (!IsRealType(type)) {
-            list += q;
-            continue;
-        }
-        anyReal = true;
-        const std::string p16 = "printf('%!.16g', " + q + ")";
-        list += "CASE WHEN typeof(" + q + ") <> 'real' THEN " + q + " WHEN CAST(" + p16 + " AS REAL) = " + q + " THEN " +
-                p16 + " ELSE quote(" + q + ") END AS " + q;
-    }
-    if (!anyReal) {
-        types.clear();
-        return "SELECT *" + from;
+        list += SqliteCell(modDatabase::QuoteIdentifier(rs->Fields().Item("COLUMN_NAME").value.ToString(), dialect));
     }
     return "SELECT " + list + from;
 }
@@ -179,9 +233,7 @@ void AppendValue(std::string& out, const ado::Value& v, int type, const modDatab
                 return;
             }
             case K::Decimal: out += v.AsText(); return;
-            case K::Text:
-                if (dialect.sqlite && IsRealType(type) && AppendSqliteReal(out, v.AsText(), dialect)) return;
-                break;
+            case K::Text: break;
             default: out += v.ToString(); return;
         }
     }
@@ -247,35 +299,43 @@ void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialec
         sink(out);
         out.clear();
     };
-    // Every engine but SQL Server's ends a statement with ";": its own tool runs the script as it is.
+    // Every engine but SQL Server's ends a statement with ";": its own tool runs the script as it is, in
+    // one transaction, so that a replay that fails leaves nothing of the script behind.
     const std::string_view end = dialect.sqlServer ? std::string_view() : std::string_view(";");
+    if (!dialect.sqlServer) {
+        out += "BEGIN;";
+        out += kCrLf;
+    }
     for (const auto& t : request.clearDown) {
         out += "DELETE FROM " + modDatabase::QualifiedName(t, dialect);
         out += end;
         out += kCrLf;
         flush(kScriptPiece);
     }
-    std::vector<int> types;
     for (const auto& t : request.tables) {
         out += kCrLf;
-        auto rs = connection.Execute(SelectAll(connection, t, dialect, types));
+        auto rs = connection.Execute(SelectAll(connection, t, dialect));
         if (!rs) continue;
         const ado::Fields& fields = rs->Fields();
         const std::string head = InsertHead(t, fields, dialect);
-        const bool ownTypes = types.size() == static_cast<std::size_t>(fields.Count());
         for (; !rs->Eof(); rs->MoveNext()) {
             out += head;
-            std::size_t i = 0;
+            bool first = true;
             for (const ado::Field& f : fields) {
-                if (i > 0) out += ", ";
-                AppendValue(out, f.value, ownTypes ? types[i] : f.Type, dialect);
-                ++i;
+                if (!first) out += ", ";
+                first = false;
+                if (dialect.sqlite) AppendSqliteValue(out, f.value);
+                else AppendValue(out, f.value, f.Type, dialect);
             }
             out += ")";
             out += end;
             out += kCrLf;
             flush(kScriptPiece);
         }
+    }
+    if (!dialect.sqlServer) {
+        out += "COMMIT;";
+        out += kCrLf;
     }
     flush(1);
 }

@@ -53,7 +53,7 @@ struct Dialect {
     std::string open = "[", close = "]";
     bool sqlServer = true;   // N'' for Unicode text, yyyymmdd / ISO "T" dates; statements without ";"
     bool trueFalse = false;  // booleans as TRUE/FALSE (PostgreSQL) rather than 1/0
-    bool sqlite = false;     // reals read as SQLite's own text (its driver rounds them to 15 digits)
+    bool sqlite = false;     // values read by their storage class (its driver reads by the declared type)
 };
 Dialect DialectOf(ado::Connection& connection, std::string_view dsn);
 std::string QuoteIdentifier(std::string_view name, const Dialect& dialect);

@@ -240,6 +240,64 @@ TEST_F(ScriptReplay, PsqlRunsTheScriptAndGivesBackEveryValue) {
     EXPECT_EQ(copy, source);
 }
 
+// Values a VB program leaves in a SQLite file replay through the sqlite3 shell as they were, cell by
+// cell: line breaks (the shell drops a CR before each LF it reads), a NUL inside a text, every storage
+// class in a column without a type and in typed columns that hold another, and the script's own
+// escapes standing in a text. The table is offered though its first row has a blob in the untyped
+// column. A replay that fails leaves the copy as it was.
+TEST_F(ScriptReplay, HostileSqliteValuesReplayThroughSqlite3CellByCell) {
+    const Replay hostile{
+        {"SQLite", "QpSqlite", "QpSqliteCopy", "", "",
+         "CREATE TABLE tblHostile (id INTEGER, note TEXT, anything, amount INTEGER, stamp DATETIME, ratio REAL)",
+         {"INSERT INTO tblHostile VALUES (1, 'line one' || char(13) || char(10) || 'line two', X'00FF10', 7,"
+          " '2024-01-31 13:45:07', 0.1)",
+          "INSERT INTO tblHostile VALUES (2, 'lone' || char(13) || 'cr, lone' || char(10) || 'lf', 42, 'seven',"
+          " '2024-01-31T13:45:07Z', 'n/a')",
+          "INSERT INTO tblHostile VALUES (3, 'NUL' || char(0) || 'inside', 'text', X'0102', 'garbage', 2.5)",
+          "INSERT INTO tblHostile VALUES (4, 'back\\r\\n\\\\r\\0slash' || char(13) || char(10), 1.5, NULL, NULL, NULL)",
+          "INSERT INTO tblHostile VALUES (5, '', X'', 9223372036854775807, 12, -1e-300)",
+          "INSERT INTO tblHostile VALUES (6, NULL, NULL, -9223372036854775808, X'', 'it''s')"},
+         "tblHostile"},
+        {"X'00FF10'", ", X'', 9223372036854775807, 12, -1e-300);\r\n", "'seven'", "'garbage'", "char(13)"}};
+    const std::string file = ScriptOf(hostile);
+    const std::string script = ReadFile(file);
+    EXPECT_TRUE(script.starts_with("BEGIN;\r\n")) << script;
+    EXPECT_TRUE(script.ends_with("\r\nCOMMIT;\r\n")) << script;
+    for (std::size_t at = 0; (at = script.find_first_of("\r\n", at)) != std::string::npos; at += 2)
+        ASSERT_EQ(script.compare(at, 2, "\r\n"), 0) << "a line break only at a line's end:\n" << script;
+    auto sqlite3 = [&](const std::string& db, const std::string& input, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> argv = {"sqlite3", "-bail", Sandbox().SqliteFile(db)};
+        argv.insert(argv.end(), more.begin(), more.end());
+        return spawn::Run(Sandbox().Dir(), argv, input);
+    };
+    // Each cell as its storage class and its bytes (a real as the 17 digits of quote()).
+    std::string cells = "SELECT id";
+    for (const char* c : {"note", "anything", "amount", "stamp", "ratio"})
+        cells += std::string(", typeof(") + c + "), CASE typeof(" + c + ") WHEN 'real' THEN quote(" + c + ") ELSE hex(" + c +
+                 ") END";
+    cells += " FROM tblHostile ORDER BY id";
+    const auto source = sqlite3("QpSqlite", "/dev/null", {cells});
+    ASSERT_EQ(source.status, 0) << source.err;
+    EXPECT_NE(source.out.find("|text|4E554C00696E73696465|text|74657874|blob|0102|"), std::string::npos) << source.out;
+    for (int run = 0; run < 2; ++run) {
+        const auto replayed = sqlite3("QpSqliteCopy", file);
+        ASSERT_EQ(replayed.status, 0) << replayed.err;
+        EXPECT_EQ(replayed.err, "");
+        EXPECT_EQ(sqlite3("QpSqliteCopy", "/dev/null", {cells}).out, source.out);
+    }
+    // A replay stopped by an error keeps the copy's rows: nothing of the script stays.
+    ASSERT_EQ(sqlite3("QpSqliteCopy", "/dev/null",
+                      {"DELETE FROM tblHostile WHERE id <> 1; CREATE TRIGGER refuse BEFORE INSERT ON tblHostile"
+                       " WHEN NEW.id = 3 BEGIN SELECT RAISE(ABORT, 'refused'); END;"})
+                  .status,
+              0);
+    const auto before = sqlite3("QpSqliteCopy", "/dev/null", {cells});
+    const auto failed = sqlite3("QpSqliteCopy", file);
+    EXPECT_NE(failed.status, 0);
+    EXPECT_NE(failed.err.find("refused"), std::string::npos) << failed.err;
+    EXPECT_EQ(sqlite3("QpSqliteCopy", "/dev/null", {cells}).out, before.out);
+}
+
 // A long script goes out in pieces of about a megabyte, which join to the whole script.
 TEST_F(ScripterTest, ALongScriptGoesOutInPiecesThatJoinToTheWholeScript) {
     Sandbox().ResetSqlite("QpSqlite");
