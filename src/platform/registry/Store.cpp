@@ -138,6 +138,21 @@ std::function<void(const std::string&)>& WaitNotice() {
     return notice;
 }
 
+// The SQLite library is the process's: the store's and, through the ODBC driver, the database tools'.
+// Its connections are each used by one thread at a time (the store's under mutex_), so SQLite's own
+// locking of every call, and of every allocation for its memory statistics, which nothing reads, is
+// paid for nothing: a data script of the ODBC driver spent a sixth of its time there. The settings
+// must come before SQLite's first use, which is the store's; made later they are refused and the
+// defaults stay, which are as sound.
+void ConfigureSqlite() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+        return true;
+    }();
+    (void)configured;
+}
+
 }  // namespace
 
 void SetWaitNotice(std::function<void(const std::string&)> notice) { WaitNotice() = std::move(notice); }
@@ -222,6 +237,7 @@ private:
 };
 
 Store::Store(std::string path, bool makeFolder) : path_(std::move(path)) {
+    ConfigureSqlite();
     bool memory = path_ == kMemory;
     if (path_.empty()) throw std::runtime_error(StorePathProblem(path_));
     if (!memory) PrepareFile(path_, makeFolder);
