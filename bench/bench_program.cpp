@@ -1,0 +1,635 @@
+// The whole program as a user runs it: each benchmark starts `qorvexplim` as a process on an
+// application-sized project on disk (vb6_corpus::Application: 539 components with forms, cross-module
+// calls, banner comments and error handlers) and, in the same iteration, the peer program that does the
+// job's bare work on the same files. The processor time of each (its rusage as a child: user and system)
+// and its wall time are set side by side; cpu_ratio and wall_ratio are ours over the peer's, `goal` is
+// the ratio to stay under. The processor times are the figures to trust on a busy machine (load1 is the
+// load average when the benchmark ended). The project is written once; a job that saves works on a
+// fresh copy each time (the copying is not measured).
+//
+// | benchmark | ours | peer | goal |
+// |---|---|---|---|
+// | BM_Open | untouched `--dry-run` | this program reading every member into memory (1 thread; wall: 4) | 3 (cpu), 2 (wall) |
+// | BM_Menus | `menus` of a one-module project | `sqlite3 :memory: .quit` | 2 |
+// | BM_IndentComments | Indent Code + Comments, project, saved | read + write + fsync + rename of every file | 1.5 |
+// | BM_EveryMaintenanceOption | all eight Code Maintenance tasks, saved | the untouched open | 5; peak ≤ 2 × bytes + 20 MB |
+// | BM_AutoCoder | the Auto Coder on every module (no headers, no handlers yet) | the untouched open | 2 |
+// | BM_TabControllerSet | Set on a form of 1,600 controls | the same with 400 | 4.4 |
+// | BM_PatternSearch | a wildcard search, the step (less the open) | `rg -j1` | 1 |
+// | BM_AutoDocumentor | Generate, help file compiled | `chmcmd` on the same help project | 1.1 |
+// | BM_DryRunDiff | `--dry-run` of Indent Code on a project with 17,550 lines to indent | `diff -ru` | 2 |
+// | BM_ProjectBackup | Project Backup, level Normal | `zip -r -5` | 1.0 |
+// | BM_SourceSafeCreate | `sourcesafe create` | `git init` + `add` + `commit` | 1.3 |
+//
+// A peer that is not installed (scripts/bench installs them through scripts/bootstrap --bench) skips
+// its benchmark with a message. `bench_program --peer-read THREADS DIR` and `--peer-rewrite DIR` are the
+// peers this program plays itself.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ExternalProgram.h"
+#include "vb6_corpus.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- running a program and measuring it --------------------------------------------------------------
+
+struct Measured {
+    bool ok = false;
+    double cpu = 0, wall = 0;  // seconds
+    double peakMb = 0;         // its maximum resident size
+    long faults = 0;           // minor page faults
+};
+
+struct Job {
+    std::vector<std::string> args{};
+    std::string folder{};    // the working folder; the current one when empty
+    std::string input{};     // standard input; /dev/null when empty
+    std::string output{};    // standard output; /dev/null when empty
+    bool anyStatus = false;  // diff's status 1 is no failure
+    std::vector<std::string> env{};  // NAME=VALUE in place of the environment's own
+};
+
+fs::path& Root() {
+    static fs::path root = fs::temp_directory_path() / ("qp-bench-program-" + std::to_string(::getpid()));
+    return root;
+}
+
+// The environment of every run, with `own` in place of the same names: the cache (the documentor's work
+// folder) inside the benchmark's folder, no store named by the environment. A name given as "NAME=" is
+// left out.
+std::vector<std::string> Environment(std::vector<std::string> own) {
+    own.push_back("XDG_CACHE_HOME=" + (Root() / "cache").string());
+    own.push_back("QORVEXPLIM_REGISTRY=");
+    std::vector<std::string> env;
+    const auto replaced = [&](const char* e) {
+        for (const auto& o : own)
+            if (std::strncmp(e, o.c_str(), o.find('=') + 1) == 0) return true;
+        return false;
+    };
+    for (char** e = environ; *e; ++e)
+        if (!replaced(*e)) env.emplace_back(*e);
+    for (auto& o : own)
+        if (o.back() != '=') env.push_back(std::move(o));
+    return env;
+}
+
+Measured Run(const Job& job) {
+    std::vector<std::string> args = job.args, env = Environment(job.env);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string errors = (Root() / "stderr.txt").string();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, job.input.empty() ? "/dev/null" : job.input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, job.output.empty() ? "/dev/null" : job.output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!job.folder.empty()) posix_spawn_file_actions_addchdir_np(&files, job.folder.c_str());
+    Measured m;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, args[0].c_str(), &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    int status = 0;
+    rusage usage{};
+    if (spawned != 0 || ::wait4(pid, &status, 0, &usage) != pid) return m;
+    m.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    m.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    m.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    m.faults = usage.ru_minflt;
+    m.ok = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || (job.anyStatus && WEXITSTATUS(status) == 1));
+    if (!m.ok) {
+        std::ifstream in(errors);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string tail = text.str();
+        if (tail.size() > 2000) tail = tail.substr(tail.size() - 2000);
+        std::fprintf(stderr, "%s failed (status %d):\n%s\n", args[0].c_str(), status, tail.c_str());
+    }
+    return m;
+}
+
+// The sums of one side's runs.
+struct Side {
+    double cpu = 0, wall = 0, peakMb = 0;
+    long faults = 0;
+    int runs = 0;
+    bool Add(const Measured& m) {
+        if (!m.ok) return false;
+        cpu += m.cpu;
+        wall += m.wall;
+        peakMb = std::max(peakMb, m.peakMb);
+        faults += m.faults;
+        ++runs;
+        return true;
+    }
+    double Cpu() const { return runs ? cpu / runs : 0; }
+    double Wall() const { return runs ? wall / runs : 0; }
+};
+
+double Load() {
+    double load[1] = {0};
+    return ::getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+void Report(benchmark::State& state, const Side& ours, const Side& peer, double goal) {
+    state.counters["ours_cpu_ms"] = ours.Cpu() * 1000;
+    state.counters["peer_cpu_ms"] = peer.Cpu() * 1000;
+    state.counters["ours_wall_ms"] = ours.Wall() * 1000;
+    state.counters["peer_wall_ms"] = peer.Wall() * 1000;
+    if (peer.Cpu() > 0) state.counters["cpu_ratio"] = ours.Cpu() / peer.Cpu();
+    if (peer.Wall() > 0) state.counters["wall_ratio"] = ours.Wall() / peer.Wall();
+    state.counters["goal"] = goal;
+    state.counters["load1"] = Load();
+}
+
+// One iteration: `prepare` (not measured), our run, then the peer's; the iteration's time is ours.
+bool Iterate(benchmark::State& state, Side& ours, Side& peer, const std::function<void()>& prepare, const Job& mine,
+             const std::function<void()>& preparePeer, const Job& theirs) {
+    if (prepare) prepare();
+    const Measured m = Run(mine);
+    if (!ours.Add(m)) {
+        state.SkipWithError("qorvexplim failed (its standard error is above)");
+        return false;
+    }
+    if (preparePeer) preparePeer();
+    if (!peer.Add(Run(theirs))) {
+        state.SkipWithError("the peer failed (its standard error is above)");
+        return false;
+    }
+    state.SetIterationTime(m.wall);
+    return true;
+}
+
+// ---- the projects ------------------------------------------------------------------------------------
+
+std::uintmax_t Bytes(const fs::path& dir) {
+    std::uintmax_t total = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) total += e.file_size();
+    return total;
+}
+
+void Fresh(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (fs::exists(to, ec))
+        for (const auto& e : fs::recursive_directory_iterator(to, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+}
+
+struct Setup {
+    std::string program = QP_PROGRAM;
+    std::string store;
+    fs::path app, bare;  // the application, and the same without banners and handlers (Auto Coder)
+    std::string vbp, bareVbp;
+    std::uintmax_t bytes = 0;
+    long lines = 0;
+    std::vector<std::string> Ours(std::vector<std::string> tail) const {
+        std::vector<std::string> args = {program, "--registry", store, "--quiet"};
+        args.insert(args.end(), tail.begin(), tail.end());
+        return args;
+    }
+    fs::path root = Root();  // a copy: Root's own path may be gone when this is destroyed at exit
+    ~Setup() {
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(root, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root, ec);
+    }
+};
+
+const Setup& TheSetup() {
+    static std::unique_ptr<Setup> s;
+    if (s) return *s;
+    s = std::make_unique<Setup>();
+    fs::remove_all(Root());
+    fs::create_directories(Root() / "cache");
+    s->store = (Root() / "registry.db").string();
+    s->app = Root() / "app";
+    s->vbp = vb6_corpus::Generate(s->app, vb6_corpus::Application(), s->lines);
+    s->bytes = Bytes(s->app);
+    vb6_corpus::Shape bare = vb6_corpus::Application();
+    bare.headersAndHandlers = false;
+    long ignored = 0;
+    s->bare = Root() / "bare";
+    s->bareVbp = vb6_corpus::Generate(s->bare, bare, ignored);
+    // the add-in registered and its first-run settings written, the Project Backup and Tab Controller items on
+    Run({s->Ours({"register"})});
+    Run({s->Ours({"menus", s->vbp})});
+    for (const char* item : {"sardfijgnbs451sidjfgnnM164", "selkrjgnsdkjfgn452sekiruhgnM164", "tsrjh294ernM164"})
+        Run({s->Ours({"settings", "set", "Options", item, "True"})});
+    return *s;
+}
+
+void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
+    std::ofstream out(file, std::ios::binary);
+    for (const auto& l : lines) out << l << "\n";
+}
+
+// The script of Code Maintenance on the project with the tasks `checked` ticked and the others not.
+std::vector<std::string> Maintenance(const std::vector<std::string>& checked) {
+    std::vector<std::string> steps = {"click \"Add-Ins/Code Maintenance\"", "choose cboType Project"};
+    for (const char* task : {"Indent Code", "Comments", "Sort Procedures", "Invert LineNumbers",
+                             "Report on Variable Prefixes", "Report on Unused Variables",
+                             "Update 'Called From' Header Field", "Report on Unused Procedures"}) {
+        const bool on = std::find(checked.begin(), checked.end(), task) != checked.end();
+        steps.push_back(std::string(on ? "check" : "uncheck") + " lvwOptions \"" + task + "\"");
+    }
+    steps.push_back("press cmdOK");
+    return steps;
+}
+
+Job Untouched(const Setup& s, const std::string& vbp) { return {s.Ours({"--dry-run", vbp})}; }
+
+// A job of ours on a copy of `from` in `work`, with the steps as a script.
+Job Script(const Setup& s, const std::string& name, const std::vector<std::string>& steps, const std::string& vbp,
+           std::vector<std::string> options = {}) {
+    const fs::path script = Root() / (name + ".steps");
+    WriteLines(script, steps);
+    options.insert(options.end(), {"--script", script.string(), vbp});
+    return {s.Ours(options)};
+}
+
+std::string Self() { return fs::read_symlink("/proc/self/exe").string(); }
+
+std::string Peer(benchmark::State& state, const char* name, const char* package) {
+    const std::string path = bench::FindProgram(name);
+    if (path.empty())
+        state.SkipWithError((std::string(name) + " is not installed (Debian package " + package +
+                             "): scripts/bench installs it through scripts/bootstrap --bench")
+                                .c_str());
+    return path;
+}
+
+// ---- the rows ----------------------------------------------------------------------------------------
+
+void BM_Open(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    Side ours, peer, peer4;
+    const Job read1{{Self(), "--peer-read", "1", s.app.string()}};
+    const Job read4{{Self(), "--peer-read", "4", s.app.string()}};
+    for (auto _ : state) {
+        if (!Iterate(state, ours, peer, {}, Untouched(s, s.vbp), {}, read1)) return;
+        peer4.Add(Run(read4));
+    }
+    Report(state, ours, peer, 3);
+    if (peer4.Wall() > 0) state.counters["wall_ratio_4"] = ours.Wall() / peer4.Wall();
+    state.counters["peak_mb"] = ours.peakMb;
+    state.counters["faults_per_kb"] = static_cast<double>(ours.faults) / ours.runs / (static_cast<double>(s.bytes) / 1024);
+    state.counters["file_mb"] = static_cast<double>(s.bytes) / (1 << 20);
+}
+BENCHMARK(BM_Open)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Menus(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    const std::string sqlite3 = Peer(state, "sqlite3", "sqlite3");
+    if (sqlite3.empty()) return;
+    const fs::path dir = Root() / "one";
+    fs::create_directories(dir);
+    std::ofstream(dir / "One.vbp", std::ios::binary) << "Type=Exe\r\nModule=modOne; modOne.bas\r\nName=\"One\"\r\n";
+    std::ofstream(dir / "modOne.bas", std::ios::binary)
+        << "Attribute VB_Name = \"modOne\"\r\nOption Explicit\r\n\r\nPublic Sub Main()\r\n    MsgBox \"One\"\r\nEnd Sub\r\n";
+    Side ours, peer;
+    for (auto _ : state)
+        if (!Iterate(state, ours, peer, {}, {s.Ours({"menus", (dir / "One.vbp").string()})}, {},
+                     {{sqlite3, ":memory:", ".quit"}}))
+            return;
+    Report(state, ours, peer, 2);
+}
+BENCHMARK(BM_Menus)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_IndentComments(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    const fs::path work = Root() / "work";
+    const Job mine = Script(s, "indent", Maintenance({"Indent Code", "Comments"}), (work / "Corpus.vbp").string());
+    Side ours, peer;
+    for (auto _ : state)
+        if (!Iterate(state, ours, peer, [&] { Fresh(s.app, work); }, mine, [&] { Fresh(s.app, work); },
+                     {{Self(), "--peer-rewrite", work.string()}}))
+            return;
+    Report(state, ours, peer, 1.5);
+}
+BENCHMARK(BM_IndentComments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_EveryMaintenanceOption(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    const fs::path work = Root() / "work";
+    const Job mine = Script(s, "every", Maintenance({"Indent Code", "Comments", "Sort Procedures", "Invert LineNumbers",
+                                                     "Report on Variable Prefixes", "Report on Unused Variables",
+                                                     "Update 'Called From' Header Field", "Report on Unused Procedures"}),
+                            (work / "Corpus.vbp").string());
+    Side ours, peer;
+    for (auto _ : state)
+        if (!Iterate(state, ours, peer, [&] { Fresh(s.app, work); }, mine, {}, Untouched(s, s.vbp))) return;
+    Report(state, ours, peer, 5);
+    const double fileMb = static_cast<double>(s.bytes) / (1 << 20);
+    state.counters["peak_mb"] = ours.peakMb;
+    state.counters["peak_goal_mb"] = 2 * fileMb + 20;
+    state.counters["peak_over_files"] = ours.peakMb / fileMb;
+}
+BENCHMARK(BM_EveryMaintenanceOption)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_AutoCoder(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    const fs::path work = Root() / "work";
+    std::vector<std::string> steps;
+    for (int c = 0; c < vb6_corpus::Application().components; ++c) {
+        const std::string name = (c % 3 == 0 ? "mod" : c % 3 == 1 ? "cls" : "frm") + std::to_string(c);
+        steps.insert(steps.end(), {"caret " + name + " 1 1", "click \"Add-Ins/Auto Coder\"", "check chkErrorHandlers",
+                                   "check chkProcedureHeaders", "choose cboErrors \"Raise\"", "press cmdCreate"});
+    }
+    const Job mine = Script(s, "autocoder", steps, (work / "Corpus.vbp").string());
+    Side ours, peer;
+    for (auto _ : state)
+        if (!Iterate(state, ours, peer, [&] { Fresh(s.bare, work); }, mine, {}, Untouched(s, s.bareVbp))) return;
+    Report(state, ours, peer, 2);
+}
+BENCHMARK(BM_AutoCoder)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A project of one form of `count` buttons, their tab indexes the reverse of their order.
+fs::path FormOf(int count) {
+    const fs::path dir = Root() / ("form" + std::to_string(count));
+    fs::create_directories(dir);
+    std::string controls;
+    for (int i = 0; i < count; ++i) {
+        vb6_corpus::Control c{"CommandButton", "cmd" + std::to_string(i), "Button " + std::to_string(i)};
+        c.tabIndex = count - 1 - i;
+        c.left = 120 + (i % 20) * 390;
+        c.top = 120 + (i / 20) * 70;
+        vb6_corpus::BeginControl(controls, "   ", c);
+        vb6_corpus::EndControl(controls, "   ");
+    }
+    std::ofstream(dir / "frmBig.frm", std::ios::binary) << vb6_corpus::FormFile("frmBig", "Big", controls);
+    std::ofstream(dir / "Big.vbp", std::ios::binary) << "Type=Exe\r\nForm=frmBig.frm\r\nName=\"Big\"\r\n";
+    return dir;
+}
+
+void BM_TabControllerSet(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    const fs::path large = FormOf(1600), small = FormOf(400), work = Root() / "work";
+    const std::vector<std::string> steps = {"select frmBig", "click 'Add-Ins/Tab Controller'", "press cmdSet"};
+    const Job mine = Script(s, "tabs", steps, (work / "Big.vbp").string());
+    Side ours, peer;
+    for (auto _ : state)
+        if (!Iterate(state, ours, peer, [&] { Fresh(large, work); }, mine, [&] { Fresh(small, work); }, mine)) return;
+    Report(state, ours, peer, 4.4);
+}
+BENCHMARK(BM_TabControllerSet)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PatternSearch(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    const std::string rg = Peer(state, "rg", "ripgrep");
+    if (rg.empty()) return;
+    const Job mine = Script(s, "search",
+                            {"caret mod0 1 1", "click 'Standard/Search'", "set txtFind \"proc5#_1\"", "check chkPattern",
+                             "choose cboScope Project", "press cmdSearch"},
+                            s.vbp);
+    Side ours, peer, open;
+    for (auto _ : state) {
+        if (!Iterate(state, ours, peer, {}, mine, {}, {{rg, "-j1", "-n", "-i", "proc5[0-9]_1", s.app.string()}})) return;
+        open.Add(Run(Untouched(s, s.vbp)));
+    }
+    Report(state, ours, peer, 1);
+    // the step alone: the run less the untouched open
+    state.counters["step_cpu_ms"] = (ours.Cpu() - open.Cpu()) * 1000;
+    if (peer.Cpu() > 0) state.counters["step_cpu_ratio"] = (ours.Cpu() - open.Cpu()) / peer.Cpu();
+}
+BENCHMARK(BM_PatternSearch)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_AutoDocumentor(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    const std::string chmcmd = Peer(state, "chmcmd", "fp-utils");
+    if (chmcmd.empty()) return;
+    const fs::path work = Root() / "work", captured = Root() / "helpproject";
+    const std::vector<std::string> steps = {"click 'Add-Ins/Auto Documentor'", "press cmdGenerate"};
+    // chmcmd's folder and arguments as the help compiler's stand-in starts it (its private copy of the
+    // help project), caught once by a chmcmd earlier on the PATH that copies them and runs the real one.
+    const fs::path catcher = Root() / "catch" / "chmcmd", arguments = Root() / "catch" / "arguments";
+    fs::create_directories(catcher.parent_path());
+    WriteLines(catcher, {"#!/bin/sh", "rm -rf '" + captured.string() + "'", "cp -r . '" + captured.string() + "'",
+                         "printf '%s\\n' \"$@\" >'" + arguments.string() + "'", "exec '" + chmcmd + "' \"$@\""});
+    fs::permissions(catcher, fs::perms::owner_all);
+    const Job mine = Script(s, "doc", steps, (work / "Corpus.vbp").string());
+    Fresh(s.app, work);
+    Job caught = mine;
+    const char* path = std::getenv("PATH");
+    caught.env = {"PATH=" + catcher.parent_path().string() + ":" + (path ? path : "/usr/bin:/bin")};
+    Run(caught);
+    Job theirs{{chmcmd}, captured.string()};
+    std::ifstream named(arguments);
+    for (std::string argument; std::getline(named, argument);) theirs.args.push_back(argument);
+    if (theirs.args.size() < 2) {
+        state.SkipWithError("the help compiler did not run chmcmd");
+        return;
+    }
+    Side ours, peer;
+    for (auto _ : state)
+        if (!Iterate(state, ours, peer, [&] { Fresh(s.app, work); }, mine, {}, theirs)) return;
+    Report(state, ours, peer, 1.1);
+}
+BENCHMARK(BM_AutoDocumentor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The application with the indentation taken off the lines of procedures in its first components, as
+// many as give a change of 17,550 lines to Indent Code.
+fs::path Untidy(const Setup& s, long& changed) {
+    const fs::path dir = Root() / "untidy";
+    Fresh(s.app, dir);
+    changed = 0;
+    for (int c = 0; c < vb6_corpus::Application().components && changed < 17550; ++c) {
+        const std::string name = (c % 3 == 0 ? "mod" : c % 3 == 1 ? "cls" : "frm") + std::to_string(c);
+        const fs::path file = dir / (name + (c % 3 == 0 ? ".bas" : c % 3 == 1 ? ".cls" : ".frm"));
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        in.close();
+        std::string out, line;
+        std::istringstream lines(text.str());
+        bool code = false;
+        while (std::getline(lines, line)) {
+            if (line.rfind("Attribute VB_Name", 0) == 0) code = true;
+            if (code && changed < 17550 && line.rfind("    ", 0) == 0 && line.find("ByVal b") == std::string::npos) {
+                line.erase(0, line.find_first_not_of(' '));
+                ++changed;
+            }
+            out += line + "\n";
+        }
+        std::ofstream(file, std::ios::binary) << out;
+    }
+    return dir;
+}
+
+void BM_DryRunDiff(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    const std::string diff = Peer(state, "diff", "diffutils");
+    if (diff.empty()) return;
+    long stripped = 0;
+    const fs::path before = Untidy(s, stripped), after = Root() / "indented";
+    Fresh(before, after);
+    const std::vector<std::string> steps = Maintenance({"Indent Code"});
+    if (!Run(Script(s, "indent-real", steps, (after / "Corpus.vbp").string())).ok) {
+        state.SkipWithError("Indent Code failed");
+        return;
+    }
+    const Job mine = Script(s, "indent-dry", steps, (before / "Corpus.vbp").string(), {"--dry-run"});
+    Job theirs{{diff, "-ru", before.filename().string(), after.filename().string()}, Root().string()};
+    theirs.anyStatus = true;
+    Side ours, peer;
+    for (auto _ : state)
+        if (!Iterate(state, ours, peer, {}, mine, {}, theirs)) return;
+    Report(state, ours, peer, 2);
+    state.counters["lines_changed"] = static_cast<double>(stripped);
+}
+BENCHMARK(BM_DryRunDiff)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ProjectBackup(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    const std::string zip = Peer(state, "zip", "zip");
+    if (zip.empty()) return;
+    const fs::path work = Root() / "work", out = Root() / "backups";
+    fs::create_directories(out);
+    Fresh(s.app, work);
+    const Job setup = Script(s, "backup-setup",
+                             {"click 'Add-Ins/Project Backup Setup'", "uncheck chkShowProgress",
+                              "choose cboCompressLevel Normal", "set txtName Backup", "choose tabSetup Location",
+                              "set txtLocation " + out.string(), "press cmdOK"},
+                             (work / "Corpus.vbp").string());
+    if (!Run(setup).ok) {
+        state.SkipWithError("Project Backup Setup failed");
+        return;
+    }
+    const Job mine = Script(s, "backup", {"click 'Add-Ins/Project Backup'"}, (work / "Corpus.vbp").string());
+    const fs::path archive = out / "zip-r.zip";
+    Side ours, peer;
+    for (auto _ : state)
+        if (!Iterate(state, ours, peer, {}, mine, [&] { fs::remove(archive); },
+                     {{zip, "-r", "-5", "-q", archive.string(), work.filename().string()}, Root().string()}))
+            return;
+    Report(state, ours, peer, 1.0);
+}
+BENCHMARK(BM_ProjectBackup)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SourceSafeCreate(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    const std::string git = Peer(state, "git", "git");
+    if (git.empty()) return;
+    const fs::path work = Root() / "work", db = Root() / "vss", password = Root() / "password";
+    WriteLines(password, {"pw"});
+    const Job mine{{s.program, "--registry", s.store, "sourcesafe", "create", db.string(),
+                    (work / "Corpus.vbp").string(), "joe"},
+                   {},
+                   password.string()};
+    // git's three processes are timed as one run: a shell that runs them (its own cost is small)
+    const std::string commands = "'" + git + "' init -q && '" + git + "' add -A && '" + git +
+                                 "' -c user.name=joe -c user.email=joe@example.com commit -q -m 'Database created'";
+    const Job theirs{{"/bin/sh", "-c", commands}, work.string()};
+    Side ours, peer;
+    for (auto _ : state)
+        if (!Iterate(state, ours, peer, [&] {
+                fs::remove_all(db);
+                Fresh(s.app, work);
+            },
+                     mine, [&] { Fresh(s.app, work); }, theirs))
+            return;
+    Report(state, ours, peer, 1.3);
+}
+BENCHMARK(BM_SourceSafeCreate)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- the peers this program plays --------------------------------------------------------------------
+
+std::vector<fs::path> FilesOf(const char* dir) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) files.push_back(e.path());
+    return files;
+}
+
+std::string ReadWhole(const fs::path& file) {
+    std::string text;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    return text;
+}
+
+// Every file of DIR read into memory of its own, on THREADS threads; all held to the end.
+int PeerRead(int threads, const char* dir) {
+    const std::vector<fs::path> files = FilesOf(dir);
+    std::vector<std::string> texts(files.size());
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (std::size_t i = static_cast<std::size_t>(t); i < files.size(); i += static_cast<std::size_t>(threads))
+                texts[i] = ReadWhole(files[i]);
+        });
+    for (auto& w : workers) w.join();
+    std::size_t total = 0;
+    for (const auto& t : texts) total += t.size();
+    return total > 0 ? 0 : 1;
+}
+
+// Every file of DIR read, its bytes written beside it, fsynced and renamed over it.
+int PeerRewrite(const char* dir) {
+    for (const fs::path& file : FilesOf(dir)) {
+        const std::string text = ReadWhole(file);
+        const std::string temporary = file.string() + ".new~";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0 ||
+            ::close(fd) != 0 || ::rename(temporary.c_str(), file.c_str()) != 0)
+            return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--peer-read") == 0) return PeerRead(std::max(1, std::atoi(argv[2])), argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "--peer-rewrite") == 0) return PeerRewrite(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
