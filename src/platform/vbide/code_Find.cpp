@@ -1,5 +1,6 @@
 #include "platform/vbide/code_Find.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -87,33 +88,69 @@ bool Accepts(const Element& e, char c) {
     return false;
 }
 
-// The ends (exclusive, descending) at which the pattern matches text[start, end) with end <= to.
-std::vector<std::size_t> PatternEnds(const std::vector<Element>& pat, std::string_view text, std::size_t start,
-                                     std::size_t to) {
-    std::vector<char> reach(to - start + 1, 0), next(reach.size());
-    reach[0] = 1;
-    for (const Element& e : pat) {
-        std::fill(next.begin(), next.end(), 0);
-        bool any = false;
-        if (e.kind == Element::AnyRun) {
-            bool on = false;
-            for (std::size_t k = 0; k < reach.size(); ++k) {
-                on = on || reach[k];
-                next[k] = on;
-                any = any || on;
+// A wildcard target, parsed once for a whole search. A match can start only where the pattern's first
+// element takes the character (unless it is "*"); from there the ends the pattern reaches are worked
+// out element by element in two arrays kept from one start to the next, so a line costs no allocation.
+class Pattern {
+public:
+    explicit Pattern(std::string_view target) : elements_(ParsePattern(target)) {}
+
+    // The longest match at the leftmost start in text[from, to): false when there is none.
+    bool Find(std::string_view text, std::size_t from, std::size_t to, bool wholeWord, std::size_t& position,
+              std::size_t& length) {
+        if (elements_.empty()) return false;
+        const Element& first = elements_.front();
+        for (std::size_t s = from; s < to; ++s) {  // a match at `to` could only be empty, which is no match
+            if (first.kind != Element::AnyRun && !Accepts(first, text[s])) continue;
+            const std::size_t end = LongestEnd(text, s, to, wholeWord);
+            if (end > s) {
+                position = s;
+                length = end - s;
+                return true;
             }
-        } else {
-            for (std::size_t k = 0; k + 1 < reach.size(); ++k)
-                if (reach[k] && Accepts(e, text[start + k])) next[k + 1] = 1, any = true;
         }
-        reach.swap(next);
-        if (!any) return {};
+        return false;
     }
-    std::vector<std::size_t> ends;
-    for (std::size_t k = reach.size(); k-- > 0;)
-        if (reach[k]) ends.push_back(start + k);
-    return ends;
-}
+
+private:
+    // The greatest end e > start at which the pattern matches text[start, e) (and, for a whole word,
+    // the match stands alone); `start` when there is none.
+    std::size_t LongestEnd(std::string_view text, std::size_t start, std::size_t to, bool wholeWord) {
+        const std::size_t width = to - start + 1;
+        reach_.assign(width, 0);
+        next_.resize(width);
+        reach_[0] = 1;
+        std::size_t low = 0, high = 0;  // the reached offsets lie in [low, high]
+        for (const Element& e : elements_) {
+            std::fill(next_.begin() + static_cast<std::ptrdiff_t>(low),
+                      next_.begin() + static_cast<std::ptrdiff_t>(std::min(width, high + 2)), 0);
+            std::size_t newLow = width, newHigh = 0;
+            if (e.kind == Element::AnyRun) {
+                std::fill(next_.begin() + static_cast<std::ptrdiff_t>(low), next_.end(), 1);
+                newLow = low;
+                newHigh = width - 1;
+            } else {
+                for (std::size_t k = low; k <= high && k + 1 < width; ++k)
+                    if (reach_[k] && Accepts(e, text[start + k])) {
+                        next_[k + 1] = 1;
+                        newLow = std::min(newLow, k + 1);
+                        newHigh = k + 1;
+                    }
+                if (newLow == width) return start;
+            }
+            // only [low, high] of reach_ is read: that range was cleared (or filled by "*") for this element
+            reach_.swap(next_);
+            low = newLow;
+            high = newHigh;
+        }
+        for (std::size_t k = high; k > 0 && k >= low; --k)
+            if (reach_[k] && (!wholeWord || WordBoundaries(text, start, k))) return start + k;
+        return start;
+    }
+
+    std::vector<Element> elements_;
+    std::vector<char> reach_, next_;
+};
 
 // A plain (not wildcard) target, found quickly: each line is scanned with memchr for one byte of the
 // target (the one that should be rarest in code, in every letter case it can take), and the target is
@@ -223,19 +260,7 @@ bool SearchLine(std::string_view target, std::string_view text, std::size_t from
                 const Options& o, std::size_t& position, std::size_t& length) {
     if (to > text.size()) to = text.size();
     if (target.empty() || from > to) return false;
-    if (o.pattern) {
-        const std::vector<Element> pat = ParsePattern(target);
-        for (std::size_t s = from; s <= to; ++s) {
-            for (std::size_t e : PatternEnds(pat, text, s, to)) {
-                if (e == s) continue;  // an empty match is no match
-                if (o.wholeWord && !WordBoundaries(text, s, e - s)) continue;
-                position = s;
-                length = e - s;
-                return true;
-            }
-        }
-        return false;
-    }
+    if (o.pattern) return Pattern(target).Find(text, from, to, o.wholeWord, position, length);
     const std::size_t n = target.size();
     for (std::size_t s = from; s + n <= to; ++s) {
         if (!SameChar(text[s], target[0], o.matchCase)) continue;
@@ -257,7 +282,9 @@ bool Search(std::string_view target, long lineCount, const std::function<std::st
     // -1 to the end of the line.
     long last = endLine < 1 || endLine > lineCount ? lineCount : endLine;
     std::optional<Literal> literal;
+    std::optional<Pattern> pattern;
     if (!o.pattern && !target.empty()) literal.emplace(target, o);
+    if (o.pattern && !target.empty()) pattern.emplace(target);
     for (long l = first; l <= last; ++l) {
         std::string_view text = line(l);
         std::size_t from = l == startLine && startColumn > 1 ? static_cast<std::size_t>(startColumn - 1) : 0;
@@ -265,7 +292,11 @@ bool Search(std::string_view target, long lineCount, const std::function<std::st
         if (l == endLine && endColumn > 0 && static_cast<std::size_t>(endColumn) < to)
             to = static_cast<std::size_t>(endColumn);
         std::size_t pos = 0, len = target.size();
-        if (literal ? literal->Find(text, from, to, pos) : SearchLine(target, text, from, to, o, pos, len)) {
+        if (to > text.size()) to = text.size();
+        const bool found = literal   ? literal->Find(text, from, to, pos)
+                           : pattern ? from <= to && pattern->Find(text, from, to, o.wholeWord, pos, len)
+                                     : SearchLine(target, text, from, to, o, pos, len);
+        if (found) {
             startLine = l;
             endLine = l;
             startColumn = static_cast<long>(pos) + 1;
