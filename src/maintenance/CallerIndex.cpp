@@ -1,5 +1,6 @@
 #include "maintenance/CallerIndex.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <memory>
@@ -43,6 +44,52 @@ std::unordered_map<const vbide::CodeModule*, Entry>& Entries() {
     return entries;
 }
 
+// For each word, the modules whose entries hold it (sorted by address): a project pass asks MayHold of
+// every module for every procedure, and one look-up here answers it for all of them, where a look-up in
+// each module's own table would reach a table of its own every time.
+struct Holders {
+    std::unordered_map<std::string, std::vector<const vbide::CodeModule*>, WordHash, std::equal_to<>> words;
+    std::uint64_t generation = 0;  // changes whenever a list changes
+    // the last list asked for, by its word and the generation it was found in
+    std::string lastWord;
+    std::uint64_t lastGeneration = ~std::uint64_t{0};
+    const std::vector<const vbide::CodeModule*>* last = nullptr;
+
+    void Add(const std::string& word, const vbide::CodeModule* module) {
+        auto& list = words[word];
+        list.insert(std::lower_bound(list.begin(), list.end(), module), module);
+        ++generation;
+    }
+    void Remove(const std::string& word, const vbide::CodeModule* module) {
+        auto it = words.find(word);
+        if (it == words.end()) return;
+        auto& list = it->second;
+        auto at = std::lower_bound(list.begin(), list.end(), module);
+        if (at != list.end() && *at == module) list.erase(at);
+        if (list.empty()) words.erase(it);
+        ++generation;
+    }
+    bool Holds(std::string_view word, const vbide::CodeModule* module) {
+        if (lastGeneration != generation || lastWord != word) {
+            auto it = words.find(word);
+            last = it == words.end() ? nullptr : &it->second;
+            lastWord = word;
+            lastGeneration = generation;
+        }
+        return last && std::binary_search(last->begin(), last->end(), module);
+    }
+};
+
+Holders& TheHolders() {
+    static Holders holders;
+    return holders;
+}
+
+// The module's words leave the holders' lists.
+void Withdraw(const vbide::CodeModule* module, const Entry& entry) {
+    for (const auto& [word, hits] : entry.words) TheHolders().Remove(word, module);
+}
+
 // Calls f(word, position) for each run of identifier characters of the text, left to right.
 template <class F>
 void ForEachWord(std::string_view text, F&& f) {
@@ -60,19 +107,26 @@ void ForEachWord(std::string_view text, F&& f) {
 }
 
 void Build(const vbide::CodeModule& module, Entry& entry) {
-    entry.words.clear();
-    entry.words.reserve(1024);
+    decltype(Entry::words) words;
+    words.reserve(std::max<std::size_t>(1024, entry.words.size()));
     const long n = module.CountOfLines();
     for (long l = 1; l <= n; ++l) {
         const auto line = static_cast<std::uint32_t>(l);
         ForEachWord(module.Lines(l, 1), [&](std::string_view word, std::size_t position) {
-            auto it = entry.words.find(word);
-            if (it == entry.words.end()) it = entry.words.emplace(std::string(word), std::vector<Hit>{}).first;
+            auto it = words.find(word);
+            if (it == words.end()) it = words.emplace(std::string(word), std::vector<Hit>{}).first;
             // a word that comes back on the same line keeps its first column
             if (it->second.empty() || it->second.back().line != line)
                 it->second.push_back({line, static_cast<std::uint32_t>(position + 1)});
         });
     }
+    // only the words that came or went change the holders' lists
+    Holders& holders = TheHolders();
+    for (const auto& [word, hits] : entry.words)
+        if (!words.contains(word)) holders.Remove(word, &module);
+    for (const auto& [word, hits] : words)
+        if (!entry.words.contains(word)) holders.Add(word, &module);
+    entry.words = std::move(words);
     entry.changeCount = module.ChangeCount();
 }
 
@@ -84,8 +138,14 @@ const Entry& EntryOf(const vbide::CodeModule& module) {
         return it->second;
     if (it == entries.end()) {
         // drop the entries of modules that are gone before the table grows
-        for (auto e = entries.begin(); e != entries.end();)
-            e = e->second.owner.expired() ? entries.erase(e) : std::next(e);
+        for (auto e = entries.begin(); e != entries.end();) {
+            if (!e->second.owner.expired()) {
+                ++e;
+                continue;
+            }
+            Withdraw(e->first, e->second);
+            e = entries.erase(e);
+        }
         it = entries.emplace(&module, Entry{}).first;
     }
     it->second.owner = module.weak_from_this();
@@ -132,12 +192,15 @@ bool MayHold(const vbide::CodeModule& module, std::string_view target) {
     if (target.empty()) return false;
     const std::string_view key = KeyWord(target);
     if (key.empty()) return true;
-    const Entry& entry = EntryOf(module);
-    return entry.words.find(key) != entry.words.end();
+    EntryOf(module);
+    return TheHolders().Holds(key, &module);
 }
 
 void Prepare(const vbide::CodeModule& module) { EntryOf(module); }
 
-void Clear() { Entries().clear(); }
+void Clear() {
+    Entries().clear();
+    TheHolders() = Holders{};
+}
 
 }  // namespace CallerIndex
