@@ -1,5 +1,7 @@
 #include "maintenance/frmCodeMaintenance.h"
 
+#include <optional>
+
 #include "editing/modSortProcedures.h"
 #include "maintenance/frmCodeMaintenanceOptions.h"
 #include "maintenance/modCodeMaintainance.h"
@@ -228,6 +230,8 @@ void frmCodeMaintenance::Run() {
         progress_->Show(forms::vbModeless);
     }
     modCodeMaintainance::SetRunForms(this, progress_.get());
+    // the passes read the same settings for every module and procedure: once from the store is enough
+    std::optional<vb::HeldSettings> held(std::in_place);
     if (project) {
         bool result = true;
         if (Count_Project_Options() > 0)
@@ -242,6 +246,7 @@ void frmCodeMaintenance::Run() {
                                            Checked("Variable Prefixes"), Checked("Unused Variables"),
                                            Checked("Update Called From"), Checked("Unused Procedures"), showProgress);
     }
+    held.reset();
     forms::Screen().SetMousePointer(forms::vbDefault);
     os::DoEvents();
     modCodeMaintainance::SetRunForms(nullptr, nullptr);

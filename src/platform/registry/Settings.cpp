@@ -132,4 +132,17 @@ std::vector<std::pair<std::string, std::string>> GetAllSettings(std::string_view
     return pairs;
 }
 
+HeldSettings::HeldSettings() {
+    try {
+        store_ = CurrentStore();
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    if (store_) store_->HoldReads();
+}
+
+HeldSettings::~HeldSettings() {
+    if (store_) store_->ReleaseReads();
+}
+
 }  // namespace vb

@@ -7,10 +7,15 @@
 // the reason.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace registry {
+class Store;
+}
 
 namespace vb {
 
@@ -23,5 +28,19 @@ void DeleteSetting(std::string_view app, std::string_view section);
 void DeleteSetting(std::string_view app, std::string_view section, std::string_view key);
 // The (name, value) pairs of the section in creation order; empty for a missing or empty section.
 std::vector<std::pair<std::string, std::string>> GetAllSettings(std::string_view app, std::string_view section);
+
+// While one lives, GetSetting reads each setting from the store once (see Store::HoldReads): for a
+// pass that reads the same settings for every procedure of a project. A write of this process is seen
+// at once, another program's when the last one ends. Holds nothing when the store cannot be opened.
+class HeldSettings {
+public:
+    HeldSettings();
+    ~HeldSettings();
+    HeldSettings(const HeldSettings&) = delete;
+    HeldSettings& operator=(const HeldSettings&) = delete;
+
+private:
+    std::shared_ptr<registry::Store> store_;
+};
 
 }  // namespace vb

@@ -540,7 +540,29 @@ long Store::ReadValue(HKEY key, std::string_view subKey, std::string_view name, 
     std::lock_guard lock(mutex_);
     auto id = KeyOf(key);
     if (!id) return ERROR_INVALID_HANDLE;
-    return ReadLocked(*id, subKey, [&](KeyId target) { return QueryLocked(target, name, type, data); });
+    if (holds_ == 0) return ReadLocked(*id, subKey, [&](KeyId target) { return QueryLocked(target, name, type, data); });
+    std::string heldKey(reinterpret_cast<const char*>(&*id), sizeof(KeyId));
+    heldKey += FoldName(subKey);
+    heldKey += '\0';
+    heldKey += FoldName(name);
+    if (auto it = held_.find(heldKey); it != held_.end()) {
+        type = it->second.type;
+        data = it->second.data;
+        return it->second.rc;
+    }
+    const long rc = ReadLocked(*id, subKey, [&](KeyId target) { return QueryLocked(target, name, type, data); });
+    held_.emplace(std::move(heldKey), HeldRead{rc, type, data});
+    return rc;
+}
+
+void Store::HoldReads() {
+    std::lock_guard lock(mutex_);
+    ++holds_;
+}
+
+void Store::ReleaseReads() {
+    std::lock_guard lock(mutex_);
+    if (holds_ > 0 && --holds_ == 0) held_.clear();
 }
 
 long Store::ReadValues(HKEY key, std::string_view subKey, std::vector<Value>& values) {
@@ -722,6 +744,7 @@ int Store::BeginTx() {
 }
 
 int Store::Write() {
+    held_.clear();
     if (depth_ == 0) return SQLITE_OK;  // one statement, its own transaction
     if (begun_) {
         if (sqlite3_get_autocommit(db_)) broken_ = true;  // SQLite ended the group on its own
@@ -775,6 +798,7 @@ int Store::CommitTx() {
 }
 
 void Store::RollbackTx() noexcept {
+    held_.clear();
     if (depth_ == 0) return;
     --depth_;
     Forget();  // keys made inside the group are gone

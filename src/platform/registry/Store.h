@@ -80,6 +80,12 @@ public:
     void Commit();
     void Rollback() noexcept;
 
+    // While reads are held (nested), ReadValue answers a value it read once from memory, until this
+    // store writes, commits or rolls back: a tool that reads the same settings for each of thousands of
+    // items asks the database once. A change by another program meanwhile is seen once the hold ends.
+    void HoldReads();
+    void ReleaseReads();
+
 private:
     using KeyId = std::int64_t;
     class Statement;
@@ -126,6 +132,13 @@ private:
     std::chrono::steady_clock::time_point waitStart_{};
     bool gaveUp_ = false;  // the last wait for the write lock gave up, at gaveUpAt_
     std::chrono::steady_clock::time_point gaveUpAt_{};
+    struct HeldRead {
+        long rc;
+        DWORD type;
+        std::string data;
+    };
+    int holds_ = 0;
+    std::unordered_map<std::string, HeldRead> held_;  // key id bytes, folded subkey and name -> the read
     std::mutex mutex_;
 };
 

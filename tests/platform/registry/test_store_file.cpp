@@ -100,6 +100,39 @@ TEST_F(StoreFileTest, ValuesPersistAcrossOpeningsAndConnectionsSeeEachOther) {
     EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "2");
 }
 
+TEST_F(StoreFileTest, HeldSettingsAnswerRepeatedReadsButSeeTheirOwnWritesAtOnce) {
+    std::string path = dir_.File("registry.db");
+    UseStore(OpenStore(path));
+    auto mine = CurrentStore();
+    auto other = OpenStore(path);
+    vb::SaveSetting("App", "Options", "TabWidth", "4");
+    {
+        vb::HeldSettings held;
+        EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "4");
+        EXPECT_EQ(vb::GetSetting("App", "Options", "Missing", "none"), "none");
+        // another program's change is seen once the hold ends; names keep their case-blindness
+        UseStore(other);
+        vb::SaveSetting("App", "Options", "TabWidth", "8");
+        vb::SaveSetting("App", "Options", "Missing", "there");
+        UseStore(mine);
+        EXPECT_EQ(vb::GetSetting("App", "OPTIONS", "tabwidth"), "4");
+        EXPECT_EQ(vb::GetSetting("App", "Options", "Missing", "none"), "none");
+        {
+            vb::HeldSettings inner;
+        }
+        EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "4");
+        // a write of this process forgets what was held
+        vb::SaveSetting("App", "Options", "Other", "1");
+        EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "8");
+        UseStore(other);
+        vb::SaveSetting("App", "Options", "TabWidth", "6");
+        UseStore(mine);
+        EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "8");
+    }
+    EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "6");
+    EXPECT_EQ(vb::GetSetting("App", "Options", "Missing", "none"), "there");
+}
+
 TEST_F(StoreFileTest, KeysRemadeByAnotherConnectionAreFoundAgain) {
     std::string path = dir_.File("registry.db");
     auto mine = OpenStore(path);
