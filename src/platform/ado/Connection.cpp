@@ -183,6 +183,32 @@ bool ReadChunks(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT cType, std::string&
     return true;
 }
 
+// A time of day as the engines write it, "hh:mm:ss" with up to nine digits of a fraction; nullopt for
+// any other text (a time with its zone, a driver's own form), which is then kept as text.
+std::optional<DateTime> TimeOfDay(std::string_view text) {
+    auto number = [&](std::size_t at, std::size_t digits, int limit, int& value) {
+        if (at + digits > text.size()) return false;
+        value = 0;
+        for (std::size_t i = at; i < at + digits; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value <= limit;
+    };
+    DateTime t;
+    if (!number(0, 2, 23, t.hour) || text.size() < 8 || text[2] != ':' || !number(3, 2, 59, t.minute) || text[5] != ':' ||
+        !number(6, 2, 59, t.second))
+        return std::nullopt;
+    if (text.size() == 8) return t;
+    const std::size_t digits = text.size() - 9;
+    if (text[8] != '.' || digits == 0 || digits > 9) return std::nullopt;
+    int fraction = 0;
+    if (!number(9, digits, 999999999, fraction)) return std::nullopt;
+    t.nanosecond = fraction;
+    for (std::size_t i = digits; i < 9; ++i) t.nanosecond *= 10;
+    return t;
+}
+
 DateTime FromStruct(const SQL_TIMESTAMP_STRUCT& t) {
     return DateTime{t.year, t.month, t.day, t.hour, t.minute, t.second, static_cast<long>(t.fraction)};
 }
@@ -228,9 +254,11 @@ Value ReadValue(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT sqlType) {
         }
         case SQL_TYPE_TIME:
         case SQL_TIME: {
-            SQL_TIME_STRUCT t{};
-            if (!get(SQL_C_TYPE_TIME, &t, sizeof t)) return {};
-            return Value::Time(DateTime{0, 0, 0, t.hour, t.minute, t.second});
+            // ODBC's time structure has no fraction of a second: the time is read as its text.
+            std::string text;
+            if (!ReadChunks(stmt, col, SQL_C_CHAR, text)) return {};
+            if (auto time = TimeOfDay(text)) return Value::Time(*time);
+            return Value::Text(std::move(text));
         }
         case SQL_TYPE_TIMESTAMP:
         case SQL_TIMESTAMP: {

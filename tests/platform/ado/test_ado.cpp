@@ -31,14 +31,16 @@ protected:
 };
 
 TEST_F(AdoSqlite, ReadsEachTypeAsTheEngineStoresIt) {
-    db.Execute("CREATE TABLE t (i INTEGER, r DOUBLE, d DECIMAL(10,2), b BOOLEAN, dt DATETIME, dd DATE, s VARCHAR(40))");
-    db.Execute("INSERT INTO t VALUES (42, 0.1, 12.5, 1, '2024-01-31 13:45:07', '2023-12-24', 'O''Brien Ωμέγα')");
-    db.Execute("INSERT INTO t VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+    db.Execute("CREATE TABLE t (i INTEGER, r DOUBLE, d DECIMAL(10,2), b BOOLEAN, dt DATETIME, dd DATE, s VARCHAR(40),"
+               " tm TIME, odd TIME)");
+    db.Execute("INSERT INTO t VALUES (42, 0.1, 12.5, 1, '2024-01-31 13:45:07', '2023-12-24', 'O''Brien Ωμέγα',"
+               " '13:14:15.125', '13:14:15+02:00')");
+    db.Execute("INSERT INTO t VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
     auto rs = db.Execute("SELECT * FROM t");
     ASSERT_TRUE(rs);
     ASSERT_FALSE(rs->Bof());
     const auto& f = rs->Fields();
-    ASSERT_EQ(f.Count(), 7);
+    ASSERT_EQ(f.Count(), 9);
     EXPECT_EQ(f.Item(0L).Type, ado::adInteger);
     EXPECT_EQ(f.Item(1L).Type, ado::adDouble);
     EXPECT_EQ(f.Item("b").Type, ado::adBoolean);
@@ -50,6 +52,9 @@ TEST_F(AdoSqlite, ReadsEachTypeAsTheEngineStoresIt) {
     EXPECT_EQ(f.Item("dt").value.ToString(), "2024-01-31 13:45:07");
     EXPECT_EQ(f.Item("dd").value.ToString(), "2023-12-24");
     EXPECT_EQ(f.Item("s").value.ToString(), "O'Brien Ωμέγα");
+    // A time keeps its fraction of a second; one the time of day cannot hold stays as its text.
+    EXPECT_EQ(f.Item("tm").value, ado::Value::Time({0, 0, 0, 13, 14, 15, 125000000}));
+    EXPECT_EQ(f.Item("odd").value, ado::Value::Text("13:14:15+02:00"));
     rs->MoveNext();
     ASSERT_FALSE(rs->Eof());
     for (const auto& field : rs->Fields()) EXPECT_TRUE(field.value.IsNull()) << field.Name;
