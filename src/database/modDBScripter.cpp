@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/vb/Strings.h"
+
 namespace modDBScripter {
 
 namespace {
@@ -75,6 +77,11 @@ void AppendDateTime(std::string& out, const ado::Value& v, std::string_view date
 // the decimal point whatever the regional settings. A value no number text can hold is written as the
 // engine takes it (PostgreSQL) or as 1e999, which SQLite reads as infinity.
 void AppendReal(std::string& out, double value, bool single, const modDatabase::Dialect& dialect) {
+    // A bare -0 is the integer 0, which the column stores as 0: the engine reads the text '-0' as the real.
+    if (value == 0 && std::signbit(value) && !dialect.sqlServer) {
+        out += "'-0'";
+        return;
+    }
     if (!std::isfinite(value)) {
         if (dialect.trueFalse) out += std::isnan(value) ? "'NaN'" : value > 0 ? "'Infinity'" : "'-Infinity'";
         else out += std::isnan(value) ? "null" : value > 0 ? "1e999" : "-1e999";
@@ -197,17 +204,29 @@ void AppendSqliteValue(std::string& out, const ado::Value& v) {
     AppendSqliteText(out, rest);
 }
 
-// The query of every column of a table. A SQLite table is read by storage class (SqliteCell).
+// The query of every column of a table. A SQLite table is read by storage class (SqliteCell). A
+// PostgreSQL timestamp with time zone comes from its driver as the session's local time without the
+// offset, which a replay in another time zone would read as its own local time: it is read as the
+// server's text, which has the offset ("2024-01-31 08:45:07.25+00").
 std::string SelectAll(ado::Connection& connection, const modDatabase::TableRef& table,
                       const modDatabase::Dialect& dialect) {
     const std::string from = " FROM " + modDatabase::QualifiedName(table, dialect);
-    if (!dialect.sqlite) return "SELECT *" + from;
+    if (dialect.sqlServer) return "SELECT *" + from;
     std::string list;
+    bool cast = false;
     for (auto rs = connection.Columns(table.schema, table.name); !rs->Eof(); rs->MoveNext()) {
         if (!list.empty()) list += ", ";
-        list += SqliteCell(modDatabase::QuoteIdentifier(rs->Fields().Item("COLUMN_NAME").value.ToString(), dialect));
+        const std::string column = modDatabase::QuoteIdentifier(rs->Fields().Item("COLUMN_NAME").value.ToString(), dialect);
+        if (dialect.sqlite) {
+            list += SqliteCell(column);
+        } else if (vb::LCase(rs->Fields().Item("TYPE_NAME").value.ToString()) == "timestamptz") {
+            list += column + "::text AS " + column;
+            cast = true;
+        } else {
+            list += column;
+        }
     }
-    return "SELECT " + list + from;
+    return dialect.sqlite || cast ? "SELECT " + list + from : "SELECT *" + from;
 }
 
 void AppendValue(std::string& out, const ado::Value& v, int type, const modDatabase::Dialect& dialect) {

@@ -298,6 +298,53 @@ TEST_F(ScriptReplay, HostileSqliteValuesReplayThroughSqlite3CellByCell) {
     EXPECT_EQ(sqlite3("QpSqliteCopy", "/dev/null", {cells}).out, before.out);
 }
 
+// Zoned times, fractions of a second, negative zeros and line breaks replay through psql as they were,
+// cell by cell, though the replay runs in another time zone than the script was written in. A replay
+// that fails leaves the copy as it was.
+TEST_F(ScriptReplay, ZonedTimesFractionsAndNegativeZerosReplayThroughPsqlInAnotherTimeZone) {
+    QP_REQUIRE_POSTGRES();
+    struct Drop {
+        ~Drop() {
+            for (const char* db : {"qpdb", "qpcopy"}) Sandbox().Psql(db, "DROP TABLE IF EXISTS tblZoned;");
+        }
+    } drop;
+    const Replay zoned{
+        {"PostgreSQL", "QpPg", "QpPgCopy", odbc_test::kPgUser, odbc_test::kPgPassword,
+         "CREATE TABLE tblZoned (id INTEGER, stamp TIMESTAMPTZ, at TIME, attz TIMETZ, single REAL, twice DOUBLE PRECISION,"
+         " note TEXT)",
+         {"INSERT INTO tblZoned VALUES (1, '2024-01-31 13:45:07.25+05', '13:14:15.25', '13:14:15.25+02', '-0', '-0',"
+          " E'line one\\r\\nline two')",
+          "INSERT INTO tblZoned VALUES (2, '1999-12-31 23:59:59.999999-08', '00:00:00.000001', '23:59:59.5-03:30', 0.1,"
+          " -2.5e-300, E'lone\\rcr, lone\\nlf')",
+          "INSERT INTO tblZoned VALUES (3, NULL, NULL, NULL, NULL, NULL, NULL)"},
+         "tblZoned"},
+        {"'13:14:15.25'", ", '-0', '-0', ", "+00'"}};
+    const std::string file = ScriptOf(zoned);
+    const std::string script = ReadFile(file);
+    EXPECT_TRUE(script.starts_with("BEGIN;\r\n")) << script;
+    EXPECT_TRUE(script.ends_with("\r\nCOMMIT;\r\n")) << script;
+    // The replay in a time zone five hours from the one the script was written in.
+    const std::string replay = Sandbox().Dir() + "/zoned.sql";
+    WriteFile(replay, "SET TIME ZONE 'America/New_York';\n\\i " + file + "\n");
+    const std::string select = Sandbox().Dir() + "/cells.sql";
+    WriteFile(select, "SET TIME ZONE 'UTC';\nSELECT id, stamp, at, attz, single, twice, encode(convert_to(note, 'UTF8'), 'hex')"
+                      " FROM tblZoned ORDER BY id;\n");
+    std::string source, copy, output;
+    ASSERT_EQ(Sandbox().PsqlFile("qpdb", select, source), 0) << source;
+    EXPECT_NE(source.find("|-0|-0|"), std::string::npos) << source;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(Sandbox().PsqlFile("qpcopy", replay, output), 0) << output;
+        ASSERT_EQ(Sandbox().PsqlFile("qpcopy", select, copy), 0) << copy;
+        EXPECT_EQ(copy, source);
+    }
+    ASSERT_TRUE(Sandbox().Psql("qpcopy", "DELETE FROM tblZoned WHERE id <> 1; ALTER TABLE tblZoned ADD CHECK (id <> 3);"));
+    std::string before, after;
+    ASSERT_EQ(Sandbox().PsqlFile("qpcopy", select, before), 0) << before;
+    EXPECT_NE(Sandbox().PsqlFile("qpcopy", replay, output), 0);
+    ASSERT_EQ(Sandbox().PsqlFile("qpcopy", select, after), 0) << after;
+    EXPECT_EQ(after, before);
+}
+
 // A long script goes out in pieces of about a megabyte, which join to the whole script.
 TEST_F(ScripterTest, ALongScriptGoesOutInPiecesThatJoinToTheWholeScript) {
     Sandbox().ResetSqlite("QpSqlite");
@@ -469,6 +516,7 @@ TEST(ScripterLiterals, EachDialectWritesValuesItReadsBackWhateverTheRegionalSett
         {field(ado::adBoolean, ado::Value::Boolean(false)), "0", "0", "FALSE"},
         {field(ado::adInteger, ado::Value::Integer(42)), "42", "42", "42"},
         {field(ado::adDouble, ado::Value::Real(1234.5)), "1234.5", "1234.5", "1234.5"},
+        {field(ado::adDouble, ado::Value::Real(-0.0)), "-0", "'-0'", "'-0'"},
         {field(ado::adNumeric, ado::Value::Decimal("-0.0001")), "-0.0001", "-0.0001", "-0.0001"},
         {field(ado::adVarChar, ado::Value::Text("it's")), "'it''s'", "'it''s'", "'it''s'"},
         {field(ado::adVarWChar, ado::Value::Text("Ωμέγα")), "N'Ωμέγα'", "'Ωμέγα'", "'Ωμέγα'"},

@@ -187,7 +187,8 @@ public:
 
     // The catalog: the base tables (fields TABLE_SCHEM, TABLE_NAME), and the columns of one table
     // (fields COLUMN_NAME, DATA_TYPE as the SQL Server type name, COLUMN_DEF as SQL Server gives a
-    // default: in parentheses, "(getdate())" for the current date and time, Null for none).
+    // default: in parentheses, "(getdate())" for the current date and time, Null for none; FIELD_TYPE
+    // as a result's field would have it, TYPE_NAME as the engine names the type: "timestamptz").
     std::unique_ptr<Recordset> Tables();
     std::unique_ptr<Recordset> Columns(std::string_view schema, std::string_view table);
 

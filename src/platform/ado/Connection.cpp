@@ -617,10 +617,12 @@ std::unique_ptr<Recordset> Connection::Columns(std::string_view schema, std::str
         const int adoType = AdoType(sqlType);
         const bool character = adoType == adChar || adoType == adVarChar || adoType == adLongVarChar || adoType == adWChar ||
                                adoType == adVarWChar || adoType == adLongVarWChar;
-        rows->rows.push_back({row[2], Value::Text(ServerTypeName(sqlType)), ServerDefault(row[4], character), Value::Integer(adoType)});
+        rows->rows.push_back(
+            {row[2], Value::Text(ServerTypeName(sqlType)), ServerDefault(row[4], character), Value::Integer(adoType), row[5]});
     }
     return std::unique_ptr<Recordset>(new Recordset({Column("COLUMN_NAME", adVarChar), Column("DATA_TYPE", adVarChar),
-                                                     Column("COLUMN_DEF", adVarChar), Column("FIELD_TYPE", adInteger)},
+                                                     Column("COLUMN_DEF", adVarChar), Column("FIELD_TYPE", adInteger),
+                                                     Column("TYPE_NAME", adVarChar)},
                                                     std::move(rows)));
 }
 
