@@ -151,6 +151,8 @@ void frmAutoCoder::cmdCreate_Click() {
     try {
         if (!Create_Objects()) return;
         const vbide::CodeModule::EditPass pass(*module_);
+        // every procedure's handler and header reads the same settings: once from the store is enough
+        const vb::HeldSettings held;
         if (chkErrorHandlers.Value() == forms::vbChecked) Process_CodeModule_For_ErrorHandlers(module_);
         if (chkProcedureHeaders.Value() == forms::vbChecked) Process_CodeModule(module_);
         vb::Quietly([&] { prgProgress.SetValue(prgProgress.Min()); });
