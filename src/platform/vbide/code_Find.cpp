@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/vbide/code_Text.h"
@@ -87,70 +88,6 @@ bool Accepts(const Element& e, char c) {
     }
     return false;
 }
-
-// A wildcard target, parsed once for a whole search. A match can start only where the pattern's first
-// element takes the character (unless it is "*"); from there the ends the pattern reaches are worked
-// out element by element in two arrays kept from one start to the next, so a line costs no allocation.
-class Pattern {
-public:
-    explicit Pattern(std::string_view target) : elements_(ParsePattern(target)) {}
-
-    // The longest match at the leftmost start in text[from, to): false when there is none.
-    bool Find(std::string_view text, std::size_t from, std::size_t to, bool wholeWord, std::size_t& position,
-              std::size_t& length) {
-        if (elements_.empty()) return false;
-        const Element& first = elements_.front();
-        for (std::size_t s = from; s < to; ++s) {  // a match at `to` could only be empty, which is no match
-            if (first.kind != Element::AnyRun && !Accepts(first, text[s])) continue;
-            const std::size_t end = LongestEnd(text, s, to, wholeWord);
-            if (end > s) {
-                position = s;
-                length = end - s;
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    // The greatest end e > start at which the pattern matches text[start, e) (and, for a whole word,
-    // the match stands alone); `start` when there is none.
-    std::size_t LongestEnd(std::string_view text, std::size_t start, std::size_t to, bool wholeWord) {
-        const std::size_t width = to - start + 1;
-        reach_.assign(width, 0);
-        next_.resize(width);
-        reach_[0] = 1;
-        std::size_t low = 0, high = 0;  // the reached offsets lie in [low, high]
-        for (const Element& e : elements_) {
-            std::fill(next_.begin() + static_cast<std::ptrdiff_t>(low),
-                      next_.begin() + static_cast<std::ptrdiff_t>(std::min(width, high + 2)), 0);
-            std::size_t newLow = width, newHigh = 0;
-            if (e.kind == Element::AnyRun) {
-                std::fill(next_.begin() + static_cast<std::ptrdiff_t>(low), next_.end(), 1);
-                newLow = low;
-                newHigh = width - 1;
-            } else {
-                for (std::size_t k = low; k <= high && k + 1 < width; ++k)
-                    if (reach_[k] && Accepts(e, text[start + k])) {
-                        next_[k + 1] = 1;
-                        newLow = std::min(newLow, k + 1);
-                        newHigh = k + 1;
-                    }
-                if (newLow == width) return start;
-            }
-            // only [low, high] of reach_ is read: that range was cleared (or filled by "*") for this element
-            reach_.swap(next_);
-            low = newLow;
-            high = newHigh;
-        }
-        for (std::size_t k = high; k > 0 && k >= low; --k)
-            if (reach_[k] && (!wholeWord || WordBoundaries(text, start, k))) return start + k;
-        return start;
-    }
-
-    std::vector<Element> elements_;
-    std::vector<char> reach_, next_;
-};
 
 // A plain (not wildcard) target, found quickly: each line is scanned with memchr for one byte of the
 // target (the one that should be rarest in code, in every letter case it can take), and the target is
@@ -252,6 +189,83 @@ private:
     Options o_;
     std::size_t anchor_ = 0;
     std::vector<char> forms_;
+};
+
+// A wildcard target, parsed once for a whole search. A match can start only where the pattern's first
+// element takes the character (unless it is "*"), and only where its leading plain characters stand,
+// which the plain finder finds; from there the ends the pattern reaches are worked out element by
+// element in two arrays kept from one start to the next, so a line costs no allocation.
+class Pattern {
+public:
+    explicit Pattern(std::string_view target) : elements_(ParsePattern(target)) {
+        for (const Element& e : elements_) {
+            if (e.kind != Element::Literal) break;
+            prefix_ += e.c;
+        }
+        if (!prefix_.empty()) prefixFinder_.emplace(prefix_, Options{});
+    }
+    // the finder looks at prefix_ where it stands
+    Pattern(const Pattern&) = delete;
+    Pattern& operator=(const Pattern&) = delete;
+
+    // The longest match at the leftmost start in text[from, to): false when there is none.
+    bool Find(std::string_view text, std::size_t from, std::size_t to, bool wholeWord, std::size_t& position,
+              std::size_t& length) {
+        if (elements_.empty()) return false;
+        const Element& first = elements_.front();
+        for (std::size_t s = from; s < to; ++s) {  // a match at `to` could only be empty, which is no match
+            if (prefixFinder_ && !prefixFinder_->Find(text, s, to, s)) return false;
+            if (first.kind != Element::AnyRun && !Accepts(first, text[s])) continue;
+            const std::size_t end = LongestEnd(text, s, to, wholeWord);
+            if (end > s) {
+                position = s;
+                length = end - s;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    // The greatest end e > start at which the pattern matches text[start, e) (and, for a whole word,
+    // the match stands alone); `start` when there is none.
+    std::size_t LongestEnd(std::string_view text, std::size_t start, std::size_t to, bool wholeWord) {
+        const std::size_t width = to - start + 1;
+        reach_.assign(width, 0);
+        next_.resize(width);
+        reach_[0] = 1;
+        std::size_t low = 0, high = 0;  // the reached offsets lie in [low, high]
+        for (const Element& e : elements_) {
+            std::fill(next_.begin() + static_cast<std::ptrdiff_t>(low),
+                      next_.begin() + static_cast<std::ptrdiff_t>(std::min(width, high + 2)), 0);
+            std::size_t newLow = width, newHigh = 0;
+            if (e.kind == Element::AnyRun) {
+                std::fill(next_.begin() + static_cast<std::ptrdiff_t>(low), next_.end(), 1);
+                newLow = low;
+                newHigh = width - 1;
+            } else {
+                for (std::size_t k = low; k <= high && k + 1 < width; ++k)
+                    if (reach_[k] && Accepts(e, text[start + k])) {
+                        next_[k + 1] = 1;
+                        newLow = std::min(newLow, k + 1);
+                        newHigh = k + 1;
+                    }
+                if (newLow == width) return start;
+            }
+            // only [low, high] of reach_ is read: that range was cleared (or filled by "*") for this element
+            reach_.swap(next_);
+            low = newLow;
+            high = newHigh;
+        }
+        for (std::size_t k = high; k > 0 && k >= low; --k)
+            if (reach_[k] && (!wholeWord || WordBoundaries(text, start, k))) return start + k;
+        return start;
+    }
+
+    std::vector<Element> elements_;
+    std::string prefix_;  // the plain characters the pattern starts with
+    std::optional<Literal> prefixFinder_;
+    std::vector<char> reach_, next_;
 };
 
 }  // namespace
