@@ -131,6 +131,8 @@ void Connect::AddinInstance_OnConnection(const std::shared_ptr<vbide::VBE>& appl
 
 void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vbide::ext_ConnectMode connectMode,
                               const std::shared_ptr<vbide::AddIn>& addInInst) {
+    // the steps read a hundred settings of a few sections: each section is read from the store once
+    const vb::HeldSettings held;
     // Steps 1 to 4: the application name, the description, the operating system.
     globals::AppName = modGeneral::GetAppName();
     Step("Description", [&] {

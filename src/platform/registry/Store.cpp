@@ -541,18 +541,23 @@ long Store::ReadValue(HKEY key, std::string_view subKey, std::string_view name, 
     auto id = KeyOf(key);
     if (!id) return ERROR_INVALID_HANDLE;
     if (holds_ == 0) return ReadLocked(*id, subKey, [&](KeyId target) { return QueryLocked(target, name, type, data); });
-    std::string heldKey(reinterpret_cast<const char*>(&*id), sizeof(KeyId));
-    heldKey += FoldName(subKey);
-    heldKey += '\0';
-    heldKey += FoldName(name);
-    if (auto it = held_.find(heldKey); it != held_.end()) {
-        type = it->second.type;
-        data = it->second.data;
-        return it->second.rc;
+    // held: the first read of a key reads all its values, in one statement
+    std::string sectionKey(reinterpret_cast<const char*>(&*id), sizeof(KeyId));
+    sectionKey += FoldName(subKey);
+    auto section = held_.find(sectionKey);
+    if (section == held_.end()) {
+        HeldSection read;
+        std::vector<Value> values;
+        read.rc = ReadLocked(*id, subKey, [&](KeyId target) { return ListLocked(target, values); });
+        for (auto& v : values) read.values.emplace(FoldName(v.name), HeldValue{v.type, std::move(v.data)});
+        section = held_.emplace(std::move(sectionKey), std::move(read)).first;
     }
-    const long rc = ReadLocked(*id, subKey, [&](KeyId target) { return QueryLocked(target, name, type, data); });
-    held_.emplace(std::move(heldKey), HeldRead{rc, type, data});
-    return rc;
+    if (section->second.rc != ERROR_SUCCESS) return section->second.rc;
+    const auto value = section->second.values.find(FoldName(name));
+    if (value == section->second.values.end()) return ERROR_FILE_NOT_FOUND;  // the key was there when read
+    type = value->second.type;
+    data = value->second.data;
+    return ERROR_SUCCESS;
 }
 
 void Store::HoldReads() {

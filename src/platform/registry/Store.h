@@ -80,9 +80,11 @@ public:
     void Commit();
     void Rollback() noexcept;
 
-    // While reads are held (nested), ReadValue answers a value it read once from memory, until this
-    // store writes, commits or rolls back: a tool that reads the same settings for each of thousands of
-    // items asks the database once. A change by another program meanwhile is seen once the hold ends.
+    // While reads are held (nested), ReadValue reads all the values of a key the first time it reads
+    // one of them and answers from memory after that, until this store writes, commits or rolls back: a
+    // tool that reads the same settings for each of thousands of items, or a hundred settings of one
+    // section at its start, asks the database once. A change by another program meanwhile is seen once
+    // the hold ends.
     void HoldReads();
     void ReleaseReads();
 
@@ -132,13 +134,16 @@ private:
     std::chrono::steady_clock::time_point waitStart_{};
     bool gaveUp_ = false;  // the last wait for the write lock gave up, at gaveUpAt_
     std::chrono::steady_clock::time_point gaveUpAt_{};
-    struct HeldRead {
-        long rc;
+    struct HeldValue {
         DWORD type;
         std::string data;
     };
+    struct HeldSection {
+        long rc = ERROR_SUCCESS;                             // of reading the key's values
+        std::unordered_map<std::string, HeldValue> values;  // by folded name
+    };
     int holds_ = 0;
-    std::unordered_map<std::string, HeldRead> held_;  // key id bytes, folded subkey and name -> the read
+    std::unordered_map<std::string, HeldSection> held_;  // by the id bytes and folded path of the key read
     std::mutex mutex_;
 };
 

@@ -110,11 +110,14 @@ TEST_F(StoreFileTest, HeldSettingsAnswerRepeatedReadsButSeeTheirOwnWritesAtOnce)
         vb::HeldSettings held;
         EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "4");
         EXPECT_EQ(vb::GetSetting("App", "Options", "Missing", "none"), "none");
+        EXPECT_EQ(vb::GetSetting("App", "Nowhere", "TabWidth", "none"), "none");
         // another program's change is seen once the hold ends; names keep their case-blindness
         UseStore(other);
         vb::SaveSetting("App", "Options", "TabWidth", "8");
         vb::SaveSetting("App", "Options", "Missing", "there");
+        vb::SaveSetting("App", "Nowhere", "TabWidth", "3");
         UseStore(mine);
+        EXPECT_EQ(vb::GetSetting("App", "Nowhere", "TabWidth", "none"), "none");
         EXPECT_EQ(vb::GetSetting("App", "OPTIONS", "tabwidth"), "4");
         EXPECT_EQ(vb::GetSetting("App", "Options", "Missing", "none"), "none");
         {
@@ -131,6 +134,7 @@ TEST_F(StoreFileTest, HeldSettingsAnswerRepeatedReadsButSeeTheirOwnWritesAtOnce)
     }
     EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "6");
     EXPECT_EQ(vb::GetSetting("App", "Options", "Missing", "none"), "there");
+    EXPECT_EQ(vb::GetSetting("App", "Nowhere", "TabWidth", "none"), "3");
 }
 
 TEST_F(StoreFileTest, KeysRemadeByAnotherConnectionAreFoundAgain) {
