@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -137,7 +138,16 @@ std::optional<double> ParseNumber(std::string_view s) {
         ++i;
     }
     if (i != s.size()) return std::nullopt;
-    double d = CheckedStrtod(digits);
+    // Most texts are short whole numbers (a designer's every size and position): those are summed
+    // here, exactly as strtod would give them, without its locale-aware parse.
+    double d = 0;
+    if (digits.size() <= 15 && digits.find_first_not_of("0123456789") == std::string::npos) {
+        std::int64_t whole = 0;
+        for (char c : digits) whole = whole * 10 + (c - '0');
+        d = static_cast<double>(whole);
+    } else {
+        d = CheckedStrtod(digits);
+    }
     return negative ? -d : d;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ TEST(Conversions, IsNumericTakesWhatCDblTakes) {
     EXPECT_DOUBLE_EQ(CDbl("(5)"), -5);
     EXPECT_DOUBLE_EQ(CDbl(" 1,234.5 "), 1234.5);
     EXPECT_DOUBLE_EQ(CDbl("&H10"), 16);
+    // whole numbers of up to 15 digits are summed without strtod: the same values, and the sign of a zero
+    EXPECT_EQ(CDbl("315"), 315.0);
+    EXPECT_EQ(CDbl(" -007 "), -7.0);
+    EXPECT_EQ(CDbl("999999999999999"), 999999999999999.0);
+    EXPECT_EQ(CDbl("12345678901234567"), 12345678901234567.0);
+    EXPECT_EQ(CDbl("1,000,000"), 1000000.0);
+    EXPECT_TRUE(std::signbit(CDbl("-0")));
 }
 
 TEST(Conversions, CBoolTakesTrueFalseAndNumbers) {
