@@ -1,10 +1,10 @@
 #include "app/SettingsCommand.h"
 
-#include "app/AddInLibrary.h"
-
 #include <iostream>
 #include <stdexcept>
 
+#include "app/AddInLibrary.h"
+#include "app/Help.h"
 #include "platform/os/FileRead.h"
 #include "platform/os/FileReplace.h"
 #include "platform/registry/Registry.h"
@@ -16,14 +16,26 @@
 namespace app {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: qorvexplim [--registry FILE] settings list [SECTION]\n"
-    "       qorvexplim settings get SECTION NAME\n"
-    "       qorvexplim settings set SECTION NAME VALUE\n"
-    "       qorvexplim settings delete SECTION [NAME]\n"
-    "       qorvexplim settings export [FILE]        (.reg text; standard output without FILE)\n"
-    "       qorvexplim settings import FILE          (.reg text of keys below the settings root)\n"
-    "       qorvexplim settings reset                (every setting back to its first-run value)\n";
+// Each command with the number of words after it, and how it is written.
+struct Form {
+    const char* verb;
+    std::size_t minWords, maxWords;
+    const char* written;
+};
+constexpr Form kForms[] = {
+    {"list", 0, 1, "settings list [SECTION]"},
+    {"get", 2, 2, "settings get SECTION NAME"},
+    {"set", 3, 3, "settings set SECTION NAME VALUE"},
+    {"delete", 1, 2, "settings delete SECTION [NAME]"},
+    {"export", 0, 1, "settings export [FILE]"},
+    {"import", 1, 1, "settings import FILE"},
+    {"reset", 0, 0, "settings reset"},
+};
+
+// The words after the command.
+std::vector<std::string> Words(const std::vector<std::string>& args) {
+    return std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end());
+}
 
 // A .reg file to import is read only when it is a regular file of at most this size.
 constexpr std::size_t kMaxImportSize = std::size_t{64} << 20;
@@ -59,13 +71,27 @@ bool SectionExists(const std::string& section) {
 
 }  // namespace
 
+int CheckSettingsUsage(const std::vector<std::string>& args) {
+    const std::string verb = args.empty() ? "" : args[0];
+    const auto words = Words(args);
+    // A value may be anything ("-1"); a section, a name or a file that is one of the program's options
+    // was meant to go before the command.
+    for (std::size_t k = 0; k < words.size(); ++k)
+        if (!OptionIn(words[k]).empty() && !(verb == "set" && k == 2))
+            return UsageError(OptionAfter(words[k], "settings " + verb), "settings");
+    if (verb.empty())
+        return UsageError("settings needs a command: list, get, set, delete, export, import or reset", "settings");
+    for (const auto& form : kForms)
+        if (verb == form.verb)
+            return words.size() < form.minWords || words.size() > form.maxWords
+                       ? UsageError(std::string("the command is written: qorvexplim ") + form.written, "settings")
+                       : 0;
+    return UsageError("settings: unknown command \"" + verb + "\"", "settings");
+}
+
 int SettingsCommand(const std::vector<std::string>& args) {
     const std::string verb = args.empty() ? "" : args[0];
     const std::size_t n = args.size();
-    auto bad = [] {
-        std::cerr << kUsage;
-        return 2;
-    };
     const std::string app = std::string(kAppName);
     try {
         if (verb == "list" && n <= 2) {
@@ -108,7 +134,7 @@ int SettingsCommand(const std::vector<std::string>& args) {
             if (CallAddInEntry("QorvexPlimResetSettings") != com::S_OK)
                 throw std::runtime_error("the settings store refused the reset; nothing was changed");
         } else {
-            return bad();
+            return CheckSettingsUsage(args);
         }
         return 0;
     } catch (const vb::Error& e) {

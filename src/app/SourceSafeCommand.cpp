@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "app/Help.h"
 #include "platform/os/IniFile.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -20,15 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "usage: qorvexplim sourcesafe create FOLDER PROJECT.vbp USER   (the password on standard input)\n"
-    "       qorvexplim sourcesafe checkout INI USER ITEM...         (the password on standard input;\n"
-    "                                                               ITEM as $/Project/file.frm)\n";
-
-int Usage(const std::string& problem) {
-    std::cerr << "qorvexplim: " << problem << "\n" << kUsage;
-    return 2;
-}
+int Usage(const std::string& problem) { return UsageError(problem, "sourcesafe"); }
 
 std::string Password(std::istream& input) {
     std::string line;
@@ -156,9 +149,16 @@ int Checkout(const std::vector<std::string>& args, std::istream& input) {
 
 }  // namespace
 
+int CheckSourceSafeUsage(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage("sourcesafe needs a command: create or checkout");
+    if (args[0] != "create" && args[0] != "checkout") return Usage("sourcesafe: unknown command \"" + args[0] + "\"");
+    for (std::size_t k = 1; k < args.size(); ++k)
+        if (!OptionIn(args[k]).empty()) return Usage(OptionAfter(args[k], "sourcesafe " + args[0]));
+    return 0;
+}
+
 int SourceSafeCommand(const std::vector<std::string>& args, std::istream& input) {
-    if (args.empty() || (args[0] != "create" && args[0] != "checkout"))
-        return Usage("sourcesafe needs create or checkout");
+    if (const int status = CheckSourceSafeUsage(args); status != 0) return status;
     try {
         return args[0] == "create" ? Create(args, input) : Checkout(args, input);
     } catch (const vb::Error& e) {

@@ -8,6 +8,10 @@
 
 namespace app {
 
+// args: the words after "sourcesafe". 0 when the command is one and no option is among its words, else
+// says what is wrong (one line, and where to read more) and answers 2; for before the store opens.
+int CheckSourceSafeUsage(const std::vector<std::string>& args);
+
 // args: the words after "sourcesafe"; the password is the first line of `input`. Answers the exit
 // status (2 for bad usage).
 int SourceSafeCommand(const std::vector<std::string>& args, std::istream& input);

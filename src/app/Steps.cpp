@@ -9,50 +9,97 @@
 namespace app {
 namespace {
 
-struct Verb {
-    std::string_view name;
-    std::size_t minArgs, maxArgs;
-    std::string_view usage;
-};
-
 constexpr std::size_t kMany = 1000;
 constexpr long kMaxLong = 2147483647;
 constexpr long kMaxTimerMs = 3600000;
 constexpr std::array kVerbs = {
-    Verb{"select", 1, 1, "select COMPONENT"},
-    Verb{"caret", 3, 3, "caret COMPONENT LINE COLUMN"},
-    Verb{"selection", 5, 5, "selection COMPONENT LINE1 COLUMN1 LINE2 COLUMN2"},
-    Verb{"proc", 2, 2, "proc COMPONENT PROCEDURE"},
-    Verb{"controls", 2, kMany, "controls FORM CONTROL..."},
-    Verb{"add-control", 3, 3, "add-control FORM PROGID NAME"},
-    Verb{"rename-control", 3, 3, "rename-control FORM OLD NEW"},
-    Verb{"remove-control", 2, 2, "remove-control FORM NAME"},
-    Verb{"click", 1, 1, "click \"BAR/CAPTION/...\""},
-    Verb{"hotkey", 1, 1, "hotkey Ctrl+Shift+KEY"},
-    Verb{"timer", 0, 1, "timer [MILLISECONDS]"},
-    Verb{"clipboard", 0, 1, "clipboard [\"TEXT\"]"},
-    Verb{"set", 2, 2, "set CONTROL \"VALUE\""},
-    Verb{"type", 2, 2, "type CONTROL \"KEYS\""},
-    Verb{"press", 1, 1, "press CONTROL"},
-    Verb{"dblclick", 1, 1, "dblclick CONTROL"},
-    Verb{"choose", 2, 2, "choose CONTROL \"ITEM\""},
-    Verb{"check", 1, 2, "check CONTROL [ITEM]"},
-    Verb{"uncheck", 1, 2, "uncheck CONTROL [ITEM]"},
-    Verb{"focus", 1, 1, "focus CONTROL"},
-    Verb{"key", 1, 2, "key CODE [SHIFT]"},
-    Verb{"close", 0, 0, "close"},
-    Verb{"answer", 1, 1, "answer Yes|No|OK|Cancel|Abort|Retry|Ignore"},
-    Verb{"input", 1, 1, "input \"TEXT\""},
-    Verb{"input-cancel", 0, 0, "input-cancel"},
-    Verb{"file", 1, 1, "file PATH"},
-    Verb{"dialog-cancel", 0, 0, "dialog-cancel"},
+    Verb{"select", 1, 1, "select COMPONENT", StepKind::Ide,
+         "selects the component in the Project window (Project.Component works too)"},
+    Verb{"caret", 3, 3, "caret COMPONENT LINE COLUMN", StepKind::Ide,
+         "puts the caret in the component's code pane (lines and columns from 1)"},
+    Verb{"selection", 5, 5, "selection COMPONENT LINE1 COLUMN1 LINE2 COLUMN2", StepKind::Ide,
+         "selects text in the component's code pane"},
+    Verb{"proc", 2, 2, "proc COMPONENT PROCEDURE", StepKind::Ide,
+         "puts the caret on the procedure's title line (for a property the first of\n"
+         "its Get, Let and Set; \"Property Let Amount\" names one of them)"},
+    Verb{"controls", 2, kMany, "controls FORM CONTROL...", StepKind::Ide,
+         "selects controls on the form's designer (name or name(index))"},
+    Verb{"add-control", 3, 3, "add-control FORM PROGID NAME", StepKind::Ide,
+         "places a new control of that ProgID on the form's designer and names it"},
+    Verb{"rename-control", 3, 3, "rename-control FORM OLD NEW", StepKind::Ide,
+         "renames a control on the form's designer"},
+    Verb{"remove-control", 2, 2, "remove-control FORM NAME", StepKind::Ide,
+         "removes a control from the form's designer"},
+    Verb{"click", 1, 1, "click \"BAR/CAPTION/...\"", StepKind::Ide,
+         "clicks a command bar control: a bar, or a menu of the menu bar, then\n"
+         "captions (ampersands optional, '|' may separate); a toolbar button\n"
+         "without a caption by its tooltip: click \"Standard/Search\""},
+    Verb{"hotkey", 1, 1, "hotkey Ctrl+Shift+KEY", StepKind::Ide,
+         "presses a global hot key (Ctrl, Shift, Alt, Win; a letter, digit, F1-F24)"},
+    Verb{"timer", 0, 1, "timer [MILLISECONDS]", StepKind::Ide,
+         "lets the timers run (1000 ms by default, at most 3600000)"},
+    Verb{"clipboard", 0, 1, "clipboard [\"TEXT\"]", StepKind::Ide,
+         "prints the clipboard's text; with TEXT, puts it there as a copy in\n"
+         "another program would"},
+    Verb{"set", 2, 2, "set CONTROL \"VALUE\"", StepKind::Dialog,
+         "sets the control's value (a text box's text, a combo box's entry)"},
+    Verb{"type", 2, 2, "type CONTROL \"KEYS\"", StepKind::Dialog,
+         "types the keys into the control"},
+    Verb{"press", 1, 1, "press CONTROL", StepKind::Dialog,
+         "presses the button"},
+    Verb{"dblclick", 1, 1, "dblclick CONTROL", StepKind::Dialog,
+         "double-clicks the control"},
+    Verb{"choose", 2, 2, "choose CONTROL \"ITEM\"", StepKind::Dialog,
+         "chooses an entry of a list or combo box, a tab, or a grid cell ROW,COL"},
+    Verb{"check", 1, 2, "check CONTROL [ITEM]", StepKind::Dialog,
+         "checks the check box, or the entry ITEM of a list"},
+    Verb{"uncheck", 1, 2, "uncheck CONTROL [ITEM]", StepKind::Dialog,
+         "unchecks the check box, or the entry ITEM of a list"},
+    Verb{"focus", 1, 1, "focus CONTROL", StepKind::Dialog,
+         "moves the focus to the control"},
+    Verb{"key", 1, 2, "key CODE [SHIFT]", StepKind::Dialog,
+         "presses the key of that virtual key code (SHIFT: 1 Shift, 2 Ctrl, 4 Alt)"},
+    Verb{"close", 0, 0, "close", StepKind::Dialog,
+         "closes the dialog"},
+    Verb{"answer", 1, 1, "answer Yes|No|OK|Cancel|Abort|Retry|Ignore", StepKind::Answer,
+         "presses that button of the message box"},
+    Verb{"input", 1, 1, "input \"TEXT\"", StepKind::Answer,
+         "types the text into the input box and presses OK"},
+    Verb{"input-cancel", 0, 0, "input-cancel", StepKind::Answer,
+         "cancels the input box"},
+    Verb{"file", 1, 1, "file PATH", StepKind::Answer,
+         "chooses the path in the file dialog"},
+    Verb{"dialog-cancel", 0, 0, "dialog-cancel", StepKind::Answer,
+         "cancels the file dialog"},
 };
+
+const Verb* Find(std::string_view name) {
+    const auto verb = std::find_if(kVerbs.begin(), kVerbs.end(), [&](const Verb& v) { return v.name == name; });
+    return verb == kVerbs.end() ? nullptr : &*verb;
+}
 
 bool IsNumber(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 }  // namespace
+
+std::span<const Verb> Verbs() { return kVerbs; }
+
+std::string UsageLines(StepKind kind, std::string_view indent, std::size_t width) {
+    std::string text, line;
+    for (const auto& v : kVerbs) {
+        if (v.kind != kind) continue;
+        const std::string_view gap = line.empty() ? "" : " | ";
+        // room for the " |" that ends a line the list goes on after
+        if (!line.empty() && line.size() + gap.size() + v.usage.size() + 2 > width) {
+            text += line + " |\n";
+            line.clear();
+        }
+        line += (line.empty() ? std::string(indent) : std::string(gap)) + std::string(v.usage);
+    }
+    return line.empty() ? text : text + line + "\n";
+}
 
 std::optional<std::vector<std::string>> SplitWords(std::string_view text, std::string& error) {
     std::vector<std::string> words;
@@ -87,8 +134,8 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view text, std::s
 
 std::string CheckStep(const Step& step) {
     if (step.words.empty()) return "the step is empty";
-    const auto verb = std::find_if(kVerbs.begin(), kVerbs.end(), [&](const Verb& v) { return v.name == step.words[0]; });
-    if (verb == kVerbs.end()) {
+    const Verb* verb = Find(step.words[0]);
+    if (!verb) {
         std::string all;
         for (const auto& v : kVerbs) all += (all.empty() ? "" : ", ") + std::string(v.name);
         return "\"" + step.words[0] + "\" is not a step; the steps are " + all;
@@ -116,9 +163,8 @@ std::string CheckStep(const Step& step) {
 }
 
 bool IsDialogVerb(std::string_view verb) {
-    static constexpr std::array<std::string_view, 10> kDialog = {"set",   "type",    "press", "dblclick", "choose",
-                                                                  "check", "uncheck", "focus", "key",      "close"};
-    return std::find(kDialog.begin(), kDialog.end(), verb) != kDialog.end();
+    const Verb* v = Find(verb);
+    return v && v->kind == StepKind::Dialog;
 }
 
 std::string Lower(std::string s) {
@@ -127,7 +173,8 @@ std::string Lower(std::string s) {
 }
 
 bool IsAnswerVerb(std::string_view verb) {
-    return verb == "answer" || verb == "input" || verb == "input-cancel" || verb == "file" || verb == "dialog-cancel";
+    const Verb* v = Find(verb);
+    return v && v->kind == StepKind::Answer;
 }
 
 }  // namespace app

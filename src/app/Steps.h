@@ -1,27 +1,14 @@
 // The steps of a session: what the person does in the IDE, one per command-line argument or per line of a
-// script file.
-//
-//   select COMPONENT                 selects the component in the Project window
-//   caret COMPONENT LINE COLUMN      puts the caret in the component's code pane (1-based)
-//   selection COMPONENT L1 C1 L2 C2  selects text in the component's code pane
-//   proc COMPONENT PROCEDURE         puts the caret on the procedure's title line
-//   controls FORM CONTROL...         selects the controls on the form's designer ("name" or "name(index)")
-//   click "CAPTION/PATH"             clicks a command bar control: the bar (or a menu of the menu bar),
-//                                    then each caption; '|' may separate instead of '/'; ampersands optional
-//   hotkey Ctrl+Shift+H              presses a global hot key
-//   timer [MILLISECONDS]             lets the timers run (1000 ms by default, at most an hour)
-//   clipboard                        prints the text the clipboard holds
-// Acting on the dialog that a step opened (these follow the step that opens it):
-//   set CONTROL "VALUE" | type CONTROL "KEYS" | press CONTROL | dblclick CONTROL | choose CONTROL "ITEM"
-//   check CONTROL [ITEM] | uncheck CONTROL [ITEM] | focus CONTROL | key CODE [SHIFT] | close
-// Answering the message box, input box or file dialog that a step showed (they follow it too):
-//   answer Yes|No|OK|Cancel|Abort|Retry|Ignore | input "TEXT" | input-cancel | file PATH | dialog-cancel
+// script file. The table of verbs in Steps.cpp is the one list of them: the parser checks a step against
+// it, and the help texts and error messages list it.
 //
 // Words are separated by blanks; "double" or 'single' quotes keep blanks in one word (\" and \\ inside
 // double quotes). In a script, blank lines and lines starting with '#' are skipped.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +20,25 @@ struct Step {
     std::string text;                // the step as written
     std::vector<std::string> words;  // words[0] is the verb, in lower case
 };
+
+// What a step acts on: the IDE itself, the dialog the step before opened, or the box it showed.
+enum class StepKind { Ide, Dialog, Answer };
+
+// One verb of the steps: the one table that the parser, the help texts and the error lists read.
+struct Verb {
+    std::string_view name;
+    std::size_t minArgs, maxArgs;
+    std::string_view usage;  // the step as it is written, for messages and help
+    StepKind kind;
+    std::string_view what;  // what the person does, for help steps (lines of at most 72 columns)
+};
+
+// Every verb, in the order the help lists them.
+std::span<const Verb> Verbs();
+
+// The usages of the verbs of one kind joined by " | ", wrapped to lines of at most `width` columns that
+// start with `indent`.
+std::string UsageLines(StepKind kind, std::string_view indent, std::size_t width);
 
 // Splits a step into words; nullopt (with the reason) when a quote is not closed.
 std::optional<std::vector<std::string>> SplitWords(std::string_view text, std::string& error);

@@ -1,6 +1,7 @@
 // qorvexplim: the host that plays the IDE for the add-in on real VB6 projects.
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/AddInLibrary.h"
+#include "app/Help.h"
 #include "app/Menus.h"
 #include "app/Output.h"
 #include "app/ScriptFile.h"
@@ -26,36 +28,8 @@
 
 namespace {
 
-constexpr const char* kHelp =
-    "usage: qorvexplim [OPTIONS] PROJECT.vbp|GROUP.vbg [STEP...]\n"
-    "       qorvexplim [OPTIONS] --script FILE PROJECT...\n"
-    "       qorvexplim [OPTIONS] menus [--all] PROJECT...  (--all: every Add-Ins item, on or off, and its setting)\n"
-    "       qorvexplim [OPTIONS] settings list|get|set|delete|export|import|reset ...\n"
-    "       qorvexplim [OPTIONS] register|unregister\n"
-    "       qorvexplim sourcesafe create FOLDER PROJECT.vbp USER | checkout INI USER ITEM...  (password on stdin)\n"
-    "options (--opt=value or --opt value; '--' ends the options):\n"
-    "  --registry FILE   the registry store (default $QORVEXPLIM_REGISTRY, else ~/.config/qorvexplim/registry.db)\n"
-    "  --addin-dir DIR   the add-in's folder (templates, events lists, help)\n"
-    "  --script FILE     the steps, one per line ('#' starts a comment line)\n"
-    "  --dry-run         save nothing; print a unified diff of what would change\n"
-    "  --answers         fail when a message box or dialog comes without an answer in the steps\n"
-    "  -q, --quiet       print windows, boxes and steps only for a step that fails (--dry-run: only the diff)\n"
-    "  -h, --help        this text\n"
-    "  --version         the version\n"
-    "steps (one per argument, or one per line of the script):\n"
-    "  select COMP | caret COMP LINE COL | selection COMP L1 C1 L2 C2 | proc COMP PROCEDURE\n"
-    "  controls FORM CTL... | click \"BAR/CAPTION/...\" | hotkey Ctrl+Shift+KEY | timer [MS] | clipboard [\"TEXT\"]\n"
-    "  after a step that opens a dialog: set CTL VALUE | type CTL KEYS | press CTL | dblclick CTL\n"
-    "      choose CTL ITEM | check CTL [ITEM] | uncheck CTL [ITEM] | focus CTL | key CODE [SHIFT] | close\n"
-    "  after a step that shows a box: answer Yes|No|OK|Cancel|Abort|Retry|Ignore | input TEXT\n"
-    "      input-cancel | file PATH | dialog-cancel\n"
-    "exit status: 0 every step ran, 1 a step or the run failed (a tool refused, nothing saved), 2 bad usage\n";
-
 // A usage error: one line saying what is wrong, and where to read more.
-int Usage(const std::string& problem) {
-    std::cerr << "qorvexplim: " << problem << "\nTry 'qorvexplim --help'.\n";
-    return 2;
-}
+int Usage(const std::string& problem) { return app::UsageError(problem); }
 
 // Adds one step; "" when well-formed, else the message (UTF-8). The step arrives in UTF-8 and is kept in
 // the system's code page, as the names it is compared with are.
@@ -74,70 +48,116 @@ std::string AddStep(std::deque<app::Step>& steps, const std::string& whereUtf8, 
     return {};
 }
 
-enum OptionId { kRegistry = 1, kAddInDir, kScript, kDryRun, kAnswers, kVersion };
+// The commands, as the message for a missing project names them.
+constexpr const char* kCommands[] = {"menus", "settings", "sourcesafe", "register", "unregister", "help"};
 
+bool IsCommand(const std::string& word) {
+    return std::find(std::begin(kCommands), std::end(kCommands), word) != std::end(kCommands);
+}
+
+// A word of a command or a step that is one of the options: it belongs before the project or command.
+std::string OptionAfterProblem(const std::vector<std::string>& words, std::size_t from, const std::string& command) {
+    for (std::size_t k = from; k < words.size(); ++k)
+        if (!app::OptionIn(words[k]).empty()) return app::OptionAfter(words[k], command);
+    return {};
+}
 
 int Run(int argc, char** argv) {
     os::KeepHeap();
     registry::SetWaitNotice([](const std::string& text) { std::cerr << "qorvexplim: " << text << "\n" << std::flush; });
     app::Options options;
     std::string registryFile, script, addInDir;
-    static const option kOptions[] = {{"registry", required_argument, nullptr, kRegistry},
-                                      {"addin-dir", required_argument, nullptr, kAddInDir},
-                                      {"script", required_argument, nullptr, kScript},
-                                      {"dry-run", no_argument, nullptr, kDryRun},
-                                      {"answers", no_argument, nullptr, kAnswers},
-                                      {"quiet", no_argument, nullptr, 'q'},
-                                      {"help", no_argument, nullptr, 'h'},
-                                      {"version", no_argument, nullptr, kVersion},
-                                      {nullptr, 0, nullptr, 0}};
+    // The options' table gives getopt its names: a short option returns its letter, a long one without
+    // a letter kFirstLong + its index.
+    constexpr int kFirstLong = 256;
+    const auto table = app::ProgramOptions();
+    std::vector<option> longOptions;
+    std::string shortOptions = "+:";  // '+': the options end at the first word that is not one, so the
+                                      // words of a command (settings set SECTION NAME -1) and the steps
+                                      // are never taken for options; ':': a missing value is told apart
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const auto& o = table[k];
+        const int id = o.shortName ? o.shortName : kFirstLong + static_cast<int>(k);
+        longOptions.push_back({o.name, o.value.empty() ? no_argument : required_argument, nullptr, id});
+        if (o.shortName) shortOptions += std::string(1, o.shortName) + (o.value.empty() ? "" : ":");
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+    auto nameOf = [&](int id) -> std::string_view {
+        for (std::size_t k = 0; k < table.size(); ++k)
+            if (id == (table[k].shortName ? table[k].shortName : kFirstLong + static_cast<int>(k))) return table[k].name;
+        return {};
+    };
     opterr = 0;  // the messages are ours: one line and the hint
-    // '+': the options end at the first word that is not one, so the words of a command
-    // (settings set SECTION NAME -1) and the steps are never taken for options.
     for (;;) {
         const int previous = optind;
-        const int id = getopt_long(argc, argv, "+:hq", kOptions, nullptr);
+        const int id = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr);
         if (id == -1) break;
         const std::string given = previous < argc ? argv[previous] : "";
-        switch (id) {
-            case kRegistry:
-            case kAddInDir:
-            case kScript:
-                if (!*optarg) return Usage("the option " + given.substr(0, given.find('=')) + " needs a value");
-                (id == kRegistry ? registryFile : id == kAddInDir ? addInDir : script) = optarg;
-                break;
-            case kDryRun: options.dryRun = true; break;
-            case kAnswers: options.strictAnswers = true; break;
-            case 'q': options.quiet = true; break;
-            case 'h': std::cout << kHelp; return 0;
-            case kVersion: std::cout << "qorvexplim " << QP_VERSION << "\n"; return 0;
-            case ':': return Usage("the option " + given.substr(0, given.find('=')) + " needs a value");
-            default:
-                if (given.rfind("--", 0) != 0) return Usage("unknown option -" + std::string(1, static_cast<char>(optopt)));
-                if (optopt != 0) return Usage("the option " + given.substr(0, given.find('=')) + " takes no value");
-                return Usage("unknown option " + given.substr(0, given.find('=')));
+        const std::string_view name = nameOf(id);
+        if (name == "registry" || name == "addin-dir" || name == "script") {
+            if (!*optarg) return Usage("the option " + given.substr(0, given.find('=')) + " needs a value");
+            (name == "registry" ? registryFile : name == "addin-dir" ? addInDir : script) = optarg;
+        } else if (name == "dry-run") {
+            options.dryRun = true;
+        } else if (name == "answers") {
+            options.strictAnswers = true;
+        } else if (name == "quiet") {
+            options.quiet = true;
+        } else if (name == "help") {
+            std::cout << app::MainHelp();
+            return 0;
+        } else if (name == "version") {
+            std::cout << "qorvexplim " << QP_VERSION << "\n";
+            return 0;
+        } else if (id == ':') {
+            return Usage("the option " + given.substr(0, given.find('=')) + " needs a value");
+        } else {
+            if (given.rfind("--", 0) != 0) return Usage("unknown option -" + std::string(1, static_cast<char>(optopt)));
+            if (optopt != 0) return Usage("the option " + given.substr(0, given.find('=')) + " takes no value");
+            return Usage("unknown option " + given.substr(0, given.find('=')));
         }
     }
     std::vector<std::string> rest(argv + optind, argv + argc);
-    if (rest.empty()) return Usage("a project, or one of menus, settings, register, unregister, is needed");
+    if (rest.empty()) {
+        std::string commands;
+        for (const char* c : kCommands) commands += std::string(commands.empty() ? "" : ", ") + c;
+        return Usage("a project, or one of " + commands + ", is needed");
+    }
 
     const std::string command = rest[0];
+    // A command's own help: "qorvexplim menus --help", "qorvexplim help menus".
+    const bool asksHelp = rest.size() == 2 && (rest[1] == "--help" || rest[1] == "-h");
+    if (command == "help" || (IsCommand(command) && asksHelp)) {
+        if (command == "help" && rest.size() == 1) {
+            std::cout << app::MainHelp();
+            return 0;
+        }
+        const std::string topic = command == "help" ? rest[1] : command;
+        const auto text = app::TopicHelp(topic);
+        if (!text || (command == "help" && rest.size() > 2))
+            return Usage("help takes one topic of " + app::HelpTopics() + (text ? "" : "; \"" + topic + "\" is none"));
+        std::cout << *text;
+        return 0;
+    }
     bool allItems = false;  // menus --all
-    const bool isCommand = command == "settings" || command == "register" || command == "unregister" ||
-                           command == "menus" || command == "sourcesafe";
+    const bool isCommand = IsCommand(command);
     if (command == "register" || command == "unregister") {
-        if (rest.size() != 1) return Usage(command + " takes no arguments");
+        if (auto problem = OptionAfterProblem(rest, 1, command); !problem.empty()) return Usage(problem);
+        if (rest.size() != 1) return app::UsageError(command + " takes no arguments", command);
     } else if (command == "menus") {
         if (rest.size() > 1 && rest[1] == "--all") {
             allItems = true;
             rest.erase(rest.begin() + 1);
         }
-        if (rest.size() < 2) return Usage("menus needs a PROJECT");
+        if (auto problem = OptionAfterProblem(rest, 1, command); !problem.empty()) return Usage(problem);
+        if (rest.size() < 2) return app::UsageError("menus needs a PROJECT", "menus");
     } else if (command == "settings" || command == "sourcesafe") {
         // its own words are checked by the command
     } else if (!script.empty()) {
+        if (auto problem = OptionAfterProblem(rest, 0, ""); !problem.empty()) return Usage(problem);
         options.projects = rest;
     } else {
+        if (auto problem = OptionAfterProblem(rest, 1, ""); !problem.empty()) return Usage(problem);
         options.projects = {rest[0]};
         for (std::size_t k = 1; k < rest.size(); ++k)
             if (auto e = AddStep(options.steps, "step " + std::to_string(k), rest[k]); !e.empty()) return Usage(e);
@@ -161,6 +181,12 @@ int Run(int argc, char** argv) {
             if (auto e = AddStep(options.steps, script + ":" + std::to_string(k + 1), line); !e.empty()) return Usage(e);
         }
     }
+
+    // A command's usage errors come before the store is opened.
+    if (command == "settings")
+        if (const int status = app::CheckSettingsUsage({rest.begin() + 1, rest.end()}); status != 0) return status;
+    if (command == "sourcesafe")
+        if (const int status = app::CheckSourceSafeUsage({rest.begin() + 1, rest.end()}); status != 0) return status;
 
     // The add-in reads its folder when it loads.
     if (!addInDir.empty()) ::setenv("QORVEXPLIM_ADDIN_FOLDER", addInDir.c_str(), 1);

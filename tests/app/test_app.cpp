@@ -300,11 +300,20 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
     const std::string kTry = "\nTry 'qorvexplim --help'.\n";
     const std::vector<Case> cases = {
         // Usage errors: one line, the hint, exit 2.
-        {{}, 2, "qorvexplim: a project, or one of menus, settings, register, unregister, is needed" + kTry},
+        {{}, 2, "qorvexplim: a project, or one of menus, settings, sourcesafe, register, unregister, help, is needed" + kTry},
         {{"--frobnicate", project_}, 2, "qorvexplim: unknown option --frobnicate" + kTry},
         {{"-x", project_}, 2, "qorvexplim: unknown option -x" + kTry},
         {{"--dry-run=yes", project_}, 2, "qorvexplim: the option --dry-run takes no value" + kTry},
-        {{project_, "--registry"}, 2, "step 1 (--registry): \"--registry\" is not a step"},
+        // An option after the project or command, and a command's own words.
+        {{project_, "--registry"}, 2, "qorvexplim: options go before the project: \"--registry\" comes after it" + kTry},
+        {{project_, "proc modInventory AddItem", "--dry-run"}, 2, "options go before the project: \"--dry-run\""},
+        {{"menus", "--all", "--registry=x", project_}, 2,
+         "qorvexplim: options go before the command: \"--registry=x\" comes after \"menus\"" + kTry},
+        {{"settings", "frob"}, 2, "qorvexplim: settings: unknown command \"frob\"\nTry 'qorvexplim settings --help'.\n"},
+        {{"settings", "get", "Options"}, 2, "the command is written: qorvexplim settings get SECTION NAME\nTry 'qorvexplim settings"},
+        {{"settings", "list", "-q"}, 2, "options go before the command: \"-q\" comes after \"settings list\""},
+        {{"sourcesafe", "frob"}, 2, "qorvexplim: sourcesafe: unknown command \"frob\"\nTry 'qorvexplim sourcesafe --help'.\n"},
+        {{"help", "frob"}, 2, "help takes one topic of steps, menus, settings, sourcesafe, register; \"frob\" is none"},
         {{"--script"}, 2, "qorvexplim: the option --script needs a value" + kTry},
         {{"--registry="}, 2, "qorvexplim: the option --registry needs a value" + kTry},
         {{project_, "caret modInventory x 1"}, 2,
@@ -315,8 +324,8 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
         {{project_, "timer 3600001"}, 2, "the number 3600001 is out of range (0 to 3600000)"},
         {{project_, "jump now"}, 2, "\"jump\" is not a step; the steps are select, caret"},
         {{project_, "click \"Add-Ins"}, 2, "is not closed"},
-        {{"menus"}, 2, "menus needs a PROJECT" + kTry},
-        {{"register", "now"}, 2, "register takes no arguments" + kTry},
+        {{"menus"}, 2, "menus needs a PROJECT\nTry 'qorvexplim menus --help'.\n"},
+        {{"register", "now"}, 2, "register takes no arguments\nTry 'qorvexplim register --help'.\n"},
         {{"--registry", "", project_}, 2, "the option --registry needs a value"},
         // A store is never made in a folder that does not exist.
         {{"--registry", (dir_ / "no" / "such" / "x.db").string(), project_}, 2,

@@ -25,18 +25,24 @@ namespace {
 #define QP_VERSION ""
 #endif
 
-constexpr const char* kUsage =
-    "usage: register [--registry FILE] [STEP...]\n"
-    "       register [--registry FILE] --script FILE\n"
-    "options (--opt=value or --opt value):\n"
-    "  --registry FILE   the registry store (default $QORVEXPLIM_REGISTRY, else ~/.config/qorvexplim/registry.db)\n"
-    "  --script FILE     the steps, one per line ('#' starts a comment line)\n"
-    "  -h, --help        this text\n"
-    "  --version         the version\n"
-    "steps (one per argument, or one per line of the script), acting on the window or the box it shows:\n"
-    "  press CTL | set CTL VALUE | type CTL KEYS | dblclick CTL | choose CTL ITEM | check CTL | uncheck CTL\n"
-    "  focus CTL | key CODE [SHIFT] | close\n"
-    "  answer Yes|No|OK|Cancel|Abort|Retry|Ignore | input TEXT | input-cancel | file PATH | dialog-cancel\n";
+// register --help: every line fits in 80 columns; the steps are listed from their one table.
+std::string Help() {
+    return std::string(
+               "usage: register [--registry FILE] [STEP...]\n"
+               "       register [--registry FILE] --script FILE\n"
+               "The Register program: writes the Explorer commands \"Register Component\" and\n"
+               "\"UnRegister Component\" for .dll and .ocx files, shows its window and every box,\n"
+               "and runs the steps a person would take on them.\n"
+               "options (--opt=value or --opt value):\n"
+               "  --registry FILE   the registry store (default $QORVEXPLIM_REGISTRY, else\n"
+               "                    ~/.config/qorvexplim/registry.db)\n"
+               "  --script FILE     the steps, one per line ('#' starts a comment line)\n"
+               "  -h, --help        this text\n"
+               "  --version         the version\n"
+               "steps (one per argument, or one per line of the script), on its window:\n") +
+           app::UsageLines(app::StepKind::Dialog, "  ", 80) + "answering the box or file dialog it shows:\n" +
+           app::UsageLines(app::StepKind::Answer, "  ", 80) + "More: man register.\n";
+}
 
 // A usage error: one line saying what is wrong, and where to read more.
 int Usage(const std::string& problem) {
@@ -90,7 +96,7 @@ int Run(int argc, char** argv) {
             if (value.empty()) return Usage("the option " + option + " needs a value");
             (option == "--registry" ? registryFile : script) = value;
         } else if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
+            std::cout << Help();
             return 0;
         } else if (a == "--version") {
             std::cout << "register " << QP_VERSION << "\n";

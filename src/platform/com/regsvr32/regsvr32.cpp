@@ -9,7 +9,26 @@
 
 #include "platform/com/Registration.h"
 
+constexpr const char* kHelp =
+    "usage: regsvr32 [/u] [/s] LIBRARY\n"
+    "Registers an in-process server: loads the library and calls its\n"
+    "DllRegisterServer (with /u, its DllUnregisterServer), which writes its\n"
+    "classes to the registry store ($QORVEXPLIM_REGISTRY, else\n"
+    "~/.config/qorvexplim/registry.db).\n"
+    "  /u, -u      unregister\n"
+    "  /s, -s      silent: no message\n"
+    "  /?, --help  this text\n"
+    "exit status: 0 done; 1 bad usage; 3 the library cannot be loaded; 4 it has no\n"
+    "such entry point; 5 the entry point failed\n";
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h" || arg == "/?" || arg == "-?") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    }
     bool unregister = false, silent = false;
     std::string library;
     for (int i = 1; i < argc; ++i) {
