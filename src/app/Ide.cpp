@@ -62,6 +62,7 @@ Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) 
             Note((os::WritesHeld() ? "--dry-run: would remove " : "removed ") + Shown(temporary) +
                  ", left by an interrupted save");
     }
+    ideControls_ = AllControls(*vbe_);
 }
 
 std::shared_ptr<vbide::VBComponent> Ide::Component(const std::string& name) const {

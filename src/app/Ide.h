@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/HostUser.h"
+#include "app/Menus.h"
 #include "platform/vbide/AddIn.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
@@ -23,12 +24,15 @@ class Ide {
 public:
     explicit Ide(const std::vector<std::string>& projects);
     const std::shared_ptr<vbide::VBE>& Vbe() const { return vbe_; }
+    // The IDE's own command bar controls, before the add-in connected: the others are the add-in's.
+    const ControlSet& IdeControls() const { return ideControls_; }
 
     // "Component" or "Project.Component" in the open projects.
     std::shared_ptr<vbide::VBComponent> Component(const std::string& name) const;
 
 private:
     std::shared_ptr<vbide::VBE> vbe_;
+    ControlSet ideControls_;
 };
 
 // Connects the add-in as an IDE that starts with it; the connection and any failure during it.

@@ -35,28 +35,45 @@ void WalkAll(const vbide::VBE& vbe, const Visit& visit) {
 }
 
 // Every control of every bar and of the popups below them.
-void Collect(const vbide::CommandBar& bar, std::set<const vbide::CommandBarControl*>& controls) {
+void Collect(const vbide::CommandBar& bar, ControlSet& controls) {
     for (const auto& control : bar.Controls()) {
         controls.insert(control.get());
         if (control->Type() == vbide::MsoControlType::Popup) Collect(*control->CommandBar(), controls);
     }
 }
 
-std::set<const vbide::CommandBarControl*> AllControls(const vbide::VBE& vbe) {
-    std::set<const vbide::CommandBarControl*> controls;
+// "&Add-Ins/Project Stats" as its captions.
+std::vector<std::string> Split(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
+        parts.push_back(path.substr(start, slash - start));
+    parts.push_back(path.substr(start));
+    return parts;
+}
+
+bool SameCaptions(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const std::string& x, const std::string& y) {
+               return vbide::CaptionsMatch(x, y);
+           });
+}
+
+}  // namespace
+
+ControlSet AllControls(const vbide::VBE& vbe) {
+    ControlSet controls;
     for (const auto& bar : *vbe.CommandBars()) Collect(*bar, controls);
     return controls;
 }
 
-// menus --all: each item of the add-in's list, "on" when the connection created it, with its setting.
-void PrintAllItems(const vbide::VBE& vbe, const std::set<const vbide::CommandBarControl*>& before) {
+std::vector<AddInItem> AddInItems(const vbide::VBE& vbe, const ControlSet& ide) {
     struct Created {
         std::string bar, path;
         const vbide::CommandBarControl* control;
     };
     std::vector<Created> created;
     WalkAll(vbe, [&](const std::string& bar, const std::string& path, const vbide::CommandBarControl& c) {
-        if (!before.count(&c)) created.push_back({bar, path, &c});
+        if (!ide.count(&c)) created.push_back({bar, path, &c});
     });
     // The menu items go to the Add-Ins menu, or to the add-in's own menu when it made one; the buttons
     // to the bar its first button is on.
@@ -65,32 +82,41 @@ void PrintAllItems(const vbide::VBE& vbe, const std::set<const vbide::CommandBar
     for (const auto& c : created)
         if (c.bar == menuBar && c.path.find('/') == std::string::npos && c.control->Type() == vbide::MsoControlType::Popup)
             menu = c.path;
-    std::vector<std::array<std::string, 3>> items;  // kind, text, setting
-    ListAddInItems(
-        [](void* context, const char* kind, const char* text, const char* setting) {
-            static_cast<std::vector<std::array<std::string, 3>>*>(context)->push_back({kind, text, setting});
-        },
-        &items);
     for (const auto& c : created)
         if (c.bar != menuBar && c.control->Caption().empty()) {
             toolbar = c.bar;
             break;
         }
-    Out("BAR\tPATH\tTOOLTIP\tSTATE\tSETTING\n");
-    for (const auto& [kind, text, setting] : items) {
+    std::vector<std::array<std::string, 3>> listed;  // kind, text, setting
+    ListAddInItems(
+        [](void* context, const char* kind, const char* text, const char* setting) {
+            static_cast<std::vector<std::array<std::string, 3>>*>(context)->push_back({kind, text, setting});
+        },
+        &listed);
+    std::vector<AddInItem> items;
+    for (const auto& [kind, text, setting] : listed) {
         const bool isMenu = kind == "menu";
-        const std::string path = isMenu ? menu + "/" + text : "";
-        const bool on = std::any_of(created.begin(), created.end(), [&](const Created& c) {
-            return isMenu ? c.bar == menuBar && c.path == path
-                          : c.bar == toolbar && c.control->Caption().empty() && c.control->TooltipText() == text;
+        AddInItem item{isMenu ? menuBar : toolbar, isMenu ? menu + "/" + text : "", isMenu ? "" : text, setting, false};
+        item.on = std::any_of(created.begin(), created.end(), [&](const Created& c) {
+            return isMenu ? c.bar == menuBar && c.path == item.path
+                          : c.bar == toolbar && c.control->Caption().empty() && c.control->TooltipText() == item.tooltip;
         });
-        Out((isMenu ? menuBar : toolbar) + "\t" + path + "\t" + (isMenu ? "" : text) + "\t" + (on ? "on" : "off") + "\t" +
-            setting + "\n");
+        items.push_back(std::move(item));
     }
-    Note("an item that is off is turned on by \"qorvexplim settings set Options SETTING True\"");
+    return items;
 }
 
-}  // namespace
+std::optional<AddInItem> OffItemAt(const vbide::VBE& vbe, const ControlSet& ide, const std::vector<std::string>& path) {
+    for (const auto& item : AddInItems(vbe, ide)) {
+        if (item.on) continue;
+        std::vector<std::string> named = item.path.empty() ? std::vector<std::string>{item.bar, item.tooltip} : Split(item.path);
+        // a menu item under its menu, or under the menu bar and its menu
+        if (SameCaptions(named, path)) return item;
+        named.insert(named.begin(), item.bar);
+        if (!item.path.empty() && SameCaptions(named, path)) return item;
+    }
+    return std::nullopt;
+}
 
 int PrintMenus(const std::vector<std::string>& projects, bool all) {
     try {
@@ -98,11 +124,15 @@ int PrintMenus(const std::vector<std::string>& projects, bool all) {
         std::deque<Step> none;
         HostUser user(none, false);
         forms::UserScope scope(user);
-        const std::set<const vbide::CommandBarControl*> before = AllControls(*ide.Vbe());
+        const ControlSet& before = ide.IdeControls();
         std::string failure;
         auto connection = ConnectAddIn(ide.Vbe(), user, failure);
         if (all) {
-            PrintAllItems(*ide.Vbe(), before);
+            Out("BAR\tPATH\tTOOLTIP\tSTATE\tSETTING\n");
+            for (const auto& item : AddInItems(*ide.Vbe(), before))
+                Out(item.bar + "\t" + item.path + "\t" + item.tooltip + "\t" + (item.on ? "on" : "off") + "\t" + item.setting +
+                    "\n");
+            Note("an item that is off is turned on by \"qorvexplim settings set Options SETTING True\"");
             connection->Shutdown();
             if (!failure.empty()) Note(failure);
             return failure.empty() ? 0 : 1;

@@ -1,8 +1,14 @@
-// qorvexplim menus: the command bar controls the add-in creates when it connects.
+// qorvexplim menus: the command bar controls the add-in creates when it connects, and the Add-Ins items and
+// toolbar buttons it can create, on or off.
 #pragma once
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "platform/vbide/CommandBars.h"
+#include "platform/vbide/VBE.h"
 
 namespace app {
 
@@ -10,5 +16,26 @@ namespace app {
 // instead every Add-Ins menu item and toolbar button the add-in can create, on or off, with the Options
 // value that turns it on.
 int PrintMenus(const std::vector<std::string>& projects, bool all = false);
+
+// Every control of every command bar, and of the popups below them.
+using ControlSet = std::set<const vbide::CommandBarControl*>;
+ControlSet AllControls(const vbide::VBE& vbe);
+
+// An Add-Ins menu item or toolbar button of the add-in's list.
+struct AddInItem {
+    std::string bar;      // "Menu Bar", or the toolbar its buttons are on
+    std::string path;     // a menu item's caption path below the bar ("&Add-Ins/Project Stats"); "" for a button
+    std::string tooltip;  // a button's tooltip; "" for a menu item
+    std::string setting;  // the Options value that turns it on
+    bool on;              // the connection created it
+};
+
+// Every item of the add-in's list, once it has connected; `ide` holds the IDE's own controls, noted
+// before the connection.
+std::vector<AddInItem> AddInItems(const vbide::VBE& vbe, const ControlSet& ide);
+
+// The item of the list that is off and that the caption path of a click names ("Add-Ins/Project Stats",
+// "Menu Bar|Add-Ins|Project Stats", "Standard/Project Stats" for a button by its tooltip).
+std::optional<AddInItem> OffItemAt(const vbide::VBE& vbe, const ControlSet& ide, const std::vector<std::string>& path);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/HostUser.h"
+#include "app/Menus.h"
 #include "platform/forms/Form.h"
 #include "platform/os/HotKeys.h"
 #include "platform/os/Timers.h"
@@ -179,7 +180,13 @@ void RunStep(const Ide& ide, const Step& step) {
         DesignerStep(ide, w);
     } else if (verb == "click") {
         auto control = FindByPath(vbe, w[1]);
-        if (!control) throw Failure("there is no command bar control at the caption path \"" + w[1] + "\"");
+        if (!control) {
+            // An item of the add-in that is off answers with the setting that turns it on.
+            if (const auto off = OffItemAt(vbe, ide.IdeControls(), SplitPath(w[1])))
+                throw Failure("'" + w[1] + "' is off; turn it on with: qorvexplim settings set Options " + off->setting +
+                              " True");
+            throw Failure("there is no command bar control at the caption path \"" + w[1] + "\"");
+        }
         if (control->Type() == vbide::MsoControlType::Popup)
             throw Failure("\"" + w[1] + "\" is a menu; give the caption path of one of its items");
         if (!control->Execute().Clicked) throw Failure("\"" + w[1] + "\" cannot be clicked: it is hidden or disabled");

@@ -337,6 +337,14 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
         {{"--", (dir_ / "Null.vbp").string()}, 1, "Null.vbp\" is not a project file"},
         {{project_, "proc modInventory AddItem", "click \"Code Window/No Such/Item\""}, 1,
          "step 2 (click \"Code Window/No Such/Item\"): there is no command bar control at the caption path"},
+        // An item that is off (most are at first run) names the setting that turns it on, a menu item by its
+        // caption, a toolbar button by its tooltip.
+        {{project_, "click 'Add-Ins/Project Stats'"}, 1,
+         "step 1 (click 'Add-Ins/Project Stats'): 'Add-Ins/Project Stats' is off; turn it on with: qorvexplim settings "
+         "set Options xdfgh456dhgfhdhhdfghgfhnM164 True\n"},
+        {{project_, "click 'Menu Bar|Add-Ins|Project &Stats'"}, 1, "is off; turn it on with: qorvexplim settings set Options xdfgh456dhgfhdhhdfghgfhnM164 True"},
+        {{project_, "click 'Standard/Procedure Builder'"}, 1,
+         "'Standard/Procedure Builder' is off; turn it on with: qorvexplim settings set Options SPB35b165 True"},
         {{project_, "click \"Code Window/Proc. Ru-Rivaz\""}, 1,
          "step 1 (click \"Code Window/Proc. Ru-Rivaz\"): \"Code Window/Proc. Ru-Rivaz\" is a menu"},
         {{project_, "select modNothing"}, 1, "step 1 (select modNothing): there is no component \"modNothing\" in the open projects"},
