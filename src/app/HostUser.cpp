@@ -36,6 +36,39 @@ std::string OneLine(const std::string& text) {
     return out;
 }
 
+// A refusal that a step given before would have cured: the start of the box's text, and that step.
+struct Cure {
+    std::string_view refusal;
+    std::string_view step;
+};
+constexpr std::string_view kCodeWindowStep = "a step before it opens one: caret COMPONENT LINE COL, or proc COMPONENT PROC";
+constexpr Cure kCures[] = {
+    {"You need to open a code window", kCodeWindowStep},
+    {"No code window open!", kCodeWindowStep},
+    {"Select a component", "a step before it selects one: select COMPONENT"},
+    {"Either a Form, UserControl or Property Page needs to be selected!", "a step before it selects one: select FORM"},
+};
+
+// "refused: "TEXT"", and the step that cures it where there is one.
+std::string Refused(const std::string& prompt) {
+    const std::string text = OneLine(prompt);
+    for (const auto& cure : kCures)
+        if (vb::StrComp(text.substr(0, cure.refusal.size()), cure.refusal, vb::CompareMethod::Text) == 0)
+            return "refused: \"" + text + "\" (" + std::string(cure.step) + ")";
+    return "refused: \"" + text + "\"";
+}
+
+// The error an error form shows, as its text boxes hold it: error 91 "..." in frmX.cmdOK_Click.
+std::string ErrorShown(const forms::Form& form) {
+    auto text = [&](const char* name) {
+        auto* box = dynamic_cast<const forms::TextBox*>(form.FindControl(name));
+        return box ? OneLine(box->Text()) : std::string();
+    };
+    std::string shown = "an error form was shown: error " + text("txtErrorNo") + " \"" + text("txtDescription") + "\"";
+    if (const std::string source = text("txtSource"); !source.empty()) shown += " in " + source;
+    return shown;
+}
+
 // ---- Message boxes --------------------------------------------------------------------------------------
 
 struct ButtonName {
@@ -140,7 +173,7 @@ void HostUser::PrintChangedWindows() {
 void HostUser::RunModal(forms::Form& form) {
     Print(form, "dialog");
     seen_[&form] = form.Render();
-    if (vb::StrComp(form.Name(), "frmVBError", vb::CompareMethod::Text) == 0) Fail(current_ + ": " + "an error form was shown");
+    if (vb::StrComp(form.Name(), "frmVBError", vb::CompareMethod::Text) == 0) Fail(current_ + ": " + ErrorShown(form));
     ActOn(form);
     if (form.IsLoaded() && form.Visible()) {
         if (strict_) Fail(current_ + ": " + "the dialog " + form.Name() + " was left open without an answer (--answers)");
@@ -202,7 +235,10 @@ void HostUser::ActOn(forms::Form& form) {
 long HostUser::AnswerMsgBox(const forms::MessageBoxRecord& box) {
     Show("message box \"" + box.Title + "\"\n" + Indented(box.Prompt) + "  " + ButtonsOf(box) + "\n");
     // The command that showed it does nothing more: the step that gave it fails.
-    if (box.Refusal) Fail(current_ + ": refused: \"" + OneLine(box.Prompt) + "\"");
+    if (box.Refusal) Fail(current_ + ": " + Refused(box.Prompt));
+    // Quiet, a tool that does not run under a preview still says so.
+    if (quiet_ && !box.Refusal && box.Prompt.find("--dry-run") != std::string::npos)
+        Note(current_ + ": " + OneLine(box.Prompt));
     const long fallback = box.DefaultResult();
     if (NextIs([](std::string_view v) { return v == "answer"; })) {
         Step step = std::move(steps_.front());

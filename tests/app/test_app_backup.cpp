@@ -60,6 +60,18 @@ TEST_F(BackupProgram, TheArchiveOfTheDayHoldsTheProjectsFilesOnceEach) {
     EXPECT_EQ(after, before);
 }
 
+// Under a preview the backup does nothing; quiet, it still says so on standard error.
+TEST_F(BackupProgram, UnderAQuietDryRunTheBackupSaysItDoesNotRun) {
+    const Result r = RunScript(dir, store, project, {"click 'Add-Ins/Project Backup'"}, {"--dry-run", "-q"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("qorvexplim: " + (dir / "steps.txt").string() + ":1 (click 'Add-Ins/Project Backup'): Project "
+                         "Backup writes the archive as it runs, so it does not run under --dry-run.\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::is_empty(dir / "bk"));
+}
+
 // The zip control's adapter lies beside the platform library; a build without it starts, lists its menus
 // and runs every other tool, and only the backup, at the point where it would write, says what is
 // missing and writes nothing.

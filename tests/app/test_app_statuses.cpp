@@ -66,12 +66,16 @@ TEST_F(RunStatus, ARefusalFailsTheStepThatGaveTheCommandAndAFindingDoesNot) {
         {{"proc modInventory AddItem", kShowError}, true, 1,
          "step 2 (" + kShowError + "): refused: \"Either the file modInventory is readonly or it's checked in within "
                                    "Source Code control.\""},
-        // no code window
-        {{"click 'Add-Ins/Word Complete'"}, false, 1, "step 1 (click 'Add-Ins/Word Complete'): refused: \"You need to open a code window!\""},
-        // nothing selected, by the menu item and by the dialog
-        {{"click 'Add-Ins/Control Defaulter'"}, false, 1, "step 1 (click 'Add-Ins/Control Defaulter'): refused: \"Select a component!\""},
+        // no code window, nothing selected (by the menu item and by the dialog): each names the step that cures it
+        {{"click 'Add-Ins/Word Complete'"}, false, 1,
+         "step 1 (click 'Add-Ins/Word Complete'): refused: \"You need to open a code window!\" (a step before it opens "
+         "one: caret COMPONENT LINE COL, or proc COMPONENT PROC)"},
+        {{"click 'Add-Ins/Control Defaulter'"}, false, 1,
+         "step 1 (click 'Add-Ins/Control Defaulter'): refused: \"Select a component!\" (a step before it selects one: "
+         "select COMPONENT)"},
         {{"click 'Add-Ins/Procedure Builder'", "set txtName Total", "press cmdOK"}, false, 1,
-         "step 3 (press cmdOK): refused: \"Select a component in the Project window!\""},
+         "step 3 (press cmdOK): refused: \"Select a component in the Project window!\" (a step before it selects one: "
+         "select COMPONENT)"},
         // what the person typed
         {{"select modInventory", "click 'Add-Ins/Procedure Builder'", "set txtName 1x", "press cmdOK"}, false, 1,
          "step 4 (press cmdOK): refused: \"Invalid Name!\""},
@@ -98,6 +102,21 @@ TEST_F(RunStatus, ARefusalFailsTheStepThatGaveTheCommandAndAFindingDoesNot) {
 }
 
 // --answers blames the step during which the box came, also after a dialog that a step closed.
+// An error form names its error on standard error: number, text and where it was raised.
+TEST_F(RunStatus, AnErrorFormNamesItsErrorOnStandardError) {
+    ASSERT_EQ(RunIn(dir_, store_, {"settings", "reset"}).status, 0);
+    // read as a flag without a default: missing, it is a type mismatch
+    ASSERT_EQ(RunIn(dir_, store_, {"settings", "delete", "Options", "IC2"}).status, 0);
+    const auto before = Snapshot();
+    const Result r = Steps({"proc modInventory AddItem", kShowError}, {"--quiet"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("qorvexplim: step 2 (" + kShowError + "): an error form was shown: error 13 \"Type mismatch\" in "
+                         "QorvexPlim.modVBIDEFunctions.Set_Tabs\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(RunStatus, AnswersNamesTheStepThatShowedTheBox) {
     const Result r = Steps({"click 'Add-Ins/General Options'", "press cmdCancel", "proc modInventory StockValue",
                             "click 'Code Window/List My Callers'", "select modInventory"},
