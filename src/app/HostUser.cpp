@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Output.h"
+#include "app/ResultRows.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/vb/Error.h"
@@ -153,6 +154,15 @@ std::vector<forms::Form*> ShownForms() {
     return shown;
 }
 
+void HostUser::PrintResult(const forms::Form& form) {
+    auto rows = ResultRows(form);
+    if (!rows) return;
+    std::string& last = results_[&form];
+    if (*rows == last) return;
+    Out(*rows);
+    last = std::move(*rows);
+}
+
 void HostUser::NoteWindows() {
     seen_.clear();
     for (const forms::Form* f : ShownForms()) seen_[f] = f->Render();
@@ -163,7 +173,10 @@ void HostUser::PrintChangedWindows() {
     for (const forms::Form* f : ShownForms()) {
         std::string rendering = f->Render();
         const auto it = seen_.find(f);
-        if (it == seen_.end() || it->second != rendering) Print(*f, "window");
+        if (it == seen_.end() || it->second != rendering) {
+            Print(*f, "window");
+            if (quiet_) PrintResult(*f);
+        }
         now.emplace(f, std::move(rendering));
     }
     // A window hidden or closed is forgotten: shown again, it is printed again.
@@ -172,6 +185,7 @@ void HostUser::PrintChangedWindows() {
 
 void HostUser::RunModal(forms::Form& form) {
     Print(form, "dialog");
+    if (quiet_) PrintResult(form);
     seen_[&form] = form.Render();
     if (vb::StrComp(form.Name(), "frmVBError", vb::CompareMethod::Text) == 0) Fail(current_ + ": " + ErrorShown(form));
     ActOn(form);

@@ -15,7 +15,8 @@ namespace app {
 // The person at the screen for the host: every box and dialog is printed as it appears (on standard
 // output) and answered from the steps that follow the step that showed it. The steps as they are taken
 // and the notes on boxes left without an answer are messages, on standard error. Quiet, the renderings
-// and box texts of a step are held, and printed only when the step fails (ShowHeld).
+// and box texts of a step are held, and printed only when the step fails (ShowHeld); a report window's
+// result is printed as rows instead.
 class HostUser : public forms::User {
 public:
     HostUser(std::deque<Step>& steps, bool strict, bool quiet = false) : steps_(steps), strict_(strict), quiet_(quiet) {}
@@ -58,13 +59,16 @@ private:
     bool NextIs(bool (*test)(std::string_view));
     // A rendering or a box's text: printed, or held when quiet.
     void Show(const std::string& text);
+    // Quiet: a report window's result as rows, when they differ from those printed last for it.
+    void PrintResult(const forms::Form& form);
     std::deque<Step>& steps_;
     bool strict_;
     bool quiet_;
     std::string held_;
     std::string failure_;
     std::string current_;
-    std::map<const forms::Form*, std::string> seen_;  // shown windows as last printed
+    std::map<const forms::Form*, std::string> seen_;     // shown windows as last printed
+    std::map<const forms::Form*, std::string> results_;  // quiet: report windows' rows as last printed
 };
 
 // The forms a person sees: visible, without the progress form (a line of its own) and hidden helpers.

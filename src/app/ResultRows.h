@@ -1,0 +1,16 @@
+// The result of a report tool as tab-separated rows under a header line, for --quiet: the search hits,
+// the callers, Project and Module Stats, the unused-variable, unused-procedure and prefix reports.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/forms/Form.h"
+
+namespace app {
+
+// The rows of the form's result (a line each, the header first, tabs and line breaks inside a cell made
+// blanks), when the form is a report window whose result has at least one row; else nullopt.
+std::optional<std::string> ResultRows(const forms::Form& form);
+
+}  // namespace app
