@@ -29,6 +29,15 @@ namespace {
     vb::Raise(Conventions::kBadFileFormat, {}, "'" + path + "' line " + std::to_string(line) + ": " + problem);
 }
 
+// A project or group file saved as UTF-8 by an editor: the IDE reads these files in the Windows code page,
+// where the mark is three letters before the first key, and any letter beyond ASCII would be read wrong.
+// It is refused for that reason, rather than as a file without its first line.
+void RefuseByteOrderMark(const std::string& path, std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        BadProject(path, 1, "the file starts with a UTF-8 byte-order mark; the IDE reads it in the Windows code "
+                            "page (Windows-1252): save it without the mark");
+}
+
 // Known type libraries by GUID: the name the References dialog and code use.
 struct KnownLibrary {
     std::string_view guid, name;
@@ -212,6 +221,7 @@ std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& pr
     OpenScope scope;
     const std::string path = fs::absolute(fileName).lexically_normal().string();
     const std::string folder = fs::path(path).parent_path().string() + "/";
+    RefuseByteOrderMark(path, bytes);
     std::vector<RawLine> raw = SplitLines(bytes, path);
     if (raw.empty() || !IEquals(keys::KeyOf(raw[0].text), "Type"))
         BadProject(path, 1, "a project file starts with a Type= line");
@@ -287,6 +297,7 @@ Group GroupFromText(const std::shared_ptr<VBProjects>& projects, const std::stri
     OpenScope scope;
     const std::string path = fs::absolute(fileName).lexically_normal().string();
     const std::string folder = fs::path(path).parent_path().string() + "/";
+    RefuseByteOrderMark(path, bytes);
     std::vector<RawLine> raw = SplitLines(bytes, path);
     if (raw.empty() || !IEquals(code_Text::FirstWord(raw[0].text), "VBGROUP"))
         BadProject(path, 1, "a group file starts with VBGROUP");

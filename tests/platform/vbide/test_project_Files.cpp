@@ -322,6 +322,9 @@ TEST(OpenProject, BadFilesGiveAClearErrorAndLoadNothing) {
          header + "   Left = 99999999999 'x\r\nEnd\r\nAttribute VB_Name = \"frmMain\"\r\n" + std::string("\0", 1), 321,
          "frmMain.frm' line 7: the file is binary, not text"},
         {"project file without Type", "Proj.vbp", "Name=\"x\"\r\n", 321, "Proj.vbp' line 1"},
+        // an editor's UTF-8 mark: refused for what it is, not as a file without its Type= line
+        {"project file with a byte-order mark", "Proj.vbp", "\xEF\xBB\xBFType=Exe\r\nName=\"Proj\"\r\n", 321,
+         "Proj.vbp' line 1: the file starts with a UTF-8 byte-order mark"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -346,6 +349,13 @@ TEST(OpenProject, GroupFileOpensItsProjectsAndNamesTheStartProject) {
     EXPECT_EQ(vbe->VBProjects()->FileName(), dir / "Proj.vbg");
     EXPECT_EQ(vbe->VBProjects()->StartProject()->Name(), "Proj");
     EXPECT_EQ(vbe->ActiveVBProject()->Name(), "Proj");
+
+    WriteBytes(dir / "Marked.vbg", "\xEF\xBB\xBF" + Bytes(dir / "Proj.vbg"));
+    auto other = VBE::Create();
+    const vb::Error e = ErrorOf([&] { other->Open(dir / "Marked.vbg"); });
+    EXPECT_NE(e.Description.find("Marked.vbg' line 1: the file starts with a UTF-8 byte-order mark"), std::string::npos)
+        << e.Description;
+    EXPECT_EQ(other->VBProjects()->Count(), 0);
 }
 
 TEST(OpenProject, FileNamesDifferingInCaseAreFound) {
