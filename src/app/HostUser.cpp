@@ -204,6 +204,7 @@ void HostUser::ActOn(forms::Form& form) {
         steps_.pop_front();
         Echo("> " + step.text);
         current_ = step.where + " (" + step.text + ")";
+        StepBegins(current_);
         const auto& w = step.words;
         forms::FormAction action;
         using K = forms::FormAction::Kind;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +49,12 @@ public:
     // Quiet: prints the renderings and box texts held since the step under way began.
     void ShowHeld();
 
+    // Called with the step's label ("step 5 (press cmdGenerate)") as each step begins.
+    void OnStep(std::function<void(const std::string&)> begins) { stepBegins_ = std::move(begins); }
+    void StepBegins(const std::string& label) const {
+        if (stepBegins_) stepBegins_(label);
+    }
+
     // A tool launched during the step is not built yet: the step fails.
     void ToolNotBuilt(const std::string& tool) { Fail(current_ + ": " + tool + " is not built yet"); }
 
@@ -67,6 +74,7 @@ private:
     std::string held_;
     std::string failure_;
     std::string current_;
+    std::function<void(const std::string&)> stepBegins_;
     std::map<const forms::Form*, std::string> seen_;     // shown windows as last printed
     std::map<const forms::Form*, std::string> results_;  // quiet: report windows' rows as last printed
 };

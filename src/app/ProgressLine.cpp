@@ -11,13 +11,51 @@
 
 namespace app {
 
-ProgressLine::ProgressLine() : active_(isatty(STDERR_FILENO) == 1) {
-    if (active_) Schedule();
+ProgressLine::ProgressLine(bool quiet) : active_(!quiet && isatty(STDERR_FILENO) == 1) {
+    if (!active_) return;
+    Schedule();
+    watch_ = std::thread([this] { Watch(); });
 }
 
 ProgressLine::~ProgressLine() {
     *alive_ = false;
+    if (watch_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_one();
+        watch_.join();
+    }
     Clear();
+}
+
+void ProgressLine::StepBegins(const std::string& label, const std::string& howToSeeProgress) {
+    if (!active_) return;
+    {
+        std::lock_guard lock(mutex_);
+        stepNote_ = label.empty() ? "" : "qorvexplim: " + label + " is still at work" +
+                                             (howToSeeProgress.empty() ? "" : "; " + howToSeeProgress);
+        stepBegan_ = std::chrono::steady_clock::now();
+        drawn_ = false;
+    }
+    changed_.notify_one();
+}
+
+void ProgressLine::Watch() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (stepNote_.empty()) {
+            changed_.wait(lock);
+            continue;
+        }
+        const auto due = stepBegan_ + kStillAtWorkDelay;
+        if (changed_.wait_until(lock, due) == std::cv_status::timeout && !stepNote_.empty() &&
+            std::chrono::steady_clock::now() >= stepBegan_ + kStillAtWorkDelay) {
+            if (!drawn_) std::cerr << "\r\x1b[K" << stepNote_ << "\n" << std::flush;
+            stepNote_.clear();  // once a step
+        }
+    }
 }
 
 void ProgressLine::Schedule() {
@@ -45,6 +83,7 @@ void ProgressLine::Draw() {
     std::string line = Bar(*progress, "lblProject", "prgProject");
     const std::string module = Bar(*progress, "lblModule", "prgModule");
     if (!module.empty()) line += (line.empty() ? "" : "  |  ") + module;
+    drawn_ = true;
     if (line == last_) return;
     std::cerr << "\r\x1b[K" << line << std::flush;
     last_ = line;

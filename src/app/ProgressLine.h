@@ -1,9 +1,18 @@
 // A tool's progress form as one live line on a terminal's standard error: redrawn whenever the tool lets
-// the message loop run, cleared when the form goes. Nothing at all when standard error is not a terminal.
+// the message loop run, cleared when the form goes. Nothing at all when standard error is not a terminal,
+// or under --quiet.
+//
+// A step that runs long with no progress line (a tool whose progress form is off) gets one line instead,
+// once, after kStillAtWorkDelay: that the step is still at work, and how to see its progress form.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/forms/Form.h"
 
@@ -11,19 +20,34 @@ namespace app {
 
 class ProgressLine {
 public:
-    ProgressLine();
+    static constexpr std::chrono::milliseconds kStillAtWorkDelay{2000};
+
+    explicit ProgressLine(bool quiet);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
+
+    // A step begins (its label, "step 5 (press cmdGenerate)", and how to see its progress form, or "");
+    // "" for the label when none runs.
+    void StepBegins(const std::string& label, const std::string& howToSeeProgress);
 
 private:
     void Schedule();
     static std::string Bar(const forms::Form& form, const char* label, const char* bar);
     void Draw();
     void Clear();
+    void Watch();
     bool active_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::string last_;
+    // The watch over long steps, on a thread of its own: it only writes its one line.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string stepNote_;  // the line for the step under way; "" when none is due
+    std::chrono::steady_clock::time_point stepBegan_;
+    bool stopping_ = false;
+    std::atomic<bool> drawn_{false};  // a progress line was drawn since the step began
+    std::thread watch_;
 };
 
 }  // namespace app

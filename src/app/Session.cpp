@@ -47,7 +47,8 @@ int RunSession(Options options) {
         os::KeyTarget* previousKeys = os::SetKeyTarget(&keyboard);
         HostUser user(options.steps, options.strictAnswers, options.quiet);
         forms::UserScope scope(user);
-        ProgressLine progress;
+        ProgressLine progress(options.quiet);
+        user.OnStep([&](const std::string& label) { progress.StepBegins(label, ""); });
         std::string failure;
         auto connection = ConnectAddIn(ide.Vbe(), user, failure);
         user.NoteWindows();
@@ -64,6 +65,7 @@ int RunSession(Options options) {
             options.steps.pop_front();
             user.SetCurrent(step.where + " (" + step.text + ")");
             user.Echo("> " + step.text);
+            user.StepBegins(step.where + " (" + step.text + ")");
             try {
                 RunStep(ide, step);
                 user.PrintChangedWindows();
@@ -74,6 +76,7 @@ int RunSession(Options options) {
             }
             if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = f;
         }
+        progress.StepBegins("", "");
         // Quiet, what the failing step showed is printed now.
         if (!failure.empty()) user.ShowHeld();
         user.SetCurrent("shutdown");
