@@ -1,5 +1,6 @@
 // The four entry points of the add-in library, with C linkage, as the IDE and the registration utility
-// look them up, and the host program's own: "settings reset", and the watch on tools not built yet.
+// look them up, and the host program's own: "settings reset", the settings catalogue, the list of the
+// Add-Ins items, and the watch on tools not built yet.
 #include <filesystem>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "host/ToolEntryPoints.h"
 #include "platform/os/System.h"
 #include "platform/registry/Registry.h"
+#include "settings/SettingsCatalogue.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
 
@@ -74,6 +76,19 @@ QP_EXPORT void QorvexPlimListItems(void (*sink)(void* context, const char* kind,
     HostCatalogue::EachItem([&](std::string_view kind, std::string_view text, const std::string& setting) {
         sink(context, std::string(kind).c_str(), std::string(text).c_str(), setting.c_str());
     });
+}
+
+// How the add-in keeps the value of a section and name: 0 any text, 1 a flag ("True" or "False"), 2 a
+// check box ("1" or "0"); -1 when it reads no such section, -2 no such name in it, and then
+// nearest(context, name) for each of the nearest known ones.
+QP_EXPORT long QorvexPlimSettingKind(const char* section, const char* name, void (*nearest)(void* context, const char* known),
+                                     void* context) {
+    const auto verdict = SettingsCatalogue::Find(section, name);
+    if (!verdict.sectionKnown || !verdict.nameKnown) {
+        for (const auto& n : verdict.nearest) nearest(context, n.c_str());
+        return verdict.sectionKnown ? -2 : -1;
+    }
+    return verdict.kind == SettingsCatalogue::Kind::Flag ? 1 : verdict.kind == SettingsCatalogue::Kind::Check ? 2 : 0;
 }
 
 // Calls sink(context, name) for each tool launched that has no entry point yet; a null sink ends the watch.

@@ -117,6 +117,19 @@ Entry AddInEntry(const char* name) {
     return entry;
 }
 
+// An entry point of the add-in library registered in the store, or, without a registration, of the one
+// beside this program: for reading only, so nothing is registered.
+template <class Entry>
+Entry ReadingEntry(const char* name) {
+    const std::string entry = std::string(com::kAddInsKey) + "\\" + kProgId;
+    if (KeyExists(registry::HKEY_CURRENT_USER, entry)) return AddInEntry<Entry>(name);
+    const std::string library = LibraryBesideProgram();
+    void* handle = OpenLibrary(library, "");
+    auto found = reinterpret_cast<Entry>(dlsym(handle, name));
+    if (!found) throw std::runtime_error("the add-in library \"" + library + "\" has no " + name);
+    return found;
+}
+
 }  // namespace
 
 int RegisterAddIn(bool unregister) {
@@ -163,6 +176,21 @@ void WatchMissingTools(void (*sink)(void* context, const char* tool), void* cont
 
 void ListAddInItems(void (*sink)(void* context, const char* kind, const char* text, const char* setting), void* context) {
     AddInEntry<void (*)(void (*)(void*, const char*, const char*, const char*), void*)>("QorvexPlimListItems")(sink, context);
+}
+
+SettingKind KindOfSetting(const std::string& section, const std::string& name, std::vector<std::string>& nearest) {
+    const long kind = ReadingEntry<long (*)(const char*, const char*, void (*)(void*, const char*), void*)>(
+        "QorvexPlimSettingKind")(
+        section.c_str(), name.c_str(),
+        [](void* context, const char* known) { static_cast<std::vector<std::string>*>(context)->push_back(known); },
+        &nearest);
+    switch (kind) {
+        case -1: return SettingKind::UnknownSection;
+        case -2: return SettingKind::UnknownName;
+        case 1: return SettingKind::Flag;
+        case 2: return SettingKind::CheckBox;
+        default: return SettingKind::Text;
+    }
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/com/Registration.h"
 
@@ -29,5 +30,11 @@ void WatchMissingTools(void (*sink)(void* context, const char* tool), void* cont
 // ("menu", its caption) and toolbar button ("toolbar", its tooltip) it can create, with the Options value
 // that shows it. Throws std::runtime_error when the library has no such entry point.
 void ListAddInItems(void (*sink)(void* context, const char* kind, const char* text, const char* setting), void* context);
+
+// How the add-in keeps a setting: see SettingKind; the nearest known names go to `nearest` when it reads
+// no such section or name. Reads the add-in library registered in the store, or, when there is none, the
+// one beside this program (nothing is registered). Throws std::runtime_error when there is no library.
+enum class SettingKind { UnknownSection, UnknownName, Text, Flag, CheckBox };
+SettingKind KindOfSetting(const std::string& section, const std::string& name, std::vector<std::string>& nearest);
 
 }  // namespace app

@@ -55,7 +55,7 @@ constexpr const char* kMenus =
 constexpr const char* kSettings =
     "usage: qorvexplim [OPTIONS] settings list [SECTION]\n"
     "       qorvexplim [OPTIONS] settings get SECTION NAME\n"
-    "       qorvexplim [OPTIONS] settings set SECTION NAME VALUE\n"
+    "       qorvexplim [OPTIONS] settings set [--force] SECTION NAME VALUE\n"
     "       qorvexplim [OPTIONS] settings delete SECTION [NAME]\n"
     "       qorvexplim [OPTIONS] settings export [FILE]\n"
     "       qorvexplim [OPTIONS] settings import FILE\n"
@@ -64,7 +64,8 @@ constexpr const char* kSettings =
     "else ~/.config/qorvexplim/registry.db):\n"
     "  list    the sections and their values: [SECTION], then NAME=VALUE lines\n"
     "  get     one value\n"
-    "  set     one value\n"
+    "  set     one value; a section or name the add-in does not read is refused\n"
+    "          (--force stores it all the same), a flag takes True or False\n"
     "  delete  one value, or a whole section\n"
     "  export  the settings as .reg text (on standard output without FILE)\n"
     "  import  a .reg file of keys below the settings root (at most 64 MB)\n"

@@ -25,16 +25,19 @@ struct Form {
 constexpr Form kForms[] = {
     {"list", 0, 1, "settings list [SECTION]"},
     {"get", 2, 2, "settings get SECTION NAME"},
-    {"set", 3, 3, "settings set SECTION NAME VALUE"},
+    {"set", 3, 3, "settings set [--force] SECTION NAME VALUE"},
     {"delete", 1, 2, "settings delete SECTION [NAME]"},
     {"export", 0, 1, "settings export [FILE]"},
     {"import", 1, 1, "settings import FILE"},
     {"reset", 0, 0, "settings reset"},
 };
 
-// The words after the command.
-std::vector<std::string> Words(const std::vector<std::string>& args) {
-    return std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end());
+// "settings set --force ...": the words after the command without the flag.
+std::vector<std::string> Words(const std::vector<std::string>& args, bool& force) {
+    std::vector<std::string> words(args.begin() + (args.empty() ? 0 : 1), args.end());
+    force = !args.empty() && args[0] == "set" && !words.empty() && words[0] == "--force";
+    if (force) words.erase(words.begin());
+    return words;
 }
 
 // A .reg file to import is read only when it is a regular file of at most this size.
@@ -69,11 +72,51 @@ bool SectionExists(const std::string& section) {
     return true;
 }
 
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+// A value for `settings set` as the add-in's catalogue has it: a section or name the add-in never reads
+// is refused with the nearest ones it knows, and a flag or check box value is stored in the form its
+// readers take (saying so when that is not the text given; "yes" read as a flag would be an error, and as
+// a check box 0). 0, or the status of the refusal (2). `force` stores anything as it is given.
+int Catalogued(const std::string& section, const std::string& name, std::string& value, bool force) {
+    if (force) return 0;
+    std::vector<std::string> nearest;
+    const SettingKind kind = KindOfSetting(vb::FromUtf8(section), vb::FromUtf8(name), nearest);
+    for (auto& n : nearest) n = vb::ToUtf8(n);
+    const std::string all = "; --force stores it all the same";
+    if (kind == SettingKind::UnknownSection)
+        return UsageError("settings set: the add-in reads no section \"" + section + "\" (the nearest: " + Joined(nearest) +
+                              ")" + all,
+                          "settings");
+    if (kind == SettingKind::UnknownName)
+        return UsageError("settings set: the add-in reads no value \"" + name + "\" in " + section + " (the nearest: " +
+                              Joined(nearest) + ")" + all,
+                          "settings");
+    if (kind != SettingKind::Flag && kind != SettingKind::CheckBox) return 0;
+    const bool flag = kind == SettingKind::Flag;
+    const std::string given = vb::LCase(value);
+    std::string stored;
+    if (given == "true" || given == "yes" || given == "1") stored = flag ? "True" : "1";
+    if (given == "false" || given == "no" || given == "0") stored = flag ? "False" : "0";
+    const std::string what = section + " " + name + (flag ? " is a flag" : " is a check box");
+    if (stored.empty())
+        return UsageError("settings set: " + what + ": give " + (flag ? "True or False" : "1 or 0") + ", not \"" + value + "\"",
+                          "settings");
+    if (stored != value) std::cerr << "qorvexplim: settings set: " << what << ": stored " << stored << " for \"" << value << "\"\n";
+    value = stored;
+    return 0;
+}
+
 }  // namespace
 
 int CheckSettingsUsage(const std::vector<std::string>& args) {
     const std::string verb = args.empty() ? "" : args[0];
-    const auto words = Words(args);
+    bool force = false;
+    const auto words = Words(args, force);
     // A value may be anything ("-1"); a section, a name or a file that is one of the program's options
     // was meant to go before the command.
     for (std::size_t k = 0; k < words.size(); ++k)
@@ -106,11 +149,14 @@ int SettingsCommand(const std::vector<std::string>& args) {
             const std::string value = vb::GetSetting(app, vb::FromUtf8(args[1]), vb::FromUtf8(args[2]), missing);
             if (value == missing) throw std::runtime_error("no value \"" + args[2] + "\" in section \"" + args[1] + "\"");
             std::cout << vb::ToUtf8(value) << "\n";
-        } else if (verb == "set" && n == 4) {
-            if (args[1].empty() || args[2].empty())
-                throw std::runtime_error(std::string("the ") + (args[1].empty() ? "section" : "value") +
+        } else if (verb == "set" && (n == 4 || (n == 5 && args[1] == "--force"))) {
+            const std::string &section = args[n - 3], &name = args[n - 2];
+            std::string value = args[n - 1];
+            if (section.empty() || name.empty())
+                throw std::runtime_error(std::string("the ") + (section.empty() ? "section" : "value") +
                                          " name is empty; give a name");
-            vb::SaveSetting(app, vb::FromUtf8(args[1]), vb::FromUtf8(args[2]), vb::FromUtf8(args[3]));
+            if (const int refused = Catalogued(section, name, value, n == 5); refused != 0) return refused;
+            vb::SaveSetting(app, vb::FromUtf8(section), vb::FromUtf8(name), vb::FromUtf8(value));
         } else if (verb == "delete" && (n == 2 || n == 3)) {
             if (n == 2) vb::DeleteSetting(app, vb::FromUtf8(args[1]));
             else vb::DeleteSetting(app, vb::FromUtf8(args[1]), vb::FromUtf8(args[2]));

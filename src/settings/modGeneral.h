@@ -3,6 +3,7 @@
 // word list. (The module's other procedures, the general helpers, are in shared/.)
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ std::string GetRegValueFromAddinName(std::string_view displayName, const std::st
 // Makes sure the settings store holds every value the add-in's readers need: runs each upgrade step whose
 // version is above the stamp AdVnc1, and the two migrations. One store transaction; never raises.
 void CreateDefaultSettings();
+
+// Calls visit(section, name, data) for each value the first-run and upgrade writer writes, in its order
+// (the default-list writers' values are not among them).
+void EachFirstRunValue(
+    const std::function<void(std::string_view section, std::string_view name, std::string_view data)>& visit);
 
 // The default-list writers. Their callers are the first-run writer and the dialogs that restore a list;
 // each answers whether it wrote everything (the first-run writer stamps a step only then), and a dialog

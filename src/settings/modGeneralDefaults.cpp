@@ -626,6 +626,14 @@ void MigrateMsgBoxBuilder(const std::string& app) {
 
 }  // namespace
 
+void EachFirstRunValue(
+    const std::function<void(std::string_view section, std::string_view name, std::string_view data)>& visit) {
+    for (std::span<const Op> step : {std::span<const Op>(kStep12), std::span<const Op>(kStep21), std::span<const Op>(kStep22),
+                                     std::span<const Op>(kStep23), std::span<const Op>(kStep24), std::span<const Op>(kStep30)})
+        for (const Op& op : step)
+            if (op.call == nullptr) visit(op.section, op.name, op.data);
+}
+
 void CreateDefaultSettings() {
     try {
         const std::string app = settings::App();

@@ -115,6 +115,8 @@ bool NameReservedVBWord(std::string_view name);
 // The four value names (section "Options") of a position id; an unknown id leaves the outputs as they are.
 void GetLeftAndTop(std::string_view positionId, std::string& left, std::string& top, std::string& width,
                    std::string& height);
+// Calls visit(name) for each of the four value names of every position id.
+void EachPositionValueName(const std::function<void(std::string_view name)>& visit);
 // Places and sizes the window from the stored values (500, 500, 3000, 3000 twips where missing). Each
 // value on its own; nothing is reported.
 void LoadFormPosition(forms::Form& window, std::string_view positionId);

@@ -106,6 +106,11 @@ void GetLeftAndTop(std::string_view positionId, std::string& left, std::string& 
     });
 }
 
+void EachPositionValueName(const std::function<void(std::string_view name)>& visit) {
+    for (const auto& p : kPositions)
+        for (std::string_view name : {p.left, p.top, p.width, p.height}) visit(name);
+}
+
 void LoadFormPosition(forms::Form& window, std::string_view positionId) {
     std::string left, top, width, height;
     vb::Quietly([&] { GetLeftAndTop(positionId, left, top, width, height); });

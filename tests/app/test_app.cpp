@@ -176,7 +176,7 @@ TEST_F(HostProgram, MenusAllListsEveryItemWithItsStateAndTheSettingThatTurnsItOn
 
 TEST_F(HostProgram, SettingsExportThenImportIntoAnEmptyStoreReproducesIt) {
     ASSERT_EQ(Run({"settings", "reset"}).status, 0);
-    ASSERT_EQ(Run({"settings", "set", "Custom", "Name", "Caf\xc3\xa9 \"quoted\" \\ back"}).status, 0);
+    ASSERT_EQ(Run({"settings", "set", "--force", "Custom", "Name", "Caf\xc3\xa9 \"quoted\" \\ back"}).status, 0);
     const Result exported = Run({"settings", "export", (dir_ / "one.reg").string()});
     ASSERT_EQ(exported.status, 0) << exported.err;
     const std::string text = Read(dir_ / "one.reg");
@@ -194,8 +194,8 @@ TEST_F(HostProgram, SettingsExportThenImportIntoAnEmptyStoreReproducesIt) {
 }
 
 TEST_F(HostProgram, SettingsGetSetDeleteAndList) {
-    ASSERT_EQ(Run({"settings", "set", "Sec", "A", "1"}).status, 0);
-    ASSERT_EQ(Run({"settings", "set", "Sec", "B", "two words"}).status, 0);
+    ASSERT_EQ(Run({"settings", "set", "--force", "Sec", "A", "1"}).status, 0);
+    ASSERT_EQ(Run({"settings", "set", "--force", "Sec", "B", "two words"}).status, 0);
     EXPECT_EQ(Run({"settings", "list", "Sec"}).out, "[Sec]\nA=1\nB=two words\n");
     EXPECT_EQ(Run({"settings", "get", "Sec", "B"}).out, "two words\n");
     ASSERT_EQ(Run({"settings", "delete", "Sec", "A"}).status, 0);
@@ -203,6 +203,51 @@ TEST_F(HostProgram, SettingsGetSetDeleteAndList) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("no value \"A\" in section \"Sec\""), std::string::npos) << missing.err;
     EXPECT_EQ(Run({"settings", "frobnicate"}).status, 2);
+}
+
+// settings set takes what the add-in reads: a section or name no reader reads is refused with the nearest
+// known ones (exit 2, nothing stored) unless --force, and a flag or check box is stored as its readers take
+// it ("yes" read as a flag would be an error, and as a check box would turn it off).
+TEST_F(HostProgram, SettingsSetTakesTheNamesTheAddInReadsAndFlagsAsTrueOrFalse) {
+    const std::string item = "xdfgh456dhgfhdhhdfghgfhnM164";  // Add-Ins/Project Stats
+    struct Case {
+        std::vector<std::string> set;
+        int status;
+        std::string err;     // "" for none
+        std::string stored;  // the value get gives after it, "" for none
+    };
+    const std::vector<Case> cases = {
+        {{"Options", item, "yes"}, 0, "qorvexplim: settings set: Options " + item + " is a flag: stored True for \"yes\"\n", "True"},
+        {{"Options", item, "0"}, 0, "stored False for \"0\"", "False"},
+        {{"Options", item, "True"}, 0, "", "True"},
+        {{"Options", item, "maybe"}, 2, "Options " + item + " is a flag: give True or False, not \"maybe\"", "True"},
+        {{"Options", "y234wazappppff", "True"}, 0, "Options y234wazappppff is a check box: stored 1 for \"True\"", "1"},
+        {{"Options", "CoNu11", "80"}, 0, "", "80"},
+        {{"Options", "xdfgh456dhgfhdhhdfghgfhnM16", "True"}, 2,
+         "qorvexplim: settings set: the add-in reads no value \"xdfgh456dhgfhdhhdfghgfhnM16\" in Options (the nearest: " + item +
+             ", ",
+         ""},
+        {{"Optoins", "CoNu11", "80"}, 2, "the add-in reads no section \"Optoins\" (the nearest: Options, ", ""},
+        {{"--force", "Optoins", "CoNu11", "yes"}, 0, "", "yes"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"settings", "set"};
+        args.insert(args.end(), c.set.begin(), c.set.end());
+        SCOPED_TRACE(args.back());
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        }
+        const auto& section = c.set[c.set.size() - 3];
+        const Result get = Run({"settings", "get", section, c.set[c.set.size() - 2]});
+        EXPECT_EQ(get.out, c.stored.empty() ? "" : c.stored + "\n") << get.err;
+    }
+    // "yes" turned the item on
+    ASSERT_EQ(Run({"settings", "set", "Options", item, "yes"}).status, 0);
+    EXPECT_NE(Run({"menus", project_}).out.find("Menu Bar\t&Add-Ins/Project Stats\t"), std::string::npos);
 }
 
 TEST_F(HostProgram, SettingsImportRefusesKeysOutsideTheSettingsRoot) {
@@ -376,13 +421,13 @@ TEST_F(HostProgram, StandardOptionsHelpVersionEqualsFormAndDoubleDash) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "qorvexplim 3.0.0\n");
     // --registry=FILE names the store as --registry FILE does.
-    ASSERT_EQ(Run({"--registry=" + store_, "settings", "set", "Sec", "A", "1"}, false).status, 0);
+    ASSERT_EQ(Run({"--registry=" + store_, "settings", "set", "--force", "Sec", "A", "1"}, false).status, 0);
     EXPECT_EQ(Run({"settings", "get", "Sec", "A"}).out, "1\n");
     // After "--" a word that starts with "-" is a project, and words of a command are never options.
     const Result dashed = Run({"--", "--dry-run"});
     EXPECT_EQ(dashed.status, 2);
     EXPECT_NE(dashed.err.find("\"--dry-run\" is not a project (.vbp) or group (.vbg) file"), std::string::npos) << dashed.err;
-    ASSERT_EQ(Run({"settings", "set", "Sec", "B", "-1"}).status, 0);
+    ASSERT_EQ(Run({"settings", "set", "--force", "Sec", "B", "-1"}).status, 0);
     EXPECT_EQ(Run({"settings", "get", "Sec", "B"}).out, "-1\n");
 }
 

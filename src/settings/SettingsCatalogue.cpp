@@ -1,0 +1,184 @@
+#include "settings/SettingsCatalogue.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <numeric>
+#include <utility>
+
+#include "platform/vb/Strings.h"
+#include "settings/AddinCatalogue.h"
+#include "settings/SettingsTree.h"
+#include "settings/modGeneral.h"
+#include "shared/modGeneral.h"
+
+namespace SettingsCatalogue {
+namespace {
+
+// Options values the tools read that neither the first-run writer, the tool catalogue nor the window
+// positions name: each is read with a default of its reader's own.
+constexpr std::string_view kReadWithDefaults[] = {
+    "43tsdfvsdfgsdfgsdfg",           // List My Callers
+    "AutoDocumentorTemplatesAddress",  // the Auto Documentor's templates download
+    "CredentialKey",                 // the text cipher's key
+    "DDaScDP116",                    // the DB Data Scripter
+    "dghdghfghdfg395srthrthgh",      // Code Maintenance
+    "dsfgfdgf425dsgfesgf",           // Code Maintenance
+    "erwtwertwr422ergtergtwer",      // Code Maintenance
+    "ewqrqewrqwer421erewqr",         // Code Maintenance
+    "ewrwerewrc420qwercqwr",         // Code Maintenance
+    "rfwerferfwerf423dferferf",      // Code Maintenance
+    "dsfgd456fgsdf",                 // Search
+    "ffvfefgaf",                     // Search
+    "gdasfwfregf",                   // Search
+    "jsf1dgsfgsd",                   // Search
+    "qjth46dfgasd",                  // Search
+    "ertervtreb400teyrtyerty",       // the form tools' store
+    "etrertretre4fg405ertwrt",       // procedure headers
+    "gf3sdgsfg3sfg",                 // the control events
+    "ouloi45lwefwd",                 // Add Module Header
+    "ghj456hgjsdfg",                 // module header templates, by component type
+    "sfdgyu65kdsfgdf",
+    "fgdg982hgfhfgherag",
+    "serhgb67alf",
+    "fdsgsdfhgsdf76g",
+    "sergewrtg394terwtwertewr",      // the SQL Formatter
+    "sq317strhgsrthar",              // the SQL Formatter
+    "wfdg356fgdsfgafdfsderb",        // word completion
+};
+
+// First-run flags that the General Options dialog later stores as a check box, "0" or "1" (and reads
+// as the number of the text, so "True" would read as 0): they are kept as check boxes.
+constexpr std::string_view kFlagsKeptAsCheckBoxes[] = {"y234wazappppff", "greiwuh43hferwc3dsf", "sreg453sdfgsdfgsdfg",
+                                                       "dfgdfgdf34jhg"};
+
+// Sections whose value names are the person's own, or the add-in's list positions and codes.
+constexpr std::string_view kOpenSections[] = {settings::kVariablePrefixes, settings::kMenuOrder,  settings::kToolbarOrder,
+                                              settings::kWordComplete,     settings::kStandardAccessKeys,
+                                              settings::kHotKeys,          settings::kCustomErrorHandlers};
+
+// Keys that hold a key per project (and per control type below some): any section below them takes any name.
+constexpr std::string_view kProjectKeys[] = {settings::kProcedureBuilderOptions, settings::kPropertyBuilderOptions,
+                                             settings::kControlCoder,            settings::kControlDefaulter,
+                                             settings::kStandardsMonitor,        settings::kDocumentorSelections,
+                                             settings::kProjectBackupSetup};
+
+// The About box's section and its names.
+constexpr std::string_view kAbout = "About";
+constexpr std::string_view kAboutNames[] = {"WebHost", "SupportEmail", "MailingList"};
+
+// The check box that shows a tool's progress form, by the tool's window.
+constexpr std::pair<std::string_view, std::string_view> kProgressSettings[] = {
+    {"frmAutoDocumentor", "asdf591adfsdsffas"},
+    {"frmCodeMaintenance", "sfdgsfdg624fdzgdfg"},
+};
+
+std::string Folded(std::string_view text) { return vb::LCase(std::string(text)); }
+
+// The Options names, folded, with the name as it is spelled and its kind.
+using Names = std::map<std::string, std::pair<std::string, Kind>>;
+
+const Names& OptionNames() {
+    static const Names names = [] {
+        Names all;
+        auto add = [&](std::string_view name, Kind kind) { all.emplace(Folded(name), std::pair{std::string(name), kind}); };
+        modGeneral::EachFirstRunValue([&](std::string_view section, std::string_view name, std::string_view data) {
+            if (section != settings::kOptions) return;
+            const bool flag = data == "True" || data == "False";
+            const bool check = std::find(std::begin(kFlagsKeptAsCheckBoxes), std::end(kFlagsKeptAsCheckBoxes), name) !=
+                               std::end(kFlagsKeptAsCheckBoxes);
+            add(name, check ? Kind::Check : flag ? Kind::Flag : Kind::Text);
+        });
+        for (const auto& e : AddinCatalogue::Entries()) {
+            add(std::string(e.code) + std::string(AddinCatalogue::kMenuSuffix), Kind::Flag);
+            add(std::string(e.code) + std::string(AddinCatalogue::kToolbarSuffix), Kind::Flag);
+        }
+        for (const auto& e : AddinCatalogue::ContextEntries()) {
+            add(std::string(e.code) + std::string(e.suffix), Kind::Flag);
+            if (e.hasMasterSwitch) add(e.code, Kind::Flag);
+        }
+        modGeneral::EachPositionValueName([&](std::string_view name) { add(name, Kind::Text); });
+        for (std::string_view name : kReadWithDefaults) add(name, Kind::Text);
+        return all;
+    }();
+    return names;
+}
+
+// The edit distance of two texts without regard to case.
+std::size_t Distance(std::string_view a, std::string_view b) {
+    const std::string x = Folded(a), y = Folded(b);
+    std::vector<std::size_t> row(y.size() + 1);
+    std::iota(row.begin(), row.end(), 0);
+    for (std::size_t i = 1; i <= x.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= y.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[y.size()];
+}
+
+// The nearest of the known names to the given one; a key per project is compared by its own name and
+// shown with the defaults key below it.
+std::vector<std::string> Nearest(std::string_view given, const std::vector<std::string>& known) {
+    std::vector<std::pair<std::size_t, std::string>> ranked;
+    for (const auto& k : known) {
+        const std::string_view own = std::string_view(k).substr(0, k.find('\\'));
+        ranked.emplace_back(std::min(Distance(given, k), Distance(given.substr(0, given.find('\\')), own)), k);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> nearest;
+    for (std::size_t k = 0; k < ranked.size() && k < 3; ++k) nearest.push_back(ranked[k].second);
+    return nearest;
+}
+
+bool Is(std::string_view a, std::string_view b) { return Folded(a) == Folded(b); }
+
+}  // namespace
+
+Verdict Find(std::string_view section, std::string_view name) {
+    Verdict verdict;
+    const std::string_view top = section.substr(0, section.find('\\'));
+    const bool below = top.size() < section.size() && top.size() + 1 < section.size();
+    if (!below && Is(section, settings::kOptions)) {
+        verdict.sectionKnown = true;
+        const auto& names = OptionNames();
+        if (const auto it = names.find(Folded(name)); it != names.end()) {
+            verdict.nameKnown = true;
+            verdict.kind = it->second.second;
+            return verdict;
+        }
+        std::vector<std::string> known;
+        for (const auto& [folded, entry] : names) known.push_back(entry.first);
+        verdict.nearest = Nearest(name, known);
+        return verdict;
+    }
+    if (!below && Is(section, kAbout)) {
+        verdict.sectionKnown = true;
+        for (std::string_view n : kAboutNames)
+            if (Is(n, name)) verdict.nameKnown = true;
+        if (!verdict.nameKnown) verdict.nearest = Nearest(name, {std::begin(kAboutNames), std::end(kAboutNames)});
+        return verdict;
+    }
+    for (std::string_view open : kOpenSections)
+        if (Is(section, open)) verdict.sectionKnown = verdict.nameKnown = true;
+    for (std::string_view key : kProjectKeys)
+        if (below && Is(top, key)) verdict.sectionKnown = verdict.nameKnown = true;
+    if (verdict.sectionKnown) return verdict;
+    std::vector<std::string> known = {std::string(settings::kOptions), std::string(kAbout)};
+    for (std::string_view open : kOpenSections) known.emplace_back(open);
+    for (std::string_view key : kProjectKeys) known.push_back(std::string(key) + "\\" + std::string(settings::kAnyProject));
+    verdict.nearest = Nearest(section, known);
+    return verdict;
+}
+
+std::string ProgressSetting(std::string_view form) {
+    for (const auto& [window, setting] : kProgressSettings)
+        if (Is(window, form)) return std::string(setting);
+    return {};
+}
+
+}  // namespace SettingsCatalogue

@@ -1,0 +1,37 @@
+// The catalogue of the settings the add-in reads: each section, each value name below it, and how its
+// value is kept, for the host program's "settings set", which refuses a name no reader would ever see.
+//
+// It is made of the tables that already spell the stored names: the first-run values, the tool
+// catalogue's visibility flags and context switches, and the window positions; and of the names the tools
+// read that none of those writes (read with a default of their own), listed in SettingsCatalogue.cpp.
+// Sections whose value names are the person's own (the prefix table, the word list, the access keys, the
+// hot keys, the order sections) and the per-project keys take any name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace SettingsCatalogue {
+
+// How a value is kept: any text; a flag, "True" or "False" (read with a Boolean conversion); a check
+// box, "1" or "0" (read as a number by the dialog that writes it, as a Boolean elsewhere).
+enum class Kind { Text, Flag, Check };
+
+struct Verdict {
+    bool sectionKnown = false;
+    bool nameKnown = false;
+    Kind kind = Kind::Text;
+    // When the section or the name is not known: the nearest known ones (at most three), nearest first.
+    std::vector<std::string> nearest;
+};
+
+// What the catalogue says of a value (section names and value names compare without regard to case,
+// as the store's keys do).
+Verdict Find(std::string_view section, std::string_view name);
+
+// The Options value of the check box that shows the progress form of a tool's window (frmAutoDocumentor,
+// frmCodeMaintenance ...), "" for a window without one.
+std::string ProgressSetting(std::string_view form);
+
+}  // namespace SettingsCatalogue

@@ -1,0 +1,120 @@
+#include "settings/SettingsCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "settings/modGeneral.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using SettingsCatalogue::Find;
+using SettingsCatalogue::Kind;
+
+TEST(SettingsCatalogue, KnowsEachSectionAndNameTheAddInReadsAndHowItIsKept) {
+    struct Case {
+        const char* section;
+        const char* name;
+        bool sectionKnown, nameKnown;
+        Kind kind;
+    };
+    const Case cases[] = {
+        // a menu item's flag, a toolbar button's, a context switch, a master switch: flags
+        {"Options", "xdfgh456dhgfhdhhdfghgfhnM164", true, true, Kind::Flag},
+        {"Options", "SPB35b165", true, true, Kind::Flag},
+        {"Options", "SCPR75o166", true, true, Kind::Flag},
+        {"Options", "SCoDr133", true, true, Kind::Flag},
+        // names and sections compare without regard to case, as the store's keys do
+        {"OPTIONS", "XDFGH456DHGFHDHHDFGHGFHNM164", true, true, Kind::Flag},
+        // a first-run number, text and window position; a value read only with a default
+        {"Options", "CoNu11", true, true, Kind::Text},
+        {"Options", "DefDF17", true, true, Kind::Text},
+        {"Options", "PBWL46", true, true, Kind::Text},
+        {"Options", "dsfgd456fgsdf", true, true, Kind::Text},
+        // written "False" at first run, then "0"/"1" by the General Options dialog, which reads the number
+        {"Options", "y234wazappppff", true, true, Kind::Check},
+        // sections of the person's own names, and keys per project
+        {"VIZ95", "str", true, true, Kind::Text},
+        {"awes345df", "CPRShErHaCo76", true, true, Kind::Text},
+        {"PBO36\\Any Project", "PBDS37", true, true, Kind::Text},
+        {"Control Coder\\Inventory\\VB.CommandButton", "cmdOK_Click", true, true, Kind::Text},
+        {"ManEs148\\Custom", "Mine", true, true, Kind::Text},
+        {"About", "WebHost", true, true, Kind::Text},
+        // what no reader reads
+        {"Options", "xdfgh456dhgfhdhhdfghgfhnM16", true, false, Kind::Text},
+        {"Options", "", true, false, Kind::Text},
+        {"About", "Nobody", true, false, Kind::Text},
+        {"Optoins", "CoNu11", false, false, Kind::Text},
+        {"PBO36", "PBDS37", false, false, Kind::Text},
+        {"PBO36\\", "PBDS37", false, false, Kind::Text},
+        {"Options\\Deeper", "CoNu11", false, false, Kind::Text},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " " + c.name);
+        const auto v = Find(c.section, c.name);
+        EXPECT_EQ(v.sectionKnown, c.sectionKnown);
+        EXPECT_EQ(v.nameKnown, c.nameKnown);
+        if (c.nameKnown) {
+            EXPECT_EQ(v.kind, c.kind);
+            EXPECT_TRUE(v.nearest.empty());
+        } else {
+            EXPECT_FALSE(v.nearest.empty());
+            EXPECT_LE(v.nearest.size(), 3u);
+        }
+    }
+}
+
+TEST(SettingsCatalogue, AnUnknownNameOrSectionGetsTheNearestKnownOnesFirst) {
+    EXPECT_EQ(Find("Options", "xdfgh456dhgfhdhhdfghgfhnM16").nearest.front(), "xdfgh456dhgfhdhhdfghgfhnM164");
+    EXPECT_EQ(Find("Options", "conu11x").nearest.front(), "CoNu11");
+    EXPECT_EQ(Find("Optoins", "CoNu11").nearest.front(), "Options");
+    EXPECT_EQ(Find("PBO36", "PBDS37").nearest.front(), "PBO36\\Any Project");
+}
+
+TEST(SettingsCatalogue, EveryValueTheFirstRunWriterWritesIsKnown) {
+    std::size_t seen = 0;
+    modGeneral::EachFirstRunValue([&](std::string_view section, std::string_view name, std::string_view data) {
+        const auto v = Find(section, name);
+        EXPECT_TRUE(v.sectionKnown && v.nameKnown) << section << " " << name;
+        if (section == "Options" && (data == "True" || data == "False") && v.kind != Kind::Check) {
+            EXPECT_EQ(v.kind, Kind::Flag) << name;
+        }
+        ++seen;
+    });
+    EXPECT_GT(seen, 400u);
+}
+
+// Every Options name a reader spells out where it reads it is in the catalogue: a reader added without
+// its name there fails here.
+TEST(SettingsCatalogue, EveryOptionsNameReadInTheSourceIsKnown) {
+    const fs::path src = fs::path(QP_RESOURCES_DIR).parent_path() / "src";
+    const std::regex read(R"re((?:GetSetting|SaveSetting|DeleteSetting)\([^;]*?(?:"Options"|kOptions)\s*,\s*"([^"\\]+)")re");
+    std::size_t seen = 0;
+    for (const auto& e : fs::recursive_directory_iterator(src)) {
+        const std::string path = e.path().string();
+        if (!e.is_regular_file() || path.find("/platform/") != std::string::npos || path.find("/app/") != std::string::npos)
+            continue;
+        if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (std::sregex_iterator m(text.begin(), text.end(), read), end; m != end; ++m) {
+            EXPECT_TRUE(Find("Options", (*m)[1].str()).nameKnown) << (*m)[1].str() << " in " << path;
+            ++seen;
+        }
+    }
+    EXPECT_GT(seen, 20u);
+}
+
+TEST(SettingsCatalogue, TheProgressFormOfAToolIsShownByItsCheckBox) {
+    EXPECT_EQ(SettingsCatalogue::ProgressSetting("frmAutoDocumentor"), "asdf591adfsdsffas");
+    EXPECT_EQ(SettingsCatalogue::ProgressSetting("frmCodeMaintenance"), "sfdgsfdg624fdzgdfg");
+    EXPECT_EQ(SettingsCatalogue::ProgressSetting("frmSearch"), "");
+    EXPECT_TRUE(Find("Options", SettingsCatalogue::ProgressSetting("frmAutoDocumentor")).nameKnown);
+}
+
+}  // namespace
