@@ -91,6 +91,12 @@ QP_EXPORT long QorvexPlimSettingKind(const char* section, const char* name, void
     return verdict.kind == SettingsCatalogue::Kind::Flag ? 1 : verdict.kind == SettingsCatalogue::Kind::Check ? 2 : 0;
 }
 
+// Calls sink(context, name) with the Options value that shows the progress form of a tool's window, when
+// it has one.
+QP_EXPORT void QorvexPlimProgressSetting(const char* form, void (*sink)(void* context, const char* name), void* context) {
+    if (const std::string name = SettingsCatalogue::ProgressSetting(form); !name.empty()) sink(context, name.c_str());
+}
+
 // Calls sink(context, name) for each tool launched that has no entry point yet; a null sink ends the watch.
 QP_EXPORT void QorvexPlimWatchMissingTools(void (*sink)(void* context, const char* tool), void* context) {
     if (!sink) {

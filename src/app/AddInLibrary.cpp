@@ -193,4 +193,11 @@ SettingKind KindOfSetting(const std::string& section, const std::string& name, s
     }
 }
 
+std::string ProgressSetting(const std::string& form) {
+    std::string name;
+    ReadingEntry<void (*)(const char*, void (*)(void*, const char*), void*)>("QorvexPlimProgressSetting")(
+        form.c_str(), [](void* context, const char* n) { *static_cast<std::string*>(context) = n; }, &name);
+    return name;
+}
+
 }  // namespace app

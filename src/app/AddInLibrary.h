@@ -36,5 +36,7 @@ void ListAddInItems(void (*sink)(void* context, const char* kind, const char* te
 // one beside this program (nothing is registered). Throws std::runtime_error when there is no library.
 enum class SettingKind { UnknownSection, UnknownName, Text, Flag, CheckBox };
 SettingKind KindOfSetting(const std::string& section, const std::string& name, std::vector<std::string>& nearest);
+// The Options value that shows the progress form of a tool's window, or "".
+std::string ProgressSetting(const std::string& form);
 
 }  // namespace app

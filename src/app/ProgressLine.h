@@ -27,6 +27,9 @@ public:
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
+    // Whether it draws at all (a terminal, not quiet).
+    bool Active() const { return active_; }
+
     // A step begins (its label, "step 5 (press cmdGenerate)", and how to see its progress form, or "");
     // "" for the label when none runs.
     void StepBegins(const std::string& label, const std::string& howToSeeProgress);

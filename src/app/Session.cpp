@@ -35,6 +35,19 @@ std::string RelativeTo(const std::string& path, const std::filesystem::path& fol
     return rel.generic_string();
 }
 
+// How to see the progress form of the tool whose window a step acts on, for the line a long step gets.
+std::string HowToSeeProgress() {
+    const forms::Form* window = ShownDialog();
+    if (!window) return {};
+    std::string setting;
+    try {
+        setting = ProgressSetting(window->Name());
+    } catch (const std::exception&) {
+        return {};  // a library without the catalogue: the line says only that the step is at work
+    }
+    return setting.empty() ? "" : "its progress form shows with: qorvexplim settings set Options " + setting + " 1";
+}
+
 }  // namespace
 
 int RunSession(Options options) {
@@ -48,7 +61,9 @@ int RunSession(Options options) {
         HostUser user(options.steps, options.strictAnswers, options.quiet);
         forms::UserScope scope(user);
         ProgressLine progress(options.quiet);
-        user.OnStep([&](const std::string& label) { progress.StepBegins(label, ""); });
+        user.OnStep([&](const std::string& label) {
+            if (progress.Active()) progress.StepBegins(label, HowToSeeProgress());
+        });
         std::string failure;
         auto connection = ConnectAddIn(ide.Vbe(), user, failure);
         user.NoteWindows();
