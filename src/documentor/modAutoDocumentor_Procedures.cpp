@@ -4,6 +4,7 @@
 #include "documentor/DocumentorText.h"
 #include "documentor/modAutoDocumentor.h"
 #include "ide/DocumentorErrors.h"
+#include "ide/SourceText.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
@@ -129,7 +130,8 @@ std::string ProcedureDeclaration(const std::vector<std::string>& lines) {
     while (i < lines.size() && !modVBIDEFunctions::Are_We_On_Procedure_Header(lines[i], true)) ++i;
     if (i == lines.size()) return {};
     std::string declaration = lines[i];
-    while (declaration.ends_with(" _") && ++i < lines.size()) {
+    while (sourcetext::IsContinued(declaration) && ++i < lines.size()) {
+        declaration = vb::RTrim(declaration);
         declaration.pop_back();
         declaration += lines[i];
     }
@@ -265,13 +267,13 @@ std::shared_ptr<colParameters> GetEventProcedureParameters(vbide::CodeModule& mo
             auto parameters = std::make_shared<colParameters>();
             text = vb::Trim(modVBIDEFunctions::RemoveComments(Line(module, lngLineNo), true));
             const long last = module.CountOfLines();
-            while (text.ends_with(" _") && lngLineNo < last) {
+            while (sourcetext::IsContinued(text) && lngLineNo < last) {
                 text.pop_back();
                 lngLineNo += 1;
                 text += vb::Trim(modVBIDEFunctions::RemoveComments(Line(module, lngLineNo), true));
             }
             // A continuation on the module's last line continues nothing.
-            if (text.ends_with(" _")) text.pop_back();
+            if (sourcetext::IsContinued(text)) text.pop_back();
             step = 2;
             if (text.find('(') == std::string::npos) return parameters;
             for (const std::string& part :

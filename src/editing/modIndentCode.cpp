@@ -9,6 +9,7 @@
 
 #include "editing/modLineNumbers.h"
 #include "editing/modVBIDEFunctionsEdit.h"
+#include "ide/SourceText.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/Form.h"
 #include "platform/os/Timers.h"
@@ -63,10 +64,7 @@ std::string_view RTrimSpaces(std::string_view text) {
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-bool EndsContinued(std::string_view text) {
-    const std::string_view t = TrimSpaces(text);
-    return t.size() >= 2 && t.substr(t.size() - 2) == " _";
-}
+bool EndsContinued(std::string_view text) { return sourcetext::IsContinued(text); }
 
 // K begins T: T's first characters equal K without regard to case and a ":" or a blank follows.
 bool KeywordBegins(std::string_view t, std::string_view k) {

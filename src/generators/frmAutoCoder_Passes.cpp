@@ -7,6 +7,7 @@
 #include "editing/modVBIDEFunctionsRecoder.h"
 #include "generators/frmAutoCoder.h"
 #include "generators/modVBIDEFunctionsCustomErrors.h"
+#include "ide/SourceText.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/registry/Settings.h"
@@ -48,11 +49,7 @@ std::vector<Procedure> Procedures(vbide::CodeModule& module) {
     return out;
 }
 
-// Whether the line goes on on the next one: it ends in a blank and "_".
-bool Continues(std::string_view line) {
-    const std::string text = vb::RTrim(line);
-    return text == "_" || text.ends_with(" _") || text.ends_with("\t_");
-}
+bool Continues(std::string_view line) { return sourcetext::IsContinued(line); }
 
 // The title, its continued lines joined, from the title line on up to the line that holds ")" and is
 // not continued (an array parameter's "()" does not end a title that goes on).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vb/Strings.h"
+#include "platform/vbide/code_Scan.h"
 #include "platform/vbide/code_Text.h"
 
 namespace sourcetext {
@@ -91,11 +92,18 @@ std::size_t CommentStart(std::string_view text) {
     return std::string_view::npos;
 }
 
-bool IsContinued(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ') --end;
-    if (end == 0 || text[end - 1] != '_') return false;
-    return end == 1 || IsBlankChar(text[end - 2]);
+bool IsContinued(std::string_view text) { return vbide::code_Text::ContinuesOnNextLine(text); }
+
+LineKind KindOf(std::string_view firstLine) { return vbide::code_Text::KindOf(firstLine); }
+
+std::vector<LogicalLine> LogicalLines(const std::vector<std::string>& lines) {
+    std::vector<LogicalLine> out;
+    vbide::code_Scan::ForEachLogicalLine(
+        static_cast<long>(lines.size()), [&](long i) -> std::string_view { return lines[static_cast<std::size_t>(i)]; },
+        [&](long first, long last, LineKind kind) {
+            out.push_back({static_cast<std::size_t>(first), static_cast<std::size_t>(last), kind});
+        });
+    return out;
 }
 
 std::vector<std::string> SplitStatements(std::string_view text) {

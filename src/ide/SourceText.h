@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vbide/code_Text.h"
+
 namespace sourcetext {
 
 enum class TitleKind { None, Sub, Function, PropertyGet, PropertyLet, PropertySet };
@@ -42,9 +44,37 @@ std::string_view SkipBlanks(std::string_view text);
 // string, a doubled quote standing for one quote inside a string), or npos.
 std::size_t CommentStart(std::string_view text);
 
-// The line is continued on the next one: its last character other than a space is "_", standing alone
-// or after a blank.
+}  // namespace sourcetext
+
+// ---- Logical lines ----
+//
+// The language joins a physical line that ends in " _" with the next one, for a compiler directive
+// ("#If A Or _" / "    B Then") and for a comment ("' see the file & _" / "  log for details") as for a
+// statement: together they are one logical line, of the kind its first physical line gives it. Every
+// reader and writer of source text asks here (the code model's own reader is the same one), so a
+// continuation line is never taken for a line of its own.
+namespace sourcetext {
+
+using LineKind = vbide::code_Text::LineKind;
+
+// The line goes on on the next one: its last character other than a blank is "_", standing alone or
+// after a blank ("My_" and "a_" do not go on).
 bool IsContinued(std::string_view text);
+
+// The kind of a logical line, from its first physical line: blank, comment ("'" or "Rem"), compiler
+// directive ("#"), or code (a line number in front makes a line code).
+LineKind KindOf(std::string_view firstLine);
+
+// One logical line of a text given as physical lines: the indexes of its first and last physical
+// lines (0-based, both included) and its kind.
+struct LogicalLine {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    LineKind kind = LineKind::Blank;
+};
+
+// The logical lines of the physical lines, in order; a continued last line ends its logical line.
+std::vector<LogicalLine> LogicalLines(const std::vector<std::string>& lines);
 
 }  // namespace sourcetext
 

@@ -1,5 +1,6 @@
 // Blank lines, comment lines, line numbers, comment removal and code-line counts.
 #include "IdeFixture.h"
+#include "ide/SourceText.h"
 #include "ide/modCodeMaintainance.h"
 #include "ide/modVBIDEFunctions.h"
 
@@ -8,6 +9,36 @@ using modCodeMaintainance::Remove_Comments;
 using idetest::FixtureProject;
 
 namespace {
+
+TEST(LineText, AContinuedLineIsOneLogicalLineWhateverItsKind) {
+    using sourcetext::LineKind;
+    const std::vector<std::string> lines = {
+        "#If Not (A Or _", "    B) Then",                     // a directive goes on
+        "' see the file & _", "  log for details",            // so does a comment
+        "x = a + _", "    b ' and _", "    its comment",       // a statement, and the comment it ends with
+        "Rem one _", "two",
+        "Dim My_", "y = z _   ", "  + 1", "w = _\t", "_", "1",  // "My_" goes on nowhere; trailing blanks do not count
+        "", "10 ' a numbered line is code",
+        "last _",
+    };
+    struct Expected {
+        std::size_t first, last;
+        LineKind kind;
+    };
+    const std::vector<Expected> expected = {
+        {0, 1, LineKind::Directive}, {2, 3, LineKind::Comment}, {4, 6, LineKind::Code},  {7, 8, LineKind::Comment},
+        {9, 9, LineKind::Code},      {10, 11, LineKind::Code},  {12, 14, LineKind::Code}, {15, 15, LineKind::Blank},
+        {16, 16, LineKind::Code},    {17, 17, LineKind::Code},
+    };
+    const auto logical = sourcetext::LogicalLines(lines);
+    ASSERT_EQ(logical.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(lines[expected[i].first]);
+        EXPECT_EQ(logical[i].first, expected[i].first);
+        EXPECT_EQ(logical[i].last, expected[i].last);
+        EXPECT_EQ(logical[i].kind, expected[i].kind);
+    }
+}
 
 TEST(LineText, LeadingSpacesBlankAndCommentLines) {
     struct Case {
