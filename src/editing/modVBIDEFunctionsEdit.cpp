@@ -23,10 +23,12 @@ void ApplyCodeEdits(vbide::CodeModule& module, std::vector<CodeEdit> edits) {
     std::reverse(edits.begin(), edits.end());
     std::stable_sort(edits.begin(), edits.end(), [](const CodeEdit& a, const CodeEdit& b) { return a.first > b.first; });
     // Deleting and inserting (rather than replacing a line) lets the module keep a member's hidden
-    // attributes with its title wherever the title ends up, and park them while it is commented out.
+    // attributes with its title wherever the title ends up, and park them while it is commented out;
+    // a line the edit puts back, or only marks, keeps its bytes (ReplaceLines).
     for (const CodeEdit& e : edits) {
-        if (e.count > 0) module.DeleteLines(e.first, e.count);
-        if (e.text) module.InsertLines(e.first, *e.text);
+        if (e.count > 0 && e.text) module.ReplaceLines(e.first, e.count, *e.text);
+        else if (e.count > 0) module.DeleteLines(e.first, e.count);
+        else if (e.text) module.InsertLines(e.first, *e.text);
     }
 }
 

@@ -76,6 +76,12 @@ protected:
         if (m.CountOfLines()) m.DeleteLines(1, m.CountOfLines());
         m.InsertLines(1, vb::Join(lines, vb::vbCrLf));
     }
+    // The same, the lines as a file holds them (lines put in are listed on their way in).
+    static void LoadCode(vbide::CodeModule& m, const std::vector<std::string>& lines) {
+        std::vector<vbide::CodeModule::CodeLine> code(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) code[i].text = lines[i];
+        m.Load(std::move(code), vbide::CodeModule::LineEnd::CrLf);
+    }
 
     void MakeReadOnly(const fs::path& file) {
         fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

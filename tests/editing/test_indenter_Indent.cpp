@@ -94,6 +94,30 @@ TEST_F(IndenterTest, RealShapesIndentOnceAndAgainTheSame) {
     }
 }
 
+TEST_F(IndenterTest, OnlyBlanksChangeAndACommentsContinuationLineStaysText) {
+    const std::vector<std::string> in{"Sub Foo(ByVal str As String)",
+                                      "Dim step As Long",
+                                      "' see the file & _",
+                                      "log for details",
+                                      "For i = 10 To LBound(base) STEP -1: x = MID(str, 1) ' and _",
+                                      "mid for them",
+                                      "Next",
+                                      "End Sub"};
+    vbide::CodeModule& m = Module("modSort");
+    LoadCode(m, in);
+    ASSERT_TRUE(CodeIndentModuleLevel(m));
+    const auto once = LinesOf(m);
+    ASSERT_EQ(once.size(), in.size());
+    auto words = [](std::string line) {
+        std::erase(line, ' ');
+        return line;
+    };
+    for (std::size_t i = 0; i < in.size(); ++i) EXPECT_EQ(words(once[i]), words(in[i])) << once[i];
+    EXPECT_EQ(once[3], "      log for details");
+    ASSERT_TRUE(CodeIndentModuleLevel(m));
+    EXPECT_EQ(LinesOf(m), once) << "a second run changed the module";
+}
+
 TEST_F(IndenterTest, TheEditorTabWidthIsTheUnit) {
     registry::HKEY key = 0;
     ASSERT_EQ(registry::RegCreateKeyEx(registry::HKEY_CURRENT_USER, "Software\\Microsoft\\VBA\\Microsoft Visual Basic", key),

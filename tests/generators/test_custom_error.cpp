@@ -1,4 +1,5 @@
 // Custom error handler templates put into a procedure from the code window.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -31,6 +32,28 @@ TEST_F(CustomError, SubAndContinuedStaticFunctionGetTheLayoutAndOneModuleConstan
     Caret("modGen", LineOf(m, "Public Sub Recalc"));
     ClickCustomError("LogIt");
     EXPECT_EQ(Text(m), once);
+}
+
+TEST_F(CustomError, TheLinesOfTheProcedureItRewritesKeepTheirBytes) {
+    // loaded as the file has them: names declared like built-in ones, and a built-in in capitals
+    vbide::CodeModule& m = Module("modGen");
+    const std::vector<std::string> procedure{"Public Sub StepDown(ByVal str As String)",
+                                             "    Dim filter As String, step As Long, base As Long, fv As Double",
+                                             "    step = Len(str): filter = MID(str, 1): fv = base", "End Sub"};
+    std::vector<vbide::CodeModule::CodeLine> lines(procedure.size());
+    for (std::size_t i = 0; i < procedure.size(); ++i) lines[i].text = procedure[i];
+    m.Load(std::move(lines), vbide::CodeModule::LineEnd::CrLf);
+    Caret("modGen", 1);
+    ClickCustomError("LogIt");
+    const std::string once = Text(m);
+    const std::vector<std::string> after = vb::Split(once, "\r\n");
+    for (const std::string& line : procedure)
+        EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << line << "\n" << once;
+    EXPECT_NE(once.find("On Error GoTo errHandler"), std::string::npos) << "the handler's own lines are listed";
+    Caret("modGen", 1);
+    ClickCustomError("LogIt");
+    EXPECT_EQ(Text(m), once) << "a second click changes nothing";
+    EXPECT_TRUE(reported.errors.empty());
 }
 
 TEST_F(CustomError, ClassGetsTypeNameAndNoConstant) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <unordered_set>
 
 #include "platform/vb/Error.h"
 #include "platform/vbide/project_Conventions.h"
@@ -178,20 +179,101 @@ std::string CodeModule::DeclaredSpelling(std::string_view word) const {
     return components ? components->DeclaredSpelling(*this, lower) : std::string{};
 }
 
-std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code) const {
-    std::vector<CodeLine> out;
+namespace {
+// The listed text where the replacement changed the line, the replacement as given elsewhere: a word
+// takes its listed spelling only when the replacement changed it (an indent, a line number, a comment
+// mark or the blanks before a comment put in or taken away leave the rest of the line's bytes as they
+// were). The words are compared as runs of identifier characters, the same ones from either end.
+std::string ListedWhereChanged(std::string_view old, std::string_view given, std::string listed) {
+    if (listed.size() != given.size() || listed == given) return listed;
+    struct Word {
+        std::size_t at, size;
+    };
+    auto words = [](std::string_view text) {
+        std::vector<Word> out;
+        for (std::size_t i = 0; i < text.size();) {
+            if (!code_Text::IsIdentChar(text[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < text.size() && code_Text::IsIdentChar(text[j])) ++j;
+            out.push_back({i, j - i});
+            i = j;
+        }
+        return out;
+    };
+    const std::vector<Word> was = words(old), now = words(given);
+    auto same = [&](const Word& a, const Word& b) { return old.substr(a.at, a.size) == given.substr(b.at, b.size); };
+    std::size_t head = 0;
+    while (head < was.size() && head < now.size() && same(was[head], now[head])) ++head;
+    std::size_t tail = 0;
+    while (tail < was.size() - head && tail < now.size() - head &&
+           same(was[was.size() - 1 - tail], now[now.size() - 1 - tail]))
+        ++tail;
+    std::string out(given);
+    for (std::size_t k = head; k < now.size() - tail; ++k) out.replace(now[k].at, now[k].size, listed, now[k].at, now[k].size);
+    return out;
+}
+}  // namespace
+
+bool CodeModule::CommentGoesOnAt(std::size_t at) const {
+    if (at == 0 || at > lines_.size() || !code_Text::ContinuesOnNextLine(lines_[at - 1].text)) return false;
+    std::size_t first = at - 1;
+    while (first > 0 && code_Text::ContinuesOnNextLine(lines_[first - 1].text)) --first;
     bool inComment = false;
-    const PrettyListing::DeclaredSpelling declared = [this](std::string_view word) { return DeclaredSpelling(word); };
-    std::size_t i = 0;
-    while (true) {
+    for (std::size_t i = first; i < at; ++i) (void)PrettyListing::ListLine(lines_[i].text, inComment);
+    return inComment;
+}
+
+std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, std::size_t at,
+                                                       const std::vector<std::string>* replaced) const {
+    std::vector<std::string_view> pieces;
+    for (std::size_t i = 0;;) {
         std::size_t j = code.find_first_of("\r\n", i);
-        std::string_view piece = code.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
-        CodeLine line;
-        line.text = PrettyListing::ListLine(piece, inComment, declared);
-        line.end = newLineEnd_;
-        out.push_back(std::move(line));
+        pieces.push_back(code.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i));
         if (j == std::string_view::npos) break;
         i = j + ((code[j] == '\r' && j + 1 < code.size() && code[j + 1] == '\n') ? 2 : 1);
+    }
+    // The lines an edit takes out: one it puts back is a line moved, not one the tool writes, and keeps
+    // its bytes; with as many lines coming in as go out, each is a rewrite of the one it replaces.
+    const bool paired = replaced && replaced->size() == pieces.size();
+    std::unordered_set<std::string_view> takenOut;
+    auto putBack = [&](std::string_view piece, std::size_t k) {
+        if (!replaced) return false;
+        if (paired && (*replaced)[k] == piece) return true;
+        if (takenOut.empty()) takenOut.insert(replaced->begin(), replaced->end());
+        return takenOut.contains(piece);
+    };
+    // a comment the line above goes on with continues into the text
+    bool inComment = CommentGoesOnAt(at);
+    // A name the text declares itself keeps the spelling of that declaration ("ByVal str As String" and
+    // the "str" that uses it), as one the module declares does; looked for only when a word asks.
+    std::optional<std::unordered_map<std::string, std::string>> own;
+    const PrettyListing::DeclaredSpelling declared = [&](std::string_view word) {
+        if (!own) {
+            own.emplace();
+            for (std::string_view piece : pieces)
+                for (std::string_view name : ListedNames(piece)) own->emplace(code_Text::Lower(name), std::string(name));
+        }
+        if (auto it = own->find(code_Text::Lower(word)); it != own->end()) return it->second;
+        return DeclaredSpelling(word);
+    };
+    std::vector<CodeLine> out;
+    out.reserve(pieces.size());
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        std::string_view piece = pieces[k];
+        CodeLine line;
+        if (putBack(piece, k)) {
+            (void)PrettyListing::ListLine(piece, inComment);
+            line.text = piece;
+        } else if (paired) {
+            line.text = ListedWhereChanged((*replaced)[k], piece, PrettyListing::ListLine(piece, inComment, declared));
+        } else {
+            line.text = PrettyListing::ListLine(piece, inComment, declared);
+        }
+        line.end = newLineEnd_;
+        out.push_back(std::move(line));
     }
     return out;
 }
@@ -288,10 +370,23 @@ void CodeModule::LineStore::Assign(std::vector<CodeLine> lines) {
     gapStart_ = gap_ = 0;
 }
 
-void CodeModule::InsertLines(long line, std::string_view code) {
+void CodeModule::InsertLines(long line, std::string_view code) { InsertText(line, code, nullptr); }
+
+void CodeModule::ReplaceLines(long start, long count, std::string_view code) {
+    if (count < 0) vb::Raise(kInvalidArgument);
+    if (start < 1 || start + count - 1 > CountOfLines()) vb::Raise(kOutOfRange);
+    CheckWritable();
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (long i = start - 1; i < start - 1 + count; ++i) out.emplace_back(lines_[static_cast<std::size_t>(i)].text.View());
+    DeleteLines(start, count);
+    InsertText(start, code, &out);
+}
+
+void CodeModule::InsertText(long line, std::string_view code, const std::vector<std::string>* replaced) {
     if (line < 1 || line > CountOfLines() + 1) vb::Raise(kOutOfRange);
     CheckWritable();
-    auto fresh = SplitNew(code);
+    auto fresh = SplitNew(code, static_cast<std::size_t>(line - 1), replaced);
     const bool shifted = ShiftTable(line, static_cast<long>(fresh.size()), fresh);
     InsertAt(static_cast<std::size_t>(line - 1), std::move(fresh));
     Changed(shifted);
@@ -362,8 +457,9 @@ bool CodeModule::ShiftTable(long line, long count, const std::vector<CodeLine>& 
 void CodeModule::ReplaceLine(long line, std::string_view code) {
     if (line < 1 || line > CountOfLines()) vb::Raise(kOutOfRange);
     CheckWritable();
-    auto fresh = SplitNew(code);
     const std::size_t at = static_cast<std::size_t>(line - 1);
+    const std::vector<std::string> replaced{std::string(lines_[at].text.View())};
+    auto fresh = SplitNew(code, at, &replaced);
     auto& old = lines_[at];
     {
         std::vector<std::string_view> in;
@@ -418,7 +514,7 @@ void CodeModule::AddFromString(std::string_view code) {
     CheckWritable();
     const ProcTable& t = Table();
     long at = t.procs.empty() ? CountOfLines() + 1 : t.declarationLines + 1;
-    InsertAt(static_cast<std::size_t>(at - 1), SplitNew(code));
+    InsertAt(static_cast<std::size_t>(at - 1), SplitNew(code, static_cast<std::size_t>(at - 1)));
     Changed();
 }
 
@@ -546,7 +642,7 @@ long CodeModule::CreateEventProc(std::string_view eventName, std::string_view ob
     if (CountOfLines() > 0) text = "\r\n";
     text += "Private Sub " + name + "(" + parameters + ")\r\n\r\nEnd Sub";
     long title = CountOfLines() + (CountOfLines() > 0 ? 2 : 1);
-    InsertAt(lines_.size(), SplitNew(text));
+    InsertAt(lines_.size(), SplitNew(text, lines_.size()));
     Changed();
     return title;
 }

@@ -103,6 +103,10 @@ public:
     void DeleteLines(long start, long count = 1);
     // Replaces one line with the text (several lines when it holds line breaks).
     void ReplaceLine(long line, std::string_view code);
+    // DeleteLines(start, count) and InsertLines(start, code) in one step (the stand-in's own, for a tool
+    // that rewrites a stretch of lines): a line the text puts back as it was keeps its bytes, and with as
+    // many lines in as out each is listed only where it differs from the one it replaces.
+    void ReplaceLines(long start, long count, std::string_view code);
     // Inserts the text above the first procedure (at CountOfDeclarationLines + 1 when the module has
     // procedures), or at the end of a module without procedures.
     void AddFromString(std::string_view code);
@@ -273,7 +277,13 @@ private:
     // they follow, changes its shape (a title, an End, a continuation), the table is moved instead of
     // rebuilt: returns whether it was, so that edits inside procedures stay linear in the module's size.
     bool ShiftTable(long line, long count, const std::vector<CodeLine>& incoming);
-    std::vector<CodeLine> SplitNew(std::string_view code) const;
+    // The text that goes in at index `at`, split into lines and listed (PrettyListing). `replaced`: the
+    // lines the edit takes out there (ReplaceLine, ReplaceLines), which it lists no more than it changed.
+    std::vector<CodeLine> SplitNew(std::string_view code, std::size_t at,
+                                   const std::vector<std::string>* replaced = nullptr) const;
+    // The line above index `at` ends inside a comment that goes on with " _".
+    bool CommentGoesOnAt(std::size_t at) const;
+    void InsertText(long line, std::string_view code, const std::vector<std::string>* replaced);
     void InsertAt(std::size_t index, std::vector<CodeLine> lines);
     // Moves the hidden lines of `line` whose member `gone(owner)` says it no longer declares to the parked ones.
     void Park(CodeLine& line, const std::function<bool(const std::string&)>& gone);

@@ -1,9 +1,13 @@
 // The error numbers the object model raises, and the choices the IDE leaves open, kept in one place.
 //
 // Choices (each pinned by a test in tests/platform/vbide):
-// - Pretty listing: lines taken in by InsertLines, ReplaceLine, AddFromString, AddFromFile and
-//   CreateEventProc get the canonical case of keywords and built-in names (PrettyListing.h); loaded
-//   text is kept as it is.
+// - Pretty listing: lines taken in by InsertLines, ReplaceLine, ReplaceLines, AddFromString, AddFromFile
+//   and CreateEventProc get the canonical case of keywords and built-in names (PrettyListing.h); loaded
+//   text is kept as it is. Only text a tool writes itself is listed: a replaced line only in the words the
+//   replacement changed (an indent, a line number or a comment mark put in or taken away re-spells
+//   nothing), and a line that ReplaceLines puts back as it was (a procedure moved, a body a handler is
+//   written around) keeps its bytes. A name the text itself declares keeps that declaration's spelling,
+//   and text that follows a comment continued with " _" is part of that comment.
 // - CountOfDeclarationLines of a module without procedures: its last line that is neither blank nor a
 //   comment (0 when there is none). Comment and blank lines after the last procedure belong to it.
 // - Out of range: DeleteLines, ReplaceLine, InsertLines (> CountOfLines + 1), ProcOfLine and a Lines

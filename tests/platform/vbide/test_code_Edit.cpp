@@ -147,12 +147,76 @@ TEST(PrettyListing, ACommentContinuedWithUnderscoreStaysAComment) {
 }
 
 TEST(PrettyListing, AppliesToInsertedAndReplacedLinesOnly) {
-    ModuleFixture m("on error goto 0");
+    ModuleFixture m("on error goto 0\nx = 1");
     m.code->InsertLines(2, "on error goto 0");
-    m.code->ReplaceLine(1, m.code->Lines(1, 1) + " ");
-    EXPECT_EQ(AllLines(*m.code), (std::vector<std::string>{"On Error GoTo 0 ", "On Error GoTo 0"}));
+    m.code->ReplaceLine(3, "on error resume next");
+    EXPECT_EQ(AllLines(*m.code), (std::vector<std::string>{"on error goto 0", "On Error GoTo 0", "On Error Resume Next"}));
     ModuleFixture loaded("on error goto 0");
     EXPECT_EQ(loaded.code->Lines(1, 1), "on error goto 0") << "loading a file keeps its text";
+}
+
+TEST(PrettyListing, AReplacedLineIsListedOnlyWhereTheReplacementChangedIt) {
+    // A tool that adds or takes away a line number, an indent or a comment mark writes none of the rest
+    // of the line: its bytes stay, declared names (step, base), built-ins (MID, LBound) and all.
+    ModuleFixture m("Private Sub StepDown(ByVal str As String)\n"
+                    "    Dim filter As String, step As Long, base As Long\n"
+                    "    For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next\n"
+                    "End Sub");
+    const std::string line = "    For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next";
+    const ListingCase cases[] = {
+        {"1       For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next", "1       For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next"},
+        {"For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next", "For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next"},
+        {"'    For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next", "'    For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next"},
+        {"    For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next ' by step", "    For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next ' by step"},
+        {"    For i = 10 To LBOUND(base) STEP -1: x = MID(str, 1): Next", "    For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next"},
+        {"    For i = 10 To LBound(base) STEP -1: x = MID(str, 2) + left(str, 1): Next", "    For i = 10 To LBound(base) STEP -1: x = MID(str, 2) + Left(str, 1): Next"},
+    };
+    for (const auto& c : cases) {
+        m.code->ReplaceLine(3, line);
+        ASSERT_EQ(m.code->Lines(3, 1), line);
+        m.code->ReplaceLine(3, c.in);
+        EXPECT_EQ(m.code->Lines(3, 1), c.out) << c.in;
+        m.code->ReplaceLine(3, line);
+        EXPECT_EQ(m.code->Lines(3, 1), line) << "the way back: " << c.in;
+    }
+}
+
+TEST(PrettyListing, ReplaceLinesKeepsTheLinesItPutsBackAndListsTheNewOnes) {
+    ModuleFixture m("Public Sub Zed(ByVal str As String)\n"
+                    "    Dim filter As String\n"
+                    "End Sub\n"
+                    "Public Sub Alpha()\n"
+                    "    x = MID(s, 1)\n"
+                    "End Sub");
+    // moved: the same lines in another order
+    m.code->ReplaceLines(1, 6, "Public Sub Alpha()\n    x = MID(s, 1)\nEnd Sub\nPublic Sub Zed(ByVal str As String)\n"
+                                "    Dim filter As String\nEnd Sub");
+    EXPECT_EQ(AllLines(*m.code), (std::vector<std::string>{"Public Sub Alpha()", "    x = MID(s, 1)", "End Sub",
+                                                           "Public Sub Zed(ByVal str As String)", "    Dim filter As String",
+                                                           "End Sub"}));
+    // as many lines in as out: each is listed where it differs from the one it replaces
+    m.code->ReplaceLines(1, 3, "'Public Sub Alpha()\n'    x = MID(s, 1)\n'End Sub");
+    EXPECT_EQ(m.code->Lines(2, 1), "'    x = MID(s, 1)");
+    m.code->ReplaceLines(1, 3, "Public Sub Alpha()\n    x = MID(s, 1)\nend sub");
+    EXPECT_EQ(AllLines(*m.code)[1], "    x = MID(s, 1)");
+    EXPECT_EQ(AllLines(*m.code)[2], "End Sub");
+    // the lines a rewrite adds are the tool's own: listed
+    m.code->ReplaceLines(4, 3, "Public Sub Zed(ByVal str As String)\non error goto errHandler\n    Dim filter As String\n"
+                                "exit sub\nerrHandler:\nEnd Sub");
+    EXPECT_EQ(AllLines(*m.code), (std::vector<std::string>{"Public Sub Alpha()", "    x = MID(s, 1)", "End Sub",
+                                                           "Public Sub Zed(ByVal str As String)", "On Error GoTo errHandler",
+                                                           "    Dim filter As String", "Exit Sub", "errHandler:", "End Sub"}));
+}
+
+TEST(PrettyListing, TextThatGoesOnAContinuedCommentIsPartOfIt) {
+    ModuleFixture m("Sub Foo()\n    ' see the file & _\n      log for details\n    x = 1 ' and _\n      mid for\nEnd Sub");
+    m.code->ReplaceLine(3, "        log for details");
+    m.code->ReplaceLine(5, "mid for them");
+    m.code->InsertLines(3, "      end sub for _");
+    m.code->InsertLines(8, "end sub");
+    EXPECT_EQ(AllLines(*m.code), (std::vector<std::string>{"Sub Foo()", "    ' see the file & _", "      end sub for _",
+                                                           "        log for details", "    x = 1 ' and _", "mid for them",
+                                                           "End Sub", "End Sub"}));
 }
 
 TEST(PrettyListing, NamesTheCodeDeclaresKeepTheirDeclarationsSpelling) {
