@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "editing/modVBIDEFunctionsEdit.h"
+#include "ide/SourceText.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/Form.h"
 #include "platform/vb/Error.h"
@@ -132,16 +133,23 @@ void Do_Procedure_Sort(vbide::CodeModule& codeModule) {
             const long end = i == n - 1 ? lastEnd : blockLast(i);
             for (long l = bodies[static_cast<std::size_t>(i)]; l <= end; ++l) insideProcedure[static_cast<std::size_t>(l)] = true;
         }
-        std::vector<long> cuts;
-        for (long l = first; l <= last; ++l)
-            if (!insideProcedure[static_cast<std::size_t>(l)] && vb::Trim(text(l)).starts_with("#")) cuts.push_back(l);
-        cuts.push_back(last + 1);
+        // A directive is one logical line: "#If A Or _" and the line it goes on to stay together.
+        struct Cut {
+            long from, to;
+        };
+        std::vector<Cut> cuts;
+        for (const sourcetext::LogicalLine& l : sourcetext::LogicalLines(lines)) {
+            const long from = static_cast<long>(l.first) + 1, to = static_cast<long>(l.last) + 1;
+            if (from >= first && l.kind == sourcetext::LineKind::Directive && !insideProcedure[static_cast<std::size_t>(from)])
+                cuts.push_back({from, to});
+        }
+        cuts.push_back({last + 1, last + 1});
 
         std::vector<modVBIDEFunctions::CodeEdit> edits;
         long a = first;
         long next = 0;  // the first procedure not yet placed in a stretch
         for (std::size_t c = 0; c < cuts.size(); ++c) {
-            const long b = cuts[c] - 1;
+            const long b = cuts[c].from - 1;
             const bool afterCut = c > 0;
             const bool lastStretch = c + 1 == cuts.size();
             ProcedureTable& t = Procedures();
@@ -183,7 +191,7 @@ void Do_Procedure_Sort(vbide::CodeModule& codeModule) {
                 }
                 edits.push_back({a, b - a + 1, modVBIDEFunctions::JoinCodeLines(stretch)});
             }
-            a = cuts[c] + 1;
+            a = cuts[c].to + 1;
         }
         if (!edits.empty()) modVBIDEFunctions::ApplyCodeEdits(codeModule, std::move(edits));
     } catch (...) {

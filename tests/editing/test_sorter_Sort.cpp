@@ -62,6 +62,15 @@ TEST_F(SorterTest, ProceduresAreSortedWithinTheirDirectiveRegionsAndTheModuleEnd
           "End Sub", "", "Sub C()", "End Sub", "#End If"},
          {"Option Explicit", "#If VBA7 Then", "Sub A()", "End Sub", "", "Sub B()", "End Sub", "#Else", "", "Sub C()",
           "End Sub", "", "Sub D()", "End Sub", "#End If"}},
+        {"a continued directive is one line: every procedure stays below its last line, and a moved line keeps its bytes",
+         {"Option Explicit", "", "#If Not (QUAY_SERVER Or _", "    QUAY_TEST) Then", "' client only",
+          "Public Sub ZedClient(ByVal str As String)", "    Dim filter As String, step As Long", "    step = Len(str)",
+          "End Sub", "", "Public Function AlphaClient() As String", "    AlphaClient = MID(\"a\", 1)", "End Function",
+          "#End If"},
+         {"Option Explicit", "", "#If Not (QUAY_SERVER Or _", "    QUAY_TEST) Then", "Public Function AlphaClient() As String",
+          "    AlphaClient = MID(\"a\", 1)", "End Function", "", "' client only",
+          "Public Sub ZedClient(ByVal str As String)", "    Dim filter As String, step As Long", "    step = Len(str)",
+          "End Sub", "#End If"}},
         {"a directive inside a procedure moves with it",
          {"Sub B()", "#If DEBUG_BUILD Then", "    Debug.Print 1", "#End If", "End Sub", "", "Sub A()", "End Sub"},
          {"", "Sub A()", "End Sub", "", "Sub B()", "#If DEBUG_BUILD Then", "    Debug.Print 1", "#End If", "End Sub"}},
@@ -75,7 +84,7 @@ TEST_F(SorterTest, ProceduresAreSortedWithinTheirDirectiveRegionsAndTheModuleEnd
     vbide::CodeModule& m = Module("modSort");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        SetCode(m, c.in);
+        LoadCode(m, c.in);
         Do_Procedure_Sort(m);
         EXPECT_EQ(LinesOf(m), c.out);
         const auto once = LinesOf(m);
