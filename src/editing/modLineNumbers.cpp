@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editing/modVBIDEFunctionsEdit.h"
+#include "ide/SourceText.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Error.h"
@@ -55,7 +56,7 @@ std::string SelectionNumber(long number) {
     return n;
 }
 
-bool EndsWithUnderscore(std::string_view text) { return !text.empty() && text.back() == '_'; }
+bool EndsWithUnderscore(std::string_view text) { return sourcetext::IsContinued(text); }
 
 bool BeginsDimOrOnError(std::string_view t) { return t.starts_with("DIM ") || t.starts_with("ON ERROR "); }
 
@@ -201,17 +202,13 @@ void RewriteCodeLines(vbide::VBComponent& component, Edit&& edit) {
 void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::VBComponent>& component, bool& failed) {
     try {
         RewriteCodeLines(*component, [](std::vector<std::string>& lines) {
-            bool inside = false, continued = false, number = false;
+            bool inside = false, number = false;
             long counter = 0;
-            for (std::string& line : lines) {
-                if (Is_Blank_Line(line) || Is_Comment_Line(line)) {
-                    continued = EndsWithUnderscore(line);
-                    continue;
-                }
-                if (IsDirective(vb::Trim(line))) {
-                    continued = false;
-                    continue;
-                }
+            // Only a statement's first line takes a number: never a line a statement, a comment or a
+            // directive ("#If A Or _") goes on to.
+            for (const sourcetext::LogicalLine& logical : sourcetext::LogicalLines(lines)) {
+                if (logical.kind != sourcetext::LineKind::Code) continue;
+                std::string& line = lines[logical.first];
                 const std::string t = UpperTrim(line);
                 const bool title = Are_We_On_Procedure_Header(t, false);
                 if (title) {
@@ -220,15 +217,14 @@ void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::V
                 }
                 // Dim and On Error lines stay unnumbered and leave the decision as it was.
                 const bool dimOrOnError = BeginsDimOrOnError(t);
-                if (inside && !title && !continued) {
+                if (inside && !title) {
                     if (!dimOrOnError) number = true;
                     if (t.ends_with(":") || IsLabelLine(t) || t.starts_with("CASE ")) number = false;
                 }
-                if (number && !title && !continued && !dimOrOnError && !StartsWithNumber(line)) {
+                if (number && !title && !dimOrOnError && !StartsWithNumber(line)) {
                     line = std::to_string(counter) + std::string(kModuleGap, ' ') + line;
                     ++counter;
                 }
-                continued = EndsWithUnderscore(t);
             }
         });
         failed = false;

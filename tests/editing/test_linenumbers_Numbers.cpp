@@ -1,4 +1,7 @@
 // Adding and removing line numbers, module-wide and in a selection.
+#include <algorithm>
+#include <cctype>
+
 #include "editing/modLineNumbers.h"
 #include "test_indenter_Fixture.h"
 
@@ -58,14 +61,29 @@ TEST_F(LineNumbersTest, NumbersAfterBlanksCountAndContinuationLinesNeverDo) {
          {"Sub Foo()", " Dim x As Integer", "20    x = 1", " If x = 1 Then GoTo 20", "40    On Error GoTo 90",
           " If x Then 60 Else 70", "60    On x GoSub 80, 85", "70 Resume 40", "80 Exit Sub",
           "85 s = \"GoTo 10\" ' GoTo 30", "90 Err.Clear", "End Sub", "Sub Bar()", "y = 2", "End Sub"}},
+        {"the lines a directive or a comment goes on to take no number; every line keeps its other bytes",
+         {"Sub Foo(ByVal str As String)", "Dim step As Long, base(1 To 3) As Long", "#If A Or _", "    B Then",
+          "step = MID(str, 1)", "#End If", "' see the file & _", "  log for details", "For i = 10 To LBound(base) Step -1",
+          "Next i", "End Sub"},
+         {"Sub Foo(ByVal str As String)", "Dim step As Long, base(1 To 3) As Long", "#If A Or _", "    B Then",
+          "1   step = MID(str, 1)", "#End If", "' see the file & _", "  log for details",
+          "2   For i = 10 To LBound(base) Step -1", "3   Next i", "4   End Sub"}},
     };
     vbide::CodeModule& m = Module("modSort");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        SetCode(m, c.in);
+        LoadCode(m, c.in);
+        const auto in = LinesOf(m);
         ASSERT_TRUE(Toggle("modSort"));
         EXPECT_EQ(LinesOf(m), c.toggled);
         ASSERT_TRUE(Toggle("modSort"));
+        const bool numbered = std::any_of(in.begin(), in.end(), [](const std::string& l) {
+            const std::string t = vb::LTrim(l);
+            return !t.empty() && std::isdigit(static_cast<unsigned char>(t[0]));
+        });
+        if (!numbered) {
+            EXPECT_EQ(LinesOf(m), in) << "numbering and unnumbering gives the module back";
+        }
         ASSERT_TRUE(Toggle("modSort"));
         EXPECT_EQ(LinesOf(m), c.toggled) << "every second toggle gives the same module";
     }
