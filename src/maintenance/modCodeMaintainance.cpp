@@ -299,44 +299,74 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
         const Banner banner = MakeBanner();
         if (lastLine < firstLine) return true;
         os::DoEvents();
-        // the line before line 1 counts as code: a block there gets an empty line and a banner above it
-        auto previous = [&](long n) { return n > 1 ? module.Lines(n - 1, 1) : std::string("x"); };
+        // The rules read logical lines: a comment continued with " _" is one comment, and a statement's
+        // lines are one statement, whichever of them holds its comment.
+        auto line = [&](long n) { return module.Lines(n, 1); };
+        auto logicalEnd = [&](long n) {
+            while (n < module.CountOfLines() && sourcetext::IsContinued(line(n))) ++n;
+            return n;
+        };
+        auto hasComment = [&](long first, long last) {
+            for (long k = first; k <= last; ++k)
+                if (HasComment(line(k))) return true;
+            return false;
+        };
+        auto marked = [&](long first, long last) {
+            for (long k = first; k <= last; ++k)
+                if (banner.Marks(line(k))) return true;
+            return false;
+        };
+        // the logical line before line n holds a comment; the line before line 1 counts as code
+        auto previousHasComment = [&](long n) {
+            if (n <= 1) return false;
+            long first = n - 1;
+            while (first > 1 && sourcetext::IsContinued(line(first - 1))) --first;
+            return hasComment(first, n - 1);
+        };
+        auto previousBlank = [&](long n) { return n > 1 && vb::Trim(line(n - 1)).empty(); };
         long n = firstLine;
         while (n < module.CountOfLines()) {
+            long e = n;
             try {
-                std::string line = module.Lines(n, 1);
-                if (std::string marked; Mark(line, marked) && marked != line) {
-                    module.ReplaceLine(n, marked);
-                    // the lines a comment line goes on to keep their place under its text
-                    if (IsCommentLine(line))
-                        for (long k = n; k < module.CountOfLines() && sourcetext::IsContinued(module.Lines(k, 1)); ++k)
-                            module.ReplaceLine(k + 1, " " + module.Lines(k + 1, 1));
-                    line = module.Lines(n, 1);
+                e = logicalEnd(n);
+                // the opening apostrophe of the statement's comment; what follows it is the comment's text
+                for (long k = n; k <= e && k < module.CountOfLines(); ++k) {
+                    const std::string text = line(k);
+                    if (std::string m; Mark(text, m) && m != text) {
+                        module.ReplaceLine(k, m);
+                        // the lines a comment line goes on to keep their place under its text
+                        if (k == n && IsCommentLine(text))
+                            for (long c = k + 1; c <= e; ++c) module.ReplaceLine(c, " " + line(c));
+                    }
+                    if (HasComment(text)) break;
                 }
-                bool framed = false;
-                if (IsCommentLine(line) && HasComment(module.Lines(n + 1, 1)) && !HasComment(previous(n)) &&
-                    !banner.Marks(line)) {
-                    if (!vb::Trim(previous(n)).empty()) {
+                const bool commentLine = IsCommentLine(line(n));
+                if (commentLine && e < module.CountOfLines() && hasComment(e + 1, logicalEnd(e + 1)) &&
+                    !previousHasComment(n) && !marked(n, e)) {
+                    long inserted = 1;
+                    if (!previousBlank(n)) {
                         module.InsertLines(n, "");
                         ++n;
+                        ++inserted;
                     }
-                    module.InsertLines(n, Num_Of_Tabs(line) + banner.text);
-                    framed = true;
+                    module.InsertLines(n, Num_Of_Tabs(line(n)) + banner.text);
+                    n += 1;
+                    e += inserted;
                 }
-                const std::string current = framed ? module.Lines(n, 1) : std::move(line);
-                if (n > 1 && HasComment(current) && HasComment(module.Lines(n - 1, 1)) &&
-                    n < module.CountOfLines() && !HasComment(module.Lines(n + 1, 1)) && !banner.Marks(current)) {
-                    module.InsertLines(n + 1, Num_Of_Tabs(current) + banner.text);
-                    ++n;
-                    if (n < module.CountOfLines() && !vb::Trim(module.Lines(n + 1, 1)).empty()) {
-                        module.InsertLines(n + 1, "");
-                        ++n;
+                // a block of comments ends at a comment line: a statement's trailing comment closes none
+                if (commentLine && n > 1 && previousHasComment(n) && e < module.CountOfLines() &&
+                    !hasComment(e + 1, logicalEnd(e + 1)) && !marked(n, e)) {
+                    module.InsertLines(e + 1, Num_Of_Tabs(line(n)) + banner.text);
+                    ++e;
+                    if (e < module.CountOfLines() && !vb::Trim(line(e + 1)).empty()) {
+                        module.InsertLines(e + 1, "");
+                        ++e;
                     }
                 }
-            } catch (const vb::Error& e) {
-                if (e.Number != kErrInvalidValue && e.Number != kErrInvalidArgument) throw;
+            } catch (const vb::Error& err) {
+                if (err.Number != kErrInvalidValue && err.Number != kErrInvalidArgument) throw;
             }
-            ++n;
+            n = e + 1;
             os::DoEvents();
         }
         return true;

@@ -78,6 +78,48 @@ TEST_F(FormatComments, OnlyTheApostropheThatOpensTheCommentIsMarked) {
     }
 }
 
+TEST_F(FormatComments, TheRulesReadLogicalLinesAndATrailingCommentClosesNoBlock) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> in, out;
+    };
+    const std::string b = "    '" + std::string(66, '*');
+    const Case cases[] = {
+        {"a comment continued with \" _\" is one comment: no banner goes inside it",
+         {"    Dim base(1 To 3) As Long", "    'Press the 'No' button & _", "    then press 'Save' & _",
+          "    to keep them.", "    For i = 10 To 1 Step -1"},
+         {"    Dim base(1 To 3) As Long", "    'Press the 'No' button & _", "    then press 'Save' & _",
+          "    to keep them.", "    For i = 10 To 1 Step -1"}},
+        {"a continued comment in a block is one of its lines; its text is never marked",
+         {"    x = 1", "    ' see the file & _", "      log ' for details", "    ' and more", "    y = 2"},
+         {"    x = 1", "", b, "    '* see the file & _", "       log ' for details", "    '* and more", b, "", "    y = 2"}},
+        {"a statement's trailing comments are marked and close no block",
+         {"    Select Case n", "    Case 1 ' one", "        i = 1 ' a", "    Case 2 ' two", "        i = 2",
+          "    End Select"},
+         {"    Select Case n", "    Case 1 '* one", "        i = 1 '* a", "    Case 2 '* two", "        i = 2",
+          "    End Select"}},
+        {"a continued statement is one line, whichever line holds its comment",
+         {"    x = a + _", "        b ' the sum", "    ' of both", "    y = 2"},
+         {"    x = a + _", "        b '* the sum", "    '* of both", b, "", "    y = 2"}},
+    };
+    vbide::CodeModule& m = Module("modComments");
+    SetOption("CoCh10", "*");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> code{"Option Explicit", "Public Sub Main()"};
+        code.insert(code.end(), c.in.begin(), c.in.end());
+        code.insert(code.end(), {"End Sub", "' last"});
+        m.DeleteLines(1, m.CountOfLines());
+        m.InsertLines(1, vb::Join(code, "\r\n"));
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_TRUE(Format());
+            const std::vector<std::string> all = vb::Split(Code("modComments"), "\r\n");
+            EXPECT_EQ(std::vector<std::string>(all.begin() + 2, all.end() - 2), c.out) << "run " << run + 1;
+        }
+    }
+    EXPECT_TRUE(errors.errors.empty());
+}
+
 TEST_F(FormatComments, AModuleWithNothingAfterItsDeclarationsIsLeftAlone) {
     vbide::CodeModule& m = Module("modComments");
     const std::string before = Code("modComments");
