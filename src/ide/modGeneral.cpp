@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ide/DocumentorErrors.h"
+#include "ide/SourceText.h"
 #include "ide/modCodeMaintainance.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -20,8 +21,12 @@ long GetProcedureRealStartLine(vbide::CodeModule& module, long lngLineNo, bool f
                 return vb::Trim(modCodeMaintainance::Remove_Comments(vb::Trim(module.Lines(lngLineNo, 1)), false));
             };
             // A compiler directive above the title ("#End If" of the region before, "#If" of its own) is
-            // not the procedure's code: the search goes on to its title.
-            for (std::string c = code(); c.empty() || c.front() == '#'; c = code()) ++lngLineNo;
+            // not the procedure's code: the search goes on to its title. A directive or a comment is one
+            // logical line: the lines it goes on to with " _" are passed over with it.
+            for (std::string c = code(); c.empty() || c.front() == '#'; c = code()) {
+                while (sourcetext::IsContinued(module.Lines(lngLineNo, 1))) ++lngLineNo;
+                ++lngLineNo;
+            }
             return lngLineNo;
         },
         0L);

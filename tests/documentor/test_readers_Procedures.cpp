@@ -4,6 +4,7 @@
 #include "DocumentorFixture.h"
 #include "documentor/modAutoDocumentor.h"
 #include "ide/modGeneral.h"
+#include "ide/modVBIDEFunctions.h"
 #include "platform/vbide/project_Enums.h"
 
 namespace {
@@ -62,6 +63,18 @@ TEST(HeaderFields, StartLineFromTheRealStartLineSearch) {
     const long start = modGeneral::GetProcedureRealStartLine(m, m.ProcStartLine("Add", vbide::vbext_pk_Proc), true);
     EXPECT_EQ(start, f.LineOf("Public Function Add"));
     EXPECT_EQ(GetProceduresAuthor(m, "Add", start), "Jane Developer");
+}
+
+TEST(HeaderFields, AProcedureBelowAContinuedDirectiveIsDocumentedByItsTitle) {
+    FixtureProject f;
+    vbide::CodeModule& m = f.Module();
+    m.InsertLines(m.CountOfLines() + 1, "#If A Or _\r\n    B Then\r\n' about Foo & _\r\n  and more\r\nPublic Sub Foo()\r\nEnd Sub\r\n#End If");
+    const long start = modGeneral::GetProcedureRealStartLine(m, m.ProcStartLine("Foo", vbide::vbext_pk_Proc), true);
+    EXPECT_EQ(start, f.LineOf("Public Sub Foo"));
+    EXPECT_EQ(modVBIDEFunctions::Find_Procedure_Type(m, start, true), "Sub");
+    EXPECT_EQ(modVBIDEFunctions::Find_Procedure_Return_Type(m, start, true), "Nothing");
+    EXPECT_EQ(modVBIDEFunctions::Find_Procedure_Name(m, start), "Foo");
+    EXPECT_TRUE(f.reports.errors.empty());
 }
 
 TEST(HeaderFields, NoteWithAnotherCommentCharacterDoesNotJoin) {

@@ -232,6 +232,17 @@ TEST_F(ProcedureText, TheRealStartLineSkipsDirectivesAboveTheTitle) {
               "Function");
 }
 
+TEST_F(ProcedureText, TheRealStartLineSkipsAContinuedDirectiveOrCommentWhole) {
+    // "    B Then" and "  log for details" go on the lines above: they are no code of the procedure
+    module.InsertLines(fixture.LineOf("Private Function SubTotal()"),
+                       "#End If\r\n#If A Or _\r\n    B Then\r\n' see the file & _\r\n  log for details");
+    const long start = modGeneral::GetProcedureRealStartLine(module, module.ProcStartLine("SubTotal", 0), true);
+    EXPECT_EQ(start, fixture.LineOf("Private Function SubTotal()"));
+    EXPECT_EQ(Find_Procedure_Type(module, start, true), "Function");
+    EXPECT_EQ(Find_Procedure_Return_Type(module, start, true), "Long");
+    EXPECT_TRUE(fixture.reported.errors.empty());
+}
+
 TEST_F(ProcedureText, TheRealStartLineSkipsCommentsAndBlanksButNotCode) {
     long assignment = fixture.LineOf("strMessage = \"It's done\"");
     EXPECT_EQ(modGeneral::GetProcedureRealStartLine(module, assignment, false), assignment);
