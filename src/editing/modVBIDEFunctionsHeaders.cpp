@@ -179,6 +179,28 @@ std::string ReadField(vbide::CodeModule& module, long line, std::string_view fie
     return {};
 }
 
+// The Description of the block above `line` as it is written: the text of its field line and of each
+// of its continuation lines, a line each (blanks inside kept), the lines after the first on the field's
+// continuation lines again, so that a header rebuilt from its own block reads as it did.
+std::string DescriptionAsWritten(vbide::CodeModule& module, long line) {
+    return vb::Reported(kModule, "Get_Field_From_Procedure_Header", [&] {
+        auto [first, last] = BlockAbove(module, line);
+        for (long l = first; l <= last; ++l) {
+            std::string value;
+            if (!FieldValue(module.Lines(l, 1), "Description", value)) continue;
+            std::vector<std::string> parts{vb::Trim(value)};
+            for (long c = l + 1; c <= last; ++c) {
+                std::string more;
+                if (!ContinuationValue(module.Lines(c, 1), more)) break;
+                if (more.starts_with(' ')) more.erase(0, 1);  // the blank after the colon is the prefix's
+                parts.push_back(vb::RTrim(more));
+            }
+            return vb::Join(parts, std::string(vb::vbCrLf) + ContinuationPrefix());
+        }
+        return std::string{};
+    });
+}
+
 std::string SingleBlanks(std::string_view text) {
     std::string out;
     for (char c : text) {
@@ -295,7 +317,7 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
                 // Description of a block in a layout that is not recognised, becomes the Description.
                 bool headerLike = false;
                 std::string description = CommentAbove(module, T, ContinuationPrefix(), headerLike);
-                if (headerLike) description = ReadField(module, T - 1, "Description");
+                if (headerLike) description = DescriptionAsWritten(module, T - 1);
                 std::string returns = Find_Procedure_Return_Type(module, T, false);
                 std::string parameters = Find_Parameter_String(module, T);
                 std::string callers = calledFrom ? Get_Called_From_Text(module, T) : std::string{};
@@ -303,7 +325,8 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
                               callers, vb::Format(vb::Now()));
                 return;
             }
-            std::string description = Get_Field_From_Procedure_Header(module, T - 1, "Description");
+            // the Description keeps its lines as written; a run of the command on its own block changes nothing
+            std::string description = DescriptionAsWritten(module, T - 1);
             std::string author = Get_Field_From_Procedure_Header(module, T - 1, "Author");
             std::string callers = calledFrom ? Get_Called_From_Text(module, T) : std::string{};
             std::string date = Get_Field_From_Procedure_Header(module, T - 1, "Date");

@@ -71,7 +71,7 @@ TEST_F(HeaderTest, RebuildingKeepsDescriptionAuthorAndDate) {
     vbide::CodeModule& m = Module("modRecoder");
     ProcedureHeaderAt("modRecoder", LineOf(m, "Public Function AddTo"));
     // the developer fills in the block
-    m.ReplaceLine(LineOf(m, "'*  Description"), "'*  Description  : Adds the value to the");
+    m.ReplaceLine(LineOf(m, "'*  Description"), "'*  Description  : Adds the value  to the");
     m.InsertLines(LineOf(m, "'*  Description") + 1, "'*               : running total");
     m.ReplaceLine(LineOf(m, "'*  Author"), "'*  Author       : ann");
     m.ReplaceLine(LineOf(m, "'*  Date"), "'*  Date         : 02 Mar 2019");
@@ -84,7 +84,8 @@ TEST_F(HeaderTest, RebuildingKeepsDescriptionAuthorAndDate) {
         "",
         border,
         "'*  Name         : AddTo",
-        "'*  Description  : Adds the value to the running total",
+        "'*  Description  : Adds the value  to the",
+        "'*               : running total",
         "'*  Parameters   : lngValue - Long  what to add, lngTotal - Long  the sum,",
         "'*               : strName - String",
         "'*  Returns      : Long",
@@ -92,8 +93,8 @@ TEST_F(HeaderTest, RebuildingKeepsDescriptionAuthorAndDate) {
         "'*  Date         : 02 Mar 2019",
         border,
         ""};
-    EXPECT_EQ(Above("modRecoder", "Public Function AddTo", 11), expected);
-    EXPECT_EQ(m.CountOfLines(), before - 1) << "the two description lines became one; nothing stacked";
+    EXPECT_EQ(Above("modRecoder", "Public Function AddTo", 12), expected);
+    EXPECT_EQ(m.CountOfLines(), before) << "the Description keeps its lines as written; nothing stacked";
     // and once more: nothing changes
     const std::string once = Text(m);
     ProcedureHeaderAt("modRecoder", LineOf(m, "Public Function AddTo"));
