@@ -239,7 +239,10 @@ void frmCodeMaintenance::Run() {
                                                          Checked("Indent Code"), Checked("Variable Prefixes"),
                                                          Checked("Unused Variables"), Checked("Update Called From"),
                                                          Checked("Unused Procedures"), showProgress);
-        if (result && Checked("Sort Procedures")) SortProject(showProgress);
+        // the project pass asks about a read-only file when it has code to change; else the sort asks
+        const bool asked = Checked("Comments") || Checked("Invert LineNumbers") || Checked("Indent Code") ||
+                           Checked("Update Called From");
+        if (result && Checked("Sort Procedures")) SortProject(showProgress, !asked);
     } else if (Count_Module_Options() > 0) {
         modCodeMaintainance::Format_Module(vbInstance, Checked("Comments"), Checked("Sort Procedures"),
                                            Checked("Invert LineNumbers"), Checked("Indent Code"),
@@ -259,7 +262,7 @@ void frmCodeMaintenance::Run() {
     Unload();
 }
 
-void frmCodeMaintenance::SortProject(bool showProgress) {
+void frmCodeMaintenance::SortProject(bool showProgress, bool askReadOnly) {
     auto project = vbInstance->ActiveVBProject();
     auto components = project->VBComponents();
     if (showProgress && progress_) {
@@ -267,8 +270,11 @@ void frmCodeMaintenance::SortProject(bool showProgress) {
         Ignoring380([&] { progress_->prgModule.SetMax(static_cast<float>(components->Count())); });
     }
     for (const auto& component : *components) {
-        if (modCodeMaintainance::IsNonCodeComponent(*component) || modCodeMaintainance::IsComponentReadOnly(*component))
+        if (modCodeMaintainance::IsNonCodeComponent(*component)) continue;
+        if (modCodeMaintainance::IsComponentReadOnly(*component)) {
+            if (askReadOnly && !modCodeMaintainance::ContinueAfterReadOnly(component->Name())) return;
             continue;
+        }
         auto module = component->CodeModule();
         if (!module) continue;
         if (showProgress && progress_) {

@@ -60,8 +60,9 @@ private:
     long Count_Module_Options() const;
     long Count_Project_Options() const;
     long CountChecked(std::string_view target) const;
-    // The procedure sort of every component of the active project that may be changed.
-    void SortProject(bool showProgress);
+    // The procedure sort of every component of the active project that may be changed; askReadOnly: a
+    // read-only one asks whether to go on (No ends the sort), as the project pass asks.
+    void SortProject(bool showProgress, bool askReadOnly);
 
     bool mblnProcessing = false;
     std::unique_ptr<frmProgress> progress_;

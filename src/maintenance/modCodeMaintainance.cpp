@@ -433,6 +433,11 @@ bool IsComponentReadOnly(const vbide::VBComponent& component) {
     return component.ReadOnlyMark();
 }
 
+bool ContinueAfterReadOnly(const std::string& name) {
+    return forms::MsgBox(ReadOnlyText(name) + " Continue with operation?", forms::vbYesNo + forms::vbQuestion, "") ==
+           forms::vbYes;
+}
+
 void SetRunForms(forms::Form* dialog, frmProgress* progress) {
     runDialog = dialog;
     runProgress = progress;
@@ -472,7 +477,8 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool lineNu
         if (indent) {
             std::string message;
             carryOn = modIndentCode::CodeIndentProjectLevel(*project, message, showProgress);
-            if (!vb::Trim(message).empty()) forms::Refuse(message, forms::vbExclamation, "");
+            // a warning: the other modules are indented, and the question below decides about this one
+            if (!vb::Trim(message).empty()) forms::MsgBox(message, forms::vbExclamation, "");
             if (showProgress) StepBar();
         }
         auto components = project->VBComponents();
@@ -481,9 +487,7 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool lineNu
             if (IsNonCodeComponent(*component)) continue;
             const std::string name = component->Name();
             if (changesCode && IsComponentReadOnly(*component)) {
-                if (forms::MsgBox(ReadOnlyText(name) + " Continue with operation?", forms::vbYesNo + forms::vbQuestion,
-                                  "") == forms::vbYes)
-                    continue;
+                if (ContinueAfterReadOnly(name)) continue;
                 reports.Discard();
                 return false;
             }

@@ -59,6 +59,9 @@ void SetRunForms(forms::Form* dialog, frmProgress* progress);
 
 // The component should not be changed: one of its files is read-only, or source control holds it.
 bool IsComponentReadOnly(const vbide::VBComponent& component);
+// Asks whether the run goes on past the read-only component ("... Continue with operation?"): True for
+// Yes, which leaves the component alone.
+bool ContinueAfterReadOnly(const std::string& name);
 // The component has a single file that is not source code (a resource file, a related document).
 bool IsNonCodeComponent(const vbide::VBComponent& component);
 

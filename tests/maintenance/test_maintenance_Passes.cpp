@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CodeMaintenanceFixture.h"
+#include "editing/modIndentCode.h"
 #include "platform/os/Timers.h"
 #include "shared/frmProgress.h"
 
@@ -147,6 +148,41 @@ TEST_F(Passes, AReadOnlyModuleIsAskedAboutYesSkipsItWithItsReportsNoEndsTheRun) 
     EXPECT_EQ(Prompts().size(), 1u);
     EXPECT_EQ(Code("clsB"), classBefore);
     EXPECT_TRUE(modCodeMaintainance::ReportWindows().empty());
+}
+
+TEST_F(Passes, AProjectIndentPastAReadOnlyModuleWarnsAndYesGoesOnWithTheOthers) {
+    ReadOnly("clsB.cls");
+    const std::string before = Code("clsB"), moduleBefore = Code("modA");
+    user.AnswerMsgBox(forms::vbOK);
+    user.AnswerMsgBox(forms::vbYes);
+    RunTasks("Project", {"Indent Code"});
+    EXPECT_EQ(Prompts(), (std::vector<std::string>{std::string(modIndentCode::ReadOnlyMessage),
+                                                   "Either the file clsB is readonly or it's checked in within Source "
+                                                   "Code control. Continue with operation?"}));
+    const auto& boxes = forms::ShownMessageBoxes();
+    EXPECT_FALSE(boxes[0].Refusal) << "a warning: the run goes on and its changes stand";
+    EXPECT_EQ(boxes[0].Buttons, forms::vbExclamation);
+    EXPECT_EQ(Code("clsB"), before);
+    EXPECT_NE(Code("modA"), moduleBefore);
+    EXPECT_TRUE(errors.errors.empty());
+}
+
+TEST_F(Passes, AProjectSortAloneAsksAboutAReadOnlyModuleLikeTheOtherTasks) {
+    ReadOnly("clsB.cls");
+    const std::string moduleBefore = Code("modA");
+    user.AnswerMsgBox(forms::vbYes);
+    RunTasks("Project", {"Sort Procedures"});
+    EXPECT_EQ(Prompts(), (std::vector<std::string>{"Either the file clsB is readonly or it's checked in within Source "
+                                                   "Code control. Continue with operation?"}));
+    EXPECT_NE(Code("modA"), moduleBefore) << "Yes goes on with the other modules";
+    // No ends the sort; with another task that changes code the project pass asks, once
+    for (const std::vector<std::string>& tasks : {std::vector<std::string>{"Sort Procedures"},
+                                                  std::vector<std::string>{"Comments", "Sort Procedures"}}) {
+        forms::ClearShownBoxes();
+        user.AnswerMsgBox(forms::vbNo);
+        RunTasks("Project", tasks);
+        EXPECT_EQ(Prompts().size(), 1u) << tasks.size();
+    }
 }
 
 TEST_F(Passes, AFormIsRefusedWhenEitherOfItsFilesIsReadOnlyButReportsAlone) {
