@@ -123,11 +123,33 @@ private:
 
     std::string Blanks(long levels) const { return std::string(static_cast<std::size_t>(std::max(0L, levels * unit_)), ' '); }
 
+    // A directive inside a procedure that belongs to the region the procedure's titles stand in ("#Else"
+    // and "#End If" after "#If VBA7 Then" and a title): it stands at that region's level and leaves the
+    // procedure's levels alone, and its "#End If" closes the region for the lines after the procedure.
+    bool OuterDirective(std::string_view statement) {
+        const std::string t = std::string(TrimSpaces(statement)) + " ";
+        if (t[0] != '#') return false;
+        if (KeywordBegins(t, "#IF")) {
+            ++directiveDepth_;
+            return false;
+        }
+        const bool end = KeywordBegins(t, "#END IF");
+        if (!end && !KeywordBegins(t, "#ELSE") && !KeywordBegins(t, "#ELSEIF")) return false;
+        if (directiveDepth_ > 0) {
+            if (end) --directiveDepth_;
+            return false;
+        }
+        lineLevel_ = std::max(0L, outsideLevel_ - 1);
+        if (end) outsideLevel_ = lineLevel_;
+        return true;
+    }
+
     void Apply(std::string_view statement, bool first) {
         long opens = 0, closes = 0;
         bool title = false;
         const bool inTypeOrEnum = InTypeOrEnum;
         CheckLine(statement, opens, closes, title);
+        if (first && !inTypeOrEnum && inProcedure_ && OuterDirective(statement)) return;
         if (first) {
             indentLevel_ = std::max(0L, indentLevel_ - closes);
             pendingChange_ += opens;
@@ -142,7 +164,11 @@ private:
         if (first && !inTypeOrEnum) {
             const std::string t = std::string(TrimSpaces(statement)) + " ";
             if (title && IsProcedureTitle(t)) {
-                outsideLevel_ = indentLevel_;
+                // another title of the open procedure (in the next branch of its region) keeps the level
+                // the lines outside it have
+                if (!inProcedure_) outsideLevel_ = indentLevel_;
+                inProcedure_ = true;
+                directiveDepth_ = 0;
                 indentLevel_ = 0;
                 pendingChange_ = 1;
             }
@@ -151,6 +177,7 @@ private:
                     indentLevel_ = 0;
                     pendingChange_ = outsideLevel_;
                     outsideLevel_ = 0;
+                    inProcedure_ = false;
                 }
         }
         if (title) isTitleLine_ = true;
@@ -163,7 +190,10 @@ private:
         return false;
     }
 
-    std::string StatementIndent() const { return Blanks(LineContinued ? indentLevel_ + 2 : indentLevel_); }
+    std::string StatementIndent() const {
+        const long level = lineLevel_ >= 0 ? lineLevel_ : indentLevel_;
+        return Blanks(LineContinued ? level + 2 : level);
+    }
 
     void AdjustCommentColumn(std::string_view l) {
         auto at = [&](long column) { return column >= 1 && static_cast<std::size_t>(column) <= l.size() ? l[column - 1] : '\0'; };
@@ -191,6 +221,7 @@ private:
         if (!LineContinued) {
             pendingChange_ = 0;
             isTitleLine_ = false;
+            lineLevel_ = -1;
         }
         l.erase(0, l.find_first_not_of('\t') == std::string::npos ? l.size() : l.find_first_not_of('\t'));
         l += ' ';
@@ -285,6 +316,9 @@ private:
     long commentColumn_ = 0;
     bool isTitleLine_ = false;
     long outsideLevel_ = 0;  // the level of the lines between procedures, while one is open
+    bool inProcedure_ = false;
+    long directiveDepth_ = 0;  // the "#If" regions opened inside the open procedure and not closed
+    long lineLevel_ = -1;      // the level of a line that stands apart from the procedure's (-1: none)
     std::vector<std::size_t> changed_;
     long asked_ = 0;         // the last line that asked Above, and its answer
     Walk aboveAsked_ = Walk::None;

@@ -128,10 +128,14 @@ void Do_Procedure_Sort(vbide::CodeModule& codeModule) {
         // A compiler directive between procedures ("#If False Then" ... "#End If" around some of them)
         // decides which procedures are compiled: the procedures are sorted within each stretch between
         // two such lines, and the directive lines stay where they are.
+        // A procedure titled in the branches of a region ("#If VBA7 Then" title "#Else" title "#End If")
+        // holds that region: it moves whole.
         std::vector<bool> insideProcedure(static_cast<std::size_t>(last + 1), false);
         for (long i = 0; i < n; ++i) {
             const long end = i == n - 1 ? lastEnd : blockLast(i);
-            for (long l = bodies[static_cast<std::size_t>(i)]; l <= end; ++l) insideProcedure[static_cast<std::size_t>(l)] = true;
+            const long title = std::min(bodies[static_cast<std::size_t>(i)],
+                                        modVBIDEFunctions::Procedure_Title_Lines(codeModule, bodies[static_cast<std::size_t>(i)]).first);
+            for (long l = title; l <= end; ++l) insideProcedure[static_cast<std::size_t>(l)] = true;
         }
         // A directive is one logical line: "#If A Or _" and the line it goes on to stay together.
         struct Cut {

@@ -227,10 +227,17 @@ bool Handler_Exists(vbide::CodeModule& module, long line) {
         if (line < 1 || line > count) return false;
         long title = TitleAbove(module, line);
         long from = title > 0 ? title + 1 : line + 1;
+        // the procedure's other titles (in the branches of a directive region) do not end its body
+        long kind = 0;
+        const std::string procedure = module.ProcOfLine(from - 1, kind);
+        auto another = [&](long l) {
+            long k = 0;
+            return procedure.empty() || module.ProcOfLine(l, k) != procedure || k != kind;
+        };
         for (long l = from; l <= count; ++l) {
             std::string text = module.Lines(l, 1);
             if (IsHandlerStatement(text)) return true;
-            if (IsProcedureEndText(text) || IsTitle(text)) return false;
+            if (IsProcedureEndText(text) || (IsTitle(text) && another(l))) return false;
         }
         return false;
     });

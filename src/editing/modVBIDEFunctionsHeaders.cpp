@@ -303,39 +303,49 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
         if (At_Procedure_End(module, l)) return;
         std::string text = module.Lines(l, 1);
         if (Is_Procedure_Title(text)) {
-            const long T = l;
+            // A procedure titled in the branches of a directive region ("#If VBA7 Then" ... "#End If")
+            // has its header above the region (H), and is read by the title the compiler reads (T).
+            const TitleLines region = Procedure_Title_Lines(module, l);
+            long T = l;
+            const long H = region.first;
+            if (H != l) {
+                long kind = 0;
+                const std::string name = module.ProcOfLine(l, kind);
+                const long body = module.ProcBodyLine(name, kind);
+                if (body >= region.first && body <= region.last) T = body;
+            }
             const bool calledFrom = vb::CBool(Option("SCF29", "False"));
             if (skipCalledFrom) {
                 // A procedure its caller has just written: nothing above its title is its own, so the
                 // block goes below whatever stands there (a module's closing comments stay).
                 WriteHeader(module, procedureName, Find_Parameter_String(module, T), Find_Procedure_Return_Type(module, T, false),
-                            T, {}, modGeneral::GetCurrentUser(), {}, vb::Format(vb::Now()), true);
+                            H, {}, modGeneral::GetCurrentUser(), {}, vb::Format(vb::Now()), true);
                 return;
             }
-            if (!Header_Exists(module, T)) {
+            if (!Header_Exists(module, H)) {
                 // The block the header replaces loses no text: the developer's own comment, or the
                 // Description of a block in a layout that is not recognised, becomes the Description.
                 bool headerLike = false;
-                std::string description = CommentAbove(module, T, ContinuationPrefix(), headerLike);
-                if (headerLike) description = DescriptionAsWritten(module, T - 1);
+                std::string description = CommentAbove(module, H, ContinuationPrefix(), headerLike);
+                if (headerLike) description = DescriptionAsWritten(module, H - 1);
                 std::string returns = Find_Procedure_Return_Type(module, T, false);
                 std::string parameters = Find_Parameter_String(module, T);
                 std::string callers = calledFrom ? Get_Called_From_Text(module, T) : std::string{};
-                Create_Header(module, procedureName, parameters, returns, T, description, modGeneral::GetCurrentUser(),
+                Create_Header(module, procedureName, parameters, returns, H, description, modGeneral::GetCurrentUser(),
                               callers, vb::Format(vb::Now()));
                 return;
             }
             // the Description keeps its lines as written; a run of the command on its own block changes nothing
-            std::string description = DescriptionAsWritten(module, T - 1);
-            std::string author = Get_Field_From_Procedure_Header(module, T - 1, "Author");
+            std::string description = DescriptionAsWritten(module, H - 1);
+            std::string author = Get_Field_From_Procedure_Header(module, H - 1, "Author");
             std::string callers = calledFrom ? Get_Called_From_Text(module, T) : std::string{};
-            std::string date = Get_Field_From_Procedure_Header(module, T - 1, "Date");
+            std::string date = Get_Field_From_Procedure_Header(module, H - 1, "Date");
             std::string name = Find_Procedure_Name(module, T);
             std::string returns = Find_Procedure_Return_Type(module, T, false);
             std::string parameters = Find_Parameter_String(module, T);
-            std::string old = GetCurrentParameters(module, T);
+            std::string old = GetCurrentParameters(module, H);
             if (!vb::Trim(old).empty()) parameters = MergeParameterComments(parameters, old);
-            Create_Header(module, name, parameters, returns, T, description, author, callers, date);
+            Create_Header(module, name, parameters, returns, H, description, author, callers, date);
             return;
         }
         if (Is_Property_Title(text)) {

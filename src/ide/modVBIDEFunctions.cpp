@@ -10,6 +10,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code_Text.h"
 #include "platform/vbide/CodePane.h"
 
 namespace modVBIDEFunctions {
@@ -17,9 +18,6 @@ namespace modVBIDEFunctions {
 namespace {
 
 constexpr std::string_view kModule = "modVBIDEFunctions";
-
-// How far Find_Last_LineNumber looks ahead.
-constexpr long kEndSearchLines = 1000;
 
 std::string LineText(vbide::CodeModule& module, long line) { return module.Lines(line, 1); }
 
@@ -84,24 +82,75 @@ bool At_Procedure_End(vbide::CodeModule& module, long line) {
 
 long Find_Last_LineNumber(vbide::CodeModule& module, long line) {
     return vb::PassedOn(kModule, "Find_Last_LineNumber", [&]() -> long {
-        long last = std::min(line + kEndSearchLines, module.CountOfLines());
+        // The search runs to the end of the procedure's block, however long the procedure: its other
+        // titles (in the branches of a directive region) do not end it, the next procedure's title does
+        // (a procedure without its End ends where the next begins).
+        long kind = 0;
+        long last = module.CountOfLines();
+        const std::string name = module.ProcOfLine(line, kind);
+        if (!name.empty())
+            last = std::min(last, module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1);
         for (long i = line + 1; i <= last; ++i) {
             std::string code = EndLineCode(LineText(module, i));
             if (IsEndOfProcedure(code)) return i;
-            if (sourcetext::ParseProcedureTitle(code)) return 0;  // the next procedure: this one has no end
+            if (name.empty() && sourcetext::ParseProcedureTitle(code)) return 0;
         }
         return 0;
     });
 }
 
-long Procedure_Definition_End_Line(vbide::CodeModule& module, long line) {
-    return vb::PassedOn(kModule, "Procedure_Definition_End_Line", [&] {
+TitleLines Procedure_Title_Lines(vbide::CodeModule& module, long titleLine) {
+    return vb::PassedOn(kModule, "Procedure_Title_Lines", [&] {
+        auto logicalEnd = [&](long l) {
+            while (sourcetext::IsContinued(LineText(module, l))) ++l;
+            (void)LineText(module, l);  // a read past the module's end raises
+            return l;
+        };
         // The title ends on its first line that does not go on: a ")" on an earlier line closes only an
-        // array's parentheses or stands in a quoted default. A read past the module's end raises.
-        while (sourcetext::IsContinued(LineText(module, line))) ++line;
-        (void)LineText(module, line);
-        return line;
+        // array's parentheses or stands in a quoted default.
+        TitleLines lines{titleLine, logicalEnd(titleLine)};
+        long kind = 0;
+        const std::string name = module.ProcOfLine(titleLine, kind);
+        if (name.empty()) return lines;
+        // The "#If" lines still open at the title, from the start of the procedure's block.
+        // the word after "#": "If", "ElseIf", "Else", "End", "Const"
+        auto directive = [&](long l) {
+            const std::string text = LineText(module, l);
+            return std::string(vbide::code_Text::FirstWord(vbide::code_Text::TrimLeft(text).substr(1)));
+        };
+        auto isDirective = [&](long l) { return sourcetext::KindOf(LineText(module, l)) == sourcetext::LineKind::Directive; };
+        std::vector<long> open;
+        for (long l = module.ProcStartLine(name, kind); l < titleLine; l = logicalEnd(l) + 1) {
+            if (!isDirective(l)) continue;
+            const std::string word = directive(l);
+            if (vbide::code_Text::IEquals(word, "If")) open.push_back(l);
+            else if (vbide::code_Text::IEquals(word, "End") && !open.empty()) open.pop_back();
+        }
+        if (open.empty()) return lines;
+        // The title stands beside the procedure's other titles when nothing but directives, titles,
+        // comments and blank lines follow it up to the "#End If" of its region: the body starts after that.
+        long depth = 0;
+        for (long l = lines.last + 1; l <= module.CountOfLines(); l = logicalEnd(l) + 1) {
+            const std::string text = LineText(module, l);
+            const sourcetext::LineKind k = sourcetext::KindOf(text);
+            if (k == sourcetext::LineKind::Code) {
+                if (!sourcetext::ParseProcedureTitle(vb::Trim(text))) return lines;
+                continue;
+            }
+            if (k != sourcetext::LineKind::Directive) continue;
+            const std::string word = directive(l);
+            if (vbide::code_Text::IEquals(word, "If")) {
+                ++depth;
+            } else if (vbide::code_Text::IEquals(word, "End") && depth-- == 0) {
+                return TitleLines{open.back(), logicalEnd(l)};
+            }
+        }
+        return lines;
     });
+}
+
+long Procedure_Definition_End_Line(vbide::CodeModule& module, long line) {
+    return vb::PassedOn(kModule, "Procedure_Definition_End_Line", [&] { return Procedure_Title_Lines(module, line).last; });
 }
 
 std::string Find_Procedure_Name(vbide::CodeModule& module, long line) {

@@ -42,11 +42,19 @@ bool Are_We_At_End_Of_Procedure(std::string_view text);
 
 // The line, without its line number, blanks and comment, is "End Function", "End Sub" or "End Property".
 bool At_Procedure_End(vbide::CodeModule& module, long line);
-// The first line after `line` (within the 1000 that follow, up to the module's end) that ends a
-// procedure; 0 when there is none, or when a procedure title comes first.
+// The first line after `line` that ends the procedure holding `line` (searched to the end of its block,
+// however long it is); 0 when the procedure has no End before the next procedure begins.
 long Find_Last_LineNumber(vbide::CodeModule& module, long line);
-// The last line of the title that starts on `line`: the first line at or after it that is not continued
-// with " _"; a search past the module's end raises.
+// The lines a procedure's title takes, from its first to its last: for a title that stands in a
+// directive region beside the procedure's other titles ("#If VBA7 Then", a title, "#Else", a title,
+// "#End If"), the whole region from its "#If" to its "#End If", after which the body starts; otherwise
+// the title line and the lines it goes on to with " _". A search past the module's end raises.
+struct TitleLines {
+    long first = 0;
+    long last = 0;
+};
+TitleLines Procedure_Title_Lines(vbide::CodeModule& module, long titleLine);
+// The last line of the title that starts on `line` (Procedure_Title_Lines(...).last).
 long Procedure_Definition_End_Line(vbide::CodeModule& module, long line);
 
 // The title's name: the leading Public/Private/Friend/Static/Sub/Function words removed, cut before

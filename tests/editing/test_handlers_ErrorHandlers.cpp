@@ -125,6 +125,42 @@ TEST_F(HandlersTest, AMultiLineTitleGetsTheStatementAfterItsLastLine) {
     EXPECT_EQ(m.Lines(2, 3), "    ByVal b As Long) As Long\r\n\r\nOn Error Resume Next");
 }
 
+TEST_F(HandlersTest, TitlesInADirectiveRegionAndALongProcedureGetOneHandlerAndASecondRunChangesNothing) {
+    std::vector<std::string> code{"Option Explicit",
+                                  "",
+                                  "#If VBA7 Then",
+                                  "Public Function PtrOf(ByVal lngA As LongPtr) As LongPtr",
+                                  "#Else",
+                                  "Public Function PtrOf(ByVal lngA As Long) As Long",
+                                  "#End If",
+                                  "    PtrOf = lngA",
+                                  "End Function",
+                                  "",
+                                  "Private Function LongTally(ByVal str As String) As Long",
+                                  "    Dim x As Long"};
+    for (int i = 0; i < 1200; ++i) code.emplace_back("    x = x + 1");
+    code.insert(code.end(), {"    LongTally = x", "End Function"});
+    SetCode("modRecoder", code);
+    vbide::CodeModule& m = Module("modRecoder");
+    std::string once;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run + 1);
+        for (long line : {4L, 6L, 8L, 11L, 700L}) {
+            Activate("modRecoder", line);
+            std::shared_ptr<vbide::CodeModule> out;
+            Get_Name_Of_Current_Procedure(K::ShowError, -1, "", out);
+        }
+        const std::string text = Text(m);
+        EXPECT_EQ(Count(text, "On Error Goto errHandler") + Count(text, "On Error GoTo errHandler"), 2) << text.substr(0, 600);
+        // the handler's start follows the region, so both titles have it
+        EXPECT_EQ(m.Lines(LineOf(m, "#End If"), 3), "#End If\r\n\r\nOn Error GoTo errHandler");
+        EXPECT_EQ(m.Lines(LineOf(m, "Private Function LongTally"), 1), "Private Function LongTally(ByVal str As String) As Long");
+        if (run == 0) once = text;
+        else EXPECT_EQ(text, once) << "the second run changed the module";
+    }
+    EXPECT_TRUE(reported.errors.empty()) << reported.errors.front().Description;
+}
+
 TEST_F(HandlersTest, TheAutoCodersCallWorksOnTheGivenLineAndName) {
     vbide::CodeModule& m = Module("clsRecoder");
     Activate("modRecoder", 1);  // the cursor elsewhere

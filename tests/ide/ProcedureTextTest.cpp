@@ -243,6 +243,51 @@ TEST_F(ProcedureText, TheRealStartLineSkipsAContinuedDirectiveOrCommentWhole) {
     EXPECT_TRUE(fixture.reported.errors.empty());
 }
 
+TEST_F(ProcedureText, TheEndSearchRunsToTheEndOfAProcedureHoweverLong) {
+    std::string text = "Private Function LongTally() As Long\r\n    Dim x As Long\r\n";
+    for (int i = 0; i < 1200; ++i) text += "    x = x + 1\r\n";
+    text += "    LongTally = x\r\nEnd Function";
+    const long title = module.CountOfLines() + 1;
+    module.InsertLines(title, text);
+    EXPECT_EQ(Find_Last_LineNumber(module, title), module.CountOfLines());
+    EXPECT_EQ(Find_Last_LineNumber(module, title + 600), module.CountOfLines());
+}
+
+TEST_F(ProcedureText, TitlesInTheBranchesOfADirectiveRegionAreOneProcedureWhoseBodyFollowsTheRegion) {
+    const long first = module.CountOfLines() + 1;
+    module.InsertLines(first, "#If VBA7 Then\r\n"
+                              "Public Function PtrOf(ByVal lngA As LongPtr, _\r\n"
+                              "                      ByVal lngB As LongPtr) As LongPtr\r\n"
+                              "#Else\r\n"
+                              "' the 32-bit form\r\n"
+                              "Public Function PtrOf(ByVal lngA As Long, ByVal lngB As Long) As Long\r\n"
+                              "#End If\r\n"
+                              "#If DEBUG_BUILD Then\r\n"
+                              "    Debug.Print lngA\r\n"
+                              "#End If\r\n"
+                              "    PtrOf = lngA\r\n"
+                              "End Function\r\n"
+                              "Public Sub Later()\r\n"
+                              "#If DEBUG_BUILD Then\r\n"
+                              "    Debug.Print 1\r\n"
+                              "#End If\r\n"
+                              "End Sub");
+    const long end = first + 11;
+    for (long title : {first + 1, first + 5}) {
+        SCOPED_TRACE(title);
+        EXPECT_EQ(Find_Last_LineNumber(module, title), end);
+        const TitleLines lines = Procedure_Title_Lines(module, title);
+        EXPECT_EQ(lines.first, first);
+        EXPECT_EQ(lines.last, first + 6) << "the body starts after the region's #End If";
+    }
+    EXPECT_EQ(module.ProcBodyLine("PtrOf", 0), first + 5) << "the branch compiled: VBA7 is not defined";
+    // a directive that opens the body is the body's
+    const TitleLines later = Procedure_Title_Lines(module, end + 1);
+    EXPECT_EQ(later.first, end + 1);
+    EXPECT_EQ(later.last, end + 1);
+    EXPECT_TRUE(fixture.reported.errors.empty());
+}
+
 TEST_F(ProcedureText, TheRealStartLineSkipsCommentsAndBlanksButNotCode) {
     long assignment = fixture.LineOf("strMessage = \"It's done\"");
     EXPECT_EQ(modGeneral::GetProcedureRealStartLine(module, assignment, false), assignment);

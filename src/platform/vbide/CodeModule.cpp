@@ -13,6 +13,8 @@
 #include "platform/vbide/ProjectFile.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/vbide/code_Directives.h"
 #include "platform/vbide/code_Events.h"
 #include "platform/vbide/code_Find.h"
 #include "platform/vbide/code_Members.h"
@@ -409,10 +411,12 @@ void CodeModule::DeleteLines(long start, long count) {
 }
 
 namespace {
-// The line plays no part in the procedure table: not a title, not an End, not continued.
+// The line plays a part in the procedure table: a title, an End, a directive (the branch a title stands
+// in), or a line that goes on.
 bool Structural(std::string_view line) {
     code_Scan::Title t;
-    return code_Text::ContinuesOnNextLine(line) || code_Scan::ParseTitle(line, t) || code_Scan::IsProcEnd(line);
+    return code_Text::ContinuesOnNextLine(line) || code_Scan::ParseTitle(line, t) || code_Scan::IsProcEnd(line) ||
+           code_Text::KindOf(line) == LineKind::Directive;
 }
 }  // namespace
 
@@ -532,8 +536,19 @@ const CodeModule::ProcTable& CodeModule::Table() const {
     long open = -1;  // index of a procedure whose End has not come yet
     std::string_view block;  // "Type" or "Enum" while such a block is open
     auto text = [this](long i) -> std::string_view { return lines_[static_cast<std::size_t>(i)].text; };
+    // The directive regions the lines stand in. A procedure whose titles stand in the branches of one
+    // region ("#If VBA7 Then" title "#Else" title "#End If", then one body) is one procedure, titled as
+    // the compiler reads it: by the first of its titles in the branch it compiles.
+    code_Directives::Regions regions(ProjectConstants());
+    long openRegion = -1;     // the region the open procedure's title stands in, and its branch there
+    int openBranch = 0;
+    bool openActive = false;  // the open procedure's title is one the compiler reads
     code_Scan::ForEachLogicalLine(n, text, [&](long first, long last, LineKind kind) {
         for (long i = first; i <= last; ++i) kinds.push_back(kind);
+        if (kind == LineKind::Directive) {
+            regions.Read(JoinedLogical(first, last));
+            return;
+        }
         if (kind != LineKind::Code) return;
         if (open < 0 && !block.empty()) {
             // a member named like a keyword ("sUB As Long") is no title
@@ -551,15 +566,25 @@ const CodeModule::ProcTable& CodeModule::Table() const {
         std::string_view logical = text(first);
         if (last > first && code_Text::ContinuesOnNextLine(logical)) {
             // a title continued right after its scope or keyword: join the pieces
-            for (long i = first; i <= last; ++i) {
-                std::string_view piece = code_Text::TrimRight(text(i));
-                if (i < last) piece.remove_suffix(1);
-                joined.append(piece);
-            }
+            joined = JoinedLogical(first, last);
             logical = joined;
         }
         code_Scan::Title title;
         if (code_Scan::ParseTitle(logical, title)) {
+            if (open >= 0 && openRegion >= 0 && regions.InOtherBranch(openRegion, openBranch)) {
+                Proc& p = t.procs[static_cast<std::size_t>(open)];
+                if (!openActive && regions.Active()) {
+                    p.name = std::string(title.name);
+                    p.kind = title.kind;
+                    p.body = first + 1;
+                    openActive = true;
+                }
+                openBranch = regions.Branch();
+                return;
+            }
+            openRegion = regions.Innermost();
+            openBranch = regions.Branch();
+            openActive = regions.Active();
             long start;
             if (open >= 0) {
                 // a procedure without its End: it stops where the next one begins
@@ -613,6 +638,22 @@ long CodeModule::ProcBodyLine(std::string_view name, long kind) const { return F
 long CodeModule::ProcCountLines(std::string_view name, long kind) const {
     const Proc& p = FindProc(name, kind);
     return p.last - p.start + 1;
+}
+
+std::string CodeModule::JoinedLogical(long first, long last) const {
+    std::string joined;
+    for (long i = first; i <= last; ++i) {
+        std::string_view piece = code_Text::TrimRight(lines_[static_cast<std::size_t>(i)].text);
+        if (i < last) piece.remove_suffix(1);
+        joined.append(piece);
+    }
+    return joined;
+}
+
+code_Directives::Constants CodeModule::ProjectConstants() const {
+    auto component = Parent();
+    auto project = component ? component->Project() : nullptr;
+    return code_Directives::ParseConstants(project ? project->ProjectValue("CondComp") : std::string{});
 }
 
 std::string CodeModule::ProcOfLine(long line, long& kind) const {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vbide/code_Directives.h"
 #include "platform/vbide/project_Enums.h"
 
 namespace vbide {
@@ -253,6 +254,11 @@ private:
     };
 
     const ProcTable& Table() const;
+    // Physical lines first..last (0-based) as one logical line: blanks at each line's end and the "_"
+    // marks taken out.
+    std::string JoinedLogical(long first, long last) const;
+    // The project's conditional compilation constants (CondComp).
+    code_Directives::Constants ProjectConstants() const;
     const Proc& FindProc(std::string_view name, long kind) const;
 
     // The spellings of the names the module's lines declare that pretty listing asks for (lower case to

@@ -8,6 +8,10 @@
 //   nothing), and a line that ReplaceLines puts back as it was (a procedure moved, a body a handler is
 //   written around) keeps its bytes. A name the text itself declares keeps that declaration's spelling,
 //   and text that follows a comment continued with " _" is part of that comment.
+// - Conditional compilation: a procedure with a title in each branch of one directive region ("#If VBA7
+//   Then" title "#Else" title "#End If") is one procedure whose ProcBodyLine is the first title in the
+//   branch the compiler reads (code_Directives.h: the project's CondComp and the module's #Const lines;
+//   a name nothing defines is 0; a condition that cannot be read takes its first branch).
 // - CountOfDeclarationLines of a module without procedures: its last line that is neither blank nor a
 //   comment (0 when there is none). Comment and blank lines after the last procedure belong to it.
 // - Out of range: DeleteLines, ReplaceLine, InsertLines (> CountOfLines + 1), ProcOfLine and a Lines

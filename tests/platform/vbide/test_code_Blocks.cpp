@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/vb/Error.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/vbide/code_Directives.h"
 #include "test_project_Support.h"
 
 using namespace vbide;
@@ -112,6 +114,31 @@ const BlockCase kCases[] = {
      "End Function",
      10,
      {{"Main", vbext_pk_Proc, 11, 11, 2}, {"Area", vbext_pk_Proc, 13, 13, 2}}},
+    {"titles in the branches of a directive region are one procedure, titled by the branch compiled",
+     "Option Explicit\n"
+     "#If VBA7 Then\n"
+     "Public Function PtrOf(ByVal lngA As LongPtr) As LongPtr\n"
+     "#Else\n"
+     "Public Function PtrOf(ByVal lngA As Long) As Long\n"
+     "#End If\n"
+     "    PtrOf = lngA\n"
+     "End Function\n"
+     "#Const FAST = True\n"
+     "#If Not (FAST Or _\n"
+     "    SLOW) Then\n"
+     "Sub Neither()\n"
+     "#ElseIf FAST Then\n"
+     "Sub Fast()\n"
+     "#Else\n"
+     "Sub Slow()\n"
+     "#End If\n"
+     "End Sub\n"
+     "#If FAST Then\n"
+     "Sub Quick()\n"
+     "End Sub\n"
+     "#End If",
+     1,
+     {{"PtrOf", vbext_pk_Proc, 2, 5, 7}, {"Fast", vbext_pk_Proc, 9, 14, 10}, {"Quick", vbext_pk_Proc, 19, 20, 4}}},
 };
 
 class ProcBlocks : public ::testing::TestWithParam<BlockCase> {};
@@ -268,3 +295,67 @@ TEST(ProcLookup, TableKeptAcrossEditsAgreesWithOneBuiltAfresh) {
         if (m.code->CountOfLines() > 60) m = ModuleFixture(start);
     }
 }
+
+namespace {
+
+TEST(Directives, ConditionsAsTheCompilerReadsThem) {
+    using code_Directives::Constants;
+    const Constants constants = code_Directives::ParseConstants("\"DEBUG_BUILD = 1 : Edition = 2 : Bad = (\"");
+    struct Case {
+        const char* condition;
+        bool readable;
+        double value;
+    };
+    const Case cases[] = {
+        {"VBA7", true, 0},  // nothing defines it: Empty
+        {"DEBUG_BUILD", true, 1},
+        {"debug_build = 1 And Edition > 1", true, -1},
+        {"Not (QUAY_SERVER Or QUAY_TEST)", true, -1},
+        {"Edition = 2 Xor True", true, 0},
+        {"Edition * 3 - 1 = 5 Or False", true, -1},
+        {"-2 ^ 2", true, -4},
+        {"7 \\ 2 + 7 Mod 2", true, 4},
+        {"\"Pro\" = \"Pro\"", true, -1},
+        {"&H10 = 16", true, -1},
+        {"Bad", true, 0},  // a piece that does not read is left out of the constants
+        {"(DEBUG_BUILD", false, 0},
+        {"\"Pro\" + 1", false, 0},
+        {"1 / 0", false, 0},
+        {"DEBUG_BUILD Then", false, 0},
+    };
+    for (const Case& c : cases) {
+        code_Directives::Value v;
+        EXPECT_EQ(code_Directives::Evaluate(c.condition, constants, v), c.readable) << c.condition;
+        if (c.readable) {
+            EXPECT_EQ(v.number, c.value) << c.condition;
+        }
+    }
+    code_Directives::Value v;
+    EXPECT_FALSE(code_Directives::Evaluate(std::string(200, '(') + "1" + std::string(200, ')'), constants, v))
+        << "nesting deeper than the reader goes";
+}
+
+TEST(Directives, TheProjectsConstantsChooseTheTitleOfAProcedure) {
+    const char* text = "#If VBA7 Then\n"
+                       "Public Function PtrOf(ByVal lngA As LongPtr) As LongPtr\n"
+                       "#Else\n"
+                       "Public Function PtrOf(ByVal lngA As Long) As Long\n"
+                       "#End If\n"
+                       "    PtrOf = lngA\n"
+                       "End Function";
+    ModuleFixture m(text);
+    EXPECT_EQ(m.code->ProcBodyLine("PtrOf", vbext_pk_Proc), 4);
+    ModuleFixture vba7;
+    vba7.project->SetProjectValue("CondComp", "\"VBA7 = -1\"");
+    std::vector<CodeModule::CodeLine> lines;
+    for (const char* l : {"#If VBA7 Then", "Public Function PtrOf(ByVal lngA As LongPtr) As LongPtr", "#Else",
+                                 "Public Function PtrOf(ByVal lngA As Long) As Long", "#End If", "End Function"}) {
+        lines.emplace_back();
+        lines.back().text = l;
+    }
+    vba7.code->Load(std::move(lines), CodeModule::LineEnd::CrLf);
+    EXPECT_EQ(vba7.code->ProcBodyLine("PtrOf", vbext_pk_Proc), 2);
+    EXPECT_EQ(vba7.code->ProcCountLines("PtrOf", vbext_pk_Proc), 6);
+}
+
+}  // namespace
