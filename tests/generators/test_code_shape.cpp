@@ -80,12 +80,19 @@ protected:
     struct Block {
         long first, title, end;
     };
+    // A title in the branches of a directive region has the region above it too, and the procedure's
+    // other titles ("#If VBA7 Then" ... "#Else" ...).
     static Block BlockOf(vbide::CodeModule& m, const Procedure& p) {
         const long title = m.ProcBodyLine(p.name, p.kind);
         long first = title;
-        while (first > 1 && (modVBIDEFunctions::IsBlankText(m.Lines(first - 1, 1)) ||
-                             modVBIDEFunctions::IsCommentText(m.Lines(first - 1, 1))))
-            --first;
+        auto above = [&](long l) {
+            const std::string text = m.Lines(l, 1);
+            long kind = 0;
+            return modVBIDEFunctions::IsBlankText(text) || modVBIDEFunctions::IsCommentText(text) ||
+                   (m.ProcOfLine(l, kind) == p.name && kind == p.kind && l >= m.ProcStartLine(p.name, p.kind) &&
+                    !modVBIDEFunctions::IsProcedureEndText(text));
+        };
+        while (first > 1 && above(first - 1)) --first;
         long end = title;
         while (end < m.CountOfLines() && !modVBIDEFunctions::IsProcedureEndText(m.Lines(end, 1))) ++end;
         return {first, title, end};

@@ -1,5 +1,5 @@
-// Code Maintenance run again and again over every module of the fixture projects and of a project in
-// the shapes real code bases have (tests/fixtures/maintenance/Sample): with every task but the line
+// Code Maintenance run again and again over every module of the fixture projects and of projects in
+// the shapes real code bases have (tests/fixtures/maintenance/Sample, tests/fixtures/vb6/sample): with every task but the line
 // numbers a second run changes nothing; with the line numbers too every second run gives the same
 // module, a module without numbers comes back byte for byte and no line is numbered twice; and whatever
 // runs, every procedure stays in the directive region it began in and every title keeps its End line.
@@ -64,6 +64,10 @@ Outline OutlineOf(vbide::CodeModule& m) {
     std::vector<std::string> stack;
     bool inside = false;
     bool continued = false;
+    // inside a procedure: the regions opened in it, and whether the region its title stands in went on
+    // to its next branch (where the procedure's other title may stand: "#If VBA7 Then" ... "#Else")
+    long nested = 0;
+    bool nextBranch = false;
     for (long n = 1; n <= m.CountOfLines(); ++n) {
         const std::string code = WithoutNumber(m.Lines(n, 1));
         const bool continues = sourcetext::IsContinued(code);
@@ -72,7 +76,20 @@ Outline OutlineOf(vbide::CodeModule& m) {
             continue;
         }
         continued = continues;
+        if (inside && code.starts_with("#")) {
+            if (code.starts_with("#If")) ++nested;
+            else if (code.starts_with("#End If") && nested > 0) --nested;
+            else if (code.starts_with("#End If") && !stack.empty()) stack.pop_back();
+            else if (code.starts_with("#Else") && nested == 0) nextBranch = true;
+            continue;
+        }
+        if (auto title = sourcetext::ParseProcedureTitle(code); title && inside && nextBranch) {
+            nextBranch = false;  // another title of the open procedure
+            continue;
+        }
         if (auto title = sourcetext::ParseProcedureTitle(code)) {
+            nested = 0;
+            nextBranch = false;
             EXPECT_FALSE(inside) << m.Name() << ": a title before the End of the one above, line " << n;
             const std::string key = code.substr(0, code.find('('));
             o.titles.push_back(key);
@@ -103,6 +120,7 @@ const Project kProjects[] = {
     {"maintenance/Reports", "Reports.vbp"},   {"maintenance/Comments", "Comments.vbp"},
     {"maintenance/Callers", "Callers.vbp"},   {"editing2/Lines", "Lines.vbp"},
     {"app/Compile", "Compile.vbp"},           {"ide/Recognise", "Recognise.vbp"},
+    {"vb6/sample", "Quay.vbp"},
 };
 
 class RepeatedMaintenance : public CodeMaintenanceTest {

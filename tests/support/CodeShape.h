@@ -45,10 +45,21 @@ inline std::string KindOf(std::string_view text) {
 }
 
 // "" when the procedures of the code pair up; otherwise what is wrong, and where.
+// A procedure may have a title in each branch of a directive region ("#If VBA7 Then", a title, "#Else",
+// a title, "#End If") and one body: a title in another branch of the region its title stands in is
+// another title of the same procedure.
 inline std::string Unbalanced(const std::vector<std::string>& lines) {
     std::string open;  // the kind of the procedure whose End has not come
     long openAt = 0;
     std::string block;  // "Type" or "Enum" while inside such a block
+    struct Region {
+        long id;
+        int branch;
+    };
+    std::vector<Region> regions;
+    long regionIds = 0;
+    long openRegion = -1;  // the region the open procedure's title stands in, and its branch there
+    int openBranch = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const long number = static_cast<long>(i) + 1;
         std::string logical = lines[i];
@@ -56,6 +67,14 @@ inline std::string Unbalanced(const std::vector<std::string>& lines) {
             logical = vb::RTrim(logical);
             logical.pop_back();
             logical += lines[++i];
+        }
+        if (sourcetext::KindOf(logical) == sourcetext::LineKind::Directive) {
+            std::string_view word = sourcetext::SkipBlanks(sourcetext::SkipBlanks(logical).substr(1));
+            word = word.substr(0, std::min(word.find_first_of(" \t("), word.size()));
+            if (word == "If") regions.push_back({regionIds++, 0});
+            else if ((word == "ElseIf" || word == "Else") && !regions.empty()) ++regions.back().branch;
+            else if (word == "End" && !regions.empty()) regions.pop_back();
+            continue;
         }
         if (logical.starts_with("Attribute ")) return "a member attribute line in the code at line " + std::to_string(number);
         // only a line that starts with a keyword of a title, an End, a Type or an Enum plays a part
@@ -86,10 +105,17 @@ inline std::string Unbalanced(const std::vector<std::string>& lines) {
             continue;
         }
         if (modVBIDEFunctions::Is_Procedure_Title(code) || modVBIDEFunctions::Is_Property_Title(code)) {
+            const auto at = std::find_if(regions.begin(), regions.end(), [&](const Region& r) { return r.id == openRegion; });
+            if (!open.empty() && at != regions.end() && at->branch != openBranch && KindOf(code) == open) {
+                openBranch = at->branch;  // another title of the open procedure
+                continue;
+            }
             if (!open.empty())
                 return "a title at line " + std::to_string(number) + " inside the procedure of line " + std::to_string(openAt);
             open = KindOf(code);
             openAt = number;
+            openRegion = regions.empty() ? -1 : regions.back().id;
+            openBranch = regions.empty() ? 0 : regions.back().branch;
         } else if (modVBIDEFunctions::IsProcedureEndText(code)) {
             if (open.empty()) return "an End line without a procedure at line " + std::to_string(number);
             if (KindOf(code) != open)
