@@ -67,6 +67,21 @@ TEST_F(SelectionTest, CommentThenUncommentGivesTheLinesBack) {
     EXPECT_EQ(Text(m), before);
 }
 
+TEST_F(SelectionTest, CommentingAndUncommentingLeaveTheRestOfEachLinesBytes) {
+    // loaded as the file has them: a declared name spelled like a built-in one, a built-in in capitals
+    const std::vector<std::string> lines{"Sub A(ByVal str As String)", "    Dim step As Long", "    step = LEN(str) * 2",
+                                         "    x = MID(str, step)", "End Sub"};
+    vbide::CodeModule& m = Module("modRecoder");
+    std::vector<vbide::CodeModule::CodeLine> code(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) code[i].text = lines[i];
+    m.Load(std::move(code), vbide::CodeModule::LineEnd::CrLf);
+    const std::string before = Text(m);
+    Run(K::CommentBlock, 2, 5, 4, 3);
+    EXPECT_EQ(m.Lines(2, 3), "'    Dim step As Long\r\n'    step = LEN(str) * 2\r\n'    x = MID(str, step)");
+    Run(K::UncommentBlock, 2, 5, 4, 3);
+    EXPECT_EQ(Text(m), before);
+}
+
 TEST_F(SelectionTest, UncommentRemovesTheApostropheNotTheFirstCharacter) {
     vbide::CodeModule& m = Code({"    ' indented remark", "''double", "code = 1", "'a", "code = 2", "'b", ""});
     Run(K::UncommentBlock, 1);
