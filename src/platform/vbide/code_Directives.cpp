@@ -14,7 +14,7 @@ namespace {
 using code_Text::IEquals;
 
 // A condition nests parentheses and unary operators at most this deep; deeper, it is not read (the
-// reader goes down one call per level).
+// reader goes down a bounded number of calls per level).
 constexpr int kDeepest = 64;
 
 class Reader {
@@ -67,7 +67,6 @@ private:
     }
 
     std::optional<Value> Binary(int level) {
-        if (++depth_ > kDeepest) return std::nullopt;
         std::optional<Value> left;
         if (level == kNot || level == kUnary) {
             left = Unary(level);
@@ -81,7 +80,6 @@ private:
                 left = right ? Apply(op, *left, *right) : std::nullopt;
             }
         }
-        --depth_;
         return left;
     }
 
@@ -93,7 +91,9 @@ private:
         const bool minus = level == kUnary && rest.starts_with("-");
         if (!isNot && !minus) return Binary(level + 1);
         i_ += isNot ? 3 : 1;
+        if (++depth_ > kDeepest) return std::nullopt;
         std::optional<Value> v = Binary(level);
+        --depth_;
         if (!v || v->isText) return std::nullopt;
         v->number = isNot ? static_cast<double>(~Integer(v->number)) : -v->number;
         return v;
@@ -105,7 +105,9 @@ private:
         const char c = text_[i_];
         if (c == '(') {
             ++i_;
+            if (++depth_ > kDeepest) return std::nullopt;
             std::optional<Value> v = Binary(0);
+            --depth_;
             Blanks();
             if (!v || i_ >= text_.size() || text_[i_] != ')') return std::nullopt;
             ++i_;
@@ -148,6 +150,9 @@ private:
             return Value{false, n, {}};
         }
         if (code_Text::IsIdentStart(c)) {
+            // "a = Not b": a Not where an operand stands takes what follows it
+            if (text_.size() - i_ > 3 && IEquals(text_.substr(i_, 3), "Not") && !code_Text::IsIdentChar(text_[i_ + 3]))
+                return Unary(kNot);
             std::size_t j = i_;
             while (j < text_.size() && code_Text::IsIdentChar(text_[j])) ++j;
             const std::string_view name = text_.substr(i_, j - i_);

@@ -317,6 +317,7 @@ TEST(Directives, ConditionsAsTheCompilerReadsThem) {
         {"7 \\ 2 + 7 Mod 2", true, 4},
         {"\"Pro\" = \"Pro\"", true, -1},
         {"&H10 = 16", true, -1},
+        {"((((((((((DEBUG_BUILD)))))))))) = Not Not 1", true, -1},
         {"Bad", true, 0},  // a piece that does not read is left out of the constants
         {"(DEBUG_BUILD", false, 0},
         {"\"Pro\" + 1", false, 0},
