@@ -164,7 +164,7 @@ std::string frmSQLFormatter::FormatSQL(const std::string& statement, std::int32_
         layout.declare = declare;
         layout.leftAlign = vb::CDbl(Stored(modSQLFormatter::settings::kLeftAlign, "0")) == 1;
         std::string code = modSQLFormatter::FormatSQL(statement, layout);
-        if (!modSQLFormatter::TakesShortForm(statement, lineLength)) {
+        if (!modSQLFormatter::TakesShortForm(statement, layout)) {
             os::Clipboard::SetText(code);
             vb::Quietly([&] { txtNewString.SetFocus(); });
         }

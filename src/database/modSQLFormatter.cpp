@@ -355,6 +355,37 @@ std::string Quoted(std::string_view text) {
 // A statement may be continued on 24 more lines only; the next line starts a new assignment.
 constexpr int kMaxContinuations = 24;
 
+// The longest line the VB editor holds.
+constexpr std::size_t kMaxCodeLine = 1023;
+
+// Each line whose code would be longer than VB holds (a run without a blank or a comma: a long literal,
+// a long word) cut into lines whose strings fit; the pieces join to the same text, and the line's line
+// break stays with its last piece.
+std::vector<CodeLine> FitToEditor(std::vector<CodeLine> lines, const Layout& layout) {
+    // The most a line adds to its string: the head "strSql = strSql & ", the quotes, " & vbCrLf _".
+    const std::size_t frame = 2 * layout.variable.size() + 6 + 2 + 11;
+    const std::size_t room = kMaxCodeLine > frame ? kMaxCodeLine - frame : 1;
+    auto quotedSize = [](std::string_view text) { return text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '"')); };
+    std::vector<CodeLine> fitted;
+    fitted.reserve(lines.size());
+    for (CodeLine& line : lines) {
+        if (quotedSize(line.text) <= room) {
+            fitted.push_back(std::move(line));
+            continue;
+        }
+        const std::string_view text = line.text;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = start, size = 0;
+            while (end < text.size() && size + (text[end] == '"' ? 2 : 1) <= room) size += text[end++] == '"' ? 2 : 1;
+            if (end == start) ++end;
+            fitted.push_back({std::string(text.substr(start, end - start)), end == text.size() ? line.lineBreak : std::string_view()});
+            start = end;
+        }
+    }
+    return fitted;
+}
+
 }  // namespace
 
 std::string Prepare(std::string_view pasted, bool doubleToSingleQuotes) {
@@ -428,18 +459,20 @@ std::string FormatCaps(std::string_view statement, const Casing& casing) {
     return text.substr(begin, end - begin);
 }
 
-bool TakesShortForm(std::string_view statement, std::int32_t lineLength) {
-    return statement.size() < static_cast<std::size_t>(ClampedLength(lineLength)) &&
-           statement.find_first_of("\r\n") == std::string_view::npos;
+bool TakesShortForm(std::string_view statement, const Layout& layout) {
+    return statement.size() < static_cast<std::size_t>(ClampedLength(layout.lineLength)) &&
+           statement.find_first_of("\r\n") == std::string_view::npos &&
+           layout.variable.size() + 5 + statement.size() + static_cast<std::size_t>(std::count(statement.begin(), statement.end(), '"')) <=
+               kMaxCodeLine;
 }
 
 std::string FormatSQL(std::string_view statement, const Layout& layout) {
     const std::string& var = layout.variable;
     std::string out;
     if (layout.declare) out = "Dim " + var + " As String " + std::string(kCrLf) + std::string(kCrLf);
-    if (TakesShortForm(statement, layout.lineLength)) return out + var + " = " + Quoted(statement);
+    if (TakesShortForm(statement, layout)) return out + var + " = " + Quoted(statement);
 
-    const std::vector<CodeLine> lines = CodeLines(statement, layout);
+    const std::vector<CodeLine> lines = FitToEditor(CodeLines(statement, layout), layout);
     const std::string first = var + " = ";
     const std::string continued = std::string(var.size() + 1, ' ') + "& ";
     const std::string appended = var + " = " + var + " & ";

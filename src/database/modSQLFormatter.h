@@ -56,12 +56,14 @@ std::string Prepare(std::string_view pasted, bool doubleToSingleQuotes);
 std::string FormatCaps(std::string_view statement, const Casing& casing);
 
 // Whether FormatSQL gives the short form (one assignment, no line table): the statement is shorter than
-// the line length and holds no line break.
-bool TakesShortForm(std::string_view statement, std::int32_t lineLength);
+// the line length, holds no line break, and its assignment fits in a line of the VB editor (1,023
+// characters).
+bool TakesShortForm(std::string_view statement, const Layout& layout);
 
 // The code that assigns the statement to the variable, its lines ending in CR LF and the last one in the
 // closing quote: cut into lines of at most the line length where a blank or a comma allows it, with line
-// continuations or one assignment a line, optionally declared first.
+// continuations or one assignment a line, optionally declared first. A run without a blank or a comma
+// that would make a line longer than the VB editor holds is cut into strings of lines that fit.
 std::string FormatSQL(std::string_view statement, const Layout& layout);
 
 // What the line-length and variable-name boxes show when the focus leaves them: "20" for a length that is

@@ -48,6 +48,7 @@ inline Joined JoinGeneratedStrings(std::string_view code, const std::string& var
     int continuations = 0;
     for (bool start = true; i < lines.size(); ++i, start = false) {
         std::string_view line = lines[i];
+        if (line.size() > 1023) return fail(i, "longer than the 1,023 characters of a line of VB");
         const std::string& head = inStatement ? continued : start ? first : appended;
         if (!line.starts_with(head)) return fail(i, "expected it to start with \"" + head + "\"");
         line.remove_prefix(head.size());

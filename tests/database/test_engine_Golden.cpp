@@ -118,10 +118,10 @@ TEST(SqlEngineRecasing, LeavesLiteralsNamesCommentsAndPartsOfWordsAlone) {
 TEST(SqlEngineLineTable, AStatementExactlyNLongTakesTheLongForm) {
     const std::string statement = "SELECT CustomerID, CompanyName FROM Customers ok";  // 48 characters
     ASSERT_EQ(statement.size(), 48u);
-    EXPECT_TRUE(modSQLFormatter::TakesShortForm(statement, 49));
+    EXPECT_TRUE(modSQLFormatter::TakesShortForm(statement, MakeLayout(49, true, true)));
     EXPECT_EQ(modSQLFormatter::FormatSQL(statement, MakeLayout(49, true, true)),
               "Dim strSql As String \r\n\r\nstrSql = \"" + statement + "\"");
-    EXPECT_FALSE(modSQLFormatter::TakesShortForm(statement, 48));
+    EXPECT_FALSE(modSQLFormatter::TakesShortForm(statement, MakeLayout(48, true, true)));
     EXPECT_EQ(Strings(modSQLFormatter::FormatSQL(statement, MakeLayout(48, true, true))),
               (std::vector<std::string>{"SELECT CustomerID, CompanyName FROM Customers ", "ok"}));
 }
@@ -163,6 +163,35 @@ TEST(SqlEngineLineTable, AStatementIsContinuedOnAtMost24Lines) {
     EXPECT_EQ(lines[24].back(), '"') << "the 25th line ends the statement";
     EXPECT_EQ(lines[25].substr(0, 18), "strSql = strSql & ");
     EXPECT_EQ(sql_check::JoinGeneratedStrings(code, "strSql", false, true).text, statement + "x");
+}
+
+// VB holds a code line of at most 1,023 characters: a run longer than that (a long literal, a word of
+// doubled quotes) is cut into strings of lines that fit, which join to the same text, whatever the
+// variable's length, the form and the options.
+TEST(SqlEngineLineTable, ARunLongerThanALineOfVBGoesIntoStringsOfLinesThatFit) {
+    const std::string literal = "'" + std::string(3000, 'x') + "'";
+    const std::string quotes = "'" + std::string(990, '"') + "'";
+    const std::string variable = "strA" + std::string(200, 'b');
+    const struct {
+        std::string statement;
+        Layout layout;
+    } cases[] = {
+        {"SELECT " + literal + " FROM t", MakeLayout(50, true, true)},
+        {"SELECT " + literal + " FROM t", MakeLayout(999, false, false, true)},
+        {"SELECT a FROM t WHERE b = " + literal + "\r\n-- the end", MakeLayout(20, true, false)},
+        {literal, MakeLayout(20, true, true, false, variable)},
+        {quotes, MakeLayout(999, true, false)},
+        {quotes, MakeLayout(999, false, true, false, variable)},
+    };
+    for (const auto& c : cases) {
+        const std::string code = modSQLFormatter::FormatSQL(c.statement, c.layout);
+        for (std::string_view line : sql_check::CodeLines(code))
+            ASSERT_LE(line.size(), 1023u) << c.statement.substr(0, 40) << "\n" << line;
+        const sql_check::Joined joined =
+            sql_check::JoinGeneratedStrings(code, c.layout.variable, c.layout.declare, c.layout.continuation);
+        ASSERT_EQ(joined.error, "") << code.substr(0, 2000);
+        EXPECT_EQ(joined.text, c.statement);
+    }
 }
 
 TEST(SqlEngineLineTable, LinesAreBrokenAfterABlankOrAComma) {
