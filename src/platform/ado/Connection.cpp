@@ -536,10 +536,31 @@ Field Column(std::string name, int type) {
     return f;
 }
 
+// A number as a default writes it: an optional sign, digits with at most one point, an optional exponent.
+bool IsNumber(std::string_view s) {
+    std::size_t i = s.starts_with('-') || s.starts_with('+') ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < s.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(s[i]))) digits = true;
+        else if (s[i] == '.' && !point) point = true;
+        else break;
+    }
+    if (digits && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
+        const std::size_t first = j;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+        if (j == first) return false;
+        i = j;
+    }
+    return digits && i == s.size();
+}
+
 // A column default as SQL Server shows it: in parentheses, "(getdate())" for the current time. Engines
-// write a default bare ("0", "'abc'") and PostgreSQL adds casts ("'abc'::character varying").
+// write a default bare ("0", "'abc'") and PostgreSQL adds casts ("'abc'::character varying"), also to
+// a number of a number's column, in quotes ("'-7'::integer"): that is the number.
 // SQLite's driver gives "NULL" for no default and a text default without its quotes.
-Value ServerDefault(const Value& raw, bool characterColumn) {
+Value ServerDefault(const Value& raw, bool characterColumn, bool numericColumn) {
     if (raw.IsNull()) return raw;
     std::string d = raw.ToString();
     while (!d.empty() && d.back() == ' ') d.pop_back();
@@ -554,7 +575,11 @@ Value ServerDefault(const Value& raw, bool characterColumn) {
     if (!d.empty() && (d.front() == '\'' || d.front() == '(' || std::isdigit(static_cast<unsigned char>(d.front())) ||
                        d.front() == '-')) {
         const auto cast = d.rfind("::");
-        if (cast != std::string::npos && d.find('\'', cast) == std::string::npos) d = d.substr(0, cast);
+        if (cast != std::string::npos && d.find('\'', cast) == std::string::npos) {
+            d = d.substr(0, cast);
+            if (numericColumn && d.size() > 2 && d.front() == '\'' && d.back() == '\'' && IsNumber(d.substr(1, d.size() - 2)))
+                d = d.substr(1, d.size() - 2);
+        }
         if (d.size() > 2 && d.front() == '(' && d.back() == ')') d = d.substr(1, d.size() - 2);
     } else if (characterColumn && d.find('(') == std::string::npos) {
         // A text default given without its quotes (SQLite's driver) still holds the declaration's
@@ -617,8 +642,10 @@ std::unique_ptr<Recordset> Connection::Columns(std::string_view schema, std::str
         const int adoType = AdoType(sqlType);
         const bool character = adoType == adChar || adoType == adVarChar || adoType == adLongVarChar || adoType == adWChar ||
                                adoType == adVarWChar || adoType == adLongVarWChar;
+        const bool numeric = adoType == adSmallInt || adoType == adInteger || adoType == adUnsignedTinyInt ||
+                             adoType == adBigInt || adoType == adSingle || adoType == adDouble || adoType == adNumeric;
         rows->rows.push_back(
-            {row[2], Value::Text(ServerTypeName(sqlType)), ServerDefault(row[4], character), Value::Integer(adoType), row[5]});
+            {row[2], Value::Text(ServerTypeName(sqlType)), ServerDefault(row[4], character, numeric), Value::Integer(adoType), row[5]});
     }
     return std::unique_ptr<Recordset>(new Recordset({Column("COLUMN_NAME", adVarChar), Column("DATA_TYPE", adVarChar),
                                                      Column("COLUMN_DEF", adVarChar), Column("FIELD_TYPE", adInteger),

@@ -166,4 +166,19 @@ TEST(AdoPostgres, ARefusedLoginAndAStoppedServerAreToldApart) {
     ado::Connection bad;
     EXPECT_EQ(ErrorOf([&] { bad.Open("DSN=QpPg", odbc_test::kPgUser, "wrong"); }), ado::kAuthenticationFailed);
 }
+
+// PostgreSQL writes a negative number's default as a text cast to the column's type: it is the number.
+TEST(AdoPostgres, ADefaultCastToItsColumnsTypeIsTheValue) {
+    QP_REQUIRE_POSTGRES();
+    ado::Connection db;
+    db.Open("DSN=QpPg", odbc_test::kPgUser, odbc_test::kPgPassword);
+    db.Execute("DROP TABLE IF EXISTS casts");
+    db.Execute("CREATE TABLE casts (i INTEGER DEFAULT -7, n NUMERIC(8,2) DEFAULT -12.5, d DOUBLE PRECISION DEFAULT -1.5e-3,"
+               " s VARCHAR(9) DEFAULT '-7', p INTEGER DEFAULT 7)");
+    std::vector<std::string> defaults;
+    for (auto rs = db.Columns("", "casts"); !rs->Eof(); rs->MoveNext())
+        defaults.push_back(rs->Fields().Item("COLUMN_DEF").value.ToString());
+    db.Execute("DROP TABLE casts");
+    EXPECT_EQ(defaults, (std::vector<std::string>{"(-7)", "(-12.5)", "(-0.0015)", "('-7')", "(7)"}));
+}
 }  // namespace
