@@ -186,7 +186,8 @@ void frmDBClassGenerator::Get_DB_Tables(const std::string& dsn) {
         chkColCreateCollection.SetEnabled(false);
         for (const auto& t : tables) {
             if (modDatabase::ValidTableForDBScripter(*connection, t, false)) {
-                forms::ComboItem& item = cboTables.Items().Add(-1, {}, t.shown);
+                // Names come in the database's UTF-8: shown in the project's code page, queried as they are.
+                forms::ComboItem& item = cboTables.Items().Add(-1, {}, vb::FromUtf8(t.shown));
                 item.Tag = t.schema + "\n" + t.name;
             }
             os::DoEvents();
@@ -218,9 +219,9 @@ void frmDBClassGenerator::Get_DB_Tables(const std::string& dsn) {
 
 modDatabase::TableRef frmDBClassGenerator::SelectedTable() const {
     const forms::ComboItem* item = cboTables.SelectedItem();
-    if (!item) return {"", vb::Trim(cboTables.Text()), vb::Trim(cboTables.Text())};
+    if (!item) return {"", vb::ToUtf8(vb::Trim(cboTables.Text())), vb::Trim(cboTables.Text())};
     const auto at = item->Tag.find('\n');
-    if (at == std::string::npos) return {"", item->Text, item->Text};
+    if (at == std::string::npos) return {"", vb::ToUtf8(item->Text), item->Text};
     return {item->Tag.substr(0, at), item->Tag.substr(at + 1), item->Text};
 }
 
@@ -246,10 +247,15 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const modDat
         vb::Quietly([&] { nextUpper = vb::CDbl(Stored("s823dfgdfgsdfgsdfgsdfg", "0")); });
         for (auto rs = connection->Columns(table.schema, table.name); !rs->Eof(); rs->MoveNext()) {
             const auto& f = rs->Fields();
-            const std::string name = f.Item("COLUMN_NAME").value.ToString();
-            const std::string type = f.Item("DATA_TYPE").value.ToString();
-            const std::string def = f.Item("COLUMN_DEF").value.ToString();
+            // The database's UTF-8 in the project's code page. A default that the code page cannot hold
+            // is shown with "?" for what it lacks and marked: Create refuses it until it is changed.
+            const std::string name = vb::FromUtf8(f.Item("COLUMN_NAME").value.ToString());
+            const std::string type = vb::FromUtf8(f.Item("DATA_TYPE").value.ToString());
+            const std::string utf8Default = f.Item("COLUMN_DEF").value.ToString();
+            const std::optional<std::string> held = vb::FromUtf8Exactly(utf8Default);
+            const std::string def = held ? *held : vb::FromUtf8(utf8Default);
             forms::ListItem& row = list.Items().Add(-1, {}, name);
+            if (!held) row.Tag = std::string(kUnheldDefault);
             row.SetSubItems(1, modDBClassGenerator::ProcessColumnName(name, removeDash, nextUpper != 0));
             row.SetSubItems(2, type);
             row.SetSubItems(3, modDBClassGenerator::ProcessDataType(type));
@@ -269,7 +275,7 @@ void frmDBClassGenerator::UpdateClassName() {
     vb::Reported(kForm, "UpdateClassName", [&] {
         const modDatabase::TableRef table = SelectedTable();
         if (vb::Trim(table.name).empty()) return;
-        txtClassName.SetText(modDBClassGenerator::ClassNameFor(table.name, classPrefix_));
+        txtClassName.SetText(modDBClassGenerator::ClassNameFor(vb::FromUtf8(table.name), classPrefix_));
     });
 }
 
@@ -322,6 +328,8 @@ void frmDBClassGenerator::cmdUpdate_Click() {
         if (quotedDefault_) value = "'" + vb::Replace(value, "'", "") + "'";
         else if (cboColType.Text() == "String") value = "'" + value + "'";
         if (!has) value.clear();
+        // A default typed anew is the developer's: the mark of one the code page could not hold goes.
+        if (value != row->SubItems(5)) row->Tag.clear();
         row->SetSubItems(5, value);
         txtColDefault.SetText(value);
         cmdUpdate.SetEnabled(false);

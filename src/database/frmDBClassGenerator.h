@@ -30,6 +30,8 @@ public:
     ~frmDBClassGenerator() override;
 
     static constexpr std::string_view kPositionId = "DB Class Generator";
+    // The Tag of a column row whose default the project's code page cannot hold.
+    static constexpr std::string_view kUnheldDefault = "default not in the code page";
 
     std::shared_ptr<vbide::VBE> vbInstance;
 

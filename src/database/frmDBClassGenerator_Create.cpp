@@ -67,6 +67,15 @@ void frmDBClassGenerator::cmdCreate_Click() {
             vb::Quietly([&] { project->VBComponents()->Remove(*it); });
     };
     try {
+        // The class is text of the project's code page: a default that it cannot hold is refused, not
+        // written with "?" in its place.
+        for (const auto& item : lvwColumns.Items()) {
+            if (item->Checked() && item->Tag == kUnheldDefault && vb::UCase(item->SubItems(4)) == "Y") {
+                forms::Refuse("The default value of the column " + item->Text() +
+                              " holds a character that the project's code page cannot hold.");
+                return;
+            }
+        }
         const auto rows = TickedRows();
         for (const auto& row : rows) {
             if (modGeneral::NameReservedVBWord(vb::Trim(row.propName))) {

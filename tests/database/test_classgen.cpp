@@ -145,17 +145,15 @@ protected:
     }
     long Components() const { return project->VBComponents()->Count(); }
 
-    // A text default holding quotes gives the class the same text: the engine's doubled single quote is
-    // one quote, and a double quote is doubled for VB.
-    void ExpectTextDefaultsKept(const std::string& dsn, const std::string& user, const std::string& password,
-                                const std::string& table, const std::string& listed) {
+    // A fresh table of the data source, its columns read into a window opened with the login.
+    frmDBClassGenerator& WindowOnNewTable(const std::string& dsn, const std::string& user, const std::string& password,
+                                          const std::string& table, const std::string& columns, const std::string& listed) {
         SetOpt("xsdfhgfgh1111dfghfghdfgh", "1");  // the class sets the defaults when it is made
         {
             ado::Connection db;
             db.Open("DSN=" + dsn, user, password);
             db.Execute("DROP TABLE IF EXISTS " + table);
-            db.Execute("CREATE TABLE " + table + " (note_id INTEGER, note VARCHAR(20) DEFAULT 'it''s',"
-                       " said VARCHAR(20) DEFAULT 'say \"hi\"', plain VARCHAR(20) DEFAULT 'new')");
+            db.Execute("CREATE TABLE " + table + " (" + columns + ")");
         }
         host::tools::Launch launch;
         launch.vbe = vbe;
@@ -165,6 +163,17 @@ protected:
         w.txtPassword.UserSetValue(password);
         w.cboDsns.UserChoose(dsn);
         w.cboTables.UserChoose(listed);
+        return w;
+    }
+
+    // A text default holding quotes gives the class the same text: the engine's doubled single quote is
+    // one quote, and a double quote is doubled for VB.
+    void ExpectTextDefaultsKept(const std::string& dsn, const std::string& user, const std::string& password,
+                                const std::string& table, const std::string& listed) {
+        frmDBClassGenerator& w = WindowOnNewTable(dsn, user, password, table,
+                                                  "note_id INTEGER, note VARCHAR(20) DEFAULT 'it''s',"
+                                                  " said VARCHAR(20) DEFAULT 'say \"hi\"', plain VARCHAR(20) DEFAULT 'new'",
+                                                  listed);
         ASSERT_EQ(w.lvwColumns.Items().Count(), 4);
         EXPECT_EQ(w.lvwColumns.Items().Item(2L).SubItems(5), "'it''s'");
         w.cmdCreate.UserClick();
@@ -176,6 +185,38 @@ protected:
         EXPECT_NE(text.find("\tNote = \"it's\"\r\n"), std::string::npos) << text;
         EXPECT_NE(text.find("\tSaid = \"say \"\"hi\"\"\"\r\n"), std::string::npos) << text;
         EXPECT_NE(text.find("\tPlain = \"new\"\r\n"), std::string::npos) << text;
+    }
+
+    // Text from the database reaches the class in the project's code page, and a default written with a
+    // cast to its column's type (PostgreSQL's '-7'::integer) is the value; a default the code page cannot
+    // hold is refused, naming its column, and nothing is added.
+    void ExpectCodePageAndCastDefaults(const std::string& dsn, const std::string& user, const std::string& password,
+                                       const std::string& listed) {
+        frmDBClassGenerator& w = WindowOnNewTable(
+            dsn, user, password, "tblPlaces",
+            "place_id INTEGER DEFAULT -7, place_name VARCHAR(20) DEFAULT 'na\u00efve caf\u00e9', rate NUMERIC(8,2) DEFAULT -12.5,"
+            " greek VARCHAR(20) DEFAULT '\u03a9\u03bc\u03ad\u03b3\u03b1'",
+            listed);
+        ASSERT_EQ(w.lvwColumns.Items().Count(), 4);
+        EXPECT_EQ(w.lvwColumns.Items().Item(1L).SubItems(5), "-7");
+        EXPECT_EQ(w.lvwColumns.Items().Item(2L).SubItems(5), "'na\xEFve caf\xE9'");
+        EXPECT_EQ(w.lvwColumns.Items().Item(3L).SubItems(5), "-12.5");
+        const long count = Components();
+        w.cmdCreate.UserClick();
+        ASSERT_EQ(forms::ShownMessageBoxes().size(), 1u);
+        EXPECT_TRUE(forms::ShownMessageBoxes()[0].Refusal);
+        EXPECT_NE(forms::ShownMessageBoxes()[0].Prompt.find("greek"), std::string::npos) << forms::ShownMessageBoxes()[0].Prompt;
+        EXPECT_EQ(Components(), count) << "nothing is added";
+        w.lvwColumns.Items().Item(4L).SetChecked(false);
+        w.cmdCreate.UserClick();
+        ASSERT_TRUE(errors.errors.empty()) << errors.errors[0].Description;
+        auto cls = project->VBComponents()->Find("clsPlace");
+        ASSERT_TRUE(cls);
+        const auto code = cls->CodeModule();
+        const std::string text = code->Lines(1, code->CountOfLines());
+        EXPECT_NE(text.find("\tPlaceId = -7\r\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\tPlaceName = \"na\xEFve caf\xE9\"\r\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\tRate = -12.5\r\n"), std::string::npos) << text;
     }
 
     static inline int runs = 0;
@@ -266,6 +307,18 @@ TEST_F(ClassGenTest, ATextDefaultWithQuotesKeepsItsTextOnPostgres) {
         ~Drop() { Sandbox().Psql("qpdb", "DROP TABLE IF EXISTS tblNotes;"); }
     } drop;
     ExpectTextDefaultsKept("QpPg", odbc_test::kPgUser, odbc_test::kPgPassword, "tblNotes", "tblnotes");
+}
+
+TEST_F(ClassGenTest, NonAsciiTextAndCastDefaultsOnSqlite) {
+    ExpectCodePageAndCastDefaults("QpSqlite", "", "", "tblPlaces");
+}
+
+TEST_F(ClassGenTest, NonAsciiTextAndCastDefaultsOnPostgres) {
+    QP_REQUIRE_POSTGRES();
+    struct Drop {
+        ~Drop() { Sandbox().Psql("qpdb", "DROP TABLE IF EXISTS tblPlaces;"); }
+    } drop;
+    ExpectCodePageAndCastDefaults("QpPg", odbc_test::kPgUser, odbc_test::kPgPassword, "tblplaces");
 }
 
 TEST_F(ClassGenTest, AFailedPropertyRemovesWhatTheRunAdded) {

@@ -388,7 +388,11 @@ std::string FromUtf16(std::string_view bytes) {
     return out;
 }
 
-std::string FromUtf8(std::string_view utf8) {
+namespace {
+
+// UTF-8 as Windows-1252; `lost` tells whether a character had no Windows-1252 form (each became "?").
+std::string Utf8To1252(std::string_view utf8, bool& lost) {
+    lost = false;
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
@@ -409,6 +413,7 @@ std::string FromUtf8(std::string_view utf8) {
             extra = 3;
             cp = b & 0x07;
         } else {
+            lost = true;
             out += '?';  // a stray continuation byte or an invalid lead byte
             ++i;
             continue;
@@ -421,6 +426,7 @@ std::string FromUtf8(std::string_view utf8) {
         }
         if (k <= extra) {
             // Truncated sequence: one "?" for what was read; go on at the byte that broke it.
+            lost = true;
             out += '?';
             i += k;
             continue;
@@ -429,15 +435,33 @@ std::string FromUtf8(std::string_view utf8) {
         // Overlong forms and C1 controls other than the five undefined bytes have no Windows-1252 form.
         static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
         if (cp < kMin[extra]) {
+            lost = true;
             out += '?';
         } else if (cp >= 0x80 && cp <= 0x9F) {
             bool undefinedByte = cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D;
+            lost = lost || !undefinedByte;
             out += undefinedByte ? ToChar(static_cast<unsigned>(cp)) : '?';
         } else {
-            out += To1252(cp);
+            const char c = To1252(cp);
+            lost = lost || c == '?';
+            out += c;
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string FromUtf8(std::string_view utf8) {
+    bool lost = false;
+    return Utf8To1252(utf8, lost);
+}
+
+std::optional<std::string> FromUtf8Exactly(std::string_view utf8) {
+    bool lost = false;
+    std::string text = Utf8To1252(utf8, lost);
+    if (lost) return std::nullopt;
+    return text;
 }
 
 }  // namespace vb

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,9 @@ inline constexpr std::string_view vbNullChar = std::string_view("\0", 1);
 // a UTF-8 character without a Windows-1252 form becomes "?".
 std::string ToUtf8(std::string_view cp1252);
 std::string FromUtf8(std::string_view utf8);
+// The same where every character has a Windows-1252 form; nullopt otherwise (or for bytes that are no
+// UTF-8), for text that must not change on its way in.
+std::optional<std::string> FromUtf8Exactly(std::string_view utf8);
 // UTF-16LE bytes (no byte-order mark) as Windows-1252 text; a character without a Windows-1252 form,
 // and a lone surrogate, become "?"; an odd last byte is dropped.
 std::string FromUtf16(std::string_view utf16le);

@@ -204,6 +204,10 @@ TEST(Strings, Utf8WithoutWindows1252FormBecomesQuestionMark) {
     EXPECT_EQ(FromUtf8("\xC3(x"), "?(x");
     EXPECT_EQ(FromUtf8("\x80"), "?");                // stray continuation byte
     EXPECT_EQ(FromUtf8("\xC0\xAF"), "?");            // overlong "/"
+    // The exact form refuses each of them, and keeps what the code page holds, a "?" of its own too.
+    for (const char* lost : {"\xCE\xA9", "\xF0\x9F\x98\x80!", "\xC2\x80", "a\xC3", "\x80", "\xC0\xAF"})
+        EXPECT_EQ(FromUtf8Exactly(lost), std::nullopt) << lost;
+    EXPECT_EQ(FromUtf8Exactly("na\xC3\xAFve? \xE2\x82\xAC\xC2\x81"), "na\xEFve? \x80\x81");
 }
 
 }  // namespace
