@@ -276,7 +276,8 @@ std::shared_ptr<const ControlClass> UserControlClass(const VBComponent& control,
         return properties.Exists(name) ? vb::Val(properties.Item(name).Value) : otherwise;
     };
     ControlShape shape;
-    if (number("CanGetFocus", -1) == 0) shape.tabStop = false;
+    // One that cannot take the focus is out of the tab order: the IDE gives it no TabIndex either.
+    if (number("CanGetFocus", -1) == 0) shape.tabIndex = shape.tabStop = false;
     if (number("InvisibleAtRuntime", 0) != 0) shape.visible = shape.tabIndex = shape.tabStop = false;
     if (number("ControlContainer", 0) != 0) shape.container = true;
     return MakeUserControlClass(progId, shape, std::move(declared), number("ClientWidth", Conventions::kNewOcxWidth),

@@ -243,3 +243,21 @@ TEST(DesignerExtender, ANewControlOfAnyClassTakesTheNextFreeTabIndexAndItsClassP
     // A control of a user control is written with its extender lines, the project's library first.
     EXPECT_NE(form->Text().find("   Begin Mixed.ctlBadge ctlBadge1 \r\n"), std::string::npos);
 }
+
+TEST(DesignerExtender, AUserControlThatCannotTakeTheFocusIsOutOfTheTabOrder) {
+    // ctlRule's .ctl says CanGetFocus False: its controls have no TabIndex, TabStop or CausesValidation,
+    // on the form (rulSplit) and new, and the order of the others stays 0 .. n-1.
+    Mixed m;
+    auto form = m.Form("frmRuled");
+    auto added = form->VBControls().Add("Mixed.ctlRule");
+    for (const auto& rule : {form->VBControls().Item("rulSplit"), added}) {
+        for (const char* p : {"TabIndex", "TabStop", "CausesValidation"}) EXPECT_EQ(Read(*rule, p), "<none>") << p;
+        EXPECT_EQ(Read(*rule, "Visible"), "True");
+    }
+    EXPECT_EQ(form->VBControls().Add("VB.TextBox")->Value("TabIndex").AsLong(), 2);
+    EXPECT_TRUE(IsPermutation(TabIndexes(*form)));
+    const std::string text = form->Text();
+    const std::size_t begin = text.find("Begin Mixed.ctlRule ctlRule1");
+    ASSERT_NE(begin, std::string::npos) << text;
+    EXPECT_EQ(text.substr(begin, text.find("End", begin) - begin).find("Tab"), std::string::npos) << text;
+}
