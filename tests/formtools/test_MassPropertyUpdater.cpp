@@ -95,7 +95,8 @@ TEST_F(MassPropertyUpdater, AValueThePropertyWillNotTakeStopsAtTheFirstControlWi
         const char* property;
         const char* value;
     };
-    const Case cases[] = {{"Left", "abc"}, {"BorderStyle", "7"}};
+    // Index -1 would take cmdItem(0) out of its array while cmdItem(1) is there: two controls of one name.
+    const Case cases[] = {{"Left", "abc"}, {"BorderStyle", "7"}, {"Index", "-1"}};
     for (const Case& c : cases) {
         frmMassPropertyUpdater* w = Launch();
         ASSERT_NE(w, nullptr);

@@ -549,9 +549,12 @@ void Property::SetValue(const PropertyValue& value) {
         if (index < -1 || index > 32767) vb::Raise(kDesignerInvalidValue);
         const long oldIndex = control->Index();
         if (index == oldIndex) return;
-        if (form && index >= 0) {
+        if (form) {
+            // A member keeps its array's name: it cannot leave the array (-1) while another member is
+            // there, nor take a place another member holds.
             for (const auto& other : form->AllControls()) {
-                if (other != control && SameText(other->name_, control->name_) && other->Index() == index) {
+                if (other != control && SameText(other->name_, control->name_) &&
+                    (index == -1 || other->Index() == index)) {
                     vb::Raise(kDesignerInvalidValue);
                 }
             }

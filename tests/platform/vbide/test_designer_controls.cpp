@@ -102,6 +102,25 @@ TEST(DesignerControls, RenameRaisesItemRenamedWithOldNameAndIndex) {
     EXPECT_NE(text.find("         Index           =   3\r\n"), std::string::npos);
 }
 
+TEST(DesignerControls, AnArrayMemberLeavesItsArrayOnlyWhenItIsTheLastOne) {
+    // Index -1 on optChoice(0) while optChoice(1) is there would make two controls of one name without
+    // an Index: refused, as the IDE refuses it, and so is a place the other member holds.
+    Bound b;
+    auto first = b.form->VBControls().Item("optChoice", 0);
+    const std::string before = b.form->Text();
+    EXPECT_EQ(ErrorNumber([&] { first->SetValue("Index", -1); }), kDesignerInvalidValue);
+    EXPECT_EQ(ErrorNumber([&] { first->SetValue("Index", 1); }), kDesignerInvalidValue);
+    EXPECT_EQ(b.form->Text(), before);
+    // Once the other member is renamed, the last one may leave: it is written without an Index.
+    b.form->VBControls().Item("optChoice", 1)->SetName("optOther");
+    first->SetValue("Index", -1);
+    EXPECT_EQ(first->Index(), -1);
+    const std::string text = b.form->Text();
+    const std::size_t at = text.find("Begin VB.OptionButton optChoice ");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.substr(at, text.find("End", at) - at).find(" Index "), std::string::npos) << text;
+}
+
 TEST(DesignerControls, RemoveTakesTheContainedControlsAlong) {
     Bound b;
     std::vector<std::string> removed;
