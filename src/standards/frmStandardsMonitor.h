@@ -143,7 +143,9 @@ private:
     // The designers in scope; false (after the warning) when none holds a control.
     bool FormsInScope(const std::string& scope, std::vector<std::shared_ptr<vbide::VBForm>>& designers);
     void CheckFormAgainstStandards(vbide::VBForm& designer);
-    void SetFormToStandards(vbide::VBForm& designer);
+    // Sets the selected rows of the designer; a row the designer refuses is added to `notSet` and the
+    // others are still set.
+    void SetFormToStandards(vbide::VBForm& designer, std::vector<std::string>& notSet);
     std::string ActiveProjectName() const;
 
     std::vector<std::string> projectKeys_;  // the store key of each cboProject entry

@@ -2,8 +2,10 @@
 //
 // Set to Standards finds the control of every selected row of a form before it changes anything and
 // keeps that control for the row, so a rename by one row does not lose the form's later rows. Each form
-// is set inside one change group of its designer: when the designer refuses a value the form is left
-// exactly as it was, and a message names the form, the control and the property.
+// is set inside one change group of its designer (its text is written once). A row the designer refuses
+// (a name another control has, a value of the wrong type) is left as it was and the others are set; one
+// message at the end names every row not set. A read-only form is named and left whole, and the other
+// forms are set: the work done is kept either way.
 #include <algorithm>
 
 #include "ide/modVBIDEFunctions.h"
@@ -154,13 +156,20 @@ void frmStandardsMonitor::cmdSetToStandards_Click() {
         OpenCommand();
         std::vector<std::shared_ptr<vbide::VBForm>> designers;
         if (!FormsInScope(ScopeKey(), designers)) return;
-        for (const auto& designer : designers) SetFormToStandards(*designer);
+        std::vector<std::string> notSet;
+        for (const auto& designer : designers) SetFormToStandards(*designer, notSet);
+        if (!notSet.empty()) {
+            NormalPointer();
+            std::string text = "These properties could not be set to your standards:\r\n";
+            for (const std::string& row : notSet) text += "\r\n" + row;
+            forms::MsgBox(text, forms::vbOKOnly + forms::vbExclamation);
+        }
         cmdReport_Click();
     });
     NormalPointer();
 }
 
-void frmStandardsMonitor::SetFormToStandards(vbide::VBForm& designer) {
+void frmStandardsMonitor::SetFormToStandards(vbide::VBForm& designer, std::vector<std::string>& notSet) {
     const std::string formName = ComponentName(designer);
     const std::string project = ActiveProjectName();
     struct Change {
@@ -179,10 +188,8 @@ void frmStandardsMonitor::SetFormToStandards(vbide::VBForm& designer) {
     if (changes.empty()) return;
 
     vbide::VBForm::ChangeGroup group(designer.shared_from_this());
-    const Change* current = nullptr;
-    try {
-        for (const Change& change : changes) {
-            current = &change;
+    for (const Change& change : changes) {
+        try {
             // The rule as it is stored now: a standard saved after the report applies in its new form,
             // and a deleted one not at all.
             const auto standards = modStandards::GetProjectStandards(project, change.className);
@@ -191,23 +198,22 @@ void frmStandardsMonitor::SetFormToStandards(vbide::VBForm& designer) {
                                      [&](const auto& pair) { return pair.first == change.property; });
             if (rule == standards->end()) continue;
             modStandards::ApplyRule(*change.control, rule->first, rule->second);
+        } catch (const vb::Error& e) {
+            if (e.Number == kReadOnly || e.Number == kPermissionDenied) {
+                // the form cannot be changed at all: named once, and the other forms are still set
+                group.Rollback();
+                NormalPointer();
+                forms::MsgBox("Either the file " + formName +
+                                  " is readonly or it's checked in within Source Code control.",
+                              forms::vbOKOnly + forms::vbExclamation);
+                forms::Screen().SetMousePointer(forms::vbHourglass);
+                return;
+            }
+            // refused, and left as it was: the form's other rows are still set
+            notSet.push_back(formName + " " + change.controlText + " " + change.property + ": " + e.Description);
         }
-        group.Commit();
-    } catch (const vb::Error& e) {
-        group.Rollback();
-        NormalPointer();
-        if (e.Number == kReadOnly || e.Number == kPermissionDenied) {
-            forms::Refuse("Either the file " + formName + " is readonly or it's checked in within Source Code control.",
-                          forms::vbOKOnly + forms::vbExclamation);
-        } else {
-            const std::string control = current ? current->controlText : std::string("?");
-            const std::string property = current ? current->property : std::string("?");
-            forms::Refuse("The form " + formName + " was left as it was: its control " + control +
-                              " refused the standard for " + property + " (" + e.Description + ").",
-                          forms::vbOKOnly + forms::vbExclamation);
-        }
-        forms::Screen().SetMousePointer(forms::vbHourglass);
     }
+    group.Commit();
 }
 
 void frmStandardsMonitor::lvwReport_DblClick() {

@@ -92,27 +92,77 @@ TEST_F(StandardsMonitor, AReadOnlyFormIsNamedAndLeftAsItWasWhileTheOthersAreSet)
     EXPECT_EQ(Designer("frmMain").VBControls().Item("cmdAdd")->Value("Width").AsDouble(), 1215);
 }
 
-TEST_F(StandardsMonitor, ARefusedValueLeavesTheWholeFormAsItWasAndSaysWhere) {
+TEST_F(StandardsMonitor, ARefusedValueIsNamedAndTheFormsOtherRowsAreSet) {
     auto* w = Launch("frmItem");
     ASSERT_TRUE(w);
     AddRule(*w, "CommandButton", "Caption", "Go");
     AddRule(*w, "CommandButton", "Width", "wide");
     w->cmdSave.UserClick();
-    const std::string before = Component("frmItem").DesignerText();
     w->tabStandards.UserChoose("Report");
     w->cmdReport.UserClick();
     SelectAllRows(*w);
     w->cmdSetToStandards.UserClick();
-    EXPECT_EQ(Component("frmItem").DesignerText(), before);
+    EXPECT_EQ(Designer("frmItem").VBControls().Item("cmdOK")->Value("Caption").AsText(), "Go");
+    EXPECT_EQ(Designer("frmItem").VBControls().Item("cmdCancel")->Value("Caption").AsText(), "Go");
+    EXPECT_NE(std::find(Prompts().begin(), Prompts().end(),
+                        "These properties could not be set to your standards:\r\n\r\n"
+                        "frmItem cmdOK Width: Type mismatch\r\nfrmItem cmdCancel Width: Type mismatch"),
+              Prompts().end());
+    EXPECT_EQ(ReportRows(*w), (std::vector<std::string>{"frmItem|CommandButton|cmdOK|Width|wide|1095",
+                                                        "frmItem|CommandButton|cmdCancel|Width|wide|1095"}));
+    EXPECT_FALSE(forms::ShownMessageBoxes().back().Refusal);
+    EXPECT_TRUE(reported.errors.empty());
+}
+
+TEST_F(StandardsMonitor, AControlArrayMemberWhoseNameIsTakenAndAReadOnlyFormAreNamedAndTheRestIsSet) {
+    // Name rule "edt" over the project: txtName and txtQuantity(0) of frmItem are renamed, the second
+    // member cannot become edtQuantity (the first one is), its Width is still set, and frmMain is
+    // read-only: named, and left as it was.
+    auto* w = Launch("frmItem");
+    ASSERT_TRUE(w);
+    AddRule(*w, "TextBox", "Name", "edt");
+    AddRule(*w, "TextBox", "Width", "1500");
+    w->cmdSave.UserClick();
+    w->tabStandards.UserChoose("Report");
+    w->cboFormType.UserChoose("All Forms in Project");
+    w->cmdReport.UserClick();
+    fs::permissions(folder / "frmMain.frm", fs::perms::owner_read);
+    const std::string main = Component("frmMain").DesignerText();
+    SelectAllRows(*w);
+    w->cmdSetToStandards.UserClick();
     const auto prompts = Prompts();
-    ASSERT_FALSE(prompts.empty());
-    EXPECT_NE(std::find_if(prompts.begin(), prompts.end(),
-                           [](const std::string& p) {
-                               return p.find("frmItem") != std::string::npos && p.find("cmdOK") != std::string::npos &&
-                                      p.find("Width") != std::string::npos;
-                           }),
-              prompts.end());
-    EXPECT_EQ(w->lvwReport.Items().Count(), 4);
+    for (const char* prompt :
+         {"Either the file frmMain is readonly or it's checked in within Source Code control.",
+          "These properties could not be set to your standards:\r\n\r\nfrmItem txtQuantity(1) Name: Invalid property value"})
+        EXPECT_NE(std::find(prompts.begin(), prompts.end(), prompt), prompts.end()) << prompt;
+    auto& item = Designer("frmItem");
+    EXPECT_EQ(item.VBControls().Item("edtName")->Value("Width").AsDouble(), 1500);
+    EXPECT_EQ(item.VBControls().Item("edtQuantity", 0)->Value("Width").AsDouble(), 1500);
+    EXPECT_EQ(item.VBControls().Item("txtQuantity", 1)->Value("Width").AsDouble(), 1500);
+    EXPECT_EQ(Component("frmMain").DesignerText(), main);
+    EXPECT_FALSE(Component("frmMain").IsDirty());
+    for (const auto& box : forms::ShownMessageBoxes()) EXPECT_FALSE(box.Refusal) << box.Prompt;
+    // What was set is saved.
+    fs::permissions(folder / "frmMain.frm", fs::perms::owner_all);
+    SaveProject();
+    EXPECT_NE(FileBytes("frmItem.frm").find("Begin VB.TextBox edtQuantity "), std::string::npos);
+    EXPECT_TRUE(reported.errors.empty());
+}
+
+TEST_F(StandardsMonitor, AnArrayMemberIsNotTakenOutOfItsArray) {
+    // An Index standard of -1 would leave two text boxes named txtQuantity without an Index: refused.
+    auto* w = Launch("frmItem");
+    ASSERT_TRUE(w);
+    AddRule(*w, "TextBox", "Index", "-1");
+    w->cmdSave.UserClick();
+    w->tabStandards.UserChoose("Report");
+    w->cmdReport.UserClick();
+    const std::string before = Component("frmItem").DesignerText();
+    SelectAllRows(*w);
+    w->cmdSetToStandards.UserClick();
+    EXPECT_EQ(Component("frmItem").DesignerText(), before);
+    EXPECT_EQ(ReportRows(*w), (std::vector<std::string>{"frmItem|TextBox|txtQuantity(0)|Index|-1|0",
+                                                        "frmItem|TextBox|txtQuantity(1)|Index|-1|1"}));
 }
 
 TEST_F(StandardsMonitor, CopyAndClearAskFirstAndCopyMakesTheTargetTheSource) {
