@@ -77,11 +77,17 @@ bool frmAutoAccessKeys::LoadControls() {
 }
 
 bool frmAutoAccessKeys::DoesControlHaveCaptionProperty(vbide::VBControl& control) {
-    return vb::Quietly([&] {
+    try {
         auto caption = control.Properties().Find("Caption");
-        if (!caption) vb::Raise(438);
+        if (!caption) return false;
         caption->Value().AsText();
-    });
+        return true;
+    } catch (const vb::Error& e) {
+        // A caption kept in a companion record that cannot be read is no caption without one: given a
+        // key, it would be written back without its text.
+        if (e.Number == vbide::kDesignerFileInvalid) throw;
+        return false;
+    }
 }
 
 std::string frmAutoAccessKeys::FindImageListKey(std::string_view key) {

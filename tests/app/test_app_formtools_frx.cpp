@@ -139,4 +139,37 @@ TEST_F(FrxFormProgram, AutoAccessKeysWritesTheLongCaptionsBackIntoTheFrx) {
     EXPECT_NE(again.err.find("--dry-run: nothing would change"), std::string::npos) << again.err;
 }
 
+// tests/fixtures/vb6/frxpaths: frmPaths keeps its label's caption in $"sub\texts.frx":0000, a file of
+// its folder Sub; frmTorn in a record of frmTorn.frx whose length runs past the file's end.
+class FrxPathsProgram : public FrxFormProgram {
+protected:
+    void SetUp() override {
+        FrxFormProgram::SetUp();
+        fs::copy(fs::path(QP_FIXTURES_DIR) / "vb6" / "frxpaths", dir_ / "Paths", fs::copy_options::recursive);
+    }
+    hostrun::Result AutoAccessKeys(const std::string& form) const {
+        return hostrun::RunScript(dir_, Store(), dir_ / "Paths" / "Paths.vbp",
+                                  {"select " + form, "click 'Add-Ins/Auto Access Keys'", "press cmdAutoAccessKeys",
+                                   "press cmdSet"});
+    }
+};
+
+TEST_F(FrxPathsProgram, ACaptionInAnotherFolderGetsItsKeyAndAnUnreadableOneRefusesTheChange) {
+    const auto r = AutoAccessKeys("frmPaths");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string frm = Read(dir_ / "Paths" / "frmPaths.frm");
+    EXPECT_NE(frm.find("      Caption         =   \"&Totals of the week\"\r\n"), std::string::npos) << frm;
+    EXPECT_EQ(frm.find("sub\\texts.frx"), std::string::npos) << frm;
+
+    const std::string torn = Read(dir_ / "Paths" / "frmTorn.frm"), tornFrx = Read(dir_ / "Paths" / "frmTorn.frx");
+    const auto refused = AutoAccessKeys("frmTorn");
+    EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+    EXPECT_NE(refused.out.find("The Caption of lblTotal is kept in $\\\"frmTorn.frx\\\":0000, which cannot be read"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_NE(refused.err.find("nothing was saved"), std::string::npos) << refused.err;
+    EXPECT_EQ(Read(dir_ / "Paths" / "frmTorn.frm"), torn);
+    EXPECT_EQ(Read(dir_ / "Paths" / "frmTorn.frx"), tornFrx);
+}
+
 }  // namespace

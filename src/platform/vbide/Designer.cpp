@@ -247,6 +247,7 @@ public:
             const auto parsed = designer_Value::Parse(TrimLeft(body.substr(eq + 1)));
             property->type_ = parsed.type;
             property->value_ = parsed.value;
+            property->reference_ = parsed.reference;
             fileProperties.push_back(property);
             control->slots_.push_back({property, nullptr, {}});
             ++at;
@@ -496,10 +497,16 @@ PropertyValue Property::Value() const {
     if (type_ == PropertyType::Font) return PropertyValue(DesignerParser::FontMembers(control ? control->CurrentFont() : StdFont{}));
     if (group_) return PropertyValue(group_);
     if (!set_) return DefaultValue();
-    if (type_ == PropertyType::String && present_ && value_ == original_ && control) {
-        // "File.frx":offset: the text kept in the companion.
+    if (type_ == PropertyType::String && reference_ && value_ == original_ && control) {
+        // "File.frx":offset: the text kept in the companion. One that cannot be read is no text of the
+        // property's: read as its reference, it would be written back as its caption.
         if (auto form = control->form_.lock()) {
-            if (auto text = form->ReferencedText(*this, value_.AsText())) return PropertyValue(*text);
+            const std::string reference = value_.AsText();
+            if (auto text = form->ReferencedText(*this, reference)) return PropertyValue(*text);
+            if (form->IsTextReference(*this, reference))
+                vb::Raise(kDesignerFileInvalid, {},
+                          "The " + name_ + " of " + control->name_ + " is kept in " + reference +
+                              ", which cannot be read");
         }
     }
     return value_;
@@ -530,7 +537,7 @@ void Property::SetValue(const PropertyValue& value) {
     const bool companionText = form && control && target == PropertyType::String;
     if (converted.IsString()) {
         const std::string text = converted.AsText();
-        if (companionText && present_) {
+        if (companionText && reference_) {
             // the text the companion holds already: the line stays as it is
             if (auto held = form->ReferencedText(*this, original_.IsString() ? original_.AsText() : std::string());
                 held && *held == text)
@@ -1614,6 +1621,14 @@ std::optional<std::string> VBForm::ReadFrxString(std::string_view reference) con
     return designer_Companion::ReadString(**bytes, r->offset);
 }
 
+bool VBForm::IsTextReference(const Property& property, std::string_view reference) const {
+    const auto r = designer_Companion::ParseReference(reference);
+    if (!r) return false;
+    if (r->string) return true;
+    auto control = property.control_.lock();
+    return control && designer_Companion::UsesTextRecord(control->progId_, property.name_);
+}
+
 std::optional<std::string> VBForm::ReferencedText(const Property& property, std::string_view reference) const {
     const auto r = designer_Companion::ParseReference(reference);
     if (!r) return std::nullopt;
@@ -1632,7 +1647,7 @@ std::optional<VBForm::CompanionText> VBForm::CompanionTextOf(const Property& p) 
     if (!control) return std::nullopt;
     const std::string text = p.value_.AsText();
     std::optional<designer_Companion::Reference> was;
-    if (p.present_ && p.original_.IsString()) {
+    if (p.reference_ && p.original_.IsString()) {
         was = designer_Companion::ParseReference(p.original_.AsText());
         if (was && !IsOwnCompanion(was->file)) was.reset();
     }

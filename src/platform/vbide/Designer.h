@@ -82,6 +82,7 @@ private:
 
     // As parsed.
     bool present_ = false;
+    bool reference_ = false;  // the file's value is a reference into a companion, not a quoted text
     std::vector<std::string> raw_;  // the file's lines (a group: BeginProperty .. EndProperty)
     int rawLevel_ = 0;              // the nesting level the raw lines are indented for
     PropertyValue original_;
@@ -393,6 +394,9 @@ private:
     bool IsOwnCompanion(std::string_view file) const;
     // The text a property's reference stands for (nullopt when it names no readable record).
     std::optional<std::string> ReferencedText(const Property& property, std::string_view reference) const;
+    // Whether the value is a reference to a text record ($"File.frx":OFFSET, or "File.frx":OFFSET where
+    // the property keeps its text so), readable or not.
+    bool IsTextReference(const Property& property, std::string_view reference) const;
     // How a changed text property is written: in the designer's companion (a record to write, and the
     // record of the file it replaces), or on its line (nullopt).
     struct CompanionText {

@@ -6,6 +6,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/ProjectFile.h"
+#include "platform/vbide/project_Conventions.h"
 #include "platform/vbide/UserControlClass.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
@@ -17,8 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The companion file `name` beside the component's file; the name is matched without regard to case,
-// as the platform's file names are. The component's own companion tells the component what it held.
+// The companion file a reference names, as the IDE finds it: relative to the component's file
+// ("sub\\v.frx" in its folder sub), every name matched without regard to case or code page, as the
+// platform's file names are. The component's own companion tells the component what it held.
 std::optional<std::string> ReadCompanion(VBComponent& component, const std::string& name) {
     const bool own = vb::StrComp(fs::path(component.CompanionPath()).filename().string(), name,
                                  vb::CompareMethod::Text) == 0;
@@ -26,27 +28,13 @@ std::optional<std::string> ReadCompanion(VBComponent& component, const std::stri
         if (own) component.SetCompanionStamp(os::FileStamp{});  // a component never saved has none yet
         return std::nullopt;
     }
-    const fs::path folder = fs::path(component.FileNames(1)).parent_path();
-    fs::path path = folder / name;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        path.clear();
-        for (const auto& entry : fs::directory_iterator(folder, ec)) {
-            if (vb::StrComp(entry.path().filename().string(), name, vb::CompareMethod::Text) == 0) {
-                path = entry.path();
-                break;
-            }
-        }
-        if (path.empty()) {
-            if (own) component.SetCompanionStamp(os::FileStamp{});
-            return std::nullopt;
-        }
-    }
+    const std::string path = ProjectFile::Resolve(fs::path(component.FileNames(1)).parent_path().string(), name);
     try {
-        std::string bytes = ProjectFile::ReadFile(path.string());
+        std::string bytes = ProjectFile::ReadFile(path);
         if (own) component.SetCompanionStamp(os::StampOf(bytes));
         return bytes;
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        if (own && e.Number == Conventions::kFileNotFound) component.SetCompanionStamp(os::FileStamp{});
         return std::nullopt;
     }
 }

@@ -181,6 +181,7 @@ Parsed Parse(std::string_view text) {
     if (text.front() == '$' && designer_Companion::ParseReference(text)) {
         p.type = PropertyType::String;  // $"File.frx":08D6, a text kept in the companion
         p.value = std::string(text);
+        p.reference = true;
         return p;
     }
     if (text.front() == '"') {
@@ -208,6 +209,7 @@ Parsed Parse(std::string_view text) {
         if (closed && text[i] == ':') {
             p.type = PropertyType::Picture;  // "File.frx":0000
             p.value = std::string(text);
+            p.reference = true;
             return p;
         }
         p.type = PropertyType::Raw;

@@ -96,6 +96,7 @@ struct Parsed {
     PropertyType type = PropertyType::Raw;
     PropertyValue value;
     std::string comment;  // the display name after the apostrophe, if any
+    bool reference = false;  // written as a reference into a companion ($"File.frx":08D6, "File.frx":0000)
 };
 Parsed Parse(std::string_view text);
 

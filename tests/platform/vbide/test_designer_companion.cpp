@@ -43,11 +43,16 @@ std::string Text(const std::shared_ptr<VBForm>& form, const char* control, const
     return form->VBControls().Item(control)->Value(property).AsText();
 }
 
-// The reference a control's property line holds in the designer text.
+// The reference a control's property line holds in the designer text (read from the line: the
+// property's value is the text the reference names).
 companion::Reference ReferenceOf(const std::string& text, const char* control, const char* property) {
-    auto form = VBForm::Parse(text);
-    auto p = form->VBControls().Item(control)->Properties().Item(property);
-    auto r = companion::ParseReference(p->Value().AsText());
+    std::optional<companion::Reference> r;
+    const std::size_t block = text.find(" " + std::string(control) + " \r\n");
+    const std::size_t line = block == std::string::npos ? block : text.find(" " + std::string(property) + " ", block);
+    if (line != std::string::npos) {
+        const std::size_t value = text.find("=   ", line) + 4, end = text.find("\r\n", line);
+        r = companion::ParseReference(text.substr(value, end - value));
+    }
     EXPECT_TRUE(r) << control << "." << property << " does not point into the companion";
     return r.value_or(companion::Reference{});
 }
@@ -316,3 +321,23 @@ TEST(DesignerCompanion, AReadOnlyCompanionRefusesTheSaveOfBoth) {
 }
 
 }  // namespace
+
+// tests/fixtures/vb6/frxpaths: frmPaths keeps its label's caption in $"sub\texts.frx":0000 (the file is
+// Sub/Texts.frx), frmTorn in a record of frmTorn.frx whose length runs past the file's end.
+TEST(DesignerCompanion, AReferenceIsFoundAsTheIdeFindsItAndAnUnreadableOneIsNoText) {
+    vbide_test::TempDir dir;
+    vbide_test::CopyProject(dir, "frxpaths");
+    auto project = VBE::Create()->Open(dir / "Paths.vbp");
+    ASSERT_TRUE(project);
+    auto paths = project->VBComponents()->Item("frmPaths")->Designer();
+    EXPECT_EQ(paths->VBControls().Item("lblTotal")->Value("Caption").AsText(), "Totals of the week");
+
+    auto torn = project->VBComponents()->Item("frmTorn")->Designer();
+    const std::string before = torn->Text();
+    auto label = torn->VBControls().Item("lblTotal");
+    EXPECT_EQ(ErrorNumber([&] { label->Value("Caption"); }), kDesignerFileInvalid);
+    EXPECT_EQ(torn->Text(), before);
+    EXPECT_FALSE(project->VBComponents()->Item("frmTorn")->IsDirty());
+    // A text that only looks like a reference is the text its line quotes.
+    EXPECT_EQ(paths->VBControls().Item("cmdClose")->Value("Caption").AsText(), "$\"&sub\\v.frx\":0000");
+}

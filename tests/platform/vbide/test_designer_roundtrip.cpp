@@ -177,7 +177,8 @@ TEST(DesignerRoundTrip, NestedContainersArraysMenusAndGroupsAreModelled) {
 TEST(DesignerRoundTrip, LongCaptionComesFromTheCompanion) {
     auto form = VBForm::Parse(vbide_test::ReadFormFixture("mini.frm"));
     auto caption = form->VBControls().Item("lblLong")->Properties().Item("Caption");
-    EXPECT_EQ(caption->Value().AsText(), "$\"mini.frx\":0010");  // no companion reader: the reference
+    // no companion reader: no text, and never the reference read as one
+    EXPECT_EQ(vbide_test::ErrorNumber([&] { caption->Value(); }), kDesignerFileInvalid);
     form->SetFrxReader([](const std::string& file) -> std::optional<std::string> {
         if (file != "mini.frx") return std::nullopt;
         return vbide_test::ReadFormFixture(file);

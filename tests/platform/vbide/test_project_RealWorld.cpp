@@ -280,7 +280,7 @@ TEST(DesignerFiles, NestingDeeperThanTheLimitIsRefusedWithoutRecursingPerLevel) 
     }
 }
 
-TEST(DesignerFiles, FrxReferencesOutsideTheCompanionReadAsTheirText) {
+TEST(DesignerFiles, FrxReferencesOutsideTheCompanionAreRefusedAndAnOffsetTooLongIsText) {
     TempDir dir;
     auto p = VBE::Create()->Open(FormProject(dir, "unusual", "FrxOffset.frm"));
     auto designer = p->VBComponents()->Item(1)->Designer();
@@ -290,7 +290,8 @@ TEST(DesignerFiles, FrxReferencesOutsideTheCompanionReadAsTheirText) {
     auto caption = [&](const char* control) {
         return designer->VBControls().Item(control)->Properties().Item("Caption")->Value().AsText();
     };
-    EXPECT_EQ(caption("lblFar"), "$\"FrxOffset.frx\":FFFFFFFC");
-    EXPECT_EQ(caption("lblLong"), "$\"FrxOffset.frx\":0009");  // its length runs past the end
+    // past the end, or a length that runs past it: no text, and never the reference read as one
+    EXPECT_EQ(vbide_test::ErrorNumber([&] { caption("lblFar"); }), kDesignerFileInvalid);
+    EXPECT_EQ(vbide_test::ErrorNumber([&] { caption("lblLong"); }), kDesignerFileInvalid);
     EXPECT_EQ(caption("lblNear"), "Near!");
 }
