@@ -175,6 +175,14 @@ TEST_F(RegExpMode, MatchCaseKeepsLetterCase) {
     EXPECT_EQ(Lines(f), Rows{});
 }
 
+TEST_F(RegExpMode, WithoutMatchCaseBothModesFoldTheSameWindows1252Letters) {
+    alpha->VBComponents()->Item("modAlpha")->CodeModule()->InsertLines(1, "' Per\xEDodo de \xE9t\xE9");
+    for (const bool regExp : {false, true}) {
+        frmSearch& f = Search("PER\xCDODO DE \xC9T\xC9", CurrentModule, false, regExp);
+        EXPECT_EQ(Lines(f), Rows{"modAlpha:1"}) << (regExp ? "regular expression" : "find");
+    }
+}
+
 // A pattern that does not compile, and one that uses what the dialect refuses although PCRE2 would take
 // it (an inline modifier would override Match Case, look-behind, a named group, a possessive quantifier).
 TEST_F(RegExpMode, AnInvalidPatternIsReportedOnceAndEndsTheSearch) {

@@ -53,6 +53,84 @@ TEST(RegExpDialect, MatchesAsJavaScriptDoes) {
     }
 }
 
+// Escapes and classes as the dialect reads them, where PCRE2 reads the same characters otherwise.
+const DialectCase kEscapes[] = {
+    // an escape of a letter the dialect does not know is that letter
+    {"\\h is h, not a blank", R"(\h)", false, false, "h", true},
+    {"\\h finds no blank", R"(\h)", false, false, " \t", false},
+    {"\\N is N, not any character", R"(a\Nb)", false, false, "aNb", true},
+    {"\\N finds no other character", R"(a\Nb)", false, false, "axb", false},
+    {"\\R is R, not a line end", R"(x\Ry)", false, false, "x\r\ny", false},
+    {"\\R finds R", R"(x\Ry)", false, false, "xRy", true},
+    {"\\e is e, not escape", R"(\e)", false, false, "\x1B", false},
+    {"\\e finds e", R"(\e)", false, false, "e", true},
+    {"\\A is A, not the start", R"(x\A)", false, false, "xA", true},
+    {"\\z and \\Z are letters", R"(\z\Z)", false, false, "zZ", true},
+    {"\\G and \\K are letters", R"(\G\K)", false, false, "GK", true},
+    {"\\Q..\\E quote nothing", R"(\Q.\E)", false, false, "QxE", true},
+    {"\\p{..} is p and braces", R"(\p{L})", false, false, "p{L}", true},
+    {"\\p{..} is no letter class", R"(\p{L})", false, false, "a", false},
+    {"\\P is P", R"(\P)", false, false, "P", true},
+    {"\\g1 is g1, no back-reference", R"((a)\g1)", false, false, "ag1", true},
+    {"\\g1 without a group", R"(\g1)", false, false, "g1", true},
+    {"\\k<n> is k<n>", R"(\k<n>)", false, false, "k<n>", true},
+    {"\\a is a, not the bell", R"(\a)", false, false, "a", true},
+    {"\\H and \\V are letters", R"(\H\V)", false, false, "HV", true},
+    {"\\X and \\C are letters", R"(\X\C)", false, false, "XC", true},
+    {"\\o{..} is o, repeated", R"(^\o{3}$)", false, false, "ooo", true},
+    {"\\v is the vertical tab", R"(\v)", false, false, "\x0B", true},
+    {"\\v finds no line feed", R"(\v)", false, false, "\n", false},
+    {"\\x without two digits is x", R"(\xg)", false, false, "xg", true},
+    {"\\x with two digits is a character", R"(\x28)", false, false, "(", true},
+    // the escapes the dialect knows keep their meanings
+    {"\\d \\s \\w", R"(\d\s\w)", false, false, "1 a", true},
+    {"\\t and \\n", R"(\t\n)", false, false, "\t\n", true},
+    {"\\cJ is a line feed", R"(\cJ)", false, false, "\n", true},
+    {"an escaped dot", R"(\.)", false, false, "x", false},
+    // inside a class
+    {"a POSIX class is no class", "[[:digit:]]", false, false, "7", false},
+    {"a POSIX class is its characters and a bracket", "[[:digit:]]", false, false, "d]", true},
+    {"a bracket in a class", "^[[]$", false, false, "[", true},
+    {"a class escape before a hyphen", R"(^[\d-z]+$)", false, false, "5-z", true},
+    {"the hyphen beside a class escape is no range", R"([\d-z])", false, false, "m", false},
+    {"a class escape after a hyphen", R"(^[a-\d]+$)", false, false, "a-7", true},
+    {"a hyphen after a range", "^[a-c-e]+$", false, false, "b-e", true},
+    {"a hyphen after a range is no range", "[a-c-e]", false, false, "d", false},
+    {"an unknown escape in a class is the letter", R"(^[\h\N]+$)", false, false, "hN", true},
+    {"an unknown escape in a class finds no blank", R"([\h])", false, false, " ", false},
+    {"\\v in a class", R"([\v])", false, false, "\n", false},
+    {"\\b in a class is the backspace", R"([\b])", false, false, "\b", true},
+    // Without Match Case the Windows-1252 letters fold, as the language's comparison folds them
+    {"an accented letter folds", "\xE9t\xE9", true, false, "\xC9T\xC9", true},
+    {"an accented letter keeps its case with Match Case", "\xE9t\xE9", false, false, "\xC9T\xC9", false},
+    {"s caron folds", "\x9A", true, false, "\x8A", true},
+    {"y diaeresis folds", "\xFF", true, false, "\x9F", true},
+    {"a quantified accented letter", "^\xE9+$", true, false, "\xE9\xC9", true},
+    {"an accented letter in a class", "[\xE0\xE9]", true, false, "\xC9", true},
+    {"an accented range", "^[\xE0-\xEF]+$", true, false, "\xC0\xCF", true},
+    {"an accented letter excluded", "[^\xE9]", true, false, "\xC9", false},
+    {"an escaped accented letter", R"(\xe9)", true, false, "\xC9", true},
+    {"the division sign has no other case", "\xF7", true, false, "\xD7", false},
+    {"sharp s has no other case", "\xDF", true, false, "S", false},
+};
+
+TEST(RegExpDialect, EscapesAndClassesAreReadAsTheDialectReadsThem) {
+    for (const DialectCase& c : kEscapes) {
+        regex::RegExp re;
+        re.SetPattern(c.pattern);
+        re.SetIgnoreCase(c.ignoreCase);
+        re.SetMultiLine(c.multiLine);
+        bool matched = false;
+        try {
+            matched = re.Test(c.text);
+        } catch (const vb::Error& e) {
+            ADD_FAILURE() << c.name << ": " << e.Description;
+            continue;
+        }
+        EXPECT_EQ(matched, c.matches) << c.name;
+    }
+}
+
 TEST(RegExpExecute, GivesTheFirstMatchOrEveryMatchWithGlobal) {
     regex::RegExp re;
     re.SetPattern(R"(\d+)");
