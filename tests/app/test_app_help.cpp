@@ -1,4 +1,4 @@
-// The help a user finds: --help and each command's own help list what the parser takes, in
+// The help a user finds: --help, each command's own help and the man page list what the parser takes, in
 // 80 columns, on standard output with status 0.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -56,11 +56,12 @@ TEST_F(Help, EveryHelpIsOnStandardOutputWithStatusZeroInEightyColumns) {
     EXPECT_EQ(Run({q, "--help"}).out, Run({q, "help"}).out);
 }
 
-// One table of steps: the parser checks against it, the usage lists it, help steps describes it, and the
-// error for an unknown step names all of it.
+// One table of steps: the parser checks against it, the usage lists it, help steps describes it, the man
+// page has a paragraph for each, and the error for an unknown step names all of it.
 TEST_F(Help, TheHelpTheManPageAndTheErrorListEveryStepOfTheParser) {
     const std::string help = Run({hostrun::Program(), "--help"}).out;
     const std::string steps = Run({hostrun::Program(), "help", "steps"}).out;
+    const std::string man = hostrun::Read(fs::path(QP_EXAMPLES_DIR).parent_path() / "man" / "qorvexplim.1");
     std::string all;
     for (const auto& verb : app::Verbs()) {
         const std::string name(verb.name), usage(verb.usage);
@@ -68,6 +69,11 @@ TEST_F(Help, TheHelpTheManPageAndTheErrorListEveryStepOfTheParser) {
         EXPECT_NE(help.find(usage), std::string::npos) << help;
         EXPECT_NE(steps.find("\n  " + usage + "\n      " + std::string(verb.what.substr(0, verb.what.find('\n')))),
                   std::string::npos);
+        std::string roff = name;
+        for (std::size_t at = 0; (at = roff.find('-', at)) != std::string::npos; at += 2) roff.replace(at, 1, "\\-");
+        EXPECT_TRUE(man.find("\n.BI " + roff + " ") != std::string::npos || man.find("\n.B " + roff + "\n") != std::string::npos ||
+                    man.find("\n.B " + roff + " ") != std::string::npos)
+            << "the man page has no paragraph for " << name;
         all += (all.empty() ? "" : ", ") + name;
         // a step the parser takes is a step
         app::Step step{"step 1", name, {name}};
