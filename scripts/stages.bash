@@ -1,0 +1,46 @@
+# Sourced by scripts/test and scripts/run-example: each stage of the script said on standard error, and a
+# build whose output goes to a log, shown when it fails. While the build runs, a terminal shows a count of
+# its steps on one line; elsewhere (a CI log, a pipe) a line every minute says it is still at work.
+#
+#   stage_name=test; source "$root/scripts/stages.bash"
+#   stage "configuring ..."              # "test: configuring ..." on standard error
+#   logged_build LOG COMMAND...          # the command's status; its output in LOG
+
+stage() { echo "$stage_name: $*" >&2; }
+
+# The build's output, one line at a time, into the log; "[done/all]" of each step on one line that is
+# rewritten in place.
+_stage_steps() {
+  local log=$1 line
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    if [[ $line =~ ^\[([0-9]+/[0-9]+)\] ]]; then printf '\r  step %s' "${BASH_REMATCH[1]}" >&2; fi
+  done
+  printf '\r\033[K' >&2
+}
+
+logged_build() {
+  local log=$1 status=0 started=$SECONDS
+  shift
+  if [ -t 2 ]; then
+    "$@" 2>&1 | _stage_steps "$log" || status=$?
+    return "$status"
+  fi
+  "$@" >>"$log" 2>&1 &
+  local build=$!
+  # the ticker ends its sleep with itself, so nothing of it outlives the build
+  (
+    trap 'kill "$nap" 2>/dev/null; exit 0' TERM
+    while :; do
+      sleep 60 &
+      nap=$!
+      wait "$nap"
+      echo "$stage_name: still building, $(((SECONDS - started) / 60)) min so far (log: $log)" >&2
+    done
+  ) &
+  local ticker=$!
+  wait "$build" || status=$?
+  kill "$ticker" 2>/dev/null
+  wait "$ticker" 2>/dev/null
+  return "$status"
+}
