@@ -254,9 +254,9 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject& project, vbide::VBComp
     Result = std::make_unique<colDeclarations>();
     vb::Reported(kModule, "ReportOnUnusedProcedure_CodeModule", [&] {
         std::string controls;
+        // only the names are needed: a designer not used yet is not made for them
         if (component.HasDesigner())
-            for (const auto& c : ide::Require(component.Designer()).VBControls())
-                controls += "Private Sub " + c->Name() + "_,";
+            for (const std::string& name : component.ControlNames()) controls += "Private Sub " + name + "_,";
         controls = vb::UCase(controls);
         const std::string active = ActiveProjectName();
         const long declarations = module.CountOfDeclarationLines();

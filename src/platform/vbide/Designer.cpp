@@ -171,6 +171,9 @@ public:
     DesignerParser(const Lines& lines, std::shared_ptr<VBForm> form, bool check = false)
         : lines_(lines), form_(std::move(form)), check_(check) {}
 
+    // For a check: the names of the controls below the root are gathered into `names`.
+    void GatherNames(std::vector<std::string>* names) { names_ = names; }
+
     // The designer's root block at `at` (the first Begin line); on return `at` is the line after its End.
     std::shared_ptr<VBControl> Root(std::size_t& at) {
         Next(at);
@@ -342,9 +345,10 @@ public:
 private:
     // Block for a check: the same lines taken the same way, refused for the same faults, with no control,
     // property or copy of a line made.
-    void CheckBlock(std::size_t& at) {
+    void CheckBlock(std::size_t& at, bool root = true) {
         const designer_Grammar::Line begin = designer_Grammar::Classify(lines_.text[at]);
         if (begin.first.empty() || begin.second.empty()) BadFile(at + 1, "a Begin line without a name");
+        if (names_ && !root) names_->emplace_back(begin.second);
         ++at;
         while (true) {
             const Kind kind = Next(at);
@@ -354,7 +358,7 @@ private:
                 return;
             }
             if (kind == Kind::Begin) {
-                CheckBlock(at);
+                CheckBlock(at, false);
                 continue;
             }
             if (kind == Kind::BeginProperty) {
@@ -466,6 +470,7 @@ private:
     const Lines& lines_;
     std::shared_ptr<VBForm> form_;
     bool check_;
+    std::vector<std::string>* names_ = nullptr;
     designer_Grammar::Nesting nesting_;
 };
 
@@ -1096,6 +1101,16 @@ void VBForm::Check(std::string_view text) {
     const Lines lines = SplitLines(text);
     std::size_t at = RootBegin(lines);
     DesignerParser(lines, std::make_shared<VBForm>(), true).Root(at);
+}
+
+std::vector<std::string> VBForm::ControlNames(std::string_view text) {
+    std::vector<std::string> names;
+    const Lines lines = SplitLines(text);
+    std::size_t at = RootBegin(lines);
+    DesignerParser parser(lines, std::make_shared<VBForm>(), true);
+    parser.GatherNames(&names);
+    parser.Root(at);
+    return names;
 }
 
 std::shared_ptr<VBForm> VBForm::Parse(std::string_view text, ClassResolver resolver) {

@@ -279,6 +279,9 @@ public:
     // Raises what Parse raises for the text, without making the controls' properties (an open checks
     // every designer so, and parses it when it is first used).
     static void Check(std::string_view text);
+    // The names of every control of the text, nested ones and menus included, in the file's order (as
+    // VBControls of the parsed designer lists them), read as Check reads the text: no control is made.
+    static std::vector<std::string> ControlNames(std::string_view text);
     VBForm(const VBForm&) = delete;
     VBForm& operator=(const VBForm&) = delete;
 

@@ -250,6 +250,21 @@ std::shared_ptr<VBForm> VBComponent::Designer() const {
     return designer_;
 }
 
+std::vector<std::string> VBComponent::ControlNames() const {
+    if (!designer_ && HasDesigner() && !designerText_.empty()) {
+        try {
+            return VBForm::ControlNames(designerText_);
+        } catch (const vb::Error&) {
+            // a text Parse refuses: Designer() gives none, as below
+        }
+    }
+    const auto form = Designer();
+    if (!form) vb::Raise(91);
+    std::vector<std::string> names;
+    for (const auto& control : form->VBControls()) names.push_back(control->Name());
+    return names;
+}
+
 bool VBComponent::HasDesigner() const {
     switch (type_) {
         case vbext_ct_VBForm: case vbext_ct_VBMDIForm: case vbext_ct_PropPage: case vbext_ct_UserControl:

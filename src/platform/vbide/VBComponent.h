@@ -66,6 +66,11 @@ public:
     std::shared_ptr<VBForm> Designer() const;
     void SetDesignerObject(std::shared_ptr<VBForm> designer) { designer_ = std::move(designer); }
     bool HasDesigner() const;
+    // The names of the designer's controls, nested ones and menus included, in order: the bound
+    // designer's (it holds every change) or, before it is first used, read from the designer text
+    // without making the designer. Raises 91 when there is no designer to read (as Designer() gives
+    // none).
+    std::vector<std::string> ControlNames() const;
 
     // The designer part of the file: from the VERSION line up to (not including) the first module
     // Attribute line, byte for byte; "" for a standard module.

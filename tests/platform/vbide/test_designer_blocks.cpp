@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "test_designer_support.h"
+#include "test_project_Support.h"
 
 #include "platform/vb/Strings.h"
 #include "platform/vbide/Designer.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
 
 using namespace vbide;
 using vbide_test::ErrorNumber;
@@ -86,6 +90,44 @@ Blocks MenuBlocks(const std::string& source) {
         if (c->ClassName() == "Menu") blocks.push_back(c->BlockLines());
     }
     return blocks;
+}
+
+TEST(DesignerBlocks, ControlNamesReadFromTheTextAreThoseOfTheParsedDesigner) {
+    const std::string framed =
+        "VERSION 5.00\r\n"
+        "Begin VB.Form frmFramed \r\n"
+        "   BeginProperty Font \r\n"
+        "      Name            =   \"Arial\"\r\n"
+        "   EndProperty\r\n"
+        "   Begin VB.Frame fraOuter \r\n"
+        "      Begin VB.TextBox txtName \r\n"
+        "         Index           =   0\r\n"
+        "      End\r\n"
+        "      Begin VB.TextBox txtName \r\n"
+        "         Index           =   1\r\n"
+        "      End\r\n"
+        "   End\r\n"
+        "End\r\n";
+    for (const std::string& text : {kSource, framed}) {
+        const auto form = VBForm::Parse(text);
+        std::vector<std::string> parsed;
+        for (const auto& c : form->VBControls()) parsed.push_back(c->Name());
+        ASSERT_FALSE(parsed.empty());
+        EXPECT_EQ(VBForm::ControlNames(text), parsed);
+    }
+    EXPECT_EQ(VBForm::ControlNames(framed), (std::vector<std::string>{"fraOuter", "txtName", "txtName"}));
+    EXPECT_EQ(ErrorNumber([] { VBForm::ControlNames("VERSION 5.00\r\nBegin VB.Form f \r\n   Begin VB.Label l \r\nEnd\r\n"); }),
+              ErrorNumber([] { VBForm::Check("VERSION 5.00\r\nBegin VB.Form f \r\n   Begin VB.Label l \r\nEnd\r\n"); }));
+}
+
+TEST(DesignerBlocks, AComponentsControlNamesComeFromItsDesignerOnceItIsUsed) {
+    vbide_test::TempDir dir;
+    vbide_test::CopyProject(dir);
+    auto project = VBE::Create()->Open(dir / "Proj.vbp");
+    auto form = project->VBComponents()->Item("frmMain");
+    EXPECT_EQ(form->ControlNames(), (std::vector<std::string>{"cmdOK", "mnuFile", "mnuExit"}));
+    form->Designer()->VBControls().Item("cmdOK")->SetName("cmdGo");
+    EXPECT_EQ(form->ControlNames(), (std::vector<std::string>{"cmdGo", "mnuFile", "mnuExit"}));
 }
 
 TEST(DesignerBlocks, CopiedBlocksBecomeTheLastChildrenWithTheTargetsOwnLineEnds) {
