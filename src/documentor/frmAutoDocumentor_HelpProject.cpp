@@ -180,8 +180,17 @@ void frmAutoDocumentor::GenerateCHM() {
         const auto removeCompiled = [&] { vb::Quietly([&] { files.DeleteFile(compiled, true); }); };
         removeCompiled();
         const long seconds = CompilerTimeout();
+        const auto timedOut = [&] {
+            removeCompiled();
+            vb::Raise(5, {},
+                      "The help compiler did not finish within " + std::to_string(seconds) +
+                          " seconds and was ended; the Options value \"" + documentor::option::CompilerTimeout +
+                          "\" sets how many seconds it may take.");
+        };
         line = 3;
-        const long pid = htmlhelp::StartCompiler(compiler, project);
+        // The one time limit: the stand-in ends chmcmd at it, and a compiler that is not the stand-in is
+        // ended here. Ended, the compiler goes with every program it started.
+        const long pid = htmlhelp::StartCompiler(compiler, project, seconds);
         line = 4;
         os::Sleep(1000);
         os::DoEvents();
@@ -193,17 +202,15 @@ void frmAutoDocumentor::GenerateCHM() {
             os::DoEvents();
             if (std::chrono::steady_clock::now() >= deadline) {
                 // A compiler that never closes must not hold the IDE for ever.
-                os::TerminateProcess(pid);
-                removeCompiled();
-                vb::Raise(5, {},
-                          "The help compiler did not finish within " + std::to_string(seconds) +
-                              " seconds and was ended; the Options value \"" +
-                              documentor::option::CompilerTimeout + "\" sets how many seconds it may take.");
+                htmlhelp::EndCompiler(pid);
+                timedOut();
             }
             os::Sleep(1000);
             vb::Quietly([&] { Refresh(); });
             os::DoEvents();
         }
+        line = 7;
+        if (os::WaitForProcess(pid, 0) == htmlhelp::kTimedOut) timedOut();
     } catch (...) {
         documentor::ReportFailure(documentor::CurrentError(), "GenerateCHM", line);
     }

@@ -12,6 +12,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBComponent.h"
 #include "support/Golden.h"
+#include "support/SlowChmcmd.h"
 
 namespace {
 
@@ -176,6 +177,28 @@ TEST_F(Run, ACompilerThatNeverEndsIsEndedAfterTheSettingsTimeOut) {
         << reports.errors[0].Description;
     EXPECT_EQ(Prompts(), std::vector<std::string>{"Help file was not created!"});
     EXPECT_EQ(doctest::ReadFile(root / "project" / "Escapes.chm"), "last run's help file");
+}
+
+// The stand-in with a chmcmd that never finishes: the setting's limit is the one limit. The stand-in and
+// its chmcmd are ended with everything they started, and its private copy (in this test's TMPDIR) goes.
+TEST_F(Run, AtTheSettingsLimitTheStandInIsEndedWithChmcmdAndLeavesNoCopy) {
+    NoSleep sleep;
+    slowchmcmd::SlowChmcmd chmcmd(root / "slow");
+    const slowchmcmd::ScopedVariable path("PATH", chmcmd.Path());
+    fs::create_directories(root / "tmp");
+    const slowchmcmd::ScopedVariable tmp("TMPDIR", (root / "tmp").string());
+    Option(o::CompilerTimeout, "1");
+    SetUpPrompts();
+    EXPECT_FALSE(window->GenerateHelpFile());
+    ASSERT_EQ(reports.errors.size(), 1u);
+    EXPECT_NE(reports.errors[0].Description.find("did not finish within 1 seconds and was ended"), std::string::npos)
+        << reports.errors[0].Description;
+    EXPECT_TRUE(fs::is_empty(root / "tmp"));
+    if (chmcmd.Started()) {  // else the stand-in was ended before it started chmcmd
+        auto processes = chmcmd.Processes();
+        processes.push_back(chmcmd.Parent());
+        EXPECT_TRUE(slowchmcmd::SlowChmcmd::AllEnded(processes));
+    }
 }
 
 TEST_F(Run, TheCompilersTimeLimitIsTheSettingsWholeSecondsElseItsFirstRunValue) {

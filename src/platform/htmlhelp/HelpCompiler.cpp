@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,8 +23,10 @@ namespace htmlhelp {
 
 namespace {
 
-// How long chmcmd may take before the stand-in gives up on it.
-constexpr long kChmcmdTimeoutMs = 10 * 60 * 1000;
+// How long a compiler asked to end may take to remove its copy before it is ended at once.
+constexpr long kEndGraceMs = 10 * 1000;
+// How often the stand-in looks whether chmcmd has ended, or it should end it.
+constexpr long kLookMs = 50;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -150,7 +154,7 @@ std::vector<std::string> Links(const std::string& html) {
 
 }  // namespace
 
-int CompileProject(std::string_view projectPath, std::ostream& log) {
+int CompileProject(std::string_view projectPath, std::ostream& log, const CompileOptions& options) {
     std::error_code ec;
     const fs::path project = fs::path(os::ToNativePath(projectPath)).lexically_normal();
     if (!fs::is_regular_file(project, ec)) {
@@ -284,14 +288,35 @@ int CompileProject(std::string_view projectPath, std::ostream& log) {
 
     const fs::path output = copy / vb::Replace(compiled, "\\", "/");
     fs::remove(output, ec);
-    long status = -1;
+    const auto endRequested = [&] { return options.endRequested && options.endRequested(); };
+    if (endRequested()) {
+        log << "hhc: asked to end before chmcmd started\n";
+        return kEnded;
+    }
+    long pid = 0;
     try {
-        const long pid = os::StartProcess({"chmcmd", "--no-html-scan", copiedProject.filename().string()}, os::vbHide, copy.string());
-        status = os::WaitForProcess(pid, kChmcmdTimeoutMs);
-        if (status == -1) os::TerminateProcess(pid);
+        os::StartOptions start;
+        start.windowStyle = os::vbHide;
+        start.workingFolder = copy.string();
+        start.ownGroup = true;  // ended with whatever it starts
+        pid = os::StartProcess({"chmcmd", "--no-html-scan", copiedProject.filename().string()}, start);
     } catch (...) {
         log << "hhc: chmcmd could not be started (Debian package fp-utils)\n";
         return 3;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(0L, options.timeLimitSeconds));
+    long status = -1;
+    while ((status = os::WaitForProcess(pid, kLookMs)) == -1) {
+        if (endRequested()) {
+            os::EndProcessGroup(pid, 0);
+            log << "hhc: asked to end; chmcmd was ended\n";
+            return kEnded;
+        }
+        if (options.timeLimitSeconds > 0 && std::chrono::steady_clock::now() >= deadline) {
+            os::EndProcessGroup(pid, 0);
+            log << "hhc: chmcmd did not finish within " << options.timeLimitSeconds << " seconds and was ended\n";
+            return kTimedOut;
+        }
     }
     if (status != 0 || !fs::is_regular_file(output, ec) || fs::file_size(output, ec) == 0) {
         log << "hhc: chmcmd failed with status " << status << "; no compiled file was made\n";
@@ -321,8 +346,14 @@ std::string CompilerProgram(std::string_view compilerPath) {
     return QP_HHC_PROGRAM;
 }
 
-long StartCompiler(std::string_view compilerPath, std::string_view projectPath) {
-    return os::StartProcess({CompilerProgram(compilerPath), std::string(projectPath)}, os::vbHide);
+long StartCompiler(std::string_view compilerPath, std::string_view projectPath, long timeLimitSeconds) {
+    os::StartOptions start;
+    start.windowStyle = os::vbHide;
+    start.ownGroup = true;
+    if (timeLimitSeconds > 0) start.environment.push_back(std::string(kTimeLimitVariable) + "=" + std::to_string(timeLimitSeconds));
+    return os::StartProcess({CompilerProgram(compilerPath), std::string(projectPath)}, start);
 }
+
+void EndCompiler(long pid) { os::EndProcessGroup(pid, kEndGraceMs); }
 
 }  // namespace htmlhelp

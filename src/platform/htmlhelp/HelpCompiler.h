@@ -11,24 +11,46 @@
 // link by link), so chmcmd runs without its own scan of the pages. The compiled file is renamed into
 // the project's folder only when chmcmd succeeded; the project and contents files there stay as they
 // were written.
+//
+// The stand-in has no time limit of its own: the one who starts it gives one (StartCompiler passes the
+// documentor's). chmcmd runs in a process group of its own; at the limit, or when the stand-in is asked
+// to end (SIGTERM, SIGINT, SIGHUP), that group is ended, and on every way out the private copy is
+// removed.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 namespace htmlhelp {
 
+// The stand-in's exit status when chmcmd did not finish within the time limit, and when the stand-in
+// was asked to end.
+inline constexpr int kTimedOut = 124;
+inline constexpr int kEnded = 143;
+// The environment variable through which StartCompiler gives the stand-in its time limit (seconds).
+inline constexpr const char* kTimeLimitVariable = "QORVEXPLIM_HHC_TIME_LIMIT";
+
+struct CompileOptions {
+    long timeLimitSeconds = 0;            // 0: none
+    std::function<bool()> endRequested;   // asked between looks at chmcmd; true ends the compile
+};
+
 // Compiles the help project (a Windows or native path); answers 0 when the compiled file named by
 // its "Compiled file=" line is in place, else a non-zero status (what went wrong goes to `log`).
-int CompileProject(std::string_view projectPath, std::ostream& log);
+int CompileProject(std::string_view projectPath, std::ostream& log, const CompileOptions& options = {});
 
 // The program that a compiler path from the settings starts: the file itself when it exists; the
 // stand-in program (hhc beside the platform library, else the build's) when it is missing and its file
 // name is "hhc.exe" in any letter case; otherwise the path as given (starting it then fails).
 std::string CompilerProgram(std::string_view compilerPath);
 
-// Starts the compiler hidden on the help project; answers its process id. 53 when it cannot start.
-long StartCompiler(std::string_view compilerPath, std::string_view projectPath);
+// Starts the compiler hidden on the help project, in a process group of its own, with the time limit
+// for the stand-in; answers its process id. 53 when it cannot start.
+long StartCompiler(std::string_view compilerPath, std::string_view projectPath, long timeLimitSeconds);
+// Ends a started compiler with every program it started: it is asked to end first, so that the
+// stand-in removes its private copy, and whatever still runs a few seconds later is ended at once.
+void EndCompiler(long pid);
 
 }  // namespace htmlhelp

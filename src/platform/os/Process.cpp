@@ -1,5 +1,6 @@
 #include "platform/os/Process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -131,6 +132,13 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
 }
 
 long StartProcess(const std::vector<std::string>& argv, long windowStyle, std::string_view workingFolder) {
+    StartOptions options;
+    options.windowStyle = windowStyle;
+    options.workingFolder = std::string(workingFolder);
+    return StartProcess(argv, options);
+}
+
+long StartProcess(const std::vector<std::string>& argv, const StartOptions& options) {
     if (argv.empty() || argv[0].empty()) vb::Raise(5);
     std::vector<std::string> args = argv;
     // A program named by a Windows path is run from this machine's path for it.
@@ -140,26 +148,49 @@ long StartProcess(const std::vector<std::string>& argv, long windowStyle, std::s
     for (auto& a : args) cargs.push_back(a.data());
     cargs.push_back(nullptr);
 
+    // This process's environment, with the entries given in place of those of the same name.
+    std::vector<std::string> environment;
+    std::vector<char*> envp;
+    if (!options.environment.empty()) {
+        auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry(*e);
+            if (std::none_of(options.environment.begin(), options.environment.end(),
+                             [&](const std::string& given) { return nameOf(given) == nameOf(entry); }))
+                environment.emplace_back(entry);
+        }
+        environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+        for (auto& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (windowStyle == vbHide) {
+    if (options.windowStyle == vbHide) {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     }
     std::string folder;
-    if (!workingFolder.empty()) {
-        folder = ToNativePath(workingFolder).string();
+    if (!options.workingFolder.empty()) {
+        folder = ToNativePath(options.workingFolder).string();
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 29))
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 #endif
     }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (options.ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, cargs[0], &actions, nullptr, cargs.data(), environ);
+    int rc = posix_spawnp(&pid, cargs[0], &actions, &attributes, cargs.data(), envp.empty() ? environ : envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) vb::Raise(53);
-    P().styles[pid] = windowStyle;
-    OwnProcessWindow(pid, windowStyle == vbHide ? "HiddenProgramWindow" : "ProgramWindow");
+    P().styles[pid] = options.windowStyle;
+    OwnProcessWindow(pid, options.windowStyle == vbHide ? "HiddenProgramWindow" : "ProgramWindow");
     return pid;
 }
 
@@ -189,6 +220,24 @@ long WaitForProcess(long pid, long timeoutMs) {
 void TerminateProcess(long pid) {
     if (pid <= 0 || Reap(pid, false)) return;
     kill(static_cast<pid_t>(pid), SIGKILL);
+    Reap(pid, true);
+}
+
+void EndProcessGroup(long pid, long graceMs) {
+    if (pid <= 0 || P().exitCodes.count(pid)) return;
+    const auto group = static_cast<pid_t>(pid);
+    killpg(group, SIGTERM);
+    // The program is waited for without collecting its exit, so that the group's id stays its own
+    // until the rest of the group has been ended too.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0L, graceMs));
+    for (;;) {
+        siginfo_t info{};
+        const int rc = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        if ((rc == 0 && info.si_pid == group) || (rc < 0 && errno != EINTR)) break;  // ended, or not our child
+        if (std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    killpg(group, SIGKILL);
     Reap(pid, true);
 }
 

@@ -31,6 +31,17 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // Starts the program; answers its process id. 53 when the program cannot be found or started.
 long StartProcess(const std::vector<std::string>& argv, long windowStyle = vbNormalFocus,
                   std::string_view workingFolder = {});
+// What a program is started with beyond its argument vector.
+struct StartOptions {
+    long windowStyle = vbNormalFocus;
+    std::string workingFolder;
+    // "NAME=value" entries the program's environment has beside (or in place of) this process's own.
+    std::vector<std::string> environment;
+    // In a process group of its own, whose id is the program's: EndProcessGroup ends it with every
+    // program it started, and a signal sent to this process's group (Ctrl+C) does not reach it.
+    bool ownGroup = false;
+};
+long StartProcess(const std::vector<std::string>& argv, const StartOptions& options);
 // The language's Shell(pathname[, windowstyle]).
 long Shell(std::string_view commandLine, long windowStyle = vbMinimizedFocus);
 // True while the process runs.
@@ -40,6 +51,11 @@ long WaitForProcess(long pid, long timeoutMs = -1);
 // Ends the process at once (it gets no chance to clean up) and collects its exit; a process that has
 // ended already is left alone.
 void TerminateProcess(long pid);
+// Ends a program started in a group of its own together with every process of its group: the group is
+// asked to end (SIGTERM), and what still runs after graceMs is ended at once (SIGKILL); the program's
+// exit is collected. A program whose exit was collected already is left alone: its group id may be
+// another program's by now.
+void EndProcessGroup(long pid, long graceMs);
 // The window style a process was started with (for tests).
 long ProcessWindowStyle(long pid);
 

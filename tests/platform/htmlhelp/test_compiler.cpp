@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/htmlhelp/HelpCompiler.h"
+#include "support/SlowChmcmd.h"
 
 namespace {
 
@@ -96,6 +97,40 @@ TEST_F(Compiler, AFailedCompileLeavesNoCompiledFile) {
     EXPECT_NE(htmlhelp::CompileProject((dir / "work" / "P.hhp").string(), log), 0);
     EXPECT_FALSE(fs::exists(dir / "work" / "P.chm"));
     EXPECT_NE(htmlhelp::CompileProject((dir / "work" / "None.hhp").string(), log), 0);
+}
+
+// A chmcmd that never finishes: at the time limit, or when the stand-in is asked to end, chmcmd is ended
+// with the program it started, and the private copy is gone.
+TEST_F(Compiler, AChmcmdEndedAtTheLimitOrOnRequestLeavesNoProcessAndNoCopy) {
+    Write("work/P.hhp", "[OPTIONS]\r\nCompiled file=P.chm\r\n\r\n[FILES]\r\nDescription.html\r\n");
+    struct Case {
+        const char* name;
+        long timeLimit;
+        bool endWhenStarted;
+        int status;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the time limit", 1, false, htmlhelp::kTimedOut, "chmcmd did not finish within 1 seconds and was ended"},
+        {"asked to end", 0, true, htmlhelp::kEnded, "asked to end; chmcmd was ended"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        slowchmcmd::SlowChmcmd chmcmd(dir / c.name);
+        slowchmcmd::ScopedVariable path("PATH", chmcmd.Path());
+        htmlhelp::CompileOptions options;
+        options.timeLimitSeconds = c.timeLimit;
+        if (c.endWhenStarted) options.endRequested = [&] { return chmcmd.Started(); };
+        std::ostringstream log;
+        EXPECT_EQ(htmlhelp::CompileProject((dir / "work" / "P.hhp").string(), log, options), c.status);
+        EXPECT_NE(log.str().find(c.logged), std::string::npos) << log.str();
+        ASSERT_TRUE(chmcmd.Started());
+        EXPECT_FALSE(chmcmd.Copy().empty());
+        EXPECT_FALSE(fs::exists(chmcmd.Copy())) << chmcmd.Copy();
+        EXPECT_EQ(chmcmd.Processes().size(), 2u);
+        EXPECT_TRUE(slowchmcmd::SlowChmcmd::AllEnded(chmcmd.Processes()));
+        EXPECT_FALSE(fs::exists(dir / "work" / "P.chm"));
+    }
 }
 
 TEST(CompilerProgram, AMissingHhcExeOfAnyCaseStartsTheStandIn) {

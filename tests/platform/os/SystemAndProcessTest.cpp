@@ -3,6 +3,8 @@
 #include <locale.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "platform/os/System.h"
 #include "platform/os/Window.h"
 #include "platform/vb/Error.h"
+#include "support/SlowChmcmd.h"
 
 namespace {
 
@@ -115,6 +118,49 @@ TEST(Process, ARunningProgramIsSeenRunning) {
     WaitForProcess(sleeper);
     EXPECT_FALSE(IsProcessRunning(sleeper));
     EXPECT_TRUE(IsProcessRunning(CurrentProcessId()));  // a process that is not our child
+}
+
+// A program of its own group is ended with what it started, also when it does not end when asked: the
+// shell ignores SIGTERM, so the group is ended at once after the grace; the sleep it started goes too.
+TEST(Process, AProgramOfItsOwnGroupIsEndedWithWhatItStarted) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("qp_os_group_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path notes = dir / "sleep";
+    StartOptions options;
+    options.windowStyle = vbHide;
+    options.ownGroup = true;
+    const long pid = StartProcess({"sh", "-c", "sleep 300 & echo $! > \"$1.part\"; mv \"$1.part\" \"$1\"; trap '' TERM; wait",
+                                   "sh", notes.string()},
+                                  options);
+    ASSERT_TRUE(slowchmcmd::WaitFor([&] { return fs::exists(notes); }));
+    pid_t sleeper = 0;
+    std::ifstream(notes) >> sleeper;
+    ASSERT_GT(sleeper, 0);
+    EXPECT_EQ(getpgid(static_cast<pid_t>(pid)), static_cast<pid_t>(pid));
+    EXPECT_NE(getpgid(static_cast<pid_t>(pid)), getpgid(0));
+    EndProcessGroup(pid, 200);
+    EXPECT_FALSE(IsProcessRunning(pid));
+    EXPECT_NE(WaitForProcess(pid, 0), -1);
+    EXPECT_TRUE(slowchmcmd::SlowChmcmd::AllEnded({sleeper}));
+    EndProcessGroup(pid, 200);  // collected: left alone
+    fs::remove_all(dir);
+}
+
+TEST(Process, TheEnvironmentGivenIsTheProgramsBesideThisProcesssOwn) {
+    namespace fs = std::filesystem;
+    const fs::path out = fs::temp_directory_path() / ("qp_os_env_" + std::to_string(::getpid()));
+    StartOptions options;
+    options.windowStyle = vbHide;
+    options.environment = {"QP_GIVEN=given", "HOME=/qp-home"};
+    const long pid = StartProcess({"sh", "-c", "printf '%s|%s|%s' \"$QP_GIVEN\" \"$HOME\" \"${PATH:+path}\" > \"$1\"", "sh",
+                                   out.string()},
+                                  options);
+    EXPECT_EQ(WaitForProcess(pid), 0);
+    std::string text;
+    std::getline(std::ifstream(out), text);
+    EXPECT_EQ(text, "given|/qp-home|path");
+    fs::remove(out);
 }
 
 TEST(Shell, OpenIsRecordedAndHandedToTheDesktopOpener) {
