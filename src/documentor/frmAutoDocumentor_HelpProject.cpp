@@ -7,6 +7,7 @@
 #include "documentor/AutoDocumentorReports.h"
 #include "platform/forms/User.h"
 #include "platform/htmlhelp/HelpCompiler.h"
+#include "platform/os/Interrupt.h"
 #include "platform/os/Process.h"
 #include "platform/os/Timers.h"
 #include "platform/os/Window.h"
@@ -189,8 +190,9 @@ void frmAutoDocumentor::GenerateCHM() {
         };
         line = 3;
         // The one time limit: the stand-in ends chmcmd at it, and a compiler that is not the stand-in is
-        // ended here. Ended, the compiler goes with every program it started.
+        // ended here. Ended, or interrupted with the run, the compiler goes with every program it started.
         const long pid = htmlhelp::StartCompiler(compiler, project, seconds);
+        const os::InterruptCleanup endCompiler([pid] { htmlhelp::EndCompiler(pid); });
         line = 4;
         os::Sleep(1000);
         os::DoEvents();

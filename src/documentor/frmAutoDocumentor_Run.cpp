@@ -14,6 +14,7 @@
 #include "documentor/AutoDocumentorReports.h"
 #include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/Interrupt.h"
 #include "platform/os/System.h"
 #include "platform/os/Timers.h"
 #include "platform/os/Window.h"
@@ -216,6 +217,8 @@ bool frmAutoDocumentor::GenerateHelpFile() {
     };
 
     lastWorkFolder_ = workFolder_;
+    // A run that a signal interrupts leaves no pages behind.
+    const os::InterruptCleanup emptyWorkFolder([this] { EmptyWorkFolder(); });
     const std::string& addIn = globals::AddInFolder();
     CreateFolders(*FileSystem, workFolder_);
     if (!statement(4, [&] { FileSystem->CopyFile(addIn + "\\Templates\\Styles.css", workFolder_ + "Styles.css", true); }))

@@ -50,6 +50,12 @@ inline Result Spawn(const fs::path& dir, std::vector<std::string> argv, const fs
                       {"USER=tester", "XDG_CACHE_HOME=" + fs::absolute(dir / "cache").string()});
 }
 
+// Starts `argv` so, without waiting for it (spawn::Wait collects it), with the variables `set` besides.
+inline pid_t Start(const fs::path& dir, std::vector<std::string> argv, std::vector<std::string> set = {}) {
+    set.insert(set.end(), {"USER=tester", "XDG_CACHE_HOME=" + fs::absolute(dir / "cache").string()});
+    return spawn::Start(dir, std::move(argv), "/dev/null", {}, set);
+}
+
 // Runs the program with the store `store` (no --registry option when it is empty) and the arguments.
 inline Result RunIn(const fs::path& dir, const fs::path& store, const std::vector<std::string>& args,
                     const fs::path& input = "/dev/null") {

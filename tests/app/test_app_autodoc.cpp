@@ -2,6 +2,7 @@
 // temporary add-in folder. Generate leaves <project>.chm beside the project and an empty work folder;
 // the pages inside the compiled file equal the golden files, and no project file changes.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "HostRun.h"
+#include "support/SlowChmcmd.h"
 
 namespace fs = std::filesystem;
 
@@ -29,13 +31,16 @@ protected:
 
     fs::path Project() const { return dir_ / "Inventory" / "Inventory.vbp"; }
     hostrun::Result Run(const std::vector<std::string>& steps, bool dryRun = false) {
+        std::vector<std::string> argv = Arguments(steps);
+        if (dryRun) argv.insert(argv.begin() + 1, "--dry-run");
+        return hostrun::Spawn(dir_, std::move(argv));
+    }
+    std::vector<std::string> Arguments(const std::vector<std::string>& steps) {
         std::string script;
         for (const auto& s : steps) script += s + "\n";
         std::ofstream(dir_ / "steps.txt", std::ios::binary) << script;
-        std::vector<std::string> args = {"--addin-dir", (dir_ / "addin").string(), "--script",
-                                         (dir_ / "steps.txt").string(), Project().string()};
-        if (dryRun) args.insert(args.begin(), "--dry-run");
-        return hostrun::RunIn(dir_, dir_ / "registry.db", args);
+        return {hostrun::Program(), "--registry", (dir_ / "registry.db").string(), "--addin-dir", (dir_ / "addin").string(),
+                "--script", (dir_ / "steps.txt").string(), Project().string()};
     }
     std::vector<std::pair<std::string, std::string>> Snapshot() const {
         std::vector<std::pair<std::string, std::string>> files;
@@ -107,6 +112,29 @@ TEST_F(AutoDocumentorProgram, AnEmptyCompilerPathAsksForTheSetup) {
               std::string::npos)
         << r.out << r.err;
     EXPECT_FALSE(fs::exists(dir_ / "Inventory" / "Inventory.chm"));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// Ctrl+C while the help compiler runs: the compiler is ended with its chmcmd, its private copy goes, the
+// work folder is emptied, and the program ends by the signal with nothing saved.
+TEST_F(AutoDocumentorProgram, AnInterruptedRunLeavesNoCompilerNoCopyAndNoPages) {
+    slowchmcmd::SlowChmcmd chmcmd(dir_ / "slow");
+    fs::create_directories(dir_ / "tmp");
+    const auto before = Snapshot();
+    const pid_t pid = hostrun::Start(dir_, Arguments({"click 'Add-Ins/Auto Documentor'", "press cmdGenerate"}),
+                                     {"PATH=" + chmcmd.Path(), "TMPDIR=" + (dir_ / "tmp").string()});
+    ASSERT_GT(pid, 0);
+    const bool started = slowchmcmd::WaitFor([&] { return chmcmd.Started(); });
+    ::kill(pid, SIGINT);
+    const auto r = spawn::Wait(dir_, pid);
+    ASSERT_TRUE(started) << r.out << r.err;
+    EXPECT_EQ(r.signal, SIGINT) << r.status << r.out << r.err;
+    auto processes = chmcmd.Processes();
+    processes.push_back(chmcmd.Parent());
+    EXPECT_EQ(processes.size(), 3u);
+    EXPECT_TRUE(slowchmcmd::SlowChmcmd::AllEnded(processes));
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "cache" / "qorvexplim" / "HTML Files"));
     EXPECT_EQ(Snapshot(), before);
 }
 

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 
 struct Result {
     int status = -1;
+    int signal = 0;  // the signal that ended the program, 0 when it exited
     std::string out, err;
 };
 
@@ -30,12 +31,12 @@ inline std::string Read(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs `argv` (argv[0] a path, or a name looked up on PATH) with this process's environment, where
+// Starts `argv` (argv[0] a path, or a name looked up on PATH) with this process's environment, where
 // `set` ("NAME=VALUE" each) replaces or adds variables: standard input from `input`, standard output and
-// error to the files stdout and stderr in `dir`, in the folder `cwd` if one is given. The status is -1
-// when the program could not be started or did not exit.
-inline Result Run(const fs::path& dir, std::vector<std::string> argv, const fs::path& input = "/dev/null",
-                  const fs::path& cwd = {}, const std::vector<std::string>& set = {}) {
+// error to the files stdout and stderr in `dir`, in the folder `cwd` if one is given. Answers the
+// process id, -1 when the program could not be started.
+inline pid_t Start(const fs::path& dir, std::vector<std::string> argv, const fs::path& input = "/dev/null",
+                   const fs::path& cwd = {}, const std::vector<std::string>& set = {}) {
     std::vector<std::string> env = set;
     for (char** e = environ; *e; ++e) {
         const std::string_view entry(*e);
@@ -61,12 +62,26 @@ inline Result Run(const fs::path& dir, std::vector<std::string> argv, const fs::
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, argp[0], &files, nullptr, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
+    return spawned == 0 ? pid : -1;
+}
+
+// Waits for a program Start started; its status (-1 when it did not exit) and its output in `dir`.
+inline Result Wait(const fs::path& dir, pid_t pid) {
     Result r;
     int raw = 0;
-    if (spawned == 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
-    r.out = Read(out);
-    r.err = Read(err);
+    if (pid > 0 && waitpid(pid, &raw, 0) == pid) {
+        if (WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
+        if (WIFSIGNALED(raw)) r.signal = WTERMSIG(raw);
+    }
+    r.out = Read(dir / "stdout");
+    r.err = Read(dir / "stderr");
     return r;
+}
+
+// Start, then Wait.
+inline Result Run(const fs::path& dir, std::vector<std::string> argv, const fs::path& input = "/dev/null",
+                  const fs::path& cwd = {}, const std::vector<std::string>& set = {}) {
+    return Wait(dir, Start(dir, std::move(argv), input, cwd, set));
 }
 
 }  // namespace spawn

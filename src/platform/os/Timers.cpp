@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/os/Immortal.h"
+#include "platform/os/Interrupt.h"
 
 namespace os {
 namespace {
@@ -64,6 +65,7 @@ bool TimerExists(long id) { return L().timers.count(id) > 0; }
 void Post(std::function<void()> work) { L().queue.push_back(std::move(work)); }
 
 long DoEvents() {
+    EndIfInterrupted();  // a run a signal interrupted ends here, after its clean-ups
     auto& l = L();
     long ran = 0;
     // Only what was queued before this call runs now; work posted meanwhile waits for the next one.

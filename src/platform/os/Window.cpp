@@ -9,6 +9,7 @@
 
 #include "platform/os/HotKeys.h"
 #include "platform/os/Immortal.h"
+#include "platform/os/Interrupt.h"
 #include "platform/os/Keys.h"
 #include "platform/os/Process.h"
 #include "platform/os/Timers.h"
@@ -319,6 +320,7 @@ HWND SetFocusWindow(HWND hWnd) {
 HWND GetFocusWindow() { return Table().focus; }
 
 void Sleep(long ms) {
+    EndIfInterrupted();  // a run a signal interrupted ends here, after its clean-ups
     if (Table().sleepHook) {
         Table().sleepHook(ms);
         return;
