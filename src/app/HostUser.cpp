@@ -187,7 +187,10 @@ void HostUser::RunModal(forms::Form& form) {
     Print(form, "dialog");
     if (quiet_) PrintResult(form);
     seen_[&form] = form.Render();
-    if (vb::StrComp(form.Name(), "frmVBError", vb::CompareMethod::Text) == 0) Fail(current_ + ": " + ErrorShown(form));
+    // The general error form and the documentor's: an error was reported, so the step failed.
+    for (const char* errorForm : {"frmVBError", "frmAutoDocError"}) {
+        if (vb::StrComp(form.Name(), errorForm, vb::CompareMethod::Text) == 0) Fail(current_ + ": " + ErrorShown(form));
+    }
     ActOn(form);
     if (form.IsLoaded() && form.Visible()) {
         if (strict_) Fail(current_ + ": " + "the dialog " + form.Name() + " was left open without an answer (--answers)");

@@ -115,6 +115,20 @@ TEST_F(AutoDocumentorProgram, AnEmptyCompilerPathAsksForTheSetup) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// The documentor's error form is an error shown: the step fails, and so does the run.
+TEST_F(AutoDocumentorProgram, ARunWhoseErrorFormAppearedFails) {
+    auto first = hostrun::RunIn(dir_, dir_ / "registry.db", {Project().string()});
+    ASSERT_EQ(first.status, 0) << first.err;
+    auto set = hostrun::RunIn(dir_, dir_ / "registry.db",
+                              {"settings", "set", "Options", "dszfsdfsdf295dsfgsdf", (dir_ / "no-such-compiler").string()});
+    ASSERT_EQ(set.status, 0) << set.err;
+    auto r = Run({"click 'Add-Ins/Auto Documentor'", "press cmdGenerate"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("dialog frmAutoDocError"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("(press cmdGenerate): an error form was shown: error 53"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "Inventory" / "Inventory.chm"));
+}
+
 // Ctrl+C while the help compiler runs: the compiler is ended with its chmcmd, its private copy goes, the
 // work folder is emptied, and the program ends by the signal with nothing saved.
 TEST_F(AutoDocumentorProgram, AnInterruptedRunLeavesNoCompilerNoCopyAndNoPages) {
