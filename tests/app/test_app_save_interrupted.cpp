@@ -1,0 +1,248 @@
+// End to end: a save of a form and its .frx (Auto Access Keys on a copy of tests/fixtures/vb6/frx)
+// interrupted by another process at each of its renames. strace stops the program there: killed (SIGKILL
+// as the rename begins), the next open finishes the save, and the pair is wholly old or wholly new;
+// stopped after the .frx is replaced while the .frm is changed by another program, the save puts the .frx
+// back and names the .frm. Then, run as an unprivileged user, a member another user owns is refused
+// before anything is replaced, unless this user may replace it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <thread>
+
+#include "HostRun.h"
+
+namespace {
+
+using namespace hostrun;
+
+const std::vector<std::string> kSteps = {"select frmLong", "click 'Add-Ins/Auto Access Keys'", "press cmdAutoAccessKeys",
+                                         "press cmdSet"};
+constexpr const char* kRenames = "rename,renameat,renameat2";
+
+bool HasProgram(const char* path) { return ::access(path, X_OK) == 0; }
+
+class InterruptedSaveProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("qp_app_interrupted_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "steps.txt") << [] {
+            std::string s;
+            for (const auto& step : kSteps) s += step + "\n";
+            return s;
+        }();
+        Fresh();
+        ASSERT_EQ(RunIn(dir, Store(), {"menus", Project()}).status, 0);
+        ASSERT_EQ(RunIn(dir, Store(), {"settings", "set", "Options", "wjg7sfg323fsdgsdfgnM164", "True"}).status, 0);
+        oldPair = Pair();
+        ASSERT_EQ(Save().status, 0);
+        newPair = Pair();
+        ASSERT_NE(oldPair.first, newPair.first);
+        ASSERT_NE(oldPair.second, newPair.second);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    fs::path Store() const { return dir / "registry.db"; }
+    std::string Project() const { return (dir / "Frx" / "Frx.vbp").string(); }
+    // The project as the fixture has it.
+    void Fresh() const {
+        fs::remove_all(dir / "Frx");
+        fs::copy(fs::path(QP_FIXTURES_DIR) / "vb6" / "frx", dir / "Frx");
+    }
+    std::pair<std::string, std::string> Pair() const {
+        return {Read(dir / "Frx" / "frmLong.frm"), Read(dir / "Frx" / "frmLong.frx")};
+    }
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir / "Frx")) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The save's command line, after the words `before` (a program that runs it).
+    std::vector<std::string> SaveCommand(const std::vector<std::string>& before) const {
+        std::vector<std::string> argv = before;
+        argv.insert(argv.end(), {Program(), "--registry", Store().string(), "--script", (dir / "steps.txt").string(), Project()});
+        return argv;
+    }
+    Result Save() const { return Spawn(dir, SaveCommand({})); }
+    // Runs the save under strace with its options; a leak check cannot run in a traced program.
+    Result Traced(const std::vector<std::string>& options) const {
+        std::vector<std::string> before{"strace", "-f", "-qq"};
+        before.insert(before.end(), options.begin(), options.end());
+        return spawn::Run(dir, SaveCommand(before), "/dev/null", {},
+                          {"USER=tester", "XDG_CACHE_HOME=" + (dir / "cache").string(), "ASAN_OPTIONS=detect_leaks=0"});
+    }
+    // The program's renames in a save, in order, as strace sees them (their second path).
+    std::vector<std::string> Renames() const {
+        const auto traced = Traced({"-o", (dir / "trace").string(), "-e", std::string("trace=") + kRenames});
+        std::vector<std::string> targets;
+        if (traced.status != 0) return targets;
+        std::ifstream in(dir / "trace");
+        static const std::regex call(R"re(rename(?:at2?)?\((?:[^,]+, )?"[^"]*", (?:[^,]+, )?"([^"]*)")re");
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, call)) targets.push_back(m[1]);
+        }
+        return targets;
+    }
+
+    fs::path dir;
+    std::pair<std::string, std::string> oldPair, newPair;
+};
+
+TEST_F(InterruptedSaveProgram, ASaveKilledAtEachRenameIsFinishedByTheNextOpen) {
+    if (!HasProgram("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+    Fresh();
+    const auto renames = Renames();
+    if (renames.empty()) GTEST_SKIP() << "strace cannot trace here";
+    ASSERT_EQ(Pair(), newPair);
+    const auto frx = std::find_if(renames.begin(), renames.end(), [](auto& r) { return r.ends_with("frmLong.frx"); });
+    ASSERT_NE(frx, renames.end());
+    ASSERT_TRUE(frx + 1 != renames.end() && frx[1].ends_with("frmLong.frm"));
+    int finished = 0;
+    for (std::size_t n = 1; n <= renames.size(); ++n) {
+        SCOPED_TRACE("killed at rename " + std::to_string(n) + " of " + renames[n - 1]);
+        Fresh();
+        const auto killed = Traced({"-o", "/dev/null", "-e", std::string("trace=") + kRenames, "-e",
+                                    std::string("inject=") + kRenames + ":signal=SIGKILL:when=" + std::to_string(n)});
+        ASSERT_NE(killed.status, 0) << killed.err;
+        const bool halfDone = Pair().first == oldPair.first && Pair().second == newPair.second;
+        const auto reopened = RunIn(dir, Store(), {"menus", Project()});
+        ASSERT_EQ(reopened.status, 0) << reopened.err;
+        if (halfDone || reopened.err.find("finished an interrupted save") != std::string::npos) {
+            ++finished;
+            EXPECT_NE(reopened.err.find("finished an interrupted save: replaced "), std::string::npos) << reopened.err;
+        }
+        const auto pair = Pair();
+        EXPECT_TRUE(pair == oldPair || pair == newPair) << reopened.err;
+        for (const auto& name : Listing()) EXPECT_EQ(name.find(".qp"), std::string::npos) << name;
+    }
+    // the kills at the renames of the .frx and of the .frm came after the journal was durable
+    EXPECT_GE(finished, 2);
+}
+
+TEST_F(InterruptedSaveProgram, AChangeDuringTheRenamesLeavesTheProjectAllOldAndNamesTheFile) {
+    if (!HasProgram("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+    Fresh();
+    const auto renames = Renames();
+    if (renames.empty()) GTEST_SKIP() << "strace cannot trace here";
+    const auto frx = std::find_if(renames.begin(), renames.end(), [](auto& r) { return r.ends_with("frmLong.frx"); });
+    ASSERT_NE(frx, renames.end());
+    Fresh();
+    // Stopped just after the rename of the .frx (the signal comes as the call returns).
+    const std::string when = std::to_string(frx - renames.begin() + 1);
+    auto argv = SaveCommand({"strace", "-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + kRenames, "-e",
+                      std::string("inject=") + kRenames + ":signal=SIGSTOP:when=" + when});
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    const pid_t tracer = ::fork();
+    ASSERT_GE(tracer, 0);
+    if (tracer == 0) {
+        ::setpgid(0, 0);
+        const int out = ::open((dir / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open((dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
+        ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+        ::setenv("USER", "tester", 1);
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    const fs::path frm = dir / "Frx" / "frmLong.frm";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    int status = 0;
+    bool ended = false;
+    while (Pair().second == oldPair.second && std::chrono::steady_clock::now() < until) {
+        if (::waitpid(tracer, &status, WNOHANG) == tracer) {
+            ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(ended) << Read(dir / "stderr");
+    ASSERT_EQ(Pair().second, newPair.second);
+    // The program is stopped, and stays so until it is continued: another program edits the form now.
+    const std::string theirs = oldPair.first + "' edited by another program\r\n";
+    std::ofstream(frm, std::ios::binary | std::ios::trunc) << theirs;
+    while (!ended && std::chrono::steady_clock::now() < until) {
+        ::kill(-tracer, SIGCONT);
+        if (::waitpid(tracer, &status, WNOHANG) == tracer) ended = true;
+        else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!ended) {
+        ::kill(-tracer, SIGKILL);
+        ::waitpid(tracer, &status, 0);
+        FAIL() << "the save did not end";
+    }
+    const std::string err = Read(dir / "stderr");
+    ASSERT_TRUE(WIFEXITED(status)) << err;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+    EXPECT_NE(err.find("frmLong.frm' (another program changed this file while it was being saved)"), std::string::npos) << err;
+    EXPECT_EQ(Pair(), std::make_pair(theirs, oldPair.second));
+    for (const auto& name : Listing()) EXPECT_EQ(name.find(".qp"), std::string::npos) << name;
+}
+
+// Runs as the user nobody: another user's member is read-only to it when it may not write the file,
+// and its folder refuses a replacement when it is sticky; a member it may write and replace loses its
+// owner, which the save tells.
+TEST_F(InterruptedSaveProgram, AsAnotherUserAFileThatUserMayNotReplaceIsRefusedBeforeAnythingIsReplaced) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+    if (!HasProgram("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is not installed";
+    struct Case {
+        const char* what;
+        mode_t folderMode, frmMode;
+        int status;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"another user's 644 member", 0755, 0644, 1, "is readonly or it's checked in within Source Code control."},
+        {"another user's 666 member in a sticky folder", 01777, 0666, 1,
+         "(its folder lets only the file's owner replace it; nothing was saved)"},
+        {"another user's 666 member", 0755, 0666, 0, "could not keep its owner (user 0, group 0): it now belongs to this user"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        const fs::path folder = dir / "Frx";
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            ASSERT_EQ(::lchown(e.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown((folder / "frmLong.frm").c_str(), 0, 0), 0);
+        ASSERT_EQ(::chmod((folder / "frmLong.frm").c_str(), c.frmMode), 0);
+        if (c.folderMode & S_ISVTX) {
+            ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+        }
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        const auto listing = Listing();
+        const auto r = Spawn(dir, SaveCommand({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}));
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+        EXPECT_EQ(Listing(), listing);
+        struct ::stat st {};
+        ASSERT_EQ(::stat((folder / "frmLong.frm").c_str(), &st), 0);
+        if (c.status == 0) {
+            EXPECT_EQ(Pair(), newPair);
+            EXPECT_EQ(st.st_uid, 65534u);
+        } else {
+            EXPECT_EQ(Pair(), oldPair);
+            EXPECT_EQ(st.st_uid, 0u);
+        }
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    }
+}
+
+}  // namespace
