@@ -110,8 +110,15 @@ int RunSession(Options options) {
             // The bytes as they would be saved (no conversion for the terminal), named relative to the
             // folder of the first project or group, so that patch -p1 or git apply there gives the files.
             const auto base = std::filesystem::absolute(options.projects.front()).parent_path();
-            for (const auto& c : changes) std::cout << UnifiedDiff(c.before, c.after, RelativeTo(c.path, base));
+            bool binary = false;
+            for (const auto& c : changes) {
+                std::cout << UnifiedDiff(c.before, c.after, RelativeTo(c.path, base));
+                binary = binary || LooksBinary(c.before) || LooksBinary(c.after);
+            }
             std::cout << std::flush;
+            if (binary)
+                Note("--dry-run: the patch holds binary changes (git binary patches) that patch(1) cannot apply; "
+                     "apply it with git apply");
             Note(changes.empty() ? "--dry-run: nothing would change"
                                  : "--dry-run: " + std::to_string(changes.size()) + " file(s) would change; nothing saved");
             return 0;

@@ -1,5 +1,7 @@
 #include "app/UnifiedDiff.h"
 
+#include "app/BinaryPatch.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -217,14 +219,13 @@ void AppendLine(std::string& out, char mark, std::string_view line) {
     if (line.empty() || line.back() != '\n') out += "\n\\ No newline at end of file\n";
 }
 
-// A file with a NUL byte is not text: it is named, never printed.
-bool LooksBinary(std::string_view text) { return text.find('\0') != std::string_view::npos; }
-
 }  // namespace
+
+bool LooksBinary(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 std::string UnifiedDiff(std::string_view before, std::string_view after, const std::string& name) {
     if (before == after) return {};
-    if (LooksBinary(before) || LooksBinary(after)) return "Binary files a/" + name + " and b/" + name + " differ\n";
+    if (LooksBinary(before) || LooksBinary(after)) return GitBinaryPatch(before, after, name);
     const auto a = SplitLines(before);
     const auto b = SplitLines(after);
     const auto edits = Script(a, b);

@@ -8,8 +8,12 @@
 namespace app {
 
 // "--- a/<name>" / "+++ b/<name>" and the hunks; "" when the texts are equal. Each line is printed with
-// its own end (a CR before the LF stays), a last line without an end is followed by "\ No newline at end
-// of file", and a text with a NUL byte gives only "Binary files a/<name> and b/<name> differ".
+// its own end (a CR before the LF stays), and a last line without an end is followed by "\ No newline at
+// end of file". A binary file (LooksBinary) gives a git binary patch (BinaryPatch.h): `git apply` applies
+// it, patch(1) cannot.
 std::string UnifiedDiff(std::string_view before, std::string_view after, const std::string& name);
+
+// A file with a NUL byte is not text.
+bool LooksBinary(std::string_view text);
 
 }  // namespace app

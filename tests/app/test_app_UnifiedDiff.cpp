@@ -1,12 +1,14 @@
 // The diff of --dry-run: each case's diff, applied with patch -p1 to a file holding the first text, must give
 // the second text byte for byte.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "HostRun.h"
+#include "app/BinaryPatch.h"
 #include "app/UnifiedDiff.h"
 
 namespace fs = std::filesystem;
@@ -69,10 +71,41 @@ TEST(UnifiedDiff, HunksAreTheShortestWithThreeLinesOfContext) {
               "\\ No newline at end of file\n");
 }
 
-TEST(UnifiedDiff, ABinaryFileIsNamedNotPrinted) {
-    const std::string binary("MZ\0\x01\x02 secret", 12);
-    EXPECT_EQ(app::UnifiedDiff(binary, "text\r\n", "res.frx"), "Binary files a/res.frx and b/res.frx differ\n");
-    EXPECT_EQ(app::UnifiedDiff("text\r\n", binary, "res.frx"), "Binary files a/res.frx and b/res.frx differ\n");
+TEST(UnifiedDiff, ABlobIsNamedAsGitNamesIt) {
+    EXPECT_EQ(app::GitBlobName(""), "e69de29bb2d1d6434b8b29ae775ad8c2e48c5391");
+    EXPECT_EQ(app::GitBlobName("hello\n"), "ce013625030ba8dba906f756967f9e9ca394464a");
+    EXPECT_EQ(app::GitBlobName(std::string(1000, 'x')), "14c7dfdd4258dec5c0e9d2e919bd249bd674be1f");
+}
+
+// git apply, run in a folder holding the old bytes, gives exactly the new ones.
+TEST(UnifiedDiff, ABinaryChangeIsAGitBinaryPatchThatGitApplyAppliesByteForByte) {
+    if (::access("/usr/bin/git", X_OK) != 0) GTEST_SKIP() << "git is not installed";
+    std::string large;
+    for (int i = 0; i < 150000; ++i) large += static_cast<char>(i * 7 % 256);  // past one stored block
+    struct Case {
+        const char* what;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"a record grown", std::string("\x05\0\0\0Hello\x03\0\0\0Bye", 16), std::string("\x06\0\0\0&Hello\x03\0\0\0Bye", 17)},
+        {"a large picture changed", large, large.substr(0, 70000) + std::string("\0new", 4) + large.substr(70000)},
+        {"binary to text", std::string("MZ\0\x01", 4), "text\r\n"},
+        {"emptied", std::string("\0\x01", 2), ""},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("qp_binary_patch_" + std::to_string(::getpid()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "Forms");
+        std::ofstream(dir / "Forms" / "x.frx", std::ios::binary) << c.before;
+        const std::string patch = app::UnifiedDiff(c.before, c.after, "Forms/x.frx");
+        ASSERT_EQ(patch.rfind("diff --git a/Forms/x.frx b/Forms/x.frx\nindex ", 0), 0u) << patch;
+        std::ofstream(dir / "change.patch", std::ios::binary) << patch;
+        const auto r = spawn::Run(dir, {"git", "apply", "change.patch"}, "/dev/null", dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(spawn::Read(dir / "Forms" / "x.frx"), c.after);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -95,13 +95,22 @@ TEST_F(FrxFormProgram, AutoAccessKeysWritesTheLongCaptionsBackIntoTheFrx) {
 
     const auto dry = AutoAccessKeys({"--dry-run"});
     ASSERT_EQ(dry.status, 0) << dry.out << dry.err;
-    EXPECT_NE(dry.out.find("Binary files a/frmLong.frx and b/frmLong.frx differ"), std::string::npos) << dry.out;
+    EXPECT_NE(dry.out.find("diff --git a/frmLong.frx b/frmLong.frx\nindex "), std::string::npos) << dry.out;
+    EXPECT_NE(dry.err.find("--dry-run: the patch holds binary changes (git binary patches) that patch(1) cannot apply"),
+              std::string::npos) << dry.err;
     EXPECT_NE(dry.err.find("--dry-run: 2 file(s) would change; nothing saved"), std::string::npos) << dry.err;
     EXPECT_EQ(Read(dir_ / "Frx" / "frmLong.frx"), oldFrx);
+    // The preview applied with git apply to a copy of the project gives the bytes the save writes.
+    fs::copy(Fixture(), dir_ / "Applied");
+    std::ofstream(dir_ / "preview.patch", std::ios::binary) << dry.out;
+    const auto applied = spawn::Run(dir_, {"git", "apply", (dir_ / "preview.patch").string()}, "/dev/null", dir_ / "Applied");
+    ASSERT_EQ(applied.status, 0) << applied.err;
 
     const auto r = AutoAccessKeys();
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const std::string frm = Read(dir_ / "Frx" / "frmLong.frm"), frx = Read(dir_ / "Frx" / "frmLong.frx");
+    EXPECT_EQ(Read(dir_ / "Applied" / "frmLong.frm"), frm);
+    EXPECT_EQ(Read(dir_ / "Applied" / "frmLong.frx"), frx);
     const auto before = References(oldFrm), after = References(frm);
     ASSERT_EQ(after.size(), 5u) << frm;
     ASSERT_EQ(before.size(), after.size());

@@ -1,0 +1,16 @@
+// A change of a binary file as a git binary patch, which `git apply` applies byte for byte (patch(1)
+// cannot): the "diff --git" header, the index line with both blobs' object names (git apply refuses a
+// binary patch without them), and a literal hunk each way, zlib data in git's base-85 lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace app {
+
+std::string GitBinaryPatch(std::string_view before, std::string_view after, const std::string& name);
+
+// The object name git gives a blob of these bytes (SHA-1 of "blob <size>\0<bytes>"), in hex.
+std::string GitBlobName(std::string_view bytes);
+
+}  // namespace app
