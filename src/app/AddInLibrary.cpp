@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/Output.h"
+#include "platform/os/System.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Store.h"
 
@@ -143,8 +144,12 @@ int RegisterAddIn(bool unregister) {
         if (!fn) throw std::runtime_error(std::string("the add-in library has no ") + entry);
         const long rc = fn();
         if (rc != com::S_OK) throw std::runtime_error(std::string(entry) + " failed with code " + std::to_string(rc));
-        std::cout << (unregister ? "unregistered " : "registered ") << library << " in "
-                  << registry::CurrentStore()->Path() << "\n";
+        if (os::WritesHeld())
+            Note(std::string("--dry-run: would ") + (unregister ? "unregister " : "register ") + library + " in " +
+                 registry::CurrentStore()->Path());
+        else
+            std::cout << (unregister ? "unregistered " : "registered ") << library << " in "
+                      << registry::CurrentStore()->Path() << "\n";
         return 0;
     } catch (const std::exception& e) {
         Note(e.what());

@@ -7,6 +7,7 @@
 #include "app/Help.h"
 #include "platform/os/FileRead.h"
 #include "platform/os/FileReplace.h"
+#include "platform/os/System.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
 #include "platform/registry/Store.h"
@@ -164,6 +165,8 @@ int SettingsCommand(const std::vector<std::string>& args) {
             const std::string text = registry::ExportRegText(registry::HKEY_CURRENT_USER, Root());
             if (n == 1) {
                 std::cout << text;
+            } else if (os::WritesHeld()) {
+                std::cerr << "qorvexplim: --dry-run: would write " << args[1] << "\n";
             } else {
                 os::ReplaceFile(args[1], text);  // written and synced beside, then renamed; nothing left on failure
             }

@@ -9,6 +9,7 @@
 
 #include "app/Help.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBComponent.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 int Usage(const std::string& problem) { return UsageError(problem, "sourcesafe"); }
 
-std::string Password(std::istream& input) {
+std::string Password(std::istream& input, const std::string&) {
     std::string line;
     std::getline(input, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -81,7 +82,7 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
     const fs::path vbp = fs::absolute(args[2]).lexically_normal();
     const std::string& user = args[3];
     if (vb::LCase(vbp.extension().string()) != ".vbp") return Usage("\"" + args[2] + "\" is not a project (.vbp) file");
-    std::string password = Password(input);
+    std::string password = Password(input, user);
     std::string name;
     std::vector<fs::path> outside;
     const auto files = ProjectFiles(vbp, name, outside);
@@ -97,6 +98,16 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
     }
     const fs::path ini = folder / "srcsafe.ini";
     const std::string spec = "$/" + name;
+    const std::string scc = (vbp.parent_path() / "mssccprj.scc").string();
+    if (os::WritesHeld()) {
+        Wipe(password);
+        auto would = [](const std::string& what) { std::cerr << "qorvexplim: --dry-run: would " << vb::ToUtf8(what) << "\n"; };
+        would("make the database " + ini.string() + " with the user " + user);
+        for (const auto& member : files) would("add " + spec + "/" + member.below.generic_string() + " and make it read-only");
+        would("write " + scc);
+        std::cerr << "qorvexplim: --dry-run: nothing made\n";
+        return 0;
+    }
     vss::VSSDatabase database;
     try {
         vss::CreateDatabase(folder.string(), user, password, &database);
@@ -121,7 +132,6 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
         throw;
     }
     // The source-control file that the IDE's SourceSafe integration keeps beside the project.
-    const std::string scc = (vbp.parent_path() / "mssccprj.scc").string();
     if (!fs::exists(scc)) std::ofstream(scc, std::ios::binary) << "SCC = This is a Source Code Control file\r\n";
     os::WritePrivateProfileString(vbp.filename().string(), "SCC_Aux_Path", "\"" + ini.string() + "\"", scc);
     os::WritePrivateProfileString(vbp.filename().string(), "SCC_Project_Name", "\"" + spec + "\", QORVEXPLIM", scc);
@@ -136,12 +146,18 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
 
 int Checkout(const std::vector<std::string>& args, std::istream& input) {
     if (args.size() < 4) return Usage("sourcesafe checkout needs INI USER ITEM...");
-    std::string password = Password(input);
+    std::string password = Password(input, args[2]);
     vss::VSSDatabase database;
     database.Open(args[1], args[2], password);
     Wipe(password);
     for (std::size_t i = 3; i < args.size(); ++i) {
-        database.GetVSSItem(args[i])->Checkout();
+        auto item = database.GetVSSItem(args[i]);
+        if (os::WritesHeld()) {
+            std::cerr << "qorvexplim: --dry-run: would check out " << args[i] << " to " << vb::ToUtf8(database.Username())
+                      << "\n";
+            continue;
+        }
+        item->Checkout();
         std::cout << "checked out " << args[i] << " to " << vb::ToUtf8(database.Username()) << "\n";
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/Session.h"
 #include "app/SettingsCommand.h"
 #include "app/SourceSafeCommand.h"
+#include "app/StoreChanges.h"
 #include "app/Steps.h"
 #include "platform/os/System.h"
 #include "platform/registry/Registry.h"
@@ -46,6 +48,21 @@ std::string AddStep(std::deque<app::Step>& steps, const std::string& whereUtf8, 
         return vb::ToUtf8(step.where + " (" + text + "): " + problem);
     steps.push_back(std::move(step));
     return {};
+}
+
+// Runs a command that changes the store; under --dry-run (on the store's private copy) says each change
+// it would make, on standard error.
+int Previewed(bool dryRun, const std::function<int()>& command) {
+    if (!dryRun) return command();
+    const auto before = registry::EntriesOfStore();
+    const int status = command();
+    if (status != 0) return status;
+    const auto changes = app::StoreChanges(before, registry::EntriesOfStore());
+    for (const auto& line : changes) app::Note("--dry-run: " + vb::ToUtf8(line));
+    app::Note(changes.empty() ? "--dry-run: nothing would change"
+                              : "--dry-run: " + std::to_string(changes.size()) + " change(s) to the registry store " +
+                                    registry::CurrentStore()->Path() + "; nothing saved");
+    return status;
 }
 
 // The commands, as the message for a missing project names them.
@@ -195,18 +212,25 @@ int Run(int argc, char** argv) {
     const std::string named = !registryFile.empty() ? registryFile : fromEnvironment ? fromEnvironment : "";
     if (const std::string problem = named.empty() ? "" : registry::StorePathProblem(named); !problem.empty())
         return Usage(problem);
-    if (!registryFile.empty()) {
+    // --dry-run writes nothing, for every command: the tools and commands ask the write hold, and the
+    // store is a private copy in memory, so that every tool sees its own writes and none reaches the file.
+    os::SetWritesHeld(options.dryRun);
+    if (options.dryRun || !registryFile.empty()) {
         try {
-            registry::UseStore(registry::OpenStore(registryFile));
+            registry::UseStore(options.dryRun ? registry::Store::PrivateCopyOf(registryFile.empty() ? registry::DefaultStorePath()
+                                                                                                      : registryFile)
+                                              : registry::OpenStore(registryFile));
         } catch (const std::exception& e) {
             std::cerr << "qorvexplim: " << e.what() << "\n";
             return 1;
         }
     }
 
-    if (command == "settings") return app::SettingsCommand({rest.begin() + 1, rest.end()});
+    if (command == "settings")
+        return Previewed(options.dryRun, [&] { return app::SettingsCommand({rest.begin() + 1, rest.end()}); });
     if (command == "sourcesafe") return app::SourceSafeCommand({rest.begin() + 1, rest.end()}, std::cin);
-    if (command == "register" || command == "unregister") return app::RegisterAddIn(command == "unregister");
+    if (command == "register" || command == "unregister")
+        return Previewed(options.dryRun, [&] { return app::RegisterAddIn(command == "unregister"); });
     if (command == "menus") return app::PrintMenus(options.projects, allItems);
     return app::RunSession(std::move(options));
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -401,9 +402,11 @@ void AppendValue(std::string& out, const Store::Value& v) {
     out.append(kNewLine);
 }
 
-// Writes the key and everything below it, depth first in the store's order of names. The keys still to
-// write are kept in a list rather than on the call stack: a deep tree costs memory, not stack.
-void ExportKey(Store& store, HKEY top, const std::string& topPath, std::string& out) {
+// Visits the key and everything below it, depth first in the store's order of names, with each key's
+// values. The keys still to visit are kept in a list rather than on the call stack: a deep tree costs
+// memory, not stack.
+using KeyVisit = std::function<void(const std::string& path, const std::vector<Store::Value>& values)>;
+void ExportKey(Store& store, HKEY top, const std::string& topPath, const KeyVisit& visit) {
     struct Pending {
         HKEY key;
         std::string path;
@@ -425,12 +428,10 @@ void ExportKey(Store& store, HKEY top, const std::string& topPath, std::string& 
                     if (key != top) store.CloseKey(key);
                 }
             } closer{store, at.key, top};
-            out.append("[").append(at.path).append("]").append(kNewLine);
             std::vector<Store::Value> values;
             if (store.ListValues(at.key, values) != ERROR_SUCCESS)
                 throw std::runtime_error("Registry text: cannot read " + at.path);
-            for (const auto& v : values) AppendValue(out, v);
-            out.append(kNewLine);
+            visit(at.path, values);
             std::vector<std::string> subkeys;
             if (store.ListSubkeys(at.key, subkeys) != ERROR_SUCCESS)
                 throw std::runtime_error("Registry text: cannot read " + at.path);
@@ -465,6 +466,22 @@ void ImportRegText(std::string_view text, const KeyScope* below) {
     transaction.Commit();
 }
 
+StoreEntries EntriesOfStore() {
+    auto store = CurrentStore();
+    StoreEntries entries;
+    for (const RootName& r : kRoots)
+        ExportKey(*store, r.key, std::string(r.name), [&](const std::string& path, const std::vector<Store::Value>& values) {
+            auto& key = entries[path];
+            for (const auto& v : values) {
+                std::string line;
+                AppendValue(line, v);
+                line.resize(line.size() - std::string_view(kNewLine).size());
+                key.emplace(v.name, std::move(line));
+            }
+        });
+    return entries;
+}
+
 std::string ExportRegText(HKEY root, std::string_view subKey) {
     auto store = CurrentStore();
     std::string out(kRegedit4);
@@ -494,7 +511,11 @@ std::string ExportRegText(HKEY root, std::string_view subKey) {
         path.append("\\").append(*stored);
     }
     try {
-        ExportKey(*store, key, path, out);
+        ExportKey(*store, key, path, [&](const std::string& at, const std::vector<Store::Value>& values) {
+            out.append("[").append(at).append("]").append(kNewLine);
+            for (const auto& v : values) AppendValue(out, v);
+            out.append(kNewLine);
+        });
     } catch (...) {
         if (key != root) store->CloseKey(key);
         throw;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -118,5 +119,9 @@ struct KeyScope {
 };
 void ImportRegText(std::string_view text, const KeyScope* below = nullptr);
 std::string ExportRegText(HKEY root, std::string_view subKey);
+// Every key of the current store by its path ("HKEY_CURRENT_USER\\Software\\..."), each with its values
+// by name as lines of .reg text ("\"Name\"=\"text\""): what a command changed is the difference of two.
+using StoreEntries = std::map<std::string, std::map<std::string, std::string>>;
+StoreEntries EntriesOfStore();
 
 }  // namespace registry

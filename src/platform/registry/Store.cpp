@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -273,6 +274,43 @@ Store::Store(std::string path, bool makeFolder) : path_(std::move(path)) {
         db_ = nullptr;
         throw;
     }
+}
+
+std::shared_ptr<Store> Store::PrivateCopyOf(const std::string& path) {
+    auto store = std::make_shared<Store>(kMemory);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        // Read without leaving a trace: a store no program has open is read as an immutable file (no
+        // lock, no -wal or -shm made beside it); one open elsewhere has its -wal, which must be read too.
+        std::string uri = "file:";
+        for (const char c : path) {
+            if (c == '%' || c == '?' || c == '#') {
+                char code[4];
+                std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+                uri += code;
+            } else {
+                uri += c;
+            }
+        }
+        uri += std::filesystem::exists(path + "-wal", ec) ? "?mode=ro" : "?immutable=1";
+        sqlite3* source = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(source, static_cast<int>(kWriteWait.count()));
+            sqlite3_backup* backup = sqlite3_backup_init(store->db_, "main", source, "main");
+            rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(store->db_);
+            if (backup) sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        const std::string message = rc == SQLITE_OK ? "" : source ? sqlite3_errmsg(source) : sqlite3_errstr(rc);
+        sqlite3_close(source);
+        if (rc != SQLITE_OK) throw std::runtime_error("Cannot open the registry store " + path + ": " + message);
+    }
+    std::lock_guard lock(store->mutex_);
+    store->path_ = path;
+    store->Forget();
+    store->CheckOrCreateSchema();  // refuses a file that is not a registry store, as opening it does
+    return store;
 }
 
 Store::~Store() {

@@ -45,6 +45,10 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
+    // A private store in memory holding what the store file at `path` holds (nothing when there is no
+    // such file): what is written to it never reaches the file, which is only read. Path() names the file.
+    static std::shared_ptr<Store> PrivateCopyOf(const std::string& path);
+
     const std::string& Path() const { return path_; }
     // How long a write waits for another program's write transaction (10 s) before it fails with
     // ERROR_BUSY (Begin and Commit: std::runtime_error saying so).

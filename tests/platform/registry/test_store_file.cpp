@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -485,6 +486,51 @@ TEST_F(StoreFileTest, AWriteLockHeldElsewhereDelaysOnlyWritesThatChangeSomething
     vb::SaveSetting("App", "Sec", "Name", "two");
     EXPECT_EQ(vb::GetSetting("App", "Sec", "Name"), "two");
     SetWaitNotice(nullptr);
+}
+
+// --dry-run's store: what the file holds, the run's own writes on top, and never a byte, a lock file or
+// a mode of the file's folder changed, whether another connection has the file open or none has.
+TEST_F(StoreFileTest, APrivateCopyReadsTheFileAndWritesOnlyInMemory) {
+    const std::string path = dir_.File("registry.db");
+    UseStore(OpenStore(path));
+    vb::SaveSetting("App", "Options", "TabWidth", "4");
+    UseStore(nullptr);
+    for (const bool openElsewhere : {false, true}) {
+        SCOPED_TRACE(openElsewhere ? "open elsewhere" : "closed");
+        auto elsewhere = openElsewhere ? OpenStore(path) : nullptr;
+        auto listing = [&] {
+            std::vector<std::string> out;
+            for (const auto& e : std::filesystem::directory_iterator(dir_.Path())) out.push_back(e.path().filename().string());
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        const auto before = listing();
+        const std::string bytes = ReadFile(path);
+        struct ::stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        auto copy = Store::PrivateCopyOf(path);
+        EXPECT_EQ(copy->Path(), path);
+        UseStore(copy);
+        EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "4");
+        vb::SaveSetting("App", "Options", "TabWidth", "8");
+        EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "8");
+        copy.reset();
+        UseStore(nullptr);
+        EXPECT_EQ(listing(), before);
+        EXPECT_EQ(ReadFile(path), bytes);
+        struct ::stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, st.st_mode);
+        UseStore(elsewhere ? elsewhere : OpenStore(path));
+        EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "4");
+        UseStore(nullptr);
+        elsewhere.reset();
+    }
+    // A store that does not exist is not made; a file that is no store is refused, as opening it is.
+    EXPECT_EQ(Store::PrivateCopyOf(dir_.File("none.db"))->Path(), dir_.File("none.db"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("none.db")));
+    WriteFile(dir_.File("text.db"), "not a database at all, but long enough to be read as one..................");
+    EXPECT_THROW(Store::PrivateCopyOf(dir_.File("text.db")), std::runtime_error);
 }
 
 }  // namespace
