@@ -6,10 +6,13 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "app/Help.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/System.h"
+#include "platform/os/Terminal.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBComponent.h"
@@ -24,10 +27,21 @@ namespace fs = std::filesystem;
 
 int Usage(const std::string& problem) { return UsageError(problem, "sourcesafe"); }
 
-std::string Password(std::istream& input, const std::string&) {
+// The password of `user`: on a terminal asked for there with echo off, as ssh and git ask; else one line
+// of standard input. An empty one is refused.
+std::string Password(std::istream& input, const std::string& user) {
     std::string line;
-    std::getline(input, line);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::optional<std::string> typed;
+    if (&input == &std::cin && os::InputIsTerminal()) typed = os::ReadSecret("Password for " + user + ": ");
+    if (typed) {
+        line = std::move(*typed);
+    } else {
+        std::getline(input, line);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+    }
+    if (line.empty())
+        throw std::runtime_error("no password was given for " + user +
+                                 " (type it at the prompt, or give it as one line on standard input)");
     return line;
 }
 

@@ -1,10 +1,14 @@
 // End to end: --dry-run writes nothing, for every command: the store's bytes, the project folder's
 // listing and every file's mode stay as they were, and each command says on standard error what it
-// would change.
+// would change. Then the password of the sourcesafe commands, typed on a terminal, never shows.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 
@@ -94,6 +98,71 @@ TEST_F(DryRunProgram, EveryCommandSaysWhatItWouldDoAndWritesNothing) {
     // Without --dry-run, the same words write.
     ASSERT_EQ(RunIn(dir, store, {"settings", "set", "Options", "sardfijgnbs451sidjfgnnM164", "False"}).status, 0);
     EXPECT_NE(State(), before);
+}
+
+// Runs the program on a new pseudo-terminal, types `typed` once it has asked for the password, and
+// answers everything it wrote there; `status` gets its exit status.
+std::string OnTerminal(const fs::path& dir, const std::vector<std::string>& argv, const std::string& typed, int& status) {
+    int master = -1;
+    const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (child < 0) return "forkpty failed";
+    if (child == 0) {
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::setenv("USER", "tester", 1);
+        ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    std::string screen;
+    bool sent = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < until) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 100) > 0) {
+            char buffer[512];
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0) break;  // the program closed the terminal
+            screen.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (!sent && screen.find("Password for ") != std::string::npos) {
+            sent = true;
+            const std::string keys = typed + "\r";
+            if (::write(master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) break;
+        }
+    }
+    ::close(master);
+    int raw = 0;
+    ::waitpid(child, &raw, 0);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return screen;
+}
+
+TEST_F(DryRunProgram, ThePasswordIsAskedForOnATerminalAndNeverShows) {
+    const auto made = RunIn(dir, store, {"sourcesafe", "create", (dir / "db").string(), project.string(), "joe"}, dir / "password");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::vector<std::string> checkout = {Program(), "--registry", store.string(), "sourcesafe", "checkout",
+                                               (dir / "db" / "srcsafe.ini").string(), "joe", "$/Inventory/modInventory.bas"};
+    int status = -1;
+    const std::string wrong = OnTerminal(dir, checkout, "hunter2", status);
+    EXPECT_EQ(status, 1) << wrong;
+    EXPECT_NE(wrong.find("Password for joe: "), std::string::npos) << wrong;
+    EXPECT_EQ(wrong.find("hunter2"), std::string::npos) << wrong;
+    const std::string empty = OnTerminal(dir, checkout, "", status);
+    EXPECT_EQ(status, 1) << empty;
+    EXPECT_NE(empty.find("no password was given for joe"), std::string::npos) << empty;
+    const std::string right = OnTerminal(dir, checkout, "secret", status);
+    EXPECT_EQ(status, 0) << right;
+    EXPECT_EQ(right.find("secret"), std::string::npos) << right;
+    EXPECT_NE(right.find("checked out $/Inventory/modInventory.bas to joe"), std::string::npos) << right;
+    // From a pipe, one line as before, and no prompt.
+    const auto piped = RunIn(dir, store, {"--dry-run", "sourcesafe", "checkout", (dir / "db" / "srcsafe.ini").string(), "joe",
+                                          "$/Inventory/frmMain.frm"},
+                             dir / "password");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err.find("Password"), std::string::npos) << piped.err;
+    EXPECT_NE(piped.err.find("--dry-run: would check out $/Inventory/frmMain.frm"), std::string::npos) << piped.err;
 }
 
 }  // namespace
