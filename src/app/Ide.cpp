@@ -24,8 +24,9 @@ void NoteInterruptedSave(const os::InterruptedSave& save) {
     const bool held = os::WritesHeld();
     const std::string what = save.undoing ? "putting back the files of an interrupted save" : "an interrupted save";
     if (!save.replaced.empty())
-        Note((held ? "--dry-run: would finish " : "finished ") + what + ": " +
-             (save.undoing ? "put back " : "replaced ") + Listed(save.replaced));
+        Note(held ? "--dry-run: would finish " + what + ", " + (save.undoing ? "putting back " : "replacing ") +
+                        Listed(save.replaced)
+                  : "finished " + what + ": " + (save.undoing ? "put back " : "replaced ") + Listed(save.replaced));
     else if (save.finished)
         Note((held ? "--dry-run: would remove " : "removed ") + Shown(save.journal) +
              ", the journal of an interrupted save whose files were all in place");

@@ -119,6 +119,17 @@ TEST_F(InterruptedSaveProgram, ASaveKilledAtEachRenameIsFinishedByTheNextOpen) {
                                     std::string("inject=") + kRenames + ":signal=SIGKILL:when=" + std::to_string(n)});
         ASSERT_NE(killed.status, 0) << killed.err;
         const bool halfDone = Pair().first == oldPair.first && Pair().second == newPair.second;
+        if (halfDone) {
+            // a preview only says what the open would finish
+            const auto listing = Listing();
+            const auto told = RunIn(dir, Store(), {"--dry-run", "menus", Project()});
+            EXPECT_NE(told.err.find("--dry-run: would finish an interrupted save, replacing " + (dir / "Frx" / "frmLong.frm").string()),
+                      std::string::npos)
+                << told.err;
+            EXPECT_EQ(told.err.find("would remove"), std::string::npos) << told.err;
+            EXPECT_EQ(Listing(), listing);
+            EXPECT_EQ(Pair().first, oldPair.first);
+        }
         const auto reopened = RunIn(dir, Store(), {"menus", Project()});
         ASSERT_EQ(reopened.status, 0) << reopened.err;
         if (halfDone || reopened.err.find("finished an interrupted save") != std::string::npos) {

@@ -706,6 +706,7 @@ std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bo
     for (const auto& e : journal->entries) {
         const auto target = StampOfFile(e.target);
         const auto temp = e.temp.empty() ? std::optional<FileStamp>(FileStamp{}) : StampOfFile(e.temp);
+        if (!apply && temp && temp->exists) out.kept.push_back(e.temp);
         if (target && *target == e.to) {
             if (apply && temp && temp->exists) ::unlink(e.temp.c_str());  // renamed before, or copied by hand
             continue;
@@ -722,6 +723,7 @@ std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bo
         // Another program's change since, or the save's own bytes are gone: left as it is.
         const bool tempKept = temp && temp->exists;
         out.leftAlone.emplace_back(e.target, tempKept ? e.temp : std::string());
+        if (apply && tempKept) out.kept.push_back(e.temp);
         keep = keep || tempKept;
     }
     if (apply) folders.Sync();

@@ -50,6 +50,9 @@ struct InterruptedSave {
     // are, with the temporary that keeps the save's bytes, also left; the journal stays while any is.
     std::vector<std::pair<std::string, std::string>> leftAlone;
     bool finished = false;  // nothing left to do: the journal is removed
+    // The temporaries the journal names that are still there after the open (no leftovers: a later
+    // open needs them); with writes held, every one it names.
+    std::vector<std::string> kept;
 };
 
 // Finishes the save whose journal lies beside `file`, if there is one; `apply` false only tells what

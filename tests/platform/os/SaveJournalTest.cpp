@@ -98,6 +98,8 @@ TEST_F(InterruptedSaveTest, AnOpenFinishesTheRenamesOfASaveKilledAtEachMoment) {
         const auto told = os::FinishInterruptedSave(Path("P.vbp"), false);
         ASSERT_TRUE(told) << c.moment;
         EXPECT_EQ(Files(), before) << c.moment;
+        // the temporaries it would rename are no leftovers of this open
+        EXPECT_TRUE(os::StaleTemporaries({Path("P.vbp"), Path("x.frx"), Path("x.frm")}, false, told->kept).empty()) << c.moment;
         const auto done = os::FinishInterruptedSave(Path("P.vbp"), true);
         ASSERT_TRUE(done) << c.moment;
         std::vector<std::string> expected;
