@@ -380,8 +380,15 @@ public:
             journal_.entries.push_back(
                 {e.target, e.temp, e.existed ? StampOf(e.original) : FileStamp{}, StampOf(e.file->bytes)});
         const std::string text = FormatJournal(journal_);
-        for (const auto& copy : journal_.copies) WriteJournalFile(copy, text, false);
-        SyncJournalFolders();
+        std::size_t written = 0;
+        try {
+            for (; written < journal_.copies.size(); ++written) WriteJournalFile(journal_.copies[written], text, false);
+            SyncJournalFolders();
+        } catch (...) {
+            // no rename has begun: a copy left would only stop the next save
+            for (std::size_t i = 0; i < written; ++i) ::unlink(journal_.copies[i].c_str());
+            throw;
+        }
     }
 
     // Every rename done and durable: the journal goes.
