@@ -17,10 +17,6 @@ namespace modGeneral {
 
 namespace {
 
-// The add-in's own version, whose defaults the store holds once the writer has run.
-constexpr int kMajorVersion = 3;
-constexpr int kMinorVersion = 0;
-
 constexpr std::string_view kVersionStamp = "AdVnc1";
 
 // One statement of a step: write a value, or call one of the default-list writers.
@@ -664,7 +660,7 @@ void CreateDefaultSettings() {
             MigrateMsgBoxBuilder(app);
         }
         if (due(2, 4)) steps.Run(2, 4, kStep24);
-        if (due(kMajorVersion, kMinorVersion)) steps.Run(kMajorVersion, kMinorVersion, kStep30);
+        if (due(3, 0)) steps.Run(3, 0, kStep30);
         if (!kept.empty()) {
             const registry::KeyScope scope{registry::HKEY_CURRENT_USER, root};
             registry::ImportRegText(kept, &scope);

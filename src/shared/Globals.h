@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "shared/Version.h"
+
 namespace vbide {
 class VBE;
 }
@@ -25,10 +27,10 @@ inline long ToolbarIndex = 0;
 inline long OSVersion = 0;
 inline long FaceSet = 0;
 
-// The add-in's version (major.minor.revision).
-inline constexpr long VersionMajor = 3;
-inline constexpr long VersionMinor = 0;
-inline constexpr long VersionRevision = 0;
+// The add-in's version (major.minor.revision), as the project's build sets it.
+inline constexpr long VersionMajor = QP_VERSION_MAJOR;
+inline constexpr long VersionMinor = QP_VERSION_MINOR;
+inline constexpr long VersionRevision = QP_VERSION_PATCH;
 
 // The folder the add-in was loaded from: the help file, the "Show Form", "Events" and "Templates"
 // folders lie there. Until the host sets it, it is $QORVEXPLIM_ADDIN_FOLDER when that is set, else the
