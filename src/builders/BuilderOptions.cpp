@@ -13,11 +13,6 @@
 
 namespace builders {
 
-namespace {
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-}  // namespace
-
 std::string OptionText(std::string_view name) { return vb::GetSetting(globals::AppName, settings::kOptions, name); }
 
 bool OptionFlag(std::string_view name) { return vb::CBool(OptionText(name)); }
@@ -31,16 +26,9 @@ std::string Border(std::string_view commentCharacter, long width) {
     return std::string(static_cast<std::size_t>(width), commentCharacter[0]);
 }
 
-bool IsIdentifier(std::string_view text) {
-    if (text.empty() || !IsLetter(text[0])) return false;
-    for (char c : text)
-        if (!IsLetter(c) && !IsDigit(c) && c != '_') return false;
-    return true;
-}
-
 bool IsParameterName(std::string_view text) {
     if (text.ends_with("()")) text.remove_suffix(2);
-    return IsIdentifier(text);
+    return vb::IsIdentifier(text);
 }
 
 bool InvalidTypeName(std::string_view text) {
@@ -48,7 +36,7 @@ bool InvalidTypeName(std::string_view text) {
     if (vb::UCase(trimmed) == "LONG") return false;
     if (modGeneral::InvalidName(trimmed)) return true;
     for (const std::string& part : vb::Split(trimmed, "."))
-        if (!IsIdentifier(part)) return true;
+        if (!vb::IsIdentifier(part)) return true;
     return false;
 }
 

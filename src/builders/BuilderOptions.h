@@ -26,8 +26,6 @@ std::string Tabs(bool on, long count);
 // character or a negative width.
 std::string Border(std::string_view commentCharacter, long width);
 
-// A letter, then letters, digits and "_".
-bool IsIdentifier(std::string_view text);
 // An identifier, optionally followed by "()" (an array parameter).
 bool IsParameterName(std::string_view text);
 // The type boxes' rule: "Long" in any letter case is a type; otherwise a type is refused by the name

@@ -356,7 +356,7 @@ void frmProcedureBuilder::Refuse(const std::string& message, forms::Control& foc
 bool frmProcedureBuilder::Refused() {
     const std::string typed = vb::Trim(txtName.Text());
     const std::string name = NormalisedProcedureName(typed);
-    if (!typed.empty() && (modGeneral::InvalidName(name) || !builders::IsIdentifier(name)))
+    if (!typed.empty() && (modGeneral::InvalidName(name) || !vb::IsIdentifier(name)))
         return Refuse("Invalid Name!", txtName), true;
     bool listed = true;  // the rows written into the declaration: from row 1 while a name is present
     bool optionalAbove = false;

@@ -272,7 +272,7 @@ void frmPropertyBuilder::cmdApply_Click() {
             (modVBIDEFunctions::PropertyExists(name, module) || modVBIDEFunctions::ProcedureExists(name, module)))
             return Refuse("Property name already used!", txtName);
         if (vb::Trim(typed).empty()) return Refuse("You must specify a name!", txtName);
-        if (modGeneral::InvalidName(typed) || modGeneral::InvalidName(name) || !builders::IsIdentifier(name))
+        if (modGeneral::InvalidName(typed) || modGeneral::InvalidName(name) || !vb::IsIdentifier(name))
             return Refuse("Invalid Name!", txtName);
         if (vb::Trim(cboTypes.Text()).empty()) return Refuse("You need to specify the properties type!", cboTypes);
         if (builders::InvalidTypeName(cboTypes.Text())) return Refuse("Invalid Type!", cboTypes);

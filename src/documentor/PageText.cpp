@@ -74,11 +74,4 @@ std::optional<Block> SplitBlock(std::string_view text, std::string_view name) {
     return block;
 }
 
-bool IsIdentifier(std::string_view name) {
-    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-    return true;
-}
-
 }  // namespace documentor::pages

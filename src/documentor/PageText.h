@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vb/Strings.h"
+
 namespace documentor::pages {
 
 // A token with its braces ("{ProcedureName}") and the text that replaces it.
@@ -31,9 +33,9 @@ struct Block {
 // nullopt when the opening marker is missing or no closing marker follows it.
 std::optional<Block> SplitBlock(std::string_view text, std::string_view name);
 
-// A name of the language (a letter, then letters, digits and underscores): only such names make page
-// file names, so no name read from a project can lead a page outside the work folder.
-bool IsIdentifier(std::string_view name);
+// Only a name of the language (vb::IsIdentifier) makes a page's file name, so no name read from a
+// project can lead a page outside the work folder.
+using vb::IsIdentifier;
 
 // The number of the error raised when a template lacks what its page needs (invalid argument).
 inline constexpr long kBadTemplate = 5;

@@ -10,6 +10,7 @@
 #include "platform/os/System.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
@@ -39,15 +40,6 @@ constexpr const char* kExportHeader =
 
 constexpr const char* kNotSaved =
     "The project has not been saved yet, so there is no folder for the statistics file. Save the project first.";
-
-// A name of the language: a letter, then letters, digits and underscores. Only such a name makes the
-// export file's name, so a name read from a project file cannot lead the file elsewhere.
-bool IsIdentifier(std::string_view name) {
-    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-    return true;
-}
 
 void SetPointer(long pointer) { forms::Screen().SetMousePointer(pointer); }
 
@@ -172,7 +164,7 @@ void frmStats::cmdExport_Click() {
             forms::Refuse(kNotSaved, forms::vbOKOnly + forms::vbExclamation);
             return;
         }
-        if (!IsIdentifier(name)) {
+        if (!vb::IsIdentifier(name)) {
             forms::Refuse("\"" + name + "\" is not a valid name, so no statistics file is written for it.",
                           forms::vbOKOnly + forms::vbExclamation);
             return;

@@ -36,15 +36,6 @@ bool IsCaptionClass(std::string_view className) {
            className == "OptionButton";
 }
 
-// A name that may stand as a file's name: an identifier, as the IDE's names are.
-bool IsIdentifier(std::string_view name) {
-    if (name.empty() || name.size() > 255) return false;
-    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (!letter(name.front())) return false;
-    return std::all_of(name.begin(), name.end(),
-                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; });
-}
-
 std::int32_t NextBlock(std::int32_t id) { return (id / 100 + 1) * 100; }
 
 }  // namespace
@@ -178,7 +169,7 @@ bool frmStringsWriter::IsCaptionWritable(std::string_view caption) {
 }
 
 std::string frmStringsWriter::OutputPath(std::string_view name) const {
-    if (!IsIdentifier(name)) {
+    if (!vb::IsIdentifier(name, 255)) {
         vb::Raise(5, {}, "The strings of \"" + std::string(name) + "\" cannot be written: it is not a valid name for a file.");
     }
     return fso_->BuildPath(vb::Trim(txtLocation.Text()), std::string(name) + ".txt");

@@ -10,10 +10,6 @@ namespace modStandards {
 
 namespace {
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    return vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
-}
-
 bool IsFontProperty(const vbide::Property& property) { return property.Name() == "Font"; }
 
 // The standard in the property's own type equals the value. A standard that does not convert (or a
@@ -52,7 +48,7 @@ std::optional<std::string> BrokenRule(const vbide::VBControl& control, const std
     if (IsFontProperty(*p)) {
         auto font = p->Object();
         if (!font) return text.value_or(std::string());
-        if (SameTextIgnoringCase(font->Name, standard)) return std::nullopt;
+        if (vb::SameText(font->Name, standard)) return std::nullopt;
         return font->Name;
     }
     if (!text) return std::nullopt;  // a value without a text (a property group) is not judged

@@ -8,9 +8,7 @@
 
 namespace forms::detail {
 
-inline bool SameText(std::string_view a, std::string_view b) {
-    return vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
-}
+using vb::SameText;
 
 // A caption as shown: the access-key markers taken out ("&Close" -> "Close", "&&" -> "&").
 inline std::string WithoutAccessMarks(std::string_view caption) {

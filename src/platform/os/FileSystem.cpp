@@ -39,7 +39,7 @@ constexpr long kSideBits = vbHidden | vbSystem | vbArchive;
 
 [[noreturn]] void Fail(long number) { vb::Raise(number); }
 
-bool SameText(std::string_view a, std::string_view b) { return vb::StrComp(a, b, vb::CompareMethod::Text) == 0; }
+using vb::SameText;
 
 std::string Slashes(std::string_view s) {
     std::string out(s);

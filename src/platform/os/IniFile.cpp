@@ -10,7 +10,7 @@
 namespace os {
 namespace {
 
-bool SameText(std::string_view a, std::string_view b) { return vb::StrComp(a, b, vb::CompareMethod::Text) == 0; }
+using vb::SameText;
 
 std::string Blankless(std::string_view s) {
     std::size_t b = s.find_first_not_of(" \t");

@@ -83,7 +83,7 @@ std::string_view TrimLeft(std::string_view s) {
     return s;
 }
 
-bool SameText(std::string_view a, std::string_view b) { return FoldName(a) == FoldName(b); }
+using vb::SameText;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

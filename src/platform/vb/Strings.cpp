@@ -302,6 +302,16 @@ std::string LCase(std::string_view s) {
     return out;
 }
 
+bool SameText(std::string_view a, std::string_view b) { return StrComp(a, b, CompareMethod::Text) == 0; }
+
+bool IsIdentifier(std::string_view name, std::size_t maxLength) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (name.empty() || name.size() > maxLength || !letter(name.front())) return false;
+    for (char c : name)
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
+    return true;
+}
+
 int StrComp(std::string_view a, std::string_view b, CompareMethod compare) {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {

@@ -75,6 +75,13 @@ inline char LCaseChar(char c) { return kCases.lower[static_cast<unsigned char>(c
 
 // -1, 0 or 1. Text comparison ignores case (Windows-1252 letters included).
 int StrComp(std::string_view a, std::string_view b, CompareMethod compare = CompareMethod::Binary);
+// The same text without regard to case: StrComp's text comparison gives 0.
+bool SameText(std::string_view a, std::string_view b);
+// A name of the language as a file or a control may carry it: an ASCII letter, then ASCII letters,
+// digits and underscores, at most maxLength characters (a project's and a control's names take 40, a
+// file's 255). Only such a name is used to make a file's name, so a name read from a project cannot
+// lead a file elsewhere.
+bool IsIdentifier(std::string_view name, std::size_t maxLength = std::string_view::npos);
 // The Like operator (?, *, #, [list], [!list], ranges a-z in lists); binary comparison; an unclosed list
 // raises 93.
 bool Like(std::string_view s, std::string_view pattern);

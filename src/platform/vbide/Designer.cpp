@@ -22,10 +22,6 @@ constexpr long kTypeMismatch = 13;
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kStdFontGuid = "{0BE35203-8F91-11CE-9DE3-00AA004BB851}";
 
-bool SameText(std::string_view a, std::string_view b) {
-    return vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
-}
-
 std::string Indent(int level) { return std::string(static_cast<std::size_t>(std::max(level, 0)) * 3, ' '); }
 
 using designer_Grammar::Kind;
@@ -39,14 +35,6 @@ std::string Reindent(const std::string& line, int delta) {
     std::size_t remove = static_cast<std::size_t>(-delta) * 3, n = 0;
     while (n < remove && n < line.size() && line[n] == ' ') ++n;
     return line.substr(n);
-}
-
-bool IsValidName(std::string_view name) {
-    if (name.empty() || name.size() > 40) return false;
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (!letter(name.front())) return false;
-    return std::all_of(name.begin(), name.end(),
-                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 // "line 12: why"; the component reader puts the file's name in front.
@@ -120,7 +108,7 @@ FoundReference FindReference(std::string_view line, std::string_view name) {
     if (const std::size_t at = ValueStart(line); at != std::string_view::npos) {
         std::string_view value = line.substr(at);
         while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-        if (auto r = designer_Companion::ParseReference(value); r && SameText(r->file, name)) {
+        if (auto r = designer_Companion::ParseReference(value); r && vb::SameText(r->file, name)) {
             out.reference = std::move(r);
             return out;
         }
@@ -269,7 +257,7 @@ public:
             return c ? std::shared_ptr<const ControlClass>(std::shared_ptr<const ControlClass>(), c) : nullptr;
         }
         auto has = [&](std::string_view name) {
-            return std::any_of(lines.begin(), lines.end(), [&](const auto& p) { return SameText(p->name_, name); });
+            return std::any_of(lines.begin(), lines.end(), [&](const auto& p) { return vb::SameText(p->name_, name); });
         };
         ControlShape shape;
         shape.tabIndex = shape.tabStop = has("TabIndex");
@@ -299,7 +287,7 @@ public:
                 }
                 std::shared_ptr<Property> property;
                 for (std::size_t i = 0; i < fileProperties.size(); ++i) {
-                    if (!used[i] && SameText(fileProperties[i]->name_, def.name)) {
+                    if (!used[i] && vb::SameText(fileProperties[i]->name_, def.name)) {
                         property = fileProperties[i];
                         used[i] = true;
                         break;
@@ -412,18 +400,18 @@ private:
         auto members = std::make_shared<vbide::Properties>();
         GroupBody(at, property->raw_, *members);
         property->group_ = members;
-        if (SameText(property->name_, "Font")) {
+        if (vb::SameText(property->name_, "Font")) {
             StdFont font;
             for (const auto& m : members->items_) {
                 const PropertyValue& v = m->value_;
                 try {
-                    if (SameText(m->name_, "Name")) font.Name = v.AsText();
-                    else if (SameText(m->name_, "Size")) font.Size = v.AsDouble();
-                    else if (SameText(m->name_, "Charset")) font.Charset = v.AsLong();
-                    else if (SameText(m->name_, "Weight")) font.Weight = v.AsLong();
-                    else if (SameText(m->name_, "Underline")) font.Underline = v.AsBoolean();
-                    else if (SameText(m->name_, "Italic")) font.Italic = v.AsBoolean();
-                    else if (SameText(m->name_, "Strikethrough")) font.Strikethrough = v.AsBoolean();
+                    if (vb::SameText(m->name_, "Name")) font.Name = v.AsText();
+                    else if (vb::SameText(m->name_, "Size")) font.Size = v.AsDouble();
+                    else if (vb::SameText(m->name_, "Charset")) font.Charset = v.AsLong();
+                    else if (vb::SameText(m->name_, "Weight")) font.Weight = v.AsLong();
+                    else if (vb::SameText(m->name_, "Underline")) font.Underline = v.AsBoolean();
+                    else if (vb::SameText(m->name_, "Italic")) font.Italic = v.AsBoolean();
+                    else if (vb::SameText(m->name_, "Strikethrough")) font.Strikethrough = v.AsBoolean();
                 } catch (const vb::Error&) {
                 }
             }
@@ -494,7 +482,7 @@ PropertyValue Property::Value() const {
         // The container, or the designer for the Parent: its properties stand for the object.
         auto form = control ? control->form_.lock() : nullptr;
         std::shared_ptr<VBControl> object;
-        if (control) object = SameText(name_, "Parent") ? (form ? form->root_ : nullptr) : control->container_.lock();
+        if (control) object = vb::SameText(name_, "Parent") ? (form ? form->root_ : nullptr) : control->container_.lock();
         if (!object) return PropertyValue();
         return PropertyValue(std::shared_ptr<vbide::Properties>(object, &object->properties_));
     }
@@ -556,7 +544,7 @@ void Property::SetValue(const PropertyValue& value) {
         set_ = true;
         return;
     }
-    if (SameText(name_, "Index")) {
+    if (vb::SameText(name_, "Index")) {
         const long index = converted.AsLong();
         if (index < -1 || index > 32767) vb::Raise(kDesignerInvalidValue);
         const long oldIndex = control->Index();
@@ -565,7 +553,7 @@ void Property::SetValue(const PropertyValue& value) {
             // A member keeps its array's name: it cannot leave the array (-1) while another member is
             // there, nor take a place another member holds.
             for (const auto& other : form->AllControls()) {
-                if (other != control && SameText(other->name_, control->name_) &&
+                if (other != control && vb::SameText(other->name_, control->name_) &&
                     (index == -1 || other->Index() == index)) {
                     vb::Raise(kDesignerInvalidValue);
                 }
@@ -580,7 +568,7 @@ void Property::SetValue(const PropertyValue& value) {
         }
         return;
     }
-    if (SameText(name_, "TabIndex") && form && control->class_info_ && control->class_info_->hasTabIndex) {
+    if (vb::SameText(name_, "TabIndex") && form && control->class_info_ && control->class_info_->hasTabIndex) {
         form->PlaceInTabOrder(control, converted.AsLong());
         form->Touch();
         return;
@@ -673,7 +661,7 @@ std::shared_ptr<Property> Properties::Item(long index) const {
 
 std::shared_ptr<Property> Properties::Find(std::string_view name) const {
     for (const auto& p : items_) {
-        if (SameText(p->Name(), name)) return p;
+        if (vb::SameText(p->Name(), name)) return p;
     }
     return nullptr;
 }
@@ -724,13 +712,13 @@ void VBControl::SetName(std::string name) {
             return;
         }
     }
-    if (!IsValidName(name)) vb::Raise(kDesignerInvalidValue);
+    if (!vb::IsIdentifier(name, 40)) vb::Raise(kDesignerInvalidValue);
     if (name == name_) return;
-    if (form && !SameText(name, name_)) {
+    if (form && !vb::SameText(name, name_)) {
         for (const auto& other : form->AllControls()) {
-            if (other.get() != this && SameText(other->name_, name)) vb::Raise(kDesignerInvalidValue);
+            if (other.get() != this && vb::SameText(other->name_, name)) vb::Raise(kDesignerInvalidValue);
         }
-        if (!root_ && SameText(form->root_->name_, name)) vb::Raise(kDesignerInvalidValue);
+        if (!root_ && vb::SameText(form->root_->name_, name)) vb::Raise(kDesignerInvalidValue);
     }
     const std::string oldName = name_;
     const long oldIndex = Index();
@@ -1041,7 +1029,7 @@ std::shared_ptr<VBControl> VBControls::Item(long index) const {
 
 std::shared_ptr<VBControl> VBControls::Item(std::string_view name, std::optional<long> arrayIndex) const {
     for (const auto& c : Items()) {
-        if (SameText(c->Name(), name) && (!arrayIndex || c->Index() == *arrayIndex)) return c;
+        if (vb::SameText(c->Name(), name) && (!arrayIndex || c->Index() == *arrayIndex)) return c;
     }
     vb::Raise(kOutOfRange);
 }
@@ -1218,7 +1206,7 @@ VBForm::Saved VBForm::Render() const {
 }
 
 void VBForm::SetRootName(std::string name) {
-    if (!IsValidName(name)) vb::Raise(kDesignerInvalidValue);
+    if (!vb::IsIdentifier(name, 40)) vb::Raise(kDesignerInvalidValue);
     root_->name_ = std::move(name);
     Touch();
 }
@@ -1478,7 +1466,7 @@ std::shared_ptr<VBControl> VBForm::AddControl(std::string_view progId, std::shar
     const auto all = AllControls();
     for (long n = 1;; ++n) {
         const std::string candidate = stem + std::to_string(n);
-        const bool taken = std::any_of(all.begin(), all.end(), [&](const auto& c) { return SameText(c->name_, candidate); });
+        const bool taken = std::any_of(all.begin(), all.end(), [&](const auto& c) { return vb::SameText(c->name_, candidate); });
         if (!taken) {
             control->name_ = control->originalName_ = candidate;
             break;
@@ -1556,7 +1544,7 @@ std::vector<std::shared_ptr<VBControl>> VBForm::ReplaceTopLevelBlocks(
     std::vector<std::shared_ptr<VBControl>> old;
     if (!progId.empty()) {
         for (const auto& c : root_->children_) {
-            if (SameText(c->progId_, progId)) old.push_back(c);
+            if (vb::SameText(c->progId_, progId)) old.push_back(c);
         }
     }
     // The controls that go with the old blocks and those that come with the new ones.
@@ -1571,7 +1559,7 @@ std::vector<std::shared_ptr<VBControl>> VBForm::ReplaceTopLevelBlocks(
     for (const auto& e : AllControls()) {
         if (std::find(removed.begin(), removed.end(), e) != removed.end()) continue;
         for (const auto& c : added) {
-            if (SameText(c->name_, e->name_))
+            if (vb::SameText(c->name_, e->name_))
                 vb::Raise(kDesignerInvalidValue, {}, "The designer already has a control named " + e->name_);
         }
     }
@@ -1625,7 +1613,7 @@ const std::optional<std::string>* VBForm::CompanionBytes(std::string_view name) 
 }
 
 bool VBForm::IsOwnCompanion(std::string_view file) const {
-    return !companionName_.empty() && SameText(file, companionName_);
+    return !companionName_.empty() && vb::SameText(file, companionName_);
 }
 
 std::optional<std::string> VBForm::ReadFrxString(std::string_view reference) const {

@@ -10,6 +10,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/System.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 #include "platform/vss/GitStore.h"
 
 namespace vss {
@@ -32,13 +33,6 @@ bool Installed() {
     if (const int forced = installedOverride.load(); forced >= 0) return forced != 0;
     const std::string missing = os::Environ("QORVEXPLIM_NO_SOURCESAFE");
     return missing.empty() || missing == "0";
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
 }
 
 // "$/Billing/frmMain.frm" -> "Billing/frmMain.frm"; "$/" and "$" -> "". Parts are checked as names.
@@ -189,7 +183,7 @@ void VSSDatabase::OpenAs(std::string_view iniPath, std::string_view user, const 
     if (!git) notOpened();
     std::string listed;
     for (const auto& name : os::GetPrivateProfileKeys("Users", ini))
-        if (SameText(name, user)) listed = name;
+        if (vb::SameText(name, user)) listed = name;
     if (listed.empty()) vb::Raise(kUserNotFound, {}, "User \"" + std::string(user) + "\" not found");
     const std::string hash = os::GetPrivateProfileString("Users", listed, "", ini);
     if (password && !PasswordMatches(*password, hash)) vb::Raise(kWrongPassword, {}, "Invalid password");
@@ -266,7 +260,7 @@ VSSCheckouts VSSItem::Checkouts() const {
 long VSSItem::IsCheckedOut() const {
     const auto checkouts = Checkouts();
     if (checkouts.Count() == 0) return VSSFILE_NOTCHECKEDOUT;
-    return SameText(checkouts.Item(1).Username(), store_->user) ? VSSFILE_CHECKEDOUT_ME : VSSFILE_CHECKEDOUT;
+    return vb::SameText(checkouts.Item(1).Username(), store_->user) ? VSSFILE_CHECKEDOUT_ME : VSSFILE_CHECKEDOUT;
 }
 
 void VSSItem::Checkout(std::string_view, std::string_view local, long) const {
@@ -366,7 +360,7 @@ void AddUser(std::string_view iniPath, std::string_view user, std::string_view p
     if (!ValidName(user) || user.find_first_of("=[];") != std::string_view::npos)
         vb::Raise(kBadItemName, {}, "'" + std::string(user) + "' is not a valid user name");
     for (const auto& name : os::GetPrivateProfileKeys("Users", iniPath))
-        if (SameText(name, user)) vb::Raise(kExists, {}, "The user " + name + " is already in the database");
+        if (vb::SameText(name, user)) vb::Raise(kExists, {}, "The user " + name + " is already in the database");
     os::WritePrivateProfileString("Users", user, HashPassword(password), iniPath);
 }
 

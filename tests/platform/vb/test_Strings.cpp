@@ -187,6 +187,28 @@ TEST(Strings, CharacterFunctions) {
     EXPECT_EQ(Len(vbNullChar), 1);
 }
 
+TEST(Strings, SameTextFoldsWindows1252Letters) {
+    EXPECT_TRUE(SameText("HKEY_Current_User", "hkey_current_user"));
+    EXPECT_TRUE(SameText("\xC9mile", "\xE9mile"));  // É and é
+    EXPECT_FALSE(SameText("ab", "abc"));
+    EXPECT_FALSE(SameText("a_b", "a-b"));
+}
+
+TEST(Strings, IsIdentifierTakesAsciiLettersDigitsAndUnderscoreUpToTheLength) {
+    struct Row {
+        const char* name;
+        std::size_t maxLength;
+        bool identifier;
+    } const rows[] = {
+        {"mod_Main2", std::string_view::npos, true}, {"", std::string_view::npos, false},
+        {"1abc", std::string_view::npos, false},     {"_a", std::string_view::npos, false},
+        {"a b", std::string_view::npos, false},      {"a\\b", std::string_view::npos, false},
+        {"..", std::string_view::npos, false},       {"caf\xE9", std::string_view::npos, false},
+        {"abcd", 4, true},                            {"abcde", 4, false},
+    };
+    for (const Row& row : rows) EXPECT_EQ(IsIdentifier(row.name, row.maxLength), row.identifier) << row.name;
+}
+
 TEST(Strings, Utf8RoundTripsEveryByte) {
     std::string all;
     for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
