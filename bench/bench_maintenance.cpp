@@ -147,7 +147,11 @@ void BM_CodeMaintenanceProjectPass(benchmark::State& state) {
         auto vbe = vbide::VBE::Create();
         vbe->Open(vbp);
         state.ResumeTiming();
-        modCodeMaintainance::Format_Project(vbe, true, false, false, true, true, true, true, false);
+        modCodeMaintainance::Format_Project(vbe, {.comments = true,
+                                                  .variablePrefixes = true,
+                                                  .unusedVariables = true,
+                                                  .calledFrom = true,
+                                                  .unusedProcedures = true});
         state.PauseTiming();
         modCodeMaintainance::CloseReportWindows();
         modVBIDEFunctions::CloseListMyCallers();
@@ -226,7 +230,7 @@ void BM_IndentCommentsApplication(benchmark::State& state) {
         state.ResumeTiming();
         auto vbe = vbide::VBE::Create();
         auto project = vbe->Open(a.vbp);
-        modCodeMaintainance::Format_Project(vbe, true, false, true, false, false, false, false, false);
+        modCodeMaintainance::Format_Project(vbe, {.comments = true, .indent = true});
         const auto report = vbide::SaveProjects({project});
         state.PauseTiming();
         if (report.saved.empty()) state.SkipWithError("nothing was saved");
@@ -274,7 +278,8 @@ void BM_EveryOptionApplication(benchmark::State& state) {
         auto vbe = vbide::VBE::Create();
         auto project = vbe->Open(a.vbp);
         state.ResumeTiming();
-        modCodeMaintainance::Format_Project(vbe, false, false, false, true, true, true, true, false);
+        modCodeMaintainance::Format_Project(
+            vbe, {.variablePrefixes = true, .unusedVariables = true, .calledFrom = true, .unusedProcedures = true});
         for (const auto& component : *project->VBComponents()) {
             if (modCodeMaintainance::IsNonCodeComponent(*component) ||
                 modCodeMaintainance::IsComponentReadOnly(*component))

@@ -232,22 +232,26 @@ void frmCodeMaintenance::Run() {
     modCodeMaintainance::SetRunForms(this, progress_.get());
     // the passes read the same settings for every module and procedure: once from the store is enough
     std::optional<vb::HeldSettings> held(std::in_place);
+    modCodeMaintainance::FormatOptions tasks;
+    tasks.comments = Checked("Comments");
+    tasks.sort = Checked("Sort Procedures");
+    tasks.lineNumbers = Checked("Invert LineNumbers");
+    tasks.indent = Checked("Indent Code");
+    tasks.variablePrefixes = Checked("Variable Prefixes");
+    tasks.unusedVariables = Checked("Unused Variables");
+    tasks.calledFrom = Checked("Update Called From");
+    tasks.unusedProcedures = Checked("Unused Procedures");
+    tasks.showProgress = showProgress;
     if (project) {
         bool result = true;
         if (Count_Project_Options() > 0)
-            result = modCodeMaintainance::Format_Project(vbInstance, Checked("Comments"), Checked("Invert LineNumbers"),
-                                                         Checked("Indent Code"), Checked("Variable Prefixes"),
-                                                         Checked("Unused Variables"), Checked("Update Called From"),
-                                                         Checked("Unused Procedures"), showProgress);
+            result = modCodeMaintainance::Format_Project(vbInstance, tasks);
         // the project pass asks about a read-only file when it has code to change; else the sort asks
         const bool asked = Checked("Comments") || Checked("Invert LineNumbers") || Checked("Indent Code") ||
                            Checked("Update Called From");
         if (result && Checked("Sort Procedures")) SortProject(showProgress, !asked);
     } else if (Count_Module_Options() > 0) {
-        modCodeMaintainance::Format_Module(vbInstance, Checked("Comments"), Checked("Sort Procedures"),
-                                           Checked("Invert LineNumbers"), Checked("Indent Code"),
-                                           Checked("Variable Prefixes"), Checked("Unused Variables"),
-                                           Checked("Update Called From"), Checked("Unused Procedures"), showProgress);
+        modCodeMaintainance::Format_Module(vbInstance, tasks);
     }
     held.reset();
     forms::Screen().SetMousePointer(forms::vbDefault);

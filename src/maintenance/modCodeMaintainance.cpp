@@ -457,24 +457,25 @@ void CloseReportWindows() {
     Windows().clear();
 }
 
-bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool lineNumbers, bool indent,
-                    bool variablePrefixes, bool unusedVariables, bool calledFrom, bool unusedProcedures,
-                    bool showProgress) {
+bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& options) {
+    bool showProgress = options.showProgress;
     PassReports reports;
     try {
         showProgress = showProgress && runProgress;
         if (showProgress) Ignoring380([] { runProgress->prgModule.SetValue(0); });
         PointIdeAt(vbe);
-        if (variablePrefixes) reports.prefixes = PassReports::Open(vbe, ReportKeys::ProjVariablePrefixes);
-        if (unusedVariables) reports.unusedVariables = PassReports::Open(vbe, ReportKeys::ProjUnusedVariables);
-        if (unusedProcedures) reports.unusedProcedures = PassReports::Open(vbe, ReportKeys::ProjUnusedProcedures);
-        const bool changesCode = !No_Code_Change_Selected(comments, false, lineNumbers, indent, calledFrom);
+        if (options.variablePrefixes) reports.prefixes = PassReports::Open(vbe, ReportKeys::ProjVariablePrefixes);
+        if (options.unusedVariables) reports.unusedVariables = PassReports::Open(vbe, ReportKeys::ProjUnusedVariables);
+        if (options.unusedProcedures)
+            reports.unusedProcedures = PassReports::Open(vbe, ReportKeys::ProjUnusedProcedures);
+        const bool changesCode =
+            !No_Code_Change_Selected(options.comments, false, options.lineNumbers, options.indent, options.calledFrom);
 
         auto project = vbe->ActiveVBProject();
         if (!project) vb::Raise(91);
         const std::string projectName = project->Name();
         bool carryOn = true;
-        if (indent) {
+        if (options.indent) {
             std::string message;
             carryOn = modIndentCode::CodeIndentProjectLevel(*project, message, showProgress);
             // a warning: the other modules are indented, and the question below decides about this one
@@ -500,28 +501,29 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool lineNu
                 const long firstLine = module->CountOfDeclarationLines() + 1;
                 long lastLine = module->CountOfLines();
                 StepRunner step(*component, showProgress, true);
-                if (comments && ok) step(" - Formatting Comments", [&] { ok = Format_Comments(*module, firstLine, lastLine); });
-                if (lineNumbers && ok)
+                if (options.comments && ok)
+                    step(" - Formatting Comments", [&] { ok = Format_Comments(*module, firstLine, lastLine); });
+                if (options.lineNumbers && ok)
                     step(" - Line Numbers", [&] { ok = modVBIDEFunctions::Invert_LineNumbers_Mod(vbe, component); });
-                if (variablePrefixes && ok)
+                if (options.variablePrefixes && ok)
                     step(" - Reporting on Variable Prefixes", [&] {
                         std::unique_ptr<colDeclarations> rows;
                         modVBIDEFunctions::ReportOnVariablePrefixes_CodeModule(*module, rows, projectName);
                         AddPrefixRows(*reports.prefixes, rows.get(), true);
                     });
-                if (unusedVariables && ok)
+                if (options.unusedVariables && ok)
                     step(" - Reporting on Unused Variables", [&] {
                         std::unique_ptr<colDeclarations> rows;
                         modVBIDEFunctions::ReportOnUnusedVariables_CodeModule(*module, rows, projectName);
                         AddUnusedVariableRows(*reports.unusedVariables, rows.get(), true);
                     });
-                if (unusedProcedures && ok && TakesProcedureReport(component->Type()))
+                if (options.unusedProcedures && ok && TakesProcedureReport(component->Type()))
                     step(" - Reporting on Unused Procedures", [&] {
                         std::unique_ptr<colDeclarations> rows;
                         modVBIDEFunctions::ReportOnUnusedProcedure_CodeModule(*project, *component, *module, rows);
                         AddUnusedProcedureRows(*reports.unusedProcedures, rows.get(), &projectName);
                     });
-                if (calledFrom && ok)
+                if (options.calledFrom && ok)
                     step(" - Updating 'Called From' field", [&] { ok = CalledFromWithPane(vbe, *component, *module); });
                 return ok;
             });
@@ -544,9 +546,8 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool lineNu
     }
 }
 
-bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool sort, bool lineNumbers, bool indent,
-                   bool variablePrefixes, bool unusedVariables, bool calledFrom, bool unusedProcedures,
-                   bool showProgress) {
+bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& options) {
+    bool showProgress = options.showProgress;
     try {
         showProgress = showProgress && runProgress;
         std::shared_ptr<vbide::VBComponent> component = vbe->SelectedVBComponent();
@@ -563,7 +564,8 @@ bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool sort, b
         os::DoEvents();
         if (IsNonCodeComponent(*component)) return true;
         const std::string name = component->Name();
-        if (!No_Code_Change_Selected(comments, sort, lineNumbers, indent, calledFrom) &&
+        if (!No_Code_Change_Selected(options.comments, options.sort, options.lineNumbers, options.indent,
+                                     options.calledFrom) &&
             IsComponentReadOnly(*component)) {
             forms::Refuse(ReadOnlyText(name), forms::vbOKOnly + forms::vbExclamation, "");
             return true;
@@ -580,12 +582,14 @@ bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool sort, b
             bool ok = true;
             StepRunner step(*component, showProgress, false);
             auto report = [&](std::string_view key) { return PassReports::Open(vbe, key); };
-            if (indent && ok) step(" - Indenting Code", [&] { ok = modIndentCode::CodeIndentModuleLevel(*module); });
-            if (comments && ok) step(" - Formatting Comments", [&] { ok = Format_Comments(*module, firstLine, lastLine); });
-            if (lineNumbers && ok)
+            if (options.indent && ok)
+                step(" - Indenting Code", [&] { ok = modIndentCode::CodeIndentModuleLevel(*module); });
+            if (options.comments && ok)
+                step(" - Formatting Comments", [&] { ok = Format_Comments(*module, firstLine, lastLine); });
+            if (options.lineNumbers && ok)
                 step(" - Line Numbers", [&] { ok = modVBIDEFunctions::Invert_LineNumbers_Mod(vbe, component); });
-            if (sort && ok) step(" - Sort Procedures", [&] { modSortProcedures::Do_Procedure_Sort(*module); });
-            if (variablePrefixes && ok)
+            if (options.sort && ok) step(" - Sort Procedures", [&] { modSortProcedures::Do_Procedure_Sort(*module); });
+            if (options.variablePrefixes && ok)
                 step(" - Reporting on Variable Prefixes", [&] {
                     PointIdeAt(vbe);
                     std::unique_ptr<colDeclarations> rows;
@@ -594,7 +598,7 @@ bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool sort, b
                     AddPrefixRows(*window, rows.get(), false);
                     shown.emplace_back(window, " incorrect prefixes.");
                 });
-            if (unusedProcedures && ok && TakesProcedureReport(component->Type()))
+            if (options.unusedProcedures && ok && TakesProcedureReport(component->Type()))
                 step(" - Unused Procedures", [&] {
                     PointIdeAt(vbe);
                     std::unique_ptr<colDeclarations> rows;
@@ -603,7 +607,7 @@ bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool sort, b
                     AddUnusedProcedureRows(*window, rows.get(), nullptr);
                     shown.emplace_back(window, " unused procedures.");
                 });
-            if (unusedVariables && ok)
+            if (options.unusedVariables && ok)
                 step(" - Unused Variables", [&] {
                     PointIdeAt(vbe);
                     std::unique_ptr<colDeclarations> rows;
@@ -612,7 +616,7 @@ bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool sort, b
                     AddUnusedVariableRows(*window, rows.get(), false);
                     shown.emplace_back(window, " unused variables.");
                 });
-            if (calledFrom && ok)
+            if (options.calledFrom && ok)
                 step(" - Updating Called From Header Field", [&] {
                     PointIdeAt(vbe);
                     ok = UpdateCalledFrom_CM(*module);

@@ -43,15 +43,24 @@ bool No_Code_Change_Selected(bool comments, bool sort, bool lineNumbers, bool in
 // search. False after an error, which it has reported.
 bool UpdateCalledFrom_CM(vbide::CodeModule& module);
 
-// The project pass over VBE.ActiveVBProject. False only when the person declined to go on at a
-// read-only file; True otherwise.
-bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool lineNumbers, bool indent,
-                    bool variablePrefixes, bool unusedVariables, bool calledFrom, bool unusedProcedures,
-                    bool showProgress);
+// The tasks of a pass, as the dialog's check boxes choose them, and whether it shows its progress.
+struct FormatOptions {
+    bool comments = false;          // "Comments"
+    bool sort = false;              // "Sort Procedures" (the module pass; the project sorts on its own)
+    bool lineNumbers = false;       // "Invert LineNumbers"
+    bool indent = false;            // "Indent Code"
+    bool variablePrefixes = false;  // "Variable Prefixes"
+    bool unusedVariables = false;   // "Unused Variables"
+    bool calledFrom = false;        // "Update Called From"
+    bool unusedProcedures = false;  // "Unused Procedures"
+    bool showProgress = false;
+};
+
+// The project pass over VBE.ActiveVBProject (options.sort is not its task). False only when the person
+// declined to go on at a read-only file; True otherwise.
+bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& options);
 // The module pass over VBE.SelectedVBComponent. False when the module has nothing after its declarations.
-bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, bool comments, bool sort, bool lineNumbers, bool indent,
-                   bool variablePrefixes, bool unusedVariables, bool calledFrom, bool unusedProcedures,
-                   bool showProgress);
+bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& options);
 
 // The forms a run writes to: the Code Maintenance dialog (its caption follows the project pass) and
 // the progress form (also handed to the indenter). Null: none.

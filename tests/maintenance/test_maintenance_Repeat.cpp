@@ -145,7 +145,14 @@ protected:
     // One module run with every task: line numbers as asked.
     std::string Run(const std::shared_ptr<vbide::VBComponent>& c, bool lineNumbers) {
         vbe->SetSelectedVBComponent(c);
-        modCodeMaintainance::Format_Module(vbe, true, true, lineNumbers, true, true, true, true, true, false);
+        modCodeMaintainance::Format_Module(vbe, {.comments = true,
+                                                 .sort = true,
+                                                 .lineNumbers = lineNumbers,
+                                                 .indent = true,
+                                                 .variablePrefixes = true,
+                                                 .unusedVariables = true,
+                                                 .calledFrom = true,
+                                                 .unusedProcedures = true});
         modCodeMaintainance::CloseReportWindows();
         vbide::CodeModule& m = *c->CodeModule();
         return m.Lines(1, m.CountOfLines());
