@@ -77,7 +77,8 @@ constexpr const char* kSourceSafe =
     "  create    makes a SourceSafe database of the project in FOLDER\n"
     "            (FOLDER/srcsafe.ini, FOLDER/data.git) with the user USER\n"
     "  checkout  checks the items out for USER (ITEM as $/Project/file.frm)\n"
-    "The user's password is the first line of standard input.\n";
+    "The user's password: asked on the terminal with echo off, else the first\n"
+    "line of standard input. Under --dry-run nothing is made or checked out.\n";
 
 constexpr const char* kRegister =
     "usage: qorvexplim [OPTIONS] register\n"
@@ -91,7 +92,8 @@ constexpr std::array kOptionTexts = {
                "the settings store (default $QORVEXPLIM_REGISTRY, else\n~/.config/qorvexplim/registry.db)"},
     OptionText{"addin-dir", 0, "DIR", "the add-in's folder (templates, events lists, help)"},
     OptionText{"script", 0, "FILE", "the steps, one per line ('#' starts a comment line)"},
-    OptionText{"dry-run", 0, "", "save nothing; print a unified diff of what would change"},
+    OptionText{"dry-run", 0, "",
+               "save nothing; print a unified diff of what would change\n(other commands: say what they would change)"},
     OptionText{"answers", 0, "", "fail when a box or dialog comes without an answer"},
     OptionText{"quiet", 'q', "",
                "no windows, boxes or steps unless a step fails; a report\ntool's result as tab-separated rows "
