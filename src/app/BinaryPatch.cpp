@@ -128,10 +128,14 @@ std::string GitBlobName(std::string_view bytes) {
     return sha.Hex();
 }
 
-std::string GitBinaryPatch(std::string_view before, std::string_view after, const std::string& name) {
-    if (before == after) return {};
-    return "diff --git a/" + name + " b/" + name + "\nindex " + GitBlobName(before) + ".." + GitBlobName(after) +
-           "\nGIT binary patch\n" + Literal(after) + Literal(before);
+std::string GitBinaryPatch(std::string_view before, std::string_view after, const std::string& name,
+                           bool created) {
+    if (before == after && !created) return {};
+    const std::string header = "diff --git a/" + name + " b/" + name + "\n" +
+                               (created ? "new file mode 100644\nindex " + std::string(40, '0')
+                                        : "index " + GitBlobName(before)) +
+                               ".." + GitBlobName(after) + "\n";
+    return header + "GIT binary patch\n" + Literal(after) + Literal(before);
 }
 
 }  // namespace app

@@ -8,7 +8,9 @@
 
 namespace app {
 
-std::string GitBinaryPatch(std::string_view before, std::string_view after, const std::string& name);
+// A file that did not exist before (created) is a new file to git: "new file mode" and a null old blob.
+std::string GitBinaryPatch(std::string_view before, std::string_view after, const std::string& name,
+                           bool created = false);
 
 // The object name git gives a blob of these bytes (SHA-1 of "blob <size>\0<bytes>"), in hex.
 std::string GitBlobName(std::string_view bytes);

@@ -10,10 +10,12 @@
 namespace app {
 namespace {
 
-// What the file holds now, "" when there is no such file (a component never saved).
-std::string ReadFile(const std::string& path) {
+// What the file holds now, "" when there is no such file (a component never saved); `created` says
+// whether a change of it makes the file.
+std::string ReadFile(const std::string& path, bool& created) {
     std::string bytes;
     os::ReadRegularFile(path, std::numeric_limits<std::size_t>::max(), bytes);
+    created = bytes.empty() && !std::filesystem::exists(path);
     return bytes;
 }
 
@@ -36,22 +38,26 @@ std::vector<Change> Changes(const vbide::VBE& vbe) {
             bool companionChanged = false;
             if (const auto& companion = component->CompanionBytes()) {
                 const std::string companionPath = component->CompanionPath();
-                std::string before = ReadFile(companionPath);
-                if (*companion != before || !std::filesystem::exists(companionPath)) {
-                    changes.push_back({project, nullptr, companionPath, std::move(before), *companion});
+                bool created = false;
+                std::string before = ReadFile(companionPath, created);
+                if (*companion != before || created) {
+                    changes.push_back({project, nullptr, companionPath, std::move(before), *companion, false, created});
                     companionChanged = true;
                 }
             }
             std::string after = component->FileText();
-            std::string before = ReadFile(path);
-            if (after != before) changes.push_back({project, component, path, std::move(before), std::move(after)});
+            bool created = false;
+            std::string before = ReadFile(path, created);
+            if (after != before)
+                changes.push_back({project, component, path, std::move(before), std::move(after), false, created});
             else if (!companionChanged) component->SetIsDirty(false);
         }
         if (!project->FileName().empty() && project->IsDirty()) {
             std::string after = project->FileText();
-            std::string before = ReadFile(project->FileName());
+            bool created = false;
+            std::string before = ReadFile(project->FileName(), created);
             if (after != before)
-                changes.push_back({project, nullptr, project->FileName(), std::move(before), std::move(after), true});
+                changes.push_back({project, nullptr, project->FileName(), std::move(before), std::move(after), true, created});
         }
     }
     return changes;

@@ -15,6 +15,7 @@ struct Change {
     std::shared_ptr<vbide::VBComponent> component;  // when the file is the component's own
     std::string path, before, after;
     bool projectFile = false;
+    bool created = false;  // no file stood at the path before
 };
 
 // The changed files of every open project, the components first, then the project file; a component

@@ -112,7 +112,7 @@ int RunSession(Options options) {
             const auto base = std::filesystem::absolute(options.projects.front()).parent_path();
             bool binary = false;
             for (const auto& c : changes) {
-                std::cout << UnifiedDiff(c.before, c.after, RelativeTo(c.path, base));
+                std::cout << UnifiedDiff(c.before, c.after, RelativeTo(c.path, base), c.created);
                 binary = binary || LooksBinary(c.before) || LooksBinary(c.after);
             }
             std::cout << std::flush;

@@ -223,9 +223,10 @@ void AppendLine(std::string& out, char mark, std::string_view line) {
 
 bool LooksBinary(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
-std::string UnifiedDiff(std::string_view before, std::string_view after, const std::string& name) {
+std::string UnifiedDiff(std::string_view before, std::string_view after, const std::string& name,
+                        bool created) {
+    if (LooksBinary(before) || LooksBinary(after)) return GitBinaryPatch(before, after, name, created);
     if (before == after) return {};
-    if (LooksBinary(before) || LooksBinary(after)) return GitBinaryPatch(before, after, name);
     const auto a = SplitLines(before);
     const auto b = SplitLines(after);
     const auto edits = Script(a, b);

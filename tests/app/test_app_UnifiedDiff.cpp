@@ -108,4 +108,21 @@ TEST(UnifiedDiff, ABinaryChangeIsAGitBinaryPatchThatGitApplyAppliesByteForByte) 
     fs::remove_all(dir);
 }
 
+// A binary companion that no file stood for before is a new file to git apply, which makes it.
+TEST(UnifiedDiff, ABinaryFileThatDidNotExistIsANewFilesPatch) {
+    if (::access("/usr/bin/git", X_OK) != 0) GTEST_SKIP() << "git is not installed";
+    const std::string after("\x05\0\0\0Hello", 9);
+    const std::string patch = app::UnifiedDiff("", after, "Forms/x.frx", true);
+    ASSERT_EQ(patch.rfind("diff --git a/Forms/x.frx b/Forms/x.frx\nnew file mode 100644\nindex 0000000", 0), 0u)
+        << patch;
+    const fs::path dir = fs::temp_directory_path() / ("qp_binary_new_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Forms");
+    std::ofstream(dir / "change.patch", std::ios::binary) << patch;
+    const auto r = spawn::Run(dir, {"git", "apply", "change.patch"}, "/dev/null", dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(spawn::Read(dir / "Forms" / "x.frx"), after);
+    fs::remove_all(dir);
+}
+
 }  // namespace
