@@ -26,15 +26,33 @@ namespace {
 
 constexpr std::string_view kModule = "modIndentCode";
 
-std::vector<std::string> ProcedureStartKeywords;
-std::vector<std::string> BlockStartKeywords;
-std::vector<std::string> BlockEndKeywords;
-std::vector<std::string> ProcedureEndKeywords;
+// The keywords, in capitals, that begin a statement which opens or closes a block or a procedure.
+struct Keywords {
+    std::vector<std::string> procedureStart, blockStart, blockEnd, procedureEnd;
+};
 
-// The state one module run carries from line to line; every module starts afresh.
-bool LineContinued = false;
-bool IfContinued = false;
-bool InTypeOrEnum = false;
+const Keywords& TheKeywords() {
+    static const Keywords keywords = [] {
+        static constexpr std::array<const char*, 7> kinds{"SUB",          "FUNCTION", "PROPERTY LET", "PROPERTY GET",
+                                                          "PROPERTY SET", "TYPE",     "ENUM"};
+        static constexpr std::array<const char*, 8> prefixes{"",         "STATIC ",         "PUBLIC ", "PUBLIC STATIC ",
+                                                             "PRIVATE ", "PRIVATE STATIC ", "FRIEND ", "FRIEND STATIC "};
+        Keywords k;
+        for (const char* prefix : prefixes)
+            for (const char* kind : kinds) k.procedureStart.push_back(std::string(prefix) + kind);
+        // "SELECT CASE" and "END SELECT" stand twice on purpose: a Select block is two levels deep (its
+        // Case lines one level in, their statements two), so its first line opens two levels and its end
+        // closes two, while each "CASE" closes one and opens one. Without the repeats every Select block
+        // loses a level.
+        k.blockStart = {"IF",          "ELSEIF", "ELSE", "#IF", "#ELSEIF", "#ELSE",      "SELECT CASE",
+                        "CASE",        "WITH",   "FOR",  "DO",  "WHILE",   "SELECT CASE"};
+        k.blockEnd = {"ELSEIF",   "ELSE", "END IF", "#ELSEIF", "#ELSE", "#END IF",   "CASE",
+                      "END SELECT", "END WITH", "NEXT", "LOOP", "WEND", "END SELECT"};
+        k.procedureEnd = {"END SUB", "END FUNCTION", "END PROPERTY", "END TYPE", "END ENUM"};
+        return k;
+    }();
+    return keywords;
+}
 
 // The program runs in the "C" locale, where only a to z have capitals: without the library call, as the
 // keyword tests compare every line of a module.
@@ -82,17 +100,15 @@ std::string LineNumberOf(std::string_view line) {
     return std::string(line.substr(0, digits));
 }
 
-// The answer of IndentLineIfDeclaration's upward walk, kept for the lines above the current one.
-enum class Walk { None, Dim, Indent };
-
-Walk Decisive(std::string_view line) {
+// The answer a line gives to IndentLineIfDeclaration's upward walk: a title or an End puts the Dim
+// below it at the left margin, any other statement has it indented, and a blank line or another Dim
+// gives none (the walk goes on; with no answer at all the Dim is left as it is).
+Placement Decisive(std::string_view line) {
     if (modVBIDEFunctions::Are_We_On_Procedure_Header(line, false) || modVBIDEFunctions::Are_We_At_End_Of_Procedure(line))
-        return Walk::Dim;
-    if (!TrimSpaces(line).empty() && !StartsNoCase(line, "Dim ")) return Walk::Indent;
-    return Walk::None;
+        return Placement::FlushLeft;
+    if (!TrimSpaces(line).empty() && !StartsNoCase(line, "Dim ")) return Placement::Indent;
+    return Placement::Leave;
 }
-
-const char* WalkText(Walk w) { return w == Walk::Dim ? "Dim" : w == Walk::Indent ? "True" : "False"; }
 
 bool BeginsWithDim(std::string_view line) { return StartsNoCase(TrimSpaces(line), "Dim "); }
 
@@ -111,11 +127,11 @@ private:
     // The answer of the nearest line above `n` that gives one (the lines above `first` as they are,
     // those from `first` on as indented): only a Dim line asks for it, and the lines above the one that
     // asked before are not looked at again.
-    Walk Above(long n) {
-        Walk w = Walk::None;
-        for (long k = n - 1; k >= std::max(1L, asked_) && w == Walk::None; --k)
+    Placement Above(long n) {
+        Placement w = Placement::Leave;
+        for (long k = n - 1; k >= std::max(1L, asked_) && w == Placement::Leave; --k)
             w = Decisive(lines_[static_cast<std::size_t>(k - 1)]);
-        if (w == Walk::None) w = aboveAsked_;
+        if (w == Placement::Leave) w = aboveAsked_;
         asked_ = n;
         aboveAsked_ = w;
         return w;
@@ -147,8 +163,8 @@ private:
     void Apply(std::string_view statement, bool first) {
         long opens = 0, closes = 0;
         bool title = false;
-        const bool inTypeOrEnum = InTypeOrEnum;
-        CheckLine(statement, opens, closes, title);
+        const bool inTypeOrEnum = state_.inTypeOrEnum;
+        CheckLine(statement, state_, opens, closes, title);
         if (first && !inTypeOrEnum && inProcedure_ && OuterDirective(statement)) return;
         if (first) {
             indentLevel_ = std::max(0L, indentLevel_ - closes);
@@ -185,14 +201,14 @@ private:
 
     // A Sub, Function or Property title (not a Type or Enum one).
     static bool IsProcedureTitle(std::string_view t) {
-        for (const std::string& k : ProcedureStartKeywords)
+        for (const std::string& k : TheKeywords().procedureStart)
             if (!k.ends_with("TYPE") && !k.ends_with("ENUM") && KeywordBegins(t, k)) return true;
         return false;
     }
 
     std::string StatementIndent() const {
         const long level = lineLevel_ >= 0 ? lineLevel_ : indentLevel_;
-        return Blanks(LineContinued ? level + 2 : level);
+        return Blanks(state_.lineContinued ? level + 2 : level);
     }
 
     void AdjustCommentColumn(std::string_view l) {
@@ -210,7 +226,7 @@ private:
         // number and three blanks): the statement after it is indented like any other, so a numbered
         // module keeps its numbers and indents the same on every run.
         std::string number;
-        if (!LineContinued && !commentContinued_) {
+        if (!state_.lineContinued && !commentContinued_) {
             number = LineNumberOf(l);
             if (!number.empty()) {
                 l = std::string(TrimSpaces(std::string_view(l).substr(number.size())));
@@ -218,7 +234,7 @@ private:
                 number += "   ";
             }
         }
-        if (!LineContinued) {
+        if (!state_.lineContinued) {
             pendingChange_ = 0;
             isTitleLine_ = false;
             lineLevel_ = -1;
@@ -262,11 +278,11 @@ private:
             if (!comment) {
                 if (l.size() > s + 1) Apply(std::string_view(l).substr(s), s == 0);
                 l = StatementIndent() + l;
-                LineContinued = EndsContinued(l);
+                state_.lineContinued = EndsContinued(l);
             }
         }
 
-        const std::string answer = Answer(l, n);
+        const Placement answer = Answer(l, n);
         auto store = [&](std::string_view text) {
             if (stored.size() == number.size() + text.size() && stored.starts_with(number) &&
                 std::string_view(stored).substr(number.size()) == text)
@@ -274,12 +290,12 @@ private:
             stored.assign(number).append(text);
             changed_.push_back(static_cast<std::size_t>(n - 1));
         };
-        if (answer == "True" && !isTitleLine_) {
+        if (answer == Placement::Indent && !isTitleLine_) {
             store(RTrimSpaces(l));
-        } else if (answer == "Dim") {
+        } else if (answer == Placement::FlushLeft) {
             store(TrimSpaces(l));
         }
-        if (!LineContinued) {
+        if (!state_.lineContinued) {
             indentLevel_ = std::max(0L, indentLevel_ + pendingChange_);
             pendingChange_ = 0;
         }
@@ -297,7 +313,7 @@ private:
             const std::string code(TrimSpaces(std::string_view(l).substr(0, p)));
             const std::string text(TrimSpaces(std::string_view(l).substr(p)));
             l = StatementIndent() + code;
-            LineContinued = EndsContinued(l);
+            state_.lineContinued = EndsContinued(l);
             l += std::string(static_cast<std::size_t>(unit_), ' ');
             commentColumn_ = static_cast<long>(l.size()) + 1;
             l += text;
@@ -306,10 +322,11 @@ private:
         commentContinued_ = EndsContinued(l);
     }
 
-    std::string Answer(std::string_view l, long n) { return BeginsWithDim(l) ? WalkText(Above(n)) : "True"; }
+    Placement Answer(std::string_view l, long n) { return BeginsWithDim(l) ? Above(n) : Placement::Indent; }
 
     std::vector<std::string>& lines_;
     long unit_;
+    LineState state_;
     long indentLevel_ = 0;
     long pendingChange_ = 0;
     bool commentContinued_ = false;
@@ -321,7 +338,7 @@ private:
     long lineLevel_ = -1;      // the level of a line that stands apart from the procedure's (-1: none)
     std::vector<std::size_t> changed_;
     long asked_ = 0;         // the last line that asked Above, and its answer
-    Walk aboveAsked_ = Walk::None;
+    Placement aboveAsked_ = Placement::Leave;
 };
 
 bool IsSourceFile(std::string_view name) {
@@ -331,54 +348,42 @@ bool IsSourceFile(std::string_view name) {
 
 frmProgress* progressForm = nullptr;
 
-
-
 }  // namespace
 
 void SetProgressForm(frmProgress* form) { progressForm = form; }
 
-void LoadKeywords() {
-    static constexpr std::array<const char*, 7> kinds{"SUB", "FUNCTION", "PROPERTY LET", "PROPERTY GET", "PROPERTY SET", "TYPE", "ENUM"};
-    static constexpr std::array<const char*, 8> prefixes{"", "STATIC ", "PUBLIC ", "PUBLIC STATIC ", "PRIVATE ", "PRIVATE STATIC ", "FRIEND ", "FRIEND STATIC "};
-    ProcedureStartKeywords.clear();
-    for (const char* prefix : prefixes)
-        for (const char* kind : kinds) ProcedureStartKeywords.push_back(std::string(prefix) + kind);
-    BlockStartKeywords = {"IF", "ELSEIF", "ELSE", "#IF", "#ELSEIF", "#ELSE", "SELECT CASE", "CASE", "WITH", "FOR", "DO", "WHILE", "SELECT CASE"};
-    BlockEndKeywords = {"ELSEIF", "ELSE", "END IF", "#ELSEIF", "#ELSE", "#END IF", "CASE", "END SELECT", "END WITH", "NEXT", "LOOP", "WEND", "END SELECT"};
-    ProcedureEndKeywords = {"END SUB", "END FUNCTION", "END PROPERTY", "END TYPE", "END ENUM"};
-}
-
-void CheckLine(std::string_view statement, long& opens, long& closes, bool& titleLine) {
+void CheckLine(std::string_view statement, LineState& state, long& opens, long& closes, bool& titleLine) {
     opens = 0;
     closes = 0;
     titleLine = false;
     vb::Reported(kModule, "CheckLine", [&] {
+        const Keywords& keywords = TheKeywords();
         std::string t(TrimSpaces(statement));
         t += ' ';
         // the keywords are in capitals: one that begins the statement has its first letter
         const char first = Upper(t[0]);
         auto begins = [&](const std::string& k) { return k[0] == first && KeywordBegins(t, k); };
-        if (!InTypeOrEnum) {
-            for (const std::string& k : BlockStartKeywords)
+        if (!state.inTypeOrEnum) {
+            for (const std::string& k : keywords.blockStart)
                 if (begins(k)) ++opens;
-            for (const std::string& k : BlockEndKeywords)
+            for (const std::string& k : keywords.blockEnd)
                 if (begins(k)) ++closes;
         }
-        for (const std::string& k : ProcedureStartKeywords) {
+        for (const std::string& k : keywords.procedureStart) {
             if (!begins(k)) continue;
-            if (!InTypeOrEnum) ++opens;
+            if (!state.inTypeOrEnum) ++opens;
             titleLine = true;
-            if (k.ends_with("TYPE") || k.ends_with("ENUM")) InTypeOrEnum = true;
+            if (k.ends_with("TYPE") || k.ends_with("ENUM")) state.inTypeOrEnum = true;
         }
-        for (const std::string& k : ProcedureEndKeywords) {
+        for (const std::string& k : keywords.procedureEnd) {
             if (!begins(k)) continue;
-            InTypeOrEnum = false;
+            state.inTypeOrEnum = false;
             ++closes;
         }
-        if (InTypeOrEnum) return;
-        if (!StartsNoCase(t, "#If ") && !StartsNoCase(t, "If ") && !IfContinued) return;
-        if (IfContinued) opens = 1;
-        IfContinued = EndsContinued(t);
+        if (state.inTypeOrEnum) return;
+        if (!StartsNoCase(t, "#If ") && !StartsNoCase(t, "If ") && !state.ifContinued) return;
+        if (state.ifContinued) opens = 1;
+        state.ifContinued = EndsContinued(t);
         // the condition without its strings and comment
         std::string code;
         for (std::size_t i = 0; i < t.size(); ++i) {
@@ -398,20 +403,20 @@ void CheckLine(std::string_view statement, long& opens, long& closes, bool& titl
         if (thenColon < then) then = thenColon;
         if (then != std::string::npos) {
             if (!TrimSpaces(std::string_view(code).substr(then + 5)).empty()) opens = 0;
-            IfContinued = false;
+            state.ifContinued = false;
         }
-        if (IfContinued) opens = 0;
+        if (state.ifContinued) opens = 0;
     });
 }
 
-std::string IndentLineIfDeclaration(std::string_view lineText, long lineNumber, vbide::CodeModule& codeModule) {
-    return vb::Reported(kModule, "IndentLineIfDeclaration", [&]() -> std::string {
-        if (!BeginsWithDim(lineText)) return "True";
+Placement IndentLineIfDeclaration(std::string_view lineText, long lineNumber, vbide::CodeModule& codeModule) {
+    return vb::Reported(kModule, "IndentLineIfDeclaration", [&] {
+        if (!BeginsWithDim(lineText)) return Placement::Indent;
         for (long n = lineNumber - 1; n >= 1; --n) {
-            const Walk w = Decisive(codeModule.Lines(n, 1));
-            if (w != Walk::None) return WalkText(w);
+            const Placement w = Decisive(codeModule.Lines(n, 1));
+            if (w != Placement::Leave) return w;
         }
-        return "False";
+        return Placement::Leave;
     });
 }
 
@@ -431,11 +436,15 @@ bool HasCodeModule(vbide::VBComponent& component) {
     });
 }
 
+std::vector<std::string> IndentedLines(std::vector<std::string> lines, long unit, long first, long last) {
+    first = std::max(1L, first);
+    last = std::min(static_cast<long>(lines.size()), last);
+    if (first <= last) IndentRun(lines, unit).Run(first, last);
+    return lines;
+}
+
 void IndentLines(vbide::CodeModule& codeModule, long firstLine, long lastLine) {
     const vbide::CodeModule::EditPass pass(codeModule);
-    LineContinued = false;
-    IfContinued = false;
-    InTypeOrEnum = false;
     vb::Quietly([&] {
         const long count = codeModule.CountOfLines();
         firstLine = std::max(1L, firstLine);
@@ -445,22 +454,15 @@ void IndentLines(vbide::CodeModule& codeModule, long firstLine, long lastLine) {
         const std::vector<std::size_t> changed = IndentRun(lines, modGeneral::GetVBTabWidth()).Run(firstLine, lastLine);
         modVBIDEFunctions::ReplaceChangedLines(codeModule, 1, lines, changed);
     });
-    LineContinued = false;
-    IfContinued = false;
-    InTypeOrEnum = false;
 }
 
 bool CodeIndentModuleLevel(vbide::CodeModule& codeModule) {
-    vb::Quietly([&] {
-        LoadKeywords();
-        IndentLines(codeModule, 1, codeModule.CountOfLines());
-    });
+    vb::Quietly([&] { IndentLines(codeModule, 1, codeModule.CountOfLines()); });
     return true;
 }
 
 bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, bool showProgress) {
     try {
-        LoadKeywords();
         os::DoEvents();
         // without the maintenance tool's form, one of the run's own
         std::unique_ptr<frmProgress> ownForm;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class frmProgress;
 
@@ -39,20 +40,35 @@ bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, boo
 // Re-indents lines first..last of the module.
 void IndentLines(vbide::CodeModule& codeModule, long firstLine, long lastLine);
 
-// The openers and closers that begin one statement, and whether it is a procedure, Type or Enum title.
-// Reads and updates the continued-If and Type/Enum state of the current module run.
-void CheckLine(std::string_view statement, long& opens, long& closes, bool& titleLine);
+// The indent pass as a function of a module's lines (one element a line, no line breaks): the lines with
+// lines first..last (1-based, clipped to the lines there are) indented by `unit` blanks a level, every
+// other line as it was. IndentLines is this pass over a code module's lines.
+std::vector<std::string> IndentedLines(std::vector<std::string> lines, long unit, long first, long last);
 
-// "True" (write the line indented), "Dim" (flush left: a Dim right under a procedure title) or "False"
-// (leave it) for line text L at line n.
-std::string IndentLineIfDeclaration(std::string_view lineText, long lineNumber, vbide::CodeModule& codeModule);
+// What one run carries from line to line; every module starts afresh.
+struct LineState {
+    bool lineContinued = false;  // the statement goes on to the next line
+    bool ifContinued = false;    // an If whose condition goes on to the next line
+    bool inTypeOrEnum = false;   // between a Type or Enum title and its End
+};
+
+// The openers and closers that begin one statement, and whether it is a procedure, Type or Enum title.
+// Reads and updates the continued-If and Type/Enum state of the run.
+void CheckLine(std::string_view statement, LineState& state, long& opens, long& closes, bool& titleLine);
+
+// What the pass does with a line.
+enum class Placement {
+    Indent,     // write it indented
+    FlushLeft,  // write it at the left margin: a Dim right under a procedure title
+    Leave,      // leave it as it is
+};
+
+// The placement of line text L at line n of the module.
+Placement IndentLineIfDeclaration(std::string_view lineText, long lineNumber, vbide::CodeModule& codeModule);
 
 // A line whose stored text is not empty exists.
 bool DoesCodeModuleHaveCode(vbide::CodeModule& codeModule);
 // The component's code module can be reached and its lines counted.
 bool HasCodeModule(vbide::VBComponent& component);
-
-// Fills the keyword tables (done at the start of every run).
-void LoadKeywords();
 
 }  // namespace modIndentCode
