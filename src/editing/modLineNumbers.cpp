@@ -199,34 +199,71 @@ void RewriteCodeLines(vbide::VBComponent& component, Edit&& edit) {
 
 }  // namespace
 
+std::vector<std::string> NumberedLines(std::vector<std::string> lines) {
+    bool inside = false, number = false;
+    long counter = 0;
+    // Only a statement's first line takes a number: never a line a statement, a comment or a
+    // directive ("#If A Or _") goes on to.
+    for (const sourcetext::LogicalLine& logical : sourcetext::LogicalLines(lines)) {
+        if (logical.kind != sourcetext::LineKind::Code) continue;
+        std::string& line = lines[logical.first];
+        const std::string t = UpperTrim(line);
+        const bool title = Are_We_On_Procedure_Header(t, false);
+        if (title) {
+            inside = true;
+            counter = 1;
+        }
+        // Dim and On Error lines stay unnumbered and leave the decision as it was.
+        const bool dimOrOnError = BeginsDimOrOnError(t);
+        if (inside && !title) {
+            if (!dimOrOnError) number = true;
+            if (t.ends_with(":") || IsLabelLine(t) || t.starts_with("CASE ")) number = false;
+        }
+        if (number && !title && !dimOrOnError && !StartsWithNumber(line)) {
+            line = std::to_string(counter) + std::string(kModuleGap, ' ') + line;
+            ++counter;
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> UnnumberedLines(std::vector<std::string> lines) {
+    // A number that a statement of its procedure jumps to is a label the code needs: it stays.
+    std::vector<std::set<long>> targets;  // one set per procedure, the lines above the first included
+    std::vector<std::size_t> procedureOf(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (targets.empty() || (i > 0 && Are_We_On_Procedure_Header(UpperTrim(lines[i]), false))) targets.emplace_back();
+        procedureOf[i] = targets.size() - 1;
+        if (!Is_Comment_Line(lines[i])) CollectJumpTargets(lines[i], targets.back());
+    }
+    bool continued = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
+        const bool numbered = !continued && !Is_Comment_Line(line) && StartsWithNumber(line);
+        continued = EndsWithUnderscore(vb::Trim(line));
+        if (numbered && !targets[procedureOf[i]].contains(LeadingNumber(line))) line = WithoutNumber(vb::LTrim(line), kModuleGap);
+    }
+    return lines;
+}
+
+bool HasNumberedStatement(const std::vector<std::string>& lines) {
+    bool continued = false;
+    for (const std::string& line : lines) {
+        if (!continued && !Is_Blank_Line(line) && !Is_Comment_Line(line) && !Are_We_On_Procedure_Header(line, false) &&
+            StartsWithNumber(line))
+            return true;
+        continued = EndsWithUnderscore(vb::Trim(line));
+    }
+    return false;
+}
+
+std::vector<std::string> InvertedLineNumbers(std::vector<std::string> lines) {
+    return HasNumberedStatement(lines) ? UnnumberedLines(std::move(lines)) : NumberedLines(std::move(lines));
+}
+
 void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::VBComponent>& component, bool& failed) {
     try {
-        RewriteCodeLines(*component, [](std::vector<std::string>& lines) {
-            bool inside = false, number = false;
-            long counter = 0;
-            // Only a statement's first line takes a number: never a line a statement, a comment or a
-            // directive ("#If A Or _") goes on to.
-            for (const sourcetext::LogicalLine& logical : sourcetext::LogicalLines(lines)) {
-                if (logical.kind != sourcetext::LineKind::Code) continue;
-                std::string& line = lines[logical.first];
-                const std::string t = UpperTrim(line);
-                const bool title = Are_We_On_Procedure_Header(t, false);
-                if (title) {
-                    inside = true;
-                    counter = 1;
-                }
-                // Dim and On Error lines stay unnumbered and leave the decision as it was.
-                const bool dimOrOnError = BeginsDimOrOnError(t);
-                if (inside && !title) {
-                    if (!dimOrOnError) number = true;
-                    if (t.ends_with(":") || IsLabelLine(t) || t.starts_with("CASE ")) number = false;
-                }
-                if (number && !title && !dimOrOnError && !StartsWithNumber(line)) {
-                    line = std::to_string(counter) + std::string(kModuleGap, ' ') + line;
-                    ++counter;
-                }
-            }
-        });
+        RewriteCodeLines(*component, [](std::vector<std::string>& lines) { lines = NumberedLines(std::move(lines)); });
         failed = false;
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
@@ -240,23 +277,7 @@ void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::V
 
 void Remove_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::VBComponent>& component, bool& failed) {
     try {
-        RewriteCodeLines(*component, [](std::vector<std::string>& lines) {
-            // A number that a statement of its procedure jumps to is a label the code needs: it stays.
-            std::vector<std::set<long>> targets;  // one set per procedure, the lines above the first included
-            std::vector<std::size_t> procedureOf(lines.size());
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (targets.empty() || (i > 0 && Are_We_On_Procedure_Header(UpperTrim(lines[i]), false))) targets.emplace_back();
-                procedureOf[i] = targets.size() - 1;
-                if (!Is_Comment_Line(lines[i])) CollectJumpTargets(lines[i], targets.back());
-            }
-            bool continued = false;
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                std::string& line = lines[i];
-                const bool numbered = !continued && !Is_Comment_Line(line) && StartsWithNumber(line);
-                continued = EndsWithUnderscore(vb::Trim(line));
-                if (numbered && !targets[procedureOf[i]].contains(LeadingNumber(line))) line = WithoutNumber(vb::LTrim(line), kModuleGap);
-            }
-        });
+        RewriteCodeLines(*component, [](std::vector<std::string>& lines) { lines = UnnumberedLines(std::move(lines)); });
         failed = false;
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
@@ -279,20 +300,14 @@ bool Invert_LineNumbers_Mod(std::shared_ptr<vbide::VBE>& vbe, std::shared_ptr<vb
         }
         if (vb::Trim(file).empty()) return true;
         if (modGeneral::IsFileReadOnly(file)) return true;
-        long count = 0;
+        bool numbered = false;
         if (TakesNumbers(component->Type())) {
             vbide::CodeModule& module = *component->CodeModule();
-            bool continued = false;
-            for (long n = module.CountOfDeclarationLines() + 1; n <= module.CountOfLines() && count == 0; ++n) {
-                const std::string line = module.Lines(n, 1);
-                if (!continued && !Is_Blank_Line(line) && !Is_Comment_Line(line) &&
-                    !Are_We_On_Procedure_Header(line, false) && StartsWithNumber(line))
-                    ++count;
-                continued = EndsWithUnderscore(vb::Trim(line));
-            }
+            const long first = module.CountOfDeclarationLines() + 1, last = module.CountOfLines();
+            numbered = first <= last && HasNumberedStatement(ReadCodeLines(module, first, last));
         }
         bool failed = false;
-        if (count > 0)
+        if (numbered)
             Remove_Line_Numbers_Mod(vbe, component, failed);
         else
             Add_Line_Numbers_Mod(vbe, component, failed);

@@ -34,6 +34,18 @@ void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>& vbe, std::shared_ptr<vbid
 void Remove_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>& vbe, std::shared_ptr<vbide::VBComponent>& component,
                              bool& failed);
 
+// The toggle's passes as functions of the lines below a module's declarations (one element a line, no
+// line breaks), for a kind of module that takes numbers. The module passes above are these over a
+// component's lines.
+// Every statement in a procedure after its Dim and On Error lines numbered, from 1 after each title.
+std::vector<std::string> NumberedLines(std::vector<std::string> lines);
+// The numbers taken away, but for one that a statement of its procedure jumps to.
+std::vector<std::string> UnnumberedLines(std::vector<std::string> lines);
+// A statement (not a comment, a title or a line a statement goes on to) starts with a number.
+bool HasNumberedStatement(const std::vector<std::string>& lines);
+// The toggle: UnnumberedLines when HasNumberedStatement, else NumberedLines.
+std::vector<std::string> InvertedLineNumbers(std::vector<std::string> lines);
+
 // The selection commands (first and last selected line, both included).
 void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine, long lastLine);
 void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& codeModule, long firstLine, long lastLine);
