@@ -1,23 +1,15 @@
 #include "builders/BuilderOptions.h"
 
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
 #include "settings/SettingsTree.h"
-#include "shared/Globals.h"
 #include "shared/frmVBError.h"
 #include "shared/modGeneral.h"
 
 namespace builders {
-
-std::string OptionText(std::string_view name) { return vb::GetSetting(globals::AppName, settings::kOptions, name); }
-
-bool OptionFlag(std::string_view name) { return vb::CBool(OptionText(name)); }
-
-long OptionNumber(std::string_view name) { return vb::CLng(OptionText(name)); }
 
 std::string Tabs(bool on, long count) { return on && count > 0 ? std::string(static_cast<std::size_t>(count), '\t') : ""; }
 

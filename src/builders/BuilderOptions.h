@@ -7,18 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "settings/Options.h"
+
 namespace vbide {
 class CodeModule;
 }
 
 namespace builders {
 
-// The stored text ("" when missing).
-std::string OptionText(std::string_view name);
-// The stored text as a Boolean ("True", "False" or a number); raises 13 otherwise.
-bool OptionFlag(std::string_view name);
-// The stored text as a whole number; raises 13 otherwise.
-long OptionNumber(std::string_view name);
+// The builders read their options without defaults of their own (settings/Options.h).
+using settings::OptionFlag;
+using settings::OptionNumber;
+using settings::OptionText;
 
 // `count` tab characters when `on`, else "".
 std::string Tabs(bool on, long count);

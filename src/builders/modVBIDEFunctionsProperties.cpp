@@ -9,6 +9,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
+#include "settings/Options.h"
 #include "shared/frmVBError.h"
 
 namespace modVBIDEFunctions {
@@ -48,14 +49,14 @@ struct Format {
 
     static Format Read() {
         Format f;
-        f.header = builders::OptionFlag("DH7");
-        f.lineAfterHeader = builders::OptionFlag("LAH8");
-        const bool indentCode = builders::OptionFlag("IC2");
-        f.codeIndent = builders::Tabs(indentCode, builders::OptionNumber("TaCo3"));
-        const bool indentHeader = builders::OptionFlag("InHe4");
-        f.headerIndent = builders::Tabs(indentHeader, builders::OptionNumber("TaHe5"));
-        f.comment = builders::OptionText("CoCh10");
-        f.border = builders::Border(f.comment, builders::OptionNumber("CoNu11"));
+        f.header = settings::OptionFlag("DH7");
+        f.lineAfterHeader = settings::OptionFlag("LAH8");
+        const bool indentCode = settings::OptionFlag("IC2");
+        f.codeIndent = builders::Tabs(indentCode, settings::OptionNumber("TaCo3"));
+        const bool indentHeader = settings::OptionFlag("InHe4");
+        f.headerIndent = builders::Tabs(indentHeader, settings::OptionNumber("TaHe5"));
+        f.comment = settings::OptionText("CoCh10");
+        f.border = builders::Border(f.comment, settings::OptionNumber("CoNu11"));
         return f;
     }
 };

@@ -5,12 +5,11 @@
 #include "database/frmDBClassGeneratorOptions.h"
 #include "platform/forms/User.h"
 #include "platform/os/Timers.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
-#include "shared/Globals.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
@@ -21,10 +20,6 @@ constexpr std::string_view kOptions = "Options";
 constexpr int kKeyF1 = 112;
 constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyUp = 38, kKeyDown = 40;
 constexpr long kMinWidth = 5370, kMinHeight = 8355;
-
-std::string Stored(std::string_view name, std::string_view missing) {
-    return vb::GetSetting(globals::AppName, kOptions, name, missing);
-}
 
 }  // namespace
 
@@ -142,13 +137,13 @@ void frmDBClassGenerator::SetUpForm() {
     vb::Reported(kForm, "SetUpForm", [&] {
         cboDsns.Items().Clear();
         modGeneral::Put_SQL_Server_DSN_Datasources_Into_Combo(cboDsns);
-        txtUsername.SetText(Stored("re487tewertwrtert", ""));
+        txtUsername.SetText(settings::OptionText("re487tewertwrtert", ""));
         txtPassword.SetText(modDatabase::ReadPassword("slkxdnmrsdfgre456"));
         cboColType.Items().Clear();
         for (const char* type : {"String", "Boolean", "Integer", "Long", "Single", "Double", "Date", "Variant", "Currency", "Byte"})
             cboColType.Items().Add(-1, {}, type);
-        classPrefix_ = Stored("O269fs", "cls");
-        chkColCreateCollection.SetValue(vb::CInt(Stored("rthrthaedrfa875redsf", "1")));
+        classPrefix_ = settings::OptionText("O269fs", "cls");
+        chkColCreateCollection.SetValue(vb::CInt(settings::OptionText("rthrthaedrfa875redsf", "1")));
     });
 }
 
@@ -242,9 +237,9 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const modDat
         auto connection = std::make_unique<ado::Connection>();
         connection->CommandTimeout = modDatabase::ReadTimeout("surhgsredfh546gsfdg");
         connection->Open(ado::DsnConnectionString(dsn), txtUsername.Text(), txtPassword.Text());
-        const bool removeDash = Stored("sdfgsdfg723djfgnsdfg", "0") == "1";
+        const bool removeDash = settings::OptionText("sdfgsdfg723djfgnsdfg", "0") == "1";
         double nextUpper = 0;
-        vb::Quietly([&] { nextUpper = vb::CDbl(Stored("s823dfgdfgsdfgsdfgsdfg", "0")); });
+        vb::Quietly([&] { nextUpper = vb::CDbl(settings::OptionText("s823dfgdfgsdfgsdfgsdfg", "0")); });
         for (auto rs = connection->Columns(table.schema, table.name); !rs->Eof(); rs->MoveNext()) {
             const auto& f = rs->Fields();
             // The database's UTF-8 in the project's code page. A default that the code page cannot hold

@@ -6,6 +6,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
@@ -17,9 +18,6 @@ constexpr std::string_view kOptions = "Options";
 constexpr int kKeyF1 = 112;
 constexpr long kWidth = 3630, kHeight = 3165;
 
-std::string Stored(std::string_view name, std::string_view missing) {
-    return vb::GetSetting(globals::AppName, kOptions, name, missing);
-}
 void Store(std::string_view name, std::string_view value) { vb::SaveSetting(globals::AppName, kOptions, name, value); }
 
 struct Check {
@@ -104,12 +102,12 @@ void frmDBClassGeneratorOptions::Form_Load() {
 
 void frmDBClassGeneratorOptions::Set_Options() {
     // Each value on its own: one that cannot be read leaves its control as it was.
-    vb::Quietly([&] { txtUsername.SetText(Stored("re487tewertwrtert", "")); });
+    vb::Quietly([&] { txtUsername.SetText(settings::OptionText("re487tewertwrtert", "")); });
     vb::Quietly([&] { txtPassword.SetText(modDatabase::ReadPassword("slkxdnmrsdfgre456")); });
-    for (int i : {0, 1}) vb::Quietly([&] { (this->*kChecks[i].box).SetValue(vb::CInt(Stored(kChecks[i].name, kChecks[i].missing))); });
-    vb::Quietly([&] { txtConnTimeout.SetText(Stored("ert505wretwretwret", "30")); });
-    vb::Quietly([&] { txtCommTimeout.SetText(Stored("surhgsredfh546gsfdg", "30")); });
-    for (int i : {2, 3, 4}) vb::Quietly([&] { (this->*kChecks[i].box).SetValue(vb::CInt(Stored(kChecks[i].name, kChecks[i].missing))); });
+    for (int i : {0, 1}) vb::Quietly([&] { (this->*kChecks[i].box).SetValue(vb::CInt(settings::OptionText(kChecks[i].name, kChecks[i].missing))); });
+    vb::Quietly([&] { txtConnTimeout.SetText(settings::OptionText("ert505wretwretwret", "30")); });
+    vb::Quietly([&] { txtCommTimeout.SetText(settings::OptionText("surhgsredfh546gsfdg", "30")); });
+    for (int i : {2, 3, 4}) vb::Quietly([&] { (this->*kChecks[i].box).SetValue(vb::CInt(settings::OptionText(kChecks[i].name, kChecks[i].missing))); });
 }
 
 void frmDBClassGeneratorOptions::Update_Registry() {

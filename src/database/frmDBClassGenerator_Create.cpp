@@ -15,6 +15,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
@@ -27,13 +28,9 @@ constexpr long kProjectNotWritable = 50141;
 // The property generator has shown its own message: the run ends without a second one.
 struct AlreadyReported {};
 
-std::string Stored(std::string_view name, std::string_view missing) {
-    return vb::GetSetting(globals::AppName, kOptions, name, missing);
-}
-
 bool StoredFlag(std::string_view name, std::string_view missing) {
     bool on = false;
-    vb::Quietly([&] { on = vb::CBool(Stored(name, missing)); });
+    vb::Quietly([&] { on = vb::CBool(settings::OptionText(name, missing)); });
     return on;
 }
 
@@ -160,13 +157,13 @@ void frmDBClassGenerator::Generate(const std::vector<modDBClassGenerator::Column
                                                    row.propType, true, errorHandling))
             throw AlreadyReported{};
     const bool anyDefault = std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r.hasDefault; });
-    if (Stored("xsdfhgfgh1111dfghfghdfgh", "0") == "1" && anyDefault) {
+    if (settings::OptionText("xsdfhgfgh1111dfghfghdfgh", "0") == "1" && anyDefault) {
         g::HeaderFormat format;
         format.displayHeader = StoredFlag("DH7", "1");
         format.lineAfterHeader = StoredFlag("LAH8", "1");
-        if (StoredFlag("InHe4", "0")) format.indent = std::string(static_cast<std::size_t>(std::max(0, vb::CLng(Stored("TaHe5", "0")))), '\t');
-        format.commentChar = Stored("CoCh10", "*");
-        format.borderLength = vb::CLng(Stored("CoNu11", "75"));
+        if (StoredFlag("InHe4", "0")) format.indent = std::string(static_cast<std::size_t>(std::max(0, vb::CLng(settings::OptionText("TaHe5", "0")))), '\t');
+        format.commentChar = settings::OptionText("CoCh10", "*");
+        format.borderLength = vb::CLng(settings::OptionText("CoNu11", "75"));
         std::vector<std::string> leftOut;
         const auto lines = g::DefaultsProcedure(rows, format, leftOut);
         // Above the module's last line, which the declarations left blank.

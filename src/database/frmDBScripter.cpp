@@ -5,11 +5,10 @@
 #include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/System.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "shared/Globals.h"
+#include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
@@ -22,10 +21,6 @@ constexpr int kKeyF1 = 112;
 constexpr long kMinWidth = 5550, kMinHeight = 7290;
 constexpr std::string_view kClearAll = "Clear Down All Tables";
 constexpr std::string_view kClearScript = "Clear Down Script Tables";
-
-std::string Stored(std::string_view name, std::string_view missing) {
-    return vb::GetSetting(globals::AppName, kOptions, name, missing);
-}
 
 // The folder part of a path: up to and including its last separator ("\" or "/", which the file
 // system takes alike), "" when there is none.
@@ -141,9 +136,9 @@ void frmDBScripter::SetUpForm() {
         cboDsns.Items().Clear();
         cboDsns.SetText("");
         modGeneral::Put_SQL_Server_DSN_Datasources_Into_Combo(cboDsns);
-        txtFile.SetText(Stored("DDaScDF113", ""));
-        cboClearDown.SetListIndex(vb::CLng(Stored("DDaScOA114", "")) == 1 ? 1 : 0);
-        txtUsername.SetText(Stored("DDaScDU115", ""));
+        txtFile.SetText(settings::OptionText("DDaScDF113", ""));
+        cboClearDown.SetListIndex(vb::CLng(settings::OptionText("DDaScOA114", "")) == 1 ? 1 : 0);
+        txtUsername.SetText(settings::OptionText("DDaScDU115", ""));
         txtPassword.SetText(modDatabase::ReadPassword("DDaScDP116"));
     });
 }

@@ -7,6 +7,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
@@ -18,9 +19,6 @@ constexpr std::string_view kOptions = "Options";
 constexpr int kKeyF1 = 112;
 constexpr long kHeight = 3660, kMinWidth = 4305;
 
-std::string Stored(std::string_view name, std::string_view missing) {
-    return vb::GetSetting(globals::AppName, kOptions, name, missing);
-}
 void Store(std::string_view name, std::string_view value) { vb::SaveSetting(globals::AppName, kOptions, name, value); }
 
 }  // namespace
@@ -78,12 +76,12 @@ void frmDBScripterOptions::Form_Load() {
 
 void frmDBScripterOptions::Set_Options() {
     vb::Reported(kForm, "Set_Options", [&] {
-        txtFile.SetText(Stored("DDaScDF113", ""));
-        cboClearDown.SetListIndex(vb::CLng(Stored("DDaScOA114", "")) == 1 ? 1 : 0);
-        txtUsername.SetText(Stored("DDaScDU115", ""));
+        txtFile.SetText(settings::OptionText("DDaScDF113", ""));
+        cboClearDown.SetListIndex(vb::CLng(settings::OptionText("DDaScOA114", "")) == 1 ? 1 : 0);
+        txtUsername.SetText(settings::OptionText("DDaScDU115", ""));
         txtPassword.SetText(modDatabase::ReadPassword("DDaScDP116"));
-        txtConnTimeout.SetText(Stored("aiwera45dieuf", "30"));
-        txtCommTimeout.SetText(Stored("wae456faediruf", "30"));
+        txtConnTimeout.SetText(settings::OptionText("aiwera45dieuf", "30"));
+        txtCommTimeout.SetText(settings::OptionText("wae456faediruf", "30"));
     });
 }
 

@@ -7,12 +7,11 @@
 #include "database/modSQLFormatterSettings.h"
 #include "host/frmTimerForm.h"
 #include "platform/os/Clipboard.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
-#include "shared/Globals.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
@@ -25,10 +24,6 @@ constexpr int kKeyF1 = 112;
 // The window's least size and the layout of its two boxes and two buttons.
 constexpr long kMinWidth = 9255, kMinHeight = 8070;
 constexpr long kBoxLeft = 45, kInputTop = 1380;
-
-std::string Stored(std::string_view name, std::string_view missing) {
-    return vb::GetSetting(globals::AppName, kOptions, name, missing);
-}
 
 bool Checked(const forms::CheckBox& box) { return box.Value() == forms::vbChecked; }
 
@@ -131,13 +126,13 @@ void frmSQLFormatter::Form_Load() {
 void frmSQLFormatter::SetUpForm() {
     namespace s = modSQLFormatter::settings;
     vb::Reported(kForm, "SetUpForm", [&] {
-        txtLineLen.SetText(Stored(s::kLineLength, "50"));
-        txtVar.SetText(Stored(s::kVariableName, "strSql"));
-        chkDeclareVariable.SetValue(vb::CInt(Stored(s::kDeclareVariable, "1")));
+        txtLineLen.SetText(settings::OptionText(s::kLineLength, "50"));
+        txtVar.SetText(settings::OptionText(s::kVariableName, "strSql"));
+        chkDeclareVariable.SetValue(vb::CInt(settings::OptionText(s::kDeclareVariable, "1")));
         // Setting a box to the value it has raises no Click: the name box follows the box in any case.
         txtVar.SetEnabled(Checked(chkDeclareVariable));
-        chkQuotes.SetValue(vb::CInt(Stored(s::kDoubleQuotes, "1")));
-        chkContinuations.SetValue(vb::CInt(Stored(s::kLineContinuation, "1")));
+        chkQuotes.SetValue(vb::CInt(settings::OptionText(s::kDoubleQuotes, "1")));
+        chkContinuations.SetValue(vb::CInt(settings::OptionText(s::kLineContinuation, "1")));
     });
 }
 
@@ -147,9 +142,9 @@ std::string frmSQLFormatter::FormatCaps(const std::string& statement) {
     namespace s = modSQLFormatter::settings;
     return vb::Reported(kForm, "FormatCaps", [&] {
         modSQLFormatter::Casing casing;
-        casing.reservedWords = vb::CLng(Stored(s::kReservedWordCase, "0"));
-        casing.tableNames = vb::CLng(Stored(s::kTableNameCase, "0"));
-        casing.capitalPosition = vb::CLng(Stored(s::kCapitalPosition, "0"));
+        casing.reservedWords = vb::CLng(settings::OptionText(s::kReservedWordCase, "0"));
+        casing.tableNames = vb::CLng(settings::OptionText(s::kTableNameCase, "0"));
+        casing.capitalPosition = vb::CLng(settings::OptionText(s::kCapitalPosition, "0"));
         return modSQLFormatter::FormatCaps(statement, casing);
     });
 }
@@ -162,7 +157,7 @@ std::string frmSQLFormatter::FormatSQL(const std::string& statement, std::int32_
         layout.continuation = continuation;
         layout.variable = variable;
         layout.declare = declare;
-        layout.leftAlign = vb::CDbl(Stored(modSQLFormatter::settings::kLeftAlign, "0")) == 1;
+        layout.leftAlign = vb::CDbl(settings::OptionText(modSQLFormatter::settings::kLeftAlign, "0")) == 1;
         std::string code = modSQLFormatter::FormatSQL(statement, layout);
         if (!modSQLFormatter::TakesShortForm(statement, layout)) {
             os::Clipboard::SetText(code);

@@ -8,6 +8,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
@@ -19,10 +20,6 @@ constexpr std::string_view kOptions = "Options";
 constexpr std::string_view kInitialCaps = "Initial Caps.";
 constexpr int kKeyF1 = 112;
 constexpr long kHeight = 3640, kMinWidth = 5220;
-
-std::string Stored(std::string_view name, std::string_view missing) {
-    return vb::GetSetting(globals::AppName, kOptions, name, missing);
-}
 
 void Store(std::string_view name, std::string_view value) { vb::SaveSetting(globals::AppName, kOptions, name, value); }
 
@@ -114,16 +111,16 @@ void frmSQLFormatterOptions::Form_Load() {
 void frmSQLFormatterOptions::Set_Options() {
     namespace s = modSQLFormatter::settings;
     vb::Reported(kForm, "Set_Options", [&] {
-        txtLineLen.SetText(Stored(s::kLineLength, "50"));
-        txtVariableName.SetText(Stored(s::kVariableName, ""));
-        chkContinuation.SetValue(vb::CInt(Stored(s::kLineContinuation, "1")));
-        chkDoubleQuotes.SetValue(vb::CInt(Stored(s::kDoubleQuotes, "1")));
-        chkUseVariable.SetValue(vb::CInt(Stored(s::kDeclareVariable, "1")));
-        chkLeftAlignSQL.SetValue(vb::CInt(Stored(s::kLeftAlign, "0")));
-        cboReservedWords.SetListIndex(vb::CInt(Stored(s::kReservedWordCase, "0")));
-        cboTableName.SetListIndex(vb::CInt(Stored(s::kTableNameCase, "0")));
+        txtLineLen.SetText(settings::OptionText(s::kLineLength, "50"));
+        txtVariableName.SetText(settings::OptionText(s::kVariableName, ""));
+        chkContinuation.SetValue(vb::CInt(settings::OptionText(s::kLineContinuation, "1")));
+        chkDoubleQuotes.SetValue(vb::CInt(settings::OptionText(s::kDoubleQuotes, "1")));
+        chkUseVariable.SetValue(vb::CInt(settings::OptionText(s::kDeclareVariable, "1")));
+        chkLeftAlignSQL.SetValue(vb::CInt(settings::OptionText(s::kLeftAlign, "0")));
+        cboReservedWords.SetListIndex(vb::CInt(settings::OptionText(s::kReservedWordCase, "0")));
+        cboTableName.SetListIndex(vb::CInt(settings::OptionText(s::kTableNameCase, "0")));
         if (cboTableName.Text() != kInitialCaps) return;
-        const long at = cboChar.FindItem(Stored(s::kCapitalPosition, "0"));
+        const long at = cboChar.FindItem(settings::OptionText(s::kCapitalPosition, "0"));
         if (at >= 0) cboChar.SetListIndex(at);
     });
 }

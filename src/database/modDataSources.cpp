@@ -10,6 +10,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modEncryption.h"
 #include "shared/modGeneral.h"
@@ -22,13 +23,9 @@ constexpr std::string_view kSqlServer = "SQL Server";
 // How often the table test repeats a step that failed generically on an open connection.
 constexpr int kRetries = 3;
 
-std::string Stored(std::string_view name, std::string_view missing) {
-    return vb::GetSetting(globals::AppName, kOptions, name, missing);
-}
-
 bool Accepted(std::string_view driver) {
     if (driver == kSqlServer) return true;
-    std::string list = Stored(modDatabase::kDriversSetting, modDatabase::kDriversDefault);
+    std::string list = settings::OptionText(modDatabase::kDriversSetting, modDatabase::kDriversDefault);
     for (const std::string& d : vb::Split(list, ";"))
         if (!d.empty() && vb::Trim(d) == driver) return true;
     return false;
@@ -143,7 +140,7 @@ bool IsCipherText(std::string_view text) {
 }
 
 std::string ReadPassword(std::string_view valueName) {
-    const std::string stored = Stored(valueName, "");
+    const std::string stored = settings::OptionText(valueName, "");
     if (IsCipherText(stored)) return modEncryption::Decrypt(modEncryption::CredentialKey(), stored);
     // A password an earlier version kept in clear does not stay so.
     SavePassword(valueName, stored);
@@ -167,7 +164,7 @@ void ChooseScriptFile(forms::CommonDialog& dialog, forms::TextBox& box) {
 }
 
 long ReadTimeout(std::string_view valueName) {
-    const std::string stored = vb::Trim(Stored(valueName, "30"));
+    const std::string stored = vb::Trim(settings::OptionText(valueName, "30"));
     long seconds = 30;
     if (vb::Quietly([&] { seconds = vb::CLng(stored); }) && seconds > 0) return seconds;
     return 30;

@@ -5,10 +5,9 @@
 #include <utility>
 
 #include "ide/SourceText.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
-#include "shared/Globals.h"
+#include "settings/Options.h"
 
 namespace documentor::text {
 
@@ -74,11 +73,11 @@ std::optional<std::map<std::pair<std::string, std::string>, std::string>>& Remem
 
 std::string Option(const char* name, std::string_view defaultValue) {
     auto& remembered = Remembered();
-    if (!remembered) return vb::GetSetting(globals::AppName, "Options", name, defaultValue);
+    if (!remembered) return settings::OptionText(name, defaultValue);
     auto key = std::make_pair(std::string(name), std::string(defaultValue));
     auto it = remembered->find(key);
     if (it == remembered->end())
-        it = remembered->emplace(std::move(key), vb::GetSetting(globals::AppName, "Options", name, defaultValue)).first;
+        it = remembered->emplace(std::move(key), settings::OptionText(name, defaultValue)).first;
     return it->second;
 }
 

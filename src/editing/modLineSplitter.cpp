@@ -6,14 +6,13 @@
 
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "ide/modVBIDEFunctions.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBComponent.h"
-#include "shared/Globals.h"
+#include "settings/Options.h"
 #include "shared/frmVBError.h"
 
 namespace modGeneral {
@@ -202,7 +201,7 @@ void LineSplitter(vbide::CodeModule& codeModule, long line, long column) {
     auto component = codeModule.Parent();
     const std::string name = component ? component->Name() : codeModule.Name();
     ReportedModuleWrite(kModule, "LineSplitter", name, [&] {
-        const long width = vb::CLng(vb::GetSetting(globals::AppName, "Options", "dsagfadsf3435sdf", "95"));
+        const long width = vb::CLng(settings::OptionText("dsagfadsf3435sdf", "95"));
         const std::string text = codeModule.Lines(line, 1);
         const std::string trimmed = vb::Trim(text);
         if (trimmed.empty() || trimmed.back() == '_' || static_cast<long>(text.size()) < width) return;

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
@@ -13,16 +12,13 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
 namespace modConnect {
 
 namespace {
-
-std::string Option(std::string_view name, std::string_view fallback = {}) {
-    return vb::GetSetting(globals::AppName, "Options", name, fallback);
-}
 
 // The template value of a component type; "" for the types that have none.
 std::string_view TemplateValue(long type) {
@@ -40,10 +36,10 @@ std::string_view TemplateValue(long type) {
 }  // namespace
 
 void AddModuleHeader(const std::shared_ptr<vbide::VBComponent>& component) {
-    if (vb::Val(Option("ouloi45lwefwd", "0")) != 1 || !vb::IsNumeric(Option("ouloi45lwefwd", "0"))) return;
+    if (vb::Val(settings::OptionText("ouloi45lwefwd", "0")) != 1 || !vb::IsNumeric(settings::OptionText("ouloi45lwefwd", "0"))) return;
     if (!component) vb::Raise(91);
     const std::string_view value = TemplateValue(component->Type());
-    std::string header = value.empty() ? std::string{} : Option(value);
+    std::string header = value.empty() ? std::string{} : settings::OptionText(value);
     header = vb::Replace(header, "<Author>", modGeneral::GetCurrentUser());
     if (header.find("<Project>") != std::string::npos) {
         auto vbe = globals::VBEInstance;
@@ -52,7 +48,7 @@ void AddModuleHeader(const std::shared_ptr<vbide::VBComponent>& component) {
         header = vb::Replace(header, "<Project>", project->Name());
     }
     if (header.find("<Date>") != std::string::npos)
-        header = vb::Replace(header, "<Date>", vb::Format(vb::Now(), Option("DefDF17", "dd mmm yyyy")));
+        header = vb::Replace(header, "<Date>", vb::Format(vb::Now(), settings::OptionText("DefDF17", "dd mmm yyyy")));
     if (vb::Trim(header).empty()) return;
     auto module = component->CodeModule();
     if (!module) vb::Raise(91);

@@ -8,7 +8,6 @@
 #include "ide/SourceText.h"
 #include "ide/modDeclarations.h"
 #include "ide/modVBIDEFunctions.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -17,7 +16,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
-#include "shared/Globals.h"
+#include "settings/Options.h"
 #include "shared/frmVBError.h"
 
 namespace modVBIDEFunctions {
@@ -137,7 +136,7 @@ CodeEdit NewDimLine(vbide::CodeModule& module, long title, bool dimSeen, const s
 }
 
 void Declare() {
-    const long limit = vb::CLng(vb::GetSetting(globals::AppName, "Options", "CoNu11"));
+    const long limit = vb::CLng(settings::OptionText("CoNu11"));
     vbide::CodePane& pane = ide::Require(ide::Require(CodeVBInstance).ActiveCodePane());
     vbide::CodeModule& module = ide::Require(pane.CodeModule());
     long S = 0, A = 0, E = 0, EC = 0;

@@ -7,12 +7,11 @@
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "ide/IdeObjects.h"
 #include "ide/modVBIDEFunctions.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
-#include "shared/Globals.h"
+#include "settings/Options.h"
 #include "shared/frmVBError.h"
 
 namespace modVBIDEFunctions {
@@ -66,7 +65,7 @@ bool BoxIndent(vbide::CodeModule& module, long line, long& indent) {
 void WriteBox(vbide::CodeModule& module, long line, int middleLines) {
     long indent = 0;
     if (!BoxIndent(module, line, indent)) return;
-    const std::string C = vb::GetSetting(globals::AppName, "Options", "CoCh10", "*");
+    const std::string C = settings::OptionText("CoCh10", "*");
     if (C.empty()) vb::Raise(5);
     const std::string I(static_cast<std::size_t>(indent), ' ');
     const std::string border = I + "'" + std::string(kBoxBorder, C.front());

@@ -6,13 +6,12 @@
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "ide/SourceText.h"
 #include "ide/modVBIDEFunctions.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
-#include "shared/Globals.h"
+#include "settings/Options.h"
 #include "shared/frmVBError.h"
 
 namespace modVBIDEFunctions {
@@ -160,8 +159,8 @@ const std::string& CodeIndent() { return IndentString(); }
 
 void Set_Tabs() {
     vb::Reported(kModule, "Set_Tabs", [] {
-        const bool indent = vb::CBool(vb::GetSetting(globals::AppName, "Options", "IC2"));
-        const long tabs = vb::CLng(vb::GetSetting(globals::AppName, "Options", "TaCo3"));
+        const bool indent = vb::CBool(settings::OptionText("IC2"));
+        const long tabs = vb::CLng(settings::OptionText("TaCo3"));
         std::string I;
         if (indent && tabs > 0) I.assign(static_cast<std::size_t>(tabs), '\t');
         IndentString() = std::move(I);

@@ -10,7 +10,6 @@
 #include "ide/SourceText.h"
 #include "ide/modGeneral.h"
 #include "ide/modVBIDEFunctions.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
@@ -18,7 +17,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
-#include "shared/Globals.h"
+#include "settings/Options.h"
 #include "shared/frmVBError.h"
 #include "shared/modGeneral.h"
 
@@ -31,22 +30,18 @@ constexpr std::string_view kModule = "modVBIDEFunctions";
 // The continuation prefix after the comment character: fifteen blanks and a colon.
 constexpr std::string_view kContinuationMark = "               :";
 
-std::string Option(std::string_view name) { return vb::GetSetting(globals::AppName, "Options", name); }
-std::string Option(std::string_view name, std::string_view fallback) {
-    return vb::GetSetting(globals::AppName, "Options", name, fallback);
-}
 
 // The header indent: TaHe5 tabs when InHe4 is on.
 std::string HeaderIndent(bool on, long tabs) { return on && tabs > 0 ? std::string(static_cast<std::size_t>(tabs), '\t') : std::string{}; }
 
 // The header indent read with the readers' defaults (off, no tabs).
 std::string ReaderIndent() {
-    return HeaderIndent(vb::CBool(Option("InHe4", "False")), vb::CLng(Option("TaHe5", "0")));
+    return HeaderIndent(vb::CBool(settings::OptionText("InHe4", "False")), vb::CLng(settings::OptionText("TaHe5", "0")));
 }
 
 // What starts a field's continuation line as the readers expect it: the header indent, an apostrophe,
 // the comment character, fifteen blanks, a colon and a blank.
-std::string ContinuationPrefix() { return ReaderIndent() + "'" + Option("CoCh10", "*") + std::string(kContinuationMark) + " "; }
+std::string ContinuationPrefix() { return ReaderIndent() + "'" + settings::OptionText("CoCh10", "*") + std::string(kContinuationMark) + " "; }
 
 struct Field {
     std::string_view label;
@@ -314,7 +309,7 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
                 const long body = module.ProcBodyLine(name, kind);
                 if (body >= region.first && body <= region.last) T = body;
             }
-            const bool calledFrom = vb::CBool(Option("SCF29", "False"));
+            const bool calledFrom = vb::CBool(settings::OptionText("SCF29", "False"));
             if (skipCalledFrom) {
                 // A procedure its caller has just written: nothing above its title is its own, so the
                 // block goes below whatever stands there (a module's closing comments stay).
@@ -353,7 +348,7 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
             for (std::string_view word : {"Property Get ", "Property Let ", "Property Set "}) name = vb::Replace(name, word, "");
             bool headerLike = false;
             std::string description =
-                CommentAbove(module, l, "'" + Option("CoCh10", "*") + std::string(kContinuationMark) + " ", headerLike);
+                CommentAbove(module, l, "'" + settings::OptionText("CoCh10", "*") + std::string(kContinuationMark) + " ", headerLike);
             if (headerLike) description = GetIndividualPropertyDescription(module, l);
             CreatePropertyHeader(module, l, vb::Trim(name), description);
             return;
@@ -502,15 +497,15 @@ void WriteHeader(vbide::CodeModule& module, std::string_view name, std::string_v
                  long line, std::string_view description, std::string_view author, std::string_view calledFrom,
                  std::string_view date, bool keepComments) {
     vb::PassedOn(kModule, "Create_Header", [&] {
-        const bool lineAfter = vb::CBool(Option("LAH8"));
-        const bool indentOn = vb::CBool(Option("InHe4"));
-        const long tabs = vb::CLng(Option("TaHe5"));
-        const bool spacers = vb::CBool(Option("BLInH6"));
-        const std::string C = Option("CoCh10");
-        const long borderLength = vb::CLng(Option("CoNu11"));
-        const std::string pattern = Option("DefDF17");
+        const bool lineAfter = vb::CBool(settings::OptionText("LAH8"));
+        const bool indentOn = vb::CBool(settings::OptionText("InHe4"));
+        const long tabs = vb::CLng(settings::OptionText("TaHe5"));
+        const bool spacers = vb::CBool(settings::OptionText("BLInH6"));
+        const std::string C = settings::OptionText("CoCh10");
+        const long borderLength = vb::CLng(settings::OptionText("CoNu11"));
+        const std::string pattern = settings::OptionText("DefDF17");
         std::array<bool, 9> on{};
-        for (std::size_t f = 0; f < kFields.size(); ++f) on[f] = vb::CBool(Option(kFields[f].switchName));
+        for (std::size_t f = 0; f < kFields.size(); ++f) on[f] = vb::CBool(settings::OptionText(kFields[f].switchName));
         const std::string I = HeaderIndent(indentOn, tabs);
         const std::string B = Border(I, C, borderLength);
 
@@ -542,8 +537,8 @@ void WriteHeader(vbide::CodeModule& module, std::string_view name, std::string_v
 
 void CreatePropertyHeader(vbide::CodeModule& module, long line, std::string_view name, std::string_view description) {
     ReportedModuleWrite(kModule, "CreatePropertyHeader", module.Name(), [&] {
-        const std::string C = Option("CoCh10");
-        const std::string B = Border("", C, vb::CLng(Option("CoNu11")));
+        const std::string C = settings::OptionText("CoCh10");
+        const std::string B = Border("", C, vb::CLng(settings::OptionText("CoNu11")));
         const Clearing clear = ClearAbove(module, line, false);
         std::vector<std::string> block{"",
                                        B,
@@ -577,7 +572,7 @@ bool Header_Exists_Within_Procedure(vbide::CodeModule& module, long titleLine) {
 
 bool Header_Exists(vbide::CodeModule& module, long titleLine) {
     return vb::PassedOn(kModule, "Header_Exists", [&] {
-        const std::string C = Option("CoCh10", "*");
+        const std::string C = settings::OptionText("CoCh10", "*");
         if (Header_Exists_Within_Procedure(module, titleLine)) return true;
         const long count = module.CountOfLines();
         const std::string border = "'" + (C.empty() ? std::string{} : std::string(16, C.front()));
@@ -609,7 +604,7 @@ std::string Remove_Char(std::string_view text, std::string_view character) {
 std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine) {
     return vb::PassedOn(kModule, "Find_Parameter_String", [&] {
         const std::string I = ReaderIndent();
-        const std::string C = Option("CoCh10", "*");
+        const std::string C = settings::OptionText("CoCh10", "*");
         long l = titleLine;
         std::string current = module.Lines(l, 1);
         std::string text = current;
@@ -651,7 +646,7 @@ void Add_Procedure_Header(vbide::CodeModule& module, std::string_view procedureN
 std::string Get_Field_From_Procedure_Header(vbide::CodeModule& module, long line, std::string_view field) {
     return vb::Reported(kModule, "Get_Field_From_Procedure_Header", [&] {
         std::string value = ReadField(module, line, field);
-        value = vb::Replace(value, "'" + Option("CoCh10") + std::string(kContinuationMark), "");
+        value = vb::Replace(value, "'" + settings::OptionText("CoCh10") + std::string(kContinuationMark), "");
         return SingleBlanks(value);
     });
 }
@@ -684,7 +679,7 @@ std::string Get_Called_From_Text(vbide::CodeModule& module, long titleLine) {
     const long start = modGeneral::GetProcedureRealStartLine(module, titleLine, false);
     ide::Require(module.CodePane()).SetSelection(start, 1, start, 1);
     std::string text = Callers() ? Callers()(module) : std::string{};
-    const long width = vb::CLng(Option("etrertretre4fg405ertwrt", "80"));
+    const long width = vb::CLng(settings::OptionText("etrertretre4fg405ertwrt", "80"));
     const std::string prefix = ContinuationPrefix();
     if (vb::Len(text) <= width || width <= 19) return text;
     modGeneral::StringArray pieces = modGeneral::SplitLineToArray(text, width - 19);

@@ -6,6 +6,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
@@ -46,7 +47,7 @@ void frmWordCompleteOptions::Form_Load() {
 void frmWordCompleteOptions::Set_Options() {
     vb::Reported(kForm, "Set_Options", [&] {
         const long stored = vb::CLng(
-            vb::GetSetting(globals::AppName, "Options", modWordComplete::kUseFormProperties, "0"));
+            settings::OptionText(modWordComplete::kUseFormProperties, "0"));
         chkUseFormProperties.SetValue(stored == 0 ? 0 : 1);
     });
 }

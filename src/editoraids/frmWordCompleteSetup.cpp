@@ -10,6 +10,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
@@ -26,7 +27,7 @@ constexpr long kButtonHeight = 345;
 bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
 
 bool UseFormProperties() {
-    return vb::CLng(vb::GetSetting(globals::AppName, "Options", modWordComplete::kUseFormProperties, "0")) != 0;
+    return vb::CLng(settings::OptionText(modWordComplete::kUseFormProperties, "0")) != 0;
 }
 
 // A step that fails only because its control cannot take the focus now (error 5).
@@ -375,7 +376,7 @@ void frmWordCompleteSetup::txtCode_KeyDown(int& keyCode, int shift) {
 
 void frmWordCompleteSetup::cmdClose_Click() {
     vb::Quietly([&] {
-        const bool confirm = vb::CLng(vb::GetSetting(globals::AppName, "Options", "CCAMC19", "0")) == 1;
+        const bool confirm = vb::CLng(settings::OptionText("CCAMC19", "0")) == 1;
         if (confirm && cmdSave.Enabled() &&
             forms::MsgBox("You have made changes, are you sure?", forms::vbYesNo + forms::vbExclamation) ==
                 forms::vbNo)

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/forms/User.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -11,7 +10,7 @@
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "shared/Globals.h"
+#include "settings/Options.h"
 
 namespace modEnhancedClipboard {
 namespace {
@@ -25,7 +24,7 @@ std::string& Gathered() {
     return text;
 }
 
-bool OptionOn(std::string_view name) { return vb::CLng(vb::GetSetting(globals::AppName, "Options", name, "1")) == 1; }
+bool OptionOn(std::string_view name) { return vb::CLng(settings::OptionText(name, "1")) == 1; }
 
 bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
 

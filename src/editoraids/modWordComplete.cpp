@@ -16,6 +16,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
@@ -143,7 +144,7 @@ void Complete_Word() {
         SkipInvalidCall([&] { ReplaceIfPresent(code, "<Username>", [] { return modGeneral::GetCurrentUser(); }); });
         SkipInvalidCall([&] {
             ReplaceIfPresent(code, "<Date>", [] {
-                return vb::Format(vb::Now(), vb::GetSetting(globals::AppName, "Options", "DefDF17", "dd mmm yyyy"));
+                return vb::Format(vb::Now(), settings::OptionText("DefDF17", "dd mmm yyyy"));
             });
         });
         SkipInvalidCall([&] { ReplaceIfPresent(code, "<Time>", [] { return vb::Format(vb::Now(), "hh:nn"); }); });
@@ -164,7 +165,7 @@ void Complete_Word() {
             if (modVBIDEFunctions::Ensure_VB_Module_Name_Is_Defined(*module) && constantLine <= line) ++line;
         });
         SkipInvalidCall([&] {
-            if (vb::CLng(vb::GetSetting(globals::AppName, "Options", kUseFormProperties, "0")) == 0) return;
+            if (vb::CLng(settings::OptionText(kUseFormProperties, "0")) == 0) return;
             for (const auto& name : FormPropertyNames()) {
                 const std::string placeholder = "<" + name + ">";
                 if (code.find(placeholder) == std::string::npos) continue;

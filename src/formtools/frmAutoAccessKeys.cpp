@@ -5,13 +5,12 @@
 #include "host/ToolEntryPoints.h"
 #include "platform/forms/User.h"
 #include "platform/os/Keys.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
-#include "shared/Globals.h"
 #include "shared/Pictures.h"
 #include "shared/modGeneral.h"
 
@@ -209,7 +208,7 @@ void frmAutoAccessKeys::cmdSet_Click() {
 void frmAutoAccessKeys::cmdCancel_Click() {
     vb::Reported(kForm, "cmdCancel_Click", [&] {
         bool confirm = false;
-        vb::Quietly([&] { confirm = vb::CBool(vb::GetSetting(globals::AppName, "Options", "CCAMC19", "0")); });
+        vb::Quietly([&] { confirm = vb::CBool(settings::OptionText("CCAMC19", "0")); });
         if (confirm && cmdApply.Enabled() &&
             forms::MsgBox("You have made changes, are you sure?", forms::vbYesNo + forms::vbExclamation) != forms::vbYes)
             return;

@@ -5,12 +5,11 @@
 
 #include "formtools/modFormToolsStore.h"
 #include "platform/forms/User.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
-#include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
 namespace {
@@ -25,7 +24,7 @@ constexpr int kDelete = 46;
 bool ConfirmCancel() {
     bool confirm = false;
     vb::Quietly([&] {
-        confirm = vb::CDbl(vb::GetSetting(globals::AppName, settings::kOptions, "CCAMC19", "0")) == 1;
+        confirm = vb::CDbl(settings::OptionText("CCAMC19", "0")) == 1;
     });
     return confirm;
 }

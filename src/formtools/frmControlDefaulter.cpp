@@ -10,7 +10,6 @@
 #include "platform/forms/User.h"
 #include "platform/os/Keys.h"
 #include "platform/os/Timers.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -18,9 +17,9 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
-#include "shared/Globals.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
@@ -365,7 +364,7 @@ void frmControlDefaulter::cmdOK_Click() {
 void frmControlDefaulter::cmdCancel_Click() {
     bool ask = false;
     vb::Quietly([&] {
-        ask = cmdApply.Enabled() && vb::CDbl(vb::GetSetting(globals::AppName, settings::kOptions, "CCAMC19")) == 1;
+        ask = cmdApply.Enabled() && vb::CDbl(settings::OptionText("CCAMC19")) == 1;
     });
     if (ask) {
         long answer = forms::vbYes;

@@ -4,7 +4,6 @@
 
 #include "formtools/modVBIDEFunctionsMenus.h"
 #include "platform/forms/User.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -13,8 +12,8 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
-#include "shared/Globals.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/modGeneral.h"
 
@@ -119,7 +118,7 @@ void frmMenuCopier::Form_KeyDown(int& keyCode, int /*shift*/) {
 
 std::string frmMenuCopier::SetUpForm() {
     auto stored = [](std::string_view name) {
-        return vb::CLng(vb::Val(vb::GetSetting(globals::AppName, settings::kOptions, name, "0")));
+        return vb::CLng(vb::Val(settings::OptionText(name, "0")));
     };
     vb::Quietly([&] { SetLeft(stored("ergse43rgesrg338esrge")); });
     vb::Quietly([&] { SetTop(stored("aewf325td3fkjty")); });

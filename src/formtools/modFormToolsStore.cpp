@@ -5,6 +5,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 
@@ -14,10 +15,6 @@ namespace {
 
 constexpr std::string_view kApplyStandardAccessKeys = "rthg5sdfgdfgsd";
 constexpr std::string_view kUseCurrentTabOrder = "ertervtreb400teyrtyerty";
-
-std::string Option(std::string_view name) {
-    return vb::GetSetting(globals::AppName, settings::kOptions, name, "0");
-}
 
 }  // namespace
 
@@ -34,15 +31,15 @@ void SaveStandardAccessKeys(const AccessKeys& rows) {
     settings::ReplaceSection(settings::kStandardAccessKeys, kept);
 }
 
-int32_t ApplyStandardAccessKeys() { return vb::CLng(Option(kApplyStandardAccessKeys)); }
+int32_t ApplyStandardAccessKeys() { return vb::CLng(settings::OptionText(kApplyStandardAccessKeys, "0")); }
 
 void SaveApplyStandardAccessKeys(int32_t value) {
     vb::SaveSetting(globals::AppName, settings::kOptions, kApplyStandardAccessKeys, std::to_string(value));
 }
 
-int32_t UseCurrentTabOrderValue() { return vb::CLng(Option(kUseCurrentTabOrder)); }
+int32_t UseCurrentTabOrderValue() { return vb::CLng(settings::OptionText(kUseCurrentTabOrder, "0")); }
 
-bool UseCurrentTabOrder() { return vb::CBool(Option(kUseCurrentTabOrder)); }
+bool UseCurrentTabOrder() { return vb::CBool(settings::OptionText(kUseCurrentTabOrder, "0")); }
 
 void SaveUseCurrentTabOrder(int32_t value) {
     vb::SaveSetting(globals::AppName, settings::kOptions, kUseCurrentTabOrder, std::to_string(value));

@@ -1,10 +1,9 @@
 #include "generators/AutoCoderSettings.h"
 
 #include "platform/forms/Controls.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
+#include "settings/Options.h"
 #include "settings/modGeneralCustomErrors.h"
-#include "shared/Globals.h"
 
 namespace generators {
 
@@ -15,7 +14,7 @@ void AppendCustomErrors(forms::ComboBox& list) {
 }
 
 void SelectStoredType(forms::ComboBox& list) {
-    const std::string stored = vb::GetSetting(globals::AppName, "Options", "ACSE64");
+    const std::string stored = settings::OptionText("ACSE64");
     for (long i = 0; i < list.ListCount(); ++i)
         if (list.List(i) == stored) {
             list.SetListIndex(i);
@@ -24,7 +23,7 @@ void SelectStoredType(forms::ComboBox& list) {
 }
 
 int StoredCheck(std::string_view option) {
-    return vb::CBool(vb::GetSetting(globals::AppName, "Options", option)) ? forms::vbChecked : forms::vbUnchecked;
+    return vb::CBool(settings::OptionText(option)) ? forms::vbChecked : forms::vbUnchecked;
 }
 
 }  // namespace generators

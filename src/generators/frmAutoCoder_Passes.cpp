@@ -10,7 +10,6 @@
 #include "ide/SourceText.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
@@ -20,7 +19,7 @@
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "shared/Globals.h"
+#include "settings/Options.h"
 #include "shared/frmVBError.h"
 
 namespace {
@@ -29,8 +28,6 @@ constexpr std::string_view kForm = "frmAutoCoder";
 constexpr long kProc = vbide::vbext_pk_Proc;
 constexpr long kNoSuchProcedure = 35;  // "Sub or Function not defined"
 
-std::string Option(std::string_view name) { return vb::GetSetting(globals::AppName, "Options", name); }
-bool OptionOn(std::string_view name) { return vb::CBool(Option(name)); }
 
 bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 bool IsEndLine(std::string_view text) {
@@ -125,7 +122,7 @@ bool Named_Header_Exists(vbide::CodeModule& module, long line) {
 
 bool Header_Exists(vbide::CodeModule& module, long startLine, long titleLine) {
     return vb::PassedOn(kForm, "Header_Exists", [&] {
-        const std::string own = "'" + std::string(9, Option("CoCh10").empty() ? '*' : Option("CoCh10")[0]);
+        const std::string own = "'" + std::string(9, settings::OptionText("CoCh10").empty() ? '*' : settings::OptionText("CoCh10")[0]);
         auto border = [&](long l) {
             const std::string t = vb::Trim(Line(module, l));
             return StartsWith(t, own) || StartsWith(t, "'---------") || StartsWith(t, "'*********");
@@ -167,7 +164,7 @@ std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine) {
         list = vb::Replace(list, "ByVal ", "");
         list = vb::Replace(list, "ByRef ", "");
         list = Remove_Char(list, '_');
-        const std::string breakText = "\r'" + Option("CoCh10") + "               :";
+        const std::string breakText = "\r'" + settings::OptionText("CoCh10") + "               :";
         std::string out;
         int commas = 0;
         for (char c : list) {
@@ -190,17 +187,17 @@ std::string Find_Procedure_Return_Type(vbide::CodeModule& module, long titleLine
 
 HeaderStyle HeaderStyle::Read() {
     HeaderStyle style;
-    style.indent = OptionOn("InHe4") ? std::string(static_cast<std::size_t>(vb::CLng(Option("TaHe5"))), '\t')
+    style.indent = settings::OptionFlag("InHe4") ? std::string(static_cast<std::size_t>(vb::CLng(settings::OptionText("TaHe5"))), '\t')
                                      : std::string();
-    style.character = Option("CoCh10");
-    const long count = vb::CLng(Option("CoNu11"));
+    style.character = settings::OptionText("CoCh10");
+    const long count = vb::CLng(settings::OptionText("CoNu11"));
     style.border = style.indent + "'";
     for (long i = 0; i < count; ++i) style.border += style.character;
-    style.spacers = OptionOn("BLInH6");
+    style.spacers = settings::OptionFlag("BLInH6");
     for (const char* option : {"SN25", "SD26", "SP27", "SR28", "SCF29", "SA30", "SD31", "SN32", "SH33"})
-        style.fields.push_back(OptionOn(option));
-    style.dateFormat = Option("DefDF17");
-    style.lineAfter = OptionOn("LAH8");
+        style.fields.push_back(settings::OptionFlag(option));
+    style.dateFormat = settings::OptionText("DefDF17");
+    style.lineAfter = settings::OptionFlag("LAH8");
     return style;
 }
 
@@ -327,7 +324,7 @@ bool frmAutoCoder::Create_Header(vbide::CodeModule& module, std::string_view nam
         if (!author.empty()) author = vb::UCase(author.substr(0, 1)) + author.substr(1);
         userName_ = author;
         std::string callers;
-        if (OptionOn("SCF29")) {
+        if (settings::OptionFlag("SCF29")) {
             modVBIDEFunctions::CodeVBInstance = vbInstance;
             callers = modVBIDEFunctions::Get_Called_From_Text(module, line + 1);
         }

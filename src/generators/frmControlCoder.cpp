@@ -8,15 +8,14 @@
 #include "generators/modVBIDEFunctionsControlEvents.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/modGeneralCustomErrors.h"
-#include "shared/Globals.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/modGeneral.h"
 
@@ -43,14 +42,10 @@ constexpr long kElementsLabelWidth = 1515;
 constexpr long kClientWidth = frmControlCoder::kMinWidth - 120;
 constexpr long kClientHeight = frmControlCoder::kMinHeight - 405;
 
-std::string Option(std::string_view name, std::string_view fallback = {}) {
-    return vb::GetSetting(globals::AppName, "Options", name, fallback);
-}
-
 // A stored "1"/"0" as a check box value; anything else counts as unchecked.
 int CheckOf(std::string_view name) {
     int value = forms::vbUnchecked;
-    vb::Quietly([&] { value = vb::CLng(Option(name, "0")) != 0 ? forms::vbChecked : forms::vbUnchecked; });
+    vb::Quietly([&] { value = vb::CLng(settings::OptionText(name, "0")) != 0 ? forms::vbChecked : forms::vbUnchecked; });
     return value;
 }
 
@@ -187,7 +182,7 @@ void frmControlCoder::Form_KeyDown(int& keyCode, int) {
 void frmControlCoder::LoadForm(std::string_view strProjectName, std::string_view strClassName) {
     vb::Reported(kForm, "LoadForm", [&] {
         modGeneral::AddErrorHandlers(cboErrorHandler);
-        ChooseHandler(cboErrorHandler, Option("CoCoErH130"));
+        ChooseHandler(cboErrorHandler, settings::OptionText("CoCoErH130"));
         chkCreateHeader.SetValue(CheckOf("CoCoUHe131"));
         chkConfirm.SetValue(CheckOf("265erdeer"));
         cmdSave.SetEnabled(false);
@@ -321,7 +316,7 @@ void frmControlCoder::cboEvents_Click() {
         vb::Quietly([&] { options = controlcoder::store::ReadOptions(project, progId, line); });
         vb::Quietly([&] { txtCode.SetText(stored->code); });
         vb::Quietly([&] {
-            const std::string fallback = Option("CoCoErH130");
+            const std::string fallback = settings::OptionText("CoCoErH130");
             if (options && options->errorHandler) {
                 for (long i = 0; i < cboErrorHandler.ListCount(); ++i)
                     if (cboErrorHandler.List(i) == *options->errorHandler) cboErrorHandler.SetListIndex(i);

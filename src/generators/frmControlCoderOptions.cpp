@@ -6,6 +6,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "settings/Options.h"
 #include "settings/modGeneralCustomErrors.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
@@ -19,7 +20,7 @@ constexpr std::string_view kConfirmCode = "265erdeer";
 constexpr std::string_view kColorCode = "sdfgj345snfdgsdfg";
 
 int StoredCheck(std::string_view name) {
-    return vb::CLng(vb::GetSetting(globals::AppName, "Options", name, "0")) != 0 ? forms::vbChecked : forms::vbUnchecked;
+    return vb::CLng(settings::OptionText(name, "0")) != 0 ? forms::vbChecked : forms::vbUnchecked;
 }
 
 // The entry equal to the text; the empty first entry (no handler) when the list no longer holds it.
@@ -79,7 +80,7 @@ void frmControlCoderOptions::Form_Load() {
 
 void frmControlCoderOptions::Set_Options() {
     vb::Reported(kForm, "Set_Options", [&] {
-        Choose(cboErrorHandler, vb::GetSetting(globals::AppName, "Options", kErrorHandler, ""));
+        Choose(cboErrorHandler, settings::OptionText(kErrorHandler, ""));
         chkCreateHeader.SetValue(StoredCheck(kCreateHeader));
         chkConfirmCode.SetValue(StoredCheck(kConfirmCode));
         chkColorCode.SetValue(StoredCheck(kColorCode));

@@ -2,14 +2,13 @@
 
 #include "generators/frmCustomErrorHandlersOptions.h"
 #include "platform/forms/User.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/modGeneralCustomErrors.h"
 #include "settings/modRegistry.h"
-#include "shared/Globals.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/modGeneral.h"
 
@@ -267,7 +266,7 @@ void frmCustomErrorHandlers::cmdAddElements_Click() {
 void frmCustomErrorHandlers::cmdClose_Click() {
     vb::Reported(kForm, "cmdClose_Click", [&] {
         // a store without the option (it is written at first run) does not confirm
-        const bool confirm = vb::CBool(vb::GetSetting(globals::AppName, "Options", "CCAMC19", "0"));
+        const bool confirm = vb::CBool(settings::OptionText("CCAMC19", "0"));
         if (confirm && cmdSave.Enabled() &&
             forms::MsgBox("You have made changes, are you sure?", forms::vbExclamation | forms::vbYesNo) == forms::vbNo)
             return;

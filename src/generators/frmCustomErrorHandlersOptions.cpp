@@ -5,6 +5,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
@@ -45,7 +46,7 @@ void frmCustomErrorHandlersOptions::Form_Load() {
 
 void frmCustomErrorHandlersOptions::Set_Options() {
     vb::Quietly([&] {
-        chkColorCode.SetValue(static_cast<int>(vb::CLng(vb::GetSetting(globals::AppName, "Options", kColorCode, "0"))));
+        chkColorCode.SetValue(static_cast<int>(vb::CLng(settings::OptionText(kColorCode, "0"))));
     });
 }
 

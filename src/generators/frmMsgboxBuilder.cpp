@@ -16,6 +16,7 @@
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/Pictures.h"
 #include "shared/frmVBError.h"
@@ -246,7 +247,7 @@ frmMsgboxBuilder::frmMsgboxBuilder() : Form(std::string(kForm)) {
 
 void frmMsgboxBuilder::Form_Load() {
     vb::Reported(kForm, "Form_Load", [&] {
-        txtVariable.SetText(vb::GetSetting(globals::AppName, "Options", kVariableSetting, "intMsgBox"));
+        txtVariable.SetText(settings::OptionText(kVariableSetting, "intMsgBox"));
         txtVariable.SetVisible(false);
         LoadIconTypes();
         LoadButtonTypes();

@@ -4,7 +4,6 @@
 #include "generators/ControlCoderStore.h"
 #include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -13,6 +12,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/code_Events.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/frmVBError.h"
 
@@ -55,12 +55,9 @@ constexpr std::string_view kConnect = "Connect";
 
 bool WordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-std::string Option(std::string_view name, std::string_view fallback = {}) {
-    return vb::GetSetting(globals::AppName, "Options", name, fallback);
-}
 bool OptionOn(std::string_view name) {
     bool on = false;
-    vb::Quietly([&] { on = vb::CBool(Option(name)); });
+    vb::Quietly([&] { on = vb::CBool(settings::OptionText(name)); });
     return on;
 }
 
@@ -150,7 +147,7 @@ void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control) {
 void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view oldName) {
     vb::Reported(kConnect, "evtControlCoderHook_ItemRenamed", [&] {
         long on = 0;
-        vb::Quietly([&] { on = vb::CLng(Option("gf3sdgsfg3sfg", "0")); });
+        vb::Quietly([&] { on = vb::CLng(settings::OptionText("gf3sdgsfg3sfg", "0")); });
         if (on == 0) return;
         auto module = SelectedModule(vbe);
         if (!module || oldName.empty()) return;

@@ -4,7 +4,6 @@
 #include "editing/modVBIDEFunctionsErrorHandlers.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
@@ -14,10 +13,10 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/modGeneralCustomErrors.h"
 #include "settings/modRegistry.h"
-#include "shared/Globals.h"
 #include "shared/frmVBError.h"
 #include "shared/modGeneral.h"
 
@@ -40,7 +39,7 @@ std::string FilledTemplate(std::string text, vbide::CodeModule& module, vbide::V
     }
     text = vb::Replace(text, "<Username>", userName);
     const vb::Date now = vb::Now();
-    text = vb::Replace(text, "<Date>", vb::Format(now, vb::GetSetting(globals::AppName, "Options", "DefDF17")));
+    text = vb::Replace(text, "<Date>", vb::Format(now, settings::OptionText("DefDF17")));
     text = vb::Replace(text, "<Time>", vb::Format(now, "hh:mm"));
     return text;
 }

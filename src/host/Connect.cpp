@@ -11,6 +11,7 @@
 #include "platform/os/Clipboard.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -164,10 +165,10 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
         if (!NumberIs1("CmTUs155")) return;
         mobjCommBar = vbInstance->CommandBars()->Add(globals::AppName + " V" + VersionText() + " Toolbar");
         globals::ToolbarIndex = mobjCommBar->Index();
-        mobjCommBar->SetPosition(static_cast<long>(vb::CLng(Option("ComTorPon156"))));
-        mobjCommBar->SetRowIndex(vb::CLng(Option("CuToRwI157")));
-        mobjCommBar->SetLeft(vb::CLng(Option("CuTlrft158")));
-        mobjCommBar->SetTop(vb::CLng(Option("CTorp159")));
+        mobjCommBar->SetPosition(static_cast<long>(vb::CLng(settings::OptionText("ComTorPon156"))));
+        mobjCommBar->SetRowIndex(vb::CLng(settings::OptionText("CuToRwI157")));
+        mobjCommBar->SetLeft(vb::CLng(settings::OptionText("CuTlrft158")));
+        mobjCommBar->SetTop(vb::CLng(settings::OptionText("CTorp159")));
     });
     if (!mobjCommBar) globals::ToolbarIndex = 2;
 
@@ -175,7 +176,7 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
     mblnUseOwnMenu = false;
     Step("Own menu", [&] {
         if (!NumberIs1("CMergu161")) return;
-        const std::int32_t lngLocation = vb::CLng(Option("CuMLon162"));
+        const std::int32_t lngLocation = vb::CLng(settings::OptionText("CuMLon162"));
         mblnUseOwnMenu = true;
         CreateQorvexMenu(lngLocation);
     });
@@ -195,13 +196,13 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
     bool blnBeginGroup = false;
     Step("Designer group", [&] { blnBeginGroup = BoolTest("greiwuh43hferwc3dsf", "False"); });
     Step("Control coder", [&] {
-        if (Option("SCCo128") != "False") {
+        if (settings::OptionText("SCCo128") != "False") {
             OnConnection_For_ControlCoder(application, connectMode, blnBeginGroup);
             blnBeginGroup = false;
         }
     });
     Step("Control defaulter", [&] {
-        if (Option("SCoDr133") != "False") {
+        if (settings::OptionText("SCoDr133") != "False") {
             OnConnection_For_ControlDefaulter(application, connectMode, blnBeginGroup);
             blnBeginGroup = false;
         }
@@ -211,26 +212,26 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
         SelectedControls.clear();
     });
     Step("Tab order", [&] {
-        if (Option("SSTO152ol168") != "False") AddTabOrderToControlsWindowMenu(blnBeginGroup);
+        if (settings::OptionText("SSTO152ol168") != "False") AddTabOrderToControlsWindowMenu(blnBeginGroup);
     });
 
     // Steps 20 to 23: the code window's items.
     blnBeginGroup = false;
     Step("Code group", [&] { blnBeginGroup = BoolTest("greiwuh43hferwc3dsf", "False"); });
     Step("List My Callers", [&] {
-        if (Option("SLMCs147") != "False") {
+        if (settings::OptionText("SLMCs147") != "False") {
             Put_List_My_Callers_Into_IDE(blnBeginGroup);
             blnBeginGroup = false;
         }
     });
     Step("Re-coder", [&] {
-        if (Option("SCPR75") != "False") {
+        if (settings::OptionText("SCPR75") != "False") {
             Put_Current_Procedure_Recoder_Into_IDE(blnBeginGroup);
             blnBeginGroup = false;
         }
     });
     Step("Enhanced clipboard", [&] {
-        if (Option("reYrgUdfg67JKAEWFdfadef") != "False") {
+        if (settings::OptionText("reYrgUdfg67JKAEWFdfadef") != "False") {
             Put_Enhanced_Clipboard_Into_IDE(blnBeginGroup);
             blnBeginGroup = false;
         }
@@ -244,7 +245,7 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
     // Step 25: the IDE's MDI option.
     Step("MDIMaximized", [&] {
         modRegistry::SaveRegValue(modRegistry::HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Visual Basic\\6.0",
-                                  "MDIMaximized", modRegistry::REG_SZ, vb::Val(Option("VMM18")) != 0 ? "1" : "0");
+                                  "MDIMaximized", modRegistry::REG_SZ, vb::Val(settings::OptionText("VMM18")) != 0 ? "1" : "0");
     });
 
     // Steps 26 to 28: the timer form's duties.
@@ -313,7 +314,7 @@ void Connect::AddIdeWindowItems() {
 void Connect::AddinInstance_OnStartupComplete(vbide::CustomArgs& custom) {
     vb::Reported("Connect", "AddinInstance_OnStartupComplete", [&] {
         SetUpNewProjectDefaults();
-        if (vb::CDbl(Option("srtg322aeRrgf", "0")) == 1) os::Clipboard::SetText(mstrClipboard);
+        if (vb::CDbl(settings::OptionText("srtg322aeRrgf", "0")) == 1) os::Clipboard::SetText(mstrClipboard);
         mblnStartupComplete = true;
     });
 }

@@ -1,20 +1,15 @@
 #include "host/ConnectSettings.h"
 
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
-#include "shared/Globals.h"
 
 namespace ConnectSettings {
 
-std::string Option(std::string_view name, std::string_view defaultValue) {
-    return vb::GetSetting(globals::AppName, settings::kOptions, name, defaultValue);
-}
+bool SwitchOn(std::string_view name) { return settings::OptionText(name) != "False"; }
 
-bool SwitchOn(std::string_view name) { return Option(name) != "False"; }
-
-bool BoolTest(std::string_view name, std::string_view defaultValue) { return vb::CBool(Option(name, defaultValue)); }
+bool BoolTest(std::string_view name, std::string_view defaultValue) { return vb::CBool(settings::OptionText(name, defaultValue)); }
 
 bool BoolOr(std::string_view name, std::string_view defaultValue, bool fallback) {
     bool value = fallback;
@@ -23,7 +18,7 @@ bool BoolOr(std::string_view name, std::string_view defaultValue, bool fallback)
 }
 
 bool NumberIs1(std::string_view name, std::string_view defaultValue) {
-    return vb::CDbl(Option(name, defaultValue)) == 1;
+    return vb::CDbl(settings::OptionText(name, defaultValue)) == 1;
 }
 
 }  // namespace ConnectSettings

@@ -8,7 +8,6 @@
 
 namespace ConnectSettings {
 
-std::string Option(std::string_view name, std::string_view defaultValue = {});
 // Off only when the stored text is exactly "False"; missing counts as on.
 bool SwitchOn(std::string_view name);
 // The text as a Boolean ("True"/"False" in any case, or a number); raises 13 for other text.

@@ -4,10 +4,10 @@
 #include "host/ConnectSettings.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/modGeneralCustomErrors.h"
 #include "settings/modRegistry.h"
-#include "shared/Globals.h"
 
 using namespace ConnectSettings;
 
@@ -80,7 +80,7 @@ const std::array<Connect::ClickHandler, 12> kCustomErrorHandlers{
     &Connect::evtCode_CustomError7_Click,  &Connect::evtCode_CustomError8_Click,  &Connect::evtCode_CustomError9_Click,
     &Connect::evtCode_CustomError10_Click, &Connect::evtCode_CustomError11_Click, &Connect::evtCode_CustomError12_Click};
 
-bool TextOff(std::string_view flag) { return Option(flag) == "False"; }
+bool TextOff(std::string_view flag) { return settings::OptionText(flag) == "False"; }
 
 Connect::ControlRef AddPopup(vbide::CommandBarControls& controls) {
     vbide::CommandBarControls::AddOptions options;

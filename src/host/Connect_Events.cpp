@@ -17,6 +17,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/frmAbout.h"
 
@@ -46,7 +47,7 @@ const NamingRule* RuleOf(long type) {
 }
 
 // Renaming new components: on when the value starts with a number other than 0.
-bool RenamingOn() { return vb::Val(ConnectSettings::Option("RComWA15")) != 0; }
+bool RenamingOn() { return vb::Val(settings::OptionText("RComWA15")) != 0; }
 
 // The component's first file, "" for a component that was never saved.
 std::string FirstFileName(const vbide::VBComponent& component) {
@@ -110,7 +111,7 @@ void Connect::evtControlHook_ItemRenamed(const vbide::ControlRef&, const std::st
 void Connect::evtProjectsHook_ItemAdded(const vbide::ProjectRef&) {
     try {
         long addErrorForm = 0;
-        vb::Quietly([&] { addErrorForm = vb::CLng(ConnectSettings::Option("sreg453sdfgsdfgsdfg", "False")); });
+        vb::Quietly([&] { addErrorForm = vb::CLng(settings::OptionText("sreg453sdfgsdfgsdfg", "False")); });
         const bool isNew = modVBIDEFunctions::IsProjectNew(*vbInstance);
         if (addErrorForm == 0 || !isNew) return;
         const std::string file = globals::AddInFolder() + "/Show Form/frmVBError.frm";
@@ -139,7 +140,7 @@ void Connect::evtComponentsHook_ItemAdded(const vbide::ComponentRef& component) 
             const NamingRule* rule = RuleOf(component->Type());
             if (rule && component->Name().compare(0, rule->stem.size(), rule->stem) == 0) {
                 if (component->CodeModule()->CountOfLines() != 2) return;
-                const std::string prefix = ConnectSettings::Option(rule->prefixValue, rule->defaultPrefix);
+                const std::string prefix = settings::OptionText(rule->prefixValue, rule->defaultPrefix);
                 component->SetName(prefix + std::to_string(modConnect::GetComponentCount(prefix) + 1));
             }
         }
@@ -161,7 +162,7 @@ void Connect::SetUpNewProjectDefaults() {
         vb::Quietly([&] {
             if (RenamingOn() && first->Name() == "Form1" && isNew) {
                 first->Designer()->Root()->SetValue("Caption", std::string());
-                first->SetName(ConnectSettings::Option("e267m", "frm") + "1");
+                first->SetName(settings::OptionText("e267m", "frm") + "1");
             }
         });
         if (!isNew) return;

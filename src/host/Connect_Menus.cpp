@@ -11,6 +11,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
 #include "settings/AddinCatalogue.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 
 using namespace ConnectSettings;

@@ -17,13 +17,14 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 
 namespace {
 
 // A Boolean option of the clean-up; a missing value counts as off.
 bool OptionOn(std::string_view name) {
-    const std::string text = ConnectSettings::Option(name);
+    const std::string text = settings::OptionText(name);
     return !text.empty() && vb::CBool(text);
 }
 

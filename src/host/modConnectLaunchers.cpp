@@ -1,17 +1,16 @@
 #include "host/modConnectLaunchers.h"
 
-
 #include "host/ToolEntryPoints.h"
 #include "host/frmTimerForm.h"
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 
 namespace modConnect {
@@ -80,7 +79,7 @@ std::string NoControlsText(const std::string& typeName) { return "No controls on
 
 // The confirmation of the source-control commands: asked when the option is 1, missing or not a number.
 bool Confirmed(std::string_view option, const std::string& question) {
-    const std::string value = vb::GetSetting(globals::AppName, "Options", option);
+    const std::string value = settings::OptionText(option);
     bool ask = true;
     vb::Quietly([&] { ask = vb::CDbl(value) == 1; });
     return !ask || Ask(question);

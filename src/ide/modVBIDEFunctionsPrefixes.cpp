@@ -10,6 +10,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
@@ -43,7 +44,7 @@ std::string Get_Type_From_Prefix(std::string_view prefix, std::string_view rest)
         result = entry->second;
         if (prefix != objectPrefix) return;
 
-        long classPrefixLength = vb::Len(vb::GetSetting(settings::App(), settings::kOptions, kClassPrefixValue));
+        long classPrefixLength = vb::Len(settings::OptionText(kClassPrefixValue));
         for (const std::string& className : Find_Classes_Collections(ide::Require(globals::VBEInstance)))
             if (vb::Mid(className, classPrefixLength + 1) == rest) result = className;
     });

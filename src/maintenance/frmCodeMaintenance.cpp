@@ -16,8 +16,8 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
-#include "shared/Globals.h"
 #include "shared/frmProgress.h"
 #include "shared/modGeneral.h"
 
@@ -27,10 +27,6 @@ using namespace CodeMaintenanceTasks;
 
 constexpr long kOuterWidth = 3645;
 constexpr long kOuterHeight = 4260;
-
-std::string Option(std::string_view name, std::string_view fallback) {
-    return vb::GetSetting(globals::AppName, "Options", name, fallback);
-}
 
 std::string FirstFileName(const vbide::VBComponent& component) {
     return component.FileCount() > 0 ? component.FileNames(1) : std::string{};
@@ -112,7 +108,7 @@ void frmCodeMaintenance::Form_Load() {
 void frmCodeMaintenance::Get_Options(bool blnLoadingForm) {
     vb::Reported(Name(), "Get_Options", [&] {
         if (!blnLoadingForm) return;
-        cboType.SetListIndex(Option(kDefaultTarget, "") == "1" ? 1 : 0);
+        cboType.SetListIndex(settings::OptionText(kDefaultTarget, "") == "1" ? 1 : 0);
     });
 }
 
@@ -180,7 +176,7 @@ void frmCodeMaintenance::cmdOK_Click() {
 }
 
 void frmCodeMaintenance::Run() {
-    const bool showProgress = vb::CBool(Option(kShowProgress, "0"));
+    const bool showProgress = vb::CBool(settings::OptionText(kShowProgress, "0"));
     const std::string target = cboType.Text();
     const bool project = target == kProject;
     if (CountChecked(target) == 0) {

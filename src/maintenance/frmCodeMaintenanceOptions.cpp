@@ -4,6 +4,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
@@ -69,10 +70,10 @@ void frmCodeMaintenanceOptions::Form_Load() {
 
 void frmCodeMaintenanceOptions::Load_Options_From_Registry() {
     vb::Reported(Name(), "Load_Options_From_Registry", [&] {
-        const std::string target = vb::GetSetting(globals::AppName, "Options", kDefaultTarget, "");
+        const std::string target = settings::OptionText(kDefaultTarget, "");
         cboDefaultTarget.SetListIndex(vb::CInt(target));
         cboTarget.SetListIndex(vb::CInt(target));
-        chkShowProgress.SetValue(vb::CInt(vb::GetSetting(globals::AppName, "Options", kShowProgress, "1")));
+        chkShowProgress.SetValue(vb::CInt(settings::OptionText(kShowProgress, "1")));
     });
 }
 

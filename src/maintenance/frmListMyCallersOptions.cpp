@@ -4,6 +4,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
@@ -62,10 +63,10 @@ void frmListMyCallersOptions::Form_Load() {
 
 void frmListMyCallersOptions::Set_Options() {
     vb::ResumeNext step;
-    step([&] { txtMaxWidth.SetText(vb::GetSetting(globals::AppName, "Options", kWidth, "80")); });
+    step([&] { txtMaxWidth.SetText(settings::OptionText(kWidth, "80")); });
     step([&] {
         chkModuleDeclarations.SetValue(
-            static_cast<int>(vb::Val(vb::GetSetting(globals::AppName, "Options", kModuleDeclarations, "0"))));
+            static_cast<int>(vb::Val(settings::OptionText(kModuleDeclarations, "0"))));
     });
 }
 

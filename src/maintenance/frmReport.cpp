@@ -7,7 +7,6 @@
 #include "ide/IdeObjects.h"
 #include "maintenance/frmListMyCallersOptions.h"
 #include "platform/os/Timers.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -16,8 +15,8 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
-#include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
 namespace {
@@ -70,10 +69,6 @@ const Layout* LayoutOf(std::string_view key) {
     for (const Layout& l : Layouts())
         if (l.key == key) return &l;
     return nullptr;
-}
-
-std::string Option(std::string_view name, std::string_view fallback = {}) {
-    return vb::GetSetting(globals::AppName, "Options", name, fallback);
 }
 
 void ScreenPointer(long pointer) { forms::Screen().SetMousePointer(pointer); }
@@ -138,7 +133,7 @@ void frmReport::SetupReport(std::string_view key) {
         if (key == ReportKeys::ListMyCallers) {
             SetCaption("List My Callers");
             bool update = false;
-            vb::Quietly([&] { update = vb::CBool(Option("SCF29", "False")); });
+            vb::Quietly([&] { update = vb::CBool(settings::OptionText("SCF29", "False")); });
             cmdUpdateHeaders.SetVisible(update);
         } else {
             SetCaption(std::string(key.substr(5)) + " - " +
@@ -311,7 +306,7 @@ void frmReport::UpdateCalledFrom(const std::shared_ptr<vbide::VBComponent>& comp
             if (e.Number == 35 || e.Number == static_cast<long>(0x80010105)) return;
             throw;
         }
-        const std::string C = Option("CoCh10");
+        const std::string C = settings::OptionText("CoCh10");
         const std::string label = "'" + C + std::string(kCalledFromLabel.substr(0, kCalledFromLabel.size() - 1));
         long field = 0;
         for (long l = title; l >= 1; --l) {
@@ -323,7 +318,7 @@ void frmReport::UpdateCalledFrom(const std::shared_ptr<vbide::VBComponent>& comp
         }
         if (field == 0) return;
         std::string text = GetCallers();
-        const long width = vb::CLng(Option("etrertretre4fg405ertwrt", "80"));
+        const long width = vb::CLng(settings::OptionText("etrertretre4fg405ertwrt", "80"));
         if (vb::Len(text) > width) {
             if (width <= 19) vb::Raise(5, {}, "The Called From width must be at least 20 characters");
             modGeneral::StringArray pieces = modGeneral::SplitLineToArray(text, width - 19);
@@ -336,7 +331,7 @@ void frmReport::UpdateCalledFrom(const std::shared_ptr<vbide::VBComponent>& comp
             text = wrapped;
         }
         std::string indent;
-        if (vb::CBool(Option("InHe4"))) indent = vb::String(vb::CLng(Option("TaHe5")), '\t');
+        if (vb::CBool(settings::OptionText("InHe4"))) indent = vb::String(vb::CLng(settings::OptionText("TaHe5")), '\t');
         // the continuation lines of the old text go first, so they do not pile up under the new one
         const std::string mark = "'" + C + std::string(kContinuationMark);
         while (field < code->CountOfLines() &&

@@ -15,7 +15,6 @@
 #include "maintenance/modVBIDEFunctionsReports.h"
 #include "platform/forms/User.h"
 #include "platform/os/Timers.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
@@ -23,6 +22,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/frmProgress.h"
 #include "shared/modGeneral.h"
@@ -87,7 +87,7 @@ struct Banner {
 };
 
 Banner MakeBanner() {
-    const std::string cc = vb::GetSetting(globals::AppName, "Options", "CoCh10", "");
+    const std::string cc = settings::OptionText("CoCh10", "");
     Banner b;
     b.text = "'";
     for (int i = 0; i < 66; ++i) b.text += cc;

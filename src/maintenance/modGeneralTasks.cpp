@@ -1,10 +1,9 @@
 #include "maintenance/modGeneralTasks.h"
 
 #include "platform/forms/CommonControls.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
-#include "shared/Globals.h"
+#include "settings/Options.h"
 
 namespace CodeMaintenanceTasks {
 
@@ -37,7 +36,7 @@ void LoadOptionsIntoListview(forms::ListView& list, std::string_view target) {
         for (const Task& task : kTasks) {
             forms::ListItem& item = list.Items().Add(-1, Key(target, task), std::string(task.caption));
             // the first four have no default of their own: the version defaults write them
-            const std::string stored = vb::GetSetting(globals::AppName, "Options", ValueName(target, task),
+            const std::string stored = settings::OptionText(ValueName(target, task),
                                                       task.required ? "" : "0");
             item.SetChecked(vb::CBool(stored));
         }

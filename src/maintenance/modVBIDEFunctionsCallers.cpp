@@ -18,7 +18,6 @@
 #include "maintenance/frmReport.h"
 #include "platform/forms/User.h"
 #include "platform/os/Timers.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -28,6 +27,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/WindowSlot.h"
 
@@ -324,7 +324,7 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
         }
         bool useModDecl = false;
         vb::Quietly([&] {
-            useModDecl = vb::CBool(vb::GetSetting(globals::AppName, "Options", "srtgkhsdfjh46vsdfgshg", "0"));
+            useModDecl = vb::CBool(settings::OptionText("srtgkhsdfjh46vsdfgshg", "0"));
         });
         long scope = 0;
         for (const auto& m : *own.Members())
@@ -346,7 +346,7 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
         RefreshCancelWindow();
         strCancelWindowDelay = 0;
         vb::Quietly([] {
-            strCancelWindowDelay = vb::Val(vb::GetSetting(globals::AppName, "Options", "43tsdfvsdfgsdfgsdfg", "0"));
+            strCancelWindowDelay = vb::Val(settings::OptionText("43tsdfvsdfgsdfgsdfg", "0"));
         });
         strSearchStart = vb::Now();
         blnCancelWindowShown = false;

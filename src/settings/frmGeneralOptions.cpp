@@ -5,6 +5,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptionsTables.h"
 #include "settings/modRegistry.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr std::string_view kForm = "frmGeneralOptions";
 constexpr std::string_view kIdeKey = "SOFTWARE\\Microsoft\\Visual Basic\\6.0";
-
-std::string Stored(std::string_view name, std::string_view defaultValue = {}) {
-    return vb::GetSetting(globals::AppName, settings::kOptions, name, defaultValue);
-}
 
 // The check state a number flag shows: the leading number of the text.
 int NumberFlag(std::string_view text) { return static_cast<int>(vb::Val(text)); }
@@ -85,26 +82,26 @@ void frmGeneralOptions::Load_Options_From_Registry() {
         }
     };
     auto flag = [&](forms::CheckBox& box, std::string_view name) {
-        step(name, [&] { box.SetValue(NumberFlag(Stored(name))); });
+        step(name, [&] { box.SetValue(NumberFlag(settings::OptionText(name))); });
     };
     auto tabs = [&](forms::TextBox& box, std::string_view name) {
         step(name, [&] {
-            const long n = vb::CLng(Stored(name));
+            const long n = vb::CLng(settings::OptionText(name));
             if (n > 0) box.SetText(vb::CStr(n));
         });
     };
-    auto text = [&](auto& box, std::string_view name) { step(name, [&] { box.SetText(Stored(name)); }); };
+    auto text = [&](auto& box, std::string_view name) { step(name, [&] { box.SetText(settings::OptionText(name)); }); };
     auto row = [&](forms::ListView& list, std::string_view key, std::string_view name,
                    std::optional<std::string_view> missing) {
         step(name, [&] {
             forms::ListItem& item = list.Items()(std::string(key).c_str());
-            const std::string value = missing ? Stored(name, *missing) : Stored(name);
+            const std::string value = missing ? settings::OptionText(name, *missing) : settings::OptionText(name);
             item.SetChecked(vb::CBool(value));
         });
     };
 
     step("DH7", [&] {
-        const std::string v = Stored("DH7");
+        const std::string v = settings::OptionText("DH7");
         chkDisplayHeader.SetValue(vb::Trim(v).empty() ? forms::vbChecked : NumberFlag(v));
     });
     flag(chkBlankLinesInHeader, "BLInH6");
@@ -121,7 +118,7 @@ void frmGeneralOptions::Load_Options_From_Registry() {
     flag(chkControlMenuSeparator, "greiwuh43hferwc3dsf");
     flag(chkConfirmCancel, "CCAMC19");
     flag(chkPreserveClipboard, "srtg322aeRrgf");
-    step("gf3sdgsfg3sfg", [&] { chkRenameControlInCode.SetValue(NumberFlag(Stored("gf3sdgsfg3sfg", "0"))); });
+    step("gf3sdgsfg3sfg", [&] { chkRenameControlInCode.SetValue(NumberFlag(settings::OptionText("gf3sdgsfg3sfg", "0"))); });
     text(txtMaxWidthCodeLine, "dsagfadsf3435sdf");
     text(txtCommentCharacter, "CoCh10");
     text(txtNumOfCommentCharacters, "CoNu11");
@@ -134,7 +131,7 @@ void frmGeneralOptions::Load_Options_From_Registry() {
     step("OfDelCoDCon14", [&] {
         if (chkDeleteCodeDeleteControl.Value() == forms::vbChecked) {
             chkConfirmDeleteCode.SetEnabled(true);
-            chkConfirmDeleteCode.SetValue(NumberFlag(Stored("OfDelCoDCon14")));
+            chkConfirmDeleteCode.SetValue(NumberFlag(settings::OptionText("OfDelCoDCon14")));
         } else {
             chkConfirmDeleteCode.SetEnabled(false);
         }
@@ -142,7 +139,7 @@ void frmGeneralOptions::Load_Options_From_Registry() {
     flag(chkRenameComponents, "RComWA15");
     flag(chkAddVBError, "sreg453sdfgsdfgsdfg");
     step("dvdfg348sdfgsdg", [&] {
-        chkClearVBW.SetValue(vb::Trim(Stored("dvdfg348sdfgsdg")) == "True" ? forms::vbChecked : forms::vbUnchecked);
+        chkClearVBW.SetValue(vb::Trim(settings::OptionText("dvdfg348sdfgsdg")) == "True" ? forms::vbChecked : forms::vbUnchecked);
     });
     flag(chkRemoveCFiles, "ReCFonCl16");
     flag(chkUseOwnToolbar, "CmTUs155");
@@ -254,7 +251,7 @@ bool frmGeneralOptions::NeedsWriting(const std::string& name, const std::string&
     if (auto it = loadedTexts_.find(name); it == loadedTexts_.end() || it->second != text) return true;
     if (unloadedValues_.contains(name) || HasMissingFallback(name)) return false;
     constexpr std::string_view kMissing = "\x01missing";
-    return Stored(name, kMissing) == kMissing;
+    return settings::OptionText(name, kMissing) == kMissing;
 }
 
 void frmGeneralOptions::SaveWindowPosition() {

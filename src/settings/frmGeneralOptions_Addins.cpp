@@ -9,6 +9,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "settings/AddinCatalogue.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
 #include "settings/frmGeneralOptionsTables.h"
@@ -63,7 +64,7 @@ void frmGeneralOptions::SetAddinChecks(const std::string& type, std::optional<vb
         forms::ListItem* item = lvwAddins.Items().Find(forms::ItemRef{name});
         if (!item) continue;  // not in this order: nothing to show
         try {
-            item->SetChecked(vb::CBool(vb::GetSetting(globals::AppName, settings::kOptions, name)));
+            item->SetChecked(vb::CBool(settings::OptionText(name)));
             uncheckedUnknown_.erase(item->Key);
         } catch (...) {
             if (!failure) failure = vb::ToError(std::current_exception());
@@ -149,7 +150,7 @@ void frmGeneralOptions::cmdDisplayAddinsUpdate_Click() {
             if (uncheckedUnknown_.contains(item.Key)) continue;
             // A missing flag that reads as "False" already says what an unchecked entry says.
             if (r.missingFalse && !item.Checked() &&
-                vb::GetSetting(globals::AppName, settings::kOptions, r.Value(), "\x01") == "\x01")
+                settings::OptionText(r.Value(), "\x01") == "\x01")
                 continue;
             SaveOption(r.Value(), item.Checked() ? "True" : "False");
         }

@@ -4,6 +4,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
 #include "settings/modGeneralRandom.h"
@@ -95,7 +96,7 @@ void frmGeneralOptions::chkRenameComponents_Click() { vb::Quietly([&] { RenameCo
 
 void frmGeneralOptions::LoadCompPrefix() {
     const CompKind* kind = KindOf(cboCompType.Text());
-    if (kind) txtCompPrefix.SetText(vb::GetSetting(globals::AppName, settings::kOptions, kind->value, ""));
+    if (kind) txtCompPrefix.SetText(settings::OptionText(kind->value, ""));
     cmdCompUpdate.SetEnabled(false);
 }
 

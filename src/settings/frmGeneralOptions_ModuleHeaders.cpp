@@ -1,6 +1,7 @@
 // The Module Headers page: the switch and one header template per kind of module, both stored by the
 // page itself at once.
 #include "platform/registry/Settings.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/Globals.h"
@@ -43,7 +44,7 @@ void frmGeneralOptions::LoadModuleTemplate() {
     const std::string_view name = TemplateOf(cboModuleType.ListIndex());
     if (!name.empty()) {
         std::string text;
-        vb::Quietly([&] { text = vb::GetSetting(globals::AppName, settings::kOptions, name, ""); });
+        vb::Quietly([&] { text = settings::OptionText(name, ""); });
         txtModuleHeader.SetText(text);
     }
     cmdUpdateModuleHeaders.SetEnabled(false);

@@ -9,6 +9,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vss/VSSDatabase.h"
+#include "settings/Options.h"
 #include "shared/modEncryption.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
@@ -126,23 +127,23 @@ void frmMSSourceSafeOptions::Form_Load() {
 void frmMSSourceSafeOptions::Set_Options() {
     vb::Reported(kForm, "Set_Options", [&] {
         const std::string key = modEncryption::CredentialKey();
-        const std::string storedName = modEncryption::Decrypt(key, s::Stored(s::kUserName));
-        txtINIFile.SetText(s::Stored(s::kIniFile));
-        chkUseCurrentUsername.SetValue(static_cast<int>(std::lround(vb::Val(s::Stored(s::kUseCurrentUser)))));
+        const std::string storedName = modEncryption::Decrypt(key, settings::OptionText(s::kUserName));
+        txtINIFile.SetText(settings::OptionText(s::kIniFile));
+        chkUseCurrentUsername.SetValue(static_cast<int>(std::lround(vb::Val(settings::OptionText(s::kUseCurrentUser)))));
         if (chkUseCurrentUsername.Value() == forms::vbChecked) {
             userName_ = storedName;
         } else {
             txtUsername.SetText(storedName);
             userName_ = txtUsername.Text();
         }
-        txtPassword.SetText(modEncryption::Decrypt(key, s::Stored(s::kPassword)));
-        chkGLVConfirm.SetValue(vb::CInt(s::Stored(s::kGLVConfirm, "0")));
-        chkGLVAutoClose.SetValue(vb::CInt(s::Stored(s::kGLVAutoClose, "0")));
-        SelectScope(cboGLVUse, s::Stored(s::kGLVScope, s::kProjectGroup));
-        chkMCIConfirm.SetValue(vb::CInt(s::Stored(s::kMCIConfirm, "0")));
-        chkMCIUpdate.SetValue(vb::CInt(s::Stored(s::kMCIUpdate, "0")));
-        chkMCIAutoClose.SetValue(vb::CInt(s::Stored(s::kMCIAutoClose, "0")));
-        SelectScope(cboMCIUse, s::Stored(s::kMCIScope, s::kProjectGroup));
+        txtPassword.SetText(modEncryption::Decrypt(key, settings::OptionText(s::kPassword)));
+        chkGLVConfirm.SetValue(vb::CInt(settings::OptionText(s::kGLVConfirm, "0")));
+        chkGLVAutoClose.SetValue(vb::CInt(settings::OptionText(s::kGLVAutoClose, "0")));
+        SelectScope(cboGLVUse, settings::OptionText(s::kGLVScope, s::kProjectGroup));
+        chkMCIConfirm.SetValue(vb::CInt(settings::OptionText(s::kMCIConfirm, "0")));
+        chkMCIUpdate.SetValue(vb::CInt(settings::OptionText(s::kMCIUpdate, "0")));
+        chkMCIAutoClose.SetValue(vb::CInt(settings::OptionText(s::kMCIAutoClose, "0")));
+        SelectScope(cboMCIUse, settings::OptionText(s::kMCIScope, s::kProjectGroup));
     });
 }
 
@@ -156,7 +157,7 @@ void frmMSSourceSafeOptions::chkUseCurrentUsername_Click() {
             txtUsername.SetBackColor(forms::vbButtonFace);
         } else {
             txtUsername.SetEnabled(true);
-            txtUsername.SetText(modEncryption::Decrypt(modEncryption::CredentialKey(), s::Stored(s::kUserName)));
+            txtUsername.SetText(modEncryption::Decrypt(modEncryption::CredentialKey(), settings::OptionText(s::kUserName)));
             txtUsername.SetBackColor(forms::vbWindowBackground);
             userName_ = txtUsername.Text();
         }

@@ -7,6 +7,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/vss/VSSDatabase.h"
+#include "settings/Options.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 #include "sourcecontrol/clsProject.h"
@@ -65,7 +66,7 @@ void frmMultiCheckIn::PerformMultiCheckin(vss::VSSDatabase& database, SourceSafe
                                           vbide::VBProject& project, const std::string& runUser) {
     using modSourceSafeReport::LetEventsRun;
     try {
-        const bool update = vb::CBool(modSourceSafe::Stored(modSourceSafe::kMCIUpdate, "0"));
+        const bool update = vb::CBool(settings::OptionText(modSourceSafe::kMCIUpdate, "0"));
         auto items = database.GetVSSItem(database.CurrentProject(), false)->Items(false);
         for (const auto& item : items) {
             if (item->Type() != vss::VSSITEM_FILE) continue;

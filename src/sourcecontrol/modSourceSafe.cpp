@@ -6,14 +6,11 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modEncryption.h"
 
 namespace modSourceSafe {
-
-std::string Stored(std::string_view name, std::string_view missing) {
-    return vb::GetSetting(globals::AppName, "Options", name, missing);
-}
 
 void Store(std::string_view name, std::string_view value) { vb::SaveSetting(globals::AppName, "Options", name, value); }
 
@@ -81,13 +78,13 @@ bool Get_Current_SourceSafe_Project_Settings(const std::shared_ptr<vbide::VBE>& 
     success = true;
     vb::Reported(kModule, "Get_Current_SourceSafe_Project_Settings", [&] {
         try {
-            databaseIni = s::Stored(s::kIniFile);
-            useCurrentUser = s::Stored(s::kUseCurrentUser);
+            databaseIni = settings::OptionText(s::kIniFile);
+            useCurrentUser = settings::OptionText(s::kUseCurrentUser);
             const std::string key = modEncryption::CredentialKey();
-            userName = modEncryption::Decrypt(key, s::Stored(s::kUserName));
-            password = modEncryption::Decrypt(key, s::Stored(s::kPassword));
+            userName = modEncryption::Decrypt(key, settings::OptionText(s::kUserName));
+            password = modEncryption::Decrypt(key, settings::OptionText(s::kPassword));
             std::vector<std::shared_ptr<vbide::VBProject>> visited;
-            if (s::Stored(scopeValueName, s::kProjectGroup) == s::kProjectGroup) {
+            if (settings::OptionText(scopeValueName, s::kProjectGroup) == s::kProjectGroup) {
                 for (const auto& project : *vbInstance->VBProjects()) visited.push_back(project);
             } else {
                 auto active = vbInstance->ActiveVBProject();

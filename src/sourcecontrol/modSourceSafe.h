@@ -32,8 +32,6 @@ inline constexpr std::string_view kMCIScope = "gSgh306dfhe";
 inline constexpr std::string_view kProjectGroup = "Project Group";
 inline constexpr std::string_view kCurrentProject = "Current Project";
 
-// The settings of the section, a missing value read as `missing`.
-std::string Stored(std::string_view name, std::string_view missing = {});
 void Store(std::string_view name, std::string_view value);
 
 // Whether the database item's local path is a project file: its last four characters are ".vbp",

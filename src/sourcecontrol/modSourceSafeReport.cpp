@@ -9,6 +9,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vss/VSSDatabase.h"
+#include "settings/Options.h"
 #include "shared/modGeneral.h"
 #include "sourcecontrol/DryRun.h"
 #include "sourcecontrol/modSourceSafe.h"
@@ -150,7 +151,7 @@ void Run(const RunDefinition& def, SourceSafeReportWindow& launcherWindow) {
             runInProgress = false;
             return;
         }
-        runUser = vb::CBool(modSourceSafe::Stored(modSourceSafe::kUseCurrentUser)) ? modGeneral::GetCurrentUser() : userName;
+        runUser = vb::CBool(settings::OptionText(modSourceSafe::kUseCurrentUser)) ? modGeneral::GetCurrentUser() : userName;
         database->Open(databaseIni, runUser, password);
         Wipe(password);
 
@@ -181,7 +182,7 @@ void Run(const RunDefinition& def, SourceSafeReportWindow& launcherWindow) {
         LetEventsRun();
         report->SetRunning(false);
         runInProgress = false;
-        if (vb::CDbl(modSourceSafe::Stored(def.autoCloseKey, "0")) == 1) report->Unload();
+        if (vb::CDbl(settings::OptionText(def.autoCloseKey, "0")) == 1) report->Unload();
     } catch (...) {
         Wipe(password);
         if (report) report->SetRunning(false);

@@ -4,7 +4,6 @@
 
 #include "ide/IdeObjects.h"
 #include "platform/regex/RegExp.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -13,8 +12,8 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
-#include "shared/Globals.h"
 #include "shared/modGeneral.h"
 #include "standards/frmSearchOptions.h"
 #include "standards/modSearch.h"
@@ -140,7 +139,7 @@ void frmSearch::Form_Load() {
 
 void frmSearch::LoadDefaults() {
     auto stored = [](std::string_view name, std::string_view fallback) {
-        return static_cast<int>(vb::CLng(modSearch::Option(name, fallback)));
+        return static_cast<int>(vb::CLng(settings::OptionText(name, fallback)));
     };
     vb::ResumeNext step;
     step([&] {

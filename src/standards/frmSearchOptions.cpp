@@ -5,6 +5,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/Options.h"
 #include "shared/modGeneral.h"
 #include "standards/modSearch.h"
 
@@ -95,19 +96,19 @@ void frmSearchOptions::Form_Load() {
 void frmSearchOptions::Set_Options() {
     vb::Reported(Name(), "Set_Options", [&] {
         auto box = [](std::string_view name, std::string_view fallback) {
-            return static_cast<int>(vb::CLng(modSearch::Option(name, fallback)));
+            return static_cast<int>(vb::CLng(settings::OptionText(name, fallback)));
         };
-        const std::string scope = modSearch::Option(modSearch::kDefaultScope);
+        const std::string scope = settings::OptionText(modSearch::kDefaultScope);
         cboDefaultScope.SetListIndex(scope == "0" ? 0 : scope == "1" ? 1 : scope == "2" ? 2 : -1);
         chkPatternSearch.SetValue(box(modSearch::kPatternSearch, "1"));
         chkWholeWord.SetValue(box(modSearch::kWholeWord, "0"));
         chkMatchCase.SetValue(box(modSearch::kMatchCase, "0"));
         chkIgnoreComments.SetValue(box(modSearch::kIgnoreComments, "0"));
-        txtAbove.SetText(modSearch::Option(modSearch::kLinesAbove, "0"));
-        txtBelow.SetText(modSearch::Option(modSearch::kLinesBelow, "0"));
+        txtAbove.SetText(settings::OptionText(modSearch::kLinesAbove, "0"));
+        txtBelow.SetText(settings::OptionText(modSearch::kLinesBelow, "0"));
         chkLeftTrim.SetValue(box(modSearch::kLeftTrim, "0"));
         chkLimitSearch.SetValue(box(modSearch::kLimitResults, "0"));
-        txtMaxSearchResults.SetText(modSearch::Option(modSearch::kMaxResults));
+        txtMaxSearchResults.SetText(settings::OptionText(modSearch::kMaxResults));
         chkRegExp.SetValue(box(modSearch::kRegExp, "0"));
         // Pattern Search and Match Case exclude each other, whatever was stored.
         chkMatchCase_Click();

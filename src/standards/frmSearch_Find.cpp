@@ -14,6 +14,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "shared/modGeneral.h"
 #include "standards/frmSearch.h"
 #include "standards/modSearch.h"
@@ -29,7 +30,7 @@ void ScreenPointer(long pointer) { forms::Screen().SetMousePointer(pointer); }
 // The number of lines listed above or below a match. A missing, non-numeric or out-of-range value
 // lists none: it must not end the module's search at its first match.
 long ContextLines(std::string_view name) {
-    const std::string stored = modSearch::Option(name);
+    const std::string stored = settings::OptionText(name);
     if (!vb::IsNumeric(stored)) return 0;
     long lines = 0;
     if (!vb::Quietly([&] { lines = vb::CLng(stored); })) return 0;
@@ -109,13 +110,13 @@ void frmSearch::RunSearch() {
         cmdClose.SetCaption("&Close");
         return;
     }
-    mblnLimitResults = vb::CBool(modSearch::Option(modSearch::kLimitResults, "0"));
+    mblnLimitResults = vb::CBool(settings::OptionText(modSearch::kLimitResults, "0"));
     if (mblnLimitResults) {
-        mlngMaxResults = vb::CLng(modSearch::Option(modSearch::kMaxResults, "100"));
+        mlngMaxResults = vb::CLng(settings::OptionText(modSearch::kMaxResults, "100"));
         mlngResultCount = 0;
     }
     rowOptions_ = {std::nullopt, ContextLines(modSearch::kLinesAbove), ContextLines(modSearch::kLinesBelow)};
-    vb::Quietly([&] { rowOptions_.leftTrim = vb::CBool(modSearch::Option(modSearch::kLeftTrim, "False")); });
+    vb::Quietly([&] { rowOptions_.leftTrim = vb::CBool(settings::OptionText(modSearch::kLeftTrim, "False")); });
     Find_Item(strFind, lngSearchType_, blnFindWholeWord, blnMatchCase, blnPatternMatching, blnRegExp, grdResult);
     SetCaption(caption);
     txtCover.ZOrder(1);

@@ -4,13 +4,13 @@
 #include "ide/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/os/Timers.h"
-#include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/Globals.h"
@@ -431,7 +431,7 @@ void frmStandardsMonitor::cmdClose_Click() {
     });
     bool ask = true;
     vb::Quietly([&] {
-        const double option = vb::CDbl(vb::GetSetting(globals::AppName, settings::kOptions, "CCAMC19"));
+        const double option = vb::CDbl(settings::OptionText("CCAMC19"));
         ask = cmdSave.Enabled() && option == 1;
     });
     if (ask) {

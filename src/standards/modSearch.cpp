@@ -36,10 +36,6 @@ void Close() { Holder::Release(); }
 
 }  // namespace
 
-std::string Option(std::string_view name, std::string_view fallback) {
-    return vb::GetSetting(globals::AppName, "Options", name, fallback);
-}
-
 void SaveOption(std::string_view name, const std::string& value) {
     vb::SaveSetting(globals::AppName, "Options", name, value);
 }

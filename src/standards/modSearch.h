@@ -25,8 +25,7 @@ inline constexpr std::string_view kLimitResults = "qjth46dfgasd";
 inline constexpr std::string_view kMaxResults = "dsfgd456fgsdf";
 inline constexpr std::string_view kRegExp = "sldfg464hdg";
 
-// The stored text of an option, `fallback` when it is missing.
-std::string Option(std::string_view name, std::string_view fallback = {});
+// Stores an option (section "Options").
 void SaveOption(std::string_view name, const std::string& value);
 
 // The Search window while it is loaded (nullptr otherwise).

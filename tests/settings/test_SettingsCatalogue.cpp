@@ -93,7 +93,8 @@ TEST(SettingsCatalogue, EveryValueTheFirstRunWriterWritesIsKnown) {
 // its name there fails here.
 TEST(SettingsCatalogue, EveryOptionsNameReadInTheSourceIsKnown) {
     const fs::path src = fs::path(QP_RESOURCES_DIR).parent_path() / "src";
-    const std::regex read(R"re((?:GetSetting|SaveSetting|DeleteSetting)\([^;]*?(?:"Options"|kOptions)\s*,\s*"([^"\\]+)")re");
+    const std::regex read(
+        R"re((?:(?:GetSetting|SaveSetting|DeleteSetting)\([^;]*?(?:"Options"|kOptions)\s*,|Option(?:Text|Flag|Number)\()\s*"([^"\\]+)")re");
     std::size_t seen = 0;
     for (const auto& e : fs::recursive_directory_iterator(src)) {
         const std::string path = e.path().string();
