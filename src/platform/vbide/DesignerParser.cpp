@@ -175,7 +175,18 @@ void DesignerParser::Assemble(VBControl& control, std::vector<std::shared_ptr<Pr
         }
     }
     for (std::size_t i = 0; i < fileProperties.size(); ++i) {
-        if (!used[i]) items.push_back(fileProperties[i]);
+        if (used[i]) continue;
+        // A second line of a property the class knows reads as that property does: a text it names in
+        // the companion is read back from there, as the first line's is.
+        if (control.class_info_) {
+            for (const PropertyDef& def : control.class_info_->properties) {
+                if (def.object || !vb::SameText(fileProperties[i]->name_, def.name)) continue;
+                Type(*fileProperties[i], def);
+                fileProperties[i]->defOwner_ = control.class_info_;
+                break;
+            }
+        }
+        items.push_back(fileProperties[i]);
     }
     // Every control has an Index (-1 outside a control array), whatever its class.
     if (!control.root_ && !control.properties_.Find("Index")) {

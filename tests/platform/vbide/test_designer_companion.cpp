@@ -341,3 +341,24 @@ TEST(DesignerCompanion, AReferenceIsFoundAsTheIdeFindsItAndAnUnreadableOneIsNoTe
     // A text that only looks like a reference is the text its line quotes.
     EXPECT_EQ(paths->VBControls().Item("cmdClose")->Value("Caption").AsText(), "$\"&sub\\v.frx\":0000");
 }
+
+TEST(DesignerCompanion, ASecondLineOfAPropertyReadsItsTextFromTheCompanionAsTheFirstDoes) {
+    // a text box whose block names its Text twice, as a hand edit or a merge can leave it
+    const std::string frm =
+        "VERSION 5.00\r\nBegin VB.Form frmTwice\r\n   Caption         =   \"Twice\"\r\n"
+        "   Begin VB.TextBox txtTwice\r\n      Text            =   \"first\"\r\n"
+        "      Text            =   \"second\"\r\n   End\r\nEnd\r\n";
+    auto form = Open(frm, std::nullopt);
+    auto& properties = form->VBControls().Item("txtTwice")->Properties();
+    std::vector<long> texts;
+    for (long p = 1; p <= properties.Count(); ++p)
+        if (properties.Item(p)->Name() == "Text") texts.push_back(p);
+    ASSERT_EQ(texts.size(), 2u);
+    for (long p : texts) properties.Item(p)->SetValue(properties.Item(p)->Value().AsText() + "\r\nmore");
+    const VBForm::Saved saved = form->SavedFiles();
+    ASSERT_TRUE(saved.companion);
+    auto again = Open(saved.text, saved.companion);
+    auto& read = again->VBControls().Item("txtTwice")->Properties();
+    EXPECT_EQ(read.Item(texts[0])->Value().AsText(), "first\r\nmore");
+    EXPECT_EQ(read.Item(texts[1])->Value().AsText(), "second\r\nmore");
+}
