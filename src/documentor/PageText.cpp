@@ -1,7 +1,5 @@
 #include "documentor/PageText.h"
 
-#include <cctype>
-
 namespace documentor::pages {
 
 std::string ReplaceTokens(std::string_view text, const Tokens& tokens) {

@@ -33,9 +33,12 @@ struct Block {
 // nullopt when the opening marker is missing or no closing marker follows it.
 std::optional<Block> SplitBlock(std::string_view text, std::string_view name);
 
-// Only a name of the language (vb::IsIdentifier) makes a page's file name, so no name read from a
-// project can lead a page outside the work folder.
-using vb::IsIdentifier;
+// Only a name of the language makes a page's file name, so no name read from a project can lead a page
+// outside the work folder. Its letters are the code page's, as the language's are: a page keeps the
+// project's names (modAño, CalcularAño).
+inline bool IsIdentifier(std::string_view name) {
+    return vb::IsIdentifier(name, std::string_view::npos, vb::NameLetters::CodePage);
+}
 
 // The number of the error raised when a template lacks what its page needs (invalid argument).
 inline constexpr long kBadTemplate = 5;

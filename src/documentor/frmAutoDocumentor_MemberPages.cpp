@@ -34,7 +34,7 @@ std::string ModuleText(vbide::CodeModule& module) { return ide::ModuleCode(modul
 }  // namespace
 
 bool frmAutoDocumentor::CheckPageName(std::string_view procedure, std::string_view name) {
-    if (vb::IsIdentifier(name)) return true;
+    if (documentor::pages::IsIdentifier(name)) return true;
     if (!ReportedTemplate("name:" + std::string(name)))
         documentor::ReportFailure(vb::Error(5, vb::ProjectName(),
                                             "\"" + std::string(name) +

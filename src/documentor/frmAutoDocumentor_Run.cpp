@@ -142,7 +142,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
         return false;
     }
     const std::string projectName = project->Name();
-    if (!vb::IsIdentifier(projectName)) {
+    if (!documentor::pages::IsIdentifier(projectName)) {
         forms::Refuse("\"" + projectName + "\" is not a name of the language, so no help file can be named after it.",
                       forms::vbOKOnly + forms::vbExclamation);
         return false;

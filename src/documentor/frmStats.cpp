@@ -1,8 +1,8 @@
 #include "documentor/frmStats.h"
 
-#include <cctype>
 #include <cmath>
 
+#include "documentor/PageText.h"
 #include "documentor/ProjectFiles.h"
 #include "documentor/modAutoDocumentor.h"
 #include "ide/modVBIDEFunctions.h"
@@ -164,7 +164,7 @@ void frmStats::cmdExport_Click() {
             forms::Refuse(kNotSaved, forms::vbOKOnly + forms::vbExclamation);
             return;
         }
-        if (!vb::IsIdentifier(name)) {
+        if (!documentor::pages::IsIdentifier(name)) {
             forms::Refuse("\"" + name + "\" is not a valid name, so no statistics file is written for it.",
                           forms::vbOKOnly + forms::vbExclamation);
             return;

@@ -156,6 +156,43 @@ TEST_F(Run, AnOpenHelpFileEndsTheRunWithItsMessage) {
     EXPECT_EQ(doctest::ReadFile(root / "project" / "Escapes.chm"), "in use");
 }
 
+// tests/fixtures/documentor/Accents: the project Facturación with the module modAño, whose function
+// CalcularAño is followed by Medir inside a #If continued on a second line.
+class AccentedRun : public Run {
+protected:
+    std::string ProjectFolder() const override { return "Accents"; }
+    std::string ProjectFile() const override { return "Accents.vbp"; }
+};
+
+TEST_F(AccentedRun, NamesWithTheCodePagesLettersGetTheirPagesAndTheirHelpFile) {
+    WriteAllPages();
+    for (const char* page : {"modA\xF1o Overview.html", "Module (modA\xF1o) Procedure (CalcularA\xF1o).html",
+                             "Module (modA\xF1o) Procedure (Medir).html"})
+        EXPECT_TRUE(fs::exists(WorkFolder() / page)) << page;
+    // Medir's declaration is found past the #If continued on two lines, and its code is the procedure
+    // as the IDE counts it, the directive whole.
+    const std::string medir = Page("Module (modA\xF1o) Procedure (Medir).html");
+    EXPECT_NE(medir.find("<H1>Public Sub Medir</H1>"), std::string::npos) << medir;
+    EXPECT_NE(medir.find("Returns</TD><TD>Nothing</TD>"), std::string::npos) << medir;
+    EXPECT_NE(medir.find("<PRE>\r\n#If Win32 And _\r\n    Not Win16 Then\r\n' Mide en 32 bits.\r\nPublic Sub Medir()\r\n"),
+              std::string::npos)
+        << medir;
+    const std::string calcular = Page("Module (modA\xF1o) Procedure (CalcularA\xF1o).html");
+    EXPECT_NE(calcular.find("<H1>Public Function CalcularA\xF1o</H1>"), std::string::npos) << calcular;
+    EXPECT_TRUE(reports.errors.empty()) << reports.errors.front().Description;
+
+    SetUpPrompts();
+    ASSERT_TRUE(window->GenerateHelpFile()) << (reports.errors.empty() ? "" : reports.errors.front().Description);
+    EXPECT_TRUE(Prompts().empty());
+    const fs::path chm = root / "project" / "Facturaci\xF3n.chm";
+    ASSERT_TRUE(fs::exists(chm));
+    const fs::path listing = root / "listing.txt";
+    ASSERT_EQ(std::system(("chmls -n list '" + chm.string() + "' > '" + listing.string() + "' 2>/dev/null").c_str()), 0);
+    const std::string listed = doctest::ReadFile(listing);
+    EXPECT_NE(listed.find("/Module (modA\xF1o) Procedure (CalcularA\xF1o).html"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("/modA\xF1o Overview.html"), std::string::npos) << listed;
+}
+
 // The time limit is the setting's, and the message names the setting. What a compiler that was ended
 // had written never becomes the help file: the one beside the project stays.
 TEST_F(Run, ACompilerThatNeverEndsIsEndedAfterTheSettingsTimeOut) {

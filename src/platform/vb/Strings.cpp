@@ -304,8 +304,10 @@ std::string LCase(std::string_view s) {
 
 bool SameText(std::string_view a, std::string_view b) { return StrComp(a, b, CompareMethod::Text) == 0; }
 
-bool IsIdentifier(std::string_view name, std::size_t maxLength) {
-    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+bool IsIdentifier(std::string_view name, std::size_t maxLength, NameLetters letters) {
+    const auto letter = [letters](char c) {
+        return letters == NameLetters::CodePage ? IsCodePageLetter(c) : (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
     if (name.empty() || name.size() > maxLength || !letter(name.front())) return false;
     for (char c : name)
         if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;

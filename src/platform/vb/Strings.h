@@ -77,11 +77,22 @@ inline char LCaseChar(char c) { return kCases.lower[static_cast<unsigned char>(c
 int StrComp(std::string_view a, std::string_view b, CompareMethod compare = CompareMethod::Binary);
 // The same text without regard to case: StrComp's text comparison gives 0.
 bool SameText(std::string_view a, std::string_view b);
-// A name of the language as a file or a control may carry it: an ASCII letter, then ASCII letters,
-// digits and underscores, at most maxLength characters (a project's and a control's names take 40, a
-// file's 255). Only such a name is used to make a file's name, so a name read from a project cannot
-// lead a file elsewhere.
-bool IsIdentifier(std::string_view name, std::size_t maxLength = std::string_view::npos);
+// A letter as the language takes it in a name: A-Z, a-z and the letters of the Windows-1252 code page
+// (Š Œ Ž š œ ž Ÿ ª µ º, and À..ÿ but × and ÷).
+constexpr bool IsCodePageLetter(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == 0x8A || u == 0x8C || u == 0x8E || u == 0x9A ||
+           u == 0x9C || u == 0x9E || u == 0x9F || u == 0xAA || u == 0xB5 || u == 0xBA ||
+           (u >= 0xC0 && u != 0xD7 && u != 0xF7);
+}
+// Which letters a name may have: ASCII ones, or the code page's (IsCodePageLetter).
+enum class NameLetters { Ascii, CodePage };
+// A name of the language as a file or a control may carry it: a letter, then letters, digits and
+// underscores, at most maxLength characters (a project's and a control's names take 40, a file's 255).
+// Only such a name is used to make a file's name, so a name read from a project cannot lead a file
+// elsewhere.
+bool IsIdentifier(std::string_view name, std::size_t maxLength = std::string_view::npos,
+                  NameLetters letters = NameLetters::Ascii);
 // The Like operator (?, *, #, [list], [!list], ranges a-z in lists); binary comparison; an unclosed list
 // raises 93.
 bool Like(std::string_view s, std::string_view pattern);

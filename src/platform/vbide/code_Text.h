@@ -30,9 +30,7 @@ struct IdentTable {
     std::array<unsigned char, 256> kind{};
     constexpr IdentTable() {
         for (unsigned u = 0; u < 256; ++u) {
-            const bool letter = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == 0x8A || u == 0x8C ||
-                                u == 0x8E || u == 0x9A || u == 0x9C || u == 0x9E || u == 0x9F || u == 0xAA ||
-                                u == 0xB5 || u == 0xBA || (u >= 0xC0 && u != 0xD7 && u != 0xF7);
+            const bool letter = vb::IsCodePageLetter(static_cast<char>(u));
             kind[u] = letter ? 1 : (u >= '0' && u <= '9') || u == '_' ? 2 : 0;
         }
     }

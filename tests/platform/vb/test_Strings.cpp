@@ -194,7 +194,7 @@ TEST(Strings, SameTextFoldsWindows1252Letters) {
     EXPECT_FALSE(SameText("a_b", "a-b"));
 }
 
-TEST(Strings, IsIdentifierTakesAsciiLettersDigitsAndUnderscoreUpToTheLength) {
+TEST(Strings, IsIdentifierTakesLettersDigitsAndUnderscoreUpToTheLength) {
     struct Row {
         const char* name;
         std::size_t maxLength;
@@ -207,6 +207,12 @@ TEST(Strings, IsIdentifierTakesAsciiLettersDigitsAndUnderscoreUpToTheLength) {
         {"abcd", 4, true},                            {"abcde", 4, false},
     };
     for (const Row& row : rows) EXPECT_EQ(IsIdentifier(row.name, row.maxLength), row.identifier) << row.name;
+    // With the code page's letters: the accented ones and S, OE, Z, Y with their marks, the ordinals and
+    // micro, never the multiplication or division sign or a symbol.
+    for (const char* name : {"caf\xE9", "\xC9t\xE9", "A\xF1o", "\x8A" "a\x9F", "x\xAA\xB5\xBA"})
+        EXPECT_TRUE(IsIdentifier(name, std::string_view::npos, NameLetters::CodePage)) << name;
+    for (const char* name : {"a\xD7" "b", "a\xF7" "b", "a\xA9", "\xE9 t", "1\xE9"})
+        EXPECT_FALSE(IsIdentifier(name, std::string_view::npos, NameLetters::CodePage)) << name;
 }
 
 TEST(Strings, Utf8RoundTripsEveryByte) {
