@@ -139,14 +139,16 @@ TEST_F(MixedControls, ANewControlOfAnyClassTakesTheNextFreeTabIndexAndTheStoredD
 
 TEST_F(MixedControls, AUserControlThatCannotTakeTheFocusHasNoTabIndex) {
     // ctlRule's .ctl says CanGetFocus False: the IDE writes no TabIndex for rulSplit, the Tab Controller
-    // leaves it out, Set gives it none, and a new one gets none either.
+    // leaves it out, Set gives it none, and a new one gets none either. rulOld was saved with a
+    // TabIndex: it keeps its place in the one tab order.
     auto* w = LaunchTabController("frmRuled");
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->treControls.RenderValue(), "frmRuled(-)|-txtFirst|-txtSecond");
+    EXPECT_EQ(w->treControls.RenderValue(), "frmRuled(-)|-txtFirst|-txtSecond|-rulOld");
     w->treControls.UserChoose("txtSecond");
     w->cmdUp.UserClick();
     w->cmdSet.UserClick();
-    EXPECT_EQ(TabOrder("frmRuled"), (std::vector<std::pair<std::string, long>>{{"txtFirst", 1}, {"txtSecond", 0}}));
+    EXPECT_EQ(TabOrder("frmRuled"),
+              (std::vector<std::pair<std::string, long>>{{"txtFirst", 1}, {"rulOld", 2}, {"txtSecond", 0}}));
     const std::string text = Component("frmRuled").FileText();
     const std::size_t rule = text.find("Begin Mixed.ctlRule rulSplit");
     ASSERT_NE(rule, std::string::npos);
@@ -158,7 +160,7 @@ TEST_F(MixedControls, AUserControlThatCannotTakeTheFocusHasNoTabIndex) {
     EXPECT_FALSE(added->Properties().Find("TabIndex"));
     EXPECT_FALSE(added->Properties().Find("TabStop"));
     auto box = Designer("frmRuled").VBControls().Add("VB.TextBox");
-    EXPECT_EQ(box->Value("TabIndex").AsLong(), 2);
+    EXPECT_EQ(box->Value("TabIndex").AsLong(), 3);
     EXPECT_TRUE(Unique(TabOrder("frmRuled")));
     EXPECT_TRUE(reported.errors.empty());
 }
@@ -228,7 +230,7 @@ TEST_F(MixedControls, MassPropertyUpdaterSetsEveryControlThatHasThePropertyAndNa
     EXPECT_EQ(Prompts(), std::vector<std::string>{
                              "TabStop was set on every control that has it; these have no TabStop: frmMixed.tmrPoll, "
                              "frmMixed.lblName, frmMixed.fraItems, frmMixed.linSplit, frmMixed.imgLogo, "
-                             "frmFive.fraItems, frmRuled.rulSplit, ctlBadge.lblText."});
+                             "frmFive.fraItems, frmRuled.rulSplit, frmRuled.rulOld, ctlBadge.lblText."});
     w->chkApplyProject.UserClick();
 
     // A form whose controls are all user controls offers Tag and ToolTipText too.

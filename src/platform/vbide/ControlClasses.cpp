@@ -468,6 +468,16 @@ std::shared_ptr<const ControlClass> MakeOcxClass(std::string_view progId, const 
     return std::make_shared<const ControlClass>(std::move(c));
 }
 
+std::shared_ptr<const ControlClass> WithTabIndex(const ControlClass& c) {
+    ControlClass out = c;
+    PropertyDef tabIndex = Always(I("TabIndex"));
+    tabIndex.extender = true;
+    out.properties.push_back(std::move(tabIndex));
+    out.properties = Sorted(std::move(out.properties));
+    out.hasTabIndex = true;
+    return std::make_shared<const ControlClass>(std::move(out));
+}
+
 std::shared_ptr<const ControlClass> MakeUserControlClass(std::string_view progId, const ControlShape& shape,
                                                          std::vector<DeclaredProperty> declared, double width,
                                                          double height) {

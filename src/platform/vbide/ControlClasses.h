@@ -86,4 +86,8 @@ std::shared_ptr<const ControlClass> MakeUserControlClass(std::string_view progId
                                                          std::vector<DeclaredProperty> declared, double width,
                                                          double height);
 
+// The class with a place in the tab order (a TabIndex, no TabStop), for a control whose block writes a
+// TabIndex its class lacks: a user control that cannot take the focus, saved when it could.
+std::shared_ptr<const ControlClass> WithTabIndex(const ControlClass& c);
+
 }  // namespace vbide

@@ -797,6 +797,12 @@ std::shared_ptr<const ControlClass> VBForm::ClassFor(std::string_view progId, co
     if (resolver_) {
         auto [found, added] = classes_.try_emplace("resolved " + id);
         if (added) found->second = resolver_(progId);
+        if (found->second && shape && shape->tabIndex && !found->second->hasTabIndex && !found->second->root) {
+            // its block writes a TabIndex its class lacks: it keeps its place in the tab order
+            auto [placed, made] = classes_.try_emplace("tab-indexed " + id);
+            if (made) placed->second = WithTabIndex(*found->second);
+            return placed->second;
+        }
         if (found->second) return found->second;
     }
     const ControlShape s = shape ? *shape : ControlShape{};

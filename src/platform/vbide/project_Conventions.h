@@ -45,7 +45,8 @@
 //   parameter's of a Let or Set alone); the default of one is the default its code reads it with
 //   (PropBag.ReadProperty("Name", default), a literal or a constant of the module), and one whose code
 //   gives none reads as the empty value of its type and is written whenever it is set. It takes the
-//   focus, and has a TabIndex, unless its CanGetFocus is False; it is invisible at run time when its InvisibleAtRuntime is
+//   focus, and has a TabIndex, unless its CanGetFocus is False (one whose block writes a TabIndex all
+//   the same keeps its place in the tab order); it is invisible at run time when its InvisibleAtRuntime is
 //   True (a place, no size, no tab index); it contains controls when its ControlContainer is True. A
 //   new one takes the size of its designer (ClientWidth by ClientHeight).
 #pragma once

@@ -254,10 +254,23 @@ TEST(DesignerExtender, AUserControlThatCannotTakeTheFocusIsOutOfTheTabOrder) {
         for (const char* p : {"TabIndex", "TabStop", "CausesValidation"}) EXPECT_EQ(Read(*rule, p), "<none>") << p;
         EXPECT_EQ(Read(*rule, "Visible"), "True");
     }
-    EXPECT_EQ(form->VBControls().Add("VB.TextBox")->Value("TabIndex").AsLong(), 2);
+    EXPECT_EQ(form->VBControls().Add("VB.TextBox")->Value("TabIndex").AsLong(), 3);
     EXPECT_TRUE(IsPermutation(TabIndexes(*form)));
     const std::string text = form->Text();
     const std::size_t begin = text.find("Begin Mixed.ctlRule ctlRule1");
     ASSERT_NE(begin, std::string::npos) << text;
     EXPECT_EQ(text.substr(begin, text.find("End", begin) - begin).find("Tab"), std::string::npos) << text;
+}
+
+TEST(DesignerExtender, OneSavedWithATabIndexKeepsItsPlaceInTheTabOrder) {
+    // rulOld, a ctlRule, was saved with TabIndex 2: moved to the front, the others move up behind it.
+    Mixed m;
+    auto form = m.Form("frmRuled");
+    auto old = form->VBControls().Item("rulOld");
+    EXPECT_EQ(Read(*old, "TabIndex"), "2");
+    EXPECT_EQ(Read(*old, "TabStop"), "<none>");
+    old->SetValue("TabIndex", 0L);
+    EXPECT_EQ(TabIndexes(*form), (std::vector<long>{1, 0, 2}));
+    old->SetValue("TabIndex", 2L);
+    EXPECT_EQ(m.Original("frmRuled.frm").rfind(form->Text(), 0), 0u) << "the file's lines again";
 }
