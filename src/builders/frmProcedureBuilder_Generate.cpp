@@ -19,6 +19,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/HeaderStyle.h"
 #include "settings/Options.h"
 #include "settings/modGeneralCustomErrors.h"
 #include "shared/frmVBError.h"
@@ -83,21 +84,20 @@ bool frmProcedureBuilder::Create_Procedure(bool isFunction, bool isPrivate, cons
     std::string componentName;
     try {
         // 1-2. The options, read before anything changes.
-        const bool displayHeader = settings::OptionFlag("DH7");
-        const bool lineAfterHeader = settings::OptionFlag("LAH8");
+        const settings::HeaderStyle style = settings::ReadHeaderStyle();
+        const bool displayHeader = style.DisplayHeader();
+        const bool lineAfterHeader = style.LineAfterHeader();
         const bool indentCode = settings::OptionFlag("IC2");
         const long codeTabs = settings::OptionNumber("TaCo3");
-        const bool indentHeader = settings::OptionFlag("InHe4");
-        const long headerTabs = settings::OptionNumber("TaHe5");
         const bool spacers = settings::OptionFlag("BLInH6");
-        const std::string c = settings::OptionText("CoCh10");
-        const long width = settings::OptionNumber("CoNu11");
+        const std::string c = style.CommentCharacter();
+        const long width = style.BorderWidth();
         const std::string dateFormat = settings::OptionText("DefDF17");
         bool field[9];
         const char* fieldOptions[] = {"SN25", "SD26", "SP27", "SR28", "SCF29", "SA30", "SD31", "SN32", "SH33"};
         for (int i = 0; i < 9; ++i) field[i] = settings::OptionFlag(fieldOptions[i]);
         const std::string i1 = builders::Tabs(indentCode, codeTabs);
-        const std::string h = builders::Tabs(indentHeader, headerTabs);
+        const std::string h = style.Indent();
         const std::string border = builders::Border(c, width);
         const std::string t(1, kTab);
 

@@ -9,6 +9,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
+#include "settings/HeaderStyle.h"
 #include "settings/Options.h"
 #include "shared/frmVBError.h"
 
@@ -49,14 +50,14 @@ struct Format {
 
     static Format Read() {
         Format f;
-        f.header = settings::OptionFlag("DH7");
-        f.lineAfterHeader = settings::OptionFlag("LAH8");
+        const settings::HeaderStyle style = settings::ReadHeaderStyle();
+        f.header = style.DisplayHeader();
+        f.lineAfterHeader = style.LineAfterHeader();
         const bool indentCode = settings::OptionFlag("IC2");
         f.codeIndent = builders::Tabs(indentCode, settings::OptionNumber("TaCo3"));
-        const bool indentHeader = settings::OptionFlag("InHe4");
-        f.headerIndent = builders::Tabs(indentHeader, settings::OptionNumber("TaHe5"));
-        f.comment = settings::OptionText("CoCh10");
-        f.border = builders::Border(f.comment, settings::OptionNumber("CoNu11"));
+        f.headerIndent = style.Indent();
+        f.comment = style.CommentCharacter();
+        f.border = builders::Border(f.comment, style.BorderWidth());
         return f;
     }
 };

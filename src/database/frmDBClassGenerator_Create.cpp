@@ -15,6 +15,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/HeaderStyle.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
@@ -159,11 +160,16 @@ void frmDBClassGenerator::Generate(const std::vector<modDBClassGenerator::Column
     const bool anyDefault = std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r.hasDefault; });
     if (settings::OptionText("xsdfhgfgh1111dfghfghdfgh", "0") == "1" && anyDefault) {
         g::HeaderFormat format;
-        format.displayHeader = StoredFlag("DH7", "1");
-        format.lineAfterHeader = StoredFlag("LAH8", "1");
-        if (StoredFlag("InHe4", "0")) format.indent = std::string(static_cast<std::size_t>(std::max(0, vb::CLng(settings::OptionText("TaHe5", "0")))), '\t');
-        format.commentChar = settings::OptionText("CoCh10", "*");
-        format.borderLength = vb::CLng(settings::OptionText("CoNu11", "75"));
+        const settings::HeaderStyle style = settings::ReadHeaderStyle();
+        // A flag that does not convert reads as off here.
+        bool indentHeader = false;
+        format.displayHeader = format.lineAfterHeader = false;
+        vb::Quietly([&] { format.displayHeader = style.DisplayHeader(); });
+        vb::Quietly([&] { format.lineAfterHeader = style.LineAfterHeader(); });
+        vb::Quietly([&] { indentHeader = style.IndentHeader(); });
+        if (indentHeader) format.indent = style.Indent();
+        format.commentChar = style.CommentCharacter();
+        format.borderLength = style.BorderWidth();
         std::vector<std::string> leftOut;
         const auto lines = g::DefaultsProcedure(rows, format, leftOut);
         // Above the module's last line, which the declarations left blank.

@@ -7,6 +7,7 @@
 #include "ide/SourceText.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
+#include "settings/HeaderStyle.h"
 #include "settings/Options.h"
 
 namespace documentor::text {
@@ -69,6 +70,12 @@ std::optional<std::map<std::pair<std::string, std::string>, std::string>>& Remem
     return values;
 }
 
+// The header style read while an OptionsOnce lives.
+std::optional<settings::HeaderStyle>& RememberedStyle() {
+    static std::optional<settings::HeaderStyle> style;
+    return style;
+}
+
 }  // namespace
 
 std::string Option(const char* name, std::string_view defaultValue) {
@@ -88,10 +95,17 @@ OptionsOnce::OptionsOnce() {
 }
 
 OptionsOnce::~OptionsOnce() {
-    if (owner_) Remembered().reset();
+    if (!owner_) return;
+    Remembered().reset();
+    RememberedStyle().reset();
 }
 
-std::string HeaderCommentCharacter() { return Option("CoCh10"); }
+std::string HeaderCommentCharacter() {
+    if (!Remembered()) return settings::ReadHeaderStyle().CommentCharacter();
+    auto& style = RememberedStyle();
+    if (!style) style = settings::ReadHeaderStyle();
+    return style->CommentCharacter();
+}
 
 long FindPropertyProcedure(vbide::CodeModule& module, std::string_view kind, std::string_view name) {
     const std::string target = "Property " + std::string(kind) + " " + std::string(name);

@@ -28,9 +28,9 @@ std::vector<std::string> Words(std::string_view text);
 // A value of section "Options" of the settings store, the default when it is missing.
 std::string Option(const char* name, std::string_view defaultValue = {});
 
-// While one lives, Option reads each value (with its default) from the store once and answers it from
-// memory after that: for a documentation run, whose pages ask the same options again and again while
-// nothing changes them. An OptionsOnce made while another lives changes nothing.
+// While one lives, Option (and HeaderCommentCharacter) reads each value (with its default) from the
+// store once and answers it from memory after that: for a documentation run, whose pages ask the same
+// options again and again while nothing changes them. An OptionsOnce made while another lives changes nothing.
 class OptionsOnce {
 public:
     OptionsOnce();

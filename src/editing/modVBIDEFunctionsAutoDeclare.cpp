@@ -16,7 +16,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
-#include "settings/Options.h"
+#include "settings/HeaderStyle.h"
 #include "shared/frmVBError.h"
 
 namespace modVBIDEFunctions {
@@ -136,7 +136,7 @@ CodeEdit NewDimLine(vbide::CodeModule& module, long title, bool dimSeen, const s
 }
 
 void Declare() {
-    const long limit = vb::CLng(settings::OptionText("CoNu11"));
+    const long limit = settings::ReadHeaderStyle().BorderWidth();
     vbide::CodePane& pane = ide::Require(ide::Require(CodeVBInstance).ActiveCodePane());
     vbide::CodeModule& module = ide::Require(pane.CodeModule());
     long S = 0, A = 0, E = 0, EC = 0;

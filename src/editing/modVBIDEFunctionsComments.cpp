@@ -11,7 +11,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
-#include "settings/Options.h"
+#include "settings/HeaderStyle.h"
 #include "shared/frmVBError.h"
 
 namespace modVBIDEFunctions {
@@ -65,7 +65,7 @@ bool BoxIndent(vbide::CodeModule& module, long line, long& indent) {
 void WriteBox(vbide::CodeModule& module, long line, int middleLines) {
     long indent = 0;
     if (!BoxIndent(module, line, indent)) return;
-    const std::string C = settings::OptionText("CoCh10", "*");
+    const std::string C = settings::ReadHeaderStyle().CommentCharacter();
     if (C.empty()) vb::Raise(5);
     const std::string I(static_cast<std::size_t>(indent), ' ');
     const std::string border = I + "'" + std::string(kBoxBorder, C.front());

@@ -17,6 +17,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
+#include "settings/HeaderStyle.h"
 #include "settings/Options.h"
 #include "shared/frmVBError.h"
 #include "shared/modGeneral.h"
@@ -31,17 +32,14 @@ constexpr std::string_view kModule = "modVBIDEFunctions";
 constexpr std::string_view kContinuationMark = "               :";
 
 
-// The header indent: TaHe5 tabs when InHe4 is on.
-std::string HeaderIndent(bool on, long tabs) { return on && tabs > 0 ? std::string(static_cast<std::size_t>(tabs), '\t') : std::string{}; }
-
-// The header indent read with the readers' defaults (off, no tabs).
-std::string ReaderIndent() {
-    return HeaderIndent(vb::CBool(settings::OptionText("InHe4", "False")), vb::CLng(settings::OptionText("TaHe5", "0")));
-}
+std::string ReaderIndent() { return settings::ReadHeaderStyle().Indent(); }
 
 // What starts a field's continuation line as the readers expect it: the header indent, an apostrophe,
 // the comment character, fifteen blanks, a colon and a blank.
-std::string ContinuationPrefix() { return ReaderIndent() + "'" + settings::OptionText("CoCh10", "*") + std::string(kContinuationMark) + " "; }
+std::string ContinuationPrefix() {
+    const settings::HeaderStyle style = settings::ReadHeaderStyle();
+    return style.Indent() + "'" + style.CommentCharacter() + std::string(kContinuationMark) + " ";
+}
 
 struct Field {
     std::string_view label;
@@ -348,7 +346,7 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
             for (std::string_view word : {"Property Get ", "Property Let ", "Property Set "}) name = vb::Replace(name, word, "");
             bool headerLike = false;
             std::string description =
-                CommentAbove(module, l, "'" + settings::OptionText("CoCh10", "*") + std::string(kContinuationMark) + " ", headerLike);
+                CommentAbove(module, l, "'" + settings::ReadHeaderStyle().CommentCharacter() + std::string(kContinuationMark) + " ", headerLike);
             if (headerLike) description = GetIndividualPropertyDescription(module, l);
             CreatePropertyHeader(module, l, vb::Trim(name), description);
             return;
@@ -497,16 +495,15 @@ void WriteHeader(vbide::CodeModule& module, std::string_view name, std::string_v
                  long line, std::string_view description, std::string_view author, std::string_view calledFrom,
                  std::string_view date, bool keepComments) {
     vb::PassedOn(kModule, "Create_Header", [&] {
-        const bool lineAfter = vb::CBool(settings::OptionText("LAH8"));
-        const bool indentOn = vb::CBool(settings::OptionText("InHe4"));
-        const long tabs = vb::CLng(settings::OptionText("TaHe5"));
+        const settings::HeaderStyle style = settings::ReadHeaderStyle();
+        const bool lineAfter = style.LineAfterHeader();
+        const std::string I = style.Indent();
         const bool spacers = vb::CBool(settings::OptionText("BLInH6"));
-        const std::string C = settings::OptionText("CoCh10");
-        const long borderLength = vb::CLng(settings::OptionText("CoNu11"));
+        const std::string C = style.CommentCharacter();
+        const long borderLength = style.BorderWidth();
         const std::string pattern = settings::OptionText("DefDF17");
         std::array<bool, 9> on{};
         for (std::size_t f = 0; f < kFields.size(); ++f) on[f] = vb::CBool(settings::OptionText(kFields[f].switchName));
-        const std::string I = HeaderIndent(indentOn, tabs);
         const std::string B = Border(I, C, borderLength);
 
         std::string who(author);
@@ -537,8 +534,9 @@ void WriteHeader(vbide::CodeModule& module, std::string_view name, std::string_v
 
 void CreatePropertyHeader(vbide::CodeModule& module, long line, std::string_view name, std::string_view description) {
     ReportedModuleWrite(kModule, "CreatePropertyHeader", module.Name(), [&] {
-        const std::string C = settings::OptionText("CoCh10");
-        const std::string B = Border("", C, vb::CLng(settings::OptionText("CoNu11")));
+        const settings::HeaderStyle style = settings::ReadHeaderStyle();
+        const std::string C = style.CommentCharacter();
+        const std::string B = Border("", C, style.BorderWidth());
         const Clearing clear = ClearAbove(module, line, false);
         std::vector<std::string> block{"",
                                        B,
@@ -572,7 +570,7 @@ bool Header_Exists_Within_Procedure(vbide::CodeModule& module, long titleLine) {
 
 bool Header_Exists(vbide::CodeModule& module, long titleLine) {
     return vb::PassedOn(kModule, "Header_Exists", [&] {
-        const std::string C = settings::OptionText("CoCh10", "*");
+        const std::string C = settings::ReadHeaderStyle().CommentCharacter();
         if (Header_Exists_Within_Procedure(module, titleLine)) return true;
         const long count = module.CountOfLines();
         const std::string border = "'" + (C.empty() ? std::string{} : std::string(16, C.front()));
@@ -604,7 +602,7 @@ std::string Remove_Char(std::string_view text, std::string_view character) {
 std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine) {
     return vb::PassedOn(kModule, "Find_Parameter_String", [&] {
         const std::string I = ReaderIndent();
-        const std::string C = settings::OptionText("CoCh10", "*");
+        const std::string C = settings::ReadHeaderStyle().CommentCharacter();
         long l = titleLine;
         std::string current = module.Lines(l, 1);
         std::string text = current;
@@ -646,7 +644,7 @@ void Add_Procedure_Header(vbide::CodeModule& module, std::string_view procedureN
 std::string Get_Field_From_Procedure_Header(vbide::CodeModule& module, long line, std::string_view field) {
     return vb::Reported(kModule, "Get_Field_From_Procedure_Header", [&] {
         std::string value = ReadField(module, line, field);
-        value = vb::Replace(value, "'" + settings::OptionText("CoCh10") + std::string(kContinuationMark), "");
+        value = vb::Replace(value, "'" + settings::ReadHeaderStyle().CommentCharacter() + std::string(kContinuationMark), "");
         return SingleBlanks(value);
     });
 }

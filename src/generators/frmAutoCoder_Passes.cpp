@@ -19,6 +19,7 @@
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "settings/HeaderStyle.h"
 #include "settings/Options.h"
 #include "shared/frmVBError.h"
 
@@ -122,7 +123,8 @@ bool Named_Header_Exists(vbide::CodeModule& module, long line) {
 
 bool Header_Exists(vbide::CodeModule& module, long startLine, long titleLine) {
     return vb::PassedOn(kForm, "Header_Exists", [&] {
-        const std::string own = "'" + std::string(9, settings::OptionText("CoCh10").empty() ? '*' : settings::OptionText("CoCh10")[0]);
+        const std::string character = settings::ReadHeaderStyle().CommentCharacter();
+        const std::string own = "'" + std::string(9, character.empty() ? '*' : character[0]);
         auto border = [&](long l) {
             const std::string t = vb::Trim(Line(module, l));
             return StartsWith(t, own) || StartsWith(t, "'---------") || StartsWith(t, "'*********");
@@ -164,7 +166,7 @@ std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine) {
         list = vb::Replace(list, "ByVal ", "");
         list = vb::Replace(list, "ByRef ", "");
         list = Remove_Char(list, '_');
-        const std::string breakText = "\r'" + settings::OptionText("CoCh10") + "               :";
+        const std::string breakText = "\r'" + settings::ReadHeaderStyle().CommentCharacter() + "               :";
         std::string out;
         int commas = 0;
         for (char c : list) {
@@ -187,17 +189,17 @@ std::string Find_Procedure_Return_Type(vbide::CodeModule& module, long titleLine
 
 HeaderStyle HeaderStyle::Read() {
     HeaderStyle style;
-    style.indent = settings::OptionFlag("InHe4") ? std::string(static_cast<std::size_t>(vb::CLng(settings::OptionText("TaHe5"))), '\t')
-                                     : std::string();
-    style.character = settings::OptionText("CoCh10");
-    const long count = vb::CLng(settings::OptionText("CoNu11"));
+    const settings::HeaderStyle stored = settings::ReadHeaderStyle();
+    style.indent = stored.Indent();
+    style.character = stored.CommentCharacter();
+    const long count = stored.BorderWidth();
     style.border = style.indent + "'";
     for (long i = 0; i < count; ++i) style.border += style.character;
     style.spacers = settings::OptionFlag("BLInH6");
     for (const char* option : {"SN25", "SD26", "SP27", "SR28", "SCF29", "SA30", "SD31", "SN32", "SH33"})
         style.fields.push_back(settings::OptionFlag(option));
     style.dateFormat = settings::OptionText("DefDF17");
-    style.lineAfter = settings::OptionFlag("LAH8");
+    style.lineAfter = stored.LineAfterHeader();
     return style;
 }
 

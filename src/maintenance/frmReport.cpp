@@ -15,6 +15,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/HeaderStyle.h"
 #include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/modGeneral.h"
@@ -306,7 +307,8 @@ void frmReport::UpdateCalledFrom(const std::shared_ptr<vbide::VBComponent>& comp
             if (e.Number == 35 || e.Number == static_cast<long>(0x80010105)) return;
             throw;
         }
-        const std::string C = settings::OptionText("CoCh10");
+        const settings::HeaderStyle style = settings::ReadHeaderStyle();
+        const std::string C = style.CommentCharacter();
         const std::string label = "'" + C + std::string(kCalledFromLabel.substr(0, kCalledFromLabel.size() - 1));
         long field = 0;
         for (long l = title; l >= 1; --l) {
@@ -330,8 +332,7 @@ void frmReport::UpdateCalledFrom(const std::shared_ptr<vbide::VBComponent>& comp
                                         vb::Trim(pieces[i]);
             text = wrapped;
         }
-        std::string indent;
-        if (vb::CBool(settings::OptionText("InHe4"))) indent = vb::String(vb::CLng(settings::OptionText("TaHe5")), '\t');
+        const std::string indent = style.Indent();
         // the continuation lines of the old text go first, so they do not pile up under the new one
         const std::string mark = "'" + C + std::string(kContinuationMark);
         while (field < code->CountOfLines() &&

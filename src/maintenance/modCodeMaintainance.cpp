@@ -22,7 +22,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
-#include "settings/Options.h"
+#include "settings/HeaderStyle.h"
 #include "shared/Globals.h"
 #include "shared/frmProgress.h"
 #include "shared/modGeneral.h"
@@ -87,7 +87,7 @@ struct Banner {
 };
 
 Banner MakeBanner() {
-    const std::string cc = settings::OptionText("CoCh10", "");
+    const std::string cc = settings::ReadHeaderStyle().CommentCharacter();
     Banner b;
     b.text = "'";
     for (int i = 0; i < 66; ++i) b.text += cc;

@@ -75,8 +75,8 @@ TEST_F(PropertyCode, ReadOnlyModuleShowsTheWarningAndWritesNothing) {
     EXPECT_EQ(Prompts(), std::vector<std::string>{ReadOnlyText("modShop")});
 }
 
-TEST_F(PropertyCode, MissingOptionIsReportedAndNothingIsWritten) {
-    vb::DeleteSetting(globals::AppName, "Options", "CoNu11");
+TEST_F(PropertyCode, AnOptionThatDoesNotConvertIsReportedAndNothingIsWritten) {
+    vb::SaveSetting(globals::AppName, "Options", "CoNu11", "wide");
     auto& m = Module("clsOrder");
     const std::string before = Text(m);
     EXPECT_FALSE(CreatePropertyCode(m, "Note", "", true, true, true, false, "String", true, false));
