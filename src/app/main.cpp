@@ -215,11 +215,18 @@ int Run(int argc, char** argv) {
     // --dry-run writes nothing, for every command: the tools and commands ask the write hold, and the
     // store is a private copy in memory, so that every tool sees its own writes and none reaches the file.
     os::SetWritesHeld(options.dryRun);
-    if (options.dryRun || !registryFile.empty()) {
+    // Every command but sourcesafe works on the store, which is opened here: one that cannot be opened
+    // (damaged, not a store) fails the command, naming the file. Opened later, on the first read, its
+    // failure would read as an empty store: the add-in not registered, no settings to list.
+    if (options.dryRun || !registryFile.empty() || command != "sourcesafe") {
         try {
-            registry::UseStore(options.dryRun ? registry::Store::PrivateCopyOf(registryFile.empty() ? registry::DefaultStorePath()
-                                                                                                      : registryFile)
-                                              : registry::OpenStore(registryFile));
+            if (options.dryRun)
+                registry::UseStore(
+                    registry::Store::PrivateCopyOf(registryFile.empty() ? registry::DefaultStorePath() : registryFile));
+            else if (!registryFile.empty())
+                registry::UseStore(registry::OpenStore(registryFile));
+            else
+                registry::CurrentStore();
         } catch (const std::exception& e) {
             std::cerr << "qorvexplim: " << e.what() << "\n";
             return 1;

@@ -412,6 +412,41 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
     EXPECT_FALSE(fs::exists(dir_ / "no"));
 }
 
+// A damaged store (cut short, or its header overwritten), named by the environment or by --registry, is
+// named by every command, which exits 1 and leaves the file as it was: none takes it for an empty store
+// (a run, menus and register would say that the add-in is not registered, settings list nothing).
+TEST_F(HostProgram, ADamagedStoreIsNamedByEveryCommandAndLeftAsItWas) {
+    ASSERT_EQ(Run({"menus", project_}).status, 0);
+    const std::string good = Read(store_);
+    ASSERT_GT(good.size(), 8192u);
+    std::string header = good;
+    header.replace(0, 16, "not a store file");
+    const auto before = Snapshot();
+    const std::vector<std::vector<std::string>> commands = {
+        {"settings", "list"}, {"settings", "get", "Options", "DH7"}, {"settings", "set", "Options", "DH7", "0"},
+        {"settings", "export"}, {"settings", "reset"}, {"register"}, {"unregister"}, {"menus", project_}, {project_}};
+    for (const std::string& bytes : {good.substr(0, 8192), header}) {
+        Write(store_, bytes);
+        for (const auto& args : commands) {
+            for (bool option : {false, true}) {
+                std::vector<std::string> argv = {hostrun::Program()};
+                if (option) argv.insert(argv.end(), {"--registry", store_});
+                argv.insert(argv.end(), args.begin(), args.end());
+                const Result r = spawn::Run(dir_, argv, "/dev/null", {},
+                                            {"USER=tester", "XDG_CACHE_HOME=" + (dir_ / "cache").string(),
+                                             "QORVEXPLIM_REGISTRY=" + (option ? (dir_ / "other.db").string() : store_)});
+                const std::string what = args[0] + (args.size() > 1 ? " " + args[1] : "") + (option ? " --registry" : "");
+                EXPECT_EQ(r.status, 1) << what << "\n" << r.err;
+                EXPECT_NE(r.err.find("The registry store " + store_ + " is damaged"), std::string::npos) << what << "\n" << r.err;
+                EXPECT_EQ(r.err.find("not registered"), std::string::npos) << what << "\n" << r.err;
+                EXPECT_EQ(Read(store_), bytes) << what;
+            }
+        }
+    }
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(fs::exists(dir_ / "other.db"));
+}
+
 TEST_F(HostProgram, StandardOptionsHelpVersionEqualsFormAndDoubleDash) {
     const Result help = Run({"--help"}, false);
     EXPECT_EQ(help.status, 0);
