@@ -546,6 +546,25 @@ TEST_F(HostProgram, SqlFormatterShowsTheCodeAndPutsItOnTheClipboard) {
     EXPECT_NE(key.out.find("window frmSQLFormatter \"SQL Formatter\"\n"), std::string::npos) << key.out;
 }
 
+// The set step puts its text into a box as a paste does: a multi-line box keeps its CR LF and tab, a
+// single-line box takes the first line, and nothing goes to another control. type stays keystrokes:
+// its tab moves the focus on.
+TEST_F(HostProgram, SetPutsTheTextAsAPasteDoesAndTypeStaysKeystrokes) {
+    const Result r = Run({project_, "click 'Add-Ins/SQL Formatter'", "set txtOldString \"SELECT a,\r\n\tb FROM t\"",
+                          "set txtVar \"strOne\r\nstrTwo\"", "type txtLineLen \"6{TAB}\""});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::size_t window = r.out.rfind("window frmSQLFormatter \"SQL Formatter\"\n");
+    ASSERT_NE(window, std::string::npos) << r.out;
+    const std::string shown = r.out.substr(window);
+    EXPECT_NE(shown.find("txtOldString"), std::string::npos);
+    EXPECT_NE(shown.find(" \"SELECT a,\\r\\n\\tb FROM t\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" \"strOne\""), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("strTwo"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("FROM t\\\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("chkQuotes 3720,765 2895x255 \"[x] Double &Quotes to Single Quotes\" focus"), std::string::npos)
+        << shown;
+}
+
 // A copy of the build's program, add-in and platform library elsewhere runs on its own libraries and
 // registers its own add-in, not the ones of the tree it was built in.
 TEST_F(HostProgram, ACopiedBuildTreeUsesItsOwnLibraries) {

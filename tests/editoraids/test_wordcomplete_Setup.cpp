@@ -100,7 +100,7 @@ TEST_F(WordCompleteSetup, NewEntriesAreCheckedThenAppendedAndTheWholeListRewritt
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
         forms::ClearShownBoxes();
-        Do(f, Script().Click("cmdNew").Set("txtTypedText", row.typed).Set("txtCode", "Line 1\rLine 2").Click("cmdSave"));
+        Do(f, Script().Click("cmdNew").Set("txtTypedText", row.typed).Set("txtCode", "Line 1\r\nLine 2").Click("cmdSave"));
         if (*row.message) {
             EXPECT_EQ(Prompts(), std::vector<std::string>{row.message});
             EXPECT_EQ(f.ActiveControl(), &f.txtTypedText);

@@ -7,6 +7,7 @@
 #include "platform/forms/ControlConstructors.h"
 #include "platform/forms/Text.h"
 #include "platform/forms/Form.h"
+#include "platform/os/Clipboard.h"
 #include "platform/os/FileSystem.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -1292,12 +1293,13 @@ void RichTextBox::SaveFile(std::string_view path, int fileType) {
     os::WriteAllBytes(path, fileType == 0 ? TextRTF() : text_);
 }
 
+// As a text box's: the value goes in as a paste, its line breaks and tabs kept.
 void RichTextBox::UserSetValue(std::string_view value) {
     if (!BeginUserAction()) return;
     if (locked_) return;
     selStart_ = 0;
     selLength_ = static_cast<long>(text_.size());
-    for (char ch : value) Parent().PressKey(os::StrokeOfChar(ch));
+    detail::PasteOver(pasting_, value, [&] { Parent().PressKey(os::KeyStroke{'V', vbCtrlMask, 22}); });
 }
 
 void RichTextBox::DefaultKeyPress(char keyAscii) {
@@ -1312,6 +1314,10 @@ void RichTextBox::DefaultKeyPress(char keyAscii) {
     }
     if (keyAscii == 13) {
         if (multiLine_) SetSelText("\r\n");
+        return;
+    }
+    if (keyAscii == 22) {  // Ctrl+V
+        SetSelText(pasting_ ? *pasting_ : os::Clipboard::GetText());
         return;
     }
     if (static_cast<unsigned char>(keyAscii) < 32) return;

@@ -762,6 +762,7 @@ private:
     std::string text_;
     long selStart_ = 0, selLength_ = 0, selColor_ = vbBlack;
     bool selBold_ = false, locked_ = false, multiLine_ = true;
+    const std::string* pasting_ = nullptr;  // what Ctrl+V pastes while UserSetValue runs
 };
 
 // ---- The hot-key window: a control whose window is the platform's hot-key control

@@ -169,8 +169,9 @@ public:
     // Click with the mouse: the focus comes here when the control can take it, then the control acts.
     virtual void UserClick();
     virtual void UserDblClick();
-    // Set the control's value as a person would: a text box is selected and typed over, a check box
-    // clicked until it shows "1"/"0"/"2", a list entry chosen by its text.
+    // Set the control's value as a person would: a text box is selected and the value pasted over it
+    // (Ctrl+V, the clipboard left alone), a combo's text typed over, a check box clicked until it shows
+    // "1"/"0"/"2", a list entry chosen by its text.
     virtual void UserSetValue(std::string_view value);
     // Types the keys (SendKeys syntax) into the control after giving it the focus.
     void UserType(std::string_view keys);

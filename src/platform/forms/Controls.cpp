@@ -28,6 +28,7 @@ struct TextEdit {
     long& selStart;
     long& selLength;
     long maxLength = 0;
+    const std::string* pasting = nullptr;  // what Ctrl+V pastes in place of the clipboard's text
 
     void Clamp() {
         const long n = static_cast<long>(text.size());
@@ -101,7 +102,7 @@ struct TextEdit {
             return Replace({});
         }
         case 22: {                                                                     // Ctrl+V
-            std::string pasted = os::Clipboard::GetText();
+            std::string pasted = pasting ? *pasting : os::Clipboard::GetText();
             if (!multiLine) pasted = pasted.substr(0, pasted.find_first_of("\r\n"));
             return Replace(pasted);
         }
@@ -218,12 +219,13 @@ void TextBox::SetAlignment(int v) { Touch(); alignment_ = v; }
 bool TextBox::HideSelection() const { Touch(); return hideSelection_; }
 void TextBox::SetHideSelection(bool v) { Touch(); hideSelection_ = v; }
 
+// The value goes in as a paste: typed, its CR LF would make two line breaks and a tab would move the
+// focus on, the rest going into other controls. Only Ctrl+V's own key events are raised.
 void TextBox::UserSetValue(std::string_view value) {
     if (!BeginUserAction()) return;
-    TypeOver(*this, Parent(), value, static_cast<long>(text_.size()), [this](long s, long l) {
-        selStart_ = s;
-        selLength_ = l;
-    });
+    selStart_ = 0;
+    selLength_ = static_cast<long>(text_.size());
+    detail::PasteOver(pasting_, value, [&] { Parent().PressKey(os::KeyStroke{'V', vbCtrlMask, 22}); });
 }
 
 bool TextBox::DefaultKeyDown(int keyCode, int shift) {
@@ -237,7 +239,7 @@ bool TextBox::DefaultKeyDown(int keyCode, int shift) {
 
 void TextBox::DefaultKeyPress(char keyAscii) {
     if (locked_ && keyAscii != 3) return;
-    TextEdit edit{text_, selStart_, selLength_, maxLength_};
+    TextEdit edit{text_, selStart_, selLength_, maxLength_, pasting_};
     if (edit.Type(keyAscii, multiLine_)) Raise(Change);
 }
 

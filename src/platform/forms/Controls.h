@@ -100,6 +100,7 @@ private:
     bool locked_ = false, multiLine_ = false, hideSelection_ = true;
     int scrollBars_ = 0, alignment_ = 0;
     std::string passwordChar_;
+    const std::string* pasting_ = nullptr;  // what Ctrl+V pastes while UserSetValue runs
 };
 
 class CommandButton : public Control {

@@ -23,4 +23,17 @@ inline std::string WithoutAccessMarks(std::string_view caption) {
     return out;
 }
 
+// A person's paste of `value` over the whole text of a box: Ctrl+V pressed on the form, while `pasting`
+// points at the value, so that the box pastes it in place of the clipboard's text (which stays).
+template <class Press>
+void PasteOver(const std::string*& pasting, std::string_view value, Press&& pressCtrlV) {
+    const std::string pasted(value);
+    struct Pasting {
+        const std::string*& at;
+        ~Pasting() { at = nullptr; }
+    } scope{pasting};
+    pasting = &pasted;
+    pressCtrlV();
+}
+
 }  // namespace forms::detail

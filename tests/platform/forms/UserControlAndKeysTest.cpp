@@ -4,6 +4,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/os/Clipboard.h"
 #include "platform/os/Keys.h"
 #include "platform/os/Window.h"
 
@@ -85,6 +86,39 @@ TEST(SendKeys, TypesIntoTheFocusedControlOfTheActiveForm) {
     EXPECT_EQ(f.txtInside.SelLength(), 3);
     EXPECT_EQ(f.txtInside.SelStart(), 0);
     EXPECT_EQ(Screen().ActiveForm(), &f);
+}
+
+// A value set as a person sets it goes in as a paste: one Ctrl+V, one Change, its line breaks and tabs
+// kept in a multi-line box, the first line alone in a single-line one, the box's length kept and the
+// clipboard left alone. The focus stays.
+TEST(SetValue, ABoxTakesTheValueAsAPaste) {
+    frmKeys f;
+    TextBox txtMany{f, "txtMany"}, txtShort{f, "txtShort"};
+    RichTextBox rtfCode{f, "rtfCode"};
+    txtMany.SetMultiLine(true);
+    txtShort.SetMaxLength(5);
+    f.Show();
+    os::Clipboard::SetText("kept");
+    std::vector<int> presses;
+    int changes = 0;
+    txtMany.KeyPress = [&](int& ascii) { presses.push_back(ascii); };
+    txtMany.Change = [&] { ++changes; };
+    txtMany.UserSetValue("old");
+    changes = 0;
+    presses.clear();
+    txtMany.UserSetValue("one\r\n\ttwo\rthree");
+    EXPECT_EQ(txtMany.Text(), "one\r\n\ttwo\rthree");
+    EXPECT_EQ(presses, std::vector<int>{22});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(f.ActiveControl(), &txtMany);
+    txtShort.UserSetValue("ab\tcdefg\r\nh");
+    EXPECT_EQ(txtShort.Text(), "ab\tcd");
+    txtShort.UserSetValue("");
+    EXPECT_EQ(txtShort.Text(), "");
+    rtfCode.UserSetValue("Sub A()\r\n\tB\r\nEnd Sub");
+    EXPECT_EQ(rtfCode.Text(), "Sub A()\r\n\tB\r\nEnd Sub");
+    EXPECT_EQ(f.ActiveControl(), &rtfCode);
+    EXPECT_EQ(os::Clipboard::GetText(), "kept");
 }
 
 TEST(Render, NestsControlsUnderTheirContainer) {
