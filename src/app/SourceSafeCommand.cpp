@@ -57,11 +57,15 @@ struct Member {
 };
 
 // The project file, then every component's files, each once; a member outside the project's folder goes
-// to `outside` instead.
-std::vector<Member> ProjectFiles(const fs::path& vbp, std::string& name, std::vector<fs::path>& outside) {
+// to `outside` instead. A member that is missing is named as an open names it, and counted in `missing`.
+std::vector<Member> ProjectFiles(const fs::path& vbp, std::string& name, std::vector<fs::path>& outside,
+                                 std::size_t& missing) {
     auto vbe = vbide::VBE::Create();
     auto project = vbe->Open(vbp.string());
     name = project->Name();
+    const auto& problems = vbe->VBProjects()->LoadProblems();
+    for (const auto& problem : problems) std::cerr << "qorvexplim: warning: " << vb::ToUtf8(problem.Text()) << "\n";
+    missing = problems.size();
     const fs::path folder = vbp.parent_path();
     std::vector<Member> files{{vbp, vbp.filename()}};
     for (const auto& component : *project->VBComponents())
@@ -99,7 +103,8 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
     std::string password = Password(input, user);
     std::string name;
     std::vector<fs::path> outside;
-    const auto files = ProjectFiles(vbp, name, outside);
+    std::size_t missing = 0;
+    const auto files = ProjectFiles(vbp, name, outside, missing);
     // The database holds the project's folder: a member elsewhere could not be checked out where the
     // project finds it, so the project is refused whole, before anything is made.
     if (!outside.empty()) {
@@ -154,7 +159,11 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
     std::cout << "database " << vb::ToUtf8(ini.string()) << " holds " << vb::ToUtf8(spec) << " as " << vb::ToUtf8(user)
               << ": " << added << " files added"
               << (below.empty() ? std::string() : ", those of the folders " + vb::ToUtf8(below) + " in sub-projects of theirs")
-              << "; the added files are read-only until checked out\n";
+              << "; the added files are read-only until checked out"
+              << (missing == 0 ? std::string()
+                  : "; " + std::to_string(missing) + (missing == 1 ? " file the project names is" : " files the project names are") +
+                        " missing and " + (missing == 1 ? "was" : "were") + " not added")
+              << "\n";
     return 0;
 }
 

@@ -172,6 +172,25 @@ TEST_F(SourceSafeCreate, MembersInFoldersBelowTheProjectsGoToSubprojects) {
     EXPECT_TRUE(Writable(dir_ / "Ledger" / "Forms" / "frmMain.frm"));
 }
 
+// A member the project names that is not on disk is named, as an open names it; the others are added.
+TEST_F(SourceSafeCreate, AMissingMemberIsNamedAndTheOthersAreAdded) {
+    {
+        std::string text = Read(dir_ / "Ledger" / "Ledger.vbp");
+        text.insert(text.find("Startup="), "Module=modGone; Modules\\modGone.bas\r\n");
+        std::ofstream(dir_ / "Ledger" / "Ledger.vbp", std::ios::binary | std::ios::trunc) << text;
+    }
+    const std::string vbp = (dir_ / "Ledger" / "Ledger.vbp").string();
+    const auto r = Create();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.err.find("qorvexplim: warning: '" + vbp + "' line "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(": File not found: '" + (dir_ / "Ledger" / "Modules" / "modGone.bas").string() + "'\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find(": 5 files added"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("; 1 file the project names is missing and was not added\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("modGone"), std::string::npos) << r.out;
+}
+
 TEST_F(SourceSafeCreate, AMemberOutsideTheProjectsFolderRefusesTheProjectAndMakesNothing) {
     fs::create_directories(dir_ / "Shared");
     std::ofstream(dir_ / "Shared" / "modShared.bas", std::ios::binary) << "Attribute VB_Name = \"modShared\"\r\n";
