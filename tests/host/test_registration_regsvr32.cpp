@@ -3,8 +3,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/registry/Registry.h"
@@ -79,6 +82,38 @@ TEST(Registration, Regsvr32WritesAndRemovesTheKeysOfTheAddIn) {
         EXPECT_EQ(Value(store, registry::HKEY_CLASSES_ROOT, std::string("CLSID\\") + c.clsid, ""), "Not Found") << c.name;
 
     EXPECT_NE(RunRegsvr32(store, "'" + (folder / "missing.so").string() + "'"), 0);
+    std::filesystem::remove_all(folder);
+}
+
+// As the platform's utility: every library named is handled in turn (the status that of the first that
+// failed), and a flag it does not know stops it before any library, saying so, with status 1.
+TEST(Registration, Regsvr32HandlesEveryLibraryInTurnAndRefusesAnUnknownFlag) {
+    const auto folder = std::filesystem::temp_directory_path() / ("qp_regsvr32_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string store = (folder / "registry.db").string();
+    const std::string library = std::filesystem::canonical(QP_ADDIN_LIBRARY).string();
+    const std::string missing = (folder / "missing.so").string();
+    const std::string addInKey = "Software\\Microsoft\\Visual Basic\\6.0\\Addins\\QorvexPlim.Connect";
+    auto run = [&](const std::string& arguments, std::string& err) {
+        const std::string errFile = (folder / "err.txt").string();
+        const int status = std::system(("QORVEXPLIM_REGISTRY='" + store + "' '" + QP_REGSVR32 + "' " + arguments + " >/dev/null 2>'" +
+                                        errFile + "'")
+                                           .c_str());
+        std::ifstream in(errFile);
+        err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string err;
+    EXPECT_EQ(run("/x '" + library + "'", err), 1);
+    EXPECT_NE(err.find("Unrecognized flag: /x"), std::string::npos) << err;
+    EXPECT_EQ(run("/s -Q '" + library + "'", err), 1);
+    EXPECT_EQ(Value(store, registry::HKEY_CURRENT_USER, addInKey, "FriendlyName"), "Not Found") << "nothing registered";
+
+    EXPECT_EQ(run("'" + library + "' '" + missing + "'", err), 3);
+    EXPECT_NE(err.find(missing), std::string::npos) << err;
+    EXPECT_EQ(Value(store, registry::HKEY_CURRENT_USER, addInKey, "FriendlyName"), "QorvexPlim V3") << "the first registered";
+    EXPECT_EQ(run("/u '" + missing + "' '" + library + "'", err), 3);
+    EXPECT_EQ(Value(store, registry::HKEY_CURRENT_USER, addInKey, "FriendlyName"), "Not Found") << "the second unregistered";
     std::filesystem::remove_all(folder);
 }
 

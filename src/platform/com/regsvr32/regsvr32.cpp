@@ -1,50 +1,44 @@
-// regsvr32 [/u] [/s] <library>: loads an in-process server and calls its DllRegisterServer (with /u its
-// DllUnregisterServer), as the platform's registration utility does. Exit code 0 on success; 3 when the
-// library cannot be loaded, 4 when it has no such entry point, 5 when the entry point failed.
+// regsvr32 [/u] [/s] <library>...: loads each in-process server in turn and calls its DllRegisterServer
+// (with /u its DllUnregisterServer), as the platform's registration utility does. Flags are /u and /s
+// (or -u, -s, in either case); any other stops it before a library is loaded ("Unrecognized flag").
+// Exit code 0 when every library succeeded, else that of the first that failed: 1 for bad arguments, 3
+// when a library cannot be loaded, 4 when it has no such entry point, 5 when the entry point failed.
 #include <dlfcn.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/com/Registration.h"
 
+namespace {
+
+constexpr const char* kUsage = "Usage: regsvr32 [/u] [/s] <library>...\n";
+
 constexpr const char* kHelp =
-    "usage: regsvr32 [/u] [/s] LIBRARY\n"
-    "Registers an in-process server: loads the library and calls its\n"
+    "usage: regsvr32 [/u] [/s] LIBRARY...\n"
+    "Registers in-process servers: loads each library in turn and calls its\n"
     "DllRegisterServer (with /u, its DllUnregisterServer), which writes its\n"
     "classes to the registry store ($QORVEXPLIM_REGISTRY, else\n"
     "~/.config/qorvexplim/registry.db).\n"
     "  /u, -u      unregister\n"
     "  /s, -s      silent: no message\n"
     "  /?, --help  this text\n"
-    "exit status: 0 done; 1 bad usage; 3 the library cannot be loaded; 4 it has no\n"
-    "such entry point; 5 the entry point failed\n";
+    "Any other flag is refused before a library is loaded.\n"
+    "exit status: 0 done; 1 bad usage; else that of the first library that\n"
+    "failed: 3 it cannot be loaded; 4 it has no such entry point; 5 the entry\n"
+    "point failed\n";
 
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h" || arg == "/?" || arg == "-?") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-    }
-    bool unregister = false, silent = false;
-    std::string library;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "/u" || arg == "/U" || arg == "-u") {
-            unregister = true;
-        } else if (arg == "/s" || arg == "/S" || arg == "-s") {
-            silent = true;
-        } else {
-            library = arg;
-        }
-    }
-    if (library.empty()) {
-        std::fprintf(stderr, "Usage: regsvr32 [/u] [/s] <library>\n");
-        return 1;
-    }
+// A flag is "/" or "-" and a letter, with an argument after ":" ("/i:text"); a path such as
+// "/usr/lib/x.so" is none.
+bool IsFlag(std::string_view arg) {
+    return arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') && std::isalpha(static_cast<unsigned char>(arg[1])) &&
+           (arg.size() == 2 || arg[2] == ':');
+}
+
+int Register(const std::string& library, bool unregister, bool silent) {
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         if (!silent) std::fprintf(stderr, "The module \"%s\" failed to load: %s\n", library.c_str(), dlerror());
@@ -58,13 +52,54 @@ int main(int argc, char** argv) {
         return 4;
     }
     const long rc = fn();
+    dlclose(handle);
     if (rc != com::S_OK) {
-        if (!silent) std::fprintf(stderr, "%s in \"%s\" failed with the error code 0x%08lX.\n", entry, library.c_str(),
-                                  static_cast<unsigned long>(rc) & 0xFFFFFFFFUL);
-        dlclose(handle);
+        if (!silent)
+            std::fprintf(stderr, "%s in \"%s\" failed with the error code 0x%08lX.\n", entry, library.c_str(),
+                         static_cast<unsigned long>(rc) & 0xFFFFFFFFUL);
         return 5;
     }
     if (!silent) std::printf("%s in \"%s\" succeeded.\n", entry, library.c_str());
-    dlclose(handle);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h" || arg == "/?" || arg == "-?") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    }
+    bool unregister = false, silent = false;
+    std::vector<std::string> libraries;
+    std::string unknown;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!IsFlag(arg)) {
+            libraries.emplace_back(arg);
+        } else if (arg.size() == 2 && std::tolower(static_cast<unsigned char>(arg[1])) == 'u') {
+            unregister = true;
+        } else if (arg.size() == 2 && std::tolower(static_cast<unsigned char>(arg[1])) == 's') {
+            silent = true;
+        } else if (unknown.empty()) {
+            unknown = arg;
+        }
+    }
+    if (!unknown.empty()) {
+        if (!silent) std::fprintf(stderr, "Unrecognized flag: %s\n%s", unknown.c_str(), kUsage);
+        return 1;
+    }
+    if (libraries.empty()) {
+        std::fprintf(stderr, "%s", kUsage);
+        return 1;
+    }
+    int status = 0;
+    for (const std::string& library : libraries) {
+        const int rc = Register(library, unregister, silent);
+        if (status == 0) status = rc;
+    }
+    return status;
 }
