@@ -424,7 +424,8 @@ TEST_F(HostProgram, ADamagedStoreIsNamedByEveryCommandAndLeftAsItWas) {
     const auto before = Snapshot();
     const std::vector<std::vector<std::string>> commands = {
         {"settings", "list"}, {"settings", "get", "Options", "DH7"}, {"settings", "set", "Options", "DH7", "0"},
-        {"settings", "export"}, {"settings", "reset"}, {"register"}, {"unregister"}, {"menus", project_}, {project_}};
+        {"settings", "export"}, {"settings", "reset"}, {"register"}, {"unregister"}, {"menus", project_}, {project_},
+        {"--dry-run", "settings", "list"}, {"--dry-run", project_}};
     for (const std::string& bytes : {good.substr(0, 8192), header}) {
         Write(store_, bytes);
         for (const auto& args : commands) {
@@ -435,7 +436,7 @@ TEST_F(HostProgram, ADamagedStoreIsNamedByEveryCommandAndLeftAsItWas) {
                 const Result r = spawn::Run(dir_, argv, "/dev/null", {},
                                             {"USER=tester", "XDG_CACHE_HOME=" + (dir_ / "cache").string(),
                                              "QORVEXPLIM_REGISTRY=" + (option ? (dir_ / "other.db").string() : store_)});
-                const std::string what = args[0] + (args.size() > 1 ? " " + args[1] : "") + (option ? " --registry" : "");
+                const std::string what = args[0] + " " + args.back() + (option ? " --registry" : "");
                 EXPECT_EQ(r.status, 1) << what << "\n" << r.err;
                 EXPECT_NE(r.err.find("The registry store " + store_ + " is damaged"), std::string::npos) << what << "\n" << r.err;
                 EXPECT_EQ(r.err.find("not registered"), std::string::npos) << what << "\n" << r.err;

@@ -302,9 +302,12 @@ std::shared_ptr<Store> Store::PrivateCopyOf(const std::string& path) {
             if (backup) sqlite3_backup_finish(backup);
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
-        const std::string message = rc == SQLITE_OK ? "" : source ? sqlite3_errmsg(source) : sqlite3_errstr(rc);
         sqlite3_close(source);
-        if (rc != SQLITE_OK) throw std::runtime_error("Cannot open the registry store " + path + ": " + message);
+        // The copy's failure comes from the backup, not from the source's handle: its code tells.
+        if ((rc & 0xFF) == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT)
+            throw std::runtime_error("The registry store " + path + " is damaged or not a registry store (" +
+                                     sqlite3_errstr(rc) + ")");
+        if (rc != SQLITE_OK) throw std::runtime_error("Cannot open the registry store " + path + ": " + sqlite3_errstr(rc));
     }
     std::lock_guard lock(store->mutex_);
     store->path_ = path;
