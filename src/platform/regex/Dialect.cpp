@@ -1,9 +1,5 @@
 #include "platform/regex/Dialect.h"
 
-#include <vector>
-
-#include "platform/vb/Strings.h"
-
 namespace regex::dialect {
 
 namespace {
@@ -16,14 +12,6 @@ unsigned HexValue(char c) {
 }
 bool IsClassEscape(char c) { return c == 'd' || c == 'D' || c == 's' || c == 'S' || c == 'w' || c == 'W'; }
 
-// The other case of a Windows-1252 letter beyond A-Z (PCRE2 folds A-Z itself); the byte itself for
-// anything else.
-unsigned char OtherCase(unsigned char c) {
-    if (c < 0x80) return c;
-    const auto upper = static_cast<unsigned char>(vb::UCaseChar(static_cast<char>(c)));
-    return upper != c ? upper : static_cast<unsigned char>(vb::LCaseChar(static_cast<char>(c)));
-}
-
 void AppendHex(std::string& out, unsigned char c) {
     static constexpr char kDigits[] = "0123456789abcdef";
     out += "\\x";
@@ -33,7 +21,7 @@ void AppendHex(std::string& out, unsigned char c) {
 
 class Translator {
 public:
-    Translator(std::string_view p, bool ignoreCase) : p_(p), ignoreCase_(ignoreCase) { out_.reserve(p.size() + 8); }
+    explicit Translator(std::string_view p) : p_(p) { out_.reserve(p.size() + 8); }
 
     std::optional<std::string> Run() {
         bool afterQuantifier = false;  // the previous token was a quantifier (with its lazy "?")
@@ -63,20 +51,10 @@ public:
 
 private:
     // A character matched as itself; `escaped` writes it as \xHH (it came from an escape and may be
-    // a character the engine reads otherwise). Without Match Case a letter beyond A-Z is the class of
-    // both its cases.
+    // a character the engine reads otherwise).
     void Literal(unsigned char c, bool escaped) {
-        const unsigned char other = ignoreCase_ ? OtherCase(c) : c;
-        if (other != c) {
-            out_ += '[';
-            AppendHex(out_, c);
-            AppendHex(out_, other);
-            out_ += ']';
-        } else if (escaped) {
-            AppendHex(out_, c);
-        } else {
-            out_ += static_cast<char>(c);
-        }
+        if (escaped) AppendHex(out_, c);
+        else out_ += static_cast<char>(c);
     }
 
     // The value of \xHH or \uHHHH at i_ (the backslash), or nullopt when the digits are not there;
@@ -138,28 +116,22 @@ private:
     void Class() {
         out_ += p_[i_++];
         if (i_ < p_.size() && p_[i_] == '^') out_ += p_[i_++];
-        std::vector<unsigned char> others;  // the other cases, added at the end (never inside a range)
         // previousEndsRange: a "-" after a range is the character, as in "[a-c-e]"
         bool first = true, previousIsClass = false, previousEndsRange = false, inRange = false;
-        // the last character and a range's first one, when known (a \\cX, \\b or octal escape is not)
-        int previous = -1, rangeFrom = -1;
         while (i_ < p_.size() && p_[i_] != ']') {
             const char c = p_[i_];
             if (c == '-' && !first && !inRange && i_ + 1 < p_.size() && p_[i_ + 1] != ']') {
                 if (previousIsClass || previousEndsRange || ClassEscapeAt(i_ + 1)) {
                     out_ += "\\-";  // beside a class escape: the character
-                    previous = '-';
                     previousIsClass = previousEndsRange = false;
                 } else {
                     out_ += '-';
                     inRange = true;
-                    rangeFrom = previous;
                 }
                 ++i_;
                 continue;
             }
             first = false;
-            int value = -1;  // the character, when known
             bool isClass = false;
             if (c == '\\' && i_ + 1 < p_.size()) {
                 const char d = p_[i_ + 1];
@@ -169,17 +141,11 @@ private:
                     out_ += d;
                     isClass = true;
                 } else if (d == 'x' || d == 'u') {
-                    if (auto coded = Coded(length); coded && *coded <= 0xFF) {
-                        value = static_cast<int>(*coded);
-                        AppendHex(out_, static_cast<unsigned char>(*coded));
-                    } else if (coded) {
-                        out_.append(p_.substr(i_, length));
-                    } else {
-                        value = static_cast<unsigned char>(d);
-                        out_ += d;
-                    }
+                    const auto coded = Coded(length);
+                    if (coded && *coded <= 0xFF) AppendHex(out_, static_cast<unsigned char>(*coded));
+                    else if (coded) out_.append(p_.substr(i_, length));
+                    else out_ += d;
                 } else if (d == 'v') {
-                    value = 0x0B;
                     out_ += "\\x0b";
                 } else if (d == 'c') {
                     length = i_ + 2 < p_.size() ? 3 : 2;  // \cX: the engine reads the control character
@@ -188,33 +154,21 @@ private:
                     out_ += '\\';
                     out_ += d;  // the engine reads them as the dialect does
                 } else if (IsAsciiLetter(d) || static_cast<unsigned char>(d) >= 0x80) {
-                    value = static_cast<unsigned char>(d);  // an escape the dialect does not know: the letter
-                    out_ += d;
+                    out_ += d;  // an escape the dialect does not know: the letter
                 } else {
-                    value = static_cast<unsigned char>(d);
                     out_ += '\\';
                     out_ += d;
                 }
                 i_ += length;
             } else {
-                value = static_cast<unsigned char>(c);
                 if (c == '[') out_ += "\\[";  // never the start of a POSIX class
                 else out_ += c;
                 ++i_;
             }
-            if (ignoreCase_ && value >= 0) {
-                for (int k = inRange && rangeFrom >= 0 ? rangeFrom : value; k <= value; ++k) {
-                    const unsigned char other = OtherCase(static_cast<unsigned char>(k));
-                    if (other != k) others.push_back(other);
-                }
-            }
             previousEndsRange = inRange;
             inRange = false;
-            rangeFrom = -1;
-            previous = value;
             previousIsClass = isClass;
         }
-        for (unsigned char other : others) AppendHex(out_, other);
         if (i_ < p_.size()) out_ += p_[i_++];  // "]"; without one the engine refuses the class
     }
 
@@ -245,15 +199,14 @@ private:
     }
 
     std::string_view p_;
-    bool ignoreCase_;
     std::string out_;
     std::size_t i_ = 0;
 };
 
 }  // namespace
 
-std::optional<std::string> ToEngine(std::string_view pattern, bool ignoreCase) {
-    return Translator(pattern, ignoreCase).Run();
+std::optional<std::string> ToEngine(std::string_view pattern) {
+    return Translator(pattern).Run();
 }
 
 }  // namespace regex::dialect

@@ -9,8 +9,6 @@
 // - A class ends at its first unescaped "]": "[" inside it is that character, so "[[:digit:]]" is the
 //   class of "[", ":", "d", "i", "g", "t" followed by "]", never a POSIX class. A "-" beside a class
 //   escape is that character ("[\d-z]" is a digit, "-" or "z"); PCRE2 refuses it as a range.
-// - Without Match Case, the Windows-1252 letters beyond A-Z fold too (é matches É, š matches Š), as the
-//   language's text comparison folds them; PCRE2's own tables fold A-Z only.
 // - What PCRE2 takes but the dialect refuses is no pattern (see ToEngine).
 #pragma once
 
@@ -25,6 +23,6 @@ namespace regex::dialect {
 // with "(?" other than (?: (?= (?! (look-behind, named groups, inline modifiers such as (?i), atomic
 // groups, conditionals, comments, recursion), PCRE2's "(*VERB)" forms, and a possessive quantifier (a
 // quantifier followed by "+").
-std::optional<std::string> ToEngine(std::string_view pattern, bool ignoreCase);
+std::optional<std::string> ToEngine(std::string_view pattern);
 
 }  // namespace regex::dialect

@@ -57,7 +57,7 @@ RegExp::Compiled& RegExp::Code() {
     ++compilations_;
     // The pattern as PCRE2 reads it with the dialect's meanings (Dialect.h); none for a construct the
     // dialect does not have.
-    if (auto engine = dialect::ToEngine(pattern_, ignoreCase_))
+    if (auto engine = dialect::ToEngine(pattern_))
         compiled->program = compiled->engine.Compile(*engine, ignoreCase_, multiLine_);
     // A failure is kept, so that the next use does not compile the same pattern again.
     compiled_ = std::move(compiled);

@@ -5,8 +5,8 @@
 // (PCRE2_ALT_BSUX), of the empty classes [] and [^] (PCRE2_ALLOW_EMPTY_CLASS) and of a back-reference
 // to a group that has not matched (it matches the empty text, PCRE2_MATCH_UNSET_BACKREF). "$" matches
 // only at the very end unless MultiLine is on; "." and the line anchors know CR, LF and CR LF as line
-// ends. Without Match Case the Windows-1252 letters fold (é matches É), as the language's text
-// comparison folds them. A pattern is translated before it is compiled (Dialect.h), so escapes and
+// ends. Without Match Case the Windows-1252 letters fold (é matches É, in a class and a back-reference
+// too), as the language's text comparison folds them. A pattern is translated before it is compiled (Dialect.h), so escapes and
 // classes keep the dialect's meanings: an escape of a letter the dialect does not know is that letter
 // (\h is "h"), "[[:digit:]]" is no POSIX class, "[\d-z]" takes "-" as a character. What PCRE2 knows
 // beyond that dialect is refused as a syntax error: look-behind, named groups, inline modifiers such

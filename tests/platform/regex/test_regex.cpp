@@ -110,6 +110,10 @@ const DialectCase kEscapes[] = {
     {"an accented range", "^[\xE0-\xEF]+$", true, false, "\xC0\xCF", true},
     {"an accented letter excluded", "[^\xE9]", true, false, "\xC9", false},
     {"an escaped accented letter", R"(\xe9)", true, false, "\xC9", true},
+    {"a back-reference folds", R"((a)\1)", true, false, "aA", true},
+    {"a back-reference folds an accented letter", R"((\xE9)\1)", true, false, "\xE9\xC9", true},
+    {"a back-reference of an accented word folds", R"(^(\S+) \1$)", true, false, "\xE9t\xE9 \xC9T\xC9", true},
+    {"a back-reference keeps its case with Match Case", R"((\xE9)\1)", false, false, "\xE9\xC9", false},
     {"the division sign has no other case", "\xF7", true, false, "\xD7", false},
     {"sharp s has no other case", "\xDF", true, false, "S", false},
 };

@@ -1,14 +1,21 @@
 // The RegExp object's adapter: patterns compiled and matched by PCRE2.
 #include "platform/regex/RegexEngine.h"
 
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cstdint>
 #include <memory>
 #include <string>
+
+#include <locale.h>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
 #include "platform/regex/RegExp.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 
 namespace regex {
 
@@ -28,12 +35,47 @@ struct Program {
 
 namespace {
 
+// PCRE2's character tables (the layout pcre2_maketables makes and pcre2_dftables -b writes): 256 bytes
+// to lower case, 256 to the other case, 320 of class bits, 256 of character types.
+constexpr std::size_t kTablesLength = 1088;
+constexpr std::size_t kLowerOffset = 0;
+constexpr std::size_t kFlipOffset = 256;
+
+// The "C" locale's tables with the cases of the Windows-1252 letters beyond A-Z, as the language's
+// text comparison has them: without Match Case a literal, a class and a back-reference fold é and É,
+// š and Š alike. What the classes \w \d \s and the word boundary take stays ASCII, as in the dialect.
+const std::uint8_t* CodePageTables() {
+    static const std::array<std::uint8_t, kTablesLength> tables = [] {
+        std::array<std::uint8_t, kTablesLength> t{};
+        // made in the "C" locale, whatever locale the process runs in
+        const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        const locale_t was = c ? uselocale(c) : static_cast<locale_t>(nullptr);
+        const std::uint8_t* made = pcre2_maketables(nullptr);
+        if (c) {
+            uselocale(was);
+            freelocale(c);
+        }
+        if (!made) vb::Raise(7);
+        std::copy_n(made, kTablesLength, t.begin());
+        pcre2_maketables_free(nullptr, made);
+        for (unsigned c = 0x80; c <= 0xFF; ++c) {
+            const auto upper = static_cast<std::uint8_t>(vb::UCaseChar(static_cast<char>(c)));
+            const auto lower = static_cast<std::uint8_t>(vb::LCaseChar(static_cast<char>(c)));
+            t[kLowerOffset + c] = lower;
+            t[kFlipOffset + c] = upper != c ? upper : lower;
+        }
+        return t;
+    }();
+    return tables.data();
+}
+
 Program* Compile(std::string_view pattern, bool ignoreCase, bool multiLine) {
     std::uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF;
     options |= multiLine ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
     if (ignoreCase) options |= PCRE2_CASELESS;
     pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+    pcre2_set_character_tables(cc, CodePageTables());
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
     auto program = std::make_unique<Program>();
