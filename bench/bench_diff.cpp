@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UnifiedDiff.h"
+#include "qorvexplim/UnifiedDiff.h"
 
 namespace {
 

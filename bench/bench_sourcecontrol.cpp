@@ -25,7 +25,7 @@
 #include "platform/vss/VSSDatabase.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
-#include "app/SourceSafeCommand.h"
+#include "qorvexplim/SourceSafeCommand.h"
 #include "shared/modEncryption.h"
 #include "sourcecontrol/frmGetLatestVersions.h"
 #include "ExternalProgram.h"

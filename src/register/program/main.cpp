@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/HostUser.h"
-#include "app/Output.h"
-#include "app/Steps.h"
+#include "qorvexplim/HostUser.h"
+#include "qorvexplim/Output.h"
+#include "qorvexplim/Steps.h"
 #include "platform/forms/User.h"
 #include "platform/registry/Registry.h"
 #include "platform/vb/Strings.h"

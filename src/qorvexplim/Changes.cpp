@@ -1,0 +1,72 @@
+#include "qorvexplim/Changes.h"
+
+#include <filesystem>
+#include <limits>
+
+#include "platform/os/FileRead.h"
+#include "platform/vbide/ProjectFile.h"
+#include "platform/vbide/VBComponent.h"
+
+namespace app {
+namespace {
+
+// What the file holds now, "" when there is no such file (a component never saved); `created` says
+// whether a change of it makes the file.
+std::string ReadFile(const std::string& path, bool& created) {
+    std::string bytes;
+    os::ReadRegularFile(path, std::numeric_limits<std::size_t>::max(), bytes);
+    created = bytes.empty() && !std::filesystem::exists(path);
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<Change> Changes(const vbide::VBE& vbe) {
+    std::vector<Change> changes;
+    for (const auto& project : *vbe.VBProjects()) {
+        for (const auto& component : *project->VBComponents()) {
+            // a resource file or related document is the person's own file, never read or written
+            if (!component->CodeModule()) continue;
+            // an untouched component is not saved, even when another program changed its file meanwhile
+            if (!component->IsDirty()) continue;
+            // a component never saved goes to a new file of its name in the project's folder
+            const std::string path = component->FileCount() > 0
+                                         ? component->FileNames(1)
+                                         : project->Folder() + component->Name() +
+                                               std::string(vbide::ProjectFile::ExtensionOf(component->Type()));
+            // a designer's binary companion, when its texts moved, before the file that names them
+            bool companionChanged = false;
+            if (const auto& companion = component->CompanionBytes()) {
+                const std::string companionPath = component->CompanionPath();
+                bool created = false;
+                std::string before = ReadFile(companionPath, created);
+                if (*companion != before || created) {
+                    changes.push_back({project, nullptr, companionPath, std::move(before), *companion, false, created});
+                    companionChanged = true;
+                }
+            }
+            std::string after = component->FileText();
+            bool created = false;
+            std::string before = ReadFile(path, created);
+            if (after != before)
+                changes.push_back({project, component, path, std::move(before), std::move(after), false, created});
+            else if (!companionChanged) component->SetIsDirty(false);
+        }
+        if (!project->FileName().empty() && project->IsDirty()) {
+            std::string after = project->FileText();
+            bool created = false;
+            std::string before = ReadFile(project->FileName(), created);
+            if (after != before)
+                changes.push_back({project, nullptr, project->FileName(), std::move(before), std::move(after), true, created});
+        }
+    }
+    return changes;
+}
+
+std::string Shown(const std::string& path) {
+    std::error_code ec;
+    const auto rel = std::filesystem::proximate(path, ec).generic_string();
+    return ec || rel.rfind("..", 0) == 0 ? path : rel;
+}
+
+}  // namespace app

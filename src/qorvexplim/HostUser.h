@@ -1,0 +1,85 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qorvexplim/Steps.h"
+#include "platform/forms/User.h"
+
+namespace app {
+
+// The person at the screen for the host: every box and dialog is printed as it appears (on standard
+// output) and answered from the steps that follow the step that showed it. The steps as they are taken
+// and the notes on boxes left without an answer are messages, on standard error. Quiet, the renderings
+// and box texts of a step are held, and printed only when the step fails (ShowHeld); a report window's
+// result is printed as rows instead.
+class HostUser : public forms::User {
+public:
+    HostUser(std::deque<Step>& steps, bool strict, bool quiet = false) : steps_(steps), strict_(strict), quiet_(quiet) {}
+    void RunModal(forms::Form& form) override;
+    long AnswerMsgBox(const forms::MessageBoxRecord& box) override;
+    std::optional<std::string> AnswerInputBox(const forms::InputBoxRecord& box) override;
+    bool AnswerDialog(forms::FileDialogRequest& request) override;
+
+    // Acts on a form that is shown with the dialog steps that come next, while it stays shown.
+    void ActOn(forms::Form& form);
+    // Prints a form as it appears.
+    void Print(const forms::Form& form, const char* how);
+    // After a step: prints each shown window that appeared or changed since it was last printed (or
+    // noted), as it is now, modal or modeless.
+    void PrintChangedWindows();
+    // Takes the shown windows as they are now as seen, printing nothing (before the first step).
+    void NoteWindows();
+    // Prints a text under a heading line, indented as a form's rendering is.
+    static void PrintText(const std::string& heading, const std::string& text);
+
+    // A step as it is taken ("> click ..."), or a note on what the session did in the person's place.
+    void Echo(const std::string& text) const;
+    // The step under way, named in the failures it causes ("step 2 (click ...)"); what was held for the
+    // step before is dropped.
+    void SetCurrent(std::string label) {
+        current_ = std::move(label);
+        held_.clear();
+    }
+    // Quiet: prints the renderings and box texts held since the step under way began.
+    void ShowHeld();
+
+    // Called with the step's label ("step 5 (press cmdGenerate)") as each step begins.
+    void OnStep(std::function<void(const std::string&)> begins) { stepBegins_ = std::move(begins); }
+    void StepBegins(const std::string& label) const {
+        if (stepBegins_) stepBegins_(label);
+    }
+
+    // A tool launched during the step is not built yet: the step fails.
+    void ToolNotBuilt(const std::string& tool) { Fail(current_ + ": " + tool + " is not built yet"); }
+
+    // The first failure since the last call ("" when none), then cleared.
+    std::string TakeFailure();
+
+private:
+    void Fail(const std::string& message);
+    bool NextIs(bool (*test)(std::string_view));
+    // A rendering or a box's text: printed, or held when quiet.
+    void Show(const std::string& text);
+    // Quiet: a report window's result as rows, when they differ from those printed last for it.
+    void PrintResult(const forms::Form& form);
+    std::deque<Step>& steps_;
+    bool strict_;
+    bool quiet_;
+    std::string held_;
+    std::string failure_;
+    std::string current_;
+    std::function<void(const std::string&)> stepBegins_;
+    std::map<const forms::Form*, std::string> seen_;     // shown windows as last printed
+    std::map<const forms::Form*, std::string> results_;  // quiet: report windows' rows as last printed
+};
+
+// The forms a person sees: visible, without the progress form (a line of its own) and hidden helpers.
+std::vector<forms::Form*> ShownForms();
+
+}  // namespace app

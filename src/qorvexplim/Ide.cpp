@@ -1,0 +1,96 @@
+#include "qorvexplim/Ide.h"
+
+#include <filesystem>
+
+#include "qorvexplim/AddInLibrary.h"
+#include "qorvexplim/Changes.h"
+#include "qorvexplim/HostUser.h"
+#include "qorvexplim/Output.h"
+#include "platform/os/System.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/VBProject.h"
+
+namespace app {
+namespace {
+
+std::string Listed(const std::vector<std::string>& paths) {
+    std::string out;
+    for (const auto& p : paths) out += (out.empty() ? "" : ", ") + Shown(p);
+    return out;
+}
+
+void NoteInterruptedSave(const os::InterruptedSave& save) {
+    const bool held = os::WritesHeld();
+    const std::string what = save.undoing ? "putting back the files of an interrupted save" : "an interrupted save";
+    if (!save.replaced.empty())
+        Note(held ? "--dry-run: would finish " + what + ", " + (save.undoing ? "putting back " : "replacing ") +
+                        Listed(save.replaced)
+                  : "finished " + what + ": " + (save.undoing ? "put back " : "replaced ") + Listed(save.replaced));
+    else if (save.finished)
+        Note((held ? "--dry-run: would remove " : "removed ") + Shown(save.journal) +
+             ", the journal of an interrupted save whose files were all in place");
+    for (const auto& [target, temp] : save.leftAlone)
+        Note(temp.empty() ? "warning: " + Shown(target) + " was not finished by an interrupted save, whose text for it is gone"
+                          : "warning: " + Shown(target) + " was changed by another program after an interrupted save; it is "
+                            "left as it is, and the save's text for it is kept in " + Shown(temp) + " (named by " +
+                            Shown(save.journal) + ", which stays while that file does)");
+}
+
+}  // namespace
+
+Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) {
+    for (const auto& path : projects) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            if (ec == std::errc::too_many_symbolic_link_levels)
+                throw Failure("the project file \"" + path + "\" cannot be reached: its path loops (a symbolic link in it "
+                              "leads back into itself)");
+            throw Failure("the project file \"" + path + "\" does not exist");
+        }
+        // A folder, a device or a pipe named like a project.
+        if (!std::filesystem::is_regular_file(path, ec)) throw Failure("\"" + path + "\" is not a project file");
+        try {
+            vbe_->Open(path);
+        } catch (const vb::Error& e) {
+            throw Failure("the project \"" + path + "\" cannot be opened: " + e.Description);
+        }
+        // a save cut short, finished before the project was read
+        for (const auto& save : vbe_->VBProjects()->InterruptedSaves()) NoteInterruptedSave(save);
+        // what the IDE reports and leaves out while it goes on loading
+        for (const auto& problem : vbe_->VBProjects()->LoadProblems()) Note("warning: " + problem.Text());
+        for (const auto& temporary : vbe_->VBProjects()->StaleTemporaries())
+            Note((os::WritesHeld() ? "--dry-run: would remove " : "removed ") + Shown(temporary) +
+                 ", left by an interrupted save");
+    }
+    ideControls_ = AllControls(*vbe_);
+}
+
+std::shared_ptr<vbide::VBComponent> Ide::Component(const std::string& name) const {
+    std::string project, component = name;
+    if (const auto dot = name.find('.'); dot != std::string::npos) {
+        project = name.substr(0, dot);
+        component = name.substr(dot + 1);
+    }
+    for (const auto& p : *vbe_->VBProjects()) {
+        if (!project.empty() && vb::StrComp(p->Name(), project, vb::CompareMethod::Text) != 0) continue;
+        if (auto c = p->VBComponents()->Find(component)) return c;
+    }
+    throw Failure("there is no component \"" + name + "\" in the open projects");
+}
+
+std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, HostUser& user,
+                                                     std::string& failure) {
+    user.SetCurrent("connection");
+    LoadedAddIn addIn = LoadAddIn(false);
+    WatchMissingTools([](void* host, const char* tool) { static_cast<HostUser*>(host)->ToolNotBuilt(tool); }, &user);
+    auto instance = std::make_shared<vbide::AddIn>(addIn.progId, addIn.clsid);
+    auto connection =
+        std::make_unique<vbide::AddInConnection>(vbe, instance, addIn.object.designer, addIn.object.older);
+    if (auto error = connection->Connect(vbide::ext_cm_Startup))
+        failure = "connection: error " + std::to_string(error->Number) + ": " + error->Description;
+    if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = f;
+    return connection;
+}
+
+}  // namespace app

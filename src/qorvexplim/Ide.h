@@ -1,0 +1,42 @@
+// The IDE of a run: the projects opened from disk, and the add-in connected to them as an IDE that starts
+// with it.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "qorvexplim/HostUser.h"
+#include "qorvexplim/Menus.h"
+#include "platform/vbide/AddIn.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+
+namespace app {
+
+// A step or a run that cannot go on: what was expected.
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Ide {
+public:
+    explicit Ide(const std::vector<std::string>& projects);
+    const std::shared_ptr<vbide::VBE>& Vbe() const { return vbe_; }
+    // The IDE's own command bar controls, before the add-in connected: the others are the add-in's.
+    const ControlSet& IdeControls() const { return ideControls_; }
+
+    // "Component" or "Project.Component" in the open projects.
+    std::shared_ptr<vbide::VBComponent> Component(const std::string& name) const;
+
+private:
+    std::shared_ptr<vbide::VBE> vbe_;
+    ControlSet ideControls_;
+};
+
+// Connects the add-in as an IDE that starts with it; the connection and any failure during it.
+std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, HostUser& user,
+                                                     std::string& failure);
+
+}  // namespace app

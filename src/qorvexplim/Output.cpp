@@ -1,0 +1,32 @@
+#include "qorvexplim/Output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "platform/vb/Strings.h"
+
+namespace app {
+
+void Out(const std::string& text) { std::cout << vb::ToUtf8(text) << std::flush; }
+void Note(const std::string& text) { std::cerr << "qorvexplim: " << vb::ToUtf8(text) << "\n" << std::flush; }
+
+int Finish(const char* program, int status) {
+    errno = 0;
+    std::cout.flush();
+    const bool outFailed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
+    const int outError = errno;
+    std::cerr.flush();
+    const bool errFailed = !std::cerr || std::fflush(stderr) != 0 || std::ferror(stderr);
+    if (!outFailed && !errFailed) return status;
+    if (outFailed && !errFailed) {
+        // The reason is known when the last write failed; an earlier failure left no trace but the state.
+        std::fprintf(stderr, "%s: cannot write to standard output%s%s\n", program, outError != 0 ? ": " : "",
+                     outError != 0 ? std::strerror(outError) : "");
+        std::fflush(stderr);
+    }
+    return 1;
+}
+
+}  // namespace app

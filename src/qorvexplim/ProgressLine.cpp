@@ -1,0 +1,98 @@
+#include "qorvexplim/ProgressLine.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "platform/forms/CommonControls.h"
+#include "platform/forms/Controls.h"
+#include "platform/os/Timers.h"
+#include "platform/vb/Strings.h"
+
+namespace app {
+
+ProgressLine::ProgressLine(bool quiet) : active_(!quiet && isatty(STDERR_FILENO) == 1) {
+    if (!active_) return;
+    Schedule();
+    watch_ = std::thread([this] { Watch(); });
+}
+
+ProgressLine::~ProgressLine() {
+    *alive_ = false;
+    if (watch_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_one();
+        watch_.join();
+    }
+    Clear();
+}
+
+void ProgressLine::StepBegins(const std::string& label, const std::string& howToSeeProgress) {
+    if (!active_) return;
+    {
+        std::lock_guard lock(mutex_);
+        stepNote_ = label.empty() ? "" : "qorvexplim: " + label + " is still at work" +
+                                             (howToSeeProgress.empty() ? "" : "; " + howToSeeProgress);
+        stepBegan_ = std::chrono::steady_clock::now();
+        drawn_ = false;
+    }
+    changed_.notify_one();
+}
+
+void ProgressLine::Watch() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (stepNote_.empty()) {
+            changed_.wait(lock);
+            continue;
+        }
+        const auto due = stepBegan_ + kStillAtWorkDelay;
+        if (changed_.wait_until(lock, due) == std::cv_status::timeout && !stepNote_.empty() &&
+            std::chrono::steady_clock::now() >= stepBegan_ + kStillAtWorkDelay) {
+            if (!drawn_) std::cerr << "\r\x1b[K" << stepNote_ << "\n" << std::flush;
+            stepNote_.clear();  // once a step
+        }
+    }
+}
+
+void ProgressLine::Schedule() {
+    os::Post([this, alive = alive_] {
+        if (!*alive) return;
+        Draw();
+        Schedule();
+    });
+}
+
+std::string ProgressLine::Bar(const forms::Form& form, const char* label, const char* bar) {
+    auto* l = dynamic_cast<forms::Label*>(form.FindControl(label));
+    auto* b = dynamic_cast<forms::ProgressBar*>(form.FindControl(bar));
+    if (!l || !b || !b->Visible()) return {};
+    const double span = b->Max() - b->Min();
+    const int percent = span > 0 ? static_cast<int>(100 * (b->Value() - b->Min()) / span) : 0;
+    return vb::ToUtf8(l->Caption()) + " " + std::to_string(percent) + "%";
+}
+
+void ProgressLine::Draw() {
+    forms::Form* progress = nullptr;
+    for (forms::Form* f : forms::Screen().Forms())
+        if (f->Visible() && vb::StrComp(f->Name(), "frmProgress", vb::CompareMethod::Text) == 0) progress = f;
+    if (!progress) return Clear();
+    std::string line = Bar(*progress, "lblProject", "prgProject");
+    const std::string module = Bar(*progress, "lblModule", "prgModule");
+    if (!module.empty()) line += (line.empty() ? "" : "  |  ") + module;
+    drawn_ = true;
+    if (line == last_) return;
+    std::cerr << "\r\x1b[K" << line << std::flush;
+    last_ = line;
+}
+
+void ProgressLine::Clear() {
+    if (last_.empty()) return;
+    std::cerr << "\r\x1b[K" << std::flush;
+    last_.clear();
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+// One run of the IDE: the projects opened, the add-in loaded from its registered library and connected as
+// an IDE that starts with it, the steps, shutdown and disconnection, and the saving of what changed.
+//
+// Where the parts of a run live:
+//   Ide.h           the projects opened from disk; the add-in connected to them
+//   AddInLibrary.h  the add-in library registered, found through the registry, created by its factory
+//   HostUser.h      the person at the screen: boxes and dialogs printed and answered from the steps
+//   StepRunner.h    the steps that act in the IDE (select, caret, click, hotkey, timer ...)
+//   Changes.h       the files a run changed; UnifiedDiff.h their diff for --dry-run
+//   ProgressLine.h  a tool's progress form as a live line on a terminal
+//   Menus.h         qorvexplim menus
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "qorvexplim/Steps.h"
+
+namespace app {
+
+struct Options {
+    bool dryRun = false;
+    bool strictAnswers = false;  // --answers: a box or dialog without an answer fails the step
+    bool quiet = false;          // --quiet: renderings, box texts and step echoes only for a step that fails
+    std::vector<std::string> projects;
+    std::deque<Step> steps;
+};
+
+// Runs a session; answers the exit status.
+int RunSession(Options options);
+
+}  // namespace app

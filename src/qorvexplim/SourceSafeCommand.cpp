@@ -1,0 +1,212 @@
+#include "qorvexplim/SourceSafeCommand.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "qorvexplim/Help.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/System.h"
+#include "platform/os/Terminal.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/vss/VSSDatabase.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Usage(const std::string& problem) { return UsageError(problem, "sourcesafe"); }
+
+// The password of `user`: on a terminal asked for there with echo off, as ssh and git ask; else one line
+// of standard input. An empty one is refused.
+std::string Password(std::istream& input, const std::string& user) {
+    std::string line;
+    std::optional<std::string> typed;
+    if (&input == &std::cin && os::InputIsTerminal()) typed = os::ReadSecret("Password for " + user + ": ");
+    if (typed) {
+        line = std::move(*typed);
+    } else {
+        std::getline(input, line);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+    }
+    if (line.empty())
+        throw std::runtime_error("no password was given for " + user +
+                                 " (type it at the prompt, or give it as one line on standard input)");
+    return line;
+}
+
+void Wipe(std::string& secret) {
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
+
+// A member file of the project and where it lies below the project's folder ("Forms/frmMain.frm").
+struct Member {
+    fs::path file;
+    fs::path below;
+};
+
+// The project file, then every component's files, each once; a member outside the project's folder goes
+// to `outside` instead. A member that is missing is named as an open names it, and counted in `missing`.
+std::vector<Member> ProjectFiles(const fs::path& vbp, std::string& name, std::vector<fs::path>& outside,
+                                 std::size_t& missing) {
+    auto vbe = vbide::VBE::Create();
+    auto project = vbe->Open(vbp.string());
+    name = project->Name();
+    const auto& problems = vbe->VBProjects()->LoadProblems();
+    for (const auto& problem : problems) std::cerr << "qorvexplim: warning: " << vb::ToUtf8(problem.Text()) << "\n";
+    missing = problems.size();
+    const fs::path folder = vbp.parent_path();
+    std::vector<Member> files{{vbp, vbp.filename()}};
+    for (const auto& component : *project->VBComponents())
+        for (long i = 1; i <= component->FileCount(); ++i) {
+            const fs::path file = fs::absolute(fs::path(component->FileNames(i))).lexically_normal();
+            const fs::path below = file.lexically_relative(folder);
+            if (below.empty() || *below.begin() == "..") {
+                if (std::find(outside.begin(), outside.end(), file) == outside.end()) outside.push_back(file);
+                continue;
+            }
+            if (std::none_of(files.begin(), files.end(), [&](const Member& m) { return m.file == file; }))
+                files.push_back({file, below});
+        }
+    return files;
+}
+
+// The sub-project of the folder below the project's (made when it is new): "Forms/Dialogs" is
+// $/Project/Forms/Dialogs, whose working folder the database takes from the project's.
+std::shared_ptr<vss::VSSItem> SubprojectFor(const fs::path& folder, const std::shared_ptr<vss::VSSItem>& project,
+                                            std::map<fs::path, std::shared_ptr<vss::VSSItem>>& made) {
+    if (folder.empty()) return project;
+    if (auto found = made.find(folder); found != made.end()) return found->second;
+    auto parent = SubprojectFor(folder.parent_path(), project, made);
+    auto item = parent->NewSubproject(folder.filename().string());
+    made.emplace(folder, item);
+    return item;
+}
+
+int Create(const std::vector<std::string>& args, std::istream& input) {
+    if (args.size() != 4) return Usage("sourcesafe create needs FOLDER PROJECT.vbp USER");
+    const fs::path folder = fs::absolute(args[1]).lexically_normal();
+    const fs::path vbp = fs::absolute(args[2]).lexically_normal();
+    const std::string& user = args[3];
+    if (vb::LCase(vbp.extension().string()) != ".vbp") return Usage("\"" + args[2] + "\" is not a project (.vbp) file");
+    std::string password = Password(input, user);
+    std::string name;
+    std::vector<fs::path> outside;
+    std::size_t missing = 0;
+    const auto files = ProjectFiles(vbp, name, outside, missing);
+    // The database holds the project's folder: a member elsewhere could not be checked out where the
+    // project finds it, so the project is refused whole, before anything is made.
+    if (!outside.empty()) {
+        Wipe(password);
+        for (const auto& file : outside)
+            std::cerr << "qorvexplim: sourcesafe create: " << vb::ToUtf8(file.string()) << " lies outside the project's folder "
+                      << vb::ToUtf8(vbp.parent_path().string()) << "\n";
+        std::cerr << "qorvexplim: sourcesafe create: nothing was made; move the files into the project's folder\n";
+        return 1;
+    }
+    const fs::path ini = folder / "srcsafe.ini";
+    const std::string spec = "$/" + name;
+    const std::string scc = (vbp.parent_path() / "mssccprj.scc").string();
+    if (os::WritesHeld()) {
+        Wipe(password);
+        auto would = [](const std::string& what) { std::cerr << "qorvexplim: --dry-run: would " << vb::ToUtf8(what) << "\n"; };
+        would("make the database " + ini.string() + " with the user " + user);
+        for (const auto& member : files) would("add " + spec + "/" + member.below.generic_string() + " and make it read-only");
+        would("write " + scc);
+        std::cerr << "qorvexplim: --dry-run: nothing made\n";
+        return 0;
+    }
+    vss::VSSDatabase database;
+    try {
+        vss::CreateDatabase(folder.string(), user, password, &database);
+    } catch (...) {
+        Wipe(password);
+        throw;
+    }
+    Wipe(password);
+    std::size_t added = 0;
+    std::map<fs::path, std::shared_ptr<vss::VSSItem>> subprojects;
+    try {
+        vss::SetWorkingFolder(ini.string(), spec, vbp.parent_path().string());
+        auto project = database.GetVSSItem("$/")->NewSubproject(name);
+        for (const auto& member : files) {
+            SubprojectFor(member.below.parent_path(), project, subprojects)->Add(member.file.string());
+            ++added;
+            std::cout << "added " << vb::ToUtf8(spec + "/" + member.below.generic_string()) << "\n";
+        }
+    } catch (...) {
+        std::cerr << "qorvexplim: sourcesafe create: the database " << vb::ToUtf8(ini.string()) << " was made, but holds only "
+                  << added << " of the project's " << files.size() << " files (those listed above)\n";
+        throw;
+    }
+    // The source-control file that the IDE's SourceSafe integration keeps beside the project.
+    if (!fs::exists(scc)) std::ofstream(scc, std::ios::binary) << "SCC = This is a Source Code Control file\r\n";
+    os::WritePrivateProfileString(vbp.filename().string(), "SCC_Aux_Path", "\"" + ini.string() + "\"", scc);
+    os::WritePrivateProfileString(vbp.filename().string(), "SCC_Project_Name", "\"" + spec + "\", QORVEXPLIM", scc);
+    std::string below;
+    for (const auto& [sub, item] : subprojects) below += (below.empty() ? "" : ", ") + sub.generic_string();
+    std::cout << "database " << vb::ToUtf8(ini.string()) << " holds " << vb::ToUtf8(spec) << " as " << vb::ToUtf8(user)
+              << ": " << added << " files added"
+              << (below.empty() ? std::string() : ", those of the folders " + vb::ToUtf8(below) + " in sub-projects of theirs")
+              << "; the added files are read-only until checked out"
+              << (missing == 0 ? std::string()
+                  : "; " + std::to_string(missing) + (missing == 1 ? " file the project names is" : " files the project names are") +
+                        " missing and " + (missing == 1 ? "was" : "were") + " not added")
+              << "\n";
+    return 0;
+}
+
+int Checkout(const std::vector<std::string>& args, std::istream& input) {
+    if (args.size() < 4) return Usage("sourcesafe checkout needs INI USER ITEM...");
+    std::string password = Password(input, args[2]);
+    vss::VSSDatabase database;
+    database.Open(args[1], args[2], password);
+    Wipe(password);
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        auto item = database.GetVSSItem(args[i]);
+        if (os::WritesHeld()) {
+            std::cerr << "qorvexplim: --dry-run: would check out " << args[i] << " to " << vb::ToUtf8(database.Username())
+                      << "\n";
+            continue;
+        }
+        item->Checkout();
+        std::cout << "checked out " << args[i] << " to " << vb::ToUtf8(database.Username()) << "\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+int CheckSourceSafeUsage(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage("sourcesafe needs a command: create or checkout");
+    if (args[0] != "create" && args[0] != "checkout") return Usage("sourcesafe: unknown command \"" + args[0] + "\"");
+    for (std::size_t k = 1; k < args.size(); ++k)
+        if (!OptionIn(args[k]).empty()) return Usage(OptionAfter(args[k], "sourcesafe " + args[0]));
+    return 0;
+}
+
+int SourceSafeCommand(const std::vector<std::string>& args, std::istream& input) {
+    if (const int status = CheckSourceSafeUsage(args); status != 0) return status;
+    try {
+        return args[0] == "create" ? Create(args, input) : Checkout(args, input);
+    } catch (const vb::Error& e) {
+        std::cerr << "qorvexplim: " << vb::ToUtf8(e.Description) << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "qorvexplim: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,224 @@
+#include "qorvexplim/StepRunner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "qorvexplim/HostUser.h"
+#include "qorvexplim/Menus.h"
+#include "platform/forms/Form.h"
+#include "platform/os/HotKeys.h"
+#include "platform/os/Timers.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/CommandBars.h"
+#include "platform/vbide/Designer.h"
+#include "platform/vbide/VBComponent.h"
+
+namespace app {
+namespace {
+
+// The words were checked to be whole numbers in range (CheckStep).
+long ParseLong(const std::string& s) { return std::stol(s); }
+
+// The title line of a procedure: "Name" is the first in the module of its procedure and its property
+// Get, Let and Set; "Property Let Name" is that one. 0 when there is none.
+long TitleLine(const vbide::CodeModule& module, const std::string& procedure) {
+    std::string name = procedure;
+    std::vector<long> kinds = {vbide::vbext_pk_Proc, vbide::vbext_pk_Get, vbide::vbext_pk_Let, vbide::vbext_pk_Set};
+    for (const auto& [word, kind] : {std::pair{"property get ", vbide::vbext_pk_Get}, std::pair{"property let ", vbide::vbext_pk_Let},
+                                     std::pair{"property set ", vbide::vbext_pk_Set}}) {
+        if (Lower(procedure).rfind(word, 0) == 0) {
+            name = vb::Trim(procedure.substr(std::string_view(word).size()));
+            kinds = {kind};
+        }
+    }
+    long first = 0;
+    for (long kind : kinds) {
+        try {
+            const long line = module.ProcBodyLine(name, kind);
+            if (first == 0 || line < first) first = line;
+        } catch (const vb::Error&) {
+        }
+    }
+    return first;
+}
+
+constexpr long kTimerStepMs = 1000;
+
+// Ctrl+Shift+H, Alt+F5, Ctrl+Win+1: the modifiers and the virtual key.
+std::pair<long, long> ParseHotKey(const std::string& text) {
+    long mods = 0;
+    std::string rest = text;
+    while (true) {
+        const auto plus = rest.find('+');
+        if (plus == std::string::npos || plus + 1 == rest.size()) break;
+        const std::string mod = Lower(rest.substr(0, plus));
+        if (mod == "ctrl" || mod == "control") mods |= os::MOD_CONTROL;
+        else if (mod == "shift") mods |= os::MOD_SHIFT;
+        else if (mod == "alt") mods |= os::MOD_ALT;
+        else if (mod == "win") mods |= os::MOD_WIN;
+        else throw Failure("\"" + mod + "\" is not a modifier of a hot key: give Ctrl, Shift, Alt or Win, as in Ctrl+Shift+H");
+        rest = rest.substr(plus + 1);
+    }
+    if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
+        return {mods, std::toupper(static_cast<unsigned char>(rest[0]))};
+    const std::string key = Lower(rest);
+    if (key.size() >= 2 && key[0] == 'f' && std::all_of(key.begin() + 1, key.end(), ::isdigit)) {
+        const long n = std::stol(key.substr(1));
+        if (n >= 1 && n <= 24) return {mods, 0x6F + n};
+    }
+    static const std::pair<const char*, long> kNamed[] = {{"space", 0x20}, {"enter", 0x0D}, {"tab", 0x09},
+                                                          {"esc", 0x1B},   {"home", 0x24},  {"end", 0x23},
+                                                          {"insert", 0x2D}, {"delete", 0x2E}};
+    for (const auto& [name, vk] : kNamed)
+        if (key == name) return {mods, vk};
+    throw Failure("the key \"" + rest + "\" is not known: give a letter, a digit, F1 to F24 or a named key, as in Ctrl+Shift+H");
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    const char sep = path.find('|') != std::string::npos ? '|' : '/';
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(path);
+    while (std::getline(in, part, sep)) parts.push_back(part);
+    return parts;
+}
+
+std::shared_ptr<vbide::CommandBarControl> FindByPath(const vbide::VBE& vbe, const std::string& path) {
+    auto bars = vbe.CommandBars();
+    auto parts = SplitPath(path);
+    if (auto c = bars->FindControlByPath(parts)) return c;
+    // "Add-Ins/&Procedure Builder": a menu of the menu bar.
+    parts.insert(parts.begin(), bars->ActiveMenuBar()->Name());
+    return bars->FindControlByPath(parts);
+}
+
+// add-control, rename-control, remove-control: the designer's own changes, which raise its control events.
+void DesignerStep(const Ide& ide, const std::vector<std::string>& w) {
+    auto component = ide.Component(w[1]);
+    if (!component->HasDesigner()) throw Failure("the component \"" + w[1] + "\" has no designer");
+    component->Activate();
+    auto designer = component->Designer();
+    if (!designer) throw Failure("a designer that can be read in \"" + w[1] + "\"");
+    try {
+        if (w[0] == "add-control") {
+            auto control = designer->VBControls().Add(w[2]);
+            if (control->Name() != w[3]) control->SetName(w[3]);
+            return;
+        }
+        std::shared_ptr<vbide::VBControl> found;
+        for (const auto& c : designer->VBControls().Items())
+            if (vb::StrComp(c->Name(), w[2], vb::CompareMethod::Text) == 0) found = c;
+        if (!found) throw Failure("a control \"" + w[2] + "\" on " + w[1]);
+        if (w[0] == "rename-control")
+            found->SetName(w[3]);
+        else
+            designer->VBControls().Remove(found);
+    } catch (const vb::Error& e) {
+        throw Failure("the designer to accept " + w[0] + " (" + e.Description + ")");
+    }
+}
+
+}  // namespace
+
+void RunStep(const Ide& ide, const Step& step) {
+    const auto& w = step.words;
+    const std::string& verb = w[0];
+    auto& vbe = *ide.Vbe();
+    auto codePane = [&](const std::string& name) {
+        auto component = ide.Component(name);
+        auto module = component->CodeModule();
+        if (!module) throw Failure("the component \"" + name + "\" has no code module");
+        component->Activate();
+        auto pane = module->CodePane();
+        pane->Show();
+        return std::make_pair(module, pane);
+    };
+    if (verb == "select") {
+        ide.Component(w[1])->Activate();
+    } else if (verb == "caret" || verb == "selection") {
+        auto [module, pane] = codePane(w[1]);
+        const long l1 = ParseLong(w[2]), c1 = ParseLong(w[3]);
+        const long l2 = verb == "caret" ? l1 : ParseLong(w[4]), c2 = verb == "caret" ? c1 : ParseLong(w[5]);
+        if (l1 < 1 || l2 < 1 || l1 > module->CountOfLines() || l2 > module->CountOfLines())
+            throw Failure(w[1] + " has lines 1 to " + std::to_string(module->CountOfLines()) + "; there is no line " +
+                          std::to_string(l1 < 1 || l1 > module->CountOfLines() ? l1 : l2));
+        if (c1 < 1 || c2 < 1) throw Failure("columns start at 1; there is no column 0 in " + w[1]);
+        pane->SetSelection(l1, c1, l2, c2);
+    } else if (verb == "proc") {
+        auto [module, pane] = codePane(w[1]);
+        const long line = TitleLine(*module, w[2]);
+        if (line == 0) throw Failure("there is no procedure \"" + w[2] + "\" in " + w[1]);
+        pane->SetSelection(line, 1, line, 1);
+    } else if (verb == "controls") {
+        auto component = ide.Component(w[1]);
+        if (!component->HasDesigner()) throw Failure("the component \"" + w[1] + "\" has no designer");
+        component->Activate();
+        auto designer = component->Designer();
+        if (!designer) throw Failure("a designer that can be read in \"" + w[1] + "\"");
+        std::vector<std::shared_ptr<vbide::VBControl>> chosen;
+        for (std::size_t k = 2; k < w.size(); ++k) {
+            std::shared_ptr<vbide::VBControl> found;
+            for (const auto& c : designer->VBControls().Items()) {
+                std::string name = c->Name();
+                const long index = c->Index();
+                if (vb::StrComp(name, w[k], vb::CompareMethod::Text) == 0 ||
+                    (index >= 0 && vb::StrComp(name + "(" + std::to_string(index) + ")", w[k], vb::CompareMethod::Text) == 0)) {
+                    found = c;
+                    break;
+                }
+            }
+            if (!found) throw Failure("there is no control \"" + w[k] + "\" on " + w[1]);
+            chosen.push_back(found);
+        }
+        designer->Select(chosen.front());
+        for (std::size_t k = 1; k < chosen.size(); ++k) chosen[k]->SetInSelection(true);
+    } else if (verb == "add-control" || verb == "rename-control" || verb == "remove-control") {
+        DesignerStep(ide, w);
+    } else if (verb == "click") {
+        auto control = FindByPath(vbe, w[1]);
+        if (!control) {
+            // An item of the add-in that is off answers with the setting that turns it on.
+            if (const auto off = OffItemAt(vbe, ide.IdeControls(), SplitPath(w[1])))
+                throw Failure("'" + w[1] + "' is off; turn it on with: qorvexplim settings set Options " + off->setting +
+                              " True");
+            throw Failure("there is no command bar control at the caption path \"" + w[1] + "\"");
+        }
+        if (control->Type() == vbide::MsoControlType::Popup)
+            throw Failure("\"" + w[1] + "\" is a menu; give the caption path of one of its items");
+        if (!control->Execute().Clicked) throw Failure("\"" + w[1] + "\" cannot be clicked: it is hidden or disabled");
+    } else if (verb == "hotkey") {
+        const auto [mods, vk] = ParseHotKey(w[1]);
+        if (!os::PressHotKey(mods, vk)) throw Failure("no hot key " + w[1] + " is registered");
+    } else if (verb == "timer") {
+        // In steps of at most a second, each followed by the work it queued, as a message loop would.
+        for (long left = w.size() > 1 ? ParseLong(w[1]) : 1000; left > 0; left -= kTimerStepMs)
+            os::Advance(std::min(left, kTimerStepMs));
+    } else if (verb == "clipboard") {
+        if (w.size() > 1) {
+            // Text copied in another program.
+            os::Clipboard::Clear();
+            os::Clipboard::SetText(w[1]);
+        } else {
+            HostUser::PrintText("clipboard", os::Clipboard::GetText());
+        }
+    } else if (IsDialogVerb(verb)) {
+        throw Failure("no dialog is open for \"" + verb + "\": give it after the step that opens the dialog");
+    } else {
+        throw Failure("no box is shown for \"" + verb + "\" to answer: give it after the step that shows the box");
+    }
+    os::DoEvents();
+}
+
+forms::Form* ShownDialog() {
+    forms::Form* active = forms::Screen().ActiveForm();
+    if (active && active->Visible() && vb::StrComp(active->Name(), "frmProgress", vb::CompareMethod::Text) != 0)
+        return active;
+    const auto shown = ShownForms();
+    return shown.empty() ? nullptr : shown.back();
+}
+
+}  // namespace app

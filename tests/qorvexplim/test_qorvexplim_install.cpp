@@ -1,0 +1,108 @@
+// cmake --install puts the manual pages and the bash completion where man and bash look for them, and
+// they work: man reads the pages, and the completion completes options, commands, steps and, in a click
+// step, the caption paths of the project on the line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+#include "qorvexplim/Steps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hostrun::Result;
+
+// A word for bash, in single quotes.
+std::string Quoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+class Installed : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qp_app_install_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(fs::path(QP_EXAMPLES_DIR) / "Inventory", dir_ / "Inventory");
+        // the documentation alone: the component the install gives them
+        const Result r = hostrun::Spawn(dir_, {QP_CMAKE_COMMAND, "--install", QP_BINARY_DIR, "--prefix",
+                                               (dir_ / "prefix").string(), "--component", "doc"});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // The words the completion offers for the command line `words`, the last being the word completed
+    // (as bash gives it, without the quote the person opened).
+    std::vector<std::string> Complete(const std::vector<std::string>& words, const std::string& current) {
+        std::string script = "source " + Quoted((dir_ / "prefix/share/bash-completion/completions/qorvexplim").string()) +
+                             "\nCOMP_WORDS=(";
+        for (const auto& w : words) script += Quoted(w) + " ";
+        script += ")\nCOMP_CWORD=" + std::to_string(words.size() - 1) + "\n_qorvexplim " + Quoted(words[0]) + " " +
+                  Quoted(current) + " " + Quoted(words[words.size() - 2]) + "\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
+        std::ofstream(dir_ / "complete.sh") << script;
+        const Result r = hostrun::Spawn(dir_, {"bash", (dir_ / "complete.sh").string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> offered;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) offered.push_back(line);
+        return offered;
+    }
+
+    fs::path dir_;
+};
+
+bool Has(const std::vector<std::string>& words, const std::string& word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+TEST_F(Installed, ManReadsBothPages) {
+    for (const char* page : {"qorvexplim.1", "register.1"}) {
+        SCOPED_TRACE(page);
+        const fs::path path = dir_ / "prefix/share/man/man1" / page;
+        ASSERT_TRUE(fs::exists(path));
+        const Result r = hostrun::Spawn(dir_, {"man", "-l", path.string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("NAME"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("SYNOPSIS"), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(Installed, TheCompletionOffersOptionsCommandsStepsAndTheProjectsCaptionPaths) {
+    const std::string q = hostrun::Program(), project = (dir_ / "Inventory" / "Inventory.vbp").string();
+    const std::string store = (dir_ / "registry.db").string();
+    EXPECT_EQ(Complete({q, "--dr"}, "--dr"), std::vector<std::string>{"--dry-run"});
+    const auto commands = Complete({q, "--registry", store, "s"}, "s");
+    EXPECT_TRUE(Has(commands, "settings") && Has(commands, "sourcesafe")) << commands.size();
+    EXPECT_EQ(Complete({q, "settings", "s"}, "s"), std::vector<std::string>{"set"});
+    // every step of the parser, and only those
+    std::vector<std::string> verbs;
+    for (const auto& v : app::Verbs()) verbs.emplace_back(v.name);
+    std::sort(verbs.begin(), verbs.end());
+    auto steps = Complete({q, project, ""}, "");
+    std::sort(steps.begin(), steps.end());
+    EXPECT_EQ(steps, verbs);
+    // in a click step, the caption paths of the project on the line, with the store on the line: an item
+    // that is off at first run too, and the code window's commands
+    const auto items = Complete({q, "--registry", store, project, "\"click 'Add-Ins/Pro"}, "click 'Add-Ins/Pro");
+    EXPECT_TRUE(Has(items, "click 'Add-Ins/Procedure Builder'")) << items.size();
+    EXPECT_TRUE(Has(items, "click 'Add-Ins/Project Stats'")) << items.size();
+    EXPECT_FALSE(Has(items, "click 'Add-Ins/Search'"));
+    const auto code = Complete({q, "--registry", store, project, "\"click 'code window/proc. ru-rivaz/standard errors/s"},
+                               "click 'code window/proc. ru-rivaz/standard errors/s");
+    EXPECT_EQ(code, std::vector<std::string>{"click 'Code Window/Proc. Ru-Rivaz/Standard Errors/Show'"});
+    // a button by its tooltip, in the other quotes when the step opened with a single one
+    const auto buttons = Complete({q, "--registry", store, project, "'click Standard/Sea"}, "click Standard/Sea");
+    EXPECT_EQ(buttons, std::vector<std::string>{"click \"Standard/Search\""});
+}
+
+}  // namespace
