@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "qorvexplim/Output.h"
+#include "steps/Output.h"
 #include "platform/os/System.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Store.h"
@@ -79,7 +79,7 @@ void* OpenRegisteredLibrary(bool quiet, LoadedAddIn& addIn) {
     addIn.progId = kProgId;
     const std::string entry = std::string(com::kAddInsKey) + "\\" + kProgId;
     if (!KeyExists(registry::HKEY_CURRENT_USER, entry)) {
-        if (!quiet) Note("the add-in is not registered in this store: registering " + LibraryBesideProgram());
+        if (!quiet) steps::Note("the add-in is not registered in this store: registering " + LibraryBesideProgram());
         std::ostringstream ignored;
         auto* old = std::cout.rdbuf(ignored.rdbuf());
         const int rc = RegisterAddIn(false);
@@ -103,7 +103,7 @@ void* OpenRegisteredLibrary(bool quiet, LoadedAddIn& addIn) {
     if (!quiet) {
         const std::string beside = LibraryBesideProgram();
         if (!beside.empty() && !SameFile(*library, beside))
-            Note("the registered add-in library is not the one beside this program: loading " + *library);
+            steps::Note("the registered add-in library is not the one beside this program: loading " + *library);
     }
     return OpenLibrary(*library, fix.c_str());
 }
@@ -145,14 +145,14 @@ int RegisterAddIn(bool unregister) {
         const long rc = fn();
         if (rc != com::S_OK) throw std::runtime_error(std::string(entry) + " failed with code " + std::to_string(rc));
         if (os::WritesHeld())
-            Note(std::string("--dry-run: would ") + (unregister ? "unregister " : "register ") + library + " in " +
+            steps::Note(std::string("--dry-run: would ") + (unregister ? "unregister " : "register ") + library + " in " +
                  registry::CurrentStore()->Path());
         else
             std::cout << (unregister ? "unregistered " : "registered ") << library << " in "
                       << registry::CurrentStore()->Path() << "\n";
         return 0;
     } catch (const std::exception& e) {
-        Note(e.what());
+        steps::Note(e.what());
         return 1;
     }
 }

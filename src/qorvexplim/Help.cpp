@@ -3,7 +3,7 @@
 #include <array>
 #include <iostream>
 
-#include "qorvexplim/Steps.h"
+#include "steps/Steps.h"
 
 namespace app {
 namespace {
@@ -124,19 +124,19 @@ constexpr const char* kStepsHeading =
 
 std::string StepSummary() {
     return std::string("steps (one per argument, or one per line of the script; help steps: more):\n") +
-           UsageLines(StepKind::Ide, "  ", kWidth) + "after a step that opens a dialog, on that dialog:\n" +
-           UsageLines(StepKind::Dialog, "  ", kWidth) +
+           steps::UsageLines(steps::StepKind::Ide, "  ", kWidth) + "after a step that opens a dialog, on that dialog:\n" +
+           UsageLines(steps::StepKind::Dialog, "  ", kWidth) +
            "after a step that shows a message box, input box or file dialog, its answer:\n" +
-           UsageLines(StepKind::Answer, "  ", kWidth);
+           UsageLines(steps::StepKind::Answer, "  ", kWidth);
 }
 
 std::string StepDetails() {
     std::string text = kStepsHeading;
     const char* headings[] = {"in the IDE:\n", "on the dialog the step before opened:\n",
                               "answering the box or file dialog the step before showed:\n"};
-    for (StepKind kind : {StepKind::Ide, StepKind::Dialog, StepKind::Answer}) {
+    for (steps::StepKind kind : {steps::StepKind::Ide, steps::StepKind::Dialog, steps::StepKind::Answer}) {
         text += headings[static_cast<int>(kind)];
-        for (const auto& v : Verbs()) {
+        for (const auto& v : steps::Verbs()) {
             if (v.kind != kind) continue;
             text += "  " + std::string(v.usage) + "\n      ";
             for (char c : v.what) text += c == '\n' ? std::string("\n      ") : std::string(1, c);

@@ -4,8 +4,8 @@
 
 #include "qorvexplim/AddInLibrary.h"
 #include "qorvexplim/Changes.h"
-#include "qorvexplim/HostUser.h"
-#include "qorvexplim/Output.h"
+#include "steps/HostUser.h"
+#include "steps/Output.h"
 #include "platform/os/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -24,14 +24,14 @@ void NoteInterruptedSave(const os::InterruptedSave& save) {
     const bool held = os::WritesHeld();
     const std::string what = save.undoing ? "putting back the files of an interrupted save" : "an interrupted save";
     if (!save.replaced.empty())
-        Note(held ? "--dry-run: would finish " + what + ", " + (save.undoing ? "putting back " : "replacing ") +
+        steps::Note(held ? "--dry-run: would finish " + what + ", " + (save.undoing ? "putting back " : "replacing ") +
                         Listed(save.replaced)
                   : "finished " + what + ": " + (save.undoing ? "put back " : "replaced ") + Listed(save.replaced));
     else if (save.finished)
-        Note((held ? "--dry-run: would remove " : "removed ") + Shown(save.journal) +
+        steps::Note((held ? "--dry-run: would remove " : "removed ") + Shown(save.journal) +
              ", the journal of an interrupted save whose files were all in place");
     for (const auto& [target, temp] : save.leftAlone)
-        Note(temp.empty() ? "warning: " + Shown(target) + " was not finished by an interrupted save, whose text for it is gone"
+        steps::Note(temp.empty() ? "warning: " + Shown(target) + " was not finished by an interrupted save, whose text for it is gone"
                           : "warning: " + Shown(target) + " was changed by another program after an interrupted save; it is "
                             "left as it is, and the save's text for it is kept in " + Shown(temp) + " (named by " +
                             Shown(save.journal) + ", which stays while that file does)");
@@ -58,9 +58,9 @@ Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) 
         // a save cut short, finished before the project was read
         for (const auto& save : vbe_->VBProjects()->InterruptedSaves()) NoteInterruptedSave(save);
         // what the IDE reports and leaves out while it goes on loading
-        for (const auto& problem : vbe_->VBProjects()->LoadProblems()) Note("warning: " + problem.Text());
+        for (const auto& problem : vbe_->VBProjects()->LoadProblems()) steps::Note("warning: " + problem.Text());
         for (const auto& temporary : vbe_->VBProjects()->StaleTemporaries())
-            Note((os::WritesHeld() ? "--dry-run: would remove " : "removed ") + Shown(temporary) +
+            steps::Note((os::WritesHeld() ? "--dry-run: would remove " : "removed ") + Shown(temporary) +
                  ", left by an interrupted save");
     }
     ideControls_ = AllControls(*vbe_);
@@ -79,11 +79,11 @@ std::shared_ptr<vbide::VBComponent> Ide::Component(const std::string& name) cons
     throw Failure("there is no component \"" + name + "\" in the open projects");
 }
 
-std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, HostUser& user,
+std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, steps::HostUser& user,
                                                      std::string& failure) {
     user.SetCurrent("connection");
     LoadedAddIn addIn = LoadAddIn(false);
-    WatchMissingTools([](void* host, const char* tool) { static_cast<HostUser*>(host)->ToolNotBuilt(tool); }, &user);
+    WatchMissingTools([](void* host, const char* tool) { static_cast<steps::HostUser*>(host)->ToolNotBuilt(tool); }, &user);
     auto instance = std::make_shared<vbide::AddIn>(addIn.progId, addIn.clsid);
     auto connection =
         std::make_unique<vbide::AddInConnection>(vbe, instance, addIn.object.designer, addIn.object.older);

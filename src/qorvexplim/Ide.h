@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "qorvexplim/HostUser.h"
+#include "steps/HostUser.h"
 #include "qorvexplim/Menus.h"
 #include "platform/vbide/AddIn.h"
 #include "platform/vbide/VBComponent.h"
@@ -36,7 +36,7 @@ private:
 };
 
 // Connects the add-in as an IDE that starts with it; the connection and any failure during it.
-std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, HostUser& user,
+std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, steps::HostUser& user,
                                                      std::string& failure);
 
 }  // namespace app

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "qorvexplim/AddInLibrary.h"
-#include "qorvexplim/HostUser.h"
+#include "steps/HostUser.h"
 #include "qorvexplim/Ide.h"
-#include "qorvexplim/Output.h"
+#include "steps/Output.h"
 #include "platform/vbide/CommandBars.h"
 
 namespace app {
@@ -121,40 +121,40 @@ std::optional<AddInItem> OffItemAt(const vbide::VBE& vbe, const ControlSet& ide,
 int PrintMenus(const std::vector<std::string>& projects, bool all) {
     try {
         Ide ide(projects);
-        std::deque<Step> none;
-        HostUser user(none, false);
+        std::deque<steps::Step> none;
+        steps::HostUser user(none, false);
         forms::UserScope scope(user);
         const ControlSet& before = ide.IdeControls();
         std::string failure;
         auto connection = ConnectAddIn(ide.Vbe(), user, failure);
         if (all) {
-            Out("BAR\tPATH\tTOOLTIP\tSTATE\tSETTING\n");
+            steps::Out("BAR\tPATH\tTOOLTIP\tSTATE\tSETTING\n");
             for (const auto& item : AddInItems(*ide.Vbe(), before))
-                Out(item.bar + "\t" + item.path + "\t" + item.tooltip + "\t" + (item.on ? "on" : "off") + "\t" + item.setting +
+                steps::Out(item.bar + "\t" + item.path + "\t" + item.tooltip + "\t" + (item.on ? "on" : "off") + "\t" + item.setting +
                     "\n");
-            Note("an item that is off is turned on by \"qorvexplim settings set Options SETTING True\"");
+            steps::Note("an item that is off is turned on by \"qorvexplim settings set Options SETTING True\"");
             connection->Shutdown();
-            if (!failure.empty()) Note(failure);
+            if (!failure.empty()) steps::Note(failure);
             return failure.empty() ? 0 : 1;
         }
-        Out("BAR\tPATH\tTOOLTIP\tGROUP\tVISIBLE\tENABLED\n");
+        steps::Out("BAR\tPATH\tTOOLTIP\tGROUP\tVISIBLE\tENABLED\n");
         auto yes = [](bool b) { return std::string(b ? "yes" : "no"); };
         WalkAll(*ide.Vbe(), [&](const std::string& bar, const std::string& path, const vbide::CommandBarControl& c) {
             if (before.count(&c)) return;
-            Out(bar + "\t" + path + "\t" + c.TooltipText() + "\t" + yes(c.BeginGroup()) + "\t" + yes(c.Visible()) + "\t" +
+            steps::Out(bar + "\t" + path + "\t" + c.TooltipText() + "\t" + yes(c.BeginGroup()) + "\t" + yes(c.Visible()) + "\t" +
                 yes(c.Enabled()) + "\n");
         });
         connection->Shutdown();
         if (!failure.empty()) {
-            Note(failure);
+            steps::Note(failure);
             return 1;
         }
         return 0;
     } catch (const Failure& f) {
-        Note(f.what());
+        steps::Note(f.what());
         return 1;
     } catch (const std::exception& e) {
-        Note(e.what());
+        steps::Note(e.what());
         return 1;
     }
 }

@@ -6,9 +6,9 @@
 
 #include "qorvexplim/AddInLibrary.h"
 #include "qorvexplim/Changes.h"
-#include "qorvexplim/HostUser.h"
+#include "steps/HostUser.h"
 #include "qorvexplim/Ide.h"
-#include "qorvexplim/Output.h"
+#include "steps/Output.h"
 #include "qorvexplim/ProgressLine.h"
 #include "qorvexplim/StepRunner.h"
 #include "qorvexplim/UnifiedDiff.h"
@@ -54,11 +54,11 @@ int RunSession(Options options) {
     try {
         os::SetWritesHeld(options.dryRun);
         // The files the tools write as they run are said as they are written (the save says its own).
-        os::SetFileWrittenNotice([](const std::string& path) { Note("wrote " + Shown(path)); });
+        os::SetFileWrittenNotice([](const std::string& path) { steps::Note("wrote " + Shown(path)); });
         Ide ide(options.projects);
         vbide::IdeKeyboard keyboard(ide.Vbe(), os::CurrentKeyTarget());
         os::KeyTarget* previousKeys = os::SetKeyTarget(&keyboard);
-        HostUser user(options.steps, options.strictAnswers, options.quiet);
+        steps::HostUser user(options.steps, options.strictAnswers, options.quiet);
         forms::UserScope scope(user);
         ProgressLine progress(options.quiet);
         user.OnStep([&](const std::string& label) {
@@ -68,7 +68,7 @@ int RunSession(Options options) {
         auto connection = ConnectAddIn(ide.Vbe(), user, failure);
         user.NoteWindows();
         while (failure.empty() && !options.steps.empty()) {
-            if (IsDialogVerb(options.steps.front().words[0])) {
+            if (steps::IsDialogVerb(options.steps.front().words[0])) {
                 // Dialog steps after a step that left a modeless dialog open act on it.
                 if (forms::Form* open = ShownDialog()) {
                     user.ActOn(*open);
@@ -76,7 +76,7 @@ int RunSession(Options options) {
                     continue;
                 }
             }
-            Step step = std::move(options.steps.front());
+            steps::Step step = std::move(options.steps.front());
             options.steps.pop_front();
             user.SetCurrent(step.where + " (" + step.text + ")");
             user.Echo("> " + step.text);
@@ -101,8 +101,8 @@ int RunSession(Options options) {
         os::SetKeyTarget(previousKeys);
         if (!failure.empty()) {
             user.ShowHeld();
-            Note(failure);
-            Note("nothing was saved");
+            steps::Note(failure);
+            steps::Note("nothing was saved");
             return 1;
         }
         auto changes = Changes(*ide.Vbe());
@@ -117,9 +117,9 @@ int RunSession(Options options) {
             }
             std::cout << std::flush;
             if (binary)
-                Note("--dry-run: the patch holds binary changes (git binary patches) that patch(1) cannot apply; "
+                steps::Note("--dry-run: the patch holds binary changes (git binary patches) that patch(1) cannot apply; "
                      "apply it with git apply");
-            Note(changes.empty() ? "--dry-run: nothing would change"
+            steps::Note(changes.empty() ? "--dry-run: nothing would change"
                                  : "--dry-run: " + std::to_string(changes.size()) + " file(s) would change; nothing saved");
             return 0;
         }
@@ -138,21 +138,21 @@ int RunSession(Options options) {
         } catch (const vb::Error& e) {
             // a read-only file is refused before anything is written
             if (e.Number != vbide::Conventions::kReadOnly) throw;
-            Note("error " + std::to_string(e.Number) + ": " + e.Description);
-            Note("nothing was saved");
+            steps::Note("error " + std::to_string(e.Number) + ": " + e.Description);
+            steps::Note("nothing was saved");
             return 1;
         }
-        for (const auto& note : report.notes) Note(note);
-        for (const auto& path : report.saved) Note("saved " + Shown(path));
+        for (const auto& note : report.notes) steps::Note(note);
+        for (const auto& path : report.saved) steps::Note("saved " + Shown(path));
         return 0;
     } catch (const Failure& f) {
-        Note(f.what());
+        steps::Note(f.what());
         return 1;
     } catch (const vb::Error& e) {
-        Note("error " + std::to_string(e.Number) + ": " + e.Description);
+        steps::Note("error " + std::to_string(e.Number) + ": " + e.Description);
         return 1;
     } catch (const std::exception& e) {
-        Note(e.what());
+        steps::Note(e.what());
         return 1;
     }
 }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "qorvexplim/Steps.h"
+#include "steps/Steps.h"
 
 namespace app {
 
@@ -24,7 +24,7 @@ struct Options {
     bool strictAnswers = false;  // --answers: a box or dialog without an answer fails the step
     bool quiet = false;          // --quiet: renderings, box texts and step echoes only for a step that fails
     std::vector<std::string> projects;
-    std::deque<Step> steps;
+    std::deque<steps::Step> steps;
 };
 
 // Runs a session; answers the exit status.

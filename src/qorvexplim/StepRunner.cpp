@@ -4,7 +4,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "qorvexplim/HostUser.h"
+#include "steps/HostUser.h"
 #include "qorvexplim/Menus.h"
 #include "platform/forms/Form.h"
 #include "platform/os/HotKeys.h"
@@ -30,7 +30,7 @@ long TitleLine(const vbide::CodeModule& module, const std::string& procedure) {
     std::vector<long> kinds = {vbide::vbext_pk_Proc, vbide::vbext_pk_Get, vbide::vbext_pk_Let, vbide::vbext_pk_Set};
     for (const auto& [word, kind] : {std::pair{"property get ", vbide::vbext_pk_Get}, std::pair{"property let ", vbide::vbext_pk_Let},
                                      std::pair{"property set ", vbide::vbext_pk_Set}}) {
-        if (Lower(procedure).rfind(word, 0) == 0) {
+        if (steps::Lower(procedure).rfind(word, 0) == 0) {
             name = vb::Trim(procedure.substr(std::string_view(word).size()));
             kinds = {kind};
         }
@@ -55,7 +55,7 @@ std::pair<long, long> ParseHotKey(const std::string& text) {
     while (true) {
         const auto plus = rest.find('+');
         if (plus == std::string::npos || plus + 1 == rest.size()) break;
-        const std::string mod = Lower(rest.substr(0, plus));
+        const std::string mod = steps::Lower(rest.substr(0, plus));
         if (mod == "ctrl" || mod == "control") mods |= os::MOD_CONTROL;
         else if (mod == "shift") mods |= os::MOD_SHIFT;
         else if (mod == "alt") mods |= os::MOD_ALT;
@@ -65,7 +65,7 @@ std::pair<long, long> ParseHotKey(const std::string& text) {
     }
     if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
         return {mods, std::toupper(static_cast<unsigned char>(rest[0]))};
-    const std::string key = Lower(rest);
+    const std::string key = steps::Lower(rest);
     if (key.size() >= 2 && key[0] == 'f' && std::all_of(key.begin() + 1, key.end(), ::isdigit)) {
         const long n = std::stol(key.substr(1));
         if (n >= 1 && n <= 24) return {mods, 0x6F + n};
@@ -124,7 +124,7 @@ void DesignerStep(const Ide& ide, const std::vector<std::string>& w) {
 
 }  // namespace
 
-void RunStep(const Ide& ide, const Step& step) {
+void RunStep(const Ide& ide, const steps::Step& step) {
     const auto& w = step.words;
     const std::string& verb = w[0];
     auto& vbe = *ide.Vbe();
@@ -203,9 +203,9 @@ void RunStep(const Ide& ide, const Step& step) {
             os::Clipboard::Clear();
             os::Clipboard::SetText(w[1]);
         } else {
-            HostUser::PrintText("clipboard", os::Clipboard::GetText());
+            steps::HostUser::PrintText("clipboard", os::Clipboard::GetText());
         }
-    } else if (IsDialogVerb(verb)) {
+    } else if (steps::IsDialogVerb(verb)) {
         throw Failure("no dialog is open for \"" + verb + "\": give it after the step that opens the dialog");
     } else {
         throw Failure("no box is shown for \"" + verb + "\" to answer: give it after the step that shows the box");
@@ -217,7 +217,7 @@ forms::Form* ShownDialog() {
     forms::Form* active = forms::Screen().ActiveForm();
     if (active && active->Visible() && vb::StrComp(active->Name(), "frmProgress", vb::CompareMethod::Text) != 0)
         return active;
-    const auto shown = ShownForms();
+    const auto shown = steps::ShownForms();
     return shown.empty() ? nullptr : shown.back();
 }
 

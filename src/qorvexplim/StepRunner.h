@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "qorvexplim/Ide.h"
-#include "qorvexplim/Steps.h"
+#include "steps/Steps.h"
 #include "platform/forms/Form.h"
 
 namespace app {
 
 // Runs one step; throws Failure with what was expected, or the vb::Error the IDE raised.
-void RunStep(const Ide& ide, const Step& step);
+void RunStep(const Ide& ide, const steps::Step& step);
 
 // The dialog the person acts on: the active form, else the last one shown.
 forms::Form* ShownDialog();

@@ -12,13 +12,13 @@
 #include "qorvexplim/AddInLibrary.h"
 #include "qorvexplim/Help.h"
 #include "qorvexplim/Menus.h"
-#include "qorvexplim/Output.h"
+#include "steps/Output.h"
 #include "qorvexplim/ScriptFile.h"
 #include "qorvexplim/Session.h"
 #include "qorvexplim/SettingsCommand.h"
 #include "qorvexplim/SourceSafeCommand.h"
 #include "qorvexplim/StoreChanges.h"
-#include "qorvexplim/Steps.h"
+#include "steps/Steps.h"
 #include "platform/os/System.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Store.h"
@@ -35,16 +35,16 @@ int Usage(const std::string& problem) { return app::UsageError(problem); }
 
 // Adds one step; "" when well-formed, else the message (UTF-8). The step arrives in UTF-8 and is kept in
 // the system's code page, as the names it is compared with are.
-std::string AddStep(std::deque<app::Step>& steps, const std::string& whereUtf8, const std::string& textUtf8) {
+std::string AddStep(std::deque<steps::Step>& steps, const std::string& whereUtf8, const std::string& textUtf8) {
     std::string where = vb::FromUtf8(whereUtf8);
     const std::string text = vb::FromUtf8(textUtf8);
     std::string error;
-    auto words = app::SplitWords(text, error);
+    auto words = steps::SplitWords(text, error);
     if (!words) return vb::ToUtf8(where + ": " + error);
     if (words->empty()) return {};
-    (*words)[0] = app::Lower((*words)[0]);
-    app::Step step{std::move(where), text, std::move(*words)};
-    if (auto problem = app::CheckStep(step); !problem.empty())
+    (*words)[0] = steps::Lower((*words)[0]);
+    steps::Step step{std::move(where), text, std::move(*words)};
+    if (auto problem = steps::CheckStep(step); !problem.empty())
         return vb::ToUtf8(step.where + " (" + text + "): " + problem);
     steps.push_back(std::move(step));
     return {};
@@ -58,8 +58,8 @@ int Previewed(bool dryRun, const std::function<int()>& command) {
     const int status = command();
     if (status != 0) return status;
     const auto changes = app::StoreChanges(before, registry::EntriesOfStore());
-    for (const auto& line : changes) app::Note("--dry-run: " + vb::ToUtf8(line));
-    app::Note(changes.empty() ? "--dry-run: nothing would change"
+    for (const auto& line : changes) steps::Note("--dry-run: " + vb::ToUtf8(line));
+    steps::Note(changes.empty() ? "--dry-run: nothing would change"
                               : "--dry-run: " + std::to_string(changes.size()) + " change(s) to the registry store " +
                                     registry::CurrentStore()->Path() + "; nothing saved");
     return status;
@@ -182,7 +182,7 @@ int Run(int argc, char** argv) {
     if (command == "menus") options.projects = {rest.begin() + 1, rest.end()};
     for (const auto& p : options.projects) {
         const auto dot = p.rfind('.');
-        const std::string ext = app::Lower(dot == std::string::npos ? "" : p.substr(dot));
+        const std::string ext = steps::Lower(dot == std::string::npos ? "" : p.substr(dot));
         if (ext != ".vbp" && ext != ".vbg") return Usage("\"" + p + "\" is not a project (.vbp) or group (.vbg) file");
     }
     if (!script.empty() && !isCommand) {
@@ -245,4 +245,4 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 // A write to standard output or error that failed (qorvexplim --version >/dev/full) fails the run.
-int main(int argc, char** argv) { return app::Finish("qorvexplim", Run(argc, argv)); }
+int main(int argc, char** argv) { return steps::Finish("qorvexplim", Run(argc, argv)); }

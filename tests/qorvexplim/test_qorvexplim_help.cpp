@@ -10,7 +10,7 @@
 
 #include "HostRun.h"
 #include "qorvexplim/Help.h"
-#include "qorvexplim/Steps.h"
+#include "steps/Steps.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST_F(Help, TheHelpTheManPageAndTheErrorListEveryStepOfTheParser) {
     const std::string steps = Run({hostrun::Program(), "help", "steps"}).out;
     const std::string man = hostrun::Read(fs::path(QP_EXAMPLES_DIR).parent_path() / "man" / "qorvexplim.1");
     std::string all;
-    for (const auto& verb : app::Verbs()) {
+    for (const auto& verb : steps::Verbs()) {
         const std::string name(verb.name), usage(verb.usage);
         SCOPED_TRACE(name);
         EXPECT_NE(help.find(usage), std::string::npos) << help;
@@ -76,9 +76,9 @@ TEST_F(Help, TheHelpTheManPageAndTheErrorListEveryStepOfTheParser) {
             << "the man page has no paragraph for " << name;
         all += (all.empty() ? "" : ", ") + name;
         // a step the parser takes is a step
-        app::Step step{"step 1", name, {name}};
+        steps::Step step{"step 1", name, {name}};
         for (std::size_t k = 0; k < verb.minArgs; ++k) step.words.push_back("1");
-        EXPECT_EQ(app::CheckStep(step), "");
+        EXPECT_EQ(steps::CheckStep(step), "");
     }
     const Result unknown = Run({hostrun::Program(), "P.vbp", "jump"});
     EXPECT_EQ(unknown.status, 2);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "HostRun.h"
-#include "qorvexplim/Steps.h"
+#include "steps/Steps.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST_F(Installed, TheCompletionOffersOptionsCommandsStepsAndTheProjectsCaptionPa
     EXPECT_EQ(Complete({q, "settings", "s"}, "s"), std::vector<std::string>{"set"});
     // every step of the parser, and only those
     std::vector<std::string> verbs;
-    for (const auto& v : app::Verbs()) verbs.emplace_back(v.name);
+    for (const auto& v : steps::Verbs()) verbs.emplace_back(v.name);
     std::sort(verbs.begin(), verbs.end());
     auto steps = Complete({q, project, ""}, "");
     std::sort(steps.begin(), steps.end());

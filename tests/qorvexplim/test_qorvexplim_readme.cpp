@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "HostRun.h"
-#include "qorvexplim/Steps.h"
+#include "steps/Steps.h"
 #include "platform/vb/Strings.h"
 
 namespace {
@@ -94,10 +94,10 @@ TEST_F(ReadmeExamples, TheTableOfWhereEachToolIsNamesWhatTheAddInMakes) {
     }
     for (std::sregex_iterator m(table.begin(), table.end(), step), end; m != end; ++m, ++steps) {
         std::string error;
-        auto words = app::SplitWords((*m)[1].str(), error);
+        auto words = steps::SplitWords((*m)[1].str(), error);
         ASSERT_TRUE(words && !words->empty()) << (*m)[1].str();
-        app::Step s{"README", (*m)[1].str(), *words};
-        EXPECT_EQ(app::CheckStep(s), "") << (*m)[1].str();
+        steps::Step s{"README", (*m)[1].str(), *words};
+        EXPECT_EQ(steps::CheckStep(s), "") << (*m)[1].str();
     }
     EXPECT_GT(clicks, 40u);
     EXPECT_GT(offs, 15u);

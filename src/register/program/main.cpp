@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "qorvexplim/HostUser.h"
-#include "qorvexplim/Output.h"
-#include "qorvexplim/Steps.h"
+#include "steps/HostUser.h"
+#include "steps/Output.h"
+#include "steps/Steps.h"
 #include "platform/forms/User.h"
 #include "platform/registry/Registry.h"
 #include "platform/vb/Strings.h"
@@ -40,8 +40,8 @@ std::string Help() {
                "  -h, --help        this text\n"
                "  --version         the version\n"
                "steps (one per argument, or one per line of the script), on its window:\n") +
-           app::UsageLines(app::StepKind::Dialog, "  ", 80) + "answering the box or file dialog it shows:\n" +
-           app::UsageLines(app::StepKind::Answer, "  ", 80) + "More: man register.\n";
+           steps::UsageLines(steps::StepKind::Dialog, "  ", 80) + "answering the box or file dialog it shows:\n" +
+           steps::UsageLines(steps::StepKind::Answer, "  ", 80) + "More: man register.\n";
 }
 
 // A usage error: one line saying what is wrong, and where to read more.
@@ -53,17 +53,17 @@ int Usage(const std::string& problem) {
 void Note(const std::string& text) { std::cerr << "register: " << vb::ToUtf8(text) << "\n"; }
 
 // Adds one step (arriving in UTF-8, kept in the system's code page); "" or the problem.
-std::string AddStep(std::deque<app::Step>& steps, const std::string& where, const std::string& textUtf8) {
+std::string AddStep(std::deque<steps::Step>& steps, const std::string& where, const std::string& textUtf8) {
     const std::string text = vb::FromUtf8(textUtf8);
     std::string error;
-    auto words = app::SplitWords(text, error);
+    auto words = steps::SplitWords(text, error);
     if (!words) return where + ": " + vb::ToUtf8(error);
     if (words->empty()) return {};
-    (*words)[0] = app::Lower((*words)[0]);
-    app::Step step{where, text, std::move(*words)};
-    if (!app::IsDialogVerb(step.words[0]) && !app::IsAnswerVerb(step.words[0]))
+    (*words)[0] = steps::Lower((*words)[0]);
+    steps::Step step{where, text, std::move(*words)};
+    if (!steps::IsDialogVerb(step.words[0]) && !steps::IsAnswerVerb(step.words[0]))
         return where + " (" + textUtf8 + "): the Register program takes only steps on its window and boxes";
-    if (auto expected = app::CheckStep(step); !expected.empty())
+    if (auto expected = steps::CheckStep(step); !expected.empty())
         return where + " (" + textUtf8 + "): expected " + vb::ToUtf8(expected);
     steps.push_back(std::move(step));
     return {};
@@ -79,7 +79,7 @@ std::string ProgramFolder(const char* argv0) {
 int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string registryFile, script;
-    std::deque<app::Step> steps;
+    std::deque<steps::Step> steps;
     std::vector<std::string> stepArgs;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -143,7 +143,7 @@ int Run(int argc, char** argv) {
 
     modRegister::StartProgram(ProgramFolder(argv[0]));
     comregtool::InstallErrorForm();
-    app::HostUser user(steps, false);
+    steps::HostUser user(steps, false);
     forms::UserScope scope(user);
     user.SetCurrent("start");
     std::string failure;
@@ -152,8 +152,8 @@ int Run(int argc, char** argv) {
     if (auto f = user.TakeFailure(); !f.empty()) failure = f;
     user.PrintChangedWindows();
     while (failure.empty() && !steps.empty() && window.IsLoaded() && window.Visible()) {
-        if (!app::IsDialogVerb(steps.front().words[0])) {
-            const app::Step& s = steps.front();
+        if (!steps::IsDialogVerb(steps.front().words[0])) {
+            const steps::Step& s = steps.front();
             failure = s.where + " (" + s.text + "): no message box is shown to answer";
             break;
         }
@@ -178,4 +178,4 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 // A write to standard output or error that failed fails the run.
-int main(int argc, char** argv) { return app::Finish("register", Run(argc, argv)); }
+int main(int argc, char** argv) { return steps::Finish("register", Run(argc, argv)); }

@@ -1,4 +1,4 @@
-#include "qorvexplim/ResultRows.h"
+#include "steps/ResultRows.h"
 
 #include <string_view>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/vb/Strings.h"
 
-namespace app {
+namespace steps {
 namespace {
 
 // The report windows and the control that holds each one's result.
@@ -88,4 +88,4 @@ std::optional<std::string> ResultRows(const forms::Form& form) {
     return std::nullopt;
 }
 
-}  // namespace app
+}  // namespace steps

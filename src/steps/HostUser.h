@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "qorvexplim/Steps.h"
+#include "steps/Steps.h"
 #include "platform/forms/User.h"
 
-namespace app {
+namespace steps {
 
 // The person at the screen for the host: every box and dialog is printed as it appears (on standard
 // output) and answered from the steps that follow the step that showed it. The steps as they are taken
@@ -82,4 +82,4 @@ private:
 // The forms a person sees: visible, without the progress form (a line of its own) and hidden helpers.
 std::vector<forms::Form*> ShownForms();
 
-}  // namespace app
+}  // namespace steps

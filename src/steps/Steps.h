@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace steps {
 
 struct Step {
     std::string where;               // "step 2" or "script.txt:3", for messages
@@ -53,4 +53,4 @@ bool IsAnswerVerb(std::string_view verb);
 // ASCII letters in lower case: verbs, button names and key names are compared so.
 std::string Lower(std::string s);
 
-}  // namespace app
+}  // namespace steps

@@ -7,10 +7,10 @@
 
 #include "platform/forms/Form.h"
 
-namespace app {
+namespace steps {
 
 // The rows of the form's result (a line each, the header first, tabs and line breaks inside a cell made
 // blanks), when the form is a report window whose result has at least one row; else nullopt.
 std::optional<std::string> ResultRows(const forms::Form& form);
 
-}  // namespace app
+}  // namespace steps

@@ -1,16 +1,16 @@
-#include "qorvexplim/HostUser.h"
+#include "steps/HostUser.h"
 
 #include <iostream>
 #include <vector>
 
-#include "qorvexplim/Output.h"
-#include "qorvexplim/ResultRows.h"
+#include "steps/Output.h"
+#include "steps/ResultRows.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
-namespace app {
+namespace steps {
 namespace {
 
 std::string Indented(const std::string& text) {
@@ -311,4 +311,4 @@ bool HostUser::AnswerDialog(forms::FileDialogRequest& request) {
 }
 
 
-}  // namespace app
+}  // namespace steps

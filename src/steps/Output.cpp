@@ -1,4 +1,4 @@
-#include "qorvexplim/Output.h"
+#include "steps/Output.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "platform/vb/Strings.h"
 
-namespace app {
+namespace steps {
 
 void Out(const std::string& text) { std::cout << vb::ToUtf8(text) << std::flush; }
 void Note(const std::string& text) { std::cerr << "qorvexplim: " << vb::ToUtf8(text) << "\n" << std::flush; }
@@ -29,4 +29,4 @@ int Finish(const char* program, int status) {
     return 1;
 }
 
-}  // namespace app
+}  // namespace steps

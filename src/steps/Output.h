@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace app {
+namespace steps {
 
 void Out(const std::string& text);
 void Note(const std::string& text);
@@ -13,4 +13,4 @@ void Note(const std::string& text);
 // takes it; else `status`.
 int Finish(const char* program, int status);
 
-}  // namespace app
+}  // namespace steps

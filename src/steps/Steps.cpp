@@ -1,4 +1,4 @@
-#include "qorvexplim/Steps.h"
+#include "steps/Steps.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <charconv>
 #include <string>
 
-namespace app {
+namespace steps {
 namespace {
 
 constexpr std::size_t kMany = 1000;
@@ -177,4 +177,4 @@ bool IsAnswerVerb(std::string_view verb) {
     return v && v->kind == StepKind::Answer;
 }
 
-}  // namespace app
+}  // namespace steps
