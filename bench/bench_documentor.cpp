@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 
+#include "BenchStore.h"
 #include "documentor/frmAutoDocumentor.h"
 #include "documentor/modAutoDocumentor.h"
 #include "ide/DocumentorErrors.h"
@@ -66,9 +67,7 @@ Corpus& Open(int components) {
     auto it = opened.sizes.find(components);
     if (it != opened.sizes.end()) return it->second;
     opened.Clear();
-    registry::UseStore(registry::OpenStore(":memory:"));
-    modGeneral::CreateDefaultSettings();
-    vb::SetReporter([](const vb::Error&) {});
+    bench::FreshStoreSilently();
     ide::SetDocumentorReporter([](const vb::Error&, const ide::DocumentorErrorData&) {});
     Corpus c;
     c.root = fs::temp_directory_path() /

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchStore.h"
 #include "generators/frmAutoCoder.h"
 #include "platform/forms/User.h"
 #include "platform/registry/Registry.h"
@@ -58,8 +59,7 @@ void BM_AutoCoder(benchmark::State& state) {
     forms::UserScope scope{user};
     for (auto _ : state) {
         state.PauseTiming();
-        registry::UseStore(registry::OpenStore(":memory:"));
-        modGeneral::CreateDefaultSettings();
+        bench::FreshStore();
         auto vbe = vbide::VBE::Create();
         auto project = vbe->Open(vbp);
         auto component = project->VBComponents()->Item("modBench");
@@ -88,8 +88,7 @@ void BM_AutoCoderApplication(benchmark::State& state) {
     long modules = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        registry::UseStore(registry::OpenStore(":memory:"));
-        modGeneral::CreateDefaultSettings();
+        bench::FreshStore();
         auto vbe = vbide::VBE::Create();
         auto project = vbe->Open(vbp);
         state.ResumeTiming();

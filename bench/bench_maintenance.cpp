@@ -23,6 +23,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "BenchStore.h"
 #include "editing/modSortProcedures.h"
 #include "ide/colDeclarations.h"
 #include "maintenance/CallerIndex.h"
@@ -63,9 +64,7 @@ Corpus& Open(int components) {
     CallerIndex::Clear();
     modVBIDEFunctions::CloseListMyCallers();
     globals::VBEInstance.reset();
-    registry::UseStore(registry::OpenStore(":memory:"));
-    modGeneral::CreateDefaultSettings();
-    vb::SetReporter([](const vb::Error&) {});
+    bench::FreshStoreSilently();
     const fs::path dir = fs::temp_directory_path() /
                          ("qp-bench-maintenance-" + std::to_string(::getpid()) + "-" + std::to_string(components));
     Corpus c;
@@ -130,9 +129,7 @@ BENCHMARK(BM_ListMyCallersOnce)->Arg(200)->Unit(benchmark::kMillisecond);
 void BM_CodeMaintenanceProjectPass(benchmark::State& state) {
     CallerIndex::Clear();
     modVBIDEFunctions::CloseListMyCallers();
-    registry::UseStore(registry::OpenStore(":memory:"));
-    modGeneral::CreateDefaultSettings();
-    vb::SetReporter([](const vb::Error&) {});
+    bench::FreshStoreSilently();
     const fs::path dir = fs::temp_directory_path() /
                          ("qp-bench-maintenance-pass-" + std::to_string(::getpid()) + "-" + std::to_string(state.range(0)));
     vb6_corpus::Shape shape;
@@ -206,9 +203,7 @@ void FreshCopy(const Application& a) {
 void FreshStore() {
     CallerIndex::Clear();
     modVBIDEFunctions::CloseListMyCallers();
-    registry::UseStore(registry::OpenStore(":memory:"));
-    modGeneral::CreateDefaultSettings();
-    vb::SetReporter([](const vb::Error&) {});
+    bench::FreshStoreSilently();
 }
 
 // The windows a pass left open and the IDE it ran in, closed outside the timed part.

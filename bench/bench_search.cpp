@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStore.h"
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
 #include "platform/registry/Registry.h"
@@ -64,9 +65,7 @@ Corpus& Open(bool application = false) {
     c.reset();
     opened = application;
     c = std::make_unique<Corpus>();
-    registry::UseStore(registry::OpenStore(":memory:"));
-    modGeneral::CreateDefaultSettings();
-    vb::SetReporter([](const vb::Error&) {});
+    bench::FreshStoreSilently();
     c->dir = fs::temp_directory_path() /
              ("qp-bench-search-" + std::to_string(::getpid()) + (application ? "-application" : ""));
     c->vbe = vbide::VBE::Create();

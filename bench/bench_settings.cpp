@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchStore.h"
 #include "platform/registry/Registry.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
@@ -48,8 +49,7 @@ BENCHMARK(BM_FirstRunOnFile)->Unit(benchmark::kMillisecond);
 
 void BM_CurrentStore(benchmark::State& state) {
     globals::AppName = modGeneral::GetAppName();
-    registry::UseStore(registry::OpenStore(":memory:"));
-    modGeneral::CreateDefaultSettings();
+    bench::FreshStore();
     for (auto _ : state) modGeneral::CreateDefaultSettings();
 }
 BENCHMARK(BM_CurrentStore)->Unit(benchmark::kMicrosecond);

@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 
+#include "BenchStore.h"
 #include "platform/os/System.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
@@ -58,9 +59,7 @@ Corpus& Open(int components) {
         fs::remove_all(c.dir, ec);
     }
     opened.clear();
-    registry::UseStore(registry::OpenStore(":memory:"));
-    modGeneral::CreateDefaultSettings();
-    vb::SetReporter([](const vb::Error&) {});
+    bench::FreshStoreSilently();
     Corpus c;
     c.dir = fs::temp_directory_path() / ("qp-bench-vss-" + std::to_string(::getpid()) + "-" + std::to_string(components));
     fs::remove_all(c.dir);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchStore.h"
 #include "platform/forms/User.h"
 #include "platform/registry/Registry.h"
 #include "platform/vb/Error.h"
@@ -52,9 +53,7 @@ Corpus& Open(int forms) {
     if (it != opened.end()) return it->second;
     for (auto& [size, corpus] : opened) corpus.window->Release();
     opened.clear();
-    registry::UseStore(registry::OpenStore(":memory:"));
-    modGeneral::CreateDefaultSettings();
-    vb::SetReporter([](const vb::Error&) {});
+    bench::FreshStoreSilently();
     std::vector<std::pair<std::string, std::string>> files;
     for (int f = 0; f < forms; ++f) {
         const std::string name = "frmForm" + std::to_string(f);

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "../BenchStore.h"
 #include "../vb6_corpus.h"
 #include "formtools/frmMassPropertyUpdater.h"
 #include "platform/registry/Registry.h"
@@ -23,8 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void ApplyToProject(benchmark::State& state) {
-    registry::UseStore(registry::OpenStore(":memory:"));
-    modGeneral::CreateDefaultSettings();
+    bench::FreshStore();
     const fs::path dir = fs::temp_directory_path() /
                          ("qp-bench-mpu-" + std::to_string(::getpid()) + "-" + std::to_string(state.range(0)));
     fs::remove_all(dir);

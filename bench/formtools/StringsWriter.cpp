@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "../BenchStore.h"
 #include "formtools/frmStringsWriter.h"
 #include "platform/forms/User.h"
 #include "platform/registry/Registry.h"
@@ -54,9 +55,7 @@ Corpus& Open(int forms) {
     if (it != opened.end()) return it->second;
     for (auto& [size, corpus] : opened) fs::remove_all(corpus.out);
     opened.clear();
-    registry::UseStore(registry::OpenStore(":memory:"));
-    modGeneral::CreateDefaultSettings();
-    vb::SetReporter([](const vb::Error&) {});
+    bench::FreshStoreSilently();
     const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(forms);
     std::vector<std::pair<std::string, std::string>> files;
     for (int f = 0; f < forms; ++f) files.emplace_back("frmForm" + std::to_string(f), CaptionsForm(f));

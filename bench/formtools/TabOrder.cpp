@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "../BenchStore.h"
 #include "formtools/frmTabController.h"
 #include "platform/forms/User.h"
 #include "platform/registry/Registry.h"
@@ -62,9 +63,7 @@ Corpus& Open(int controls) {
     if (it != opened.end()) return it->second;
     for (auto& [size, corpus] : opened) corpus.window->Release();
     opened.clear();
-    registry::UseStore(registry::OpenStore(":memory:"));
-    modGeneral::CreateDefaultSettings();
-    vb::SetReporter([](const vb::Error&) {});
+    bench::FreshStoreSilently();
     const fs::path vbp = vb6_corpus::WriteFormsProject("taborder", controls, {{"frmBig", FormText(controls)}});
     Corpus c;
     c.vbe = vbide::VBE::Create();
@@ -96,9 +95,7 @@ void BM_TabOrderSet(benchmark::State& state) {
     forms::ScriptedUser user;
     forms::UserScope scope(user);
     const int controls = static_cast<int>(state.range(0));
-    registry::UseStore(registry::OpenStore(":memory:"));
-    modGeneral::CreateDefaultSettings();
-    vb::SetReporter([](const vb::Error&) {});
+    bench::FreshStoreSilently();
     const fs::path vbp = vb6_corpus::WriteFormsProject("tabset", controls, {{"frmBig", FormText(controls)}});
     for (auto _ : state) {
         state.PauseTiming();
