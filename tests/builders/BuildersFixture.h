@@ -55,11 +55,7 @@ protected:
         return *component->CodeModule();
     }
     static std::string Text(vbide::CodeModule& m) { return m.CountOfLines() ? m.Lines(1, m.CountOfLines()) : ""; }
-    std::vector<std::string> Prompts() const {
-        std::vector<std::string> out;
-        for (const auto& box : forms::ShownMessageBoxes()) out.push_back(box.Prompt);
-        return out;
-    }
+    std::vector<std::string> Prompts() const { return ShownPrompts(); }
     static std::string Stored(std::string_view store, std::string_view set, std::string_view value) {
         return modRegistry::GetRegValue(modRegistry::HKEY_CURRENT_USER,
                                         settings::SettingsSubKey(std::string(store) + "\\" + std::string(set)), value);

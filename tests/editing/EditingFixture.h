@@ -68,6 +68,13 @@ inline fs::path CopyOfFixture(std::string_view source, std::string_view prefix) 
     return folder;
 }
 
+// The prompts of the message boxes shown so far, in order.
+inline std::vector<std::string> ShownPrompts() {
+    std::vector<std::string> out;
+    for (const auto& box : forms::ShownMessageBoxes()) out.push_back(box.Prompt);
+    return out;
+}
+
 // Records every error shown through the error form while it lives.
 using ReportedErrors = ErrorRecorder;
 
@@ -140,11 +147,7 @@ protected:
         m.InsertLines(1, vb::Join(lines, vb::vbCrLf));
     }
 
-    std::vector<std::string> Prompts() const {
-        std::vector<std::string> out;
-        for (const auto& box : forms::ShownMessageBoxes()) out.push_back(box.Prompt);
-        return out;
-    }
+    std::vector<std::string> Prompts() const { return ShownPrompts(); }
 
     fs::path folder;
     std::shared_ptr<vbide::VBE> vbe;

@@ -88,11 +88,7 @@ protected:
                         fs::perm_options::remove);
     }
 
-    std::vector<std::string> Prompts() const {
-        std::vector<std::string> out;
-        for (const auto& box : forms::ShownMessageBoxes()) out.push_back(box.Prompt);
-        return out;
-    }
+    std::vector<std::string> Prompts() const { return editingtest::ShownPrompts(); }
 
     fs::path folder;
     std::shared_ptr<vbide::VBE> vbe;

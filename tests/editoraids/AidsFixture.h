@@ -69,11 +69,7 @@ protected:
         m.InsertLines(1, vb::Join(lines, vb::vbCrLf));
     }
 
-    std::vector<std::string> Prompts() const {
-        std::vector<std::string> out;
-        for (const auto& box : forms::ShownMessageBoxes()) out.push_back(box.Prompt);
-        return out;
-    }
+    std::vector<std::string> Prompts() const { return ShownPrompts(); }
 
     // Makes the component's file read-only on disk.
     void MakeReadOnly(std::string_view name) {

@@ -12,7 +12,10 @@ namespace {
 
 class MassPropertyUpdater : public FormToolsTest {
 protected:
-    void SetUp() override { OpenCopy(fs::path(QP_FIXTURES_DIR) / "formtools" / "mpu", "Mpu.vbp"); }
+    void SetUp() override {
+        FormToolsTest::SetUp();
+        OpenCopy(fs::path(QP_FIXTURES_DIR) / "formtools" / "mpu", "Mpu.vbp");
+    }
 
     // Selects the component and clicks the Add-Ins item; the window, or nullptr when it stayed closed.
     frmMassPropertyUpdater* Launch(std::string_view component = "frmControls") {

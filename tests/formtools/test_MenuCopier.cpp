@@ -43,7 +43,10 @@ protected:
 
 class InventoryMenus : public MenuCopier {
 protected:
-    void SetUp() override { OpenCopy(fs::path(QP_EXAMPLES_DIR) / "Inventory", "Inventory.vbp"); }
+    void SetUp() override {
+        FormToolsTest::SetUp();
+        OpenCopy(fs::path(QP_EXAMPLES_DIR) / "Inventory", "Inventory.vbp");
+    }
 };
 
 TEST_F(InventoryMenus, CopiesTheMenusOfTheChosenFormIntoTheSelectedOne) {
@@ -94,7 +97,10 @@ TEST_F(InventoryMenus, OnlyTheSelectedFormHavingMenusOpensNoDialog) {
 
 class CopierProject : public MenuCopier {
 protected:
-    void SetUp() override { OpenCopy(fs::path(QP_FIXTURES_DIR) / "formtools" / "menucopier", "Copier.vbp"); }
+    void SetUp() override {
+        FormToolsTest::SetUp();
+        OpenCopy(fs::path(QP_FIXTURES_DIR) / "formtools" / "menucopier", "Copier.vbp");
+    }
     void PasteFrom(std::string_view source) { Script().Choose("lvwMenus", std::string(source)).Click("cmdUpdate"); }
 };
 

@@ -72,11 +72,7 @@ protected:
         return 0;
     }
     static std::string Text(vbide::CodeModule& m) { return m.CountOfLines() ? m.Lines(1, m.CountOfLines()) : ""; }
-    std::vector<std::string> Prompts() const {
-        std::vector<std::string> out;
-        for (const auto& box : forms::ShownMessageBoxes()) out.push_back(box.Prompt);
-        return out;
-    }
+    std::vector<std::string> Prompts() const { return ShownPrompts(); }
     // What a click on the "Custom Errors" item with this caption does.
     void ClickCustomError(std::string caption) {
         host::tools::Launch launch{vbe, std::move(caption), nullptr, {}};

@@ -100,11 +100,7 @@ protected:
             [this, n = std::string(name)] { closed.push_back(n); });
     }
 
-    std::vector<std::string> Prompts() const {
-        std::vector<std::string> out;
-        for (const auto& box : forms::ShownMessageBoxes()) out.push_back(box.Prompt);
-        return out;
-    }
+    std::vector<std::string> Prompts() const { return editingtest::ShownPrompts(); }
 
     vbide::CommandBar& Bar(long index) { return *vbe->CommandBars()->Item(index); }
     std::vector<std::string> Captions(long bar) {

@@ -1,5 +1,5 @@
-// A copy of the Inventory example in the IDE with the first-run options, a scripted user, the errors
-// reported, and the Standards Monitor registered with the host.
+// A copy of the Inventory example in the IDE (tests/support/IdeOnCopy.h) with the Standards Monitor
+// registered with the host.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,39 +23,20 @@
 #include "standards/Tools.h"
 #include "standards/frmStandardsMonitor.h"
 #include "standards/modStandardsStore.h"
+#include "support/IdeOnCopy.h"
 
 namespace standardstest {
 
 using namespace editingtest;
 
-class StandardsTest : public ::testing::Test {
+class StandardsTest : public testsupport::IdeOnCopy {
 protected:
+    StandardsTest() : IdeOnCopy(standards::RegisterTools, "qp-standards") {}
     void SetUp() override {
-        StartFirstRun();
-        folder = FreshFolder("qp-standards");
-        for (const auto& entry : fs::directory_iterator(fs::path(QP_EXAMPLES_DIR) / "Inventory"))
-            fs::copy_file(entry.path(), folder / entry.path().filename());
-        vbe = vbide::VBE::Create();
-        project = vbe->Open((folder / "Inventory.vbp").string());
-        ASSERT_TRUE(project);
-        globals::VBEInstance = vbe;
-        standards::RegisterTools();
-    }
-    void TearDown() override {
-        host::tools::Close(modConnect::tool::StandardsMonitor);
-        globals::VBEInstance.reset();
-        vb::SetClock(nullptr);
-        project.reset();
-        vbe.reset();
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder, ec))
-            fs::permissions(entry.path(), fs::perms::owner_all, ec);
-        fs::remove_all(folder, ec);
+        IdeOnCopy::SetUp();
+        OpenCopy();
     }
 
-    vbide::VBComponent& Component(std::string_view name) { return *project->VBComponents()->Item(name); }
-    vbide::VBForm& Designer(std::string_view name) { return *Component(name).Designer(); }
-    void Select(std::string_view name) { vbe->SetSelectedVBComponent(project->VBComponents()->Item(name)); }
 
     // Selects the component and clicks "Add-Ins/Standards Monitor"; the window, or nullptr when the
     // launcher refused.
@@ -89,11 +70,6 @@ protected:
         for (auto& item : w.lvwReport.Items()) item->SetSelected(true);
     }
 
-    std::vector<std::string> Prompts() const {
-        std::vector<std::string> out;
-        for (const auto& box : forms::ShownMessageBoxes()) out.push_back(box.Prompt);
-        return out;
-    }
     static std::string StoreKey(std::string_view below = {}) {
         std::string key = settings::SettingsSubKey(settings::kStandardsMonitor);
         if (!below.empty()) key += "\\" + std::string(below);
@@ -109,14 +85,7 @@ protected:
         return out;
     }
     void SaveProject() { project->Save(); }
-    std::string FileBytes(std::string_view name) const { return ReadFile(folder / std::string(name)); }
 
-    fs::path folder;
-    std::shared_ptr<vbide::VBE> vbe;
-    std::shared_ptr<vbide::VBProject> project;
-    forms::ScriptedUser user;
-    forms::UserScope scope{user};
-    ReportedErrors reported;
 };
 
 }  // namespace standardstest
