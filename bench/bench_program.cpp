@@ -20,6 +20,7 @@
 // | BM_DryRunDiff | `--dry-run` of Indent Code on a project with 17,550 lines to indent | `diff -ru` | 2 |
 // | BM_ProjectBackup | Project Backup, level Normal | `zip -r -5` | 1.0 |
 // | BM_SourceSafeCreate | `sourcesafe create` | `git init` + `add` + `commit` | 1.3 |
+// | BM_DataScripter | DB Data Scripter on a 200,000-row SQLite table, script written | `sqlite3 FILE .dump` to a file | 3 |
 //
 // A peer that is not installed (scripts/bench installs them through scripts/bootstrap --bench) skips
 // its benchmark with a message. `bench_program --peer-read THREADS DIR` and `--peer-rewrite DIR` are the
@@ -311,18 +312,24 @@ void BM_Open(benchmark::State& state) {
 }
 BENCHMARK(BM_Open)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Menus(benchmark::State& state) {
-    const Setup& s = TheSetup();
-    const std::string sqlite3 = Peer(state, "sqlite3", "sqlite3");
-    if (sqlite3.empty()) return;
+// A project of one module, for the jobs whose cost is not the project's.
+std::string OneModuleProject() {
     const fs::path dir = Root() / "one";
     fs::create_directories(dir);
     std::ofstream(dir / "One.vbp", std::ios::binary) << "Type=Exe\r\nModule=modOne; modOne.bas\r\nName=\"One\"\r\n";
     std::ofstream(dir / "modOne.bas", std::ios::binary)
         << "Attribute VB_Name = \"modOne\"\r\nOption Explicit\r\n\r\nPublic Sub Main()\r\n    MsgBox \"One\"\r\nEnd Sub\r\n";
+    return (dir / "One.vbp").string();
+}
+
+void BM_Menus(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    const std::string sqlite3 = Peer(state, "sqlite3", "sqlite3");
+    if (sqlite3.empty()) return;
+    const std::string vbp = OneModuleProject();
     Side ours, peer;
     for (auto _ : state)
-        if (!Iterate(state, ours, peer, {}, {s.Ours({"menus", (dir / "One.vbp").string()})}, {},
+        if (!Iterate(state, ours, peer, {}, {s.Ours({"menus", vbp})}, {},
                      {{sqlite3, ":memory:", ".quit"}}))
             return;
     Report(state, ours, peer, 2);
@@ -564,6 +571,47 @@ void BM_SourceSafeCreate(benchmark::State& state) {
     Report(state, ours, peer, 1.3);
 }
 BENCHMARK(BM_SourceSafeCreate)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The DB Data Scripter as a user runs it: the program starts, opens a one-module project, lists the
+// tables of a SQLite data source through unixODBC and writes the script of a table of 200,000 rows (an
+// integer, a decimal, a double, a text with a quote, a date, a boolean), every real to its last digit.
+// The peer is the SQLite shell's own dump of the same file, written to a file as our script is.
+// Measured on 8 busy cores (load 4 to 9): ours 550-600 ms, the dump 260-300 ms, cpu and wall ratios 1.9-2.1.
+// Start-up, the project's open and the listing take about 10 ms of it; the rest is the reading of the
+// rows, most of it SQLite's and its driver's own work (the query that reads each value by its storage
+// class, the 17 digits of each real).
+void BM_DataScripter(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    const std::string sqlite3 = Peer(state, "sqlite3", "sqlite3");
+    if (sqlite3.empty()) return;
+    const fs::path dir = Root() / "rows", database = dir / "rows.db", script = dir / "script.sql";
+    fs::create_directories(dir);
+    if (!fs::exists(database)) {
+        // The rows are made by SQLite itself: a recursive count, far faster than inserts one by one.
+        WriteLines(dir / "make.sql",
+                   {"CREATE TABLE tblRows (id INTEGER, amount DECIMAL(12,2), ratio DOUBLE, name VARCHAR(40),"
+                    " stamp DATETIME, flag BOOLEAN); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                    " WHERE i < 200000) INSERT INTO tblRows SELECT i, i * 0.25, i / 7.0, 'name ' || i || ' o''clock',"
+                    " '2024-01-01 10:00:00', i % 2 FROM n;"});
+        if (!Run({{sqlite3, database.string()}, {}, (dir / "make.sql").string()}).ok) {
+            state.SkipWithError("sqlite3 could not make the table");
+            return;
+        }
+    }
+    WriteLines(dir / "odbc.ini", {"[BenchRows]", "Driver=SQLite3", "Database=" + database.string()});
+    Job mine = Script(s, "scripter",
+                      {"click 'Add-Ins/DB Data Scripter'", "choose cboDsns BenchRows", "press cmdMoveAllToScript",
+                       "set txtFile '" + script.string() + "'", "press cmdCreateScript"},
+                      OneModuleProject());
+    mine.env = {"ODBCINI=" + (dir / "odbc.ini").string()};
+    const Job theirs{{sqlite3, database.string(), ".dump"}, {}, {}, (dir / "dump.sql").string()};
+    Side ours, peer;
+    for (auto _ : state)
+        if (!Iterate(state, ours, peer, [&] { fs::remove(script); }, mine, {}, theirs)) return;
+    if (!fs::exists(script)) state.SkipWithError("the scripter wrote no script");
+    Report(state, ours, peer, 3);
+}
+BENCHMARK(BM_DataScripter)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- the peers this program plays --------------------------------------------------------------------
 
