@@ -206,10 +206,13 @@ std::pair<std::size_t, std::size_t> SectionRange(const std::vector<VBProject::Fi
 }  // namespace
 
 std::string VBProject::ProjectValue(std::string_view key) const {
-    std::size_t end = MainPartEnd(lines_);
-    for (std::size_t i = 0; i < end; ++i)
-        if (IEquals(keys::KeyOf(lines_[i].text), key)) return std::string(keys::ValueOf(lines_[i].text));
-    return {};
+    if (!keyLines_) {
+        keyLines_.emplace();
+        const std::size_t end = MainPartEnd(lines_);
+        for (std::size_t i = 0; i < end; ++i) keyLines_->emplace(code_Text::Lower(keys::KeyOf(lines_[i].text)), i);
+    }
+    const auto it = keyLines_->find(code_Text::Lower(key));
+    return it == keyLines_->end() ? std::string{} : std::string(keys::ValueOf(lines_[it->second].text));
 }
 
 void VBProject::SetProjectValue(std::string_view key, std::string_view rawValue) {
@@ -219,6 +222,7 @@ void VBProject::SetProjectValue(std::string_view key, std::string_view rawValue)
         std::string_view k = keys::KeyOf(lines_[i].text);
         if (IEquals(k, key)) {
             lines_[i].text = std::string(k) + "=" + std::string(rawValue);
+            LinesChanged();
             return;
         }
     }
@@ -253,6 +257,7 @@ void VBProject::WriteProperty(std::string_view section, std::string_view key, st
     for (std::size_t i = b; i < e; ++i) {
         if (IEquals(keys::KeyOf(lines_[i].text), key)) {
             lines_[i].text = text;
+            LinesChanged();
             return;
         }
         if (!code_Text::Trim(lines_[i].text).empty()) at = i + 1;
@@ -263,6 +268,7 @@ void VBProject::WriteProperty(std::string_view section, std::string_view key, st
 void VBProject::LoadFile(std::string fileName, std::vector<FileLine> lines, vbext_ProjectType type) {
     fileName_ = std::move(fileName);
     lines_ = std::move(lines);
+    LinesChanged();
     type_ = type;
     dirty_ = false;
 }
@@ -281,6 +287,7 @@ void VBProject::InsertLine(std::size_t at, FileLine line) {
         line.end.clear();
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    LinesChanged();
 }
 
 std::string VBProject::FileText() const {
@@ -324,6 +331,7 @@ void VBProject::ComponentAdded(const VBComponent& component) {
 void VBProject::ComponentRemoved(const VBComponent& component) {
     auto it = std::find_if(lines_.begin(), lines_.end(), [&](auto& l) { return l.component == &component; });
     if (it != lines_.end()) lines_.erase(it);
+    LinesChanged();
     dirty_ = true;
 }
 
@@ -333,6 +341,7 @@ void VBProject::UpdateMemberLine(const VBComponent& component) {
             std::string text = MemberLine(component, Folder());
             if (text != l.text) {
                 l.text = std::move(text);
+                LinesChanged();
                 dirty_ = true;
             }
         }
@@ -352,6 +361,7 @@ void VBProject::ReferenceAdded(const Reference& reference, std::string text) {
 void VBProject::ReferenceRemoved(const Reference& reference) {
     auto it = std::find_if(lines_.begin(), lines_.end(), [&](auto& l) { return l.reference == &reference; });
     if (it != lines_.end()) lines_.erase(it);
+    LinesChanged();
     dirty_ = true;
 }
 

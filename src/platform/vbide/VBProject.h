@@ -184,6 +184,11 @@ private:
     std::weak_ptr<VBProjects> collection_;
     std::string fileName_;
     std::vector<FileLine> lines_;
+    // The line of each key of the file's main part (lower case, its first line), built when a value is
+    // first read and dropped with every change of the lines: a tool asks the project's name for every
+    // procedure it looks at, and a project file lists hundreds of members before its Name line.
+    mutable std::optional<std::unordered_map<std::string, std::size_t>> keyLines_;
+    void LinesChanged() { keyLines_.reset(); }
     vbext_ProjectType type_ = vbext_pt_StandardExe;
     std::shared_ptr<vbide::References> references_;
     std::shared_ptr<vbide::VBComponents> components_;
