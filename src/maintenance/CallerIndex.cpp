@@ -85,6 +85,12 @@ Holders& TheHolders() {
     return holders;
 }
 
+// Goes up with every Clear: the entries a ModuleSet made sure of are gone.
+std::uint64_t& Generation() {
+    static std::uint64_t generation = 0;
+    return generation;
+}
+
 // The module's words leave the holders' lists.
 void Withdraw(const vbide::CodeModule* module, const Entry& entry) {
     for (const auto& [word, hits] : entry.words) TheHolders().Remove(word, module);
@@ -196,11 +202,47 @@ bool MayHold(const vbide::CodeModule& module, std::string_view target) {
     return TheHolders().Holds(key, &module);
 }
 
+ModuleSet::ModuleSet(std::vector<const vbide::CodeModule*> modules)
+    : modules_(std::move(modules)), indexed_(modules_.size(), ~std::uint64_t{0}) {
+    positions_.reserve(modules_.size());
+    for (std::size_t i = 0; i < modules_.size(); ++i) positions_.emplace(modules_[i], i);
+}
+
+std::vector<std::size_t> ModuleSet::Holding(std::string_view target) {
+    std::vector<std::size_t> out;
+    if (target.empty()) return out;
+    const std::string_view key = KeyWord(target);
+    if (key.empty()) {
+        out.resize(modules_.size());
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = i;
+        return out;
+    }
+    // every entry up to date, looked at only when some module has changed since the last question
+    const std::uint64_t epoch = vbide::CodeModule::ChangeEpoch();
+    if (epoch != epoch_ || generation_ != Generation()) {
+        const bool all = generation_ != Generation();
+        for (std::size_t i = 0; i < modules_.size(); ++i)
+            if (all || indexed_[i] != modules_[i]->ChangeCount()) {
+                EntryOf(*modules_[i]);
+                indexed_[i] = modules_[i]->ChangeCount();
+            }
+        epoch_ = epoch;
+        generation_ = Generation();
+    }
+    const auto it = TheHolders().words.find(key);
+    if (it == TheHolders().words.end()) return out;
+    for (const vbide::CodeModule* module : it->second)
+        if (const auto at = positions_.find(module); at != positions_.end()) out.push_back(at->second);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void Prepare(const vbide::CodeModule& module) { EntryOf(module); }
 
 void Clear() {
     Entries().clear();
     TheHolders() = Holders{};
+    ++Generation();
 }
 
 }  // namespace CallerIndex

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vbide {
@@ -29,6 +30,23 @@ std::vector<Hit> WholeWordHits(const vbide::CodeModule& module, std::string_view
 // Whether some line of the module may hold the target as a whole word: a search can pass over a module
 // for which this is false without reading it.
 bool MayHold(const vbide::CodeModule& module, std::string_view target);
+
+// A fixed list of modules, in the order a search visits them, for which the index answers which may
+// hold a word at once, from the project-wide word lists: a project pass asks once per procedure, and
+// the modules that hold a procedure's name are few.
+class ModuleSet {
+public:
+    explicit ModuleSet(std::vector<const vbide::CodeModule*> modules = {});
+    const std::vector<const vbide::CodeModule*>& Modules() const { return modules_; }
+    // The positions in Modules(), ascending, of the modules for which MayHold(module, target) is true.
+    std::vector<std::size_t> Holding(std::string_view target);
+
+private:
+    std::vector<const vbide::CodeModule*> modules_;
+    std::unordered_map<const vbide::CodeModule*, std::size_t> positions_;
+    std::vector<std::uint64_t> indexed_;  // each module's ChangeCount when its entry was last made sure of
+    std::uint64_t epoch_ = ~std::uint64_t{0}, generation_ = ~std::uint64_t{0};
+};
 
 // Builds (or refreshes) the module's entry now.
 void Prepare(const vbide::CodeModule& module);

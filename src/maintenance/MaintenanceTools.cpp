@@ -58,8 +58,8 @@ void RegisterTools() {
     // The header writer places the caret on the procedure and asks for its callers.
     modVBIDEFunctions::SetCallersSearch([](vbide::CodeModule& module) -> std::string {
         if (!globals::VBEInstance) globals::VBEInstance = module.VBE();
-        auto report = modVBIDEFunctions::ListMyCallers(module.Parent(), false, module.shared_from_this());
-        return report ? report->GetCallers() : std::string{};
+        auto search = modVBIDEFunctions::SearchCallers(module.Parent(), module.shared_from_this());
+        return search ? modVBIDEFunctions::CallerList(*search) : std::string{};
     });
 }
 

@@ -280,6 +280,56 @@ std::string frmReport::GetCallers() {
     return text;
 }
 
+namespace {
+
+// Rewrites the "Called From" field of the procedure's header with the callers, wrapped at the width of
+// the option etrertretre4fg405ertwrt; nothing when the procedure or its field is not there.
+void RewriteCalledFrom(vbide::CodeModule& code, const std::string& procedure,
+                       const std::function<std::string()>& callers) {
+    long kind = 0;
+    long title = 0;
+    try {
+        title = code.ProcBodyLine(procedure, vbide::vbext_pk_Proc);
+    } catch (const vb::Error& e) {
+        if (e.Number == 35 || e.Number == static_cast<long>(0x80010105)) return;
+        throw;
+    }
+    const settings::HeaderStyle style = settings::ReadHeaderStyle();
+    const std::string C = style.CommentCharacter();
+    const std::string label = "'" + C + std::string(kCalledFromLabel.substr(0, kCalledFromLabel.size() - 1));
+    long field = 0;
+    for (long l = title; l >= 1; --l) {
+        if (vb::InStr(code.Lines(l, 1), label) > 0) {
+            field = l;
+            break;
+        }
+        if (code.ProcOfLine(l, kind) != procedure) return;
+    }
+    if (field == 0) return;
+    std::string text = callers();
+    const long width = vb::CLng(settings::OptionText("etrertretre4fg405ertwrt", "80"));
+    if (vb::Len(text) > width) {
+        if (width <= 19) vb::Raise(5, {}, "The Called From width must be at least 20 characters");
+        modGeneral::StringArray pieces = modGeneral::SplitLineToArray(text, width - 19);
+        if (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
+        std::string wrapped;
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            wrapped += i == 0 ? pieces[0]
+                              : std::string(vb::vbCrLf) + "'" + C + std::string(kContinuationMark) + " " +
+                                    vb::Trim(pieces[i]);
+        text = wrapped;
+    }
+    const std::string indent = style.Indent();
+    // the continuation lines of the old text go first, so they do not pile up under the new one
+    const std::string mark = "'" + C + std::string(kContinuationMark);
+    while (field < code.CountOfLines() &&
+           vb::Left(vb::LTrim(vb::Replace(code.Lines(field + 1, 1), "\t", " ")), vb::Len(mark)) == mark)
+        code.DeleteLines(field + 1);
+    code.ReplaceLine(field, indent + "'" + C + std::string(kCalledFromLabel) + text);
+}
+
+}  // namespace
+
 void frmReport::UpdateCalledFrom(const std::shared_ptr<vbide::VBComponent>& component,
                                  const std::shared_ptr<vbide::CodeModule>& module) {
     ScreenPointer(forms::vbHourglass);
@@ -294,52 +344,21 @@ void frmReport::UpdateCalledFrom(const std::shared_ptr<vbide::VBComponent>& comp
             else code = ide::Require(ide::Require(vbInstance).SelectedVBComponent()).CodeModule();
         }
         if (!code) vb::Raise(91);
-        long kind = 0;
         if (procedure.empty()) {
-            long line = 0, column = 0, endLine = 0, endColumn = 0;
+            long line = 0, column = 0, endLine = 0, endColumn = 0, kind = 0;
             code->CodePane()->GetSelection(line, column, endLine, endColumn);
             procedure = code->ProcOfLine(line, kind);
         }
-        long title = 0;
-        try {
-            title = code->ProcBodyLine(procedure, vbide::vbext_pk_Proc);
-        } catch (const vb::Error& e) {
-            if (e.Number == 35 || e.Number == static_cast<long>(0x80010105)) return;
-            throw;
-        }
-        const settings::HeaderStyle style = settings::ReadHeaderStyle();
-        const std::string C = style.CommentCharacter();
-        const std::string label = "'" + C + std::string(kCalledFromLabel.substr(0, kCalledFromLabel.size() - 1));
-        long field = 0;
-        for (long l = title; l >= 1; --l) {
-            if (vb::InStr(code->Lines(l, 1), label) > 0) {
-                field = l;
-                break;
-            }
-            if (code->ProcOfLine(l, kind) != procedure) return;
-        }
-        if (field == 0) return;
-        std::string text = GetCallers();
-        const long width = vb::CLng(settings::OptionText("etrertretre4fg405ertwrt", "80"));
-        if (vb::Len(text) > width) {
-            if (width <= 19) vb::Raise(5, {}, "The Called From width must be at least 20 characters");
-            modGeneral::StringArray pieces = modGeneral::SplitLineToArray(text, width - 19);
-            if (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
-            std::string wrapped;
-            for (std::size_t i = 0; i < pieces.size(); ++i)
-                wrapped += i == 0 ? pieces[0]
-                                  : std::string(vb::vbCrLf) + "'" + C + std::string(kContinuationMark) + " " +
-                                        vb::Trim(pieces[i]);
-            text = wrapped;
-        }
-        const std::string indent = style.Indent();
-        // the continuation lines of the old text go first, so they do not pile up under the new one
-        const std::string mark = "'" + C + std::string(kContinuationMark);
-        while (field < code->CountOfLines() &&
-               vb::Left(vb::LTrim(vb::Replace(code->Lines(field + 1, 1), "\t", " ")), vb::Len(mark)) == mark)
-            code->DeleteLines(field + 1);
-        code->ReplaceLine(field, indent + "'" + C + std::string(kCalledFromLabel) + text);
+        RewriteCalledFrom(*code, procedure, [&] { return GetCallers(); });
     });
+    ScreenPointer(forms::vbDefault);
+}
+
+void frmReport::UpdateCalledFrom(vbide::CodeModule& code, const std::string& procedure,
+                                 const std::function<std::string()>& callers) {
+    ScreenPointer(forms::vbHourglass);
+    os::DoEvents();
+    vb::Reported(kObject, "UpdateCalledFrom", [&] { RewriteCalledFrom(code, procedure, callers); });
     ScreenPointer(forms::vbDefault);
 }
 

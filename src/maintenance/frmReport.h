@@ -11,6 +11,7 @@
 // against that project and module, and Update rewrites that procedure's header.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,10 @@ public:
     // the caret of the selected component); otherwise the procedure at the caret of the given module.
     void UpdateCalledFrom(const std::shared_ptr<vbide::VBComponent>& component,
                           const std::shared_ptr<vbide::CodeModule>& module);
+    // The same for the procedure of `code` with the callers that `callers` gives (asked only when the
+    // header has the field): what a tool that searched without a window writes.
+    static void UpdateCalledFrom(vbide::CodeModule& code, const std::string& procedure,
+                                 const std::function<std::string()>& callers);
 
     // Where the search that fills the window looked: the project and module of the procedure, its code
     // module and its name.

@@ -402,8 +402,9 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& module) {
             const long location = module.ProcBodyLine(name, vbide::vbext_pk_Proc);
             const long first = modGeneral::GetProcedureRealStartLine(module, location, false);
             pane->SetSelection(first, 1, first, 1);
-            if (auto report = modVBIDEFunctions::ListMyCallers(component, false, self))
-                report->UpdateCalledFrom(component, self);
+            if (auto search = modVBIDEFunctions::SearchCallers(component, self))
+                frmReport::UpdateCalledFrom(module, search->procedure,
+                                            [&] { return modVBIDEFunctions::CallerList(*search); });
         }
         pane->SetSelection(startLine, startColumn, startLine, startColumn);
         return true;

@@ -1,6 +1,8 @@
 #include "maintenance/modVBIDEFunctionsCallers.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -237,9 +239,21 @@ bool TypesMatch(const std::string& activeProjectName, const std::string& moduleN
     }
 }
 
-bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std::string& name, bool isObjectModule,
-                 const std::string& moduleName, bool addRows, bool sameModule,
-                 const colDeclarations* moduleDeclarations) {
+namespace {
+
+// Where the calling lines of one search go, each line once: a line reached by two passes (the type
+// check and the form's own name) is listed once.
+struct RowSink {
+    std::set<std::tuple<std::string, std::string, long>> listed;
+    std::function<void(const std::string& project, const std::string& module, const std::string& procedure,
+                       long line)>
+        add;
+};
+
+// FindCallers with the rows going to `rows` (null: true at the first call).
+bool ScanModule(vbide::VBProject& project, vbide::CodeModule& module, const std::string& name, bool isObjectModule,
+                const std::string& moduleName, RowSink* rows, bool sameModule,
+                const colDeclarations* moduleDeclarations) {
     bool added = false;
     try {
         RefreshCancelWindow();
@@ -289,10 +303,10 @@ bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std
             }
             if (!caller) continue;
             if (vb::Right(line, n) != name && !IsCallBoundary(vb::Mid(line, column + n, 1))) continue;
-            if (!addRows) return true;
+            if (!rows) return true;
             if (projectName.empty()) projectName = project.Name();
-            if (!Listed().emplace(projectName, scanned, L).second) continue;
-            if (Report()) Report()->Add_ListMyCalllers_Item(projectName, scanned, procedure, std::to_string(L));
+            if (!rows->listed.emplace(projectName, scanned, L).second) continue;
+            rows->add(projectName, scanned, procedure, L);
             added = true;
         }
         return false;
@@ -302,36 +316,178 @@ bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std
     }
 }
 
+// The code modules of the open projects in the order a search visits them (the projects, then their
+// components), with the index's word lists over them. Kept while the projects and their components
+// are the same objects: a project pass searches once for each of its procedures.
+class SearchOrder {
+public:
+    struct Place {
+        vbide::VBProject* project;
+        vbide::CodeModule* module;
+    };
+    const std::vector<Place>& Places() const { return places_; }
+    CallerIndex::ModuleSet& Index() { return index_; }
+
+    static SearchOrder& Of(const vbide::VBE& vbe) {
+        static SearchOrder order;
+        if (!order.Same(vbe)) order = SearchOrder(vbe);
+        return order;
+    }
+
+private:
+    SearchOrder() = default;
+    explicit SearchOrder(const vbide::VBE& vbe) {
+        std::vector<const vbide::CodeModule*> modules;
+        for (const auto& project : *vbe.VBProjects()) {
+            objects_.push_back(project.get());
+            alive_.push_back(project);
+            for (const auto& c : *project->VBComponents()) {
+                objects_.push_back(c.get());
+                alive_.push_back(c);
+                if (!modVBIDEFunctions::IsCodeComponentType(c->Type()) || !c->CodeModule()) continue;
+                places_.push_back({project.get(), c->CodeModule().get()});
+                modules.push_back(c->CodeModule().get());
+            }
+        }
+        index_ = CallerIndex::ModuleSet(std::move(modules));
+    }
+    // The same projects and components, in the same order, all still alive (an object at the address of
+    // one that is gone is another).
+    bool Same(const vbide::VBE& vbe) const {
+        std::size_t k = 0;
+        for (const auto& project : *vbe.VBProjects()) {
+            if (k >= objects_.size() || objects_[k++] != project.get()) return false;
+            for (const auto& c : *project->VBComponents())
+                if (k >= objects_.size() || objects_[k++] != c.get()) return false;
+        }
+        if (k != objects_.size()) return false;
+        return std::none_of(alive_.begin(), alive_.end(), [](const std::weak_ptr<const void>& w) { return w.expired(); });
+    }
+
+    std::vector<const void*> objects_;
+    std::vector<std::weak_ptr<const void>> alive_;
+    std::vector<Place> places_;
+    CallerIndex::ModuleSet index_;
+};
+
+// The search of ListMyCallers from the caret of `own`, for the procedure `procName`, its rows to `rows`.
+void SearchFrom(const std::shared_ptr<vbide::VBComponent>& component, vbide::CodeModule& own,
+                const std::string& procName, vbide::VBProject& activeProject, const std::string& activeName,
+                RowSink& rows) {
+    const bool isObject = IsComponentObjectType(component);
+    const long type = component ? static_cast<long>(component->Type()) : 0L;
+    const bool isForm = type == vbide::vbext_ct_VBForm || type == vbide::vbext_ct_VBMDIForm;
+    const std::string formPrefix = isForm ? component->Name() + "." : std::string{};
+    const std::string modName = own.Name();
+    bool useModDecl = false;
+    vb::Quietly([&] {
+        useModDecl = vb::CBool(settings::OptionText("srtgkhsdfjh46vsdfgshg", "0"));
+    });
+    long scope = 0;
+    for (const auto& m : *own.Members())
+        if (m->Name() == procName) {
+            scope = m->Scope();
+            break;
+        }
+
+    CancelWindow::Fresh().Show(forms::vbModeless);
+    RefreshCancelWindow();
+    strCancelWindowDelay = 0;
+    vb::Quietly([] {
+        strCancelWindowDelay = vb::Val(settings::OptionText("43tsdfvsdfgsdfgsdfg", "0"));
+    });
+    strSearchStart = vb::Now();
+    blnCancelWindowShown = false;
+
+    const colDeclarations none;
+    // A Public procedure is searched in every project, a Friend one in every module of its own project
+    // (another project cannot call it), a Private one in its own module.
+    if (scope == vbide::vbext_Public || scope == vbide::vbext_Friend) {
+        SearchOrder& order = SearchOrder::Of(IDE());
+        // only the modules that may hold the name are scanned, in the order of the projects
+        std::vector<std::size_t> holding = order.Index().Holding(procName);
+        if (isForm) {
+            std::vector<std::size_t> qualified = order.Index().Holding(formPrefix + procName), both;
+            std::set_union(holding.begin(), holding.end(), qualified.begin(), qualified.end(), std::back_inserter(both));
+            holding = std::move(both);
+        }
+        const vbide::VBProject* project = nullptr;
+        bool activeOne = false;
+        for (const std::size_t at : holding) {
+            if (blnCancelSearch) break;
+            const SearchOrder::Place& place = order.Places()[at];
+            if (place.project != project) {
+                project = place.project;
+                activeOne = project->Name() == activeName;
+            }
+            if (scope == vbide::vbext_Friend && !activeOne) continue;
+            vbide::CodeModule& C = *place.module;
+            if (activeOne && C.Name() == modName) {
+                ScanModule(activeProject, own, procName, isObject, modName, &rows, true, &none);
+                continue;
+            }
+            if (isObject) {
+                std::unique_ptr<colDeclarations> decls;
+                if (useModDecl) decls = modDeclarations::Get_Module_Declarations(C);
+                ScanModule(*place.project, C, procName, true, modName, &rows, true, decls.get());
+            } else {
+                ScanModule(*place.project, C, procName, false, modName, &rows, true, &none);
+            }
+            if (isForm) ScanModule(*place.project, C, formPrefix + procName, false, modName, &rows, false, &none);
+        }
+    } else if (!blnCancelSearch && modVBIDEFunctions::IsCodeComponentType(type == 0 ? vbide::vbext_ct_StdModule : type)) {
+        ScanModule(activeProject, own, procName, false, modName, &rows, false, &none);
+    }
+}
+
+// The start of a search: the hourglass, and the module and procedure at the caret that it searches from
+// (nothing, and the normal pointer again, when there is no procedure there).
+struct Origin {
+    std::shared_ptr<vbide::CodeModule> code;
+    std::string procedure;
+};
+std::optional<Origin> StartSearch(const std::shared_ptr<vbide::VBComponent>& component,
+                                  const std::shared_ptr<vbide::CodeModule>& codeModule) {
+    SetMousePointer(forms::vbHourglass);
+    blnCancelSearch = false;
+    os::DoEvents();
+    Origin origin{component ? component->CodeModule() : codeModule, {}};
+    vbide::CodeModule& own = ide::Require(origin.code);
+    long line = 0, column = 0, endLine = 0, endColumn = 0, kind = 0;
+    ide::Require(own.CodePane()).GetSelection(line, column, endLine, endColumn);
+    origin.procedure = own.ProcOfLine(line, kind);
+    if (vb::Trim(origin.procedure).empty()) {
+        SetMousePointer(forms::vbDefault);
+        return std::nullopt;
+    }
+    return origin;
+}
+
+}  // namespace
+
+bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std::string& name, bool isObjectModule,
+                 const std::string& moduleName, bool addRows, bool sameModule,
+                 const colDeclarations* moduleDeclarations) {
+    if (!addRows) return ScanModule(project, module, name, isObjectModule, moduleName, nullptr, sameModule, moduleDeclarations);
+    RowSink window;
+    window.listed = Listed();
+    window.add = [](const std::string& p, const std::string& m, const std::string& procedure, long line) {
+        if (Report()) Report()->Add_ListMyCalllers_Item(p, m, procedure, std::to_string(line));
+    };
+    const bool added = ScanModule(project, module, name, isObjectModule, moduleName, &window, sameModule, moduleDeclarations);
+    Listed() = std::move(window.listed);
+    return added;
+}
+
 std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponent>& component, bool showReport,
                                          const std::shared_ptr<vbide::CodeModule>& codeModule) {
     try {
-        SetMousePointer(forms::vbHourglass);
-        blnCancelSearch = false;
-        os::DoEvents();
-        bool isObject = IsComponentObjectType(component);
-        const long type = component ? static_cast<long>(component->Type()) : 0L;
-        const bool isForm = type == vbide::vbext_ct_VBForm || type == vbide::vbext_ct_VBMDIForm;
-        const std::string formPrefix = isForm ? component->Name() + "." : std::string{};
-        std::shared_ptr<vbide::CodeModule> M = component ? component->CodeModule() : codeModule;
-        vbide::CodeModule& own = ide::Require(M);
+        const std::optional<Origin> origin = StartSearch(component, codeModule);
+        if (!origin) return nullptr;
+        const std::shared_ptr<vbide::CodeModule>& M = origin->code;
+        vbide::CodeModule& own = *M;
         const std::string modName = own.Name();
-        long line = 0, column = 0, endLine = 0, endColumn = 0, kind = 0;
-        ide::Require(own.CodePane()).GetSelection(line, column, endLine, endColumn);
-        const std::string procName = own.ProcOfLine(line, kind);
-        if (vb::Trim(procName).empty()) {
-            SetMousePointer(forms::vbDefault);
-            return nullptr;
-        }
-        bool useModDecl = false;
-        vb::Quietly([&] {
-            useModDecl = vb::CBool(settings::OptionText("srtgkhsdfjh46vsdfgshg", "0"));
-        });
-        long scope = 0;
-        for (const auto& m : *own.Members())
-            if (m->Name() == procName) {
-                scope = m->Scope();
-                break;
-            }
+        const std::string& procName = origin->procedure;
 
         UnloadReport();
         Report() = std::make_shared<frmReport>();
@@ -341,52 +497,11 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
         const std::string activeName = ide::Require(activeProject).Name();
         Report()->SetSearchOrigin(activeName, modName, M, procName);
         Listed().clear();
-
-        CancelWindow::Fresh().Show(forms::vbModeless);
-        RefreshCancelWindow();
-        strCancelWindowDelay = 0;
-        vb::Quietly([] {
-            strCancelWindowDelay = vb::Val(settings::OptionText("43tsdfvsdfgsdfgsdfg", "0"));
-        });
-        strSearchStart = vb::Now();
-        blnCancelWindowShown = false;
-
-        const colDeclarations none;
-        // A Public procedure is searched in every project, a Friend one in every module of its own project
-        // (another project cannot call it), a Private one in its own module.
-        if (scope == vbide::vbext_Public || scope == vbide::vbext_Friend) {
-            for (const auto& project : *IDE().VBProjects()) {
-                if (blnCancelSearch) break;
-                const bool activeOne = project->Name() == activeName;
-                if (scope == vbide::vbext_Friend && !activeOne) continue;
-                for (const auto& c : *project->VBComponents()) {
-                    if (blnCancelSearch) break;
-                    if (!modVBIDEFunctions::IsCodeComponentType(c->Type())) continue;
-                    auto C = c->CodeModule();
-                    if (!C) continue;
-                    // a module that holds the name nowhere is not scanned (a project pass asks once per
-                    // procedure)
-                    if (!CallerIndex::MayHold(*C, procName) &&
-                        !(isForm && CallerIndex::MayHold(*C, formPrefix + procName)))
-                        continue;
-                    if (activeOne && C->Name() == modName) {
-                        FindCallers(*activeProject, own, procName, isObject, modName, true, true, &none);
-                        continue;
-                    }
-                    if (isObject) {
-                        std::unique_ptr<colDeclarations> decls;
-                        if (useModDecl) decls = modDeclarations::Get_Module_Declarations(*C);
-                        FindCallers(*project, *C, procName, true, modName, true, true, decls.get());
-                    } else {
-                        FindCallers(*project, *C, procName, false, modName, true, true, &none);
-                    }
-                    if (isForm) FindCallers(*project, *C, formPrefix + procName, false, modName, true, false, &none);
-                }
-            }
-        } else if (!blnCancelSearch && modVBIDEFunctions::IsCodeComponentType(type == 0 ? vbide::vbext_ct_StdModule : type)) {
-            isObject = false;
-            FindCallers(*activeProject, own, procName, false, modName, true, false, &none);
-        }
+        RowSink window;
+        window.add = [](const std::string& p, const std::string& m, const std::string& procedure, long line) {
+            if (Report()) Report()->Add_ListMyCalllers_Item(p, m, procedure, std::to_string(line));
+        };
+        SearchFrom(component, own, procName, *activeProject, activeName, window);
 
         SetMousePointer(forms::vbDefault);
         os::DoEvents();
@@ -409,6 +524,49 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
         ReportSearchError("ListMyCallers");
         return nullptr;
     }
+}
+
+std::optional<CallerSearch> SearchCallers(const std::shared_ptr<vbide::VBComponent>& component,
+                                          const std::shared_ptr<vbide::CodeModule>& codeModule) {
+    try {
+        const std::optional<Origin> origin = StartSearch(component, codeModule);
+        if (!origin) return std::nullopt;
+        vbide::CodeModule& own = *origin->code;
+        CallerSearch search;
+        search.module = own.Name();
+        search.procedure = origin->procedure;
+        // a search closes the result window of the one before, as ListMyCallers does
+        UnloadReport();
+        auto activeProject = IDE().ActiveVBProject();
+        search.project = ide::Require(activeProject).Name();
+        RowSink rows;
+        rows.add = [&](const std::string& p, const std::string& m, const std::string& procedure, long line) {
+            search.rows.push_back({p, m, procedure, line});
+            // as in the window: a first row without a project gives way to the next
+            if (search.rows.size() > 1 && vb::Trim(search.rows.front().project).empty())
+                search.rows.erase(search.rows.begin());
+        };
+        SearchFrom(component, own, search.procedure, *activeProject, search.project, rows);
+        SetMousePointer(forms::vbDefault);
+        os::DoEvents();
+        UnloadCancelWindow();
+        return search;
+    } catch (...) {
+        ReportSearchError("ListMyCallers");
+        return std::nullopt;
+    }
+}
+
+std::string CallerList(const CallerSearch& search) {
+    std::string text;
+    for (const CallerRow& row : search.rows) {
+        std::string qualifier;
+        if (row.project != search.project) qualifier = row.project + ".";
+        if (row.module != search.module) qualifier = row.module + ".";
+        text += qualifier + row.procedure + ", ";
+    }
+    if (!vb::Trim(text).empty()) text = text.substr(0, text.size() - 2);
+    return text;
 }
 
 std::shared_ptr<frmReport> ListMyCallersWindow() { return Report(); }

@@ -15,8 +15,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/vb/DateTime.h"
 
@@ -36,6 +38,29 @@ inline bool blnCancelSearch = false;       // the person asked to stop; cleared 
 inline double strCancelWindowDelay = 0;    // seconds after the start at which the cancel window comes forward
 inline vb::Date strSearchStart;            // when the search started
 inline bool blnCancelWindowShown = false;  // the cancel window has come forward in this search
+
+// One calling line that a search found, as the result window lists it.
+struct CallerRow {
+    std::string project, module, procedure;
+    long line = 0;
+};
+
+// A search without a result window: where it searched (the origin the caller list is qualified
+// against) and the calling lines it found, in the order of the window.
+struct CallerSearch {
+    std::string project, module, procedure;
+    std::vector<CallerRow> rows;
+};
+
+// The callers of the procedure at the caret of the component's code module (of `module` when the
+// component is null), found as ListMyCallers finds them but without a result window: what a tool that
+// writes them into a header asks. Nothing when there is no procedure at the caret, or when the search
+// failed (its error shown).
+std::optional<CallerSearch> SearchCallers(const std::shared_ptr<vbide::VBComponent>& component,
+                                          const std::shared_ptr<vbide::CodeModule>& module);
+
+// The rows as one text, "a, modB.b, Q.c" (frmReport::GetCallers of a window with those rows).
+std::string CallerList(const CallerSearch& search);
 
 // Searches for the callers of the procedure at the caret of the component's code module (of `module`
 // when the component is null). Interactive (showReport): the result window is shown, or "No callers

@@ -204,5 +204,39 @@ TEST_F(CallerSearch, TheIndexFollowsAChangedModule) {
     EXPECT_EQ(CallerIndex::WholeWordHits(m, "DoWork").size(), 5u);
 }
 
+// A project pass searches once per procedure and keeps what it knows of the projects' modules between
+// searches: a module that changes, and one that comes or goes, is searched as it stands.
+TEST_F(CallerSearch, ASearchSeesTheModulesAsTheyStandNow) {
+    auto modulesOf = [&] {
+        CaretOn("modUtil", "DoWork");
+        auto search = modVBIDEFunctions::SearchCallers(Component("modUtil"), nullptr);
+        std::vector<std::string> rows;
+        if (search)
+            for (const auto& r : search->rows) rows.push_back(r.module + "." + r.procedure);
+        return rows;
+    };
+    const std::vector<std::string> before = {"modMain.Main", "modMain.Main", "modMain.Main"};
+    ASSERT_EQ(modulesOf(), before);
+    // a module that did not hold the name now calls it
+    vbide::CodeModule& worker = Module("clsWorker");
+    const long run = worker.ProcBodyLine("Run", vbide::vbext_pk_Proc);
+    worker.InsertLines(run + 1, "    DoWork 7");
+    std::vector<std::string> changed = before;
+    changed.push_back("clsWorker.Run");
+    EXPECT_EQ(modulesOf(), changed);
+    // a module that comes, and goes again
+    auto added = project->VBComponents()->Add(vbide::vbext_ct_StdModule);
+    added->CodeModule()->AddFromString("Public Sub Extra()\r\n    DoWork 8\r\nEnd Sub");
+    std::vector<std::string> more = changed;
+    more.push_back(added->Name() + ".Extra");
+    EXPECT_EQ(modulesOf(), more);
+    project->VBComponents()->Remove(added);
+    added.reset();
+    EXPECT_EQ(modulesOf(), changed);
+    EXPECT_EQ(modVBIDEFunctions::CallerList(*modVBIDEFunctions::SearchCallers(Component("modUtil"), nullptr)),
+              "modMain.Main, modMain.Main, modMain.Main, clsWorker.Run");
+    EXPECT_TRUE(errors.errors.empty());
+}
+
 }  // namespace
 }  // namespace maintenancetest

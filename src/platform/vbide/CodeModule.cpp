@@ -104,8 +104,19 @@ void CodeModule::CheckWritable() const {
         vb::Raise(kReadOnly, {}, "The module " + Name() + " cannot be changed: its file is read-only");
 }
 
-void CodeModule::Changed(bool tableStays) {
+namespace {
+std::atomic<std::uint64_t> changeEpoch{0};
+}
+
+std::uint64_t CodeModule::ChangeEpoch() { return changeEpoch.load(std::memory_order_relaxed); }
+
+void CodeModule::CountChange() {
     ++changeCount_;
+    changeEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CodeModule::Changed(bool tableStays) {
+    CountChange();
     if (!tableStays) table_.valid = false;
     members_.reset();
     if (auto p = Parent()) p->MarkDirty();
@@ -494,7 +505,7 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
         old.text = std::move(fresh[0].text);
         if (!continued && !code_Text::ContinuesOnNextLine(old.text)) Unpark(lines_, at, at);
         if (sameShape) {
-            ++changeCount_;
+            CountChange();
             members_.reset();
             if (auto p = Parent()) p->MarkDirty();
         } else {
@@ -738,7 +749,7 @@ void CodeModule::Load(std::vector<CodeLine> lines, LineEnd newLineEnd, std::shar
                                  : last.end == LineEnd::None;
     }
     orphans_.clear();
-    ++changeCount_;
+    CountChange();
     table_.valid = false;
     members_.reset();
 }

@@ -144,6 +144,9 @@ public:
     // Goes up with every change of the code (and with a load), so a reader can tell that what it
     // derived from the text is out of date.
     std::uint64_t ChangeCount() const { return changeCount_; }
+    // Goes up with every module's ChangeCount: a reader of many modules that finds it where it was has
+    // nothing to look at again.
+    static std::uint64_t ChangeEpoch();
 
     // True when a change would raise 40198 (the component's file is read-only, or marked so).
     bool IsReadOnly() const;
@@ -334,6 +337,7 @@ private:
     std::unordered_map<std::string, std::string> orphans_;
     std::shared_ptr<vbide::CodePane> pane_;
     std::uint64_t changeCount_ = 0;
+    void CountChange();  // ChangeCount and ChangeEpoch go up
     // The EditPass objects alive, and the read-only answer while there are.
     mutable int editPasses_ = 0;
     mutable std::optional<bool> readOnlyInPass_;
