@@ -30,9 +30,8 @@
 #include "platform/vbide/VBProject.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
-#include "standards/Tools.h"
-#include "standards/frmSearch.h"
-#include "standards/modSearch.h"
+#include "search/frmSearch.h"
+#include "search/modSearch.h"
 #include "ExternalProgram.h"
 #include "vb6_corpus.h"
 
@@ -75,7 +74,7 @@ Corpus& Open(bool application = false) {
     auto first = c->project->VBComponents()->Item(1);
     c->vbe->SetSelectedVBComponent(first);
     first->CodeModule()->CodePane()->Show();
-    standards::RegisterTools();
+    modSearch::RegisterSearch();
     return *c;
 }
 

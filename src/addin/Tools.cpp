@@ -11,6 +11,7 @@
 #include "host/AddInServer.h"
 #include "host/ToolEntryPoints.h"
 #include "maintenance/MaintenanceTools.h"
+#include "search/modSearch.h"
 #include "sourcecontrol/Tools.h"
 #include "standards/Tools.h"
 
@@ -21,6 +22,7 @@ namespace {
     host::tools::AddInstaller(&database::RegisterTools);
     host::tools::AddInstaller(&builders::RegisterTools);
     host::tools::AddInstaller(&generators::RegisterTools);
+    host::tools::AddInstaller(&modSearch::RegisterSearch);
     host::tools::AddInstaller(&standards::RegisterTools);
     host::tools::AddInstaller(&formtools::RegisterTools);
     host::tools::AddInstaller(&editoraids::RegisterTools);

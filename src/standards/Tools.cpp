@@ -3,7 +3,6 @@
 #include <string>
 
 #include "host/ToolEntryPoints.h"
-#include "standards/modSearch.h"
 #include "host/modConnectLaunchers.h"
 #include "platform/vb/Error.h"
 #include "shared/WindowSlot.h"
@@ -27,7 +26,6 @@ void LaunchStandardsMonitor(host::tools::Launch& launch) {
 frmStandardsMonitor* StandardsMonitor() { return Slot::Get(); }
 
 void RegisterTools() {
-    modSearch::RegisterSearch();
     host::tools::Register(std::string(modConnect::tool::StandardsMonitor), &LaunchStandardsMonitor,
                           &Slot::Release);
 }

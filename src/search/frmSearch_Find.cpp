@@ -16,8 +16,8 @@
 #include "platform/vbide/VBProject.h"
 #include "settings/Options.h"
 #include "shared/modGeneral.h"
-#include "standards/frmSearch.h"
-#include "standards/modSearch.h"
+#include "search/frmSearch.h"
+#include "search/modSearch.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "standards/frmSearch.h"
+#include "search/frmSearch.h"
 
 #include <algorithm>
 
@@ -15,8 +15,8 @@
 #include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/modGeneral.h"
-#include "standards/frmSearchOptions.h"
-#include "standards/modSearch.h"
+#include "search/frmSearchOptions.h"
+#include "search/modSearch.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "standards/modSearch.h"
+#include "search/modSearch.h"
 
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
@@ -6,7 +6,7 @@
 #include "platform/vb/Error.h"
 #include "shared/Globals.h"
 #include "shared/WindowSlot.h"
-#include "standards/frmSearch.h"
+#include "search/frmSearch.h"
 
 namespace modSearch {
 namespace {

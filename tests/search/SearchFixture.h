@@ -1,5 +1,5 @@
 // The search fixture (tests/fixtures/search: the group of Alpha with modAlpha and clsBeta, and Gamma with
-// modGamma) opened in a fresh IDE, with the first-run options in an in-memory store, the standards tools
+// modGamma) opened in a fresh IDE, with the first-run options in an in-memory store, the search tool
 // registered, a scripted user and the errors the code reports.
 #pragma once
 
@@ -23,9 +23,8 @@
 #include "platform/vbide/VBProject.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
-#include "standards/Tools.h"
-#include "standards/frmSearch.h"
-#include "standards/modSearch.h"
+#include "search/frmSearch.h"
+#include "search/modSearch.h"
 #include "support/ErrorRecorder.h"
 
 namespace searchtest {
@@ -43,7 +42,7 @@ protected:
         vbe = vbide::VBE::Create();
         alpha = vbe->Open(std::string(QP_FIXTURES_DIR) + "/search/Search.vbg");
         globals::VBEInstance = vbe;
-        standards::RegisterTools();
+        modSearch::RegisterSearch();
         Select("modAlpha");
     }
     void TearDown() override {

@@ -1,4 +1,4 @@
-#include "standards/frmSearchOptions.h"
+#include "search/frmSearchOptions.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "platform/vb/Strings.h"
 #include "settings/Options.h"
 #include "shared/modGeneral.h"
-#include "standards/modSearch.h"
+#include "search/modSearch.h"
 
 namespace {
 constexpr std::string_view kPositionId = "SO67";

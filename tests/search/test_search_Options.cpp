@@ -1,7 +1,7 @@
 // The Search Options dialog: the eleven stored values, the rules between its boxes, OK, Cancel and size.
 #include "SearchFixture.h"
 
-#include "standards/frmSearchOptions.h"
+#include "search/frmSearchOptions.h"
 
 namespace searchtest {
 namespace {
