@@ -24,7 +24,7 @@
 #include "BenchStore.h"
 #include "documentor/frmAutoDocumentor.h"
 #include "documentor/modAutoDocumentor.h"
-#include "ide/DocumentorErrors.h"
+#include "codereaders/DocumentorErrors.h"
 #include "platform/os/Window.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"

@@ -25,7 +25,7 @@
 
 #include "BenchStore.h"
 #include "editing/modSortProcedures.h"
-#include "ide/colDeclarations.h"
+#include "codereaders/colDeclarations.h"
 #include "maintenance/CallerIndex.h"
 #include "maintenance/frmReport.h"
 #include "maintenance/modCodeMaintainance.h"

@@ -1,6 +1,6 @@
 #include "builders/frmProcedureBuilderOptions.h"
 
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"

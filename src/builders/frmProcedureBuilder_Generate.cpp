@@ -7,7 +7,7 @@
 #include "builders/frmProcedureBuilder.h"
 #include "builders/modVBIDEFunctionsProcedures.h"
 #include "editing/modVBIDEFunctionsErrorHandlers.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DateTime.h"

@@ -6,7 +6,7 @@
 #include "builders/frmPropertyBuilderOptions.h"
 #include "builders/modVBIDEFunctionsProcedures.h"
 #include "builders/modVBIDEFunctionsProperties.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"

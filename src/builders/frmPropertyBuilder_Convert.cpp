@@ -2,7 +2,7 @@
 // an upper-case name into a constant declared in the module.
 #include "builders/frmPropertyBuilder.h"
 #include "builders/modVBIDEFunctionsProperties.h"
-#include "ide/modDeclarations.h"
+#include "codereaders/modDeclarations.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"

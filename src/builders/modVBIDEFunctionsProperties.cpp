@@ -4,7 +4,7 @@
 
 #include "builders/BuilderOptions.h"
 #include "editing/modVBIDEFunctionsErrorHandlers.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ide/DocumentorErrors.h"
+#include "codereaders/DocumentorErrors.h"
 #include "platform/vb/Error.h"
 
 namespace documentor {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "ide/SourceText.h"
+#include "codereaders/SourceText.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "settings/HeaderStyle.h"

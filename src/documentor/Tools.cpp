@@ -5,7 +5,7 @@
 #include "documentor/frmStats.h"
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
-#include "ide/DocumentorErrors.h"
+#include "codereaders/DocumentorErrors.h"
 
 namespace documentor {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "documentor/ProjectFiles.h"
-#include "ide/DocumentorErrors.h"
+#include "codereaders/DocumentorErrors.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vbide/VBE.h"

@@ -10,7 +10,7 @@
 #include "documentor/PageText.h"
 #include "documentor/ProjectFiles.h"
 #include "documentor/frmAutoDocumentor.h"
-#include "ide/DocumentorErrors.h"
+#include "codereaders/DocumentorErrors.h"
 #include "documentor/AutoDocumentorReports.h"
 #include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"

@@ -5,7 +5,7 @@
 #include "documentor/PageText.h"
 #include "documentor/ProjectFiles.h"
 #include "documentor/modAutoDocumentor.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/os/System.h"
 #include "platform/os/Timers.h"

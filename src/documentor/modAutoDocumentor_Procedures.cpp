@@ -3,9 +3,9 @@
 
 #include "documentor/DocumentorText.h"
 #include "documentor/modAutoDocumentor.h"
-#include "ide/DocumentorErrors.h"
-#include "ide/SourceText.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/DocumentorErrors.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"

@@ -3,8 +3,8 @@
 
 #include "documentor/DocumentorText.h"
 #include "documentor/modAutoDocumentor.h"
-#include "ide/DocumentorErrors.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/DocumentorErrors.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/CommonControls.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"

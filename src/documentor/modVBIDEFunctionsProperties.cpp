@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "documentor/DocumentorText.h"
-#include "ide/DocumentorErrors.h"
-#include "ide/SourceText.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/DocumentorErrors.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"

@@ -4,8 +4,8 @@
 
 #include "editing/modVBIDEFunctionsErrorHandlers.h"
 #include "editing/modVBIDEFunctionsRecoder.h"
-#include "ide/IdeObjects.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/IdeObjects.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/CodeModule.h"

@@ -9,8 +9,8 @@
 
 #include "editing/modLineNumbers.h"
 #include "editing/modVBIDEFunctionsEdit.h"
-#include "ide/SourceText.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/Form.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Error.h"

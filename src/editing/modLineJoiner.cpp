@@ -2,7 +2,7 @@
 #include "editing/modLineJoiner.h"
 
 #include "editing/modVBIDEFunctionsEdit.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"

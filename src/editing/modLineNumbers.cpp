@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "editing/modVBIDEFunctionsEdit.h"
-#include "ide/SourceText.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"

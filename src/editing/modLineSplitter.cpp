@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "editing/modVBIDEFunctionsEdit.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"

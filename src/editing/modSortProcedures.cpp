@@ -5,8 +5,8 @@
 #include <numeric>
 
 #include "editing/modVBIDEFunctionsEdit.h"
-#include "ide/SourceText.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/Form.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "editing/modVBIDEFunctionsEdit.h"
-#include "ide/IdeObjects.h"
-#include "ide/SourceText.h"
-#include "ide/modDeclarations.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/IdeObjects.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modDeclarations.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"

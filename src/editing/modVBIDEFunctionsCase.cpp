@@ -2,7 +2,7 @@
 #include "editing/modVBIDEFunctionsCase.h"
 
 #include "editing/modVBIDEFunctionsEdit.h"
-#include "ide/IdeObjects.h"
+#include "codereaders/IdeObjects.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "editing/modVBIDEFunctionsEdit.h"
-#include "ide/IdeObjects.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/IdeObjects.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"

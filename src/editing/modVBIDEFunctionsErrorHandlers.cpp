@@ -4,8 +4,8 @@
 #include <string>
 
 #include "editing/modVBIDEFunctionsEdit.h"
-#include "ide/SourceText.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"

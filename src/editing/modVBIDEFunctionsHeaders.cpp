@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "editing/modVBIDEFunctionsEdit.h"
-#include "ide/IdeObjects.h"
-#include "ide/SourceText.h"
-#include "ide/modGeneral.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/IdeObjects.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modGeneral.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"

@@ -2,8 +2,8 @@
 #include "editing/modVBIDEFunctionsWith.h"
 
 #include "editing/modVBIDEFunctionsEdit.h"
-#include "ide/IdeObjects.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/IdeObjects.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"

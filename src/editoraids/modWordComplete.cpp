@@ -1,8 +1,8 @@
 #include "editoraids/modWordComplete.h"
 
 #include "editing/modVBIDEFunctionsErrorHandlers.h"
-#include "ide/modFormProperties.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modFormProperties.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/User.h"
 #include "platform/registry/Settings.h"

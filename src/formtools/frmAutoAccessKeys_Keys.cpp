@@ -2,7 +2,7 @@
 // box, the automatic assignment, the standard keys, clearing, and writing the captions back.
 #include "formtools/frmAutoAccessKeys.h"
 #include "formtools/modFormToolsStore.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"

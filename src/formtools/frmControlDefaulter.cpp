@@ -6,7 +6,7 @@
 
 #include "formtools/ControlDefaulterStore.h"
 #include "host/ToolEntryPoints.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/os/Keys.h"
 #include "platform/os/Timers.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ide/modFormProperties.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modFormProperties.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Conversions.h"

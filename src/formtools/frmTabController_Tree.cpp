@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "formtools/frmTabController.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Conversions.h"

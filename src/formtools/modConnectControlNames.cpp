@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "ide/modConnectNames.h"
+#include "host/modConnectNames.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Designer.h"

@@ -6,7 +6,7 @@
 #include "generators/frmControlCoderOptions.h"
 #include "generators/modConnectControlCoder.h"
 #include "generators/modVBIDEFunctionsControlEvents.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "editing/modVBIDEFunctionsEdit.h"
-#include "ide/SourceText.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "host/HostGlobals.h"
 #include "platform/forms/User.h"
 #include "platform/os/Clipboard.h"

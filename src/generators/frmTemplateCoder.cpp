@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "generators/modVBIDEFunctionsControlEvents.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"

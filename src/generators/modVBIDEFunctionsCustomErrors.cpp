@@ -2,7 +2,7 @@
 
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "editing/modVBIDEFunctionsErrorHandlers.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"

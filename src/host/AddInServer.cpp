@@ -1,8 +1,8 @@
 #include "host/AddInServer.h"
 
 #include "host/Connect.h"
-#include "ide/clsDeclaration.h"
-#include "ide/colDeclarations.h"
+#include "codereaders/clsDeclaration.h"
+#include "codereaders/colDeclarations.h"
 #include "shared/frmAbout.h"
 #include "shared/Globals.h"
 

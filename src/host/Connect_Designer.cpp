@@ -8,7 +8,7 @@
 #include "host/frmTimerForm.h"
 #include "host/modConnectFaces.h"
 #include "host/ConnectSettings.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Error.h"

@@ -7,7 +7,7 @@
 #include "host/ConnectSettings.h"
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"

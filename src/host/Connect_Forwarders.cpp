@@ -7,7 +7,7 @@
 #include "host/Connect.h"
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
 #include "shared/modGeneral.h"

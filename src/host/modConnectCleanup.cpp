@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "host/modConnectLaunchers.h"
-#include "ide/modConnectNames.h"
+#include "host/modConnectNames.h"
 #include "platform/os/FileSystem.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBComponent.h"

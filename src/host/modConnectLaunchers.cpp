@@ -2,7 +2,7 @@
 
 #include "host/ToolEntryPoints.h"
 #include "host/frmTimerForm.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"

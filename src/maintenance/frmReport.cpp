@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ide/IdeObjects.h"
+#include "codereaders/IdeObjects.h"
 #include "maintenance/frmListMyCallersOptions.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Conversions.h"

@@ -10,11 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ide/IdeObjects.h"
-#include "ide/colDeclarations.h"
-#include "ide/modCodeMaintainance.h"
-#include "ide/modDeclarations.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/IdeObjects.h"
+#include "codereaders/colDeclarations.h"
+#include "codereaders/modCodeMaintainance.h"
+#include "codereaders/modDeclarations.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "maintenance/CallerIndex.h"
 #include "maintenance/frmCancelSearch.h"
 #include "maintenance/frmReport.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ide/IdeObjects.h"
+#include "codereaders/IdeObjects.h"
 #include "platform/regex/RegExp.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"

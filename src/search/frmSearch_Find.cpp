@@ -1,9 +1,9 @@
 // The search behind the Search command.
 #include <cmath>
 
-#include "ide/IdeObjects.h"
-#include "ide/modCodeMaintainance.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/IdeObjects.h"
+#include "codereaders/modCodeMaintainance.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/os/Timers.h"
 #include "platform/regex/RegExp.h"

@@ -1,7 +1,7 @@
 // The Standards Monitor: set-up of the window and the Setup page (the rule rows and the store).
 #include "standards/frmStandardsMonitor.h"
 
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Conversions.h"

@@ -8,7 +8,7 @@
 // forms are set: the work done is kept either way.
 #include <algorithm>
 
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Designer.h"

@@ -1,6 +1,6 @@
 #include "standards/modStandardsRules.h"
 
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/Designer.h"

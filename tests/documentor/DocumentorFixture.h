@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ide/DocumentorErrors.h"
+#include "codereaders/DocumentorErrors.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
 #include "platform/vbide/CodeModule.h"

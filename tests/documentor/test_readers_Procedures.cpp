@@ -3,8 +3,8 @@
 
 #include "DocumentorFixture.h"
 #include "documentor/modAutoDocumentor.h"
-#include "ide/modGeneral.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modGeneral.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vbide/project_Enums.h"
 
 namespace {

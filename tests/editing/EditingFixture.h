@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/os/System.h"
 #include "platform/registry/Registry.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "EditingFixture.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/os/System.h"
 #include "platform/registry/Registry.h"

@@ -3,7 +3,7 @@
 #include "FormToolsFixture.h"
 
 #include "formtools/frmMassPropertyUpdater.h"
-#include "ide/modFormProperties.h"
+#include "codereaders/modFormProperties.h"
 #include "platform/vb/Strings.h"
 #include "support/Golden.h"
 

@@ -13,7 +13,7 @@
 #include "formtools/frmControlDefaulter.h"
 #include "formtools/frmMassPropertyUpdater.h"
 #include "formtools/frmTabController.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Strings.h"
 
 namespace formtoolstest {

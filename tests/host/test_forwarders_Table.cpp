@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "host/Connect.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/Form.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/Window.h"

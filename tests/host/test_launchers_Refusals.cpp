@@ -1,6 +1,6 @@
 // The launchers' preconditions: the refusals for the selections that cause them, and the hand-over to
 // the tool when they pass.
-#include "ide/modConnectNames.h"
+#include "host/modConnectNames.h"
 #include "settings/frmGeneralOptions.h"
 #include "test_launchers_Fixture.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "CodeMaintenanceFixture.h"
-#include "ide/SourceText.h"
+#include "codereaders/SourceText.h"
 
 namespace maintenancetest {
 namespace {

@@ -1,6 +1,6 @@
 // The three reports on one code module of the Reports fixture, record by record.
 #include "MaintenanceFixture.h"
-#include "ide/colDeclarations.h"
+#include "codereaders/colDeclarations.h"
 #include "maintenance/modVBIDEFunctionsReports.h"
 
 namespace maintenancetest {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vbide/Designer.h"
 #include "standards/modStandardsRules.h"
 #include "support/ErrorRecorder.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "editing/modVBIDEFunctionsEdit.h"
-#include "ide/SourceText.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 

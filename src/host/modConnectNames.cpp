@@ -1,4 +1,4 @@
-#include "ide/modConnectNames.h"
+#include "host/modConnectNames.h"
 
 namespace modConnect {
 

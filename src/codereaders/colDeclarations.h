@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ide/clsDeclaration.h"
+#include "codereaders/clsDeclaration.h"
 #include "platform/vb/Collection.h"
 
 class colDeclarations : public vb::RecordCollection<clsDeclaration> {

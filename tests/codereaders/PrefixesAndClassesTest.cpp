@@ -1,6 +1,6 @@
 // The variable prefix table in both directions and the class lister.
 #include "IdeFixture.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
 #include "shared/Globals.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ide/colDeclarations.h"
+#include "codereaders/colDeclarations.h"
 
 namespace vbide {
 class CodeModule;

@@ -1,4 +1,4 @@
-#include "ide/colDeclarations.h"
+#include "codereaders/colDeclarations.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
 // Procedure text recognition: titles, ends, names, kinds, return types and bounds of procedures.
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 
 #include <algorithm>
 #include <string>
 
-#include "ide/DocumentorErrors.h"
-#include "ide/SourceText.h"
+#include "codereaders/DocumentorErrors.h"
+#include "codereaders/SourceText.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ide/IdeObjects.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/IdeObjects.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"

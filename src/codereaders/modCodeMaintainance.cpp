@@ -1,4 +1,4 @@
-#include "ide/modCodeMaintainance.h"
+#include "codereaders/modCodeMaintainance.h"
 
 #include "platform/vb/Strings.h"
 

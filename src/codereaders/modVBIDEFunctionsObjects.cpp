@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <string>
 
-#include "ide/IdeObjects.h"
-#include "ide/SourceText.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/IdeObjects.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Error.h"

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "ide/modDeclarations.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modDeclarations.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"

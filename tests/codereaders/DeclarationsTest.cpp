@@ -1,6 +1,6 @@
 // The declaration records of a module's declarations section and of a procedure's Dim lines.
 #include "IdeFixture.h"
-#include "ide/modDeclarations.h"
+#include "codereaders/modDeclarations.h"
 
 using namespace modDeclarations;
 using idetest::FixtureProject;

@@ -1,8 +1,8 @@
 // Blank lines, comment lines, line numbers, comment removal and code-line counts.
 #include "IdeFixture.h"
-#include "ide/SourceText.h"
-#include "ide/modCodeMaintainance.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modCodeMaintainance.h"
+#include "codereaders/modVBIDEFunctions.h"
 
 using namespace modVBIDEFunctions;
 using modCodeMaintainance::Remove_Comments;

@@ -1,4 +1,4 @@
-#include "ide/modFormProperties.h"
+#include "codereaders/modFormProperties.h"
 
 #include "platform/vb/Strings.h"
 

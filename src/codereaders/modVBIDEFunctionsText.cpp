@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ide/SourceText.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"

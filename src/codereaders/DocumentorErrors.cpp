@@ -1,4 +1,4 @@
-#include "ide/DocumentorErrors.h"
+#include "codereaders/DocumentorErrors.h"
 
 #include <optional>
 #include <set>

@@ -2,9 +2,9 @@
 #include <set>
 
 #include "IdeFixture.h"
-#include "ide/DocumentorErrors.h"
-#include "ide/modGeneral.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/DocumentorErrors.h"
+#include "codereaders/modGeneral.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/vbide/CodePane.h"
 
 using namespace modVBIDEFunctions;

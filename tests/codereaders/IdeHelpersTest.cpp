@@ -1,7 +1,7 @@
 // The IDE object-model helpers: component kinds, the untouched new project, the selection, event
 // procedures of a control, appending event procedures, and IDE windows by caption.
 #include "IdeFixture.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/Designer.h"

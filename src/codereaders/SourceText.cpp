@@ -1,4 +1,4 @@
-#include "ide/SourceText.h"
+#include "codereaders/SourceText.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "ide/modDeclarations.h"
+#include "codereaders/modDeclarations.h"
 
 #include <algorithm>
 
-#include "ide/IdeObjects.h"
-#include "ide/SourceText.h"
-#include "ide/modCodeMaintainance.h"
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/IdeObjects.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modCodeMaintainance.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Form.h"
 #include "platform/os/Timers.h"

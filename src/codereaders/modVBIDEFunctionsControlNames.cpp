@@ -1,5 +1,5 @@
 // The name(index) form in which the tools list an element of a control array.
-#include "ide/modVBIDEFunctions.h"
+#include "codereaders/modVBIDEFunctions.h"
 
 #include <limits>
 

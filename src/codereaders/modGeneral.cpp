@@ -1,10 +1,10 @@
-#include "ide/modGeneral.h"
+#include "codereaders/modGeneral.h"
 
 #include <string>
 
-#include "ide/DocumentorErrors.h"
-#include "ide/SourceText.h"
-#include "ide/modCodeMaintainance.h"
+#include "codereaders/DocumentorErrors.h"
+#include "codereaders/SourceText.h"
+#include "codereaders/modCodeMaintainance.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
