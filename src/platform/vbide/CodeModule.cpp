@@ -171,10 +171,11 @@ void CodeModule::DropSpellings() {
 
 void CodeModule::SpellingsChange(const std::vector<std::string_view>& out, const std::vector<std::string_view>& in) {
     if (!spellings_.valid) return;
-    // A line's names come from its code without the blanks in front: a line indented anew keeps them.
-    auto code = [](std::string_view text) { return code_Text::TrimLeft(code_Text::StripComment(text)); };
-    if (out.size() == in.size() &&
-        std::equal(out.begin(), out.end(), in.begin(), [&](auto a, auto b) { return code(a) == code(b); }))
+    // A line's names come from its code without the blanks and the line number in front: a line indented
+    // or numbered anew keeps them.
+    if (out.size() == in.size() && std::equal(out.begin(), out.end(), in.begin(), [](auto a, auto b) {
+            return code_Members::NamingCode(a) == code_Members::NamingCode(b);
+        }))
         return;
     std::vector<std::string> before, after;
     for (std::string_view text : out)
@@ -235,7 +236,7 @@ bool CodeModule::CommentGoesOnAt(std::size_t at) const {
     std::size_t first = at - 1;
     while (first > 0 && code_Text::ContinuesOnNextLine(lines_[first - 1].text)) --first;
     bool inComment = false;
-    for (std::size_t i = first; i < at; ++i) (void)PrettyListing::ListLine(lines_[i].text, inComment);
+    for (std::size_t i = first; i < at; ++i) inComment = PrettyListing::CommentGoesOn(lines_[i].text, inComment);
     return inComment;
 }
 
@@ -278,7 +279,7 @@ std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, st
         std::string_view piece = pieces[k];
         CodeLine line;
         if (putBack(piece, k)) {
-            (void)PrettyListing::ListLine(piece, inComment);
+            inComment = PrettyListing::CommentGoesOn(piece, inComment);
             line.text = piece;
         } else if (paired) {
             line.text = ListedWhereChanged((*replaced)[k], piece, PrettyListing::ListLine(piece, inComment, declared));

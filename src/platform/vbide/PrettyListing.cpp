@@ -140,62 +140,45 @@ bool IsReservedWord(std::string_view word) { return !Lookup(Reserved(), word).em
 
 bool TakesDeclaredSpelling(std::string_view word) { return !CanonicalName(word).empty() && !IsReservedWord(word); }
 
-std::string ListLine(std::string_view line, bool& inComment, const DeclaredSpelling& declared) {
-    std::string out(line);
+namespace {
+
+// Walks the line as the listing reads it: `word(at, size, afterDot, statementStart, previousWord)` is told
+// of each word outside strings and comments and returns the word's text as listed (of the same size).
+// Returns whether a comment goes on into the next line.
+template <class OnWord>
+bool Scan(std::string_view line, bool inComment, OnWord&& word) {
     const bool continues = code_Text::ContinuesOnNextLine(line);
-    if (inComment) {
-        inComment = continues;
-        return out;
-    }
+    if (inComment) return continues;
     bool statementStart = true;
     std::string_view previousWord;  // the word before a ".", for Err.Number
     std::size_t i = 0;
-    while (i < out.size()) {
-        char c = out[i];
+    while (i < line.size()) {
+        char c = line[i];
         if (c == '"') {
-            std::size_t j = out.find('"', i + 1);
-            i = j == std::string::npos ? out.size() : j + 1;
+            std::size_t j = line.find('"', i + 1);
+            i = j == std::string_view::npos ? line.size() : j + 1;
             statementStart = false;
             previousWord = {};
             continue;
         }
-        if (c == '\'') {
-            inComment = continues;
-            return out;
-        }
+        if (c == '\'') return continues;
         if (IsIdentStart(c)) {
             std::size_t j = i;
-            while (j < out.size() && IsIdentChar(out[j])) ++j;
-            std::string_view word(out.data() + i, j - i);
-            bool afterDot = i > 0 && (out[i - 1] == '.' || out[i - 1] == '!');
-            std::string canonical;
-            if (!afterDot) {
-                canonical = CanonicalName(word);
-                if (!canonical.empty()) {
-                    if (IsReservedWord(word)) {
-                        if (statementStart && NamesAMember(out, j)) canonical.clear();  // `sUB As Long`
-                    } else if (declared) {
-                        if (std::string spelling = declared(word); !spelling.empty()) canonical = spelling;
-                    }
-                }
-            } else if (code_Text::IEquals(previousWord, "Err") || code_Text::IEquals(previousWord, "Debug")) {
-                canonical = Lookup(ObjectMembers(), word);
-            }
-            if (!canonical.empty()) out.replace(i, j - i, canonical);
-            if (statementStart && code_Text::IEquals(word, "Rem") &&
-                (j == out.size() || out[j] == ' ' || out[j] == '\t')) {
-                inComment = continues;
-                return out;
-            }
-            previousWord = std::string_view(out.data() + i, j - i);
+            while (j < line.size() && IsIdentChar(line[j])) ++j;
+            const bool afterDot = i > 0 && (line[i - 1] == '.' || line[i - 1] == '!');
+            const std::string_view listed = word(i, j - i, afterDot, statementStart, previousWord);
+            if (statementStart && code_Text::IEquals(listed, "Rem") &&
+                (j == line.size() || line[j] == ' ' || line[j] == '\t'))
+                return continues;
+            previousWord = listed;
             // a single-line If takes statements after its Then and Else, a Rem comment among them
-            statementStart = !afterDot && (code_Text::IEquals(word, "Then") || code_Text::IEquals(word, "Else"));
+            statementStart = !afterDot && (code_Text::IEquals(listed, "Then") || code_Text::IEquals(listed, "Else"));
             i = j;
             continue;
         }
         if (c >= '0' && c <= '9') {
             // numbers (and hex literals such as &HFF) are left as they are
-            while (i < out.size() && IsIdentChar(out[i])) ++i;
+            while (i < line.size() && IsIdentChar(line[i])) ++i;
             statementStart = false;
             previousWord = {};
             continue;
@@ -205,7 +188,39 @@ std::string ListLine(std::string_view line, bool& inComment, const DeclaredSpell
         if (c != '.' && c != '!') previousWord = {};
         ++i;
     }
+    return false;
+}
+
+}  // namespace
+
+std::string ListLine(std::string_view line, bool& inComment, const DeclaredSpelling& declared) {
+    std::string out(line);
+    inComment = Scan(line, inComment, [&](std::size_t at, std::size_t size, bool afterDot, bool statementStart,
+                                          std::string_view previousWord) {
+        const std::string_view word(out.data() + at, size);
+        std::string canonical;
+        if (!afterDot) {
+            canonical = CanonicalName(word);
+            if (!canonical.empty()) {
+                if (IsReservedWord(word)) {
+                    if (statementStart && NamesAMember(out, at + size)) canonical.clear();  // `sUB As Long`
+                } else if (declared) {
+                    if (std::string spelling = declared(word); !spelling.empty()) canonical = spelling;
+                }
+            }
+        } else if (code_Text::IEquals(previousWord, "Err") || code_Text::IEquals(previousWord, "Debug")) {
+            canonical = Lookup(ObjectMembers(), word);
+        }
+        if (!canonical.empty() && canonical.size() == size) out.replace(at, size, canonical);
+        return std::string_view(out.data() + at, size);
+    });
     return out;
+}
+
+bool CommentGoesOn(std::string_view line, bool inComment) {
+    return Scan(line, inComment, [&](std::size_t at, std::size_t size, bool, bool, std::string_view) {
+        return line.substr(at, size);
+    });
 }
 
 }  // namespace vbide::PrettyListing

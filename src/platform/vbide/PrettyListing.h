@@ -23,6 +23,10 @@ inline std::string ListLine(std::string_view line) {
     return ListLine(line, inComment);
 }
 
+// Whether a comment goes on from the line into the next, `inComment` telling whether one came into it:
+// the comment state of ListLine without the listing.
+bool CommentGoesOn(std::string_view line, bool inComment);
+
 // The word is a built-in name that takes the spelling of a declaration of the module or its project:
 // ListLine asks `declared` for these words only.
 bool TakesDeclaredSpelling(std::string_view word);

@@ -288,15 +288,18 @@ void StatementNames(std::string_view statement, std::vector<std::string_view>& o
 
 }  // namespace
 
-std::vector<std::string_view> SpelledNames(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::string_view code = code_Text::StripComment(line);
+std::string_view NamingCode(std::string_view line) {
+    std::string_view code = code_Text::TrimLeft(code_Text::StripComment(line));
     // a line number in front
     std::size_t digits = 0;
-    code = code_Text::TrimLeft(code);
     while (digits < code.size() && code[digits] >= '0' && code[digits] <= '9') ++digits;
-    code = code.substr(digits);
-    for (std::string_view statement : code_Text::SplitStatements(code)) StatementNames(code_Text::TrimLeft(statement), out);
+    return code_Text::TrimLeft(code.substr(digits));
+}
+
+std::vector<std::string_view> SpelledNames(std::string_view line) {
+    std::vector<std::string_view> out;
+    for (std::string_view statement : code_Text::SplitStatements(NamingCode(line)))
+        StatementNames(code_Text::TrimLeft(statement), out);
     std::erase_if(out, [](std::string_view n) { return n.empty(); });
     return out;
 }

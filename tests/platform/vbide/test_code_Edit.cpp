@@ -137,7 +137,16 @@ TEST(PrettyListing, RecasesKeywordsAndBuiltInsOutsideStringsAndComments) {
         {"  x=1   'spacing kept", "  x=1   'spacing kept"},
         {"x = &hff + 1#", "x = &hff + 1#"},
     };
-    for (const auto& c : cases) EXPECT_EQ(PrettyListing::ListLine(c.in), c.out) << c.in;
+    for (const auto& c : cases) {
+        EXPECT_EQ(PrettyListing::ListLine(c.in), c.out) << c.in;
+        // the comment state alone, as a moved line follows it, is the listing's
+        for (const std::string& line : {std::string(c.in), std::string(c.in) + " _"})
+            for (const bool before : {false, true}) {
+                bool listed = before;
+                (void)PrettyListing::ListLine(line, listed);
+                EXPECT_EQ(PrettyListing::CommentGoesOn(line, before), listed) << line << (before ? " (in a comment)" : "");
+            }
+    }
 }
 
 TEST(PrettyListing, ACommentContinuedWithUnderscoreStaysAComment) {
@@ -252,6 +261,19 @@ TEST(PrettyListing, NamesTheCodeDeclaresKeepTheirDeclarationsSpelling) {
     m.code->ReplaceLine(7, "    Dim lngTotal As Double");
     m.code->ReplaceLine(8, "    Scale = log(2)");
     EXPECT_EQ(m.code->Lines(8, 1), "    Scale = Log(2)");
+    // a line number put in front of a declaration or taken off keeps its name; a name changed behind one
+    // does not
+    const ListingCase numbered[] = {
+        {"10  Dim log As Double", "    Scale = log(2)"},
+        {"    Dim log As Double", "    Scale = log(2)"},
+        {"20 Dim log As Double", "    Scale = log(2)"},
+        {"20 Dim lngTotal As Double", "    Scale = Log(2)"},
+    };
+    for (const auto& c : numbered) {
+        m.code->ReplaceLine(7, c.in);
+        m.code->ReplaceLine(8, "    Scale = LOG(2)");
+        EXPECT_EQ(m.code->Lines(8, 1), c.out) << c.in;
+    }
 }
 
 TEST(PrettyListing, TakesTheOtherModulesSpellingsAsTheyStandAfterTheirEdits) {
