@@ -25,6 +25,23 @@
 // A peer that is not installed (scripts/bench installs them through scripts/bootstrap --bench) skips
 // its benchmark with a message. `bench_program --peer-read THREADS DIR` and `--peer-rewrite DIR` are the
 // peers this program plays itself.
+//
+// Last figures (Release build, 2026-12-16, load1 about 7 on 8 cores: rough), cpu_ratio unless marked;
+// "before" is the first whole-program run of these rows:
+// | benchmark | before | now | goal | where the rest goes |
+// |---|---|---|---|---|
+// | BM_Open | 3.28; wall_4 3.12 | 3.08; wall_4 3.02 | 3; 2 | process start, loading the libraries, 0.50 faults a KB |
+// | BM_Menus | 3.37 | 3.00 | 2 | dynamic linking (4.3 M instructions), the store's quick_check (1.6 M) |
+// | BM_IndentComments | 2.41; wall 1.62 | 2.39; wall 1.73 | 1.5 | the listing of rewritten lines, creating the new files |
+// | BM_EveryMaintenanceOption | 57.6 | 44.1 | 5 | Sort 23%, line numbers 17%, indent 14%, Called From 12%, prefixes 10% (callgrind) |
+// | ... its peak_mb | 150 | 149 | 47.7 | not looked into yet |
+// | BM_AutoCoder | 22.8 | 29.5 | 2 | one edit per procedure; both builds alike on an A/B run, the load makes the rest |
+// | BM_TabControllerSet | 3.38 | 3.49 | 4.4 | |
+// | BM_PatternSearch (step_cpu_ratio) | 0.58 | 0.24 | 1 | |
+// | BM_DryRunDiff | 7.42 | 6.52 | 2 | the Indent Code run under the diff |
+// | BM_ProjectBackup | 1.19; wall 1.09 | 1.55; wall 1.33 | 1.0 | rough under the load |
+// | BM_SourceSafeCreate | 4.12; wall 6.94 | 3.35; wall 3.81 | 1.3 | one commit per file: each file's history reads its own "Added" version |
+// | BM_AutoDocumentor | 1.14 | not run again | 1.1 | the help compiler |
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
