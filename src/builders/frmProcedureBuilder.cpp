@@ -15,6 +15,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
@@ -434,7 +435,7 @@ void frmProcedureBuilder::cmdOK_Click() {
 void frmProcedureBuilder::cmdCancel_Click() {
     vb::Quietly([&] {
         bool ask = true;
-        vb::Quietly([&] { ask = settings::OptionFlag("CCAMC19"); });
+        vb::Quietly([&] { ask = settings::OptionFlag(settings::option::kConfirmCancel); });
         if (ask && cmdApply.Enabled() &&
             forms::MsgBox("You have made changes, are you sure?", forms::vbYesNo + forms::vbExclamation) == forms::vbNo)
             return;

@@ -6,6 +6,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "shared/modGeneral.h"
@@ -306,7 +307,7 @@ void frmProcedureBuilderOptions::cmdOK_Click() {
 void frmProcedureBuilderOptions::cmdCancel_Click() {
     vb::Quietly([&] {
         bool ask = true;
-        vb::Quietly([&] { ask = settings::OptionFlag("CCAMC19"); });
+        vb::Quietly([&] { ask = settings::OptionFlag(settings::option::kConfirmCancel); });
         if (ask && cmdApply.Enabled() &&
             forms::MsgBox("You have made changes, are you sure?", forms::vbYesNo + forms::vbExclamation) != forms::vbYes)
             return;

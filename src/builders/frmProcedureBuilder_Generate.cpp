@@ -20,6 +20,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "settings/HeaderStyle.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/modGeneralCustomErrors.h"
 #include "shared/frmVBError.h"
@@ -87,15 +88,14 @@ bool frmProcedureBuilder::Create_Procedure(bool isFunction, bool isPrivate, cons
         const settings::HeaderStyle style = settings::ReadHeaderStyle();
         const bool displayHeader = style.DisplayHeader();
         const bool lineAfterHeader = style.LineAfterHeader();
-        const bool indentCode = settings::OptionFlag("IC2");
-        const long codeTabs = settings::OptionNumber("TaCo3");
-        const bool spacers = settings::OptionFlag("BLInH6");
+        const bool indentCode = settings::OptionFlag(settings::option::kIndentCode);
+        const long codeTabs = settings::OptionNumber(settings::option::kCodeTabs);
+        const bool spacers = settings::OptionFlag(settings::option::kBlankLinesInHeader);
         const std::string c = style.CommentCharacter();
         const long width = style.BorderWidth();
-        const std::string dateFormat = settings::OptionText("DefDF17");
+        const std::string dateFormat = settings::OptionText(settings::option::kDateFormat);
         bool field[9];
-        const char* fieldOptions[] = {"SN25", "SD26", "SP27", "SR28", "SCF29", "SA30", "SD31", "SN32", "SH33"};
-        for (int i = 0; i < 9; ++i) field[i] = settings::OptionFlag(fieldOptions[i]);
+        for (int i = 0; i < 9; ++i) field[i] = settings::OptionFlag(settings::option::kHeaderFields[i]);
         const std::string i1 = builders::Tabs(indentCode, codeTabs);
         const std::string h = style.Indent();
         const std::string border = builders::Border(c, width);

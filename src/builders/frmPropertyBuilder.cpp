@@ -16,6 +16,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
@@ -309,7 +310,7 @@ void frmPropertyBuilder::cmdOK_Click() {
 void frmPropertyBuilder::cmdCancel_Click() {
     vb::Reported(kForm, "cmdCancel_Click", [&] {
         bool ask = true;
-        vb::Quietly([&] { ask = settings::OptionFlag("CCAMC19"); });
+        vb::Quietly([&] { ask = settings::OptionFlag(settings::option::kConfirmCancel); });
         if (ask && cmdApply.Enabled() &&
             forms::MsgBox("You have made changes, are you sure?", forms::vbYesNo + forms::vbExclamation) != forms::vbYes)
             return;

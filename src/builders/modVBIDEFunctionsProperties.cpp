@@ -10,6 +10,7 @@
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
 #include "settings/HeaderStyle.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/frmVBError.h"
 
@@ -53,8 +54,8 @@ struct Format {
         const settings::HeaderStyle style = settings::ReadHeaderStyle();
         f.header = style.DisplayHeader();
         f.lineAfterHeader = style.LineAfterHeader();
-        const bool indentCode = settings::OptionFlag("IC2");
-        f.codeIndent = builders::Tabs(indentCode, settings::OptionNumber("TaCo3"));
+        const bool indentCode = settings::OptionFlag(settings::option::kIndentCode);
+        f.codeIndent = builders::Tabs(indentCode, settings::OptionNumber(settings::option::kCodeTabs));
         f.headerIndent = style.Indent();
         f.comment = style.CommentCharacter();
         f.border = builders::Border(f.comment, style.BorderWidth());

@@ -8,6 +8,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/WindowSlot.h"
@@ -139,7 +140,7 @@ void frmDBScripter::SetUpForm() {
         txtFile.SetText(settings::OptionText("DDaScDF113", ""));
         cboClearDown.SetListIndex(vb::CLng(settings::OptionText("DDaScOA114", "")) == 1 ? 1 : 0);
         txtUsername.SetText(settings::OptionText("DDaScDU115", ""));
-        txtPassword.SetText(modDatabase::ReadPassword("DDaScDP116"));
+        txtPassword.SetText(modDatabase::ReadPassword(settings::option::kScripterPassword));
     });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/WindowSlot.h"
@@ -79,7 +80,7 @@ void frmDBScripterOptions::Set_Options() {
         txtFile.SetText(settings::OptionText("DDaScDF113", ""));
         cboClearDown.SetListIndex(vb::CLng(settings::OptionText("DDaScOA114", "")) == 1 ? 1 : 0);
         txtUsername.SetText(settings::OptionText("DDaScDU115", ""));
-        txtPassword.SetText(modDatabase::ReadPassword("DDaScDP116"));
+        txtPassword.SetText(modDatabase::ReadPassword(settings::option::kScripterPassword));
         txtConnTimeout.SetText(settings::OptionText("aiwera45dieuf", "30"));
         txtCommTimeout.SetText(settings::OptionText("wae456faediruf", "30"));
     });
@@ -90,7 +91,7 @@ void frmDBScripterOptions::Update_Registry() {
         Store("DDaScDF113", txtFile.Text());
         Store("DDaScOA114", vb::CStr(cboClearDown.ListIndex()));
         Store("DDaScDU115", txtUsername.Text());
-        modDatabase::SavePassword("DDaScDP116", txtPassword.Text());
+        modDatabase::SavePassword(settings::option::kScripterPassword, txtPassword.Text());
         Store("aiwera45dieuf", modDatabase::TimeoutText(txtConnTimeout.Text()));
         Store("wae456faediruf", modDatabase::TimeoutText(txtCommTimeout.Text()));
     });

@@ -14,6 +14,7 @@
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "settings/OptionNames.h"
 
 class frmAutoDocumentorOptions : public forms::Form {
 public:
@@ -92,7 +93,8 @@ const std::vector<std::string>& TemplateTypes();
 const std::vector<std::string>& TemplateElements(std::string_view type);
 
 // The option value naming where the supplied templates can be downloaded, and its first-run value.
-inline constexpr const char* kTemplatesAddressOption = "AutoDocumentorTemplatesAddress";
+// (The name is a literal's, so the pointer ends in a null character.)
+inline constexpr const char* kTemplatesAddressOption = settings::option::kTemplatesAddress.data();
 inline constexpr const char* kTemplatesAddress = "https://qorvexplim.example/downloads/Templates.zip";
 
 }  // namespace documentor

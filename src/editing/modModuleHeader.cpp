@@ -12,6 +12,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
@@ -24,11 +25,11 @@ namespace {
 std::string_view TemplateValue(long type) {
     switch (type) {
         case 5:
-        case 6: return "ghj456hgjsdfg";
-        case 1: return "sfdgyu65kdsfgdf";
-        case 2: return "fgdg982hgfhfgherag";
-        case 7: return "serhgb67alf";
-        case 8: return "fdsgsdfhgsdf76g";
+        case 6: return settings::option::kModuleHeaderForm;
+        case 1: return settings::option::kModuleHeaderStandard;
+        case 2: return settings::option::kModuleHeaderClass;
+        case 7: return settings::option::kModuleHeaderPropertyPage;
+        case 8: return settings::option::kModuleHeaderUserControl;
         default: return {};
     }
 }
@@ -36,7 +37,8 @@ std::string_view TemplateValue(long type) {
 }  // namespace
 
 void AddModuleHeader(const std::shared_ptr<vbide::VBComponent>& component) {
-    if (vb::Val(settings::OptionText("ouloi45lwefwd", "0")) != 1 || !vb::IsNumeric(settings::OptionText("ouloi45lwefwd", "0"))) return;
+    const std::string on = settings::OptionText(settings::option::kModuleHeader, "0");
+    if (vb::Val(on) != 1 || !vb::IsNumeric(on)) return;
     if (!component) vb::Raise(91);
     const std::string_view value = TemplateValue(component->Type());
     std::string header = value.empty() ? std::string{} : settings::OptionText(value);
@@ -47,8 +49,10 @@ void AddModuleHeader(const std::shared_ptr<vbide::VBComponent>& component) {
         if (!project) vb::Raise(91);
         header = vb::Replace(header, "<Project>", project->Name());
     }
-    if (header.find("<Date>") != std::string::npos)
-        header = vb::Replace(header, "<Date>", vb::Format(vb::Now(), settings::OptionText("DefDF17", "dd mmm yyyy")));
+    if (header.find("<Date>") != std::string::npos) {
+        const std::string dateFormat = settings::OptionText(settings::option::kDateFormat, "dd mmm yyyy");
+        header = vb::Replace(header, "<Date>", vb::Format(vb::Now(), dateFormat));
+    }
     if (vb::Trim(header).empty()) return;
     auto module = component->CodeModule();
     if (!module) vb::Raise(91);

@@ -11,6 +11,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/frmVBError.h"
 
@@ -159,8 +160,8 @@ const std::string& CodeIndent() { return IndentString(); }
 
 void Set_Tabs() {
     vb::Reported(kModule, "Set_Tabs", [] {
-        const bool indent = vb::CBool(settings::OptionText("IC2"));
-        const long tabs = vb::CLng(settings::OptionText("TaCo3"));
+        const bool indent = vb::CBool(settings::OptionText(settings::option::kIndentCode));
+        const long tabs = vb::CLng(settings::OptionText(settings::option::kCodeTabs));
         std::string I;
         if (indent && tabs > 0) I.assign(static_cast<std::size_t>(tabs), '\t');
         IndentString() = std::move(I);

@@ -18,6 +18,7 @@
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
 #include "settings/HeaderStyle.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/frmVBError.h"
 #include "shared/modGeneral.h"
@@ -47,15 +48,15 @@ struct Field {
 };
 // Name, Description, Parameters, Returns, Called From, Author, Date, Note, History.
 constexpr std::array<Field, 9> kFields{{
-    {"  Name         : ", "SN25"},
-    {"  Description  : ", "SD26"},
-    {"  Parameters   : ", "SP27"},
-    {"  Returns      : ", "SR28"},
-    {"  Called From  : ", "SCF29"},
-    {"  Author       : ", "SA30"},
-    {"  Date         : ", "SD31"},
-    {"  Note         : ", "SN32"},
-    {"  History      : ", "SH33"},
+    {"  Name         : ", settings::option::kFieldName},
+    {"  Description  : ", settings::option::kFieldDescription},
+    {"  Parameters   : ", settings::option::kFieldParameters},
+    {"  Returns      : ", settings::option::kFieldReturns},
+    {"  Called From  : ", settings::option::kFieldCalledFrom},
+    {"  Author       : ", settings::option::kFieldAuthor},
+    {"  Date         : ", settings::option::kFieldDate},
+    {"  Note         : ", settings::option::kFieldNote},
+    {"  History      : ", settings::option::kFieldHistory},
 }};
 constexpr std::size_t kHistory = 8;
 
@@ -307,7 +308,7 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
                 const long body = module.ProcBodyLine(name, kind);
                 if (body >= region.first && body <= region.last) T = body;
             }
-            const bool calledFrom = vb::CBool(settings::OptionText("SCF29", "False"));
+            const bool calledFrom = vb::CBool(settings::OptionText(settings::option::kFieldCalledFrom, "False"));
             if (skipCalledFrom) {
                 // A procedure its caller has just written: nothing above its title is its own, so the
                 // block goes below whatever stands there (a module's closing comments stay).
@@ -498,10 +499,10 @@ void WriteHeader(vbide::CodeModule& module, std::string_view name, std::string_v
         const settings::HeaderStyle style = settings::ReadHeaderStyle();
         const bool lineAfter = style.LineAfterHeader();
         const std::string I = style.Indent();
-        const bool spacers = vb::CBool(settings::OptionText("BLInH6"));
+        const bool spacers = vb::CBool(settings::OptionText(settings::option::kBlankLinesInHeader));
         const std::string C = style.CommentCharacter();
         const long borderLength = style.BorderWidth();
-        const std::string pattern = settings::OptionText("DefDF17");
+        const std::string pattern = settings::OptionText(settings::option::kDateFormat);
         std::array<bool, 9> on{};
         for (std::size_t f = 0; f < kFields.size(); ++f) on[f] = vb::CBool(settings::OptionText(kFields[f].switchName));
         const std::string B = Border(I, C, borderLength);
@@ -677,7 +678,7 @@ std::string Get_Called_From_Text(vbide::CodeModule& module, long titleLine) {
     const long start = modGeneral::GetProcedureRealStartLine(module, titleLine, false);
     ide::Require(module.CodePane()).SetSelection(start, 1, start, 1);
     std::string text = Callers() ? Callers()(module) : std::string{};
-    const long width = vb::CLng(settings::OptionText("etrertretre4fg405ertwrt", "80"));
+    const long width = vb::CLng(settings::OptionText(settings::option::kCalledFromWidth, "80"));
     const std::string prefix = ContinuationPrefix();
     if (vb::Len(text) <= width || width <= 19) return text;
     modGeneral::StringArray pieces = modGeneral::SplitLineToArray(text, width - 19);

@@ -10,6 +10,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
 #include "settings/modGeneral.h"
@@ -376,7 +377,7 @@ void frmWordCompleteSetup::txtCode_KeyDown(int& keyCode, int shift) {
 
 void frmWordCompleteSetup::cmdClose_Click() {
     vb::Quietly([&] {
-        const bool confirm = vb::CLng(settings::OptionText("CCAMC19", "0")) == 1;
+        const bool confirm = vb::CLng(settings::OptionText(settings::option::kConfirmCancel, "0")) == 1;
         if (confirm && cmdSave.Enabled() &&
             forms::MsgBox("You have made changes, are you sure?", forms::vbYesNo + forms::vbExclamation) ==
                 forms::vbNo)

@@ -16,6 +16,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
@@ -144,7 +145,7 @@ void Complete_Word() {
         SkipInvalidCall([&] { ReplaceIfPresent(code, "<Username>", [] { return modGeneral::GetCurrentUser(); }); });
         SkipInvalidCall([&] {
             ReplaceIfPresent(code, "<Date>", [] {
-                return vb::Format(vb::Now(), settings::OptionText("DefDF17", "dd mmm yyyy"));
+                return vb::Format(vb::Now(), settings::OptionText(settings::option::kDateFormat, "dd mmm yyyy"));
             });
         });
         SkipInvalidCall([&] { ReplaceIfPresent(code, "<Time>", [] { return vb::Format(vb::Now(), "hh:nn"); }); });

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "settings/OptionNames.h"
+
 namespace forms {
 class MSFlexGrid;
 }
@@ -22,7 +24,7 @@ namespace modWordComplete {
 // The settings section of the word list.
 inline constexpr std::string_view kWordList = "WCW92";
 // The option that fills the form property placeholders ("0" off, any other number on).
-inline constexpr std::string_view kUseFormProperties = "wfdg356fgdsfgafdfsderb";
+inline constexpr std::string_view kUseFormProperties = settings::option::kUseFormProperties;
 inline constexpr std::string_view kCursorPosition = "<Cursor Position>";
 
 // The IDE the engine works on; the launcher sets it before every run.

@@ -9,6 +9,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/Pictures.h"
@@ -208,7 +209,7 @@ void frmAutoAccessKeys::cmdSet_Click() {
 void frmAutoAccessKeys::cmdCancel_Click() {
     vb::Reported(kForm, "cmdCancel_Click", [&] {
         bool confirm = false;
-        vb::Quietly([&] { confirm = vb::CBool(settings::OptionText("CCAMC19", "0")); });
+        vb::Quietly([&] { confirm = vb::CBool(settings::OptionText(settings::option::kConfirmCancel, "0")); });
         if (confirm && cmdApply.Enabled() &&
             forms::MsgBox("You have made changes, are you sure?", forms::vbYesNo + forms::vbExclamation) != forms::vbYes)
             return;

@@ -8,6 +8,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "shared/modGeneral.h"
@@ -24,7 +25,7 @@ constexpr int kDelete = 46;
 bool ConfirmCancel() {
     bool confirm = false;
     vb::Quietly([&] {
-        confirm = vb::CDbl(settings::OptionText("CCAMC19", "0")) == 1;
+        confirm = vb::CDbl(settings::OptionText(settings::option::kConfirmCancel, "0")) == 1;
     });
     return confirm;
 }

@@ -17,6 +17,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
@@ -364,7 +365,7 @@ void frmControlDefaulter::cmdOK_Click() {
 void frmControlDefaulter::cmdCancel_Click() {
     bool ask = false;
     vb::Quietly([&] {
-        ask = cmdApply.Enabled() && vb::CDbl(settings::OptionText("CCAMC19")) == 1;
+        ask = cmdApply.Enabled() && vb::CDbl(settings::OptionText(settings::option::kConfirmCancel)) == 1;
     });
     if (ask) {
         long answer = forms::vbYes;

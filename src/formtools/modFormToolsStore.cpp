@@ -5,6 +5,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "shared/Globals.h"
@@ -14,7 +15,7 @@ namespace modFormToolsStore {
 namespace {
 
 constexpr std::string_view kApplyStandardAccessKeys = "rthg5sdfgdfgsd";
-constexpr std::string_view kUseCurrentTabOrder = "ertervtreb400teyrtyerty";
+constexpr std::string_view kUseCurrentTabOrder = settings::option::kUseCurrentTabOrder;
 
 }  // namespace
 

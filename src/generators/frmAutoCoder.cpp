@@ -7,6 +7,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/frmVBError.h"
 #include "settings/frmGeneralOptions.h"
@@ -123,8 +124,8 @@ void frmAutoCoder::Set_Options() {
 
 void frmAutoCoder::Set_Tabs() {
     vb::Reported(kForm, "Set_Tabs", [&] {
-        const bool indent = vb::CBool(settings::OptionText("IC2"));
-        const long tabs = vb::CLng(settings::OptionText("TaCo3"));
+        const bool indent = vb::CBool(settings::OptionText(settings::option::kIndentCode));
+        const long tabs = vb::CLng(settings::OptionText(settings::option::kCodeTabs));
         indent_ = indent ? std::string(static_cast<std::size_t>(std::max(0L, tabs)), '\t') : std::string();
     });
 }

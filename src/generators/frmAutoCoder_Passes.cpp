@@ -20,6 +20,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "settings/HeaderStyle.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/frmVBError.h"
 
@@ -195,10 +196,10 @@ HeaderStyle HeaderStyle::Read() {
     const long count = stored.BorderWidth();
     style.border = style.indent + "'";
     for (long i = 0; i < count; ++i) style.border += style.character;
-    style.spacers = settings::OptionFlag("BLInH6");
-    for (const char* option : {"SN25", "SD26", "SP27", "SR28", "SCF29", "SA30", "SD31", "SN32", "SH33"})
+    style.spacers = settings::OptionFlag(settings::option::kBlankLinesInHeader);
+    for (std::string_view option : settings::option::kHeaderFields)
         style.fields.push_back(settings::OptionFlag(option));
-    style.dateFormat = settings::OptionText("DefDF17");
+    style.dateFormat = settings::OptionText(settings::option::kDateFormat);
     style.lineAfter = stored.LineAfterHeader();
     return style;
 }
@@ -326,7 +327,7 @@ bool frmAutoCoder::Create_Header(vbide::CodeModule& module, std::string_view nam
         if (!author.empty()) author = vb::UCase(author.substr(0, 1)) + author.substr(1);
         userName_ = author;
         std::string callers;
-        if (settings::OptionFlag("SCF29")) {
+        if (settings::OptionFlag(settings::option::kFieldCalledFrom)) {
             modVBIDEFunctions::CodeVBInstance = vbInstance;
             callers = modVBIDEFunctions::Get_Called_From_Text(module, line + 1);
         }

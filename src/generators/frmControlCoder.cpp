@@ -13,6 +13,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/modGeneralCustomErrors.h"
@@ -476,7 +477,7 @@ void frmControlCoder::cmdProjectSetup_Click() {
 
 void frmControlCoder::cmdClose_Click() {
     vb::Quietly([&] {
-        if (cmdSave.Enabled() && CheckOf("CCAMC19") == forms::vbChecked &&
+        if (cmdSave.Enabled() && CheckOf(settings::option::kConfirmCancel) == forms::vbChecked &&
             !Yes("You have made changes, are you sure?", forms::vbExclamation)) {
             vb::Quietly([&] { txtCode.SetFocus(); });
             return;

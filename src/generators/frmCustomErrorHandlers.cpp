@@ -5,6 +5,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/modGeneralCustomErrors.h"
@@ -266,7 +267,7 @@ void frmCustomErrorHandlers::cmdAddElements_Click() {
 void frmCustomErrorHandlers::cmdClose_Click() {
     vb::Reported(kForm, "cmdClose_Click", [&] {
         // a store without the option (it is written at first run) does not confirm
-        const bool confirm = vb::CBool(settings::OptionText("CCAMC19", "0"));
+        const bool confirm = vb::CBool(settings::OptionText(settings::option::kConfirmCancel, "0"));
         if (confirm && cmdSave.Enabled() &&
             forms::MsgBox("You have made changes, are you sure?", forms::vbExclamation | forms::vbYesNo) == forms::vbNo)
             return;

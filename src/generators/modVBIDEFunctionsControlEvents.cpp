@@ -12,6 +12,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/code_Events.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/frmVBError.h"
@@ -118,7 +119,7 @@ std::string ReplaceWord(std::string_view text, std::string_view from, std::strin
 
 void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control) {
     vb::Reported(kConnect, "evtControlCoderHook_ItemRemoved", [&] {
-        if (!OptionOn("DeCoonDelC13")) return;
+        if (!OptionOn(settings::option::kDeleteCodeWithControl)) return;
         auto module = SelectedModule(vbe);
         if (!module) return;
         if (OtherArrayMembersRemain(control)) return;
@@ -132,7 +133,7 @@ void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control) {
                 procedures.push_back(m->Name());
         }
         if (procedures.empty()) return;
-        if (OptionOn("OfDelCoDCon14") &&
+        if (OptionOn(settings::option::kConfirmDeleteCode) &&
             forms::MsgBox("Remove the event procedures of control " + control.Name() + "?",
                           forms::vbExclamation | forms::vbYesNo, "Delete Event Code") != forms::vbYes)
             return;
@@ -147,7 +148,7 @@ void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control) {
 void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view oldName) {
     vb::Reported(kConnect, "evtControlCoderHook_ItemRenamed", [&] {
         long on = 0;
-        vb::Quietly([&] { on = vb::CLng(settings::OptionText("gf3sdgsfg3sfg", "0")); });
+        vb::Quietly([&] { on = vb::CLng(settings::OptionText(settings::option::kRenameControlInCode, "0")); });
         if (on == 0) return;
         auto module = SelectedModule(vbe);
         if (!module || oldName.empty()) return;

@@ -13,6 +13,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/modGeneralCustomErrors.h"
@@ -39,7 +40,7 @@ std::string FilledTemplate(std::string text, vbide::CodeModule& module, vbide::V
     }
     text = vb::Replace(text, "<Username>", userName);
     const vb::Date now = vb::Now();
-    text = vb::Replace(text, "<Date>", vb::Format(now, settings::OptionText("DefDF17")));
+    text = vb::Replace(text, "<Date>", vb::Format(now, settings::OptionText(settings::option::kDateFormat)));
     text = vb::Replace(text, "<Time>", vb::Format(now, "hh:mm"));
     return text;
 }

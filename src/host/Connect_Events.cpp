@@ -17,6 +17,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/frmAbout.h"
@@ -47,7 +48,7 @@ const NamingRule* RuleOf(long type) {
 }
 
 // Renaming new components: on when the value starts with a number other than 0.
-bool RenamingOn() { return vb::Val(settings::OptionText("RComWA15")) != 0; }
+bool RenamingOn() { return vb::Val(settings::OptionText(settings::option::kRenameComponents)) != 0; }
 
 // The component's first file, "" for a component that was never saved.
 std::string FirstFileName(const vbide::VBComponent& component) {

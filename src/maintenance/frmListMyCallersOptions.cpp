@@ -4,13 +4,14 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
 namespace {
 constexpr std::string_view kPositionId = "List My Callers Options";
-constexpr std::string_view kWidth = "etrertretre4fg405ertwrt";
+constexpr std::string_view kWidth = settings::option::kCalledFromWidth;
 constexpr std::string_view kModuleDeclarations = "srtgkhsdfjh46vsdfgshg";
 constexpr long kOuterWidth = 3270;
 constexpr long kOuterHeight = 1850;

@@ -16,6 +16,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "settings/HeaderStyle.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/modGeneral.h"
@@ -134,7 +135,7 @@ void frmReport::SetupReport(std::string_view key) {
         if (key == ReportKeys::ListMyCallers) {
             SetCaption("List My Callers");
             bool update = false;
-            vb::Quietly([&] { update = vb::CBool(settings::OptionText("SCF29", "False")); });
+            vb::Quietly([&] { update = vb::CBool(settings::OptionText(settings::option::kFieldCalledFrom, "False")); });
             cmdUpdateHeaders.SetVisible(update);
         } else {
             SetCaption(std::string(key.substr(5)) + " - " +
@@ -307,7 +308,7 @@ void RewriteCalledFrom(vbide::CodeModule& code, const std::string& procedure,
     }
     if (field == 0) return;
     std::string text = callers();
-    const long width = vb::CLng(settings::OptionText("etrertretre4fg405ertwrt", "80"));
+    const long width = vb::CLng(settings::OptionText(settings::option::kCalledFromWidth, "80"));
     if (vb::Len(text) > width) {
         if (width <= 19) vb::Raise(5, {}, "The Called From width must be at least 20 characters");
         modGeneral::StringArray pieces = modGeneral::SplitLineToArray(text, width - 19);

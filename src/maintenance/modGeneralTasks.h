@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/OptionNames.h"
+
 namespace forms {
 class ListView;
 }
@@ -26,10 +28,12 @@ inline constexpr std::array<Task, 8> kTasks{{
     {"Comments", "Comments", "CMPFC105", "CMMFC100", true},
     {"Sort Procedures", "Sort Procedures", "CMPSP108", "CMMSP103", true},
     {"Invert LineNumbers", "Invert LineNumbers", "CMPLN107", "CMMLN102", true},
-    {"Variable Prefixes", "Report on Variable Prefixes", "dghdghfghdfg395srthrthgh", "ewqrqewrqwer421erewqr", false},
-    {"Unused Variables", "Report on Unused Variables", "ewrwerewrc420qwercqwr", "rfwerferfwerf423dferferf", false},
-    {"Update Called From", "Update 'Called From' Header Field", "erwtwertwr422ergtergtwer", "dsfgfdgf425dsgfesgf",
-     false},
+    {"Variable Prefixes", "Report on Variable Prefixes", settings::option::kVariablePrefixesProject,
+     settings::option::kVariablePrefixesModule, false},
+    {"Unused Variables", "Report on Unused Variables", settings::option::kUnusedVariablesProject,
+     settings::option::kUnusedVariablesModule, false},
+    {"Update Called From", "Update 'Called From' Header Field", settings::option::kCalledFromProject,
+     settings::option::kCalledFromModule, false},
     {"Unused Procedures", "Report on Unused Procedures", "xsjbsfd456bvsbv", "gnfdv454sadfsdfs", false},
 }};
 

@@ -29,6 +29,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/WindowSlot.h"
@@ -394,7 +395,7 @@ void SearchFrom(const std::shared_ptr<vbide::VBComponent>& component, vbide::Cod
     RefreshCancelWindow();
     strCancelWindowDelay = 0;
     vb::Quietly([] {
-        strCancelWindowDelay = vb::Val(settings::OptionText("43tsdfvsdfgsdfgsdfg", "0"));
+        strCancelWindowDelay = vb::Val(settings::OptionText(settings::option::kCallersCancelDelay, "0"));
     });
     strSearchStart = vb::Now();
     blnCancelWindowShown = false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/OptionNames.h"
+
 class frmSearch;
 
 namespace modSearch {
@@ -15,14 +17,14 @@ inline constexpr std::string_view kPositionId = "Search";
 // The search options (section "Options"); stored data depends on these names.
 inline constexpr std::string_view kDefaultScope = "SDS68";
 inline constexpr std::string_view kPatternSearch = "SPS69";
-inline constexpr std::string_view kWholeWord = "ffvfefgaf";
-inline constexpr std::string_view kMatchCase = "gdasfwfregf";
-inline constexpr std::string_view kIgnoreComments = "jsf1dgsfgsd";
+inline constexpr std::string_view kWholeWord = settings::option::kSearchWholeWord;
+inline constexpr std::string_view kMatchCase = settings::option::kSearchMatchCase;
+inline constexpr std::string_view kIgnoreComments = settings::option::kSearchIgnoreComments;
 inline constexpr std::string_view kLinesAbove = "h291ve";
 inline constexpr std::string_view kLinesBelow = "s292il";
 inline constexpr std::string_view kLeftTrim = "ggfgsfjs4gf1dgsfgsd";
-inline constexpr std::string_view kLimitResults = "qjth46dfgasd";
-inline constexpr std::string_view kMaxResults = "dsfgd456fgsdf";
+inline constexpr std::string_view kLimitResults = settings::option::kSearchLimitResults;
+inline constexpr std::string_view kMaxResults = settings::option::kSearchMaxResults;
 inline constexpr std::string_view kRegExp = "sldfg464hdg";
 
 // Stores an option (section "Options").

@@ -3,18 +3,19 @@
 #include <cstddef>
 
 #include "platform/vb/Conversions.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 
 namespace settings {
 
 HeaderStyle ReadHeaderStyle() {
     HeaderStyle style;
-    style.displayHeader_ = OptionText("DH7", "1");
-    style.lineAfterHeader_ = OptionText("LAH8", "1");
-    style.indentHeader_ = OptionText("InHe4", "0");
-    style.headerTabs_ = OptionText("TaHe5", "0");
-    style.commentCharacter_ = OptionText("CoCh10", "*");
-    style.borderWidth_ = OptionText("CoNu11", "75");
+    style.displayHeader_ = OptionText(settings::option::kDisplayHeader, "1");
+    style.lineAfterHeader_ = OptionText(settings::option::kLineAfterHeader, "1");
+    style.indentHeader_ = OptionText(settings::option::kIndentHeader, "0");
+    style.headerTabs_ = OptionText(settings::option::kHeaderTabs, "0");
+    style.commentCharacter_ = OptionText(settings::option::kCommentCharacter, "*");
+    style.borderWidth_ = OptionText(settings::option::kBorderWidth, "75");
     return style;
 }
 

@@ -8,44 +8,14 @@
 
 #include "platform/vb/Strings.h"
 #include "settings/AddinCatalogue.h"
+#include "settings/OptionNames.h"
 #include "settings/SettingsTree.h"
 #include "settings/modGeneral.h"
+#include "shared/modEncryption.h"
 #include "shared/modGeneral.h"
 
 namespace SettingsCatalogue {
 namespace {
-
-// Options values the tools read that neither the first-run writer, the tool catalogue nor the window
-// positions name: each is read with a default of its reader's own.
-constexpr std::string_view kReadWithDefaults[] = {
-    "43tsdfvsdfgsdfgsdfg",           // List My Callers
-    "AutoDocumentorTemplatesAddress",  // the Auto Documentor's templates download
-    "CredentialKey",                 // the text cipher's key
-    "DDaScDP116",                    // the DB Data Scripter
-    "dghdghfghdfg395srthrthgh",      // Code Maintenance
-    "dsfgfdgf425dsgfesgf",           // Code Maintenance
-    "erwtwertwr422ergtergtwer",      // Code Maintenance
-    "ewqrqewrqwer421erewqr",         // Code Maintenance
-    "ewrwerewrc420qwercqwr",         // Code Maintenance
-    "rfwerferfwerf423dferferf",      // Code Maintenance
-    "dsfgd456fgsdf",                 // Search
-    "ffvfefgaf",                     // Search
-    "gdasfwfregf",                   // Search
-    "jsf1dgsfgsd",                   // Search
-    "qjth46dfgasd",                  // Search
-    "ertervtreb400teyrtyerty",       // the form tools' store
-    "etrertretre4fg405ertwrt",       // procedure headers
-    "gf3sdgsfg3sfg",                 // the control events
-    "ouloi45lwefwd",                 // Add Module Header
-    "ghj456hgjsdfg",                 // module header templates, by component type
-    "sfdgyu65kdsfgdf",
-    "fgdg982hgfhfgherag",
-    "serhgb67alf",
-    "fdsgsdfhgsdf76g",
-    "sergewrtg394terwtwertewr",      // the SQL Formatter
-    "sq317strhgsrthar",              // the SQL Formatter
-    "wfdg356fgdsfgafdfsderb",        // word completion
-};
 
 // First-run flags that the General Options dialog later stores as a check box, "0" or "1" (and reads
 // as the number of the text, so "True" would read as 0): they are kept as check boxes.
@@ -98,7 +68,10 @@ const Names& OptionNames() {
             if (e.hasMasterSwitch) add(e.code, Kind::Flag);
         }
         modGeneral::EachPositionValueName([&](std::string_view name) { add(name, Kind::Text); });
-        for (std::string_view name : kReadWithDefaults) add(name, Kind::Text);
+        // The names the tools read with defaults of their own: the names header's and the cipher's key.
+        for (std::string_view name : settings::option::kAll)
+            if (!all.count(Folded(name))) add(name, Kind::Text);
+        add(modEncryption::kCredentialKeyName, Kind::Text);
         return all;
     }();
     return names;

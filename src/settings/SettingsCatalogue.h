@@ -2,8 +2,8 @@
 // value is kept, for the host program's "settings set", which refuses a name no reader would ever see.
 //
 // It is made of the tables that already spell the stored names: the first-run values, the tool
-// catalogue's visibility flags and context switches, and the window positions; and of the names the tools
-// read that none of those writes (read with a default of their own), listed in SettingsCatalogue.cpp.
+// catalogue's visibility flags and context switches, and the window positions; and of the names header
+// (settings/OptionNames.h), which holds the names the tools read with a default of their own.
 // Sections whose value names are the person's own (the prefix table, the word list, the access keys, the
 // hot keys, the order sections) and the per-project keys take any name.
 #pragma once

@@ -5,6 +5,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptionsTables.h"
@@ -28,7 +29,7 @@ std::string BoolText(bool on) { return on ? "True" : "False"; }
 
 // Values whose loading gives them a value of their own when they are missing.
 bool HasMissingFallback(std::string_view name) {
-    if (name == "DH7" || name == "gf3sdgsfg3sfg") return true;
+    if (name == settings::option::kDisplayHeader || name == settings::option::kRenameControlInCode) return true;
     for (const FlagRow& r : VizaRizirurRows())
         if (r.value == name) return true;
     return false;
@@ -100,43 +101,45 @@ void frmGeneralOptions::Load_Options_From_Registry() {
         });
     };
 
-    step("DH7", [&] {
-        const std::string v = settings::OptionText("DH7");
+    step(settings::option::kDisplayHeader, [&] {
+        const std::string v = settings::OptionText(settings::option::kDisplayHeader);
         chkDisplayHeader.SetValue(vb::Trim(v).empty() ? forms::vbChecked : NumberFlag(v));
     });
-    flag(chkBlankLinesInHeader, "BLInH6");
+    flag(chkBlankLinesInHeader, settings::option::kBlankLinesInHeader);
     step({}, [&] { DisplayHeaderRule(false); });
-    flag(chkIndentCode, "IC2");
+    flag(chkIndentCode, settings::option::kIndentCode);
     step({}, [&] { IndentCodeRule(false); });
-    tabs(txtCodeTabs, "TaCo3");
-    flag(chkLineAfterHeader, "LAH8");
-    flag(chkIndentHeader, "InHe4");
-    tabs(txtHeaderTabs, "TaHe5");
+    tabs(txtCodeTabs, settings::option::kCodeTabs);
+    flag(chkLineAfterHeader, settings::option::kLineAfterHeader);
+    flag(chkIndentHeader, settings::option::kIndentHeader);
+    tabs(txtHeaderTabs, settings::option::kHeaderTabs);
     flag(chkSaveWindowLocation, "seg360nsdgdg");
     flag(chkBeginGroup, "BGr9");
     flag(chkAddToolbarSeparator, "y234wazappppff");
     flag(chkControlMenuSeparator, "greiwuh43hferwc3dsf");
-    flag(chkConfirmCancel, "CCAMC19");
+    flag(chkConfirmCancel, settings::option::kConfirmCancel);
     flag(chkPreserveClipboard, "srtg322aeRrgf");
-    step("gf3sdgsfg3sfg", [&] { chkRenameControlInCode.SetValue(NumberFlag(settings::OptionText("gf3sdgsfg3sfg", "0"))); });
+    step(settings::option::kRenameControlInCode, [&] {
+        chkRenameControlInCode.SetValue(NumberFlag(settings::OptionText(settings::option::kRenameControlInCode, "0")));
+    });
     text(txtMaxWidthCodeLine, "dsagfadsf3435sdf");
-    text(txtCommentCharacter, "CoCh10");
-    text(txtNumOfCommentCharacters, "CoNu11");
-    text(cboDateFormat, "DefDF17");
+    text(txtCommentCharacter, settings::option::kCommentCharacter);
+    text(txtNumOfCommentCharacters, settings::option::kBorderWidth);
+    text(cboDateFormat, settings::option::kDateFormat);
     flag(chkMaxForms, "VMM18");
     flag(chkUserName, "dfgdfgdf34jhg");
     step({}, [&] { UserNameRule(false); });
     text(txtUsername, "dsfgs56djfhgysdjig");
-    flag(chkDeleteCodeDeleteControl, "DeCoonDelC13");
-    step("OfDelCoDCon14", [&] {
+    flag(chkDeleteCodeDeleteControl, settings::option::kDeleteCodeWithControl);
+    step(settings::option::kConfirmDeleteCode, [&] {
         if (chkDeleteCodeDeleteControl.Value() == forms::vbChecked) {
             chkConfirmDeleteCode.SetEnabled(true);
-            chkConfirmDeleteCode.SetValue(NumberFlag(settings::OptionText("OfDelCoDCon14")));
+            chkConfirmDeleteCode.SetValue(NumberFlag(settings::OptionText(settings::option::kConfirmDeleteCode)));
         } else {
             chkConfirmDeleteCode.SetEnabled(false);
         }
     });
-    flag(chkRenameComponents, "RComWA15");
+    flag(chkRenameComponents, settings::option::kRenameComponents);
     flag(chkAddVBError, "sreg453sdfgsdfgsdfg");
     step("dvdfg348sdfgsdg", [&] {
         chkClearVBW.SetValue(vb::Trim(settings::OptionText("dvdfg348sdfgsdg")) == "True" ? forms::vbChecked : forms::vbUnchecked);
@@ -144,7 +147,7 @@ void frmGeneralOptions::Load_Options_From_Registry() {
     flag(chkRemoveCFiles, "ReCFonCl16");
     flag(chkUseOwnToolbar, "CmTUs155");
     flag(chkUseOwnMenu, "CMergu161");
-    flag(chkModuleHeader, "ouloi45lwefwd");
+    flag(chkModuleHeader, settings::option::kModuleHeader);
     flag(chkClearClipboardOnPaste, "ergrb4345cF4c");
     flag(chkAddBlankLineOnCopy, "sfdSGRT45frsdfgstr");
     for (const FlagRow& r : HeaderFieldRows()) row(lvwHeaderFields, r.key, r.value, std::nullopt);
@@ -166,7 +169,7 @@ void frmGeneralOptions::Load_Options_From_Registry() {
     for (const FlagRow& r : VizaRizirurRows()) row(lvwVizaRizirur, r.key, r.value, std::string_view("1"));
 
     loadedTexts_.clear();
-    for (const StoredValue& v : StoredValues()) loadedTexts_[v.name] = v.text();
+    for (const StoredValue& v : StoredValues()) loadedTexts_[std::string(v.name)] = v.text();
     unloadedValues_ = std::set<std::string>(failed.begin(), failed.end());
     if (failure) {
         vb::AppendSource(*failure, kForm, "Load_Options_From_Registry");
@@ -182,33 +185,33 @@ std::vector<frmGeneralOptions::StoredValue> frmGeneralOptions::StoredValues() {
         return [&box, &tabs] { return box.Value() == forms::vbChecked ? tabs.Text() : std::string("0"); };
     };
     std::vector<StoredValue> values = {
-        {"DH7", check(chkDisplayHeader)},
-        {"BLInH6", check(chkBlankLinesInHeader)},
-        {"IC2", check(chkIndentCode)},
-        {"TaCo3", tabsWhen(chkIndentCode, txtCodeTabs)},
-        {"LAH8", check(chkLineAfterHeader)},
-        {"InHe4", check(chkIndentHeader)},
-        {"TaHe5", tabsWhen(chkIndentHeader, txtHeaderTabs)},
+        {settings::option::kDisplayHeader, check(chkDisplayHeader)},
+        {settings::option::kBlankLinesInHeader, check(chkBlankLinesInHeader)},
+        {settings::option::kIndentCode, check(chkIndentCode)},
+        {settings::option::kCodeTabs, tabsWhen(chkIndentCode, txtCodeTabs)},
+        {settings::option::kLineAfterHeader, check(chkLineAfterHeader)},
+        {settings::option::kIndentHeader, check(chkIndentHeader)},
+        {settings::option::kHeaderTabs, tabsWhen(chkIndentHeader, txtHeaderTabs)},
         {"BGr9", check(chkBeginGroup)},
         {"y234wazappppff", check(chkAddToolbarSeparator)},
         {"greiwuh43hferwc3dsf", check(chkControlMenuSeparator)},
         {"dsagfadsf3435sdf", [this] { return vb::Trim(txtMaxWidthCodeLine.Text()); }},
-        {"CoCh10", [this] { return vb::Trim(txtCommentCharacter.Text()); }},
-        {"CoNu11", [this] { return vb::CStr(vb::Val(txtNumOfCommentCharacters.Text())); }},
-        {"DefDF17", [this] { return cboDateFormat.Text(); }},
+        {settings::option::kCommentCharacter, [this] { return vb::Trim(txtCommentCharacter.Text()); }},
+        {settings::option::kBorderWidth, [this] { return vb::CStr(vb::Val(txtNumOfCommentCharacters.Text())); }},
+        {settings::option::kDateFormat, [this] { return cboDateFormat.Text(); }},
         {"dfgdfgdf34jhg", check(chkUserName)},
         {"dsfgs56djfhgysdjig", [this] { return txtUsername.Text(); }},
         {"VMM18", check(chkMaxForms)},
-        {"DeCoonDelC13", check(chkDeleteCodeDeleteControl)},
-        {"OfDelCoDCon14", check(chkConfirmDeleteCode)},
-        {"RComWA15", check(chkRenameComponents)},
+        {settings::option::kDeleteCodeWithControl, check(chkDeleteCodeDeleteControl)},
+        {settings::option::kConfirmDeleteCode, check(chkConfirmDeleteCode)},
+        {settings::option::kRenameComponents, check(chkRenameComponents)},
         {"sreg453sdfgsdfgsdfg", check(chkAddVBError)},
         {"dvdfg348sdfgsdg", [this] { return BoolText(chkClearVBW.Value() == forms::vbChecked); }},
         {"ReCFonCl16", check(chkRemoveCFiles)},
         {"seg360nsdgdg", check(chkSaveWindowLocation)},
-        {"CCAMC19", check(chkConfirmCancel)},
+        {settings::option::kConfirmCancel, check(chkConfirmCancel)},
         {"srtg322aeRrgf", check(chkPreserveClipboard)},
-        {"gf3sdgsfg3sfg", check(chkRenameControlInCode)},
+        {settings::option::kRenameControlInCode, check(chkRenameControlInCode)},
         {"CmTUs155", check(chkUseOwnToolbar)},
         {"CMergu161", check(chkUseOwnMenu)},
         {"ergrb4345cF4c", check(chkClearClipboardOnPaste)},
@@ -217,8 +220,8 @@ std::vector<frmGeneralOptions::StoredValue> frmGeneralOptions::StoredValues() {
     auto rowText = [](forms::ListView& list, std::string key) {
         return [&list, key] { return BoolText(list.Items()(key.c_str()).Checked()); };
     };
-    for (const FlagRow& r : HeaderFieldRows()) values.push_back({std::string(r.value), rowText(lvwHeaderFields, std::string(r.key))});
-    for (const FlagRow& r : VizaRizirurRows()) values.push_back({std::string(r.value), rowText(lvwVizaRizirur, std::string(r.key))});
+    for (const FlagRow& r : HeaderFieldRows()) values.push_back({r.value, rowText(lvwHeaderFields, std::string(r.key))});
+    for (const FlagRow& r : VizaRizirurRows()) values.push_back({r.value, rowText(lvwVizaRizirur, std::string(r.key))});
     return values;
 }
 
@@ -229,7 +232,7 @@ void frmGeneralOptions::Update_Registry() {
             if (v.name == "VMM18")
                 modRegistry::SaveRegValue(modRegistry::HKEY_CURRENT_USER, kIdeKey, "MDIMaximized", modRegistry::REG_SZ,
                                           chkMaxForms.Value() == forms::vbChecked ? "1" : "0");
-            if (!NeedsWriting(v.name, text)) continue;
+            if (!NeedsWriting(std::string(v.name), text)) continue;
             vb::SaveSetting(globals::AppName, settings::kOptions, v.name, text);
         }
         std::vector<std::pair<std::string, std::string>> prefixes;

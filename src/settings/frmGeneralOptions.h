@@ -237,7 +237,7 @@ private:
 
     // The OK-stored values in saving order: value name and the text the controls give it.
     struct StoredValue {
-        std::string name;
+        std::string_view name;  // a name of static storage
         std::function<std::string()> text;
     };
     std::vector<StoredValue> StoredValues();

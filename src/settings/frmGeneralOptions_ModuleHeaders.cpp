@@ -1,6 +1,7 @@
 // The Module Headers page: the switch and one header template per kind of module, both stored by the
 // page itself at once.
 #include "platform/registry/Settings.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
@@ -8,11 +9,13 @@
 #include "shared/modGeneral.h"
 
 namespace {
+namespace option = settings::option;
 constexpr std::string_view kForm = "frmGeneralOptions";
-constexpr std::string_view kSwitch = "ouloi45lwefwd";
+constexpr std::string_view kSwitch = settings::option::kModuleHeader;
 // The template value of each entry of the type list, by list position.
-constexpr std::string_view kTemplates[] = {"ghj456hgjsdfg", "sfdgyu65kdsfgdf", "fgdg982hgfhfgherag", "serhgb67alf",
-                                           "fdsgsdfhgsdf76g"};
+constexpr std::string_view kTemplates[] = {option::kModuleHeaderForm, option::kModuleHeaderStandard,
+                                           option::kModuleHeaderClass, option::kModuleHeaderPropertyPage,
+                                           option::kModuleHeaderUserControl};
 
 std::string_view TemplateOf(long listIndex) {
     return listIndex >= 0 && listIndex < 5 ? kTemplates[listIndex] : std::string_view();

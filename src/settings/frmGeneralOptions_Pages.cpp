@@ -1,6 +1,7 @@
 // The General Options dialog's design, fixed lists, page switching with its keyboard order, and layout.
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/frmGeneralOptions.h"
 #include "settings/frmGeneralOptionsTables.h"
 #include "shared/modGeneral.h"
@@ -8,10 +9,17 @@
 namespace general_options {
 
 namespace {
+namespace option = settings::option;
 constexpr FlagRow kHeaderFields[] = {
-    {"Name", "Name", "SN25"},           {"Description", "Description", "SD26"}, {"Parameters", "Parameters", "SP27"},
-    {"Returns", "Returns", "SR28"},     {"CalledFrom", "Called From", "SCF29"},  {"Author", "Author", "SA30"},
-    {"Date", "Date", "SD31"},           {"Note", "Note", "SN32"},                {"History", "History", "SH33"},
+    {"Name", "Name", option::kFieldName},
+    {"Description", "Description", option::kFieldDescription},
+    {"Parameters", "Parameters", option::kFieldParameters},
+    {"Returns", "Returns", option::kFieldReturns},
+    {"CalledFrom", "Called From", option::kFieldCalledFrom},
+    {"Author", "Author", option::kFieldAuthor},
+    {"Date", "Date", option::kFieldDate},
+    {"Note", "Note", option::kFieldNote},
+    {"History", "History", option::kFieldHistory},
 };
 constexpr FlagRow kVizaRizirur[] = {
     {"Header", "Procedure Header", "e271der"},

@@ -9,6 +9,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/SettingsTree.h"
 #include "settings/modGeneral.h"
 #include "shared/modGeneral.h"
@@ -36,23 +37,23 @@ constexpr Op Call(bool (*procedure)()) { return {{}, {}, {}, procedure}; }
 // The steps' values, in the order they are written. Window positions are left, top, width, height.
 constexpr Op kStep12[] = {
     // General options: procedure headers, code layout, comments, own toolbar and menu.
-    V("DH7", "1"),
-    V("IC2", "1"),
-    V("TaCo3", "1"),
-    V("InHe4", "0"),
-    V("TaHe5", "0"),
-    V("LAH8", "1"),
-    V("BLInH6", "0"),
+    V(settings::option::kDisplayHeader, "1"),
+    V(settings::option::kIndentCode, "1"),
+    V(settings::option::kCodeTabs, "1"),
+    V(settings::option::kIndentHeader, "0"),
+    V(settings::option::kHeaderTabs, "0"),
+    V(settings::option::kLineAfterHeader, "1"),
+    V(settings::option::kBlankLinesInHeader, "0"),
     V("BGr9", "0"),
-    V("CoCh10", "*"),
-    V("CoNu11", "75"),
-    V("DefDF17", "dd mmm yyyy"),
+    V(settings::option::kCommentCharacter, "*"),
+    V(settings::option::kBorderWidth, "75"),
+    V(settings::option::kDateFormat, "dd mmm yyyy"),
     V("VMM18", "0"),
-    V("CCAMC19", "0"),
-    V("RComWA15", "0"),
+    V(settings::option::kConfirmCancel, "0"),
+    V(settings::option::kRenameComponents, "0"),
     V("ReCFonCl16", "0"),
-    V("DeCoonDelC13", "0"),
-    V("OfDelCoDCon14", "0"),
+    V(settings::option::kDeleteCodeWithControl, "0"),
+    V(settings::option::kConfirmDeleteCode, "0"),
     V("CmTUs155", "0"),
     V("ComTorPon156", "1"),
     V("CuToRwI157", "2"),
@@ -61,15 +62,15 @@ constexpr Op kStep12[] = {
     V("CMergu161", "0"),
     V("CuMLon162", "12"),
     // Procedure header fields.
-    V("SN25", "True"),
-    V("SD26", "True"),
-    V("SP27", "True"),
-    V("SR28", "True"),
-    V("SCF29", "False"),
-    V("SA30", "True"),
-    V("SD31", "True"),
-    V("SN32", "False"),
-    V("SH33", "False"),
+    V(settings::option::kFieldName, "True"),
+    V(settings::option::kFieldDescription, "True"),
+    V(settings::option::kFieldParameters, "True"),
+    V(settings::option::kFieldReturns, "True"),
+    V(settings::option::kFieldCalledFrom, "False"),
+    V(settings::option::kFieldAuthor, "True"),
+    V(settings::option::kFieldDate, "True"),
+    V(settings::option::kFieldNote, "False"),
+    V(settings::option::kFieldHistory, "False"),
     // Commands: menu and toolbar flags, master and context switches.
     V("SPB35nM164", "True"),
     V("SPB35b165", "False"),

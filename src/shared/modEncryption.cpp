@@ -120,12 +120,11 @@ std::string Decrypt(std::string_view key, std::string_view cipherText) {
 
 std::string CredentialKey() {
     static constexpr std::string_view kSection = "Options";
-    static constexpr std::string_view kName = "CredentialKey";
-    std::string key = vb::GetSetting(globals::AppName, kSection, kName);
+    std::string key = vb::GetSetting(globals::AppName, kSection, kCredentialKeyName);
     if (key.empty()) {
         // The first-run key: 17 characters of Windows-1252 text, of which the cipher reads 16.
         key = "%Tz7(kW]e2;H\xA7~9y=";
-        vb::SaveSetting(globals::AppName, kSection, kName, key);
+        vb::SaveSetting(globals::AppName, kSection, kCredentialKeyName, key);
     }
     return key;
 }

@@ -22,7 +22,9 @@ std::string Decrypt(std::string_view key, std::string_view cipherText);
 void Assemble();
 void Code();
 
-// The key under which the suite stores credentials: the setting "CredentialKey" of section "Options".
+// The Options value that holds the key under which the suite stores credentials.
+inline constexpr std::string_view kCredentialKeyName = "CredentialKey";
+// The key under which the suite stores credentials: the setting kCredentialKeyName of section "Options".
 // A missing setting is written with the first-run key the suite has always used, so values stored
 // earlier stay readable.
 std::string CredentialKey();

@@ -10,6 +10,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
@@ -431,7 +432,7 @@ void frmStandardsMonitor::cmdClose_Click() {
     });
     bool ask = true;
     vb::Quietly([&] {
-        const double option = vb::CDbl(settings::OptionText("CCAMC19"));
+        const double option = vb::CDbl(settings::OptionText(settings::option::kConfirmCancel));
         ask = cmdSave.Enabled() && option == 1;
     });
     if (ask) {

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <string>
 
+#include "settings/OptionNames.h"
 #include "settings/modGeneral.h"
 
 namespace {
@@ -109,6 +111,28 @@ TEST(SettingsCatalogue, EveryOptionsNameReadInTheSourceIsKnown) {
         }
     }
     EXPECT_GT(seen, 20u);
+}
+
+// The names header is the one place a name is spelled: each of its names is known, once, and no code
+// outside the header spells one of them as a literal (a copy would read "" without a word if it drifted).
+TEST(SettingsCatalogue, TheNamesHeaderIsKnownAndItsNamesAreSpelledNowhereElse) {
+    std::set<std::string> names;
+    for (std::string_view name : settings::option::kAll) {
+        EXPECT_TRUE(Find("Options", name).nameKnown) << name;
+        EXPECT_TRUE(names.emplace(name).second) << name << " twice";
+    }
+    const fs::path src = fs::path(QP_RESOURCES_DIR).parent_path() / "src";
+    const std::regex literal(R"re("([^"\\]+)")re");
+    for (const auto& e : fs::recursive_directory_iterator(src)) {
+        if (!e.is_regular_file() || e.path().filename() == "OptionNames.h") continue;
+        if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            const std::string code = line.substr(0, line.find("//"));
+            for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m)
+                EXPECT_EQ(names.count((*m)[1].str()), 0u) << (*m)[1].str() << " in " << e.path().string();
+        }
+    }
 }
 
 TEST(SettingsCatalogue, TheProgressFormOfAToolIsShownByItsCheckBox) {

@@ -1,0 +1,83 @@
+// The names of the values the add-in keeps in section "Options", one line each with what it holds.
+// Stored data depends on these names: they never change. The list is also the settings catalogue's
+// (SettingsCatalogue.cpp): "settings set" knows a name because it stands here, in the first-run table
+// (modGeneralDefaults.cpp), in the tool catalogue or among the window positions.
+#pragma once
+
+#include <string_view>
+
+// X(constant, stored name, what it holds)
+#define QP_OPTION_NAMES(X)                                                                                       \
+    /* The General Options dialog: procedure headers and code layout */                                       \
+    X(kDisplayHeader, "DH7", "procedure headers are written (\"1\"/\"0\")")                                     \
+    X(kIndentCode, "IC2", "generated code is indented")                                                        \
+    X(kCodeTabs, "TaCo3", "the tabs generated code is indented by")                                            \
+    X(kIndentHeader, "InHe4", "headers are indented")                                                          \
+    X(kHeaderTabs, "TaHe5", "the tabs a header is indented by")                                                \
+    X(kLineAfterHeader, "LAH8", "a blank line follows a header")                                               \
+    X(kBlankLinesInHeader, "BLInH6", "blank lines stand between a header's fields")                            \
+    X(kCommentCharacter, "CoCh10", "the comment character of headers and comment boxes")                       \
+    X(kBorderWidth, "CoNu11", "the comment characters in a header's border")                                   \
+    X(kDateFormat, "DefDF17", "the format of a header's Date field")                                           \
+    X(kConfirmCancel, "CCAMC19", "Cancel asks before changes are lost")                                        \
+    X(kRenameComponents, "RComWA15", "a component added is renamed with its prefix")                           \
+    X(kDeleteCodeWithControl, "DeCoonDelC13", "a control's event code goes when the control is deleted")       \
+    X(kConfirmDeleteCode, "OfDelCoDCon14", "deleting a control's event code asks first")                       \
+    X(kRenameControlInCode, "gf3sdgsfg3sfg", "renaming a control renames its event code (\"1\"/\"0\")")         \
+    X(kModuleHeader, "ouloi45lwefwd", "a module added gets its module header (\"1\"/\"0\")")                    \
+    X(kCalledFromWidth, "etrertretre4fg405ertwrt", "the width of the Called From field's lines")               \
+    /* The procedure header's fields, each shown or not ("True"/"False") */                                    \
+    X(kFieldName, "SN25", "the Name field")                                                                    \
+    X(kFieldDescription, "SD26", "the Description field")                                                      \
+    X(kFieldParameters, "SP27", "the Parameters field")                                                        \
+    X(kFieldReturns, "SR28", "the Returns field")                                                              \
+    X(kFieldCalledFrom, "SCF29", "the Called From field")                                                      \
+    X(kFieldAuthor, "SA30", "the Author field")                                                                \
+    X(kFieldDate, "SD31", "the Date field")                                                                    \
+    X(kFieldNote, "SN32", "the Note field")                                                                    \
+    X(kFieldHistory, "SH33", "the History field")                                                              \
+    /* The module header templates, by component type */                                                       \
+    X(kModuleHeaderForm, "ghj456hgjsdfg", "the module header of a form or MDI form")                          \
+    X(kModuleHeaderStandard, "sfdgyu65kdsfgdf", "the module header of a standard module")                      \
+    X(kModuleHeaderClass, "fgdg982hgfhfgherag", "the module header of a class")                                \
+    X(kModuleHeaderPropertyPage, "serhgb67alf", "the module header of a property page")                        \
+    X(kModuleHeaderUserControl, "fdsgsdfhgsdf76g", "the module header of a user control")                      \
+    /* The tools' own options, read with a default of the reader's own */                                      \
+    X(kCallersCancelDelay, "43tsdfvsdfgsdfgsdfg", "List My Callers: the delay before its Cancel window")        \
+    X(kTemplatesAddress, "AutoDocumentorTemplatesAddress", "Auto Documentor: where its templates download")    \
+    X(kScripterPassword, "DDaScDP116", "DB Data Scripter: the login's password, enciphered")                   \
+    X(kVariablePrefixesProject, "dghdghfghdfg395srthrthgh", "Code Maintenance: prefix report, for a project")  \
+    X(kVariablePrefixesModule, "ewqrqewrqwer421erewqr", "Code Maintenance: prefix report, for a module")        \
+    X(kUnusedVariablesProject, "ewrwerewrc420qwercqwr", "Code Maintenance: unused variables, for a project")    \
+    X(kUnusedVariablesModule, "rfwerferfwerf423dferferf", "Code Maintenance: unused variables, for a module")   \
+    X(kCalledFromProject, "erwtwertwr422ergtergtwer", "Code Maintenance: Called From update, for a project")    \
+    X(kCalledFromModule, "dsfgfdgf425dsgfesgf", "Code Maintenance: Called From update, for a module")          \
+    X(kUseCurrentTabOrder, "ertervtreb400teyrtyerty", "Auto Access Keys: the current tab order is kept")      \
+    X(kUseFormProperties, "wfdg356fgdsfgafdfsderb", "Word Complete: the form property placeholders are filled") \
+    /* Search */                                                                                               \
+    X(kSearchWholeWord, "ffvfefgaf", "Search: whole words only")                                               \
+    X(kSearchMatchCase, "gdasfwfregf", "Search: case matters")                                                 \
+    X(kSearchIgnoreComments, "jsf1dgsfgsd", "Search: comments are skipped")                                    \
+    X(kSearchLimitResults, "qjth46dfgasd", "Search: the results are limited")                                  \
+    X(kSearchMaxResults, "dsfgd456fgsdf", "Search: the most results shown")                                    \
+    /* SQL Formatter */                                                                                        \
+    X(kSqlLeftAlign, "sergewrtg394terwtwertewr", "SQL Formatter: the statement is left-aligned (\"1\" on)")    \
+    X(kSqlCapitalPosition, "sq317strhgsrthar", "SQL Formatter: the capital's position for Initial Caps (1 to 5)")
+
+namespace settings::option {
+
+#define QP_OPTION_NAME(constant, name, holds) inline constexpr std::string_view constant = name;
+QP_OPTION_NAMES(QP_OPTION_NAME)
+#undef QP_OPTION_NAME
+
+// Every name above, in order.
+#define QP_OPTION_NAME(constant, name, holds) constant,
+inline constexpr std::string_view kAll[] = {QP_OPTION_NAMES(QP_OPTION_NAME)};
+#undef QP_OPTION_NAME
+
+// The procedure header's field switches, in the order a header shows the fields.
+inline constexpr std::string_view kHeaderFields[] = {kFieldName,      kFieldDescription, kFieldParameters,
+                                                     kFieldReturns,   kFieldCalledFrom,  kFieldAuthor,
+                                                     kFieldDate,      kFieldNote,        kFieldHistory};
+
+}  // namespace settings::option
