@@ -2,7 +2,7 @@
 //
 // The line readers hold no state and change no code. Text rules trim spaces only (tabs stay) and compare
 // case-sensitively unless a rule upper-cases first. A documentor flag of true routes a trapped error to
-// the documentor's error list (ide/DocumentorErrors.h) instead of the error form.
+// the documentor's error list (codereaders/DocumentorErrors.h) instead of the error form.
 #pragma once
 
 #include <functional>

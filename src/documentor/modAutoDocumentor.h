@@ -5,7 +5,7 @@
 // comment block, its code and its parameters; the line of a property's first property procedure. They
 // read through the code module and never change it. Texts are trimmed of spaces only (tabs stay) and
 // compared case-sensitively. Each reader traps its own failures and shows them in the documentor's error
-// list (ide/DocumentorErrors.h), then returns its empty result: an empty text, 0, False or no collection.
+// list (codereaders/DocumentorErrors.h), then returns its empty result: an empty text, 0, False or no collection.
 //
 // The statistics engine counts a project's components by kind, their members by kind and their lines by
 // class, for the statistics window (one row per component and a totals row) and the documentor's
