@@ -35,7 +35,7 @@
 // | BM_IndentComments | 2.41; wall 1.62 | 2.39; wall 1.73 | 1.5 | the listing of rewritten lines, creating the new files |
 // | BM_EveryMaintenanceOption | 57.6 | 44.1 | 5 | Sort 23%, line numbers 17%, indent 14%, Called From 12%, prefixes 10% (callgrind) |
 // | ... its peak_mb | 150 | 149 | 47.7 | not looked into yet |
-// | BM_AutoCoder | 22.8 | 29.5 | 2 | one edit per procedure; both builds alike on an A/B run, the load makes the rest |
+// | BM_AutoCoder | 22.8 | 29.5; about 28 at load1 13 | 2 | the indent and comment character read once a module: instructions 8.16 G to 7.17 G (callgrind; the open alone 0.24 G); left: the lines put in (pretty listing, spellings) 26%, settings read per procedure (ReadHeaderStyle in handlers, OptionFlag) 12%, Members once a pass 14%, the handler's own check for a handler 9%, creating and syncing 539 files in the kernel |
 // | BM_TabControllerSet | 3.38 | 3.49 | 4.4 | |
 // | BM_PatternSearch (step_cpu_ratio) | 0.58 | 0.24 | 1 | |
 // | BM_DryRunDiff | 7.42 | 6.52 | 2 | the Indent Code run under the diff |

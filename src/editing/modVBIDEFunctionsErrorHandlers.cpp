@@ -158,7 +158,22 @@ void AddErrorCode(vbide::CodeModule& module, std::string_view procedureName, lon
 
 const std::string& CodeIndent() { return IndentString(); }
 
+namespace {
+int& TabsHolds() {
+    static int holds = 0;
+    return holds;
+}
+}  // namespace
+
+HeldTabs::HeldTabs() {
+    Set_Tabs();
+    ++TabsHolds();
+}
+
+HeldTabs::~HeldTabs() { --TabsHolds(); }
+
 void Set_Tabs() {
+    if (TabsHolds() > 0) return;
     vb::Reported(kModule, "Set_Tabs", [] {
         const bool indent = vb::CBool(settings::OptionText(settings::option::kIndentCode));
         const long tabs = vb::CLng(settings::OptionText(settings::option::kCodeTabs));

@@ -22,6 +22,15 @@ const std::string& CodeIndent();
 // Reads IC2 and TaCo3 ("Options") and rewrites the code indent; a value that does not convert is
 // reported and leaves the indent as it was.
 void Set_Tabs();
+// While one is alive, Set_Tabs keeps the indent read when it was made: a pass that runs a command on
+// every procedure of a module reads the two settings once, not twice for each procedure.
+class HeldTabs {
+public:
+    HeldTabs();
+    ~HeldTabs();
+    HeldTabs(const HeldTabs&) = delete;
+    HeldTabs& operator=(const HeldTabs&) = delete;
+};
 
 // The commands: add the handler to the procedure named `procedureName` that holds `line` (its title
 // line or any line below it). Show, Next and Blank work on Sub and Function procedures, Raise also on

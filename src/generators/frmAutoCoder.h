@@ -105,10 +105,14 @@ namespace autocoder {
 
 // The recognition and text rules of the passes, on the module as it stands.
 bool Handler_Exists(vbide::CodeModule& module, long startLine, long count);
+// `character` is the stored comment character (CoCh10): a pass over a module reads it once; without it
+// each call reads it.
+bool Header_Exists(vbide::CodeModule& module, long startLine, long titleLine, std::string_view character);
 bool Header_Exists(vbide::CodeModule& module, long startLine, long titleLine);
 bool Named_Header_Exists(vbide::CodeModule& module, long line);
 long Get_Back_Count(vbide::CodeModule& module, long line);
 // From the title line: the parameters for the header (two to a line) and the return type.
+std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine, std::string_view character);
 std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine);
 std::string Find_Procedure_Return_Type(vbide::CodeModule& module, long titleLine);
 std::string Remove_Char(std::string_view text, char character);

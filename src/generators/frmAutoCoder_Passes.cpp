@@ -123,8 +123,11 @@ bool Named_Header_Exists(vbide::CodeModule& module, long line) {
 }
 
 bool Header_Exists(vbide::CodeModule& module, long startLine, long titleLine) {
+    return Header_Exists(module, startLine, titleLine, settings::ReadHeaderStyle().CommentCharacter());
+}
+
+bool Header_Exists(vbide::CodeModule& module, long startLine, long titleLine, std::string_view character) {
     return vb::PassedOn(kForm, "Header_Exists", [&] {
-        const std::string character = settings::ReadHeaderStyle().CommentCharacter();
         const std::string own = "'" + std::string(9, character.empty() ? '*' : character[0]);
         auto border = [&](long l) {
             const std::string t = vb::Trim(Line(module, l));
@@ -158,6 +161,10 @@ long Get_Back_Count(vbide::CodeModule& module, long line) {
 }
 
 std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine) {
+    return Find_Parameter_String(module, titleLine, settings::ReadHeaderStyle().CommentCharacter());
+}
+
+std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine, std::string_view character) {
     return vb::PassedOn(kForm, "Find_Parameter_String", [&] {
         const std::string text = JoinedTitle(module, titleLine, true);
         const std::size_t open = text.find('(');
@@ -167,7 +174,7 @@ std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine) {
         list = vb::Replace(list, "ByVal ", "");
         list = vb::Replace(list, "ByRef ", "");
         list = Remove_Char(list, '_');
-        const std::string breakText = "\r'" + settings::ReadHeaderStyle().CommentCharacter() + "               :";
+        const std::string breakText = "\r'" + std::string(character) + "               :";
         std::string out;
         int commas = 0;
         for (char c : list) {
@@ -276,6 +283,7 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::C
         std::string_view key;
         for (const auto& [kind, command] : keys)
             if (type == kind) key = command;
+        const modVBIDEFunctions::HeldTabs tabs;  // the commands below would read the indent for each procedure
         for (const auto& proc : Procedures(m)) {
             if (!proc.method) continue;
             // the procedure's title line, as its member would give it, from the procedure table: the
@@ -350,6 +358,7 @@ void frmAutoCoder::Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module
     try {
         vbide::CodeModule& m = *module;
         vb::Quietly([&] { prgProgress.SetMin(0); });
+        const std::string character = settings::ReadHeaderStyle().CommentCharacter();
         for (const auto& proc : Procedures(m)) {
             if (!proc.method) continue;
             long start = 0, title = 0;
@@ -362,8 +371,8 @@ void frmAutoCoder::Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module
                 throw;
             }
             if (start <= m.CountOfDeclarationLines()) continue;
-            if (autocoder::Header_Exists(m, start, title)) continue;
-            const std::string parameters = autocoder::Find_Parameter_String(m, title);
+            if (autocoder::Header_Exists(m, start, title, character)) continue;
+            const std::string parameters = autocoder::Find_Parameter_String(m, title, character);
             const long k = autocoder::Get_Back_Count(m, start);
             const std::string returns = autocoder::Find_Procedure_Return_Type(m, title);
             long at = start;  // the line the header's first line takes

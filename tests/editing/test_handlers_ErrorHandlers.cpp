@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "EditingFixture.h"
+#include "editing/modVBIDEFunctionsEdit.h"
 #include "editing/modVBIDEFunctionsErrorHandlers.h"
 #include "editing/modVBIDEFunctionsRecoder.h"
 
@@ -188,6 +189,17 @@ TEST_F(HandlersTest, TheIndentFollowsTheCodeIndentOptions) {
     EXPECT_EQ(m.Lines(LineOf(m, "Exit Sub"), 1), "Exit Sub");
     modVBIDEFunctions::Set_Tabs();
     EXPECT_EQ(modVBIDEFunctions::CodeIndent(), "");
+    // a pass holding the indent keeps what it read at its start; once it ends, the options count again
+    SetOption("IC2", "1");
+    {
+        const modVBIDEFunctions::HeldTabs held;
+        EXPECT_EQ(modVBIDEFunctions::CodeIndent(), "\t\t");
+        SetOption("TaCo3", "1");
+        modVBIDEFunctions::Set_Tabs();
+        EXPECT_EQ(modVBIDEFunctions::CodeIndent(), "\t\t");
+    }
+    modVBIDEFunctions::Set_Tabs();
+    EXPECT_EQ(modVBIDEFunctions::CodeIndent(), "\t");
 }
 
 TEST_F(HandlersTest, AReadOnlyModuleShowsTheWarningAndStaysAsItWas) {
@@ -205,6 +217,18 @@ TEST_F(HandlersTest, AReadOnlyModuleShowsTheWarningAndStaysAsItWas) {
         EXPECT_EQ(Text(Module(name)), before);
     }
     EXPECT_TRUE(reported.errors.empty());
+}
+
+// The End line of a procedure, the way the handler commands tell it: in any case and spacing, after a
+// line number, before a comment; the letters alone, or inside other words, are not one.
+TEST(ProcedureEndText, IsTheEndStatementWhateverItsCaseSpacingNumberOrComment) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"End Sub", true},          {"  eNd\tFUNCTION  ", true},   {"100 End Property ' done", true},
+        {"End  Sub", true},         {"End If", false},             {"Exit Sub", false},
+        {"Legend Sub", false},      {"x = 1 ' End Sub", false},    {"", false},
+        {"EndSub", false},          {"End Sub: x = 1", false},     {"\xC9nd Sub", false},
+    };
+    for (const auto& [text, end] : cases) EXPECT_EQ(modVBIDEFunctions::IsProcedureEndText(text), end) << text;
 }
 
 }  // namespace
