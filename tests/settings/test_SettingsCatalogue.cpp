@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -91,12 +92,17 @@ TEST(SettingsCatalogue, EveryValueTheFirstRunWriterWritesIsKnown) {
     EXPECT_GT(seen, 400u);
 }
 
-// Every Options name a reader spells out where it reads it is in the catalogue: a reader added without
-// its name there fails here.
+// Every Options name a reader spells out where it reads it, or names by the names header's constant, is
+// in the catalogue: a reader added without its name there fails here.
 TEST(SettingsCatalogue, EveryOptionsNameReadInTheSourceIsKnown) {
     const fs::path src = fs::path(QP_RESOURCES_DIR).parent_path() / "src";
     const std::regex read(
-        R"re((?:(?:GetSetting|SaveSetting|DeleteSetting)\([^;]*?(?:"Options"|kOptions)\s*,|Option(?:Text|Flag|Number)\()\s*"([^"\\]+)")re");
+        R"re((?:(?:GetSetting|SaveSetting|DeleteSetting)\([^;]*?(?:"Options"|kOptions)\s*,|Option(?:Text|Flag|Number)\()\s*(?:"([^"\\]+)"|(?:settings::)?option::(k\w+)\b(?!\s*\[)))re");
+    // A read by the names header's constant: the constant's stored name.
+    std::map<std::string, std::string> constants;
+#define QP_OPTION_NAME(constant, name, holds) constants.emplace(#constant, name);
+    QP_OPTION_NAMES(QP_OPTION_NAME)
+#undef QP_OPTION_NAME
     std::size_t seen = 0;
     for (const auto& e : fs::recursive_directory_iterator(src)) {
         const std::string path = e.path().string();
@@ -106,7 +112,13 @@ TEST(SettingsCatalogue, EveryOptionsNameReadInTheSourceIsKnown) {
         std::ifstream in(e.path(), std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         for (std::sregex_iterator m(text.begin(), text.end(), read), end; m != end; ++m) {
-            EXPECT_TRUE(Find("Options", (*m)[1].str()).nameKnown) << (*m)[1].str() << " in " << path;
+            std::string name = (*m)[1].str();
+            if (!(*m)[2].str().empty()) {
+                const auto constant = constants.find((*m)[2].str());
+                ASSERT_NE(constant, constants.end()) << (*m)[2].str() << " in " << path;
+                name = constant->second;
+            }
+            EXPECT_TRUE(Find("Options", name).nameKnown) << name << " in " << path;
             ++seen;
         }
     }
