@@ -12,7 +12,7 @@
 namespace {
 constexpr std::string_view kPositionId = "List My Callers Options";
 constexpr std::string_view kWidth = settings::option::kCalledFromWidth;
-constexpr std::string_view kModuleDeclarations = "srtgkhsdfjh46vsdfgshg";
+constexpr std::string_view kModuleDeclarations = settings::option::kCallersModuleDeclarations;
 constexpr long kOuterWidth = 3270;
 constexpr long kOuterHeight = 1850;
 }  // namespace

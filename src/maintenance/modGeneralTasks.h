@@ -24,23 +24,26 @@ struct Task {
 };
 
 inline constexpr std::array<Task, 8> kTasks{{
-    {"Indent Code", "Indent Code", "CMPIC109", "CMMIC104", true},
-    {"Comments", "Comments", "CMPFC105", "CMMFC100", true},
-    {"Sort Procedures", "Sort Procedures", "CMPSP108", "CMMSP103", true},
-    {"Invert LineNumbers", "Invert LineNumbers", "CMPLN107", "CMMLN102", true},
+    {"Indent Code", "Indent Code", settings::option::kIndentCodeProject, settings::option::kIndentCodeModule, true},
+    {"Comments", "Comments", settings::option::kCommentsProject, settings::option::kCommentsModule, true},
+    {"Sort Procedures", "Sort Procedures", settings::option::kSortProceduresProject,
+     settings::option::kSortProceduresModule, true},
+    {"Invert LineNumbers", "Invert LineNumbers", settings::option::kInvertLineNumbersProject,
+     settings::option::kInvertLineNumbersModule, true},
     {"Variable Prefixes", "Report on Variable Prefixes", settings::option::kVariablePrefixesProject,
      settings::option::kVariablePrefixesModule, false},
     {"Unused Variables", "Report on Unused Variables", settings::option::kUnusedVariablesProject,
      settings::option::kUnusedVariablesModule, false},
     {"Update Called From", "Update 'Called From' Header Field", settings::option::kCalledFromProject,
      settings::option::kCalledFromModule, false},
-    {"Unused Procedures", "Report on Unused Procedures", "xsjbsfd456bvsbv", "gnfdv454sadfsdfs", false},
+    {"Unused Procedures", "Report on Unused Procedures", settings::option::kUnusedProceduresProject,
+     settings::option::kUnusedProceduresModule, false},
 }};
 
 inline constexpr std::string_view kProject = "Project";
 inline constexpr std::string_view kModule = "Module";
-inline constexpr std::string_view kDefaultTarget = "CMDT99";
-inline constexpr std::string_view kShowProgress = "sfdgsfdg624fdzgdfg";
+inline constexpr std::string_view kDefaultTarget = settings::option::kMaintenanceTarget;
+inline constexpr std::string_view kShowProgress = settings::option::kMaintenanceProgress;
 
 // "Project Indent Code", "Module Comments", ...
 std::string Key(std::string_view target, const Task& task);

@@ -382,7 +382,7 @@ void SearchFrom(const std::shared_ptr<vbide::VBComponent>& component, vbide::Cod
     const std::string modName = own.Name();
     bool useModDecl = false;
     vb::Quietly([&] {
-        useModDecl = vb::CBool(settings::OptionText("srtgkhsdfjh46vsdfgshg", "0"));
+        useModDecl = vb::CBool(settings::OptionText(settings::option::kCallersModuleDeclarations, "0"));
     });
     long scope = 0;
     for (const auto& m : *own.Members())

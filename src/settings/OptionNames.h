@@ -62,7 +62,21 @@
     X(kSearchMaxResults, "dsfgd456fgsdf", "Search: the most results shown")                                    \
     /* SQL Formatter */                                                                                        \
     X(kSqlLeftAlign, "sergewrtg394terwtwertewr", "SQL Formatter: the statement is left-aligned (\"1\" on)")    \
-    X(kSqlCapitalPosition, "sq317strhgsrthar", "SQL Formatter: the capital's position for Initial Caps (1 to 5)")
+    X(kSqlCapitalPosition, "sq317strhgsrthar", "SQL Formatter: the capital's position for Initial Caps (1 to 5)") \
+    /* Code Maintenance */                                                                                      \
+    X(kMaintenanceTarget, "CMDT99", "Code Maintenance: the target chosen first (\"0\" project, \"1\" module)")  \
+    X(kIndentCodeProject, "CMPIC109", "Code Maintenance: Indent Code, for a project")                           \
+    X(kIndentCodeModule, "CMMIC104", "Code Maintenance: Indent Code, for a module")                             \
+    X(kCommentsProject, "CMPFC105", "Code Maintenance: Comments, for a project")                                \
+    X(kCommentsModule, "CMMFC100", "Code Maintenance: Comments, for a module")                                  \
+    X(kSortProceduresProject, "CMPSP108", "Code Maintenance: Sort Procedures, for a project")                   \
+    X(kSortProceduresModule, "CMMSP103", "Code Maintenance: Sort Procedures, for a module")                     \
+    X(kInvertLineNumbersProject, "CMPLN107", "Code Maintenance: Invert LineNumbers, for a project")             \
+    X(kInvertLineNumbersModule, "CMMLN102", "Code Maintenance: Invert LineNumbers, for a module")               \
+    X(kUnusedProceduresProject, "xsjbsfd456bvsbv", "Code Maintenance: unused procedures report, for a project") \
+    X(kUnusedProceduresModule, "gnfdv454sadfsdfs", "Code Maintenance: unused procedures report, for a module")  \
+    X(kMaintenanceProgress, "sfdgsfdg624fdzgdfg", "Code Maintenance: its progress form is shown (\"1\"/\"0\")") \
+    X(kCallersModuleDeclarations, "srtgkhsdfjh46vsdfgshg", "List My Callers: module declarations are searched too")
 
 namespace settings::option {
 

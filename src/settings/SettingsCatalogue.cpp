@@ -40,7 +40,7 @@ constexpr std::string_view kAboutNames[] = {"WebHost", "SupportEmail", "MailingL
 // The check box that shows a tool's progress form, by the tool's window.
 constexpr std::pair<std::string_view, std::string_view> kProgressSettings[] = {
     {"frmAutoDocumentor", "asdf591adfsdsffas"},
-    {"frmCodeMaintenance", "sfdgsfdg624fdzgdfg"},
+    {"frmCodeMaintenance", settings::option::kMaintenanceProgress},
 };
 
 std::string Folded(std::string_view text) { return vb::LCase(std::string(text)); }
