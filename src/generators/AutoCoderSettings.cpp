@@ -2,6 +2,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/vb/Conversions.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/modGeneralCustomErrors.h"
 
@@ -14,7 +15,7 @@ void AppendCustomErrors(forms::ComboBox& list) {
 }
 
 void SelectStoredType(forms::ComboBox& list) {
-    const std::string stored = settings::OptionText("ACSE64");
+    const std::string stored = settings::OptionText(settings::option::kAutoCoderErrorType);
     for (long i = 0; i < list.ListCount(); ++i)
         if (list.List(i) == stored) {
             list.SetListIndex(i);

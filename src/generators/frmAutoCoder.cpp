@@ -116,9 +116,10 @@ void frmAutoCoder::GetCustomErrors() {
 void frmAutoCoder::Set_Options() {
     vb::Reported(kForm, "Set_Options", [&] {
         generators::SelectStoredType(cboErrors);
-        chkErrorHandlers.SetValue(generators::StoredCheck("ACDE65"));
-        chkProcedureHeaders.SetValue(generators::StoredCheck("ACDPH66"));
-        if (chkProcedureHeaders.Value() == forms::vbChecked) chkUserName.SetValue(generators::StoredCheck("ACDIU67"));
+        chkErrorHandlers.SetValue(generators::StoredCheck(settings::option::kAutoCoderErrorHandlers));
+        chkProcedureHeaders.SetValue(generators::StoredCheck(settings::option::kAutoCoderHeaders));
+        if (chkProcedureHeaders.Value() == forms::vbChecked)
+            chkUserName.SetValue(generators::StoredCheck(settings::option::kAutoCoderUserName));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "settings/OptionNames.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
@@ -61,9 +62,9 @@ void frmAutoCoderOptions::GetCustomErrors() {
 void frmAutoCoderOptions::Set_Options() {
     vb::Reported(kForm, "Set_Options", [&] {
         generators::SelectStoredType(cboErrors);
-        chkErrorHandlers.SetValue(generators::StoredCheck("ACDE65"));
-        chkProcedureHeaders.SetValue(generators::StoredCheck("ACDPH66"));
-        chkUserName.SetValue(generators::StoredCheck("ACDIU67"));
+        chkErrorHandlers.SetValue(generators::StoredCheck(settings::option::kAutoCoderErrorHandlers));
+        chkProcedureHeaders.SetValue(generators::StoredCheck(settings::option::kAutoCoderHeaders));
+        chkUserName.SetValue(generators::StoredCheck(settings::option::kAutoCoderUserName));
     });
 }
 
@@ -93,10 +94,12 @@ void frmAutoCoderOptions::Form_KeyDown(int& keyCode, int) {
 
 void frmAutoCoderOptions::Update_Registry() {
     vb::Reported(kForm, "Update_Registry", [&] {
-        vb::SaveSetting(globals::AppName, "Options", "ACSE64", cboErrors.Text());
-        vb::SaveSetting(globals::AppName, "Options", "ACDE65", BoolText(chkErrorHandlers));
-        vb::SaveSetting(globals::AppName, "Options", "ACDPH66", BoolText(chkProcedureHeaders));
-        vb::SaveSetting(globals::AppName, "Options", "ACDIU67", BoolText(chkUserName));
+        vb::SaveSetting(globals::AppName, "Options", settings::option::kAutoCoderErrorType, cboErrors.Text());
+        vb::SaveSetting(globals::AppName, "Options", settings::option::kAutoCoderErrorHandlers,
+                        BoolText(chkErrorHandlers));
+        vb::SaveSetting(globals::AppName, "Options", settings::option::kAutoCoderHeaders,
+                        BoolText(chkProcedureHeaders));
+        vb::SaveSetting(globals::AppName, "Options", settings::option::kAutoCoderUserName, BoolText(chkUserName));
     });
 }
 

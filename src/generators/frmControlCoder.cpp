@@ -183,9 +183,9 @@ void frmControlCoder::Form_KeyDown(int& keyCode, int) {
 void frmControlCoder::LoadForm(std::string_view strProjectName, std::string_view strClassName) {
     vb::Reported(kForm, "LoadForm", [&] {
         modGeneral::AddErrorHandlers(cboErrorHandler);
-        ChooseHandler(cboErrorHandler, settings::OptionText("CoCoErH130"));
-        chkCreateHeader.SetValue(CheckOf("CoCoUHe131"));
-        chkConfirm.SetValue(CheckOf("265erdeer"));
+        ChooseHandler(cboErrorHandler, settings::OptionText(settings::option::kControlCoderErrorHandler));
+        chkCreateHeader.SetValue(CheckOf(settings::option::kControlCoderHeader));
+        chkConfirm.SetValue(CheckOf(settings::option::kControlCoderConfirm));
         cmdSave.SetEnabled(false);
 
         cboProject.Clear();
@@ -317,7 +317,7 @@ void frmControlCoder::cboEvents_Click() {
         vb::Quietly([&] { options = controlcoder::store::ReadOptions(project, progId, line); });
         vb::Quietly([&] { txtCode.SetText(stored->code); });
         vb::Quietly([&] {
-            const std::string fallback = settings::OptionText("CoCoErH130");
+            const std::string fallback = settings::OptionText(settings::option::kControlCoderErrorHandler);
             if (options && options->errorHandler) {
                 for (long i = 0; i < cboErrorHandler.ListCount(); ++i)
                     if (cboErrorHandler.List(i) == *options->errorHandler) cboErrorHandler.SetListIndex(i);
@@ -326,12 +326,12 @@ void frmControlCoder::cboEvents_Click() {
             }
         });
         vb::Quietly([&] {
-            chkCreateHeader.SetValue(CheckOf("CoCoUHe131"));
+            chkCreateHeader.SetValue(CheckOf(settings::option::kControlCoderHeader));
             if (options && options->createHeader)
                 chkCreateHeader.SetValue(*options->createHeader ? forms::vbChecked : forms::vbUnchecked);
         });
         vb::Quietly([&] {
-            chkConfirm.SetValue(CheckOf("265erdeer"));
+            chkConfirm.SetValue(CheckOf(settings::option::kControlCoderConfirm));
             if (options && options->confirmCode)
                 chkConfirm.SetValue(*options->confirmCode ? forms::vbChecked : forms::vbUnchecked);
         });
@@ -425,8 +425,8 @@ void frmControlCoder::cmdClearEvent_Click() {
         if (!Yes("This will clear the code for the controls selected event, are you sure?", forms::vbExclamation)) return;
         controlcoder::store::ClearEvent(cboProject.Text(), cboControls.Text(), EventLine());
         Loading = true;
-        chkCreateHeader.SetValue(CheckOf("CoCoUHe131"));
-        chkConfirm.SetValue(CheckOf("265erdeer"));
+        chkCreateHeader.SetValue(CheckOf(settings::option::kControlCoderHeader));
+        chkConfirm.SetValue(CheckOf(settings::option::kControlCoderConfirm));
         txtCode.SetText("");
         Loading = false;
         cmdSave.SetEnabled(false);

@@ -6,6 +6,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/modGeneralCustomErrors.h"
 #include "shared/Globals.h"
@@ -14,10 +15,10 @@
 namespace {
 
 constexpr std::string_view kForm = "frmControlCoderOptions";
-constexpr std::string_view kErrorHandler = "CoCoErH130";
-constexpr std::string_view kCreateHeader = "CoCoUHe131";
-constexpr std::string_view kConfirmCode = "265erdeer";
-constexpr std::string_view kColorCode = "sdfgj345snfdgsdfg";
+constexpr std::string_view kErrorHandler = settings::option::kControlCoderErrorHandler;
+constexpr std::string_view kCreateHeader = settings::option::kControlCoderHeader;
+constexpr std::string_view kConfirmCode = settings::option::kControlCoderConfirm;
+constexpr std::string_view kColorCode = settings::option::kControlCoderColorCode;
 
 int StoredCheck(std::string_view name) {
     return vb::CLng(settings::OptionText(name, "0")) != 0 ? forms::vbChecked : forms::vbUnchecked;

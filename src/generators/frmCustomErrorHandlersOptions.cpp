@@ -5,6 +5,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr std::string_view kForm = "frmCustomErrorHandlersOptions";
-constexpr std::string_view kColorCode = "uklsdf5682srghs";
+constexpr std::string_view kColorCode = settings::option::kErrorHandlersColorCode;
 
 }  // namespace
 

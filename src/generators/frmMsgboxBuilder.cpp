@@ -16,6 +16,7 @@
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/Pictures.h"
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr std::string_view kForm = "frmMsgboxBuilder";
-constexpr std::string_view kVariableSetting = "asdfsdfsdfsdf378asdfdfsdf";
+constexpr std::string_view kVariableSetting = settings::option::kMsgBoxVariable;
 constexpr std::string_view kCrLf = "\r\n";
 
 struct ButtonSet {

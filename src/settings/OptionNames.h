@@ -76,7 +76,19 @@
     X(kUnusedProceduresProject, "xsjbsfd456bvsbv", "Code Maintenance: unused procedures report, for a project") \
     X(kUnusedProceduresModule, "gnfdv454sadfsdfs", "Code Maintenance: unused procedures report, for a module")  \
     X(kMaintenanceProgress, "sfdgsfdg624fdzgdfg", "Code Maintenance: its progress form is shown (\"1\"/\"0\")") \
-    X(kCallersModuleDeclarations, "srtgkhsdfjh46vsdfgshg", "List My Callers: module declarations are searched too")
+    X(kCallersModuleDeclarations, "srtgkhsdfjh46vsdfgshg", "List My Callers: module declarations are searched too") \
+    /* Auto Coder */                                                                                            \
+    X(kAutoCoderErrorType, "ACSE64", "Auto Coder: the error handler its procedures get")                        \
+    X(kAutoCoderErrorHandlers, "ACDE65", "Auto Coder: error handlers are added (\"True\"/\"False\")")           \
+    X(kAutoCoderHeaders, "ACDPH66", "Auto Coder: procedure headers are added (\"True\"/\"False\")")             \
+    X(kAutoCoderUserName, "ACDIU67", "Auto Coder: the header names its user (\"True\"/\"False\")")              \
+    /* Control Coder, Custom Error Handlers, MsgBox Builder */                                                  \
+    X(kControlCoderErrorHandler, "CoCoErH130", "Control Coder: the error handler its event code gets")          \
+    X(kControlCoderHeader, "CoCoUHe131", "Control Coder: its event code gets a procedure header")               \
+    X(kControlCoderConfirm, "265erdeer", "Control Coder: the code is shown to confirm before it is added")      \
+    X(kControlCoderColorCode, "sdfgj345snfdgsdfg", "Control Coder: its code is colour coded")                   \
+    X(kErrorHandlersColorCode, "uklsdf5682srghs", "Custom Error Handlers: the handlers are colour coded")       \
+    X(kMsgBoxVariable, "asdfsdfsdfsdf378asdfdfsdf", "MsgBox Builder: the variable its answer goes to")
 
 namespace settings::option {
 
