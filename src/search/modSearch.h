@@ -15,17 +15,17 @@ namespace modSearch {
 inline constexpr std::string_view kPositionId = "Search";
 
 // The search options (section "Options"); stored data depends on these names.
-inline constexpr std::string_view kDefaultScope = "SDS68";
-inline constexpr std::string_view kPatternSearch = "SPS69";
+inline constexpr std::string_view kDefaultScope = settings::option::kSearchScope;
+inline constexpr std::string_view kPatternSearch = settings::option::kSearchPatterns;
 inline constexpr std::string_view kWholeWord = settings::option::kSearchWholeWord;
 inline constexpr std::string_view kMatchCase = settings::option::kSearchMatchCase;
 inline constexpr std::string_view kIgnoreComments = settings::option::kSearchIgnoreComments;
-inline constexpr std::string_view kLinesAbove = "h291ve";
-inline constexpr std::string_view kLinesBelow = "s292il";
-inline constexpr std::string_view kLeftTrim = "ggfgsfjs4gf1dgsfgsd";
+inline constexpr std::string_view kLinesAbove = settings::option::kSearchLinesAbove;
+inline constexpr std::string_view kLinesBelow = settings::option::kSearchLinesBelow;
+inline constexpr std::string_view kLeftTrim = settings::option::kSearchLeftTrim;
 inline constexpr std::string_view kLimitResults = settings::option::kSearchLimitResults;
 inline constexpr std::string_view kMaxResults = settings::option::kSearchMaxResults;
-inline constexpr std::string_view kRegExp = "sldfg464hdg";
+inline constexpr std::string_view kRegExp = settings::option::kSearchRegExp;
 
 // Stores an option (section "Options").
 void SaveOption(std::string_view name, const std::string& value);

@@ -7,9 +7,9 @@
 #include <string_view>
 
 // X(constant, stored name, what it holds)
-#define QP_OPTION_NAMES(X)                                                                                       \
-    /* The General Options dialog: procedure headers and code layout */                                       \
-    X(kDisplayHeader, "DH7", "procedure headers are written (\"1\"/\"0\")")                                     \
+#define QP_OPTION_NAMES(X)                                                                                     \
+    /* The General Options dialog: procedure headers and code layout */                                        \
+    X(kDisplayHeader, "DH7", "procedure headers are written (\"1\"/\"0\")")                                    \
     X(kIndentCode, "IC2", "generated code is indented")                                                        \
     X(kCodeTabs, "TaCo3", "the tabs generated code is indented by")                                            \
     X(kIndentHeader, "InHe4", "headers are indented")                                                          \
@@ -23,8 +23,8 @@
     X(kRenameComponents, "RComWA15", "a component added is renamed with its prefix")                           \
     X(kDeleteCodeWithControl, "DeCoonDelC13", "a control's event code goes when the control is deleted")       \
     X(kConfirmDeleteCode, "OfDelCoDCon14", "deleting a control's event code asks first")                       \
-    X(kRenameControlInCode, "gf3sdgsfg3sfg", "renaming a control renames its event code (\"1\"/\"0\")")         \
-    X(kModuleHeader, "ouloi45lwefwd", "a module added gets its module header (\"1\"/\"0\")")                    \
+    X(kRenameControlInCode, "gf3sdgsfg3sfg", "renaming a control renames its event code (\"1\"/\"0\")")        \
+    X(kModuleHeader, "ouloi45lwefwd", "a module added gets its module header (\"1\"/\"0\")")                   \
     X(kCalledFromWidth, "etrertretre4fg405ertwrt", "the width of the Called From field's lines")               \
     /* The procedure header's fields, each shown or not ("True"/"False") */                                    \
     X(kFieldName, "SN25", "the Name field")                                                                    \
@@ -37,22 +37,22 @@
     X(kFieldNote, "SN32", "the Note field")                                                                    \
     X(kFieldHistory, "SH33", "the History field")                                                              \
     /* The module header templates, by component type */                                                       \
-    X(kModuleHeaderForm, "ghj456hgjsdfg", "the module header of a form or MDI form")                          \
+    X(kModuleHeaderForm, "ghj456hgjsdfg", "the module header of a form or MDI form")                           \
     X(kModuleHeaderStandard, "sfdgyu65kdsfgdf", "the module header of a standard module")                      \
     X(kModuleHeaderClass, "fgdg982hgfhfgherag", "the module header of a class")                                \
     X(kModuleHeaderPropertyPage, "serhgb67alf", "the module header of a property page")                        \
     X(kModuleHeaderUserControl, "fdsgsdfhgsdf76g", "the module header of a user control")                      \
     /* The tools' own options, read with a default of the reader's own */                                      \
-    X(kCallersCancelDelay, "43tsdfvsdfgsdfgsdfg", "List My Callers: the delay before its Cancel window")        \
+    X(kCallersCancelDelay, "43tsdfvsdfgsdfgsdfg", "List My Callers: the delay before its Cancel window")       \
     X(kTemplatesAddress, "AutoDocumentorTemplatesAddress", "Auto Documentor: where its templates download")    \
     X(kScripterPassword, "DDaScDP116", "DB Data Scripter: the login's password, enciphered")                   \
     X(kVariablePrefixesProject, "dghdghfghdfg395srthrthgh", "Code Maintenance: prefix report, for a project")  \
-    X(kVariablePrefixesModule, "ewqrqewrqwer421erewqr", "Code Maintenance: prefix report, for a module")        \
-    X(kUnusedVariablesProject, "ewrwerewrc420qwercqwr", "Code Maintenance: unused variables, for a project")    \
-    X(kUnusedVariablesModule, "rfwerferfwerf423dferferf", "Code Maintenance: unused variables, for a module")   \
-    X(kCalledFromProject, "erwtwertwr422ergtergtwer", "Code Maintenance: Called From update, for a project")    \
+    X(kVariablePrefixesModule, "ewqrqewrqwer421erewqr", "Code Maintenance: prefix report, for a module")       \
+    X(kUnusedVariablesProject, "ewrwerewrc420qwercqwr", "Code Maintenance: unused variables, for a project")   \
+    X(kUnusedVariablesModule, "rfwerferfwerf423dferferf", "Code Maintenance: unused variables, for a module")  \
+    X(kCalledFromProject, "erwtwertwr422ergtergtwer", "Code Maintenance: Called From update, for a project")   \
     X(kCalledFromModule, "dsfgfdgf425dsgfesgf", "Code Maintenance: Called From update, for a module")          \
-    X(kUseCurrentTabOrder, "ertervtreb400teyrtyerty", "Auto Access Keys: the current tab order is kept")      \
+    X(kUseCurrentTabOrder, "ertervtreb400teyrtyerty", "Auto Access Keys: the current tab order is kept")       \
     X(kUseFormProperties, "wfdg356fgdsfgafdfsderb", "Word Complete: the form property placeholders are filled") \
     /* Search */                                                                                               \
     X(kSearchWholeWord, "ffvfefgaf", "Search: whole words only")                                               \
@@ -60,34 +60,40 @@
     X(kSearchIgnoreComments, "jsf1dgsfgsd", "Search: comments are skipped")                                    \
     X(kSearchLimitResults, "qjth46dfgasd", "Search: the results are limited")                                  \
     X(kSearchMaxResults, "dsfgd456fgsdf", "Search: the most results shown")                                    \
+    X(kSearchScope, "SDS68", "Search: the scope chosen first")                                                 \
+    X(kSearchPatterns, "SPS69", "Search: the text is a pattern")                                               \
+    X(kSearchLinesAbove, "h291ve", "Search: the lines shown above a match")                                    \
+    X(kSearchLinesBelow, "s292il", "Search: the lines shown below a match")                                    \
+    X(kSearchLeftTrim, "ggfgsfjs4gf1dgsfgsd", "Search: a result line is shown without its indent")             \
+    X(kSearchRegExp, "sldfg464hdg", "Search: the text is a regular expression")                                \
     /* SQL Formatter */                                                                                        \
     X(kSqlLeftAlign, "sergewrtg394terwtwertewr", "SQL Formatter: the statement is left-aligned (\"1\" on)")    \
     X(kSqlCapitalPosition, "sq317strhgsrthar", "SQL Formatter: the capital's position for Initial Caps (1 to 5)") \
-    /* Code Maintenance */                                                                                      \
+    /* Code Maintenance */                                                                                     \
     X(kMaintenanceTarget, "CMDT99", "Code Maintenance: the target chosen first (\"0\" project, \"1\" module)")  \
-    X(kIndentCodeProject, "CMPIC109", "Code Maintenance: Indent Code, for a project")                           \
-    X(kIndentCodeModule, "CMMIC104", "Code Maintenance: Indent Code, for a module")                             \
-    X(kCommentsProject, "CMPFC105", "Code Maintenance: Comments, for a project")                                \
-    X(kCommentsModule, "CMMFC100", "Code Maintenance: Comments, for a module")                                  \
-    X(kSortProceduresProject, "CMPSP108", "Code Maintenance: Sort Procedures, for a project")                   \
-    X(kSortProceduresModule, "CMMSP103", "Code Maintenance: Sort Procedures, for a module")                     \
-    X(kInvertLineNumbersProject, "CMPLN107", "Code Maintenance: Invert LineNumbers, for a project")             \
-    X(kInvertLineNumbersModule, "CMMLN102", "Code Maintenance: Invert LineNumbers, for a module")               \
+    X(kIndentCodeProject, "CMPIC109", "Code Maintenance: Indent Code, for a project")                          \
+    X(kIndentCodeModule, "CMMIC104", "Code Maintenance: Indent Code, for a module")                            \
+    X(kCommentsProject, "CMPFC105", "Code Maintenance: Comments, for a project")                               \
+    X(kCommentsModule, "CMMFC100", "Code Maintenance: Comments, for a module")                                 \
+    X(kSortProceduresProject, "CMPSP108", "Code Maintenance: Sort Procedures, for a project")                  \
+    X(kSortProceduresModule, "CMMSP103", "Code Maintenance: Sort Procedures, for a module")                    \
+    X(kInvertLineNumbersProject, "CMPLN107", "Code Maintenance: Invert LineNumbers, for a project")            \
+    X(kInvertLineNumbersModule, "CMMLN102", "Code Maintenance: Invert LineNumbers, for a module")              \
     X(kUnusedProceduresProject, "xsjbsfd456bvsbv", "Code Maintenance: unused procedures report, for a project") \
     X(kUnusedProceduresModule, "gnfdv454sadfsdfs", "Code Maintenance: unused procedures report, for a module")  \
     X(kMaintenanceProgress, "sfdgsfdg624fdzgdfg", "Code Maintenance: its progress form is shown (\"1\"/\"0\")") \
     X(kCallersModuleDeclarations, "srtgkhsdfjh46vsdfgshg", "List My Callers: module declarations are searched too") \
-    /* Auto Coder */                                                                                            \
-    X(kAutoCoderErrorType, "ACSE64", "Auto Coder: the error handler its procedures get")                        \
-    X(kAutoCoderErrorHandlers, "ACDE65", "Auto Coder: error handlers are added (\"True\"/\"False\")")           \
-    X(kAutoCoderHeaders, "ACDPH66", "Auto Coder: procedure headers are added (\"True\"/\"False\")")             \
-    X(kAutoCoderUserName, "ACDIU67", "Auto Coder: the header names its user (\"True\"/\"False\")")              \
-    /* Control Coder, Custom Error Handlers, MsgBox Builder */                                                  \
-    X(kControlCoderErrorHandler, "CoCoErH130", "Control Coder: the error handler its event code gets")          \
-    X(kControlCoderHeader, "CoCoUHe131", "Control Coder: its event code gets a procedure header")               \
-    X(kControlCoderConfirm, "265erdeer", "Control Coder: the code is shown to confirm before it is added")      \
-    X(kControlCoderColorCode, "sdfgj345snfdgsdfg", "Control Coder: its code is colour coded")                   \
-    X(kErrorHandlersColorCode, "uklsdf5682srghs", "Custom Error Handlers: the handlers are colour coded")       \
+    /* Auto Coder */                                                                                           \
+    X(kAutoCoderErrorType, "ACSE64", "Auto Coder: the error handler its procedures get")                       \
+    X(kAutoCoderErrorHandlers, "ACDE65", "Auto Coder: error handlers are added (\"True\"/\"False\")")          \
+    X(kAutoCoderHeaders, "ACDPH66", "Auto Coder: procedure headers are added (\"True\"/\"False\")")            \
+    X(kAutoCoderUserName, "ACDIU67", "Auto Coder: the header names its user (\"True\"/\"False\")")             \
+    /* Control Coder, Custom Error Handlers, MsgBox Builder */                                                 \
+    X(kControlCoderErrorHandler, "CoCoErH130", "Control Coder: the error handler its event code gets")         \
+    X(kControlCoderHeader, "CoCoUHe131", "Control Coder: its event code gets a procedure header")              \
+    X(kControlCoderConfirm, "265erdeer", "Control Coder: the code is shown to confirm before it is added")     \
+    X(kControlCoderColorCode, "sdfgj345snfdgsdfg", "Control Coder: its code is colour coded")                  \
+    X(kErrorHandlersColorCode, "uklsdf5682srghs", "Custom Error Handlers: the handlers are colour coded")      \
     X(kMsgBoxVariable, "asdfsdfsdfsdf378asdfdfsdf", "MsgBox Builder: the variable its answer goes to")
 
 namespace settings::option {

@@ -239,8 +239,8 @@ constexpr Op kStep12[] = {
     V(settings::option::kCommentsProject, "1"),
     V(settings::option::kInvertLineNumbersProject, "0"),
     V(settings::option::kSortProceduresProject, "0"),
-    V("SDS68", "0"),
-    V("SPS69", "1"),
+    V(settings::option::kSearchScope, "0"),
+    V(settings::option::kSearchPatterns, "1"),
     V("DDaScDF113", "C:\\DBScript.sql"),
     V("DDaScOA114", "1"),
     V("DDaScDU115", ""),
@@ -261,8 +261,8 @@ constexpr Op kStep21[] = {
     // SQL formatter, search display, control coder, re-coder popup, rename prefixes, SourceSafe tools.
     V("rdfh311dfhds", "0"),
     V("adf315he", "0"),
-    V("h291ve", "0"),
-    V("s292il", "0"),
+    V(settings::option::kSearchLinesAbove, "0"),
+    V(settings::option::kSearchLinesBelow, "0"),
     V(settings::option::kControlCoderConfirm, "0"),
     V(settings::option::kControlCoderErrorHandler, ""),
     V("e271der", "True"),
@@ -379,7 +379,7 @@ constexpr Op kStep24[] = {
     V("dsagfadsf3435sdf", "95"),
     V("sdfgh4678bsdfvsdfv", "ppg"),
     V("esfg47sfdg", "uct"),
-    V("ggfgsfjs4gf1dgsfgsd", "0"),
+    V(settings::option::kSearchLeftTrim, "0"),
     V("aiwera45dieuf", "30"),
     V("wae456faediruf", "30"),
     // the ODBC drivers whose data sources the database tools offer
@@ -493,7 +493,7 @@ constexpr Op kStep30[] = {
     // How many seconds the help compiler may take (a project of some 540 components takes over five
     // minutes to compile).
     V("HelpCompilerTimeout", "3600"),
-    V("sldfg464hdg", "0"),
+    V(settings::option::kSearchRegExp, "0"),
     V(settings::option::kControlCoderColorCode, "0"),
     V(settings::option::kErrorHandlersColorCode, "0"),
     V(settings::option::kUnusedProceduresModule, "0"),
