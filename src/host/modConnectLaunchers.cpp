@@ -10,6 +10,7 @@
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 
@@ -130,12 +131,12 @@ void Show_PropertyBuilder() {
 }
 
 void Show_GetLatestVersions() {
-    if (!Confirmed("So303Vdfsdrm", "Are you sure you want the latest versions?")) return;
+    if (!Confirmed(settings::option::kLatestVersionsConfirm, "Are you sure you want the latest versions?")) return;
     RunTool(tool::GetLatestVersions);
 }
 
 void Show_MultiCheckIn() {
-    if (!Confirmed("td305fhrwm", "Are you sure you want to do a multi check in?")) return;
+    if (!Confirmed(settings::option::kCheckInConfirm, "Are you sure you want to do a multi check in?")) return;
     RunTool(tool::MultiCheckIn);
 }
 

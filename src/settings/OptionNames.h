@@ -94,7 +94,19 @@
     X(kControlCoderConfirm, "265erdeer", "Control Coder: the code is shown to confirm before it is added")     \
     X(kControlCoderColorCode, "sdfgj345snfdgsdfg", "Control Coder: its code is colour coded")                  \
     X(kErrorHandlersColorCode, "uklsdf5682srghs", "Custom Error Handlers: the handlers are colour coded")      \
-    X(kMsgBoxVariable, "asdfsdfsdfsdf378asdfdfsdf", "MsgBox Builder: the variable its answer goes to")
+    X(kMsgBoxVariable, "asdfsdfsdfsdf378asdfdfsdf", "MsgBox Builder: the variable its answer goes to")         \
+    /* SourceSafe tools */                                                                                     \
+    X(kSourceSafeIniFile, "GLVSSDB140", "SourceSafe: the database's srcsafe.ini")                              \
+    X(kSourceSafeCurrentUser, "GLVSSUCU141", "SourceSafe: the current user logs in")                           \
+    X(kSourceSafeUserName, "GeLaVnSSUs142", "SourceSafe: the user name it logs in with")                       \
+    X(kSourceSafePassword, "GeLtVeSoSD143", "SourceSafe: the password it logs in with, enciphered")            \
+    X(kLatestVersionsConfirm, "So303Vdfsdrm", "Get Latest Versions: asks before it runs")                      \
+    X(kLatestVersionsAutoClose, "aehrf456gadshfsadf", "Get Latest Versions: its window closes when done")      \
+    X(kLatestVersionsScope, "esrfh304fghe", "Get Latest Versions: the scope (\"Project Group\" or a project)") \
+    X(kCheckInConfirm, "td305fhrwm", "Multi Check-In: asks before it runs")                                    \
+    X(kCheckInUpdate, "Csghfgs308pdate", "Multi Check-In: SourceSafe is updated")                              \
+    X(kCheckInAutoClose, "dsfas43dfdsfasdf", "Multi Check-In: its window closes when done")                    \
+    X(kCheckInScope, "gSgh306dfhe", "Multi Check-In: the scope (\"Project Group\" or a project)")
 
 namespace settings::option {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/OptionNames.h"
 #include "sourcecontrol/colProjects.h"
 
 namespace vbide {
@@ -17,17 +18,17 @@ class VBComponent;
 namespace modSourceSafe {
 
 // Value names of section "Options"; stored data depends on each of them.
-inline constexpr std::string_view kIniFile = "GLVSSDB140";
-inline constexpr std::string_view kUseCurrentUser = "GLVSSUCU141";
-inline constexpr std::string_view kUserName = "GeLaVnSSUs142";
-inline constexpr std::string_view kPassword = "GeLtVeSoSD143";
-inline constexpr std::string_view kGLVConfirm = "So303Vdfsdrm";
-inline constexpr std::string_view kGLVAutoClose = "aehrf456gadshfsadf";
-inline constexpr std::string_view kGLVScope = "esrfh304fghe";
-inline constexpr std::string_view kMCIConfirm = "td305fhrwm";
-inline constexpr std::string_view kMCIUpdate = "Csghfgs308pdate";
-inline constexpr std::string_view kMCIAutoClose = "dsfas43dfdsfasdf";
-inline constexpr std::string_view kMCIScope = "gSgh306dfhe";
+inline constexpr std::string_view kIniFile = settings::option::kSourceSafeIniFile;
+inline constexpr std::string_view kUseCurrentUser = settings::option::kSourceSafeCurrentUser;
+inline constexpr std::string_view kUserName = settings::option::kSourceSafeUserName;
+inline constexpr std::string_view kPassword = settings::option::kSourceSafePassword;
+inline constexpr std::string_view kGLVConfirm = settings::option::kLatestVersionsConfirm;
+inline constexpr std::string_view kGLVAutoClose = settings::option::kLatestVersionsAutoClose;
+inline constexpr std::string_view kGLVScope = settings::option::kLatestVersionsScope;
+inline constexpr std::string_view kMCIConfirm = settings::option::kCheckInConfirm;
+inline constexpr std::string_view kMCIUpdate = settings::option::kCheckInUpdate;
+inline constexpr std::string_view kMCIAutoClose = settings::option::kCheckInAutoClose;
+inline constexpr std::string_view kMCIScope = settings::option::kCheckInScope;
 
 inline constexpr std::string_view kProjectGroup = "Project Group";
 inline constexpr std::string_view kCurrentProject = "Current Project";
