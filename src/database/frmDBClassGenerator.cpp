@@ -8,6 +8,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/WindowSlot.h"
@@ -137,20 +138,20 @@ void frmDBClassGenerator::SetUpForm() {
     vb::Reported(kForm, "SetUpForm", [&] {
         cboDsns.Items().Clear();
         modGeneral::Put_SQL_Server_DSN_Datasources_Into_Combo(cboDsns);
-        txtUsername.SetText(settings::OptionText("re487tewertwrtert", ""));
-        txtPassword.SetText(modDatabase::ReadPassword("slkxdnmrsdfgre456"));
+        txtUsername.SetText(settings::OptionText(settings::option::kClassGenUserName, ""));
+        txtPassword.SetText(modDatabase::ReadPassword(settings::option::kClassGenPassword));
         cboColType.Items().Clear();
         for (const char* type : {"String", "Boolean", "Integer", "Long", "Single", "Double", "Date", "Variant", "Currency", "Byte"})
             cboColType.Items().Add(-1, {}, type);
         classPrefix_ = settings::OptionText("O269fs", "cls");
-        chkColCreateCollection.SetValue(vb::CInt(settings::OptionText("rthrthaedrfa875redsf", "1")));
+        chkColCreateCollection.SetValue(vb::CInt(settings::OptionText(settings::option::kClassGenCollection, "1")));
     });
 }
 
 std::unique_ptr<ado::Connection> frmDBClassGenerator::Connect(bool withConnectionTimeout) {
     auto connection = std::make_unique<ado::Connection>();
-    if (withConnectionTimeout) connection->ConnectionTimeout = modDatabase::ReadTimeout("ert505wretwretwret");
-    connection->CommandTimeout = modDatabase::ReadTimeout("surhgsredfh546gsfdg");
+    if (withConnectionTimeout) connection->ConnectionTimeout = modDatabase::ReadTimeout(settings::option::kClassGenConnectionTimeout);
+    connection->CommandTimeout = modDatabase::ReadTimeout(settings::option::kClassGenCommandTimeout);
     connection->Open(ado::DsnConnectionString(cboDsns.SelectedItem() ? cboDsns.SelectedItem()->Text : cboDsns.Text()),
                      txtUsername.Text(), txtPassword.Text());
     return connection;
@@ -235,11 +236,11 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const modDat
     vb::Reported(kForm, "GetDBTableColumns", [&] {
         list.Items().Clear();
         auto connection = std::make_unique<ado::Connection>();
-        connection->CommandTimeout = modDatabase::ReadTimeout("surhgsredfh546gsfdg");
+        connection->CommandTimeout = modDatabase::ReadTimeout(settings::option::kClassGenCommandTimeout);
         connection->Open(ado::DsnConnectionString(dsn), txtUsername.Text(), txtPassword.Text());
-        const bool removeDash = settings::OptionText("sdfgsdfg723djfgnsdfg", "0") == "1";
+        const bool removeDash = settings::OptionText(settings::option::kClassGenRemoveDash, "0") == "1";
         double nextUpper = 0;
-        vb::Quietly([&] { nextUpper = vb::CDbl(settings::OptionText("s823dfgdfgsdfgsdfgsdfg", "0")); });
+        vb::Quietly([&] { nextUpper = vb::CDbl(settings::OptionText(settings::option::kClassGenNextCharUpper, "0")); });
         for (auto rs = connection->Columns(table.schema, table.name); !rs->Eof(); rs->MoveNext()) {
             const auto& f = rs->Fields();
             // The database's UTF-8 in the project's code page. A default that the code page cannot hold

@@ -6,6 +6,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/WindowSlot.h"
@@ -22,15 +23,15 @@ void Store(std::string_view name, std::string_view value) { vb::SaveSetting(glob
 
 struct Check {
     forms::CheckBox frmDBClassGeneratorOptions::*box;
-    const char* name;
+    std::string_view name;
     const char* missing;
 };
 // In the order the options are read.
-const Check kChecks[] = {{&frmDBClassGeneratorOptions::chkRemoveDash, "sdfgsdfg723djfgnsdfg", "1"},
-                         {&frmDBClassGeneratorOptions::chkNextCharUpper, "s823dfgdfgsdfgsdfgsdfg", "1"},
-                         {&frmDBClassGeneratorOptions::chkCreateDefaults, "xsdfhgfgh1111dfghfghdfgh", "0"},
-                         {&frmDBClassGeneratorOptions::chkCreateCollection, "rthrthaedrfa875redsf", "1"},
-                         {&frmDBClassGeneratorOptions::chkUseErrorHandling, "edwqasf1234gdfgsdfgsdfgrth", "0"}};
+const Check kChecks[] = {{&frmDBClassGeneratorOptions::chkRemoveDash, settings::option::kClassGenRemoveDash, "1"},
+                         {&frmDBClassGeneratorOptions::chkNextCharUpper, settings::option::kClassGenNextCharUpper, "1"},
+                         {&frmDBClassGeneratorOptions::chkCreateDefaults, settings::option::kClassGenDefaults, "0"},
+                         {&frmDBClassGeneratorOptions::chkCreateCollection, settings::option::kClassGenCollection, "1"},
+                         {&frmDBClassGeneratorOptions::chkUseErrorHandling, settings::option::kClassGenErrorHandling, "0"}};
 
 }  // namespace
 
@@ -102,19 +103,19 @@ void frmDBClassGeneratorOptions::Form_Load() {
 
 void frmDBClassGeneratorOptions::Set_Options() {
     // Each value on its own: one that cannot be read leaves its control as it was.
-    vb::Quietly([&] { txtUsername.SetText(settings::OptionText("re487tewertwrtert", "")); });
-    vb::Quietly([&] { txtPassword.SetText(modDatabase::ReadPassword("slkxdnmrsdfgre456")); });
+    vb::Quietly([&] { txtUsername.SetText(settings::OptionText(settings::option::kClassGenUserName, "")); });
+    vb::Quietly([&] { txtPassword.SetText(modDatabase::ReadPassword(settings::option::kClassGenPassword)); });
     for (int i : {0, 1}) vb::Quietly([&] { (this->*kChecks[i].box).SetValue(vb::CInt(settings::OptionText(kChecks[i].name, kChecks[i].missing))); });
-    vb::Quietly([&] { txtConnTimeout.SetText(settings::OptionText("ert505wretwretwret", "30")); });
-    vb::Quietly([&] { txtCommTimeout.SetText(settings::OptionText("surhgsredfh546gsfdg", "30")); });
+    vb::Quietly([&] { txtConnTimeout.SetText(settings::OptionText(settings::option::kClassGenConnectionTimeout, "30")); });
+    vb::Quietly([&] { txtCommTimeout.SetText(settings::OptionText(settings::option::kClassGenCommandTimeout, "30")); });
     for (int i : {2, 3, 4}) vb::Quietly([&] { (this->*kChecks[i].box).SetValue(vb::CInt(settings::OptionText(kChecks[i].name, kChecks[i].missing))); });
 }
 
 void frmDBClassGeneratorOptions::Update_Registry() {
-    vb::Quietly([&] { Store("re487tewertwrtert", txtUsername.Text()); });
-    vb::Quietly([&] { modDatabase::SavePassword("slkxdnmrsdfgre456", txtPassword.Text()); });
-    vb::Quietly([&] { Store("ert505wretwretwret", modDatabase::TimeoutText(txtConnTimeout.Text())); });
-    vb::Quietly([&] { Store("surhgsredfh546gsfdg", modDatabase::TimeoutText(txtCommTimeout.Text())); });
+    vb::Quietly([&] { Store(settings::option::kClassGenUserName, txtUsername.Text()); });
+    vb::Quietly([&] { modDatabase::SavePassword(settings::option::kClassGenPassword, txtPassword.Text()); });
+    vb::Quietly([&] { Store(settings::option::kClassGenConnectionTimeout, modDatabase::TimeoutText(txtConnTimeout.Text())); });
+    vb::Quietly([&] { Store(settings::option::kClassGenCommandTimeout, modDatabase::TimeoutText(txtCommTimeout.Text())); });
     for (int i : {0, 1, 4, 3, 2})
         vb::Quietly([&] { Store(kChecks[i].name, vb::CStr(static_cast<long>((this->*kChecks[i].box).Value()))); });
 }

@@ -16,6 +16,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "settings/HeaderStyle.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
@@ -152,13 +153,13 @@ void frmDBClassGenerator::Generate(const std::vector<modDBClassGenerator::Column
     added.push_back(component);
     auto code = component->CodeModule();
     code->AddFromString(g::GetClassDeclaresCode(rows));
-    const bool errorHandling = StoredFlag("edwqasf1234gdfgsdfgsdfgrth", "0");
+    const bool errorHandling = StoredFlag(settings::option::kClassGenErrorHandling, "0");
     for (const auto& row : rows)
         if (!modVBIDEFunctions::CreatePropertyCode(*code, row.propName, "", false, true, true, row.propType == "Variant",
                                                    row.propType, true, errorHandling))
             throw AlreadyReported{};
     const bool anyDefault = std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r.hasDefault; });
-    if (settings::OptionText("xsdfhgfgh1111dfghfghdfgh", "0") == "1" && anyDefault) {
+    if (settings::OptionText(settings::option::kClassGenDefaults, "0") == "1" && anyDefault) {
         g::HeaderFormat format;
         const settings::HeaderStyle style = settings::ReadHeaderStyle();
         // A flag that does not convert reads as off here.

@@ -137,9 +137,9 @@ void frmDBScripter::SetUpForm() {
         cboDsns.Items().Clear();
         cboDsns.SetText("");
         modGeneral::Put_SQL_Server_DSN_Datasources_Into_Combo(cboDsns);
-        txtFile.SetText(settings::OptionText("DDaScDF113", ""));
-        cboClearDown.SetListIndex(vb::CLng(settings::OptionText("DDaScOA114", "")) == 1 ? 1 : 0);
-        txtUsername.SetText(settings::OptionText("DDaScDU115", ""));
+        txtFile.SetText(settings::OptionText(settings::option::kScripterFile, ""));
+        cboClearDown.SetListIndex(vb::CLng(settings::OptionText(settings::option::kScripterClearDown, "")) == 1 ? 1 : 0);
+        txtUsername.SetText(settings::OptionText(settings::option::kScripterUserName, ""));
         txtPassword.SetText(modDatabase::ReadPassword(settings::option::kScripterPassword));
     });
 }
@@ -160,8 +160,8 @@ modDatabase::TableRef frmDBScripter::TableOf(const forms::ListItem& item) const 
 void frmDBScripter::Get_DB_Tables(const std::string& dsn) {
     try {
         auto connection = std::make_unique<ado::Connection>();
-        connection->ConnectionTimeout = modDatabase::ReadTimeout("aiwera45dieuf");
-        connection->CommandTimeout = modDatabase::ReadTimeout("wae456faediruf");
+        connection->ConnectionTimeout = modDatabase::ReadTimeout(settings::option::kScripterConnectionTimeout);
+        connection->CommandTimeout = modDatabase::ReadTimeout(settings::option::kScripterCommandTimeout);
         connection->Open(ado::DsnConnectionString(dsn), txtUsername.Text(), txtPassword.Text());
         const std::vector<modDatabase::TableRef> tables = modDatabase::ListTables(*connection);
         listing_ = std::move(connection);

@@ -77,23 +77,23 @@ void frmDBScripterOptions::Form_Load() {
 
 void frmDBScripterOptions::Set_Options() {
     vb::Reported(kForm, "Set_Options", [&] {
-        txtFile.SetText(settings::OptionText("DDaScDF113", ""));
-        cboClearDown.SetListIndex(vb::CLng(settings::OptionText("DDaScOA114", "")) == 1 ? 1 : 0);
-        txtUsername.SetText(settings::OptionText("DDaScDU115", ""));
+        txtFile.SetText(settings::OptionText(settings::option::kScripterFile, ""));
+        cboClearDown.SetListIndex(vb::CLng(settings::OptionText(settings::option::kScripterClearDown, "")) == 1 ? 1 : 0);
+        txtUsername.SetText(settings::OptionText(settings::option::kScripterUserName, ""));
         txtPassword.SetText(modDatabase::ReadPassword(settings::option::kScripterPassword));
-        txtConnTimeout.SetText(settings::OptionText("aiwera45dieuf", "30"));
-        txtCommTimeout.SetText(settings::OptionText("wae456faediruf", "30"));
+        txtConnTimeout.SetText(settings::OptionText(settings::option::kScripterConnectionTimeout, "30"));
+        txtCommTimeout.SetText(settings::OptionText(settings::option::kScripterCommandTimeout, "30"));
     });
 }
 
 void frmDBScripterOptions::Update_Registry() {
     vb::Reported(kForm, "Update_Registry", [&] {
-        Store("DDaScDF113", txtFile.Text());
-        Store("DDaScOA114", vb::CStr(cboClearDown.ListIndex()));
-        Store("DDaScDU115", txtUsername.Text());
+        Store(settings::option::kScripterFile, txtFile.Text());
+        Store(settings::option::kScripterClearDown, vb::CStr(cboClearDown.ListIndex()));
+        Store(settings::option::kScripterUserName, txtUsername.Text());
         modDatabase::SavePassword(settings::option::kScripterPassword, txtPassword.Text());
-        Store("aiwera45dieuf", modDatabase::TimeoutText(txtConnTimeout.Text()));
-        Store("wae456faediruf", modDatabase::TimeoutText(txtCommTimeout.Text()));
+        Store(settings::option::kScripterConnectionTimeout, modDatabase::TimeoutText(txtConnTimeout.Text()));
+        Store(settings::option::kScripterCommandTimeout, modDatabase::TimeoutText(txtCommTimeout.Text()));
     });
 }
 

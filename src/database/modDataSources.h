@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ado/Ado.h"
+#include "settings/OptionNames.h"
 
 namespace forms {
 class CommonDialog;
@@ -33,7 +34,7 @@ std::string DoubleSingleQuotes(std::string_view text);
 namespace modDatabase {
 
 // The Options value listing the accepted drivers, separated by ";".
-inline constexpr std::string_view kDriversSetting = "DSNDrv127";
+inline constexpr std::string_view kDriversSetting = settings::option::kDataSourceDrivers;
 inline constexpr std::string_view kDriversDefault = "SQL Server;SQLite3;PostgreSQL ANSI;PostgreSQL Unicode";
 
 // The driver of a data source ("" when unixODBC does not list it).

@@ -9,14 +9,14 @@
 
 namespace modSQLFormatter::settings {
 
-inline constexpr std::string_view kLineLength = "SFLL122";           // decimal digits, 20 to 999
-inline constexpr std::string_view kVariableName = "SFVN123";
-inline constexpr std::string_view kDeclareVariable = "SFUV124";      // "1" checked, "0" unchecked
-inline constexpr std::string_view kDoubleQuotes = "SFCQ125";         // "1" / "0"
-inline constexpr std::string_view kLineContinuation = "SFUC126";     // "1" / "0"
-inline constexpr std::string_view kLeftAlign = ::settings::option::kSqlLeftAlign;  // "1" on
-inline constexpr std::string_view kReservedWordCase = "rdfh311dfhds";       // 0 None ... 3 Initial Caps.
-inline constexpr std::string_view kTableNameCase = "adf315he";              // the same codes
-inline constexpr std::string_view kCapitalPosition = ::settings::option::kSqlCapitalPosition;    // "1" to "5"
+inline constexpr std::string_view kLineLength = ::settings::option::kSqlLineLength;
+inline constexpr std::string_view kVariableName = ::settings::option::kSqlVariableName;
+inline constexpr std::string_view kDeclareVariable = ::settings::option::kSqlDeclareVariable;
+inline constexpr std::string_view kDoubleQuotes = ::settings::option::kSqlDoubleQuotes;
+inline constexpr std::string_view kLineContinuation = ::settings::option::kSqlLineContinuation;
+inline constexpr std::string_view kLeftAlign = ::settings::option::kSqlLeftAlign;
+inline constexpr std::string_view kReservedWordCase = ::settings::option::kSqlReservedWordCase;
+inline constexpr std::string_view kTableNameCase = ::settings::option::kSqlTableNameCase;
+inline constexpr std::string_view kCapitalPosition = ::settings::option::kSqlCapitalPosition;
 
 }  // namespace modSQLFormatter::settings

@@ -69,6 +69,31 @@
     /* SQL Formatter */                                                                                        \
     X(kSqlLeftAlign, "sergewrtg394terwtwertewr", "SQL Formatter: the statement is left-aligned (\"1\" on)")    \
     X(kSqlCapitalPosition, "sq317strhgsrthar", "SQL Formatter: the capital's position for Initial Caps (1 to 5)") \
+    X(kSqlLineLength, "SFLL122", "SQL Formatter: the longest line, 20 to 999")                                 \
+    X(kSqlVariableName, "SFVN123", "SQL Formatter: the variable the statement is assigned to")                 \
+    X(kSqlDeclareVariable, "SFUV124", "SQL Formatter: the variable is declared (\"1\"/\"0\")")                 \
+    X(kSqlDoubleQuotes, "SFCQ125", "SQL Formatter: quotes are doubled (\"1\"/\"0\")")                          \
+    X(kSqlLineContinuation, "SFUC126", "SQL Formatter: lines are continued with \" _\" (\"1\"/\"0\")")         \
+    X(kSqlReservedWordCase, "rdfh311dfhds", "SQL Formatter: the case of reserved words (0 none to 3 initial caps)") \
+    X(kSqlTableNameCase, "adf315he", "SQL Formatter: the case of table names (the same codes)")                \
+    /* DB Data Scripter */                                                                                     \
+    X(kScripterFile, "DDaScDF113", "DB Data Scripter: the script file written")                                \
+    X(kScripterClearDown, "DDaScOA114", "DB Data Scripter: the table is cleared first (\"1\") or added to (\"0\")") \
+    X(kScripterUserName, "DDaScDU115", "DB Data Scripter: the login's user name")                              \
+    X(kScripterConnectionTimeout, "aiwera45dieuf", "DB Data Scripter: the connection timeout, seconds")        \
+    X(kScripterCommandTimeout, "wae456faediruf", "DB Data Scripter: the command timeout, seconds")             \
+    /* DB Class Generator */                                                                                   \
+    X(kClassGenUserName, "re487tewertwrtert", "DB Class Generator: the login's user name")                     \
+    X(kClassGenPassword, "slkxdnmrsdfgre456", "DB Class Generator: the login's password, enciphered")          \
+    X(kClassGenConnectionTimeout, "ert505wretwretwret", "DB Class Generator: the connection timeout, seconds") \
+    X(kClassGenCommandTimeout, "surhgsredfh546gsfdg", "DB Class Generator: the command timeout, seconds")      \
+    X(kClassGenRemoveDash, "sdfgsdfg723djfgnsdfg", "DB Class Generator: dashes leave field names (\"1\"/\"0\")") \
+    X(kClassGenNextCharUpper, "s823dfgdfgsdfgsdfgsdfg", "DB Class Generator: the letter after a removed dash is upper case") \
+    X(kClassGenDefaults, "xsdfhgfgh1111dfghfghdfgh", "DB Class Generator: the fields' defaults are coded")     \
+    X(kClassGenCollection, "rthrthaedrfa875redsf", "DB Class Generator: a collection class is made too")       \
+    X(kClassGenErrorHandling, "edwqasf1234gdfgsdfgsdfgrth", "DB Class Generator: the class gets error handling") \
+    /* The database tools */                                                                                   \
+    X(kDataSourceDrivers, "DSNDrv127", "the ODBC drivers whose data sources the database tools offer, \";\" between") \
     /* Code Maintenance */                                                                                     \
     X(kMaintenanceTarget, "CMDT99", "Code Maintenance: the target chosen first (\"0\" project, \"1\" module)")  \
     X(kIndentCodeProject, "CMPIC109", "Code Maintenance: Indent Code, for a project")                          \
