@@ -4,12 +4,14 @@
 #include "host/ConnectSettings.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/modGeneralCustomErrors.h"
 #include "settings/modRegistry.h"
 
 using namespace ConnectSettings;
+namespace option = settings::option;
 
 namespace {
 
@@ -35,31 +37,32 @@ struct RecoderItem {
 
 #define QP_ITEM(caption, face, flag, member) RecoderItem{caption, face, flag, &Connect::member, &Connect::member##_Click}
 
-const RecoderItem kProcedureHeader = QP_ITEM("Procedure &Header", "PROCEDUREHEADER", "e271der", evtCode_ProcedureHeader);
+const RecoderItem kProcedureHeader =
+    QP_ITEM("Procedure &Header", "PROCEDUREHEADER", option::kCodeMenuProcedureHeader, evtCode_ProcedureHeader);
 const std::array<RecoderItem, 4> kStandardErrors{{
-    QP_ITEM("&Show", "SHOWERROR", "t272ad", evtCode_ShowErrorCode),
-    QP_ITEM("&Raise", "RAISEERROR", "t272ad", evtCode_RaiseErrorCode),
-    QP_ITEM("&Next", "NEXTERROR", "t272ad", evtCode_NextErrorCode),
-    QP_ITEM("&Blank", "BLANKERROR", "t272ad", evtCode_BlankErrorCode),
+    QP_ITEM("&Show", "SHOWERROR", option::kCodeMenuStandardErrors, evtCode_ShowErrorCode),
+    QP_ITEM("&Raise", "RAISEERROR", option::kCodeMenuStandardErrors, evtCode_RaiseErrorCode),
+    QP_ITEM("&Next", "NEXTERROR", option::kCodeMenuStandardErrors, evtCode_NextErrorCode),
+    QP_ITEM("&Blank", "BLANKERROR", option::kCodeMenuStandardErrors, evtCode_BlankErrorCode),
 }};
 const std::array<RecoderItem, 4> kComments{{
-    QP_ITEM("&5 Line Comment", "COMMENT5LINEBLOCK", "xdci274t", evtCode_5LineComment),
-    QP_ITEM("&3 Line Comment", "COMMENT3LINEBLOCK", "Re275sdfgnt", evtCode_3LineComment),
-    QP_ITEM("&Comment Block", "COMMENTBLOCK ", "ERPrerg276sdk", evtCode_CommentBlock),
-    QP_ITEM("U&ncomment Block", "UNCOMMENTBLOCK", "Prh277shtyadck", evtCode_UncommentBlock),
+    QP_ITEM("&5 Line Comment", "COMMENT5LINEBLOCK", option::kCodeMenu5LineComment, evtCode_5LineComment),
+    QP_ITEM("&3 Line Comment", "COMMENT3LINEBLOCK", option::kCodeMenu3LineComment, evtCode_3LineComment),
+    QP_ITEM("&Comment Block", "COMMENTBLOCK ", option::kCodeMenuCommentBlock, evtCode_CommentBlock),
+    QP_ITEM("U&ncomment Block", "UNCOMMENTBLOCK", option::kCodeMenuUncommentBlock, evtCode_UncommentBlock),
 }};
 const std::array<RecoderItem, 3> kSelectionCase{{
-    QP_ITEM("&Lower", "LOWERCASE", "RT290Ygs", evtCode_MakeSelectionLCase),
-    QP_ITEM("&Upper", "UPPERCASE", "Prs280erg", evtCode_MakeSelectionUCase),
-    QP_ITEM("&Proper", "PROPERCASE", "fgsdfg350sdfgsfg", evtCode_MakeSelectionProperCase),
+    QP_ITEM("&Lower", "LOWERCASE", option::kCodeMenuLowerCase, evtCode_MakeSelectionLCase),
+    QP_ITEM("&Upper", "UPPERCASE", option::kCodeMenuUpperCase, evtCode_MakeSelectionUCase),
+    QP_ITEM("&Proper", "PROPERCASE", option::kCodeMenuProperCase, evtCode_MakeSelectionProperCase),
 }};
 const std::array<RecoderItem, 6> kMisc{{
-    QP_ITEM("Au&to With", "AUTOWITH", "sergseg349dfvg", evtCode_Auto_With),
-    QP_ITEM("Sort &Lines", "SORTLINES", "rtdhnty370sergkmujs", evtCode_Sort_Lines),
-    QP_ITEM("Add Line &Numbers", "ADDLINENUMBERS", "sregsg745okfioasdfgsdfg", evtCode_Add_Line_Numbers),
-    QP_ITEM("&Remove Line Numbers", "REMOVELINENUMBERS", "ertertwert391ewrtwertwert", evtCode_Remove_Line_Numbers),
-    QP_ITEM("&Split Line", "SPLITLINE ", "edfdf392sdfgdfsg", evtCode_LineSplitter),
-    QP_ITEM("&Join Lines", "JOINLINE", "edfdfsdffgdfwwsdg", evtCode_JoinLines),
+    QP_ITEM("Au&to With", "AUTOWITH", option::kCodeMenuAutoWith, evtCode_Auto_With),
+    QP_ITEM("Sort &Lines", "SORTLINES", option::kCodeMenuSortLines, evtCode_Sort_Lines),
+    QP_ITEM("Add Line &Numbers", "ADDLINENUMBERS", option::kCodeMenuAddLineNumbers, evtCode_Add_Line_Numbers),
+    QP_ITEM("&Remove Line Numbers", "REMOVELINENUMBERS", option::kCodeMenuRemoveLineNumbers, evtCode_Remove_Line_Numbers),
+    QP_ITEM("&Split Line", "SPLITLINE ", option::kCodeMenuSplitLine, evtCode_LineSplitter),
+    QP_ITEM("&Join Lines", "JOINLINE", option::kCodeMenuJoinLines, evtCode_JoinLines),
 }};
 const std::array<RecoderItem, 4> kEnhancedClipboard{{
     QP_ITEM("&Copy", "Enhanced Clipboard Copy", "", evtEnhancedClipboard_Copy),
@@ -119,7 +122,7 @@ Connect::ControlRef Connect::AddVizaRizirurToCodeMenu(bool& blnBeginGroup) {
     std::vector<ClickSink Connect::*> bound;
     try {
         // Nothing is added when every item is off.
-        bool anyOn = !TextOff("e271der") || !TextOff("Pcl273oer") || !TextOff("t272ad");
+        bool anyOn = !TextOff(option::kCodeMenuProcedureHeader) || !TextOff(option::kCodeMenuCustomErrors) || !TextOff(option::kCodeMenuStandardErrors);
         for (const auto& item : kComments) anyOn = BoolTest(item.flag) || anyOn;
         for (const auto& item : kSelectionCase) anyOn = BoolTest(item.flag) || anyOn;
         for (const auto& item : kMisc) anyOn = BoolTest(item.flag) || anyOn;
@@ -146,10 +149,10 @@ Connect::ControlRef Connect::AddVizaRizirurToCodeMenu(bool& blnBeginGroup) {
             return sub;
         };
 
-        add(popup, kProcedureHeader, !TextOff("e271der"));
+        add(popup, kProcedureHeader, !TextOff(option::kCodeMenuProcedureHeader));
 
         auto standard = subPopup("&Standard Errors");
-        const bool standardOn = !TextOff("t272ad");
+        const bool standardOn = !TextOff(option::kCodeMenuStandardErrors);
         for (const auto& item : kStandardErrors) add(standard->Controls(), item, standardOn);
         if (!standardOn) standard->SetVisible(false);
 
@@ -157,10 +160,10 @@ Connect::ControlRef Connect::AddVizaRizirurToCodeMenu(bool& blnBeginGroup) {
         if (names.size() > kMaxCustomErrors) names.resize(kMaxCustomErrors);  // twelve click members
         if (!names.empty()) {
             auto custom = subPopup("Custo&m Errors");
-            const bool customOn = !TextOff("Pcl273oer");
+            const bool customOn = !TextOff(option::kCodeMenuCustomErrors);
             if (!customOn) custom->SetVisible(false);
             for (std::size_t i = 0; i < names.size(); ++i) {
-                RecoderItem item{names[i], "CUSTOMERROR", "Pcl273oer", kCustomErrorSinks[i], kCustomErrorHandlers[i]};
+                RecoderItem item{names[i], "CUSTOMERROR", option::kCodeMenuCustomErrors, kCustomErrorSinks[i], kCustomErrorHandlers[i]};
                 add(custom->Controls(), item, customOn);
             }
         }

@@ -131,7 +131,24 @@
     X(kCheckInConfirm, "td305fhrwm", "Multi Check-In: asks before it runs")                                    \
     X(kCheckInUpdate, "Csghfgs308pdate", "Multi Check-In: SourceSafe is updated")                              \
     X(kCheckInAutoClose, "dsfas43dfdsfasdf", "Multi Check-In: its window closes when done")                    \
-    X(kCheckInScope, "gSgh306dfhe", "Multi Check-In: the scope (\"Project Group\" or a project)")
+    X(kCheckInScope, "gSgh306dfhe", "Multi Check-In: the scope (\"Project Group\" or a project)")              \
+    /* The code window's menu: each item shown or not ("True"/"False") */                                      \
+    X(kCodeMenuProcedureHeader, "e271der", "code menu: Procedure Header")                                      \
+    X(kCodeMenuStandardErrors, "t272ad", "code menu: the standard error items")                                \
+    X(kCodeMenuCustomErrors, "Pcl273oer", "code menu: the custom error handlers")                              \
+    X(kCodeMenu5LineComment, "xdci274t", "code menu: 5 Line Comment")                                          \
+    X(kCodeMenu3LineComment, "Re275sdfgnt", "code menu: 3 Line Comment")                                       \
+    X(kCodeMenuCommentBlock, "ERPrerg276sdk", "code menu: Comment Block")                                      \
+    X(kCodeMenuUncommentBlock, "Prh277shtyadck", "code menu: Uncomment Block")                                 \
+    X(kCodeMenuLowerCase, "RT290Ygs", "code menu: selection Lower case")                                       \
+    X(kCodeMenuUpperCase, "Prs280erg", "code menu: selection Upper case")                                      \
+    X(kCodeMenuProperCase, "fgsdfg350sdfgsfg", "code menu: selection Proper case")                             \
+    X(kCodeMenuAutoWith, "sergseg349dfvg", "code menu: Auto With")                                             \
+    X(kCodeMenuSortLines, "rtdhnty370sergkmujs", "code menu: Sort Lines")                                      \
+    X(kCodeMenuAddLineNumbers, "sregsg745okfioasdfgsdfg", "code menu: Add Line Numbers")                       \
+    X(kCodeMenuRemoveLineNumbers, "ertertwert391ewrtwertwert", "code menu: Remove Line Numbers")               \
+    X(kCodeMenuSplitLine, "edfdf392sdfgdfsg", "code menu: Split Line")                                         \
+    X(kCodeMenuJoinLines, "edfdfsdffgdfwwsdg", "code menu: Join Lines")
 
 namespace settings::option {
 
