@@ -10,6 +10,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "shared/Globals.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr std::string_view kModule = "modVBIDEFunctions";
 
 // The Options value holding the class-module name prefix.
-constexpr std::string_view kClassPrefixValue = "O269fs";
+constexpr std::string_view kClassPrefixValue = settings::option::kPrefixClass;
 
 // Put in front of the active project's entries while the class list is sorted, so they sort first.
 const std::string kActiveProjectMarker(51, 'A');

@@ -143,7 +143,7 @@ void frmDBClassGenerator::SetUpForm() {
         cboColType.Items().Clear();
         for (const char* type : {"String", "Boolean", "Integer", "Long", "Single", "Double", "Date", "Variant", "Currency", "Byte"})
             cboColType.Items().Add(-1, {}, type);
-        classPrefix_ = settings::OptionText("O269fs", "cls");
+        classPrefix_ = settings::OptionText(settings::option::kPrefixClass, "cls");
         chkColCreateCollection.SetValue(vb::CInt(settings::OptionText(settings::option::kClassGenCollection, "1")));
     });
 }

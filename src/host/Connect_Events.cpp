@@ -33,12 +33,12 @@ struct NamingRule {
     std::string_view defaultPrefix;
 };
 constexpr NamingRule kNamingRules[] = {
-    {vbide::vbext_ct_StdModule, "Module", "s270l", "mod"},
-    {vbide::vbext_ct_ClassModule, "Class", "O269fs", "cls"},
-    {vbide::vbext_ct_VBForm, "Form", "e267m", "frm"},
-    {vbide::vbext_ct_VBMDIForm, "MDIForm", "p268o", "frm"},
-    {vbide::vbext_ct_PropPage, "PropertyPage", "sdfgh4678bsdfvsdfv", "ppg"},
-    {vbide::vbext_ct_UserControl, "UserControl", "esfg47sfdg", "uct"},
+    {vbide::vbext_ct_StdModule, "Module", settings::option::kPrefixModule, "mod"},
+    {vbide::vbext_ct_ClassModule, "Class", settings::option::kPrefixClass, "cls"},
+    {vbide::vbext_ct_VBForm, "Form", settings::option::kPrefixForm, "frm"},
+    {vbide::vbext_ct_VBMDIForm, "MDIForm", settings::option::kPrefixMdiForm, "frm"},
+    {vbide::vbext_ct_PropPage, "PropertyPage", settings::option::kPrefixPropertyPage, "ppg"},
+    {vbide::vbext_ct_UserControl, "UserControl", settings::option::kPrefixUserControl, "uct"},
 };
 
 const NamingRule* RuleOf(long type) {
@@ -163,7 +163,7 @@ void Connect::SetUpNewProjectDefaults() {
         vb::Quietly([&] {
             if (RenamingOn() && first->Name() == "Form1" && isNew) {
                 first->Designer()->Root()->SetValue("Caption", std::string());
-                first->SetName(settings::OptionText("e267m", "frm") + "1");
+                first->SetName(settings::OptionText(settings::option::kPrefixForm, "frm") + "1");
             }
         });
         if (!isNew) return;

@@ -148,7 +148,14 @@
     X(kCodeMenuAddLineNumbers, "sregsg745okfioasdfgsdfg", "code menu: Add Line Numbers")                       \
     X(kCodeMenuRemoveLineNumbers, "ertertwert391ewrtwertwert", "code menu: Remove Line Numbers")               \
     X(kCodeMenuSplitLine, "edfdf392sdfgdfsg", "code menu: Split Line")                                         \
-    X(kCodeMenuJoinLines, "edfdfsdffgdfwwsdg", "code menu: Join Lines")
+    X(kCodeMenuJoinLines, "edfdfsdffgdfwwsdg", "code menu: Join Lines")                                        \
+    /* The prefixes of the names given to new components, by type */                                           \
+    X(kPrefixForm, "e267m", "the prefix of a new form's name")                                                 \
+    X(kPrefixMdiForm, "p268o", "the prefix of a new MDI form's name")                                          \
+    X(kPrefixClass, "O269fs", "the prefix of a new class's name")                                              \
+    X(kPrefixModule, "s270l", "the prefix of a new standard module's name")                                    \
+    X(kPrefixPropertyPage, "sdfgh4678bsdfvsdfv", "the prefix of a new property page's name")                   \
+    X(kPrefixUserControl, "esfg47sfdg", "the prefix of a new user control's name")
 
 namespace settings::option {
 

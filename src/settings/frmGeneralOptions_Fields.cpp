@@ -4,6 +4,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
@@ -18,9 +19,12 @@ struct CompKind {
     std::string_view item, value, fallback;
 };
 constexpr CompKind kCompKinds[] = {
-    {"Form", "e267m", "frm"},           {"MDIForm", "p268o", "frm"},
-    {"Class", "O269fs", "cls"},         {"Module", "s270l", "mod"},
-    {"Prop. Page", "sdfgh4678bsdfvsdfv", "ppg"}, {"User Control", "esfg47sfdg", "uct"},
+    {"Form", settings::option::kPrefixForm, "frm"},
+    {"MDIForm", settings::option::kPrefixMdiForm, "frm"},
+    {"Class", settings::option::kPrefixClass, "cls"},
+    {"Module", settings::option::kPrefixModule, "mod"},
+    {"Prop. Page", settings::option::kPrefixPropertyPage, "ppg"},
+    {"User Control", settings::option::kPrefixUserControl, "uct"},
 };
 const CompKind* KindOf(std::string_view item) {
     for (const CompKind& k : kCompKinds)
