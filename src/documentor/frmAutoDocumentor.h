@@ -25,6 +25,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/os/FileSystem.h"
+#include "settings/OptionNames.h"
 
 namespace vbide {
 class VBE;
@@ -42,33 +43,34 @@ struct PageList {
     long Count = 0;
 };
 
-// Option value names of the documentor (section "Options").
+// Option value names of the documentor (section "Options"): the names header's, as the C strings the
+// documentor passes on (each name there is a whole literal, so its data ends in a null).
 namespace option {
-inline constexpr const char* CompilerPath = "dszfsdfsdf295dsfgsdf";
-inline constexpr const char* IncludeSourceCode = "sdfgsdfgsdfg550dsfgdsfgdfg";
-inline constexpr const char* OnlyPublicMembers = "fdgsdfgsdfg401dzfgsdfgsdfg";
-inline constexpr const char* RemoveEmptyTables = "f445dsgsdfgsdfgsdfg";
-inline constexpr const char* IncludeStats = "ef3oocm4cmd53cd";
-inline constexpr const char* ShowProgress = "asdf591adfsdsffas";
-inline constexpr const char* SortTables = "wergegf456dsfgvsd6fbgs";
-inline constexpr const char* RememberSelections = "45rtgfhbgf56fr5bxdfgh";
-inline constexpr const char* DefaultProcedures = "uiofdyth567swfvacykrntb";
-inline constexpr const char* DefaultProperties = "ufntafb347vd8ftr";
-inline constexpr const char* DefaultModuleVariables = "tgse5rgf7jber8tcaqre";
-inline constexpr const char* DefaultEnums = "er\xA3" "55%VEW%GG^\xA3%vs8erg";
-inline constexpr const char* DefaultEvents = "rthb4\xA3%^&serf7erv";
-inline constexpr const char* DefaultUDTs = "gfhdrtbv456wbghwrty$%&";
-inline constexpr const char* DefaultConstants = "dfgvsdgvstrgwg45656dfgsdgsd";
-inline constexpr const char* DefaultSourceCode = "qw4etrke45wgj4uer";
-inline constexpr const char* WorkFolder = "sdfgfsdgsdfg329dfgsdfgfsdg";
+inline constexpr const char* CompilerPath = settings::option::kDocCompilerPath.data();
+inline constexpr const char* IncludeSourceCode = settings::option::kDocIncludeSourceCode.data();
+inline constexpr const char* OnlyPublicMembers = settings::option::kDocOnlyPublicMembers.data();
+inline constexpr const char* RemoveEmptyTables = settings::option::kDocRemoveEmptyTables.data();
+inline constexpr const char* IncludeStats = settings::option::kDocIncludeStats.data();
+inline constexpr const char* ShowProgress = settings::option::kDocShowProgress.data();
+inline constexpr const char* SortTables = settings::option::kDocSortTables.data();
+inline constexpr const char* RememberSelections = settings::option::kDocRememberSelections.data();
+inline constexpr const char* DefaultProcedures = settings::option::kDocDefaultProcedures.data();
+inline constexpr const char* DefaultProperties = settings::option::kDocDefaultProperties.data();
+inline constexpr const char* DefaultModuleVariables = settings::option::kDocDefaultModuleVariables.data();
+inline constexpr const char* DefaultEnums = settings::option::kDocDefaultEnums.data();
+inline constexpr const char* DefaultEvents = settings::option::kDocDefaultEvents.data();
+inline constexpr const char* DefaultUDTs = settings::option::kDocDefaultUDTs.data();
+inline constexpr const char* DefaultConstants = settings::option::kDocDefaultConstants.data();
+inline constexpr const char* DefaultSourceCode = settings::option::kDocDefaultSourceCode.data();
+inline constexpr const char* WorkFolder = settings::option::kDocWorkFolder.data();
 // How many seconds the help compiler may run before it is ended.
-inline constexpr const char* CompilerTimeout = "HelpCompilerTimeout";
+inline constexpr const char* CompilerTimeout = settings::option::kDocCompilerTimeout.data();
 // The key (below the settings application's) of the remembered component checks.
 inline constexpr const char* SelectionsKey = "sdfgdfdfsdbf";
 }  // namespace option
 
 // The work folder when the setting is missing or blank.
-inline constexpr const char* kDefaultWorkFolder = "\\HTML Files\\";
+inline constexpr std::string_view kDefaultWorkFolder = "\\HTML Files\\";
 // The help compiler's time limit when the setting is missing or not a positive whole number: its
 // first-run value, room for the largest projects (a project of some 540 components takes longer than
 // five minutes to compile).

@@ -155,7 +155,26 @@
     X(kPrefixClass, "O269fs", "the prefix of a new class's name")                                              \
     X(kPrefixModule, "s270l", "the prefix of a new standard module's name")                                    \
     X(kPrefixPropertyPage, "sdfgh4678bsdfvsdfv", "the prefix of a new property page's name")                   \
-    X(kPrefixUserControl, "esfg47sfdg", "the prefix of a new user control's name")
+    X(kPrefixUserControl, "esfg47sfdg", "the prefix of a new user control's name")                             \
+    /* Auto Documentor */                                                                                      \
+    X(kDocCompilerPath, "dszfsdfsdf295dsfgsdf", "Auto Documentor: the help compiler's path")                   \
+    X(kDocIncludeSourceCode, "sdfgsdfgsdfg550dsfgdsfgdfg", "Auto Documentor: the pages show the source code")  \
+    X(kDocOnlyPublicMembers, "fdgsdfgsdfg401dzfgsdfgsdfg", "Auto Documentor: only public members are documented") \
+    X(kDocRemoveEmptyTables, "f445dsgsdfgsdfgsdfg", "Auto Documentor: empty tables are left out")              \
+    X(kDocIncludeStats, "ef3oocm4cmd53cd", "Auto Documentor: the pages show the statistics")                   \
+    X(kDocShowProgress, "asdf591adfsdsffas", "Auto Documentor: its progress form is shown")                    \
+    X(kDocSortTables, "wergegf456dsfgvsd6fbgs", "Auto Documentor: the tables are sorted")                      \
+    X(kDocRememberSelections, "45rtgfhbgf56fr5bxdfgh", "Auto Documentor: the component checks are remembered") \
+    X(kDocDefaultProcedures, "uiofdyth567swfvacykrntb", "Auto Documentor: procedures are shown at first")      \
+    X(kDocDefaultProperties, "ufntafb347vd8ftr", "Auto Documentor: properties are shown at first")             \
+    X(kDocDefaultModuleVariables, "tgse5rgf7jber8tcaqre", "Auto Documentor: module variables are shown at first") \
+    X(kDocDefaultEnums, "er\xA3" "55%VEW%GG^\xA3%vs8erg", "Auto Documentor: enums are shown at first")         \
+    X(kDocDefaultEvents, "rthb4\xA3%^&serf7erv", "Auto Documentor: events are shown at first")                 \
+    X(kDocDefaultUDTs, "gfhdrtbv456wbghwrty$%&", "Auto Documentor: user-defined types are shown at first")     \
+    X(kDocDefaultConstants, "dfgvsdgvstrgwg45656dfgsdgsd", "Auto Documentor: constants are shown at first")    \
+    X(kDocDefaultSourceCode, "qw4etrke45wgj4uer", "Auto Documentor: the source code is shown at first")        \
+    X(kDocWorkFolder, "sdfgfsdgsdfg329dfgsdfgfsdg", "Auto Documentor: the work folder, below the project's")   \
+    X(kDocCompilerTimeout, "HelpCompilerTimeout", "Auto Documentor: the seconds the help compiler may run before it is ended")
 
 namespace settings::option {
 

@@ -39,7 +39,7 @@ constexpr std::string_view kAboutNames[] = {"WebHost", "SupportEmail", "MailingL
 
 // The check box that shows a tool's progress form, by the tool's window.
 constexpr std::pair<std::string_view, std::string_view> kProgressSettings[] = {
-    {"frmAutoDocumentor", "asdf591adfsdsffas"},
+    {"frmAutoDocumentor", settings::option::kDocShowProgress},
     {"frmCodeMaintenance", settings::option::kMaintenanceProgress},
 };
 
