@@ -11,6 +11,7 @@
 #include "platform/os/Clipboard.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "platform/vb/Conversions.h"
@@ -162,21 +163,21 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
     // Step 8: the own toolbar, or the IDE's standard toolbar.
     mobjCommBar = nullptr;
     Step("Toolbar", [&] {
-        if (!NumberIs1("CmTUs155")) return;
+        if (!NumberIs1(settings::option::kUseOwnToolbar)) return;
         mobjCommBar = vbInstance->CommandBars()->Add(globals::AppName + " V" + VersionText() + " Toolbar");
         globals::ToolbarIndex = mobjCommBar->Index();
-        mobjCommBar->SetPosition(static_cast<long>(vb::CLng(settings::OptionText("ComTorPon156"))));
-        mobjCommBar->SetRowIndex(vb::CLng(settings::OptionText("CuToRwI157")));
-        mobjCommBar->SetLeft(vb::CLng(settings::OptionText("CuTlrft158")));
-        mobjCommBar->SetTop(vb::CLng(settings::OptionText("CTorp159")));
+        mobjCommBar->SetPosition(static_cast<long>(vb::CLng(settings::OptionText(settings::option::kOwnToolbarPosition))));
+        mobjCommBar->SetRowIndex(vb::CLng(settings::OptionText(settings::option::kOwnToolbarRow)));
+        mobjCommBar->SetLeft(vb::CLng(settings::OptionText(settings::option::kOwnToolbarLeft)));
+        mobjCommBar->SetTop(vb::CLng(settings::OptionText(settings::option::kOwnToolbarTop)));
     });
     if (!mobjCommBar) globals::ToolbarIndex = 2;
 
     // Step 9: the own top-level menu; a menu that could not be built leaves the items in Add-Ins.
     mblnUseOwnMenu = false;
     Step("Own menu", [&] {
-        if (!NumberIs1("CMergu161")) return;
-        const std::int32_t lngLocation = vb::CLng(settings::OptionText("CuMLon162"));
+        if (!NumberIs1(settings::option::kUseOwnMenu)) return;
+        const std::int32_t lngLocation = vb::CLng(settings::OptionText(settings::option::kOwnMenuLocation));
         mblnUseOwnMenu = true;
         CreateQorvexMenu(lngLocation);
     });
@@ -245,7 +246,7 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
     // Step 25: the IDE's MDI option.
     Step("MDIMaximized", [&] {
         modRegistry::SaveRegValue(modRegistry::HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Visual Basic\\6.0",
-                                  "MDIMaximized", modRegistry::REG_SZ, vb::Val(settings::OptionText("VMM18")) != 0 ? "1" : "0");
+                                  "MDIMaximized", modRegistry::REG_SZ, vb::Val(settings::OptionText(settings::option::kMaximizeForms)) != 0 ? "1" : "0");
     });
 
     // Steps 26 to 28: the timer form's duties.

@@ -11,6 +11,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
 #include "settings/AddinCatalogue.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 
@@ -136,7 +137,7 @@ std::size_t RowIndex(const HostCatalogue::Row& row) {
 }  // namespace
 
 void Connect::BuildMenuItems() {
-    bool blnBeginGroup = BoolOr("BGr9", "0", false);
+    bool blnBeginGroup = BoolOr(settings::option::kBeginGroup, "0", false);
     const std::string toolbarIndex = std::to_string(globals::ToolbarIndex);
     WalkOrder(settings::kMenuOrder, AddinCatalogue::kMenuSuffix, blnBeginGroup, [&](const std::string& entry) {
         for (const auto& row : HostCatalogue::Rows()) {

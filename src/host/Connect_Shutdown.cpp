@@ -17,6 +17,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
 
@@ -88,7 +89,7 @@ struct TeardownGroup {
 
 void Connect::AddinInstance_OnBeginShutdown(vbide::CustomArgs&) {
     try {
-        if (OptionOn("ReCFonCl16")) modConnect::DeleteExpLibFiles();
+        if (OptionOn(settings::option::kRemoveCompiledFiles)) modConnect::DeleteExpLibFiles();
         if (!OptionOn("dvdfg348sdfgsdg")) return;
         if (!vbInstance) return;
         for (const auto& project : *vbInstance->VBProjects()) {
@@ -236,10 +237,10 @@ void Connect::AddinInstance_OnDisconnection(vbide::ext_DisconnectMode, vbide::Cu
         const auto save = [](std::string_view name, long value) {
             vb::SaveSetting(globals::AppName, "Options", name, std::to_string(value));
         };
-        save("CuTlrft158", mobjCommBar->Left());
-        save("CTorp159", mobjCommBar->Top());
-        save("ComTorPon156", static_cast<long>(mobjCommBar->Position()));
-        save("CuToRwI157", mobjCommBar->RowIndex());
+        save(settings::option::kOwnToolbarLeft, mobjCommBar->Left());
+        save(settings::option::kOwnToolbarTop, mobjCommBar->Top());
+        save(settings::option::kOwnToolbarPosition, static_cast<long>(mobjCommBar->Position()));
+        save(settings::option::kOwnToolbarRow, mobjCommBar->RowIndex());
         mobjCommBar->Delete();
     });
     // 4. The own top-level menu.

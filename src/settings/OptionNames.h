@@ -174,7 +174,18 @@
     X(kDocDefaultConstants, "dfgvsdgvstrgwg45656dfgsdgsd", "Auto Documentor: constants are shown at first")    \
     X(kDocDefaultSourceCode, "qw4etrke45wgj4uer", "Auto Documentor: the source code is shown at first")        \
     X(kDocWorkFolder, "sdfgfsdgsdfg329dfgsdfgfsdg", "Auto Documentor: the work folder, below the project's")   \
-    X(kDocCompilerTimeout, "HelpCompilerTimeout", "Auto Documentor: the seconds the help compiler may run before it is ended")
+    X(kDocCompilerTimeout, "HelpCompilerTimeout", "Auto Documentor: the seconds the help compiler may run before it is ended") \
+    /* The add-in's own toolbar and menu, and what the host does on connecting and closing */                  \
+    X(kBeginGroup, "BGr9", "the add-in's entry on the Add-Ins menu begins a group")                            \
+    X(kMaximizeForms, "VMM18", "the IDE's MDI windows open maximised")                                         \
+    X(kRemoveCompiledFiles, "ReCFonCl16", "the compiler's .exp and .lib files are deleted on closing")         \
+    X(kUseOwnToolbar, "CmTUs155", "the add-in has a toolbar of its own (\"1\"/\"0\")")                         \
+    X(kOwnToolbarPosition, "ComTorPon156", "the own toolbar's docking position")                               \
+    X(kOwnToolbarRow, "CuToRwI157", "the own toolbar's row index")                                             \
+    X(kOwnToolbarLeft, "CuTlrft158", "the own toolbar's left edge")                                            \
+    X(kOwnToolbarTop, "CTorp159", "the own toolbar's top edge")                                                \
+    X(kUseOwnMenu, "CMergu161", "the add-in has a menu of its own (\"1\"/\"0\")")                              \
+    X(kOwnMenuLocation, "CuMLon162", "the place of the own menu on the menu bar")
 
 namespace settings::option {
 

@@ -114,7 +114,7 @@ void frmGeneralOptions::Load_Options_From_Registry() {
     flag(chkIndentHeader, settings::option::kIndentHeader);
     tabs(txtHeaderTabs, settings::option::kHeaderTabs);
     flag(chkSaveWindowLocation, "seg360nsdgdg");
-    flag(chkBeginGroup, "BGr9");
+    flag(chkBeginGroup, settings::option::kBeginGroup);
     flag(chkAddToolbarSeparator, "y234wazappppff");
     flag(chkControlMenuSeparator, "greiwuh43hferwc3dsf");
     flag(chkConfirmCancel, settings::option::kConfirmCancel);
@@ -126,7 +126,7 @@ void frmGeneralOptions::Load_Options_From_Registry() {
     text(txtCommentCharacter, settings::option::kCommentCharacter);
     text(txtNumOfCommentCharacters, settings::option::kBorderWidth);
     text(cboDateFormat, settings::option::kDateFormat);
-    flag(chkMaxForms, "VMM18");
+    flag(chkMaxForms, settings::option::kMaximizeForms);
     flag(chkUserName, "dfgdfgdf34jhg");
     step({}, [&] { UserNameRule(false); });
     text(txtUsername, "dsfgs56djfhgysdjig");
@@ -144,9 +144,9 @@ void frmGeneralOptions::Load_Options_From_Registry() {
     step("dvdfg348sdfgsdg", [&] {
         chkClearVBW.SetValue(vb::Trim(settings::OptionText("dvdfg348sdfgsdg")) == "True" ? forms::vbChecked : forms::vbUnchecked);
     });
-    flag(chkRemoveCFiles, "ReCFonCl16");
-    flag(chkUseOwnToolbar, "CmTUs155");
-    flag(chkUseOwnMenu, "CMergu161");
+    flag(chkRemoveCFiles, settings::option::kRemoveCompiledFiles);
+    flag(chkUseOwnToolbar, settings::option::kUseOwnToolbar);
+    flag(chkUseOwnMenu, settings::option::kUseOwnMenu);
     flag(chkModuleHeader, settings::option::kModuleHeader);
     flag(chkClearClipboardOnPaste, "ergrb4345cF4c");
     flag(chkAddBlankLineOnCopy, "sfdSGRT45frsdfgstr");
@@ -192,7 +192,7 @@ std::vector<frmGeneralOptions::StoredValue> frmGeneralOptions::StoredValues() {
         {settings::option::kLineAfterHeader, check(chkLineAfterHeader)},
         {settings::option::kIndentHeader, check(chkIndentHeader)},
         {settings::option::kHeaderTabs, tabsWhen(chkIndentHeader, txtHeaderTabs)},
-        {"BGr9", check(chkBeginGroup)},
+        {settings::option::kBeginGroup, check(chkBeginGroup)},
         {"y234wazappppff", check(chkAddToolbarSeparator)},
         {"greiwuh43hferwc3dsf", check(chkControlMenuSeparator)},
         {"dsagfadsf3435sdf", [this] { return vb::Trim(txtMaxWidthCodeLine.Text()); }},
@@ -201,19 +201,19 @@ std::vector<frmGeneralOptions::StoredValue> frmGeneralOptions::StoredValues() {
         {settings::option::kDateFormat, [this] { return cboDateFormat.Text(); }},
         {"dfgdfgdf34jhg", check(chkUserName)},
         {"dsfgs56djfhgysdjig", [this] { return txtUsername.Text(); }},
-        {"VMM18", check(chkMaxForms)},
+        {settings::option::kMaximizeForms, check(chkMaxForms)},
         {settings::option::kDeleteCodeWithControl, check(chkDeleteCodeDeleteControl)},
         {settings::option::kConfirmDeleteCode, check(chkConfirmDeleteCode)},
         {settings::option::kRenameComponents, check(chkRenameComponents)},
         {"sreg453sdfgsdfgsdfg", check(chkAddVBError)},
         {"dvdfg348sdfgsdg", [this] { return BoolText(chkClearVBW.Value() == forms::vbChecked); }},
-        {"ReCFonCl16", check(chkRemoveCFiles)},
+        {settings::option::kRemoveCompiledFiles, check(chkRemoveCFiles)},
         {"seg360nsdgdg", check(chkSaveWindowLocation)},
         {settings::option::kConfirmCancel, check(chkConfirmCancel)},
         {"srtg322aeRrgf", check(chkPreserveClipboard)},
         {settings::option::kRenameControlInCode, check(chkRenameControlInCode)},
-        {"CmTUs155", check(chkUseOwnToolbar)},
-        {"CMergu161", check(chkUseOwnMenu)},
+        {settings::option::kUseOwnToolbar, check(chkUseOwnToolbar)},
+        {settings::option::kUseOwnMenu, check(chkUseOwnMenu)},
         {"ergrb4345cF4c", check(chkClearClipboardOnPaste)},
         {"sfdSGRT45frsdfgstr", check(chkAddBlankLineOnCopy)},
     };
@@ -229,7 +229,7 @@ void frmGeneralOptions::Update_Registry() {
     vb::Reported(kForm, "Update_Registry", [&] {
         for (const StoredValue& v : StoredValues()) {
             const std::string text = v.text();
-            if (v.name == "VMM18")
+            if (v.name == settings::option::kMaximizeForms)
                 modRegistry::SaveRegValue(modRegistry::HKEY_CURRENT_USER, kIdeKey, "MDIMaximized", modRegistry::REG_SZ,
                                           chkMaxForms.Value() == forms::vbChecked ? "1" : "0");
             if (!NeedsWriting(std::string(v.name), text)) continue;
