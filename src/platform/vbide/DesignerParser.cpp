@@ -178,13 +178,10 @@ void DesignerParser::Assemble(VBControl& control, std::vector<std::shared_ptr<Pr
         if (used[i]) continue;
         // A second line of a property the class knows reads as that property does: a text it names in
         // the companion is read back from there, as the first line's is.
-        if (control.class_info_) {
-            for (const PropertyDef& def : control.class_info_->properties) {
-                if (def.object || !vb::SameText(fileProperties[i]->name_, def.name)) continue;
-                Type(*fileProperties[i], def);
-                fileProperties[i]->defOwner_ = control.class_info_;
-                break;
-            }
+        const PropertyDef* def = control.class_info_ ? control.class_info_->Find(fileProperties[i]->name_) : nullptr;
+        if (def && !def->object) {
+            Type(*fileProperties[i], *def);
+            fileProperties[i]->defOwner_ = control.class_info_;
         }
         items.push_back(fileProperties[i]);
     }
