@@ -61,12 +61,9 @@ bool IsCommentText(std::string_view text) {
 }
 
 bool IsProcedureEndText(std::string_view text) {
-    // Most lines are not an End line: without the letters "end" in a row (in any case: no letter of the
-    // code page folds to these) the line cannot be one, and the cleaning below is spared.
-    bool end = false;
-    for (std::size_t i = 0; !end && i + 3 <= text.size(); ++i)
-        end = vb::UCaseChar(text[i]) == 'E' && vb::UCaseChar(text[i + 1]) == 'N' && vb::UCaseChar(text[i + 2]) == 'D';
-    if (!end) return false;
+    // Most lines are not an End line: without the letters "end" in a row (in any case) the line cannot be
+    // one, and the cleaning below is spared.
+    if (vb::InStr(text, "END", vb::CompareMethod::Text) == 0) return false;
     std::string code = vb::UCase(TrimBlanks(RemoveComments(TrimBlanks(Strip_Line_Number(text)), false)));
     std::string joined;
     for (const std::string& word : vb::Split(vb::Replace(code, "\t", " "), " "))
