@@ -5,17 +5,21 @@
 #include "platform/vb/Conversions.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
+#include "settings/modGeneral.h"
 
 namespace settings {
 
 HeaderStyle ReadHeaderStyle() {
+    // a value that is not stored reads as the first run stores it
+    const auto read = [](std::string_view name) { return OptionText(name, modGeneral::FirstRunValue(kOptions, name)); };
     HeaderStyle style;
-    style.displayHeader_ = OptionText(settings::option::kDisplayHeader, "1");
-    style.lineAfterHeader_ = OptionText(settings::option::kLineAfterHeader, "1");
-    style.indentHeader_ = OptionText(settings::option::kIndentHeader, "0");
-    style.headerTabs_ = OptionText(settings::option::kHeaderTabs, "0");
-    style.commentCharacter_ = OptionText(settings::option::kCommentCharacter, "*");
-    style.borderWidth_ = OptionText(settings::option::kBorderWidth, "75");
+    style.displayHeader_ = read(option::kDisplayHeader);
+    style.lineAfterHeader_ = read(option::kLineAfterHeader);
+    style.indentHeader_ = read(option::kIndentHeader);
+    style.headerTabs_ = read(option::kHeaderTabs);
+    style.commentCharacter_ = read(option::kCommentCharacter);
+    style.borderWidth_ = read(option::kBorderWidth);
     return style;
 }
 

@@ -28,6 +28,8 @@ void CreateDefaultSettings();
 // (the default-list writers' values are not among them).
 void EachFirstRunValue(
     const std::function<void(std::string_view section, std::string_view name, std::string_view data)>& visit);
+// The value the first-run and upgrade writer leaves in a fresh store ("" for one it does not write).
+std::string_view FirstRunValue(std::string_view section, std::string_view name);
 
 // The default-list writers. Their callers are the first-run writer and the dialogs that restore a list;
 // each answers whether it wrote everything (the first-run writer stamps a step only then), and a dialog

@@ -1,5 +1,6 @@
 // The first-run and upgrade writer: each upgrade step whose version lies above the stored stamp AdVnc1
 // writes its values, and the two migrations rename the values of older versions.
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -629,6 +630,19 @@ void EachFirstRunValue(
                                      std::span<const Op>(kStep23), std::span<const Op>(kStep24), std::span<const Op>(kStep30)})
         for (const Op& op : step)
             if (op.call == nullptr) visit(op.section, op.name, op.data);
+}
+
+std::string_view FirstRunValue(std::string_view section, std::string_view name) {
+    // a later step's value of a name is the one a fresh store keeps
+    static const auto values = [] {
+        std::map<std::pair<std::string, std::string>, std::string_view> out;
+        EachFirstRunValue([&](std::string_view s, std::string_view n, std::string_view data) {
+            out[{vb::LCase(s), vb::LCase(n)}] = data;
+        });
+        return out;
+    }();
+    const auto found = values.find({vb::LCase(section), vb::LCase(name)});
+    return found == values.end() ? std::string_view() : found->second;
 }
 
 void CreateDefaultSettings() {
