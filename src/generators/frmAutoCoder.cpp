@@ -153,8 +153,11 @@ void frmAutoCoder::cmdCreate_Click() {
     try {
         if (!Create_Objects()) return;
         const vbide::CodeModule::EditPass pass(*module_);
-        // every procedure's handler and header reads the same settings: once from the store is enough
-        const vb::HeldSettings held;
+        // Held settings list the whole Options section at their first read: more than the few that
+        // standard handlers and headers read for a module (the passes read the tabs and the header style
+        // once). Where each procedure reads settings again, once from the store is enough.
+        std::optional<vb::HeldSettings> held;
+        if (ReadsSettingsForEachProcedure()) held.emplace();
         if (chkErrorHandlers.Value() == forms::vbChecked) Process_CodeModule_For_ErrorHandlers(module_);
         if (chkProcedureHeaders.Value() == forms::vbChecked) Process_CodeModule(module_);
         vb::Quietly([&] { prgProgress.SetValue(prgProgress.Min()); });

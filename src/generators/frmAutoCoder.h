@@ -2,6 +2,7 @@
 // type, a procedure header, or both, in one Create.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,10 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+
+namespace settings {
+class HeaderStyle;
+}
 
 namespace vbide {
 class CodeModule;
@@ -27,9 +32,12 @@ struct HeaderStyle {
     std::string border;
     bool spacers = false;   // a spacer line after most fields
     std::vector<bool> fields;  // Name, Description, Parameters, Returns, Called From, Author, Date, Note, History
+    static constexpr std::size_t kCalledFrom = 4;
     std::string dateFormat;
     bool lineAfter = false;  // an indented line after the header
     static HeaderStyle Read();
+    // With the border and indent options already read.
+    static HeaderStyle Read(const settings::HeaderStyle& stored);
 };
 
 }  // namespace autocoder
@@ -90,8 +98,10 @@ private:
     bool Create_Objects();
     void Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::CodeModule>& module);
     void Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module);
-    bool Create_Header(vbide::CodeModule& module, std::string_view name, std::string_view parameters,
-                       std::string_view returns, long line);
+    bool Create_Header(vbide::CodeModule& module, const settings::HeaderStyle& stored, std::string_view name,
+                       std::string_view parameters, std::string_view returns, long line);
+    // The pass reads settings again for each procedure: a custom handler's, the Called From field's.
+    bool ReadsSettingsForEachProcedure();
     void Progress(vbide::CodeModule& module, std::string_view name);
 
     std::string userName_;

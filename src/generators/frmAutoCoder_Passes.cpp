@@ -77,6 +77,19 @@ std::size_t ClosingParenthesis(std::string_view text, std::size_t open) {
     return std::string_view::npos;
 }
 
+// The command that writes a standard handler of the type; "" for a custom handler's name.
+std::string_view StandardHandlerKey(std::string_view type) {
+    const std::pair<std::string_view, std::string_view> keys[] = {
+        {"Show", modVBIDEFunctions::RecoderKey::ShowError},
+        {"Raise", modVBIDEFunctions::RecoderKey::RaiseError},
+        {"Next", modVBIDEFunctions::RecoderKey::NextError},
+        {"Blank", modVBIDEFunctions::RecoderKey::BlankError},
+    };
+    for (const auto& [kind, command] : keys)
+        if (type == kind) return command;
+    return {};
+}
+
 // 40198 raised to the caller of a pass: Create ends.
 [[noreturn]] void StopReadOnly(vbide::CodeModule& module, bool warn) {
     if (warn) ShowModuleReadOnlyWarning(module.Name());
@@ -195,9 +208,10 @@ std::string Find_Procedure_Return_Type(vbide::CodeModule& module, long titleLine
     });
 }
 
-HeaderStyle HeaderStyle::Read() {
+HeaderStyle HeaderStyle::Read() { return Read(settings::ReadHeaderStyle()); }
+
+HeaderStyle HeaderStyle::Read(const settings::HeaderStyle& stored) {
     HeaderStyle style;
-    const settings::HeaderStyle stored = settings::ReadHeaderStyle();
     style.indent = stored.Indent();
     style.character = stored.CommentCharacter();
     const long count = stored.BorderWidth();
@@ -258,6 +272,15 @@ void frmAutoCoder::Progress(vbide::CodeModule& module, std::string_view name) {
     vb::Quietly([&] { prgProgress.SetValue(static_cast<double>(module.ProcStartLine(name, kProc))); });
 }
 
+bool frmAutoCoder::ReadsSettingsForEachProcedure() {
+    if (chkErrorHandlers.Value() == forms::vbChecked && StandardHandlerKey(cboErrors.Text()).empty()) return true;
+    if (chkProcedureHeaders.Value() != forms::vbChecked) return false;
+    // a value that does not convert is reported by the header pass, as it would be without this
+    bool calledFrom = true;
+    vb::Quietly([&] { calledFrom = settings::OptionFlag(settings::option::kFieldCalledFrom); });
+    return calledFrom;
+}
+
 void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::CodeModule>& module) {
     try {
         modVBIDEFunctions::CodeVBInstance = vbInstance;
@@ -274,15 +297,7 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::C
         }
         vb::Quietly([&] { prgProgress.SetMin(0); });
         const std::string type = cboErrors.Text();
-        const std::pair<std::string_view, std::string_view> keys[] = {
-            {"Show", modVBIDEFunctions::RecoderKey::ShowError},
-            {"Raise", modVBIDEFunctions::RecoderKey::RaiseError},
-            {"Next", modVBIDEFunctions::RecoderKey::NextError},
-            {"Blank", modVBIDEFunctions::RecoderKey::BlankError},
-        };
-        std::string_view key;
-        for (const auto& [kind, command] : keys)
-            if (type == kind) key = command;
+        const std::string_view key = StandardHandlerKey(type);
         const modVBIDEFunctions::HeldTabs tabs;  // the commands below would read the indent for each procedure
         for (const auto& proc : Procedures(m)) {
             if (!proc.method) continue;
@@ -328,18 +343,18 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::C
     }
 }
 
-bool frmAutoCoder::Create_Header(vbide::CodeModule& module, std::string_view name, std::string_view parameters,
-                                 std::string_view returns, long line) {
+bool frmAutoCoder::Create_Header(vbide::CodeModule& module, const settings::HeaderStyle& stored, std::string_view name,
+                                 std::string_view parameters, std::string_view returns, long line) {
     return vb::PassedOn(kForm, "Create_Header", [&] {
         std::string author = txtName.Text();
         if (!author.empty()) author = vb::UCase(author.substr(0, 1)) + author.substr(1);
         userName_ = author;
+        if (!headerStyle_) headerStyle_ = autocoder::HeaderStyle::Read(stored);
         std::string callers;
-        if (settings::OptionFlag(settings::option::kFieldCalledFrom)) {
+        if (headerStyle_->fields[autocoder::HeaderStyle::kCalledFrom]) {
             modVBIDEFunctions::CodeVBInstance = vbInstance;
             callers = modVBIDEFunctions::Get_Called_From_Text(module, line + 1);
         }
-        if (!headerStyle_) headerStyle_ = autocoder::HeaderStyle::Read();
         const auto lines = autocoder::HeaderLines(*headerStyle_, name, parameters, returns, callers, author);
         try {
             modVBIDEFunctions::ReplaceCodeLines(module, line + 1, 0, modVBIDEFunctions::JoinCodeLines(lines));
@@ -358,7 +373,8 @@ void frmAutoCoder::Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module
     try {
         vbide::CodeModule& m = *module;
         vb::Quietly([&] { prgProgress.SetMin(0); });
-        const std::string character = settings::ReadHeaderStyle().CommentCharacter();
+        const settings::HeaderStyle stored = settings::ReadHeaderStyle();
+        const std::string& character = stored.CommentCharacter();
         for (const auto& proc : Procedures(m)) {
             if (!proc.method) continue;
             long start = 0, title = 0;
@@ -383,7 +399,7 @@ void frmAutoCoder::Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module
                 // no blank line above: the header goes above the procedure's first line that is not blank
                 while (at < title && vb::Trim(Line(m, at)).empty()) ++at;
             }
-            Create_Header(m, proc.name, parameters, returns, at - 1);
+            Create_Header(m, stored, proc.name, parameters, returns, at - 1);
             Progress(m, proc.name);
         }
     } catch (...) {
