@@ -79,14 +79,34 @@ void WriteHandler(vbide::CodeModule& module, long titleEndLine, long endLine, st
 // The code of a line for the handler and end tests: without its line number and outer blanks.
 std::string StatementOf(std::string_view text) { return TrimBlanks(Strip_Line_Number(text)); }
 
+// The text holds `upper` (upper case) in any case, as UCase of the text would.
+bool HoldsText(std::string_view text, std::string_view upper) {
+    for (std::size_t i = 0; i + upper.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < upper.size() && vb::UCaseChar(text[i + k]) == upper[k]) ++k;
+        if (k == upper.size()) return true;
+    }
+    return false;
+}
+
 bool IsHandlerStatement(std::string_view text) {
+    // Most lines hold neither statement's words: the cleaning below is spared for them.
+    if (!HoldsText(text, "ON ERROR GOTO") && !HoldsText(text, "ERRHANDLER:")) return false;
     std::string code = vb::UCase(StatementOf(text));
     if (code.starts_with("ON ERROR GOTO ") || code.starts_with("ON ERROR GOTO\t")) return true;
     std::string label = vb::UCase(TrimBlanks(RemoveComments(Strip_Line_Number(text), false)));
     return label == "ERRHANDLER:";
 }
 
-bool IsTitle(std::string_view text) { return Is_Procedure_Title(text) || Is_Property_Title(text); }
+// Is_Procedure_Title or Is_Property_Title, the title read once.
+bool IsTitle(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    const sourcetext::ProcedureTitle title =
+        sourcetext::ParseProcedureTitle(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    return title.kind == sourcetext::TitleKind::Sub || title.kind == sourcetext::TitleKind::Function ||
+           title.IsProperty();
+}
 
 // Walks up from `line` to the title of the procedure that holds it (the nearest title at or above it,
 // unless a procedure's End line comes first); 0 when the line is outside every procedure.

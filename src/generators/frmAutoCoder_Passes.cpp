@@ -48,6 +48,24 @@ std::vector<Procedure> Procedures(vbide::CodeModule& module) {
     return out;
 }
 
+// vb::Trim without the copy.
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// LCase(Remove_Char(text, ' ')).starts_with(start) without the copies; `start` is in lower case.
+bool StartsWithSpacesOut(std::string_view text, std::string_view start) {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < text.size() && k < start.size(); ++i) {
+        if (text[i] == ' ') continue;
+        if (vb::LCaseChar(text[i]) != start[k]) return false;
+        ++k;
+    }
+    return k == start.size();
+}
+
 bool Continues(std::string_view line) { return sourcetext::IsContinued(line); }
 
 // The title, its continued lines joined, from the title line on up to the line that holds ")" and is
@@ -112,7 +130,7 @@ bool Handler_Exists(vbide::CodeModule& module, long startLine, long count) {
         const long last = std::min(startLine + count, module.CountOfLines());
         for (long l = startLine + 1; l <= last; ++l) {
             const std::string text = Line(module, l);
-            if (StartsWith(vb::Trim(text), "On Error ")) return true;
+            if (StartsWith(Trimmed(text), "On Error ")) return true;
             if (IsEndLine(text)) return false;
         }
         return false;
@@ -121,14 +139,23 @@ bool Handler_Exists(vbide::CodeModule& module, long startLine, long count) {
 
 bool Named_Header_Exists(vbide::CodeModule& module, long line) {
     try {
+        // lines l, l + 1 and l + 2, each read once
+        std::string lines[3];
         for (long l = line + 1; l <= line + 18; ++l) {
             if (l + 2 > module.CountOfLines()) return false;
-            const std::string border = vb::Trim(Line(module, l));
-            if (vb::LCase(Remove_Char(Line(module, l + 1), ' ')).starts_with("'name:") &&
-                vb::LCase(Remove_Char(Line(module, l + 2), ' ')).starts_with("'description:") &&
+            if (l == line + 1) {
+                lines[0] = Line(module, l);
+                lines[1] = Line(module, l + 1);
+            } else {
+                lines[0] = std::move(lines[1]);
+                lines[1] = std::move(lines[2]);
+            }
+            lines[2] = Line(module, l + 2);
+            const std::string_view border = Trimmed(lines[0]);
+            if (StartsWithSpacesOut(lines[1], "'name:") && StartsWithSpacesOut(lines[2], "'description:") &&
                 (StartsWith(border, "'---------") || StartsWith(border, "'*********")))
                 return true;
-            if (IsEndLine(Line(module, l))) return false;
+            if (IsEndLine(lines[0])) return false;
         }
     } catch (...) {
     }
@@ -142,23 +169,22 @@ bool Header_Exists(vbide::CodeModule& module, long startLine, long titleLine) {
 bool Header_Exists(vbide::CodeModule& module, long startLine, long titleLine, std::string_view character) {
     return vb::PassedOn(kForm, "Header_Exists", [&] {
         const std::string own = "'" + std::string(9, character.empty() ? '*' : character[0]);
-        auto border = [&](long l) {
-            const std::string t = vb::Trim(Line(module, l));
-            return StartsWith(t, own) || StartsWith(t, "'---------") || StartsWith(t, "'*********");
+        // 1 a border, 2 an End line, 0 neither; each line read once
+        auto look = [&](long l) {
+            const std::string text = Line(module, l);
+            const std::string_view t = Trimmed(text);
+            if (StartsWith(t, own) || StartsWith(t, "'---------") || StartsWith(t, "'*********")) return 1;
+            return IsEndLine(t) ? 2 : 0;
         };
-        auto end = [&](long l) { return IsEndLine(vb::Trim(Line(module, l))); };
         if (Named_Header_Exists(module, startLine)) return true;
         if (startLine + 1 < titleLine)
-            for (long l = startLine + 1; l <= titleLine; ++l) {
-                if (border(l)) return true;
-                if (end(l)) return false;
-            }
+            for (long l = startLine + 1; l <= titleLine; ++l)
+                if (const int seen = look(l)) return seen == 1;
         const long declarations = module.CountOfDeclarationLines();
         if (declarations == 0 && startLine == 1) return false;
         for (long l = std::min(startLine + 1, module.CountOfLines()); l >= 1; --l) {
             if (l < declarations) return false;
-            if (border(l)) return true;
-            if (end(l)) return false;
+            if (const int seen = look(l)) return seen == 1;
         }
         return false;
     });

@@ -102,6 +102,27 @@ TEST_F(HandlersTest, ResumeNextIsNoHandler) {
     EXPECT_EQ(Module("modRecoder").Lines(3, 1), "On Error GoTo errHandler");
 }
 
+TEST_F(HandlersTest, AHandlerIsItsStatementOrItsLabelInAnyCase) {
+    const std::pair<const char*, bool> cases[] = {
+        {"    On Error GoTo errHandler", true},
+        {"    on error goto Fail", true},
+        {"10 On Error GoTo errHandler", true},
+        {"\tOn Error GoTo\tFail", true},
+        {"errHandler:", true},
+        {" ERRHANDLER: ' the handler", true},
+        {"20 errhandler:", true},
+        {"    ' On Error GoTo errHandler", false},
+        {"    x = \"On Error GoTo errHandler\"", false},
+        {"    On  Error GoTo errHandler", false},
+        {"errHandler2:", false},
+        {"    errHandler: x = 1", false},
+    };
+    for (const auto& [line, handler] : cases) {
+        SetCode("modRecoder", {"Public Sub A()", "    x = 1", line, "End Sub"});
+        EXPECT_EQ(modVBIDEFunctions::Handler_Exists(Module("modRecoder"), 1), handler) << line;
+    }
+}
+
 TEST_F(HandlersTest, LinesOutsideEveryProcedureChangeNothing) {
     vbide::CodeModule& m = Module("modRecoder");
     const std::string before = Text(m);

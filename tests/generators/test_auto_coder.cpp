@@ -66,6 +66,39 @@ TEST_F(AutoCoder, ParametersBreakAfterEverySecondComma) {
     }
 }
 
+TEST_F(AutoCoder, TheHeaderAndHandlerTestsReadTheLinesAsWritten) {
+    // the lines between the module's first line and the title: is there a header?
+    const std::vector<std::pair<std::vector<std::string>, bool>> headers{
+        {{"'----------", "' Name: P", "' Description: d"}, true},
+        {{"   '*********", "'  NAME   :  P", "'DESCRIPTION :"}, true},
+        {{"'--------", "' Name: P", "' Description: d"}, false},
+        {{"' note"}, false},
+        {{"'#########"}, true},       // the border of the stored comment character
+        {{"'#########   "}, true},
+        {{"'  "}, false},
+    };
+    for (const auto& [above, expected] : headers) {
+        std::vector<std::string> lines{"Private x As Long", ""};
+        lines.insert(lines.end(), above.begin(), above.end());
+        lines.insert(lines.end(), {"Public Sub P()", "    On Error Resume Next", "End Sub"});
+        SetCode("modGen", lines);
+        vbide::CodeModule& m = Module("modGen");
+        EXPECT_EQ(autocoder::Header_Exists(m, m.ProcStartLine("P", 0), m.ProcBodyLine("P", 0), "#"), expected)
+            << above.front();
+    }
+    // the body's lines: has the procedure a handler?
+    const std::vector<std::pair<std::string, bool>> bodies{
+        {"    On Error GoTo errHandler", true}, {"On Error Resume Next  ", true},
+        {"    On Error", false},                {"    On Error   ", false},
+        {"    ' On Error GoTo errHandler", false},
+    };
+    for (const auto& [line, expected] : bodies) {
+        SetCode("modGen", {"Public Sub P()", "    x = 1", line, "End Sub", "Public Sub Q()", "On Error GoTo 0", "End Sub"});
+        vbide::CodeModule& m = Module("modGen");
+        EXPECT_EQ(autocoder::Handler_Exists(m, m.ProcStartLine("P", 0), m.ProcCountLines("P", 0)), expected) << line;
+    }
+}
+
 TEST_F(AutoCoder, BothPassesOnAModuleAndASecondRunChangesNothing) {
     StoreTemplate("LogIt", std::string(kLogIt));
     frmAutoCoder& dialog = Open("modGen");
