@@ -1,5 +1,5 @@
-// Reads a zip archive back for the tests: every entry's name, method and bytes, in the archive's
-// order, after libzip has checked the archive's consistency and every entry's CRC.
+// Reads a zip archive back for the tests: every entry's name, method, bytes, time and Unix mode, in the
+// archive's order, after libzip has checked the archive's consistency and every entry's CRC.
 #pragma once
 
 #include <zip.h>
@@ -13,6 +13,8 @@ struct Entry {
     std::string name;
     int method = 0;  // ZIP_CM_STORE, ZIP_CM_DEFLATE
     std::string bytes;
+    time_t mtime = 0;
+    unsigned mode = 0;  // the Unix mode in the external attributes; 0 when made on another system
 };
 
 // The entries; an archive that fails a check gives an empty list and `ok` false.
@@ -29,7 +31,12 @@ inline std::vector<Entry> ReadArchive(const std::string& path, bool* ok = nullpt
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0) return zip_discard(archive), std::vector<Entry>{};
         zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
         if (!file) return zip_discard(archive), std::vector<Entry>{};
-        Entry entry{st.name, st.comp_method, std::string(st.size, '\0')};
+        Entry entry{st.name, st.comp_method, std::string(st.size, '\0'), st.mtime};
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive, static_cast<zip_uint64_t>(i), 0, &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX)
+            entry.mode = attributes >> 16;
         const zip_int64_t read = zip_fread(file, entry.bytes.data(), st.size);
         char extra;
         // Reading past the end makes libzip compare the CRC.

@@ -1,7 +1,11 @@
 // The zip control: entry names, what an archive holds at each level, the replacement of an older
 // archive that never loses it, refusals that write nothing, progress and the injected faults.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -115,6 +119,40 @@ TEST_F(ZipControlTest, TheArchiveHoldsEveryFileAtTheLevelGiven) {
         EXPECT_EQ(FolderNames(archive.parent_path()), std::vector<std::string>{"Backup.zip"});
     }
     EXPECT_LT(fs::file_size(archive), 20000u);  // deflated
+}
+
+// The entries show what a zip reader shows of the files: their time, their mode, their bytes and
+// CRC, whatever the level, for an empty file and for bytes that do not deflate.
+TEST_F(ZipControlTest, EntriesKeepTheFilesTimeAndModeAtEveryLevel) {
+    std::string noise(70000, '\0');
+    unsigned state = 12345;
+    for (char& c : noise) c = static_cast<char>((state = state * 1103515245 + 12345) >> 16);
+    Write(dir / "src" / "empty.txt", "");
+    Write(dir / "src" / "noise.bin", noise);
+    files = {(dir / "src" / "a.bas").string(), (dir / "src" / "empty.txt").string(), (dir / "src" / "noise.bin").string()};
+    const fs::perms modes[] = {fs::perms::owner_read | fs::perms::owner_write, fs::perms::owner_all | fs::perms::group_read,
+                               fs::perms::owner_read};
+    const auto when = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        fs::permissions(files[i], modes[i]);
+        fs::last_write_time(files[i], when - std::chrono::hours(i));
+    }
+    for (long level : {0L, 1L, 5L, 9L}) {
+        fs::remove(archive);
+        Zip(false, level);
+        bool ok = false;
+        const auto entries = ziptest::ReadArchive(archive.string(), &ok);
+        ASSERT_TRUE(ok) << level;
+        ASSERT_EQ(entries.size(), files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            struct stat info {};
+            ASSERT_EQ(::stat(files[i].c_str(), &info), 0);
+            EXPECT_EQ(entries[i].bytes, Read(files[i])) << level << " " << files[i];
+            EXPECT_EQ(entries[i].mode, info.st_mode & 0xffff) << level << " " << files[i];
+            EXPECT_LE(std::abs(entries[i].mtime - info.st_mtime), 2) << level << " " << files[i];  // DOS time: 2 s steps
+            EXPECT_EQ(entries[i].method, level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE) << level;
+        }
+    }
 }
 
 TEST_F(ZipControlTest, AFailureWhileWritingKeepsTheOlderArchiveAndLeavesNoTemporary) {
