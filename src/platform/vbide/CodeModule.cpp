@@ -194,30 +194,44 @@ std::string CodeModule::DeclaredSpelling(std::string_view word) const {
 }
 
 namespace {
-// The listed text where the replacement changed the line, the replacement as given elsewhere: a word
-// takes its listed spelling only when the replacement changed it (an indent, a line number, a comment
-// mark or the blanks before a comment put in or taken away leave the rest of the line's bytes as they
-// were). The words are compared as runs of identifier characters, the same ones from either end.
-std::string ListedWhereChanged(std::string_view old, std::string_view given, std::string listed) {
-    if (listed.size() != given.size() || listed == given) return listed;
-    struct Word {
-        std::size_t at, size;
-    };
-    auto words = [](std::string_view text) {
-        std::vector<Word> out;
-        for (std::size_t i = 0; i < text.size();) {
-            if (!code_Text::IsIdentChar(text[i])) {
-                ++i;
-                continue;
-            }
-            std::size_t j = i;
-            while (j < text.size() && code_Text::IsIdentChar(text[j])) ++j;
-            out.push_back({i, j - i});
-            i = j;
+struct Word {
+    std::size_t at, size;
+};
+
+// The next word of `text` from `i` on (i moves past it); false when there is none.
+bool NextWord(std::string_view text, std::size_t& i, std::string_view& word) {
+    while (i < text.size() && !code_Text::IsIdentChar(text[i])) ++i;
+    if (i == text.size()) return false;
+    const std::size_t from = i;
+    while (i < text.size() && code_Text::IsIdentChar(text[i])) ++i;
+    word = text.substr(from, i - from);
+    return true;
+}
+
+std::vector<Word> WordsOf(std::string_view text) {
+    std::vector<Word> out;
+    std::string_view word;
+    for (std::size_t i = 0; NextWord(text, i, word);) out.push_back({i - word.size(), word.size()});
+    return out;
+}
+
+// The words of the replacement that it changed in the line it replaces: an indent, a line number, a
+// comment mark or the blanks before a comment put in or taken away change none. The words are compared
+// as runs of identifier characters, the same ones from either end.
+std::vector<Word> ChangedWords(std::string_view old, std::string_view given) {
+    {
+        // most rewrites keep every word: told without listing the words
+        std::size_t i = 0, j = 0;
+        std::string_view a, b;
+        while (true) {
+            const bool more = NextWord(old, i, a);
+            if (more != NextWord(given, j, b)) break;
+            if (!more) return {};
+            if (a != b) break;
         }
-        return out;
-    };
-    const std::vector<Word> was = words(old), now = words(given);
+    }
+    const std::vector<Word> was = WordsOf(old);
+    std::vector<Word> now = WordsOf(given);
     auto same = [&](const Word& a, const Word& b) { return old.substr(a.at, a.size) == given.substr(b.at, b.size); };
     std::size_t head = 0;
     while (head < was.size() && head < now.size() && same(was[head], now[head])) ++head;
@@ -225,8 +239,17 @@ std::string ListedWhereChanged(std::string_view old, std::string_view given, std
     while (tail < was.size() - head && tail < now.size() - head &&
            same(was[was.size() - 1 - tail], now[now.size() - 1 - tail]))
         ++tail;
+    now.erase(now.end() - static_cast<std::ptrdiff_t>(tail), now.end());
+    now.erase(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(head));
+    return now;
+}
+
+// The listed text where the replacement changed the line (`changed`), the replacement as given
+// elsewhere (the listing keeps every word's size).
+std::string ListedWhereChanged(std::string_view given, const std::vector<Word>& changed, std::string listed) {
+    if (listed.size() != given.size() || listed == given) return listed;
     std::string out(given);
-    for (std::size_t k = head; k < now.size() - tail; ++k) out.replace(now[k].at, now[k].size, listed, now[k].at, now[k].size);
+    for (const Word& w : changed) out.replace(w.at, w.size, listed, w.at, w.size);
     return out;
 }
 }  // namespace
@@ -244,9 +267,10 @@ std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, st
                                                        const std::vector<std::string>* replaced) const {
     std::vector<std::string_view> pieces;
     for (std::size_t i = 0;;) {
-        std::size_t j = code.find_first_of("\r\n", i);
-        pieces.push_back(code.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i));
-        if (j == std::string_view::npos) break;
+        std::size_t j = i;
+        while (j < code.size() && code[j] != '\r' && code[j] != '\n') ++j;
+        pieces.push_back(code.substr(i, j - i));
+        if (j == code.size()) break;
         i = j + ((code[j] == '\r' && j + 1 < code.size() && code[j + 1] == '\n') ? 2 : 1);
     }
     // The lines an edit takes out: one it puts back is a line moved, not one the tool writes, and keeps
@@ -256,6 +280,7 @@ std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, st
     auto putBack = [&](std::string_view piece, std::size_t k) {
         if (!replaced) return false;
         if (paired && (*replaced)[k] == piece) return true;
+        if (replaced->size() == 1) return (*replaced)[0] == piece;
         if (takenOut.empty()) takenOut.insert(replaced->begin(), replaced->end());
         return takenOut.contains(piece);
     };
@@ -282,7 +307,14 @@ std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, st
             inComment = PrettyListing::CommentGoesOn(piece, inComment);
             line.text = piece;
         } else if (paired) {
-            line.text = ListedWhereChanged((*replaced)[k], piece, PrettyListing::ListLine(piece, inComment, declared));
+            // a rewrite that changes no word keeps its bytes: nothing of it is listed
+            const std::vector<Word> changed = ChangedWords((*replaced)[k], piece);
+            if (changed.empty()) {
+                if (k + 1 < pieces.size()) inComment = PrettyListing::CommentGoesOn(piece, inComment);
+                line.text = piece;
+            } else {
+                line.text = ListedWhereChanged(piece, changed, PrettyListing::ListLine(piece, inComment, declared));
+            }
         } else {
             line.text = PrettyListing::ListLine(piece, inComment, declared);
         }
