@@ -8,6 +8,7 @@
 #include "platform/vb/Error.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr std::string_view kForm = "frmDBClassGeneratorOptions";
-constexpr std::string_view kOptions = "Options";
+using settings::kOptions;
 constexpr int kKeyF1 = 112;
 constexpr long kWidth = 3630, kHeight = 3165;
 

@@ -18,13 +18,14 @@
 #include "settings/HeaderStyle.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
 namespace {
 
 constexpr std::string_view kForm = "frmDBClassGenerator";
-constexpr std::string_view kOptions = "Options";
+using settings::kOptions;
 constexpr long kProjectNotWritable = 50141;
 
 // The property generator has shown its own message: the run ends without a second one.

@@ -10,6 +10,7 @@
 #include "platform/vb/Strings.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr std::string_view kForm = "frmDBScripter";
-constexpr std::string_view kOptions = "Options";
+using settings::kOptions;
 constexpr int kKeyF1 = 112;
 constexpr long kMinWidth = 5550, kMinHeight = 7290;
 constexpr std::string_view kClearAll = "Clear Down All Tables";

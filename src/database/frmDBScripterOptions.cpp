@@ -9,6 +9,7 @@
 #include "platform/vb/Strings.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr std::string_view kForm = "frmDBScripterOptions";
-constexpr std::string_view kOptions = "Options";
+using settings::kOptions;
 constexpr int kKeyF1 = 112;
 constexpr long kHeight = 3660, kMinWidth = 4305;
 

@@ -11,6 +11,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr std::string_view kForm = "frmSQLFormatter";
-constexpr std::string_view kOptions = "Options";
+using settings::kOptions;
 constexpr int kKeyF1 = 112;
 
 // The window's least size and the layout of its two boxes and two buttons.

@@ -9,6 +9,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr std::string_view kForm = "frmSQLFormatterOptions";
-constexpr std::string_view kOptions = "Options";
+using settings::kOptions;
 constexpr std::string_view kInitialCaps = "Initial Caps.";
 constexpr int kKeyF1 = 112;
 constexpr long kHeight = 3640, kMinWidth = 5220;

@@ -11,13 +11,14 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/modEncryption.h"
 #include "shared/modGeneral.h"
 
 namespace {
 
-constexpr std::string_view kOptions = "Options";
+using settings::kOptions;
 constexpr std::string_view kModule = "modGeneral";
 constexpr std::string_view kSqlServer = "SQL Server";
 // How often the table test repeats a step that failed generically on an open connection.

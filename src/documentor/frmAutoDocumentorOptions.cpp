@@ -9,6 +9,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
@@ -205,7 +206,7 @@ void frmAutoDocumentorOptions::Load_Options_From_Registry() {
 void frmAutoDocumentorOptions::Update_Registry() {
     for (const Box& box : kBoxes)
         vb::Quietly([&] {
-            vb::SaveSetting(globals::AppName, "Options", box.option, std::to_string((this->*box.control).Value()));
+            vb::SaveSetting(globals::AppName, settings::kOptions, box.option, std::to_string((this->*box.control).Value()));
         });
 }
 
@@ -215,7 +216,7 @@ void frmAutoDocumentorOptions::cmdOK_Click() {
             forms::MsgBox("Without the path Auto Documentor can't function!, save anyway?",
                           forms::vbYesNo + forms::vbExclamation) == forms::vbNo)
             return;
-        vb::SaveSetting(globals::AppName, "Options", documentor::option::CompilerPath, txtFile.Text());
+        vb::SaveSetting(globals::AppName, settings::kOptions, documentor::option::CompilerPath, txtFile.Text());
         Update_Registry();
         if (WindowState() == forms::vbNormal) modGeneral::SaveFormPosition(*this, kPositionId);
         Unload();

@@ -12,6 +12,7 @@
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBComponent.h"
+#include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/frmVBError.h"
 
@@ -201,7 +202,7 @@ void LineSplitter(vbide::CodeModule& codeModule, long line, long column) {
     auto component = codeModule.Parent();
     const std::string name = component ? component->Name() : codeModule.Name();
     ReportedModuleWrite(kModule, "LineSplitter", name, [&] {
-        const long width = vb::CLng(settings::OptionText("dsagfadsf3435sdf", "95"));
+        const long width = vb::CLng(settings::OptionText(settings::option::kMaxCodeLineWidth, "95"));
         const std::string text = codeModule.Lines(line, 1);
         const std::string trimmed = vb::Trim(text);
         if (trimmed.empty() || trimmed.back() == '_' || static_cast<long>(text.size()) < width) return;

@@ -3,7 +3,7 @@
 // The statement is classified (a procedure title, an If line with Or/And terms, an If line that calls
 // something, a collection .Add call, a string assignment built with &, a plain call with arguments),
 // cut at the separators of its kind, re-joined while neighbouring pieces fit within the configured width
-// ("Max Width Code Line:", Options value dsagfadsf3435sdf, default 95) and aligned under a column that
+// ("Max Width Code Line:", option kMaxCodeLineWidth, default 95) and aligned under a column that
 // suits the kind. Separators inside quoted strings and inside the trailing comment never cut: a line
 // with a comment keeps it on its last line. A leading line number or label stands once, in front of the
 // first line, and continuation lines are indented by its width.

@@ -7,6 +7,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
@@ -54,7 +55,7 @@ void frmWordCompleteOptions::Set_Options() {
 
 void frmWordCompleteOptions::Update_Registry() {
     vb::Reported(kForm, "Update_Registry", [&] {
-        vb::SaveSetting(globals::AppName, "Options", modWordComplete::kUseFormProperties,
+        vb::SaveSetting(globals::AppName, settings::kOptions, modWordComplete::kUseFormProperties,
                         std::to_string(chkUseFormProperties.Value()));
     });
 }

@@ -2,13 +2,15 @@
 // Pieces of code (selected lines, whole procedures) are gathered into one text and pasted at once at
 // the caret. The gathered text lives while the add-in is loaded and is never stored.
 //
-// Two options, section "Options", "1" or "0", "1" when missing:
-//   sfdSGRT45frsdfgstr  "Add Blank Line On Copy": an empty line goes before every piece
-//   ergrb4345cF4c       "Clear Clipboard on Paste": the gathered text is emptied after a paste
+// Two options, section "Options", "1" or "0", "1" when missing (their names in settings/OptionNames.h):
+//   kAddBlankLineOnCopy  "Add Blank Line On Copy": an empty line goes before every piece
+//   kClearOnPaste        "Clear Clipboard on Paste": the gathered text is emptied after a paste
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "settings/OptionNames.h"
 
 namespace vbide {
 class CodeModule;
@@ -17,8 +19,8 @@ class VBE;
 
 namespace modEnhancedClipboard {
 
-inline constexpr std::string_view kAddBlankLineOnCopy = "sfdSGRT45frsdfgstr";
-inline constexpr std::string_view kClearOnPaste = "ergrb4345cF4c";
+inline constexpr std::string_view kAddBlankLineOnCopy = settings::option::kAddBlankLineOnCopy;
+inline constexpr std::string_view kClearOnPaste = settings::option::kClearClipboardOnPaste;
 
 // The gathered text.
 const std::string& EnhancedClipboardText();

@@ -5,6 +5,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "settings/OptionNames.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
@@ -94,12 +95,12 @@ void frmAutoCoderOptions::Form_KeyDown(int& keyCode, int) {
 
 void frmAutoCoderOptions::Update_Registry() {
     vb::Reported(kForm, "Update_Registry", [&] {
-        vb::SaveSetting(globals::AppName, "Options", settings::option::kAutoCoderErrorType, cboErrors.Text());
-        vb::SaveSetting(globals::AppName, "Options", settings::option::kAutoCoderErrorHandlers,
+        vb::SaveSetting(globals::AppName, settings::kOptions, settings::option::kAutoCoderErrorType, cboErrors.Text());
+        vb::SaveSetting(globals::AppName, settings::kOptions, settings::option::kAutoCoderErrorHandlers,
                         BoolText(chkErrorHandlers));
-        vb::SaveSetting(globals::AppName, "Options", settings::option::kAutoCoderHeaders,
+        vb::SaveSetting(globals::AppName, settings::kOptions, settings::option::kAutoCoderHeaders,
                         BoolText(chkProcedureHeaders));
-        vb::SaveSetting(globals::AppName, "Options", settings::option::kAutoCoderUserName, BoolText(chkUserName));
+        vb::SaveSetting(globals::AppName, settings::kOptions, settings::option::kAutoCoderUserName, BoolText(chkUserName));
     });
 }
 

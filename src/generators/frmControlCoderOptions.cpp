@@ -8,6 +8,7 @@
 #include "platform/vb/Error.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "settings/modGeneralCustomErrors.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
@@ -90,10 +91,10 @@ void frmControlCoderOptions::Set_Options() {
 
 void frmControlCoderOptions::Update_Registry() {
     vb::Reported(kForm, "Update_Registry", [&] {
-        vb::SaveSetting(globals::AppName, "Options", kErrorHandler, cboErrorHandler.Text());
-        vb::SaveSetting(globals::AppName, "Options", kCreateHeader, std::to_string(chkCreateHeader.Value()));
-        vb::SaveSetting(globals::AppName, "Options", kConfirmCode, std::to_string(chkConfirmCode.Value()));
-        vb::SaveSetting(globals::AppName, "Options", kColorCode, std::to_string(chkColorCode.Value()));
+        vb::SaveSetting(globals::AppName, settings::kOptions, kErrorHandler, cboErrorHandler.Text());
+        vb::SaveSetting(globals::AppName, settings::kOptions, kCreateHeader, std::to_string(chkCreateHeader.Value()));
+        vb::SaveSetting(globals::AppName, settings::kOptions, kConfirmCode, std::to_string(chkConfirmCode.Value()));
+        vb::SaveSetting(globals::AppName, settings::kOptions, kColorCode, std::to_string(chkColorCode.Value()));
     });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/vb/Error.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
@@ -53,7 +54,7 @@ void frmCustomErrorHandlersOptions::Set_Options() {
 
 void frmCustomErrorHandlersOptions::Update_Registry() {
     vb::Quietly([&] {
-        vb::SaveSetting(globals::AppName, "Options", kColorCode, std::to_string(chkColorCode.Value()));
+        vb::SaveSetting(globals::AppName, settings::kOptions, kColorCode, std::to_string(chkColorCode.Value()));
     });
 }
 

@@ -18,6 +18,7 @@
 #include "platform/vbide/VBE.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/Pictures.h"
 #include "shared/frmVBError.h"
@@ -399,7 +400,7 @@ void frmMsgboxBuilder::cmdCopyToClipboard_Click() {
         os::Clipboard::Clear();
         os::Clipboard::SetText(code);
         if (cboOptions.Text() == "Use Variable")
-            vb::SaveSetting(globals::AppName, "Options", kVariableSetting, txtVariable.Text());
+            vb::SaveSetting(globals::AppName, settings::kOptions, kVariableSetting, txtVariable.Text());
         SavePosition();
     });
 }

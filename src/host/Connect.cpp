@@ -117,7 +117,7 @@ void Connect::Step(std::string_view name, F&& body) {
 void Connect::AddinInstance_Initialize() {
     bool save = false;
     vb::Quietly([&] {
-        save = vb::CDbl(vb::GetSetting(modGeneral::GetAppName(), settings::kOptions, "srtg322aeRrgf", "0")) == 1;
+        save = vb::CDbl(vb::GetSetting(modGeneral::GetAppName(), settings::kOptions, settings::option::kPreserveClipboard, "0")) == 1;
     });
     if (save) vb::Quietly([&] { mstrClipboard = os::Clipboard::GetText(os::vbCFText); });
 }
@@ -195,7 +195,7 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
 
     // Steps 15 to 19: the form designer's items and the selected-controls sink.
     bool blnBeginGroup = false;
-    Step("Designer group", [&] { blnBeginGroup = BoolTest("greiwuh43hferwc3dsf", "False"); });
+    Step("Designer group", [&] { blnBeginGroup = BoolTest(settings::option::kContextMenuSeparator, "False"); });
     Step("Control coder", [&] {
         if (settings::OptionText("SCCo128") != "False") {
             OnConnection_For_ControlCoder(application, connectMode, blnBeginGroup);
@@ -218,7 +218,7 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
 
     // Steps 20 to 23: the code window's items.
     blnBeginGroup = false;
-    Step("Code group", [&] { blnBeginGroup = BoolTest("greiwuh43hferwc3dsf", "False"); });
+    Step("Code group", [&] { blnBeginGroup = BoolTest(settings::option::kContextMenuSeparator, "False"); });
     Step("List My Callers", [&] {
         if (settings::OptionText("SLMCs147") != "False") {
             Put_List_My_Callers_Into_IDE(blnBeginGroup);
@@ -315,7 +315,7 @@ void Connect::AddIdeWindowItems() {
 void Connect::AddinInstance_OnStartupComplete(vbide::CustomArgs& custom) {
     vb::Reported("Connect", "AddinInstance_OnStartupComplete", [&] {
         SetUpNewProjectDefaults();
-        if (vb::CDbl(settings::OptionText("srtg322aeRrgf", "0")) == 1) os::Clipboard::SetText(mstrClipboard);
+        if (vb::CDbl(settings::OptionText(settings::option::kPreserveClipboard, "0")) == 1) os::Clipboard::SetText(mstrClipboard);
         mblnStartupComplete = true;
     });
 }

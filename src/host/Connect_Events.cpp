@@ -112,7 +112,7 @@ void Connect::evtControlHook_ItemRenamed(const vbide::ControlRef&, const std::st
 void Connect::evtProjectsHook_ItemAdded(const vbide::ProjectRef&) {
     try {
         long addErrorForm = 0;
-        vb::Quietly([&] { addErrorForm = vb::CLng(settings::OptionText("sreg453sdfgsdfgsdfg", "False")); });
+        vb::Quietly([&] { addErrorForm = vb::CLng(settings::OptionText(settings::option::kAddErrorForm, "False")); });
         const bool isNew = modVBIDEFunctions::IsProjectNew(*vbInstance);
         if (addErrorForm == 0 || !isNew) return;
         const std::string file = globals::AddInFolder() + "/Show Form/frmVBError.frm";

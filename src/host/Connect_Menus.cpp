@@ -165,7 +165,7 @@ void Connect::BuildMenuItems() {
 }
 
 void Connect::BuildToolbarButtons() {
-    bool blnBeginGroup = BoolOr("y234wazappppff", "0", false);
+    bool blnBeginGroup = BoolOr(settings::option::kToolbarSeparator, "0", false);
     const std::string toolbarIndex = std::to_string(globals::ToolbarIndex);
     const std::string dirtyEntry = std::string(HostCatalogue::kDirtyProjectStem) + "b165";
     WalkOrder(settings::kToolbarOrder, AddinCatalogue::kToolbarSuffix, blnBeginGroup, [&](const std::string& entry) {

@@ -19,6 +19,7 @@
 #include "platform/vbide/VBProject.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 
 namespace {
@@ -90,7 +91,7 @@ struct TeardownGroup {
 void Connect::AddinInstance_OnBeginShutdown(vbide::CustomArgs&) {
     try {
         if (OptionOn(settings::option::kRemoveCompiledFiles)) modConnect::DeleteExpLibFiles();
-        if (!OptionOn("dvdfg348sdfgsdg")) return;
+        if (!OptionOn(settings::option::kClearWorkspaceFiles)) return;
         if (!vbInstance) return;
         for (const auto& project : *vbInstance->VBProjects()) {
             // One workspace file that cannot be handled is reported; the projects after it are still
@@ -235,7 +236,7 @@ void Connect::AddinInstance_OnDisconnection(vbide::ext_DisconnectMode, vbide::Cu
     vb::Quietly([&] {
         if (!mobjCommBar) return;
         const auto save = [](std::string_view name, long value) {
-            vb::SaveSetting(globals::AppName, "Options", name, std::to_string(value));
+            vb::SaveSetting(globals::AppName, settings::kOptions, name, std::to_string(value));
         };
         save(settings::option::kOwnToolbarLeft, mobjCommBar->Left());
         save(settings::option::kOwnToolbarTop, mobjCommBar->Top());

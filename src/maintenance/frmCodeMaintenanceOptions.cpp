@@ -5,6 +5,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
@@ -17,7 +18,7 @@ constexpr long kOuterWidth = 3810;
 constexpr long kOuterHeight = 5490;
 
 void Store(std::string_view name, const std::string& value) {
-    vb::SaveSetting(globals::AppName, "Options", name, value);
+    vb::SaveSetting(globals::AppName, settings::kOptions, name, value);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/vb/Strings.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
 
@@ -73,9 +74,9 @@ void frmListMyCallersOptions::Set_Options() {
 
 void frmListMyCallersOptions::Update_Registry() {
     vb::ResumeNext step;
-    step([&] { vb::SaveSetting(globals::AppName, "Options", kWidth, txtMaxWidth.Text()); });
+    step([&] { vb::SaveSetting(globals::AppName, settings::kOptions, kWidth, txtMaxWidth.Text()); });
     step([&] {
-        vb::SaveSetting(globals::AppName, "Options", kModuleDeclarations,
+        vb::SaveSetting(globals::AppName, settings::kOptions, kModuleDeclarations,
                         std::to_string(chkModuleDeclarations.Value()));
     });
 }

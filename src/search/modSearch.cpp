@@ -4,6 +4,7 @@
 #include "host/modConnectLaunchers.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/WindowSlot.h"
 #include "search/frmSearch.h"
@@ -37,7 +38,7 @@ void Close() { Holder::Release(); }
 }  // namespace
 
 void SaveOption(std::string_view name, const std::string& value) {
-    vb::SaveSetting(globals::AppName, "Options", name, value);
+    vb::SaveSetting(globals::AppName, settings::kOptions, name, value);
 }
 
 frmSearch* Window() {

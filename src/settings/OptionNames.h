@@ -26,6 +26,15 @@
     X(kRenameControlInCode, "gf3sdgsfg3sfg", "renaming a control renames its event code (\"1\"/\"0\")")        \
     X(kModuleHeader, "ouloi45lwefwd", "a module added gets its module header (\"1\"/\"0\")")                   \
     X(kCalledFromWidth, "etrertretre4fg405ertwrt", "the width of the Called From field's lines")               \
+    /* The General Options dialog: the add-in's menus, toolbar, clipboard, new projects and closing */           \
+    X(kToolbarSeparator, "y234wazappppff", "the add-in's first toolbar button begins a group (a check box)")     \
+    X(kContextMenuSeparator, "greiwuh43hferwc3dsf", "the add-in's first code and control menu items begin a group (a check box)") \
+    X(kAddErrorForm, "sreg453sdfgsdfgsdfg", "a new project gets the error form frmVBError (a check box)")         \
+    X(kPreserveClipboard, "srtg322aeRrgf", "the clipboard's text is put back once the IDE has started (a check box)") \
+    X(kClearWorkspaceFiles, "dvdfg348sdfgsdg", "the projects' .vbw files are cleared on closing (\"True\"/\"False\")") \
+    X(kMaxCodeLineWidth, "dsagfadsf3435sdf", "Split Line: the widest code line, in characters")                 \
+    X(kAddBlankLineOnCopy, "sfdSGRT45frsdfgstr", "Enhanced Clipboard: an empty line goes before every piece (\"1\"/\"0\")") \
+    X(kClearClipboardOnPaste, "ergrb4345cF4c", "Enhanced Clipboard: the gathered text is emptied after a paste (\"1\"/\"0\")") \
     /* The procedure header's fields, each shown or not ("True"/"False") */                                    \
     X(kFieldName, "SN25", "the Name field")                                                                    \
     X(kFieldDescription, "SD26", "the Description field")                                                      \

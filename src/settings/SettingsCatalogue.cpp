@@ -19,8 +19,9 @@ namespace {
 
 // First-run flags that the General Options dialog later stores as a check box, "0" or "1" (and reads
 // as the number of the text, so "True" would read as 0): they are kept as check boxes.
-constexpr std::string_view kFlagsKeptAsCheckBoxes[] = {"y234wazappppff", "greiwuh43hferwc3dsf", "sreg453sdfgsdfgsdfg",
-                                                       "dfgdfgdf34jhg"};
+constexpr std::string_view kFlagsKeptAsCheckBoxes[] = {settings::option::kToolbarSeparator,
+                                                       settings::option::kContextMenuSeparator,
+                                                       settings::option::kAddErrorForm, modGeneral::kUseOwnUserName};
 
 // Sections whose value names are the person's own, or the add-in's list positions and codes.
 constexpr std::string_view kOpenSections[] = {settings::kVariablePrefixes, settings::kMenuOrder,  settings::kToolbarOrder,

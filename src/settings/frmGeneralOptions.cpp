@@ -113,23 +113,23 @@ void frmGeneralOptions::Load_Options_From_Registry() {
     flag(chkLineAfterHeader, settings::option::kLineAfterHeader);
     flag(chkIndentHeader, settings::option::kIndentHeader);
     tabs(txtHeaderTabs, settings::option::kHeaderTabs);
-    flag(chkSaveWindowLocation, "seg360nsdgdg");
+    flag(chkSaveWindowLocation, modGeneral::kSaveWindowLocation);
     flag(chkBeginGroup, settings::option::kBeginGroup);
-    flag(chkAddToolbarSeparator, "y234wazappppff");
-    flag(chkControlMenuSeparator, "greiwuh43hferwc3dsf");
+    flag(chkAddToolbarSeparator, settings::option::kToolbarSeparator);
+    flag(chkControlMenuSeparator, settings::option::kContextMenuSeparator);
     flag(chkConfirmCancel, settings::option::kConfirmCancel);
-    flag(chkPreserveClipboard, "srtg322aeRrgf");
+    flag(chkPreserveClipboard, settings::option::kPreserveClipboard);
     step(settings::option::kRenameControlInCode, [&] {
         chkRenameControlInCode.SetValue(NumberFlag(settings::OptionText(settings::option::kRenameControlInCode, "0")));
     });
-    text(txtMaxWidthCodeLine, "dsagfadsf3435sdf");
+    text(txtMaxWidthCodeLine, settings::option::kMaxCodeLineWidth);
     text(txtCommentCharacter, settings::option::kCommentCharacter);
     text(txtNumOfCommentCharacters, settings::option::kBorderWidth);
     text(cboDateFormat, settings::option::kDateFormat);
     flag(chkMaxForms, settings::option::kMaximizeForms);
-    flag(chkUserName, "dfgdfgdf34jhg");
+    flag(chkUserName, modGeneral::kUseOwnUserName);
     step({}, [&] { UserNameRule(false); });
-    text(txtUsername, "dsfgs56djfhgysdjig");
+    text(txtUsername, modGeneral::kOwnUserName);
     flag(chkDeleteCodeDeleteControl, settings::option::kDeleteCodeWithControl);
     step(settings::option::kConfirmDeleteCode, [&] {
         if (chkDeleteCodeDeleteControl.Value() == forms::vbChecked) {
@@ -140,16 +140,16 @@ void frmGeneralOptions::Load_Options_From_Registry() {
         }
     });
     flag(chkRenameComponents, settings::option::kRenameComponents);
-    flag(chkAddVBError, "sreg453sdfgsdfgsdfg");
-    step("dvdfg348sdfgsdg", [&] {
-        chkClearVBW.SetValue(vb::Trim(settings::OptionText("dvdfg348sdfgsdg")) == "True" ? forms::vbChecked : forms::vbUnchecked);
+    flag(chkAddVBError, settings::option::kAddErrorForm);
+    step(settings::option::kClearWorkspaceFiles, [&] {
+        chkClearVBW.SetValue(vb::Trim(settings::OptionText(settings::option::kClearWorkspaceFiles)) == "True" ? forms::vbChecked : forms::vbUnchecked);
     });
     flag(chkRemoveCFiles, settings::option::kRemoveCompiledFiles);
     flag(chkUseOwnToolbar, settings::option::kUseOwnToolbar);
     flag(chkUseOwnMenu, settings::option::kUseOwnMenu);
     flag(chkModuleHeader, settings::option::kModuleHeader);
-    flag(chkClearClipboardOnPaste, "ergrb4345cF4c");
-    flag(chkAddBlankLineOnCopy, "sfdSGRT45frsdfgstr");
+    flag(chkClearClipboardOnPaste, settings::option::kClearClipboardOnPaste);
+    flag(chkAddBlankLineOnCopy, settings::option::kAddBlankLineOnCopy);
     for (const FlagRow& r : HeaderFieldRows()) row(lvwHeaderFields, r.key, r.value, std::nullopt);
     step({}, [&] {
         const forms::ComboItem* selected = cboType.SelectedItem();
@@ -193,29 +193,29 @@ std::vector<frmGeneralOptions::StoredValue> frmGeneralOptions::StoredValues() {
         {settings::option::kIndentHeader, check(chkIndentHeader)},
         {settings::option::kHeaderTabs, tabsWhen(chkIndentHeader, txtHeaderTabs)},
         {settings::option::kBeginGroup, check(chkBeginGroup)},
-        {"y234wazappppff", check(chkAddToolbarSeparator)},
-        {"greiwuh43hferwc3dsf", check(chkControlMenuSeparator)},
-        {"dsagfadsf3435sdf", [this] { return vb::Trim(txtMaxWidthCodeLine.Text()); }},
+        {settings::option::kToolbarSeparator, check(chkAddToolbarSeparator)},
+        {settings::option::kContextMenuSeparator, check(chkControlMenuSeparator)},
+        {settings::option::kMaxCodeLineWidth, [this] { return vb::Trim(txtMaxWidthCodeLine.Text()); }},
         {settings::option::kCommentCharacter, [this] { return vb::Trim(txtCommentCharacter.Text()); }},
         {settings::option::kBorderWidth, [this] { return vb::CStr(vb::Val(txtNumOfCommentCharacters.Text())); }},
         {settings::option::kDateFormat, [this] { return cboDateFormat.Text(); }},
-        {"dfgdfgdf34jhg", check(chkUserName)},
-        {"dsfgs56djfhgysdjig", [this] { return txtUsername.Text(); }},
+        {modGeneral::kUseOwnUserName, check(chkUserName)},
+        {modGeneral::kOwnUserName, [this] { return txtUsername.Text(); }},
         {settings::option::kMaximizeForms, check(chkMaxForms)},
         {settings::option::kDeleteCodeWithControl, check(chkDeleteCodeDeleteControl)},
         {settings::option::kConfirmDeleteCode, check(chkConfirmDeleteCode)},
         {settings::option::kRenameComponents, check(chkRenameComponents)},
-        {"sreg453sdfgsdfgsdfg", check(chkAddVBError)},
-        {"dvdfg348sdfgsdg", [this] { return BoolText(chkClearVBW.Value() == forms::vbChecked); }},
+        {settings::option::kAddErrorForm, check(chkAddVBError)},
+        {settings::option::kClearWorkspaceFiles, [this] { return BoolText(chkClearVBW.Value() == forms::vbChecked); }},
         {settings::option::kRemoveCompiledFiles, check(chkRemoveCFiles)},
-        {"seg360nsdgdg", check(chkSaveWindowLocation)},
+        {modGeneral::kSaveWindowLocation, check(chkSaveWindowLocation)},
         {settings::option::kConfirmCancel, check(chkConfirmCancel)},
-        {"srtg322aeRrgf", check(chkPreserveClipboard)},
+        {settings::option::kPreserveClipboard, check(chkPreserveClipboard)},
         {settings::option::kRenameControlInCode, check(chkRenameControlInCode)},
         {settings::option::kUseOwnToolbar, check(chkUseOwnToolbar)},
         {settings::option::kUseOwnMenu, check(chkUseOwnMenu)},
-        {"ergrb4345cF4c", check(chkClearClipboardOnPaste)},
-        {"sfdSGRT45frsdfgstr", check(chkAddBlankLineOnCopy)},
+        {settings::option::kClearClipboardOnPaste, check(chkClearClipboardOnPaste)},
+        {settings::option::kAddBlankLineOnCopy, check(chkAddBlankLineOnCopy)},
     };
     auto rowText = [](forms::ListView& list, std::string key) {
         return [&list, key] { return BoolText(list.Items()(key.c_str()).Checked()); };

@@ -330,8 +330,8 @@ constexpr Op kStep22[] = {
     V(settings::option::kCodeMenuAutoWith, "False"),
     V(settings::option::kCodeMenuRemoveLineNumbers, "False"),
     V(settings::option::kCodeMenuSortLines, "False"),
-    V("dvdfg348sdfgsdg", "False"),
-    V("srtg322aeRrgf", "0"),
+    V(settings::option::kClearWorkspaceFiles, "False"),
+    V(settings::option::kPreserveClipboard, "0"),
 };
 
 constexpr Op kStep23[] = {
@@ -351,7 +351,7 @@ constexpr Op kStep23[] = {
     V("qqqewfewr365rewf34df", "4860"),
     V("rewf361wertewrg1", "4455"),
     V(settings::option::kMsgBoxVariable, "intMsgBox"),
-    V("seg360nsdgdg", "0"),
+    V(modGeneral::kSaveWindowLocation, "0"),
 };
 
 constexpr Op kStep24[] = {
@@ -372,12 +372,12 @@ constexpr Op kStep24[] = {
     V(settings::option::kClassGenErrorHandling, "0"),
     V(settings::option::kClassGenCollection, "1"),
     V(settings::option::kClassGenDefaults, "0"),
-    V("greiwuh43hferwc3dsf", "False"),
-    V("y234wazappppff", "False"),
-    V("sreg453sdfgsdfgsdfg", "False"),
-    V("dfgdfgdf34jhg", "False"),
-    V("dsfgs56djfhgysdjig", ""),
-    V("dsagfadsf3435sdf", "95"),
+    V(settings::option::kContextMenuSeparator, "False"),
+    V(settings::option::kToolbarSeparator, "False"),
+    V(settings::option::kAddErrorForm, "False"),
+    V(modGeneral::kUseOwnUserName, "False"),
+    V(modGeneral::kOwnUserName, ""),
+    V(settings::option::kMaxCodeLineWidth, "95"),
     V(settings::option::kPrefixPropertyPage, "ppg"),
     V(settings::option::kPrefixUserControl, "uct"),
     V(settings::option::kSearchLeftTrim, "0"),
@@ -500,8 +500,8 @@ constexpr Op kStep30[] = {
     V(settings::option::kUnusedProceduresModule, "0"),
     V(settings::option::kUnusedProceduresProject, "0"),
     V("rthg5sdfgdfgsd", "0"),
-    V("sfdSGRT45frsdfgstr", "1"),
-    V("ergrb4345cF4c", "1"),
+    V(settings::option::kAddBlankLineOnCopy, "1"),
+    V(settings::option::kClearClipboardOnPaste, "1"),
     // The six new commands at the end of each order section.
     S(settings::kMenuOrder, "49", "wesrg455sdfhgbdaszfgnM164"),
     S(settings::kMenuOrder, "50", "kwefdyberf45junM164"),

@@ -81,6 +81,9 @@ void QuickTrimmedSort(StringArray& items, long low, long high);
 // The user name for generated text: the name typed in the General Options when its flag is set, else
 // the logon name.
 std::string GetCurrentUser();
+// Its two values of section "Options": the flag (a check box, "1"/"0") and the name typed.
+inline constexpr std::string_view kUseOwnUserName = "dfgdfgdf34jhg";
+inline constexpr std::string_view kOwnUserName = "dsfgs56djfhgysdjig";
 // The file name without its extension, with it, or the extension alone (dot included).
 std::string GetFileNamePart(std::string_view path, bool withExtension, bool extensionOnly);
 // Trimmed, with a "\" appended when missing. A blank path reports error 5 and gives "".
@@ -120,6 +123,8 @@ void EachPositionValueName(const std::function<void(std::string_view name)>& vis
 // Places and sizes the window from the stored values (500, 500, 3000, 3000 twips where missing). Each
 // value on its own; nothing is reported.
 void LoadFormPosition(forms::Form& window, std::string_view positionId);
+// The value of section "Options" that holds "Save Window Location" (a check box, "1"/"0").
+inline constexpr std::string_view kSaveWindowLocation = "seg360nsdgdg";
 // Stores the window's place and size when the option "Save Window Location" is on and the window is in
 // its normal state. Nothing is reported.
 void SaveFormPosition(forms::Form& window, std::string_view positionId);

@@ -86,8 +86,8 @@ long GetVBTabWidth() {
 
 std::string GetCurrentUser() {
     return vb::Reported(kModule, "GetCurrentUser", [] {
-        const std::string flag = vb::GetSetting(globals::AppName, "Options", "dfgdfgdf34jhg");
-        if (flag != "0" && vb::CBool(flag)) return vb::GetSetting(globals::AppName, "Options", "dsfgs56djfhgysdjig");
+        const std::string flag = vb::GetSetting(globals::AppName, "Options", kUseOwnUserName);
+        if (flag != "0" && vb::CBool(flag)) return vb::GetSetting(globals::AppName, "Options", kOwnUserName);
         return os::UserName();
     });
 }

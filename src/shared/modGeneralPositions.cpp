@@ -72,7 +72,6 @@ constexpr std::array<PositionNames, 47> kPositions = {{
 }};
 
 constexpr std::string_view kOptions = "Options";
-constexpr std::string_view kSaveWindowLocation = "seg360nsdgdg";
 
 // One of the four values: the stored number by the leading-number rule, `fallback` when missing.
 void LoadOne(const std::string& valueName, long fallback, const std::function<void(long)>& assign) {

@@ -7,12 +7,13 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "settings/Options.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/modEncryption.h"
 
 namespace modSourceSafe {
 
-void Store(std::string_view name, std::string_view value) { vb::SaveSetting(globals::AppName, "Options", name, value); }
+void Store(std::string_view name, std::string_view value) { vb::SaveSetting(globals::AppName, settings::kOptions, name, value); }
 
 }  // namespace modSourceSafe
 
