@@ -11,6 +11,7 @@
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBE.h"
+#include "settings/OptionNames.h"
 
 namespace ConnectRecoder {
 
@@ -83,24 +84,24 @@ struct HotKey {
     std::string_view key;
 };
 constexpr std::array<HotKey, 18> kHotKeys{{
-    {"thshgg546fhfg", K::ProcedureHeader},
-    {"dghdf4hfghrbdfsb", K::ShowError},
-    {"sghehtj346turtr", K::RaiseError},
-    {"tyjtj812fgeytjtyerd", K::NextError},
-    {"dtrjyt81yhbthgfhsdd", K::BlankError},
-    {"wdgfyokiur675hnhysdafd", K::FiveLineComment},
-    {"sdesertw3462ertret", K::ThreeLineComment},
-    {"segrsfdgd546fgtrtssa", K::CommentBlock},
-    {"erytjs25fgyrjjuj", K::UncommentBlock},
-    {"qertser762wergwtgtgt", K::LowerCase},
-    {"ywqrty2rbrfhhhhstr", K::UpperCase},
-    {"uosegfgy27678ujryjtj", K::ProperCase},
-    {"ergsr45egwerg", K::AutoWith},
-    {"sdfsdfggs456dfgsdfgsdfg", K::SortLines},
-    {"sdfgsdfg3456rhjutrjhyr", K::RemoveLineNumbers},
-    {"skjdgjdsf645gnsfd", K::AddLineNumbers},
-    {"tysd3456ffytujdz", K::SplitLine},
-    {"dtkudhjgf345645gzdf", K::JoinLines},
+    {settings::code::kProcedureHeader, K::ProcedureHeader},
+    {settings::code::kShowError, K::ShowError},
+    {settings::code::kRaiseError, K::RaiseError},
+    {settings::code::kNextError, K::NextError},
+    {settings::code::kBlankError, K::BlankError},
+    {settings::code::k5LineComment, K::FiveLineComment},
+    {settings::code::k3LineComment, K::ThreeLineComment},
+    {settings::code::kCommentBlock, K::CommentBlock},
+    {settings::code::kUncommentBlock, K::UncommentBlock},
+    {settings::code::kLowerCase, K::LowerCase},
+    {settings::code::kUpperCase, K::UpperCase},
+    {settings::code::kProperCase, K::ProperCase},
+    {settings::code::kAutoWith, K::AutoWith},
+    {settings::code::kSortLines, K::SortLines},
+    {settings::code::kRemoveLineNumbers, K::RemoveLineNumbers},
+    {settings::code::kAddLineNumbers, K::AddLineNumbers},
+    {settings::code::kSplitLine, K::SplitLine},
+    {settings::code::kJoinLines, K::JoinLines},
 }};
 
 void CallDispatcher(std::string_view key, const std::shared_ptr<vbide::VBE>& vbInstance) {

@@ -11,6 +11,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "settings/OptionNames.h"
 #include "settings/SettingsTree.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
@@ -276,7 +277,7 @@ bool frmHotKey::CheckHotKey(long keyCode, long modifiers) {
             if (!vb::Quietly([&] { ParseStored(data, key, stored); })) continue;
             if (key == keyCode && vb::CLng(ConvertModifier(std::to_string(stored))) == modifiers && name != own) {
                 forms::Refuse("You have already used that Hot Key for " +
-                              modGeneral::GetAddinNameFromRegValue(name + "nM164") + "!");
+                              modGeneral::GetAddinNameFromRegValue(name + std::string(settings::option::kMenuSuffix)) + "!");
                 return;
             }
         }

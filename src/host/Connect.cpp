@@ -197,13 +197,13 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
     bool blnBeginGroup = false;
     Step("Designer group", [&] { blnBeginGroup = BoolTest(settings::option::kContextMenuSeparator, "False"); });
     Step("Control coder", [&] {
-        if (settings::OptionText("SCCo128") != "False") {
+        if (settings::OptionText(settings::code::kControlCoder) != "False") {
             OnConnection_For_ControlCoder(application, connectMode, blnBeginGroup);
             blnBeginGroup = false;
         }
     });
     Step("Control defaulter", [&] {
-        if (settings::OptionText("SCoDr133") != "False") {
+        if (settings::OptionText(settings::code::kControlDefaulter) != "False") {
             OnConnection_For_ControlDefaulter(application, connectMode, blnBeginGroup);
             blnBeginGroup = false;
         }
@@ -213,26 +213,26 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
         SelectedControls.clear();
     });
     Step("Tab order", [&] {
-        if (settings::OptionText("SSTO152ol168") != "False") AddTabOrderToControlsWindowMenu(blnBeginGroup);
+        if (settings::OptionText(settings::option::ControlMenuFlag<settings::code::kSetTabOrder>) != "False") AddTabOrderToControlsWindowMenu(blnBeginGroup);
     });
 
     // Steps 20 to 23: the code window's items.
     blnBeginGroup = false;
     Step("Code group", [&] { blnBeginGroup = BoolTest(settings::option::kContextMenuSeparator, "False"); });
     Step("List My Callers", [&] {
-        if (settings::OptionText("SLMCs147") != "False") {
+        if (settings::OptionText(settings::code::kListMyCallers) != "False") {
             Put_List_My_Callers_Into_IDE(blnBeginGroup);
             blnBeginGroup = false;
         }
     });
     Step("Re-coder", [&] {
-        if (settings::OptionText("SCPR75") != "False") {
+        if (settings::OptionText(settings::code::kProcRecoder) != "False") {
             Put_Current_Procedure_Recoder_Into_IDE(blnBeginGroup);
             blnBeginGroup = false;
         }
     });
     Step("Enhanced clipboard", [&] {
-        if (settings::OptionText("reYrgUdfg67JKAEWFdfadef") != "False") {
+        if (settings::OptionText(settings::code::kEnhancedClipboard) != "False") {
             Put_Enhanced_Clipboard_Into_IDE(blnBeginGroup);
             blnBeginGroup = false;
         }
@@ -251,7 +251,7 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
 
     // Steps 26 to 28: the timer form's duties.
     Step("Copy control code", [&] {
-        if (BoolTest("SAD93ol168", "False")) {
+        if (BoolTest(settings::option::ControlMenuFlag<settings::code::kAutoDeclare>, "False")) {
             frmTimerForm::Default().SetUsingCopyControlCode(true);
             evtSelectedControlsHook = nullptr;
             AttachSelectedControlsHook();
@@ -279,8 +279,8 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
 
 void Connect::AddIdeWindowItems() {
     Step("Window menu", [&] {
-        const bool menu = BoolTest("SCIW71nM164");
-        const bool toolbar = BoolTest("SCIW71b165");
+        const bool menu = BoolTest(settings::option::MenuFlag<settings::code::kCloseInactiveWindows>);
+        const bool toolbar = BoolTest(settings::option::ToolbarFlag<settings::code::kCloseInactiveWindows>);
         if (!menu && !toolbar) return;
         auto bar = vbInstance->CommandBars()->Item(std::string("Window"));
         mobjWindow_Menu_Close_All_Inactive_Windows =
@@ -289,8 +289,8 @@ void Connect::AddIdeWindowItems() {
                     &Connect::Window_Menu_Close_All_Inactive_Windows_Handler_Click, true);
     });
     Step("Module Stats items", [&] {
-        const bool menu = BoolTest("dhmstr456hdfgjdghjnM164");
-        const bool toolbar = BoolTest("dhmstr456hdfgjdghjb165");
+        const bool menu = BoolTest(settings::option::MenuFlag<settings::code::kModuleStats>);
+        const bool toolbar = BoolTest(settings::option::ToolbarFlag<settings::code::kModuleStats>);
         if (!menu && !toolbar) return;
         auto bars = vbInstance->CommandBars();
         mobjProjWin_Form_Module_Stats =
@@ -301,8 +301,8 @@ void Connect::AddIdeWindowItems() {
                                                    &Connect::ProjWin_Modules_Module_Stats_Handler_Click, true);
     });
     Step("Project Stats item", [&] {
-        const bool menu = BoolTest("xdfgh456dhgfhdhhdfghgfhnM164");
-        const bool toolbar = BoolTest("xdfgh456dhgfhdhhdfghgfhb165");
+        const bool menu = BoolTest(settings::option::MenuFlag<settings::code::kProjectStats>);
+        const bool toolbar = BoolTest(settings::option::ToolbarFlag<settings::code::kProjectStats>);
         if (!menu && !toolbar) return;
         mobjProjWin_Project_Stats = AddItem(vbInstance->CommandBars()->Item(30L)->Controls(), "Project &Stats",
                                             "Project Stats", &Connect::ProjWin_Project_Stats_Handler,

@@ -3,12 +3,13 @@
 #include "editing/ConnectRecoder.h"
 #include "host/Connect.h"
 #include "host/HostCatalogue.h"
+#include "settings/OptionNames.h"
 #include "shared/Globals.h"
 
 namespace ConnectHotKeys {
 namespace {
 // Clear Immediate Window is a catalogue tool without a hot key.
-constexpr std::string_view kNoHotKey = "SCIW73";
+constexpr std::string_view kNoHotKey = settings::code::kClearImmediateWindow;
 }  // namespace
 
 std::vector<std::string_view> Stems() {

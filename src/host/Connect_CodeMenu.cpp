@@ -97,7 +97,7 @@ Connect::ControlRef AddPopup(vbide::CommandBarControls& controls) {
 
 void Connect::Put_List_My_Callers_Into_IDE(bool& blnBeginGroup) {
     vb::Reported("Connect", "Put_List_My_Callers_Into_IDE", [&] {
-        if (BoolTest("SLMCs147o166")) mobjListMyCallers = AddListMyCallersToCodeMenu(blnBeginGroup);
+        if (BoolTest(settings::option::CodeMenuFlag<settings::code::kListMyCallers>)) mobjListMyCallers = AddListMyCallersToCodeMenu(blnBeginGroup);
     });
 }
 
@@ -115,7 +115,7 @@ Connect::ControlRef Connect::AddListMyCallersToCodeMenu(bool& blnBeginGroup) {
 
 void Connect::Put_Current_Procedure_Recoder_Into_IDE(bool& blnBeginGroup) {
     // A value that is missing or not a Boolean builds the popup as if it were true.
-    if (BoolOr("SCPR75o166", {}, true)) AddVizaRizirurToCodeMenu(blnBeginGroup);
+    if (BoolOr(settings::option::CodeMenuFlag<settings::code::kProcRecoder>, {}, true)) AddVizaRizirurToCodeMenu(blnBeginGroup);
 }
 
 Connect::ControlRef Connect::AddVizaRizirurToCodeMenu(bool& blnBeginGroup) {
@@ -205,7 +205,7 @@ Connect::ControlRef Connect::AddVizaRizirurToCodeMenu(bool& blnBeginGroup) {
 // ---- The enhanced clipboard popup ---------------------------------------------------------------------
 
 void Connect::Put_Enhanced_Clipboard_Into_IDE(bool& blnBeginGroup) {
-    if (BoolOr("reYrgUdfg67JKAEWFdfadefo166", {}, true)) AddEnhancedClipboardToCodeMenu(blnBeginGroup);
+    if (BoolOr(settings::option::CodeMenuFlag<settings::code::kEnhancedClipboard>, {}, true)) AddEnhancedClipboardToCodeMenu(blnBeginGroup);
 }
 
 void Connect::AddEnhancedClipboardToCodeMenu(bool blnBeginGroup) {

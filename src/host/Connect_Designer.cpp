@@ -16,6 +16,7 @@
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "settings/OptionNames.h"
 #include "shared/modGeneral.h"
 
 namespace {
@@ -200,7 +201,7 @@ void Connect::evtSelectedControlsHook_ItemAdded(const vbide::ControlRef& control
         SelectedControls.push_back(control);
         const auto count = SelectedControls.size();
 
-        if (ConnectSettings::BoolTest("sd324srtgsegol168")) {
+        if (ConnectSettings::BoolTest(settings::option::ControlMenuFlag<settings::code::kSwapControls>)) {
             if (count == 2) {
                 mobjSwapControlsCommandBar = AddSwapControlsToControlsWindowMenu();
             } else {
@@ -209,7 +210,7 @@ void Connect::evtSelectedControlsHook_ItemAdded(const vbide::ControlRef& control
             }
         }
 
-        if (ConnectSettings::BoolTest("SAD93ol168", "False")) {
+        if (ConnectSettings::BoolTest(settings::option::ControlMenuFlag<settings::code::kAutoDeclare>, "False")) {
             RemoveControlsWindowItem(mobjCopyControlCode);
             mobjCopyControlCode.reset();
             auto code = SelectedCode(*vbInstance);
@@ -302,7 +303,7 @@ void Connect::CopyControlCode_Click(const ControlRef& ctrl, bool&, bool&) {
         auto& timer = frmTimerForm::Default();
         // The item is offered only while the option is on; a copy made then reaches the slot even when
         // the option was switched on after the connection.
-        if (ConnectSettings::BoolTest("SAD93ol168", "False")) timer.SetUsingCopyControlCode(true);
+        if (ConnectSettings::BoolTest(settings::option::ControlMenuFlag<settings::code::kAutoDeclare>, "False")) timer.SetUsingCopyControlCode(true);
         timer.UpdateCopyControlCode(control->Name(), text, control->ClassName());
     });
 }

@@ -81,7 +81,7 @@ void Connect::OnConnection_For_ControlDefaulter(const std::shared_ptr<vbide::VBE
         evtComponentsHook->ItemAdded.Connect([this](const vbide::ComponentRef& c) { evtComponentsHook_ItemAdded(c); });
         evtComponentsHook->ItemSelected.Connect(
             [this](const vbide::ComponentRef& c) { evtComponentsHook_ItemSelected(c); });
-        if (ConnectSettings::BoolTest("SCoDr133ol168")) AddToControlWindowMenu("Control De&faulter", blnBeginGroup);
+        if (ConnectSettings::BoolTest(settings::option::ControlMenuFlag<settings::code::kControlDefaulter>)) AddToControlWindowMenu("Control De&faulter", blnBeginGroup);
     });
 }
 
@@ -101,7 +101,7 @@ void Connect::OnConnection_For_ControlCoder(const std::shared_ptr<vbide::VBE>& a
                 ToolControlEvent(modConnect::tool::ControlCoderItemRenamed, vbInstance, control, oldName,
                                  std::to_string(oldIndex));
             });
-        if (ConnectSettings::BoolTest("SCCo128ol168")) AddToControlWindowMenu("Cont&rol Coder", blnBeginGroup);
+        if (ConnectSettings::BoolTest(settings::option::ControlMenuFlag<settings::code::kControlCoder>)) AddToControlWindowMenu("Cont&rol Coder", blnBeginGroup);
     });
 }
 

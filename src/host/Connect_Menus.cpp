@@ -76,7 +76,7 @@ Connect::ControlRef Connect::PutAddinIntoIDE(const std::string& faceKey, const s
 
 void Connect::Put_DirtyProject_Into_IDE(const std::string& toolbarIndex, const std::string& mode, bool& blnBeginGroup) {
     vb::Reported("Connect", "Put_DirtyProject_Into_IDE", [&] {
-        if (mode != kOnToolbar || !BoolTest(std::string(HostCatalogue::kDirtyProjectStem) + "b165")) return;
+        if (mode != kOnToolbar || !BoolTest(settings::option::ToolbarFlag<settings::code::kDirtyProject>)) return;
         auto bar = vbInstance->CommandBars()->Item(static_cast<long>(vb::CInt(toolbarIndex)));
         mobjDirtyProject_Tool = Keep(bar->Controls().Add());
         try {
@@ -147,7 +147,7 @@ void Connect::BuildMenuItems() {
             ControlRef item = PutAddinIntoIDE(std::string(row.faceKey), std::string(row.stem),
                                               std::string(row.menuCaption), slot, toolbarIndex, blnBeginGroup,
                                               std::string(kInMenu));
-            if (row.stem == HostCatalogue::kClipboardRingStem && BoolOr(entry, {}, false))
+            if (row.stem == settings::code::kClipboardRing && BoolOr(entry, {}, false))
                 frmTimerForm::Default().SetUsingClipboardRing(true);
             if (item) {
                 vb::Reported("Connect", "PutAddinIntoIDE", [&] {
@@ -167,7 +167,7 @@ void Connect::BuildMenuItems() {
 void Connect::BuildToolbarButtons() {
     bool blnBeginGroup = BoolOr(settings::option::kToolbarSeparator, "0", false);
     const std::string toolbarIndex = std::to_string(globals::ToolbarIndex);
-    const std::string dirtyEntry = std::string(HostCatalogue::kDirtyProjectStem) + "b165";
+    const std::string dirtyEntry(settings::option::ToolbarFlag<settings::code::kDirtyProject>);
     WalkOrder(settings::kToolbarOrder, AddinCatalogue::kToolbarSuffix, blnBeginGroup, [&](const std::string& entry) {
         if (entry == dirtyEntry) {
             if (mobjDirtyProject_Tool) return;
@@ -182,7 +182,7 @@ void Connect::BuildToolbarButtons() {
             ControlRef item = PutAddinIntoIDE(std::string(row.faceKey), std::string(row.stem),
                                               std::string(row.toolbarTooltip), slot, toolbarIndex, blnBeginGroup,
                                               std::string(kOnToolbar));
-            if (row.stem == HostCatalogue::kClipboardRingStem && BoolOr(entry, {}, false))
+            if (row.stem == settings::code::kClipboardRing && BoolOr(entry, {}, false))
                 frmTimerForm::Default().SetUsingClipboardRing(true);
             if (item) {
                 vb::Reported("Connect", "PutAddinIntoIDE", [&] {

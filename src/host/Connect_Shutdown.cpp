@@ -24,6 +24,8 @@
 
 namespace {
 
+namespace code = settings::code;
+
 // A Boolean option of the clean-up; a missing value counts as off.
 bool OptionOn(std::string_view name) {
     const std::string text = settings::OptionText(name);
@@ -132,11 +134,11 @@ void Connect::AddinInstance_OnDisconnection(vbide::ext_DisconnectMode, vbide::Cu
     };
 
     const std::vector<std::string_view> recoderStems = {
-        "thshgg546fhfg",          "dghdf4hfghrbdfsb",       "sghehtj346turtr",         "tyjtj812fgeytjtyerd",
-        "dtrjyt81yhbthgfhsdd",    "wdgfyokiur675hnhysdafd", "sdesertw3462ertret",      "segrsfdgd546fgtrtssa",
-        "erytjs25fgyrjjuj",       "qertser762wergwtgtgt",   "ywqrty2rbrfhhhhstr",      "uosegfgy27678ujryjtj",
-        "ergsr45egwerg",          "sdfsdfggs456dfgsdfgsdfg", "skjdgjdsf645gnsfd",      "sdfgsdfg3456rhjutrjhyr",
-        "tysd3456ffytujdz",       "dtkudhjgf345645gzdf"};
+        code::kProcedureHeader,          code::kShowError,       code::kRaiseError,         code::kNextError,
+        code::kBlankError,    code::k5LineComment, code::k3LineComment,      code::kCommentBlock,
+        code::kUncommentBlock,       code::kLowerCase,   code::kUpperCase,      code::kProperCase,
+        code::kAutoWith,          code::kSortLines, code::kAddLineNumbers,      code::kRemoveLineNumbers,
+        code::kSplitLine,       code::kJoinLines};
     const std::vector<ControlRef> projectWindowItems = {mobjProjWin_Form_Module_Stats,
                                                         mobjProjWin_Modules_Module_Stats, mobjProjWin_Project_Stats};
 
@@ -159,17 +161,17 @@ void Connect::AddinInstance_OnDisconnection(vbide::ext_DisconnectMode, vbide::Cu
 
     // 2. Deleted group by group, each group's tool windows closed after its items.
     const std::vector<TeardownGroup> firstGroups = {
-        {{"SPB35"}, {modConnect::tool::ProcedureBuilder}},
-        {{"SPrB55"}, {modConnect::tool::PropertyBuilder}},
-        {{"SAC62"}, {modConnect::tool::AutoCoder}},
-        {{"SCIW71"}, {}},
+        {{code::kProcedureBuilder}, {modConnect::tool::ProcedureBuilder}},
+        {{code::kPropertyBuilder}, {modConnect::tool::PropertyBuilder}},
+        {{code::kAutoCoder}, {modConnect::tool::AutoCoder}},
+        {{code::kCloseInactiveWindows}, {}},
     };
     for (const auto& group : firstGroups) {
         deleteTools(group.stems);
         for (auto window : group.windows) CloseWindow(window);
     }
     Delete(mobjWindow_Menu_Close_All_Inactive_Windows);
-    deleteTools({"SCIW73"});
+    deleteTools({code::kClearImmediateWindow});
     for (const auto& control : mobjVizaRizirurItems) Delete(control);
     Delete(mobjVizaRizirurPopup);
     for (const auto& control : mobjEnhancedClipboardItems) Delete(control);
@@ -177,23 +179,23 @@ void Connect::AddinInstance_OnDisconnection(vbide::ext_DisconnectMode, vbide::Cu
     Delete(mobjListMyCallers);
 
     const std::vector<TeardownGroup> toolGroups = {
-        {{"SAD93"}, {}},
-        {{"SCM97"}, {modConnect::tool::CodeMaintenance}},
-        {{"STCod135"}, {modConnect::tool::TemplateCoder}},
-        {{"SDDSr111"}, {modConnect::tool::DBScripter}},
-        {{"dsf3Tgs456dg"}, {modConnect::tool::CustomErrorHandlers}},
-        {{"SSW118"}, {modConnect::tool::StringsWriter}},
-        {{"dsgsdfg567sdfg"}, {modConnect::tool::MassPropertyUpdater}},
-        {{"SSF120"}, {modConnect::tool::SQLFormatter}},
-        {{"SStMoi150"}, {modConnect::tool::StandardsMonitor}},
-        {{"sdfgsdfg352dfgsdfg"}, {modConnect::tool::DBClassGenerator}},
-        {{"SS66"}, {modConnect::tool::Search}},
-        {{"tsrjh294er"}, {modConnect::tool::TabController}},
-        {{"sdfgsdf450gsdfg"}, {modConnect::tool::MsgBoxBuilder}},
-        {{"skghsfd331fghndfshd"}, {modConnect::tool::ClipboardRing, modConnect::tool::TimerForm}},
-        {{"rtgertg399rsfgjnbdfg"}, {modConnect::tool::MenuCopier}},
-        {{"wjg7sfg323fsdgsdfg"}, {modConnect::tool::AutoAccessKeys}},
-        {{"sardfijgnbs451sidjfgn", "selkrjgnsdkjfgn452sekiruhg"}, {modConnect::tool::ProjectBackupSetup}},
+        {{code::kAutoDeclare}, {}},
+        {{code::kCodeMaintenance}, {modConnect::tool::CodeMaintenance}},
+        {{code::kTemplateCoder}, {modConnect::tool::TemplateCoder}},
+        {{code::kDbDataScripter}, {modConnect::tool::DBScripter}},
+        {{code::kCustomErrorHandlers}, {modConnect::tool::CustomErrorHandlers}},
+        {{code::kStringsWriter}, {modConnect::tool::StringsWriter}},
+        {{code::kMassPropertyUpdater}, {modConnect::tool::MassPropertyUpdater}},
+        {{code::kSqlFormatter}, {modConnect::tool::SQLFormatter}},
+        {{code::kStandardsMonitor}, {modConnect::tool::StandardsMonitor}},
+        {{code::kDbClassGenerator}, {modConnect::tool::DBClassGenerator}},
+        {{code::kSearch}, {modConnect::tool::Search}},
+        {{code::kTabController}, {modConnect::tool::TabController}},
+        {{code::kMsgBoxBuilder}, {modConnect::tool::MsgBoxBuilder}},
+        {{code::kClipboardRing}, {modConnect::tool::ClipboardRing, modConnect::tool::TimerForm}},
+        {{code::kMenuCopier}, {modConnect::tool::MenuCopier}},
+        {{code::kAutoAccessKeys}, {modConnect::tool::AutoAccessKeys}},
+        {{code::kProjectBackup, code::kProjectBackupSetup}, {modConnect::tool::ProjectBackupSetup}},
     };
     for (const auto& group : toolGroups) {
         deleteTools(group.stems);
@@ -205,28 +207,28 @@ void Connect::AddinInstance_OnDisconnection(vbide::ext_DisconnectMode, vbide::Cu
         }
     }
     Delete(mobjDirtyProject_Tool);
-    deleteTools({"ShWoC90", "SWCtSp91"});
+    deleteTools({code::kWordComplete, code::kWordCompleteSetup});
     const std::vector<TeardownGroup> laterGroups = {
-        {{"SGLV137"}, {modConnect::tool::GetLatestVersions}},
-        {{"SMCkIns145"}, {modConnect::tool::MultiCheckIn}},
-        {{"SSOs138"}, {modConnect::tool::SourceSafeOptions}},
-        {{"SGOs153"}, {modConnect::tool::GeneralOptions}},
+        {{code::kGetLatestVersions}, {modConnect::tool::GetLatestVersions}},
+        {{code::kMultiCheckIn}, {modConnect::tool::MultiCheckIn}},
+        {{code::kSourceSafeOptions}, {modConnect::tool::SourceSafeOptions}},
+        {{code::kGeneralOptions}, {modConnect::tool::GeneralOptions}},
     };
     for (const auto& group : laterGroups) {
         deleteTools(group.stems);
         for (auto window : group.windows) CloseWindow(window);
     }
-    deleteTools({"SCoDr133"});
+    deleteTools({code::kControlDefaulter});
     CloseWindow(modConnect::tool::ControlDefaulter);
     RemoveControlDefaulterFromControlsWindowMenu();
-    deleteTools({"wesrg455sdfhgbdaszfg"});
+    deleteTools({code::kAutoDocumentor});
     CloseWindow(modConnect::tool::AutoDocumentor);
-    deleteTools({"SCCo128"});
+    deleteTools({code::kControlCoder});
     CloseWindow(modConnect::tool::ControlCoder);
     RemoveControlCoderFromControlsWindowMenu();
     for (const auto& control : {mobjCopyControlCode, mobjPasteControlCode, mobjSwapControlsCommandBar}) Delete(control);
-    deleteTools({"esfgfdsgdsf54gsdf"});
-    deleteTools({"xdfgh456dhgfhdhhdfghgfh", "dhmstr456hdfgjdghj"});
+    deleteTools({code::kAddModuleHeader});
+    deleteTools({code::kProjectStats, code::kModuleStats});
     for (const auto& control : projectWindowItems) Delete(control);
     CloseWindow(modConnect::tool::Stats);
     RemoveTabOrderFromControlsWindowMenu();
@@ -248,7 +250,7 @@ void Connect::AddinInstance_OnDisconnection(vbide::ext_DisconnectMode, vbide::Cu
     Delete(mobjOwnMenu);
 
     // 5. The hot keys, last: the window gets its own procedure back, then the keys are unregistered.
-    deleteTools({"kwefdyberf45ju"});
+    deleteTools({code::kHotKeySetup});
     vb::Quietly([] { host::tools::Close(modConnect::tool::HotKey); });
     vb::Quietly([] { host::tools::Unregister(modConnect::tool::HotKeyCommand); });
 

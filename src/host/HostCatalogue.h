@@ -32,8 +32,4 @@ const Row* FindRow(std::string_view stem);
 // its caption, or "toolbar" with its tooltip) and the Options value that shows it when True.
 void EachItem(const std::function<void(std::string_view kind, std::string_view text, const std::string& setting)>& visit);
 
-// The special entries of the order sections.
-inline constexpr std::string_view kDirtyProjectStem = "328srgksjerg";
-inline constexpr std::string_view kClipboardRingStem = "skghsfd331fghndfshd";
-
 }  // namespace HostCatalogue

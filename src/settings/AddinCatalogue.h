@@ -10,13 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "settings/OptionNames.h"
+
 namespace AddinCatalogue {
 
-// Value-name suffixes (section Options) and the reserved separator code of the order sections.
-inline constexpr std::string_view kMenuSuffix = "nM164";
-inline constexpr std::string_view kToolbarSuffix = "b165";
-inline constexpr std::string_view kCodeMenuSuffix = "o166";
-inline constexpr std::string_view kControlMenuSuffix = "ol168";
+// Value-name suffixes (section Options; settings/OptionNames.h spells them) and the reserved separator
+// code of the order sections.
+using settings::option::kCodeMenuSuffix;
+using settings::option::kControlMenuSuffix;
+using settings::option::kMenuSuffix;
+using settings::option::kToolbarSuffix;
 inline constexpr std::string_view kSeparatorCode = "fdsfdfdsfwert";
 
 // A menu and toolbar entry. menuPosition 0: the entry has no menu item. hotKeyAssignable: the hot-key
@@ -26,8 +29,8 @@ struct Entry {
     std::string_view displayName;
     int menuPosition;
     int toolbarPosition;
-    bool restoreMenu;     // code + "nM164" written by "Restore to defaults"
-    bool restoreToolbar;  // code + "b165" written by "Restore to defaults"
+    bool restoreMenu;     // code + kMenuSuffix written by "Restore to defaults"
+    bool restoreToolbar;  // code + kToolbarSuffix written by "Restore to defaults"
     bool hotKeyAssignable;
 };
 

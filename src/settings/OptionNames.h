@@ -1,9 +1,14 @@
 // The names of the values the add-in keeps in section "Options", one line each with what it holds.
 // Stored data depends on these names: they never change. The list is also the settings catalogue's
 // (SettingsCatalogue.cpp): "settings set" knows a name because it stands here, in the first-run table
-// (modGeneralDefaults.cpp), in the tool catalogue or among the window positions.
+// (modGeneralDefaults.cpp), in the tool catalogue or among the window positions. The tool catalogue's
+// codes, the stems of its entries' flags, stand here too (settings::code), with the flags' suffixes.
+// Names that src/shared reads itself (window positions, the user name, the cipher's key) stand in
+// src/shared, below this layer.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 // X(constant, stored name, what it holds)
@@ -196,6 +201,86 @@
     X(kUseOwnMenu, "CMergu161", "the add-in has a menu of its own (\"1\"/\"0\")")                              \
     X(kOwnMenuLocation, "CuMLon162", "the place of the own menu on the menu bar")
 
+// The tool catalogue's codes, in the catalogue's order (settings/AddinCatalogue.cpp holds the entries):
+// the 55 menu and toolbar entries, then the context-menu entries that have none. An entry's values are
+// named by its code and a suffix below; a context entry with a master switch has it under its code alone.
+// C(constant, code, the entry)
+#define QP_CATALOGUE_CODES(C)                                                                                 \
+    C(kProcedureBuilder, "SPB35", "Procedure Builder")                                                                 \
+    C(kPropertyBuilder, "SPrB55", "Property Builder")                                                                  \
+    C(kAutoCoder, "SAC62", "Auto Coder")                                                                               \
+    C(kCloseInactiveWindows, "SCIW71", "Close Inactive Windows")                                                       \
+    C(kClearImmediateWindow, "SCIW73", "Clear Immediate Window")                                                       \
+    C(kCodeMaintenance, "SCM97", "Code Maintenance")                                                                   \
+    C(kSearch, "SS66", "Search")                                                                                       \
+    C(kWordComplete, "ShWoC90", "Word Complete")                                                                       \
+    C(kWordCompleteSetup, "SWCtSp91", "Word Complete Setup")                                                           \
+    C(kSqlFormatter, "SSF120", "SQL Formatter")                                                                        \
+    C(kDbDataScripter, "SDDSr111", "DB Data Scripter")                                                                 \
+    C(kAutoDeclare, "SAD93", "Auto Declare; with kControlMenuSuffix, Copy Control Code")                               \
+    C(kTemplateCoder, "STCod135", "Template Coder")                                                                    \
+    C(kStandardsMonitor, "SStMoi150", "Standards Monitor")                                                             \
+    C(kTabController, "tsrjh294er", "Tab Controller")                                                                  \
+    C(kMsgBoxBuilder, "sdfgsdf450gsdfg", "MsgBox Builder")                                                             \
+    C(kAutoAccessKeys, "wjg7sfg323fsdgsdfg", "Auto Access Keys")                                                       \
+    C(kProjectBackup, "sardfijgnbs451sidjfgn", "Project Backup")                                                       \
+    C(kProjectBackupSetup, "selkrjgnsdkjfgn452sekiruhg", "Project Backup Setup")                                       \
+    C(kDbClassGenerator, "sdfgsdfg352dfgsdfg", "DB Class Generator")                                                   \
+    C(kClipboardRing, "skghsfd331fghndfshd", "Clipboard Ring")                                                         \
+    C(kMenuCopier, "rtgertg399rsfgjnbdfg", "Menu Copier")                                                              \
+    C(kDirtyProject, "328srgksjerg", "the Dirty Project button (toolbar only)")                                        \
+    C(kStringsWriter, "SSW118", "Strings Writer")                                                                      \
+    C(kControlCoder, "SCCo128", "Control Coder; alone, its master switch")                                             \
+    C(kControlDefaulter, "SCoDr133", "Control Defaulter; alone, its master switch")                                    \
+    C(kGetLatestVersions, "SGLV137", "Get Latest Versions")                                                            \
+    C(kMultiCheckIn, "SMCkIns145", "Multi Check-In")                                                                   \
+    C(kSourceSafeOptions, "SSOs138", "MS SourceSafe Options")                                                          \
+    C(kProcedureHeader, "thshgg546fhfg", "re-coder: Procedure Header")                                                 \
+    C(kShowError, "dghdf4hfghrbdfsb", "re-coder: Show Error")                                                          \
+    C(kNextError, "tyjtj812fgeytjtyerd", "re-coder: Next Error")                                                       \
+    C(kRaiseError, "sghehtj346turtr", "re-coder: Raise Error")                                                         \
+    C(kBlankError, "dtrjyt81yhbthgfhsdd", "re-coder: Blank Error")                                                     \
+    C(k5LineComment, "wdgfyokiur675hnhysdafd", "re-coder: 5 Line Comment")                                             \
+    C(k3LineComment, "sdesertw3462ertret", "re-coder: 3 Line Comment")                                                 \
+    C(kCommentBlock, "segrsfdgd546fgtrtssa", "re-coder: Comment Block")                                                \
+    C(kUncommentBlock, "erytjs25fgyrjjuj", "re-coder: Uncomment Block")                                                \
+    C(kLowerCase, "qertser762wergwtgtgt", "re-coder: Lower Case")                                                      \
+    C(kUpperCase, "ywqrty2rbrfhhhhstr", "re-coder: Upper Case")                                                        \
+    C(kProperCase, "uosegfgy27678ujryjtj", "re-coder: Proper Case")                                                    \
+    C(kAutoWith, "ergsr45egwerg", "re-coder: Auto With")                                                               \
+    C(kSortLines, "sdfsdfggs456dfgsdfgsdfg", "re-coder: Sort Lines")                                                   \
+    C(kAddLineNumbers, "skjdgjdsf645gnsfd", "re-coder: Add Line Numbers")                                              \
+    C(kRemoveLineNumbers, "sdfgsdfg3456rhjutrjhyr", "re-coder: Remove Line Numbers")                                   \
+    C(kSplitLine, "tysd3456ffytujdz", "re-coder: Split Line")                                                          \
+    C(kJoinLines, "dtkudhjgf345645gzdf", "re-coder: Join Lines")                                                       \
+    C(kGeneralOptions, "SGOs153", "General Options")                                                                   \
+    C(kMassPropertyUpdater, "dsgsdfg567sdfg", "Mass Property Updater")                                                 \
+    C(kAutoDocumentor, "wesrg455sdfhgbdaszfg", "Auto Documentor")                                                      \
+    C(kHotKeySetup, "kwefdyberf45ju", "Hot Key Setup")                                                                 \
+    C(kCustomErrorHandlers, "dsf3Tgs456dg", "Custom Error Handlers")                                                   \
+    C(kAddModuleHeader, "esfgfdsgdsf54gsdf", "Add Module Header")                                                      \
+    C(kProjectStats, "xdfgh456dhgfhdhhdfghgfh", "Project Stats")                                                       \
+    C(kModuleStats, "dhmstr456hdfgjdghj", "Module Stats")                                                              \
+    C(kProcRecoder, "SCPR75", "code menu: the procedure re-coder; alone, its master switch")                           \
+    C(kListMyCallers, "SLMCs147", "code menu: List My Callers; alone, its master switch")                              \
+    C(kEnhancedClipboard, "reYrgUdfg67JKAEWFdfadef", "code menu: Enhanced Clipboard; alone, its master switch")        \
+    C(kSetTabOrder, "SSTO152", "control menu: Set Tab Order")                                                          \
+    C(kSwapControls, "sd324srtgseg", "control menu: Swap Controls")                                                    \
+    C(kSelectedControls, "fd345sfdghjsga", "control menu: Selected Controls")
+
+namespace settings::code {
+
+#define QP_CATALOGUE_CODE(constant, code, entry) inline constexpr std::string_view constant = code;
+QP_CATALOGUE_CODES(QP_CATALOGUE_CODE)
+#undef QP_CATALOGUE_CODE
+
+// Every code above, in order.
+#define QP_CATALOGUE_CODE(constant, code, entry) constant,
+inline constexpr std::string_view kAll[] = {QP_CATALOGUE_CODES(QP_CATALOGUE_CODE)};
+#undef QP_CATALOGUE_CODE
+
+}  // namespace settings::code
+
 namespace settings::option {
 
 #define QP_OPTION_NAME(constant, name, holds) inline constexpr std::string_view constant = name;
@@ -211,5 +296,37 @@ inline constexpr std::string_view kAll[] = {QP_OPTION_NAMES(QP_OPTION_NAME)};
 inline constexpr std::string_view kHeaderFields[] = {kFieldName,      kFieldDescription, kFieldParameters,
                                                      kFieldReturns,   kFieldCalledFrom,  kFieldAuthor,
                                                      kFieldDate,      kFieldNote,        kFieldHistory};
+
+// The suffixes of a catalogue entry's flags ("True"/"False"): code + suffix shows the entry in the Add-Ins
+// menu, on the toolbar, in the code window's menu, in the form designer's control menu.
+inline constexpr std::string_view kMenuSuffix = "nM164";
+inline constexpr std::string_view kToolbarSuffix = "b165";
+inline constexpr std::string_view kCodeMenuSuffix = "o166";
+inline constexpr std::string_view kControlMenuSuffix = "ol168";
+
+namespace detail {
+// Two texts joined in static storage, so that a flag's name can stand in a constant table.
+template <const std::string_view& First, const std::string_view& Second>
+struct Joined {
+    static constexpr std::array<char, First.size() + Second.size()> kText = [] {
+        std::array<char, First.size() + Second.size()> text{};
+        std::size_t i = 0;
+        for (char c : First) text[i++] = c;
+        for (char c : Second) text[i++] = c;
+        return text;
+    }();
+    static constexpr std::string_view kName{kText.data(), kText.size()};
+};
+}  // namespace detail
+
+// The flags of the catalogue entry with that code (a settings::code constant).
+template <const std::string_view& Code>
+inline constexpr std::string_view MenuFlag = detail::Joined<Code, kMenuSuffix>::kName;
+template <const std::string_view& Code>
+inline constexpr std::string_view ToolbarFlag = detail::Joined<Code, kToolbarSuffix>::kName;
+template <const std::string_view& Code>
+inline constexpr std::string_view CodeMenuFlag = detail::Joined<Code, kCodeMenuSuffix>::kName;
+template <const std::string_view& Code>
+inline constexpr std::string_view ControlMenuFlag = detail::Joined<Code, kControlMenuSuffix>::kName;
 
 }  // namespace settings::option

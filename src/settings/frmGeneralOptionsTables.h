@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/OptionNames.h"
+
 namespace general_options {
 
 // A check-list row: its key, its text and its flag in section Options.
@@ -26,7 +28,7 @@ struct OtherRow {
     bool missingFalse;  // a missing flag reads as "False"
     std::string Key() const { return std::string(code) + (controlMenu ? " in Control Menu" : " in Code Menu"); }
     std::string Text() const { return std::string(toolName) + (controlMenu ? " in Control Menu" : " in Code Menu"); }
-    std::string Value() const { return std::string(code) + (controlMenu ? "ol168" : "o166"); }
+    std::string Value() const { return std::string(code) + std::string(controlMenu ? settings::option::kControlMenuSuffix : settings::option::kCodeMenuSuffix); }
 };
 
 std::span<const OtherRow> OtherRows();

@@ -10,6 +10,7 @@ namespace general_options {
 
 namespace {
 namespace option = settings::option;
+namespace code = settings::code;
 constexpr FlagRow kHeaderFields[] = {
     {"Name", "Name", option::kFieldName},
     {"Description", "Description", option::kFieldDescription},
@@ -40,15 +41,15 @@ constexpr FlagRow kVizaRizirur[] = {
     {"JoinLines", "Join Lines", option::kCodeMenuJoinLines},
 };
 constexpr OtherRow kOthers[] = {
-    {"SCPR75", "Proc. Recoder", false, false},
-    {"SLMCs147", "List My Callers", false, false},
-    {"reYrgUdfg67JKAEWFdfadef", "Enhanced Clipboard", false, false},
-    {"SCCo128", "Control Coder", true, false},
-    {"SCoDr133", "Control Defaulter", true, false},
-    {"SSTO152", "Set Tab Order", true, false},
-    {"SAD93", "Copy Control Code", true, false},
-    {"sd324srtgseg", "Swap Controls", true, false},
-    {"fd345sfdghjsga", "Selected Controls", true, true},
+    {code::kProcRecoder, "Proc. Recoder", false, false},
+    {code::kListMyCallers, "List My Callers", false, false},
+    {code::kEnhancedClipboard, "Enhanced Clipboard", false, false},
+    {code::kControlCoder, "Control Coder", true, false},
+    {code::kControlDefaulter, "Control Defaulter", true, false},
+    {code::kSetTabOrder, "Set Tab Order", true, false},
+    {code::kAutoDeclare, "Copy Control Code", true, false},
+    {code::kSwapControls, "Swap Controls", true, false},
+    {code::kSelectedControls, "Selected Controls", true, true},
 };
 }  // namespace
 

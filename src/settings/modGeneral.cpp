@@ -6,12 +6,15 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
 #include "settings/AddinCatalogue.h"
+#include "settings/OptionNames.h"
 #include "settings/SettingsTree.h"
 #include "settings/modRegistry.h"
 
 namespace modGeneral {
 
 namespace {
+
+namespace code = settings::code;
 
 constexpr std::string_view kModule = "modGeneral";
 
@@ -40,16 +43,16 @@ struct HotKey {
     int modifiers;
 };
 constexpr std::array<HotKey, 10> kDefaultHotKeys{{
-    {"SPB35", 80, 6},
-    {"thshgg546fhfg", 72, 3},
-    {"SCIW71", 87, 6},
-    {"SGOs153", 71, 3},
-    {"ShWoC90", 87, 3},
-    {"SAD93", 65, 3},
-    {"SSF120", 81, 6},
-    {"SS66", 83, 6},
-    {"skghsfd331fghndfshd", 67, 3},
-    {"sardfijgnbs451sidjfgn", 82, 3},
+    {code::kProcedureBuilder, 80, 6},
+    {code::kProcedureHeader, 72, 3},
+    {code::kCloseInactiveWindows, 87, 6},
+    {code::kGeneralOptions, 71, 3},
+    {code::kWordComplete, 87, 3},
+    {code::kAutoDeclare, 65, 3},
+    {code::kSqlFormatter, 81, 6},
+    {code::kSearch, 83, 6},
+    {code::kClipboardRing, 67, 3},
+    {code::kProjectBackup, 82, 3},
 }};
 
 // The default word-completion entries: abbreviation, code text.

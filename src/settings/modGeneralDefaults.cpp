@@ -19,6 +19,8 @@ namespace modGeneral {
 
 namespace {
 
+namespace code = settings::code;
+
 constexpr std::string_view kVersionStamp = "AdVnc1";
 
 // One statement of a step: write a value, or call one of the default-list writers.
@@ -34,6 +36,15 @@ constexpr Op S(std::string_view section, std::string_view name, std::string_view
     return {section, name, data};
 }
 constexpr Op Call(bool (*procedure)()) { return {{}, {}, {}, procedure}; }
+// A catalogue entry's flag, by the entry's code.
+template <const std::string_view& Code>
+constexpr Op Menu(std::string_view data) { return V(settings::option::MenuFlag<Code>, data); }
+template <const std::string_view& Code>
+constexpr Op Toolbar(std::string_view data) { return V(settings::option::ToolbarFlag<Code>, data); }
+template <const std::string_view& Code>
+constexpr Op CodeMenu(std::string_view data) { return V(settings::option::CodeMenuFlag<Code>, data); }
+template <const std::string_view& Code>
+constexpr Op ControlMenu(std::string_view data) { return V(settings::option::ControlMenuFlag<Code>, data); }
 
 // The steps' values, in the order they are written. Window positions are left, top, width, height.
 constexpr Op kStep12[] = {
@@ -73,59 +84,59 @@ constexpr Op kStep12[] = {
     V(settings::option::kFieldNote, "False"),
     V(settings::option::kFieldHistory, "False"),
     // Commands: menu and toolbar flags, master and context switches.
-    V("SPB35nM164", "True"),
-    V("SPB35b165", "False"),
-    V("SPrB55nM164", "True"),
-    V("SPrB55b165", "False"),
-    V("SAC62nM164", "True"),
-    V("SAC62b165", "False"),
-    V("SCIW73nM164", "False"),
-    V("SCIW73b165", "True"),
-    V("SCIW71nM164", "False"),
-    V("SCIW71b165", "True"),
-    V("SCPR75", "True"),
-    V("SCPR75o166", "True"),
-    V("SLMCs147", "True"),
-    V("SLMCs147o166", "True"),
-    V("ShWoC90nM164", "True"),
-    V("ShWoC90b165", "False"),
-    V("SWCtSp91nM164", "True"),
-    V("SWCtSp91b165", "False"),
+    Menu<code::kProcedureBuilder>("True"),
+    Toolbar<code::kProcedureBuilder>("False"),
+    Menu<code::kPropertyBuilder>("True"),
+    Toolbar<code::kPropertyBuilder>("False"),
+    Menu<code::kAutoCoder>("True"),
+    Toolbar<code::kAutoCoder>("False"),
+    Menu<code::kClearImmediateWindow>("False"),
+    Toolbar<code::kClearImmediateWindow>("True"),
+    Menu<code::kCloseInactiveWindows>("False"),
+    Toolbar<code::kCloseInactiveWindows>("True"),
+    V(code::kProcRecoder, "True"),
+    CodeMenu<code::kProcRecoder>("True"),
+    V(code::kListMyCallers, "True"),
+    CodeMenu<code::kListMyCallers>("True"),
+    Menu<code::kWordComplete>("True"),
+    Toolbar<code::kWordComplete>("False"),
+    Menu<code::kWordCompleteSetup>("True"),
+    Toolbar<code::kWordCompleteSetup>("False"),
     Call(modGeneral::CreateDefaultsWordComplete),
-    V("SCM97nM164", "True"),
-    V("SCM97b165", "False"),
-    V("SS66nM164", "False"),
-    V("SS66b165", "True"),
-    V("SDDSr111nM164", "True"),
-    V("SDDSr111b165", "False"),
-    V("SSF120nM164", "True"),
-    V("SSF120b165", "False"),
-    V("SCoDr133nM164", "True"),
-    V("SCoDr133b165", "False"),
-    V("SCoDr133", "True"),
-    V("SCoDr133ol168", "True"),
-    V("SAD93nM164", "False"),
-    V("SAD93b165", "True"),
+    Menu<code::kCodeMaintenance>("True"),
+    Toolbar<code::kCodeMaintenance>("False"),
+    Menu<code::kSearch>("False"),
+    Toolbar<code::kSearch>("True"),
+    Menu<code::kDbDataScripter>("True"),
+    Toolbar<code::kDbDataScripter>("False"),
+    Menu<code::kSqlFormatter>("True"),
+    Toolbar<code::kSqlFormatter>("False"),
+    Menu<code::kControlDefaulter>("True"),
+    Toolbar<code::kControlDefaulter>("False"),
+    V(code::kControlDefaulter, "True"),
+    ControlMenu<code::kControlDefaulter>("True"),
+    Menu<code::kAutoDeclare>("False"),
+    Toolbar<code::kAutoDeclare>("True"),
     Call(modGeneral::CreateDefaultVariablePrefixes),
-    V("SCCo128nM164", "True"),
-    V("SCCo128b165", "False"),
-    V("SCCo128", "True"),
-    V("SCCo128ol168", "True"),
-    V("STCod135nM164", "True"),
-    V("STCod135b165", "False"),
-    V("SGLV137nM164", "False"),
-    V("SGLV137b165", "False"),
-    V("SSOs138nM164", "False"),
-    V("SSOs138b165", "False"),
-    V("SMCkIns145nM164", "False"),
-    V("SMCkIns145b165", "False"),
-    V("SStMoi150nM164", "True"),
-    V("SStMoi150b165", "False"),
-    V("SSTO152ol168", "True"),
-    V("SSW118nM164", "True"),
-    V("SSW118b165", "False"),
-    V("SGOs153nM164", "True"),
-    V("SGOs153b165", "False"),
+    Menu<code::kControlCoder>("True"),
+    Toolbar<code::kControlCoder>("False"),
+    V(code::kControlCoder, "True"),
+    ControlMenu<code::kControlCoder>("True"),
+    Menu<code::kTemplateCoder>("True"),
+    Toolbar<code::kTemplateCoder>("False"),
+    Menu<code::kGetLatestVersions>("False"),
+    Toolbar<code::kGetLatestVersions>("False"),
+    Menu<code::kSourceSafeOptions>("False"),
+    Toolbar<code::kSourceSafeOptions>("False"),
+    Menu<code::kMultiCheckIn>("False"),
+    Toolbar<code::kMultiCheckIn>("False"),
+    Menu<code::kStandardsMonitor>("True"),
+    Toolbar<code::kStandardsMonitor>("False"),
+    ControlMenu<code::kSetTabOrder>("True"),
+    Menu<code::kStringsWriter>("True"),
+    Toolbar<code::kStringsWriter>("False"),
+    Menu<code::kGeneralOptions>("True"),
+    Toolbar<code::kGeneralOptions>("False"),
     // Window positions.
     V("PBWL46", "2000"),
     V("PBWT47", "1000"),
@@ -285,8 +296,8 @@ constexpr Op kStep21[] = {
     V(settings::option::kCheckInScope, "Project Group"),
     V(settings::option::kCheckInUpdate, "0"),
     // The Tab Controller and its window.
-    V("tsrjh294ernM164", "False"),
-    V("tsrjh294erb165", "False"),
+    Menu<code::kTabController>("False"),
+    Toolbar<code::kTabController>("False"),
     V("xdSt302rdyt", "5025"),
     V("dhbStd305op", "4260"),
     V("esdgSn310th", "5300"),
@@ -296,18 +307,18 @@ constexpr Op kStep21[] = {
 constexpr Op kStep22[] = {
     // Clipboard Ring, Menu Copier, Auto Access Keys (with four values nothing reads), Dirty Project,
     // Swap Controls.
-    V("skghsfd331fghndfshdnM164", "False"),
-    V("skghsfd331fghndfshdb165", "False"),
-    V("rtgertg399rsfgjnbdfgnM164", "False"),
-    V("rtgertg399rsfgjnbdfgb165", "False"),
-    V("wjg7sfg323fsdgsdfgnM164", "False"),
-    V("wjg7sfg323fsdgsdfgb165", "False"),
+    Menu<code::kClipboardRing>("False"),
+    Toolbar<code::kClipboardRing>("False"),
+    Menu<code::kMenuCopier>("False"),
+    Toolbar<code::kMenuCopier>("False"),
+    Menu<code::kAutoAccessKeys>("False"),
+    Toolbar<code::kAutoAccessKeys>("False"),
     V("srhdfhg337", "1000"),
     V("sdfgsdfg339sergserg32", "2000"),
     V("sregs3dgdg330dfgsgrf", "1000"),
     V("sfdgfd342serg45sergseg", "2000"),
-    V("328srgksjergb165", "False"),
-    V("sd324srtgsegol168", "False"),
+    Toolbar<code::kDirtyProject>("False"),
+    ControlMenu<code::kSwapControls>("False"),
     // Window positions.
     V("340esrhgbserg", "2000"),
     V("ergsg336esrgsgr", "1000"),
@@ -336,12 +347,12 @@ constexpr Op kStep22[] = {
 
 constexpr Op kStep23[] = {
     // Project Backup, Project Backup Setup, MsgBox Builder, their windows and options.
-    V("sardfijgnbs451sidjfgnnM164", "False"),
-    V("sardfijgnbs451sidjfgnb165", "False"),
-    V("selkrjgnsdkjfgn452sekiruhgnM164", "False"),
-    V("selkrjgnsdkjfgn452sekiruhgb165", "False"),
-    V("sdfgsdf450gsdfgnM164", "False"),
-    V("sdfgsdf450gsdfgb165", "False"),
+    Menu<code::kProjectBackup>("False"),
+    Toolbar<code::kProjectBackup>("False"),
+    Menu<code::kProjectBackupSetup>("False"),
+    Toolbar<code::kProjectBackupSetup>("False"),
+    Menu<code::kMsgBoxBuilder>("False"),
+    Toolbar<code::kMsgBoxBuilder>("False"),
     V("segerg4wer371ejdgjfghnfg", "2000"),
     V("wrettcrt366wertertcxc", "1000"),
     V("sdfgfgsdfg386rrrrrrrrrrsd", "1000"),
@@ -362,7 +373,7 @@ constexpr Op kStep24[] = {
     V(settings::option::kLatestVersionsAutoClose, "0"),
     V(settings::option::kCheckInAutoClose, "0"),
     S(settings::kVariablePrefixes, "col", "Collection"),
-    V("SAD93ol168", "False"),
+    ControlMenu<code::kAutoDeclare>("False"),
     V(settings::option::kClassGenUserName, ""),
     V(settings::option::kClassGenPassword, ""),
     V(settings::option::kClassGenRemoveDash, "1"),
@@ -391,46 +402,46 @@ constexpr Op kStep24[] = {
     V(settings::option::kCodeMenuSplitLine, "False"),
     V(settings::option::kCodeMenuJoinLines, "False"),
     // DB Class Generator, the code-editing commands and the Mass Property Updater; their windows.
-    V("sdfgsdfg352dfgsdfgnM164", "False"),
-    V("sdfgsdfg352dfgsdfgb165", "False"),
-    V("thshgg546fhfgnM164", "False"),
-    V("thshgg546fhfgb165", "False"),
-    V("dghdf4hfghrbdfsbnM164", "False"),
-    V("dghdf4hfghrbdfsbb165", "False"),
-    V("sghehtj346turtrnM164", "False"),
-    V("sghehtj346turtrb165", "False"),
-    V("tyjtj812fgeytjtyerdnM164", "False"),
-    V("tyjtj812fgeytjtyerdb165", "False"),
-    V("dtrjyt81yhbthgfhsddnM164", "False"),
-    V("dtrjyt81yhbthgfhsddb165", "False"),
-    V("wdgfyokiur675hnhysdafdnM164", "False"),
-    V("wdgfyokiur675hnhysdafdb165", "False"),
-    V("sdesertw3462ertretnM164", "False"),
-    V("sdesertw3462ertretb165", "False"),
-    V("segrsfdgd546fgtrtssanM164", "False"),
-    V("segrsfdgd546fgtrtssab165", "False"),
-    V("erytjs25fgyrjjujnM164", "False"),
-    V("erytjs25fgyrjjujb165", "False"),
-    V("qertser762wergwtgtgtnM164", "False"),
-    V("qertser762wergwtgtgtb165", "False"),
-    V("ywqrty2rbrfhhhhstrnM164", "False"),
-    V("ywqrty2rbrfhhhhstrb165", "False"),
-    V("uosegfgy27678ujryjtjnM164", "False"),
-    V("uosegfgy27678ujryjtjb165", "False"),
-    V("ergsr45egwergnM164", "False"),
-    V("ergsr45egwergb165", "False"),
-    V("sdfsdfggs456dfgsdfgsdfgnM164", "False"),
-    V("sdfsdfggs456dfgsdfgsdfgb165", "False"),
-    V("sdfgsdfg3456rhjutrjhyrnM164", "False"),
-    V("sdfgsdfg3456rhjutrjhyrb165", "False"),
-    V("skjdgjdsf645gnsfdnM164", "False"),
-    V("skjdgjdsf645gnsfdb165", "False"),
-    V("tysd3456ffytujdznM164", "False"),
-    V("tysd3456ffytujdzb165", "False"),
-    V("dtkudhjgf345645gzdfnM164", "False"),
-    V("dtkudhjgf345645gzdfb165", "False"),
-    V("dsgsdfg567sdfgnM164", "False"),
-    V("dsgsdfg567sdfgb165", "False"),
+    Menu<code::kDbClassGenerator>("False"),
+    Toolbar<code::kDbClassGenerator>("False"),
+    Menu<code::kProcedureHeader>("False"),
+    Toolbar<code::kProcedureHeader>("False"),
+    Menu<code::kShowError>("False"),
+    Toolbar<code::kShowError>("False"),
+    Menu<code::kRaiseError>("False"),
+    Toolbar<code::kRaiseError>("False"),
+    Menu<code::kNextError>("False"),
+    Toolbar<code::kNextError>("False"),
+    Menu<code::kBlankError>("False"),
+    Toolbar<code::kBlankError>("False"),
+    Menu<code::k5LineComment>("False"),
+    Toolbar<code::k5LineComment>("False"),
+    Menu<code::k3LineComment>("False"),
+    Toolbar<code::k3LineComment>("False"),
+    Menu<code::kCommentBlock>("False"),
+    Toolbar<code::kCommentBlock>("False"),
+    Menu<code::kUncommentBlock>("False"),
+    Toolbar<code::kUncommentBlock>("False"),
+    Menu<code::kLowerCase>("False"),
+    Toolbar<code::kLowerCase>("False"),
+    Menu<code::kUpperCase>("False"),
+    Toolbar<code::kUpperCase>("False"),
+    Menu<code::kProperCase>("False"),
+    Toolbar<code::kProperCase>("False"),
+    Menu<code::kAutoWith>("False"),
+    Toolbar<code::kAutoWith>("False"),
+    Menu<code::kSortLines>("False"),
+    Toolbar<code::kSortLines>("False"),
+    Menu<code::kRemoveLineNumbers>("False"),
+    Toolbar<code::kRemoveLineNumbers>("False"),
+    Menu<code::kAddLineNumbers>("False"),
+    Toolbar<code::kAddLineNumbers>("False"),
+    Menu<code::kSplitLine>("False"),
+    Toolbar<code::kSplitLine>("False"),
+    Menu<code::kJoinLines>("False"),
+    Toolbar<code::kJoinLines>("False"),
+    Menu<code::kMassPropertyUpdater>("False"),
+    Toolbar<code::kMassPropertyUpdater>("False"),
     V("xcvbxcv134xfbdf", "1000"),
     V("sdfgsdfgsf3452dsfgdfg", "1000"),
     V("sdfgdfg411dxfgsdfsg", "5370"),
@@ -449,21 +460,21 @@ constexpr Op kStep24[] = {
 constexpr Op kStep30[] = {
     // Auto Documentor, Hot Key Setup, Custom Error Handlers, Enhanced Clipboard, Add Module Header,
     // Project Stats, Module Stats.
-    V("wesrg455sdfhgbdaszfgnM164", "True"),
-    V("wesrg455sdfhgbdaszfgb165", "False"),
-    V("kwefdyberf45junM164", "True"),
-    V("kwefdyberf45jub165", "False"),
+    Menu<code::kAutoDocumentor>("True"),
+    Toolbar<code::kAutoDocumentor>("False"),
+    Menu<code::kHotKeySetup>("True"),
+    Toolbar<code::kHotKeySetup>("False"),
     Call(modGeneral::CreateDefaultHotKeys),
-    V("dsf3Tgs456dgnM164", "False"),
-    V("dsf3Tgs456dgb165", "False"),
-    V("reYrgUdfg67JKAEWFdfadef", "True"),
-    V("reYrgUdfg67JKAEWFdfadefo166", "False"),
-    V("esfgfdsgdsf54gsdfnM164", "False"),
-    V("esfgfdsgdsf54gsdfb165", "False"),
-    V("xdfgh456dhgfhdhhdfghgfhnM164", "False"),
-    V("xdfgh456dhgfhdhhdfghgfhb165", "False"),
-    V("dhmstr456hdfgjdghjnM164", "False"),
-    V("dhmstr456hdfgjdghjb165", "False"),
+    Menu<code::kCustomErrorHandlers>("False"),
+    Toolbar<code::kCustomErrorHandlers>("False"),
+    V(code::kEnhancedClipboard, "True"),
+    CodeMenu<code::kEnhancedClipboard>("False"),
+    Menu<code::kAddModuleHeader>("False"),
+    Toolbar<code::kAddModuleHeader>("False"),
+    Menu<code::kProjectStats>("False"),
+    Toolbar<code::kProjectStats>("False"),
+    Menu<code::kModuleStats>("False"),
+    Toolbar<code::kModuleStats>("False"),
     // Window positions.
     V("dsfgsdfg470sdffg", "2000"),
     V("sdff460gsdfgdf", "1000"),
@@ -503,18 +514,18 @@ constexpr Op kStep30[] = {
     V(settings::option::kAddBlankLineOnCopy, "1"),
     V(settings::option::kClearClipboardOnPaste, "1"),
     // The six new commands at the end of each order section.
-    S(settings::kMenuOrder, "49", "wesrg455sdfhgbdaszfgnM164"),
-    S(settings::kMenuOrder, "50", "kwefdyberf45junM164"),
-    S(settings::kMenuOrder, "51", "dsf3Tgs456dgnM164"),
-    S(settings::kMenuOrder, "52", "esfgfdsgdsf54gsdfnM164"),
-    S(settings::kMenuOrder, "53", "xdfgh456dhgfhdhhdfghgfhnM164"),
-    S(settings::kMenuOrder, "54", "dhmstr456hdfgjdghjnM164"),
-    S(settings::kToolbarOrder, "50", "wesrg455sdfhgbdaszfgb165"),
-    S(settings::kToolbarOrder, "51", "kwefdyberf45jub165"),
-    S(settings::kToolbarOrder, "52", "dsf3Tgs456dgb165"),
-    S(settings::kToolbarOrder, "53", "esfgfdsgdsf54gsdfb165"),
-    S(settings::kToolbarOrder, "54", "xdfgh456dhgfhdhhdfghgfhb165"),
-    S(settings::kToolbarOrder, "55", "dhmstr456hdfgjdghjb165"),
+    S(settings::kMenuOrder, "49", settings::option::MenuFlag<code::kAutoDocumentor>),
+    S(settings::kMenuOrder, "50", settings::option::MenuFlag<code::kHotKeySetup>),
+    S(settings::kMenuOrder, "51", settings::option::MenuFlag<code::kCustomErrorHandlers>),
+    S(settings::kMenuOrder, "52", settings::option::MenuFlag<code::kAddModuleHeader>),
+    S(settings::kMenuOrder, "53", settings::option::MenuFlag<code::kProjectStats>),
+    S(settings::kMenuOrder, "54", settings::option::MenuFlag<code::kModuleStats>),
+    S(settings::kToolbarOrder, "50", settings::option::ToolbarFlag<code::kAutoDocumentor>),
+    S(settings::kToolbarOrder, "51", settings::option::ToolbarFlag<code::kHotKeySetup>),
+    S(settings::kToolbarOrder, "52", settings::option::ToolbarFlag<code::kCustomErrorHandlers>),
+    S(settings::kToolbarOrder, "53", settings::option::ToolbarFlag<code::kAddModuleHeader>),
+    S(settings::kToolbarOrder, "54", settings::option::ToolbarFlag<code::kProjectStats>),
+    S(settings::kToolbarOrder, "55", settings::option::ToolbarFlag<code::kModuleStats>),
 };
 
 // The text major + separator + minor as a single-precision number, read with that separator.
@@ -596,15 +607,16 @@ std::string Read(const std::string& app, std::string_view name, std::string_view
 // "Show Menu Copier" and its two flags of older versions become the Menu Copier's own values.
 void MigrateMenuCopier(const std::string& app) {
     constexpr std::string_view oldName = "Show Menu Copier";
-    const std::string code = "rtgertg399rsfgjnbdfg";
+    const std::string stem(code::kMenuCopier);
+    const std::string menu(settings::option::kMenuSuffix), toolbar(settings::option::kToolbarSuffix);
     if (Read(app, oldName, "not_found") == "not_found") {
         return;
     }
-    Save(app, code, "True");
-    Save(app, code + "nM164", Read(app, std::string(oldName) + "nM164", "False"));
-    Save(app, code + "b165", Read(app, std::string(oldName) + "b165", "False"));
+    Save(app, stem, "True");
+    Save(app, stem + menu, Read(app, std::string(oldName) + menu, "False"));
+    Save(app, stem + toolbar, Read(app, std::string(oldName) + toolbar, "False"));
     const std::string old(oldName);
-    for (const std::string& name : {old, old + "nM164", old + "b165"}) {
+    for (const std::string& name : {old, old + menu, old + toolbar}) {
         vb::Quietly([&] { vb::DeleteSetting(app, settings::kOptions, name); });
     }
 }
@@ -615,10 +627,12 @@ void MigrateMsgBoxBuilder(const std::string& app) {
     if (Read(app, "Show MsgBox Builder", "not_found") == "not_found") {
         return;
     }
-    for (const std::string code : {"sdfgsdf450gsdfg", "sardfijgnbs451sidjfgn", "selkrjgnsdkjfgn452sekiruhg"}) {
-        Save(app, code, "True");
-        Save(app, code + "nM164", "False");
-        Save(app, code + "b165", "False");
+    const std::string menu(settings::option::kMenuSuffix), toolbar(settings::option::kToolbarSuffix);
+    for (const std::string_view entry : {code::kMsgBoxBuilder, code::kProjectBackup, code::kProjectBackupSetup}) {
+        const std::string stem(entry);
+        Save(app, stem, "True");
+        Save(app, stem + menu, "False");
+        Save(app, stem + toolbar, "False");
     }
 }
 

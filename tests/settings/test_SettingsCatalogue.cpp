@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "settings/AddinCatalogue.h"
 #include "settings/OptionNames.h"
 #include "settings/modGeneral.h"
 
@@ -125,14 +129,8 @@ TEST(SettingsCatalogue, EveryOptionsNameReadInTheSourceIsKnown) {
     EXPECT_GT(seen, 20u);
 }
 
-// The names header is the one place a name is spelled: each of its names is known, once, and no code
-// outside the header spells one of them as a literal (a copy would read "" without a word if it drifted).
-TEST(SettingsCatalogue, TheNamesHeaderIsKnownAndItsNamesAreSpelledNowhereElse) {
-    std::set<std::string> names;
-    for (std::string_view name : settings::option::kAll) {
-        EXPECT_TRUE(Find("Options", name).nameKnown) << name;
-        EXPECT_TRUE(names.emplace(name).second) << name << " twice";
-    }
+// Every string literal of the sources outside the names header (comments left out), with its file.
+void EachLiteralOutsideTheNamesHeader(const std::function<void(const std::string& literal, const std::string& file)>& visit) {
     const fs::path src = fs::path(QP_RESOURCES_DIR).parent_path() / "src";
     const std::regex literal(R"re("([^"\\]+)")re");
     for (const auto& e : fs::recursive_directory_iterator(src)) {
@@ -142,9 +140,44 @@ TEST(SettingsCatalogue, TheNamesHeaderIsKnownAndItsNamesAreSpelledNowhereElse) {
         for (std::string line; std::getline(in, line);) {
             const std::string code = line.substr(0, line.find("//"));
             for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m)
-                EXPECT_EQ(names.count((*m)[1].str()), 0u) << (*m)[1].str() << " in " << e.path().string();
+                visit((*m)[1].str(), e.path().string());
         }
     }
+}
+
+// The names header is the one place a name is spelled: each of its names is known, once, and no code
+// outside the header spells one of them as a literal (a copy would read "" without a word if it drifted).
+TEST(SettingsCatalogue, TheNamesHeaderIsKnownAndItsNamesAreSpelledNowhereElse) {
+    std::set<std::string> names;
+    for (std::string_view name : settings::option::kAll) {
+        EXPECT_TRUE(Find("Options", name).nameKnown) << name;
+        EXPECT_TRUE(names.emplace(name).second) << name << " twice";
+    }
+    EachLiteralOutsideTheNamesHeader([&](const std::string& literal, const std::string& file) {
+        EXPECT_EQ(names.count(literal), 0u) << literal << " in " << file;
+    });
+}
+
+// The tool catalogue's codes are the names header's too: they are the catalogue's entries, each once, and
+// no code outside the header spells one, alone or as one of its flags.
+TEST(SettingsCatalogue, TheCatalogueCodesAreTheNamesHeadersAndAreSpelledNowhereElse) {
+    std::vector<std::string_view> catalogue;
+    for (const auto& e : AddinCatalogue::Entries()) catalogue.push_back(e.code);
+    for (const auto& e : AddinCatalogue::ContextEntries())
+        if (std::find(catalogue.begin(), catalogue.end(), e.code) == catalogue.end()) catalogue.push_back(e.code);
+    EXPECT_EQ(catalogue, std::vector<std::string_view>(std::begin(settings::code::kAll), std::end(settings::code::kAll)));
+    std::set<std::string> spelled;
+    for (std::string_view code : settings::code::kAll) {
+        EXPECT_TRUE(spelled.emplace(code).second) << code << " twice";
+        for (std::string_view suffix : {settings::option::kMenuSuffix, settings::option::kToolbarSuffix,
+                                        settings::option::kCodeMenuSuffix, settings::option::kControlMenuSuffix})
+            spelled.emplace(std::string(code) + std::string(suffix));
+    }
+    EXPECT_EQ(settings::option::MenuFlag<settings::code::kModuleStats>, "dhmstr456hdfgjdghjnM164");
+    EXPECT_EQ(settings::option::ControlMenuFlag<settings::code::kSwapControls>, "sd324srtgsegol168");
+    EachLiteralOutsideTheNamesHeader([&](const std::string& literal, const std::string& file) {
+        EXPECT_EQ(spelled.count(literal), 0u) << literal << " in " << file;
+    });
 }
 
 TEST(SettingsCatalogue, TheProgressFormOfAToolIsShownByItsCheckBox) {
