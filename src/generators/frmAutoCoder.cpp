@@ -153,6 +153,7 @@ void frmAutoCoder::cmdCreate_Click() {
     try {
         if (!Create_Objects()) return;
         const vbide::CodeModule::EditPass pass(*module_);
+        methodsKept_ = false;
         // Held settings list the whole Options section at their first read: more than the few that
         // standard handlers and headers read for a module (the passes read the tabs and the header style
         // once). Where each procedure reads settings again, once from the store is enough.

@@ -109,6 +109,10 @@ private:
     std::shared_ptr<vbide::CodePane> pane_;
     std::shared_ptr<vbide::CodeModule> module_;
     std::optional<autocoder::HeaderStyle> headerStyle_;
+    // The module's methods as the handler pass read them, and whether they serve the header pass too
+    // (the member list would be read again from the whole module).
+    std::vector<std::string> methods_;
+    bool methodsKept_ = false;
 };
 
 namespace autocoder {

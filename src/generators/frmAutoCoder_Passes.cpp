@@ -1,5 +1,6 @@
 // The Auto Coder's two passes over a module: error handlers, then procedure headers.
 #include <algorithm>
+#include <utility>
 
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "editing/modVBIDEFunctionsErrorHandlers.h"
@@ -37,14 +38,11 @@ bool IsEndLine(std::string_view text) {
 }
 std::string Line(vbide::CodeModule& module, long line) { return module.Lines(line, 1); }
 
-struct Procedure {
-    std::string name;
-    bool method;
-};
-// The module's procedures, in the order of its member list as it is when the pass starts.
-std::vector<Procedure> Procedures(vbide::CodeModule& module) {
-    std::vector<Procedure> out;
-    for (const auto& m : *module.Members()) out.push_back({m->Name(), m->Type() == vbide::vbext_mt_Method});
+// The names of the module's methods (Subs, Functions, Declares), in the order of its member list.
+std::vector<std::string> Methods(vbide::CodeModule& module) {
+    std::vector<std::string> out;
+    for (const auto& m : *module.Members())
+        if (m->Type() == vbide::vbext_mt_Method) out.push_back(m->Name());
     return out;
 }
 
@@ -325,19 +323,21 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::C
         const std::string type = cboErrors.Text();
         const std::string_view key = StandardHandlerKey(type);
         const modVBIDEFunctions::HeldTabs tabs;  // the commands below would read the indent for each procedure
-        for (const auto& proc : Procedures(m)) {
-            if (!proc.method) continue;
+        methods_ = Methods(m);
+        // a standard handler declares nothing: the header pass finds the same methods in the same order
+        methodsKept_ = !key.empty();
+        for (const std::string& name : methods_) {
             // the procedure's title line, as its member would give it, from the procedure table: the
             // members would be read again from the whole module after every handler put in
             long title = 0;
-            if (!vb::Quietly([&] { title = m.ProcBodyLine(proc.name, kProc); }) ||
+            if (!vb::Quietly([&] { title = m.ProcBodyLine(name, kProc); }) ||
                 title <= m.CountOfDeclarationLines())
                 continue;
-            const long start = m.ProcStartLine(proc.name, kProc);
-            if (autocoder::Handler_Exists(m, start, m.ProcCountLines(proc.name, kProc))) continue;
+            const long start = m.ProcStartLine(name, kProc);
+            if (autocoder::Handler_Exists(m, start, m.ProcCountLines(name, kProc))) continue;
             if (!key.empty()) {
                 try {
-                    modVBIDEFunctions::Get_Name_Of_Current_Procedure(key, title, proc.name, module);
+                    modVBIDEFunctions::Get_Name_Of_Current_Procedure(key, title, name, module);
                 } catch (const vb::Error& e) {
                     if (e.Number == vbErrModuleReadOnly) StopReadOnly(m, true);
                     throw;
@@ -356,7 +356,7 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::C
                 }
                 if (!go) return;
             }
-            Progress(m, proc.name);
+            Progress(m, name);
         }
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
@@ -401,12 +401,12 @@ void frmAutoCoder::Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module
         vb::Quietly([&] { prgProgress.SetMin(0); });
         const settings::HeaderStyle stored = settings::ReadHeaderStyle();
         const std::string& character = stored.CommentCharacter();
-        for (const auto& proc : Procedures(m)) {
-            if (!proc.method) continue;
+        if (!std::exchange(methodsKept_, false)) methods_ = Methods(m);
+        for (const std::string& name : methods_) {
             long start = 0, title = 0;
             try {
-                start = m.ProcStartLine(proc.name, kProc);
-                title = m.ProcBodyLine(proc.name, kProc);
+                start = m.ProcStartLine(name, kProc);
+                title = m.ProcBodyLine(name, kProc);
             } catch (const vb::Error& e) {
                 // a Declare is a method among the members but no procedure: there is nothing to head
                 if (e.Number == kNoSuchProcedure) continue;
@@ -425,8 +425,8 @@ void frmAutoCoder::Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module
                 // no blank line above: the header goes above the procedure's first line that is not blank
                 while (at < title && vb::Trim(Line(m, at)).empty()) ++at;
             }
-            Create_Header(m, stored, proc.name, parameters, returns, at - 1);
-            Progress(m, proc.name);
+            Create_Header(m, stored, name, parameters, returns, at - 1);
+            Progress(m, name);
         }
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
