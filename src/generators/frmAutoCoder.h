@@ -35,6 +35,10 @@ struct HeaderStyle {
     static constexpr std::size_t kCalledFrom = 4;
     std::string dateFormat;
     bool lineAfter = false;  // an indented line after the header
+    // The Date field's text for the clock's last reading (it reads whole seconds): formatted again only
+    // when the clock has moved on.
+    mutable std::optional<double> datedAt;
+    mutable std::string dated;
     static HeaderStyle Read();
     // With the border and indent options already read.
     static HeaderStyle Read(const settings::HeaderStyle& stored);

@@ -267,7 +267,11 @@ std::vector<std::string> HeaderLines(const HeaderStyle& style, std::string_view 
     field("  Returns      : ", returns, true);
     field("  Called From  : ", callers, true);
     field("  Author       : ", author, true);
-    field("  Date         : ", vb::Format(vb::Now(), style.dateFormat), true);
+    if (const vb::Date now = vb::Now(); now.value != style.datedAt) {
+        style.dated = vb::Format(now, style.dateFormat);
+        style.datedAt = now.value;
+    }
+    field("  Date         : ", style.dated, true);
     field("  Note         : ", "", true);
     field("  History      : ", "", false);
     lines.push_back(style.border);
