@@ -208,40 +208,43 @@ bool NextWord(std::string_view text, std::size_t& i, std::string_view& word) {
     return true;
 }
 
-std::vector<Word> WordsOf(std::string_view text) {
-    std::vector<Word> out;
-    std::string_view word;
-    for (std::size_t i = 0; NextWord(text, i, word);) out.push_back({i - word.size(), word.size()});
-    return out;
+// The word of `text` that ends at `i` or before and starts at `floor` or after (i moves to its start);
+// false when there is none.
+bool PreviousWord(std::string_view text, std::size_t floor, std::size_t& i, std::string_view& word) {
+    while (i > floor && !code_Text::IsIdentChar(text[i - 1])) --i;
+    if (i == floor) return false;
+    const std::size_t to = i;
+    while (i > floor && code_Text::IsIdentChar(text[i - 1])) --i;
+    word = text.substr(i, to - i);
+    return true;
 }
 
 // The words of the replacement that it changed in the line it replaces: an indent, a line number, a
 // comment mark or the blanks before a comment put in or taken away change none. The words are compared
 // as runs of identifier characters, the same ones from either end.
 std::vector<Word> ChangedWords(std::string_view old, std::string_view given) {
-    {
-        // most rewrites keep every word: told without listing the words
-        std::size_t i = 0, j = 0;
-        std::string_view a, b;
-        while (true) {
-            const bool more = NextWord(old, i, a);
-            if (more != NextWord(given, j, b)) break;
-            if (!more) return {};
-            if (a != b) break;
-        }
+    // the ends of the words the two have the same from the front
+    std::size_t i = 0, j = 0, wasHead = 0, nowHead = 0;
+    std::string_view a, b;
+    while (NextWord(old, i, a) && NextWord(given, j, b) && a == b) {
+        wasHead = i;
+        nowHead = j;
     }
-    const std::vector<Word> was = WordsOf(old);
-    std::vector<Word> now = WordsOf(given);
-    auto same = [&](const Word& a, const Word& b) { return old.substr(a.at, a.size) == given.substr(b.at, b.size); };
-    std::size_t head = 0;
-    while (head < was.size() && head < now.size() && same(was[head], now[head])) ++head;
-    std::size_t tail = 0;
-    while (tail < was.size() - head && tail < now.size() - head &&
-           same(was[was.size() - 1 - tail], now[now.size() - 1 - tail]))
-        ++tail;
-    now.erase(now.end() - static_cast<std::ptrdiff_t>(tail), now.end());
-    now.erase(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(head));
-    return now;
+    // the starts of those they have the same from the back, down to those
+    std::size_t nowTail = given.size();
+    i = old.size();
+    j = given.size();
+    while (PreviousWord(old, wasHead, i, a) && PreviousWord(given, nowHead, j, b) && a == b) nowTail = j;
+    std::vector<Word> changed;
+    for (std::size_t k = nowHead; NextWord(given, k, b) && k <= nowTail;) changed.push_back({k - b.size(), b.size()});
+    return changed;
+}
+
+// Listing spells no word that starts with a digit: a rewrite that changes numbers only (a line number put
+// in, taken away or changed) keeps its bytes as well.
+bool ChangesNumbersOnly(std::string_view given, const std::vector<Word>& changed) {
+    return std::all_of(changed.begin(), changed.end(),
+                       [&](const Word& w) { return given[w.at] >= '0' && given[w.at] <= '9'; });
 }
 
 // The listed text where the replacement changed the line (`changed`), the replacement as given
@@ -307,9 +310,9 @@ std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, st
             inComment = PrettyListing::CommentGoesOn(piece, inComment);
             line.text = piece;
         } else if (paired) {
-            // a rewrite that changes no word keeps its bytes: nothing of it is listed
+            // a rewrite that changes no word but numbers keeps its bytes: nothing of it is listed
             const std::vector<Word> changed = ChangedWords((*replaced)[k], piece);
-            if (changed.empty()) {
+            if (ChangesNumbersOnly(piece, changed)) {
                 if (k + 1 < pieces.size()) inComment = PrettyListing::CommentGoesOn(piece, inComment);
                 line.text = piece;
             } else {

@@ -178,6 +178,8 @@ TEST(PrettyListing, AReplacedLineIsListedOnlyWhereTheReplacementChangedIt) {
         {"'    For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next", "'    For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next"},
         {"    For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next ' by step", "    For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next ' by step"},
         {"    For i = 10 To LBOUND(base) STEP -1: x = MID(str, 1): Next", "    For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next"},
+        {"    For i = 20 To LBound(base) STEP -1: x = MID(str, 1): Next", "    For i = 20 To LBound(base) STEP -1: x = MID(str, 1): Next"},
+        {"2       For i = 10 To lbound(base) STEP -1: x = MID(str, 1): Next", "2       For i = 10 To LBound(base) STEP -1: x = MID(str, 1): Next"},
         {"    For i = 10 To LBound(base) STEP -1: x = MID(str, 2) + left(str, 1): Next", "    For i = 10 To LBound(base) STEP -1: x = MID(str, 2) + Left(str, 1): Next"},
     };
     for (const auto& c : cases) {
