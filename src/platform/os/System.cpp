@@ -1,5 +1,7 @@
 #include "platform/os/System.h"
 
+#include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -158,13 +160,27 @@ bool& WritesHeldFlag() {
 bool WritesHeld() { return WritesHeldFlag(); }
 void SetWritesHeld(bool held) { WritesHeldFlag() = held; }
 
+namespace {
+constexpr std::size_t kHeapBlock = std::size_t{32} << 20;  // blocks below this come from the heap
+std::atomic<bool> heapKept{false};
+}  // namespace
+
 void KeepHeap() {
     static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlock));
         mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        heapKept = true;
         return true;
     }();
     (void)kept;
+}
+
+void ReserveHeap(std::size_t bytes) {
+    // A block taken and given back at once leaves the thread's heap grown to hold it; as the heap is
+    // kept, nothing hands the room back before the thread uses it.
+    if (!heapKept || bytes == 0) return;
+    void* volatile block = std::malloc(std::min(bytes, kHeapBlock - 4096));  // volatile: not optimised away
+    std::free(block);
 }
 
 std::string ModulePathOf(const void* address) {

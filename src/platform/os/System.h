@@ -71,6 +71,10 @@ void SetFileWrittenNotice(std::function<void(const std::string& path)> notice);
 // would otherwise map them, fault them in and unmap them again. Called once at a program's start; later
 // calls change nothing.
 void KeepHeap();
+// Once KeepHeap holds: makes the heap of the calling thread ready for `bytes` more at once, so that a
+// thread about to allocate that much grows its heap in one step rather than in one system call for
+// each few pages it takes. Nothing is touched, so no memory is used until it is allocated.
+void ReserveHeap(std::size_t bytes);
 
 // The file of the shared library (or program) that holds this address, its links resolved; "" when unknown.
 std::string ModulePathOf(const void* address);

@@ -190,8 +190,13 @@ unsigned ThreadsFor(std::size_t members) {
 void ReadMembers(std::vector<MemberLine>& members) {
     std::atomic<std::size_t> next{0};
     OpenScope::Listings* const listings = OpenScope::Current();
+    const unsigned threads = ThreadsFor(members.size());
+    // Room for what a thread's share of the members holds (their text and lines), taken at once.
+    constexpr std::size_t kRoomPerMember = std::size_t{128} << 10;
+    const std::size_t room = threads == 0 ? 0 : (members.size() + threads - 1) / threads * kRoomPerMember;
     auto work = [&] {
         const OpenScope scope(listings);  // the folders are listed once for all the threads
+        os::ReserveHeap(room);
         for (std::size_t k = next++; k < members.size(); k = next++) {
             MemberLine& m = members[k];
             if (m.failure) continue;
@@ -203,7 +208,7 @@ void ReadMembers(std::vector<MemberLine>& members) {
         }
     };
     std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < ThreadsFor(members.size()); ++t) {
+    for (unsigned t = 1; t < threads; ++t) {
         try {
             helpers.emplace_back(work);
         } catch (...) {
