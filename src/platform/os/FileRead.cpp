@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <time.h>
@@ -35,6 +36,9 @@ std::string KindOf(mode_t mode) {
 }
 
 long settleMilliseconds = 2000;
+
+// The room a file that reports no size is first read into.
+constexpr std::size_t kFirstRoom = 65536;
 
 }  // namespace
 
@@ -73,11 +77,13 @@ std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t 
     }
     if (seen) *seen = SeenOf(st);
     // Read to the end: the size a file reports (a /proc file, a file that grows) is not what it holds,
-    // though it is room enough for a file that does not change.
-    if (st.st_size > 0) bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), limit) + 1);
-    char buffer[65536];
+    // though it is room enough for a file that does not change. The bytes go straight into the text.
+    const std::size_t most = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
+    bytes.resize(st.st_size > 0 ? std::min(static_cast<std::size_t>(st.st_size), limit) + 1 : std::min(most, kFirstRoom));
+    std::size_t size = 0;
     while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (size == bytes.size()) bytes.resize(std::min(most, std::max(kFirstRoom, bytes.size() * 2)));
+        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             const int error = errno;
@@ -86,13 +92,14 @@ std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t 
             return Refused(error);
         }
         if (got == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(got) > limit) {
+        size += static_cast<std::size_t>(got);
+        if (size > limit) {
             ::close(fd);
             bytes.clear();
             return ReadRefusal{ReadRefusal::kTooLarge, "it is larger than " + SizeText(limit)};
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
     }
+    bytes.resize(size);
     ::close(fd);
     return std::nullopt;
 }
