@@ -3,24 +3,27 @@
 #include "editing/ConnectRecoder.h"
 #include "host/Connect.h"
 #include "host/HostCatalogue.h"
-#include "settings/OptionNames.h"
+#include "settings/AddinCatalogue.h"
 #include "shared/Globals.h"
 
 namespace ConnectHotKeys {
 namespace {
-// Clear Immediate Window is a catalogue tool without a hot key.
-constexpr std::string_view kNoHotKey = settings::code::kClearImmediateWindow;
+// The catalogue says which of its tools take a hot key (Clear Immediate Window does not).
+bool TakesHotKey(std::string_view stem) {
+    const auto* entry = AddinCatalogue::Find(stem);
+    return entry && entry->hotKeyAssignable;
+}
 }  // namespace
 
 std::vector<std::string_view> Stems() {
     std::vector<std::string_view> stems;
     for (const auto& row : HostCatalogue::Rows())
-        if (row.stem != kNoHotKey) stems.push_back(row.stem);
+        if (TakesHotKey(row.stem)) stems.push_back(row.stem);
     return stems;
 }
 
 void RunHotKey(Connect& connect, const std::string& stem) {
-    if (stem.empty() || stem == kNoHotKey) return;
+    if (stem.empty() || !TakesHotKey(stem)) return;
     const auto key = ConnectRecoder::RecoderKeyOfHotKeyStem(stem);
     if (!key.empty()) {
         ConnectRecoder::RecoderHotKey(key, globals::VBEInstance);

@@ -134,11 +134,11 @@ void Connect::AddinInstance_OnDisconnection(vbide::ext_DisconnectMode, vbide::Cu
     };
 
     const std::vector<std::string_view> recoderStems = {
-        code::kProcedureHeader,          code::kShowError,       code::kRaiseError,         code::kNextError,
-        code::kBlankError,    code::k5LineComment, code::k3LineComment,      code::kCommentBlock,
-        code::kUncommentBlock,       code::kLowerCase,   code::kUpperCase,      code::kProperCase,
-        code::kAutoWith,          code::kSortLines, code::kAddLineNumbers,      code::kRemoveLineNumbers,
-        code::kSplitLine,       code::kJoinLines};
+        code::kProcedureHeader, code::kShowError, code::kRaiseError, code::kNextError,
+        code::kBlankError, code::k5LineComment, code::k3LineComment, code::kCommentBlock,
+        code::kUncommentBlock, code::kLowerCase, code::kUpperCase, code::kProperCase,
+        code::kAutoWith, code::kSortLines, code::kAddLineNumbers, code::kRemoveLineNumbers,
+        code::kSplitLine, code::kJoinLines};
     const std::vector<ControlRef> projectWindowItems = {mobjProjWin_Form_Module_Stats,
                                                         mobjProjWin_Modules_Module_Stats, mobjProjWin_Project_Stats};
 

@@ -91,6 +91,12 @@ constexpr std::array<ContextEntry, 9> kContextEntries{{
 std::span<const Entry> Entries() { return kEntries; }
 std::span<const ContextEntry> ContextEntries() { return kContextEntries; }
 
+const Entry* Find(std::string_view code) {
+    for (const Entry& e : kEntries)
+        if (e.code == code) return &e;
+    return nullptr;
+}
+
 std::vector<std::pair<std::string, std::string>> DefaultOrder(std::string_view barKind) {
     const bool menu = barKind == "Menu";
     std::vector<const Entry*> entries;

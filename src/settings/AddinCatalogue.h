@@ -46,6 +46,8 @@ struct ContextEntry {
 std::span<const Entry> Entries();
 // The nine context-menu entries.
 std::span<const ContextEntry> ContextEntries();
+// The menu and toolbar entry of a code (a settings::code constant; exact), or null.
+const Entry* Find(std::string_view code);
 
 // The default order section of the bar: ("1", code + suffix), ("2", ...), ...; barKind "Menu" gives the
 // menu's 54 entries, any other text the toolbar's 55.

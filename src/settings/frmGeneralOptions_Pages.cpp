@@ -1,6 +1,9 @@
 // The General Options dialog's design, fixed lists, page switching with its keyboard order, and layout.
+#include <vector>
+
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
+#include "settings/AddinCatalogue.h"
 #include "settings/OptionNames.h"
 #include "settings/frmGeneralOptions.h"
 #include "settings/frmGeneralOptionsTables.h"
@@ -40,22 +43,21 @@ constexpr FlagRow kVizaRizirur[] = {
     {"LineSplitter", "Split Line", option::kCodeMenuSplitLine},
     {"JoinLines", "Join Lines", option::kCodeMenuJoinLines},
 };
-constexpr OtherRow kOthers[] = {
-    {code::kProcRecoder, "Proc. Recoder", false, false},
-    {code::kListMyCallers, "List My Callers", false, false},
-    {code::kEnhancedClipboard, "Enhanced Clipboard", false, false},
-    {code::kControlCoder, "Control Coder", true, false},
-    {code::kControlDefaulter, "Control Defaulter", true, false},
-    {code::kSetTabOrder, "Set Tab Order", true, false},
-    {code::kAutoDeclare, "Copy Control Code", true, false},
-    {code::kSwapControls, "Swap Controls", true, false},
-    {code::kSelectedControls, "Selected Controls", true, true},
-};
 }  // namespace
 
 std::span<const FlagRow> HeaderFieldRows() { return kHeaderFields; }
 std::span<const FlagRow> VizaRizirurRows() { return kVizaRizirur; }
-std::span<const OtherRow> OtherRows() { return kOthers; }
+// The catalogue's context-menu entries, in its order; Selected Controls alone reads a missing flag as "False".
+std::span<const OtherRow> OtherRows() {
+    static const std::vector<OtherRow> kOthers = [] {
+        std::vector<OtherRow> rows;
+        for (const auto& e : AddinCatalogue::ContextEntries())
+            rows.push_back({e.code, e.pageName, e.suffix == AddinCatalogue::kControlMenuSuffix,
+                            e.code == code::kSelectedControls});
+        return rows;
+    }();
+    return kOthers;
+}
 
 }  // namespace general_options
 

@@ -12,6 +12,7 @@
 #include "host/ToolEntryPoints.h"
 #include "host/modConnectLaunchers.h"
 #include "platform/os/HotKeys.h"
+#include "settings/AddinCatalogue.h"
 #include "support/Golden.h"
 
 namespace {
@@ -73,6 +74,21 @@ TEST_F(HotKeys, TheListAndTheHostsDispatchHoldTheSame53Stems) {
     for (const auto& stem : ConnectHotKeys::Stems()) dispatched.emplace(stem);
     EXPECT_EQ(listed.size(), 53u);
     EXPECT_EQ(listed, dispatched);
+}
+
+// The list is keyed by the tool catalogue: each entry that takes a hot key once, under its catalogue name.
+TEST(HotKeyCommandsTest, ListEveryCatalogueEntryThatTakesAHotKeyOnceUnderItsName) {
+    std::multiset<std::string_view> listed, assignable;
+    for (const auto& command : modHotKeyCommands::Commands()) {
+        listed.insert(command.stem);
+        const auto* entry = AddinCatalogue::Find(command.stem);
+        ASSERT_NE(entry, nullptr) << command.stem;
+        EXPECT_EQ(command.caption, entry->displayName);
+    }
+    for (const auto& e : AddinCatalogue::Entries())
+        if (e.hotKeyAssignable) assignable.insert(e.code);
+    EXPECT_EQ(listed, assignable);
+    EXPECT_EQ(modHotKeyCommands::CaptionOf("SDDSr111"), "DB Data Scriptier");
 }
 
 TEST_F(HotKeys, SetupListsTheCommandsWithTheirKeysAndTurnsEveryKeyOffWhileOpen) {

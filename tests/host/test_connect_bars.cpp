@@ -1,7 +1,12 @@
 // The bars a connection builds from the settings.
+#include <set>
+#include <string_view>
+
 #include "ConnectFixture.h"
 #include "host/modConnectLaunchers.h"
 #include "host/HostCatalogue.h"
+#include "settings/AddinCatalogue.h"
+#include "settings/OptionNames.h"
 #include "settings/modRegistry.h"
 
 TEST_F(ConnectTest, FirstRunBuildsTheDefaultMenuItemsAndToolbarButtons) {
@@ -15,6 +20,18 @@ TEST_F(ConnectTest, FirstRunBuildsTheDefaultMenuItemsAndToolbarButtons) {
     EXPECT_TRUE(errors.errors.empty());
     EXPECT_EQ(globals::ToolbarIndex, 2);
     EXPECT_EQ(connect->mobjCommBar, nullptr);
+}
+
+// The rows are keyed by the tool catalogue: one for each of its menu entries, and a tool's button face is
+// the one of its catalogue name.
+TEST(HostCatalogueTest, HasOneRowForEachMenuEntryOfTheToolCatalogue) {
+    std::multiset<std::string_view> rows, menuEntries;
+    for (const auto& row : HostCatalogue::Rows()) rows.insert(row.stem);
+    for (const auto& e : AddinCatalogue::Entries())
+        if (e.menuPosition != 0) menuEntries.insert(e.code);
+    EXPECT_EQ(rows, menuEntries);
+    EXPECT_EQ(HostCatalogue::FindRow(settings::code::kDbDataScripter)->faceKey, "DB Data Scriptier");
+    EXPECT_EQ(HostCatalogue::FindRow(settings::code::kProcedureHeader)->faceKey, "PROCEDUREHEADER");
 }
 
 TEST_F(ConnectTest, EveryCreatedItemHasItsClickMember) {

@@ -1,8 +1,16 @@
 // The clean-up when the IDE begins to shut down, and the disconnection.
+#include <algorithm>
 #include <fstream>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <string>
+#include <vector>
 
 #include "host/modConnectLaunchers.h"
 #include "host/frmTimerForm.h"
+#include "host/HostCatalogue.h"
+#include "settings/AddinCatalogue.h"
 #include "test_launchers_Fixture.h"
 
 namespace hosttest {
@@ -137,6 +145,30 @@ TEST_F(ShutdownTest, DisconnectionLeavesNoControlOfTheAddInAndWritesTheToolbarPl
     EXPECT_EQ(Option("CuTlrft158"), "-40");
     EXPECT_FALSE(host::tools::Exists(modConnect::tool::HotKeyCommand));
     EXPECT_FALSE(frmTimerForm::HasDefault());
+}
+
+// The shutdown's list is keyed by the tool catalogue and reaches each of its rows: with every entry shown,
+// on the menu and the toolbar, each row's items are deleted by the list, not only by the final sweep of
+// whatever else was built (which the test keeps them out of).
+TEST_F(ShutdownTest, WithEveryCatalogueEntryShownTheListDeletesTheItemsOfEveryRow) {
+    for (const auto& e : AddinCatalogue::Entries()) {
+        SetOption(std::string(e.code) + std::string(AddinCatalogue::kMenuSuffix), "True");
+        SetOption(std::string(e.code) + std::string(AddinCatalogue::kToolbarSuffix), "True");
+    }
+    ConnectAddIn();
+    std::vector<std::pair<std::string_view, std::shared_ptr<vbide::CommandBarControl>>> items;
+    const auto rows = HostCatalogue::Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_TRUE(addin->mobjMenuItems[i]) << rows[i].stem;
+        ASSERT_TRUE(addin->mobjToolbarItems[i]) << rows[i].stem;
+        items.emplace_back(rows[i].stem, addin->mobjMenuItems[i]);
+        items.emplace_back(rows[i].stem, addin->mobjToolbarItems[i]);
+    }
+    std::erase_if(addin->mcolBuiltControls, [&](const auto& control) {
+        return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.second == control; });
+    });
+    connection->Unload();
+    for (const auto& [stem, control] : items) EXPECT_TRUE(control->Deleted()) << stem << ": " << control->Caption();
 }
 
 TEST_F(ShutdownTest, WithoutAnOwnToolbarThePlacementValuesKeepTheirText) {
