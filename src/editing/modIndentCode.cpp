@@ -29,7 +29,15 @@ constexpr std::string_view kModule = "modIndentCode";
 // The keywords, in capitals, that begin a statement which opens or closes a block or a procedure.
 struct Keywords {
     std::vector<std::string> procedureStart, blockStart, blockEnd, procedureEnd;
+    // each list's keywords by their first letter, in the list's order: a statement is compared only
+    // with the keywords that begin with its own first letter
+    using ByFirst = std::array<std::vector<std::string>, 128>;
+    ByFirst procedureStartBy, blockStartBy, blockEndBy, procedureEndBy;
 };
+
+void Index(const std::vector<std::string>& keywords, Keywords::ByFirst& by) {
+    for (const std::string& k : keywords) by[static_cast<unsigned char>(k[0]) & 127].push_back(k);
+}
 
 const Keywords& TheKeywords() {
     static const Keywords keywords = [] {
@@ -49,6 +57,10 @@ const Keywords& TheKeywords() {
         k.blockEnd = {"ELSEIF",   "ELSE", "END IF", "#ELSEIF", "#ELSE", "#END IF",   "CASE",
                       "END SELECT", "END WITH", "NEXT", "LOOP", "WEND", "END SELECT"};
         k.procedureEnd = {"END SUB", "END FUNCTION", "END PROPERTY", "END TYPE", "END ENUM"};
+        Index(k.procedureStart, k.procedureStartBy);
+        Index(k.blockStart, k.blockStartBy);
+        Index(k.blockEnd, k.blockEndBy);
+        Index(k.procedureEnd, k.procedureEndBy);
         return k;
     }();
     return keywords;
@@ -65,9 +77,11 @@ bool StartsNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-std::size_t FindNoCase(std::string_view text, std::string_view part) {
-    for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
-        if (StartsNoCase(text.substr(i), part)) return i;
+// The first " Then" in the text that a blank or a ":" follows (without regard to case).
+std::size_t FindThen(std::string_view text) {
+    for (std::size_t i = 0; i + 6 <= text.size(); ++i)
+        if (text[i] == ' ' && (text[i + 5] == ' ' || text[i + 5] == ':') && StartsNoCase(text.substr(i + 1), "Then"))
+            return i;
     return std::string_view::npos;
 }
 
@@ -84,9 +98,15 @@ std::string_view RTrimSpaces(std::string_view text) {
 
 bool EndsContinued(std::string_view text) { return sourcetext::IsContinued(text); }
 
-// K begins T: T's first characters equal K without regard to case and a ":" or a blank follows.
-bool KeywordBegins(std::string_view t, std::string_view k) {
-    return t.size() > k.size() && StartsNoCase(t, k) && (t[k.size()] == ':' || t[k.size()] == ' ');
+// K begins the statement V (without blanks around it): V's first characters equal K without regard to
+// case, and V ends there or a ":" or a blank follows.
+bool KeywordOpens(std::string_view v, std::string_view k) {
+    return v.size() >= k.size() && StartsNoCase(v, k) && (v.size() == k.size() || v[k.size()] == ':' || v[k.size()] == ' ');
+}
+
+// The keywords of `by` that begin with the statement's first letter.
+const std::vector<std::string>& WithFirst(const Keywords::ByFirst& by, char first) {
+    return by[static_cast<unsigned char>(first) & 127];
 }
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
@@ -137,20 +157,21 @@ private:
         return w;
     }
 
-    std::string Blanks(long levels) const { return std::string(static_cast<std::size_t>(std::max(0L, levels * unit_)), ' '); }
+    // the blanks in front of a line `levels` deep
+    std::size_t Blanks(long levels) const { return static_cast<std::size_t>(std::max(0L, levels * unit_)); }
 
     // A directive inside a procedure that belongs to the region the procedure's titles stand in ("#Else"
     // and "#End If" after "#If VBA7 Then" and a title): it stands at that region's level and leaves the
     // procedure's levels alone, and its "#End If" closes the region for the lines after the procedure.
     bool OuterDirective(std::string_view statement) {
-        const std::string t = std::string(TrimSpaces(statement)) + " ";
-        if (t[0] != '#') return false;
-        if (KeywordBegins(t, "#IF")) {
+        const std::string_view t = TrimSpaces(statement);
+        if (t.empty() || t[0] != '#') return false;
+        if (KeywordOpens(t, "#IF")) {
             ++directiveDepth_;
             return false;
         }
-        const bool end = KeywordBegins(t, "#END IF");
-        if (!end && !KeywordBegins(t, "#ELSE") && !KeywordBegins(t, "#ELSEIF")) return false;
+        const bool end = KeywordOpens(t, "#END IF");
+        if (!end && !KeywordOpens(t, "#ELSE") && !KeywordOpens(t, "#ELSEIF")) return false;
         if (directiveDepth_ > 0) {
             if (end) --directiveDepth_;
             return false;
@@ -178,7 +199,7 @@ private:
         // same wherever it stands, and one faulty procedure does not move the rest of the module.
         // After its End the level of the lines between procedures comes back.
         if (first && !inTypeOrEnum) {
-            const std::string t = std::string(TrimSpaces(statement)) + " ";
+            const std::string_view t = TrimSpaces(statement);
             if (title && IsProcedureTitle(t)) {
                 // another title of the open procedure (in the next branch of its region) keeps the level
                 // the lines outside it have
@@ -189,7 +210,7 @@ private:
                 pendingChange_ = 1;
             }
             for (std::string_view end : {"END SUB", "END FUNCTION", "END PROPERTY"})
-                if (KeywordBegins(t, end)) {
+                if (KeywordOpens(t, end)) {
                     indentLevel_ = 0;
                     pendingChange_ = outsideLevel_;
                     outsideLevel_ = 0;
@@ -199,14 +220,17 @@ private:
         if (title) isTitleLine_ = true;
     }
 
-    // A Sub, Function or Property title (not a Type or Enum one).
+    // A Sub, Function or Property title (not a Type or Enum one); `t` is the statement without blanks
+    // around it.
     static bool IsProcedureTitle(std::string_view t) {
-        for (const std::string& k : TheKeywords().procedureStart)
-            if (!k.ends_with("TYPE") && !k.ends_with("ENUM") && KeywordBegins(t, k)) return true;
+        if (t.empty()) return false;
+        for (const std::string& k : WithFirst(TheKeywords().procedureStartBy, Upper(t[0])))
+            if (!k.ends_with("TYPE") && !k.ends_with("ENUM") && KeywordOpens(t, k)) return true;
         return false;
     }
 
-    std::string StatementIndent() const {
+    std::string StatementIndent() const { return std::string(StatementIndentWidth(), ' '); }
+    std::size_t StatementIndentWidth() const {
         const long level = lineLevel_ >= 0 ? lineLevel_ : indentLevel_;
         return Blanks(state_.lineContinued ? level + 2 : level);
     }
@@ -220,7 +244,8 @@ private:
     }
 
     void IndentLine(std::string& stored, long n) {
-        std::string l(TrimSpaces(stored));
+        std::string& l = line_;  // one buffer for every line of the run
+        l.assign(TrimSpaces(stored));
         if (l.empty()) return;
         // A line number stays in front of its statement, in the form the line-number pass writes (the
         // number and three blanks): the statement after it is indented like any other, so a numbered
@@ -244,7 +269,7 @@ private:
 
         bool comment = false;
         if (commentContinued_) {
-            l = std::string(static_cast<std::size_t>(std::max(0L, commentColumn_)), ' ') + l;
+            l.insert(0, static_cast<std::size_t>(std::max(0L, commentColumn_)), ' ');
             commentContinued_ = EndsContinued(l);
             comment = true;
         } else {
@@ -268,7 +293,8 @@ private:
                     s = p + 2;
                     continue;
                 }
-                const bool rem = StartsNoCase(std::string_view(l).substr(p), "Rem ") && (p == 0 || !IsWordChar(l[p - 1]));
+                const bool rem = (c == 'R' || c == 'r') && StartsNoCase(std::string_view(l).substr(p), "Rem ") &&
+                                 (p == 0 || !IsWordChar(l[p - 1]));
                 if (c == '\'' || rem) {
                     CommentAt(l, s, p);
                     comment = true;
@@ -277,7 +303,7 @@ private:
             }
             if (!comment) {
                 if (l.size() > s + 1) Apply(std::string_view(l).substr(s), s == 0);
-                l = StatementIndent() + l;
+                l.insert(0, StatementIndentWidth(), ' ');
                 state_.lineContinued = EndsContinued(l);
             }
         }
@@ -303,7 +329,7 @@ private:
 
     void CommentAt(std::string& l, std::size_t s, std::size_t p) {
         if (p == 0) {
-            l = Blanks(indentLevel_) + l;
+            l.insert(0, Blanks(indentLevel_), ' ');
             commentColumn_ = indentLevel_ * unit_ + 2;
             // the mark the comment formatting puts after the apostrophe ("'* ") belongs to it: the
             // comment goes on under its text
@@ -337,6 +363,7 @@ private:
     long directiveDepth_ = 0;  // the "#If" regions opened inside the open procedure and not closed
     long lineLevel_ = -1;      // the level of a line that stands apart from the procedure's (-1: none)
     std::vector<std::size_t> changed_;
+    std::string line_;       // the line IndentLine works on
     long asked_ = 0;         // the last line that asked Above, and its answer
     Placement aboveAsked_ = Placement::Leave;
 };
@@ -358,34 +385,38 @@ void CheckLine(std::string_view statement, LineState& state, long& opens, long& 
     titleLine = false;
     vb::Reported(kModule, "CheckLine", [&] {
         const Keywords& keywords = TheKeywords();
-        std::string t(TrimSpaces(statement));
-        t += ' ';
+        // the statement, read as if a blank followed it (KeywordOpens)
+        const std::string_view v = TrimSpaces(statement);
         // the keywords are in capitals: one that begins the statement has its first letter
-        const char first = Upper(t[0]);
-        auto begins = [&](const std::string& k) { return k[0] == first && KeywordBegins(t, k); };
+        const char first = v.empty() ? ' ' : Upper(v[0]);
         if (!state.inTypeOrEnum) {
-            for (const std::string& k : keywords.blockStart)
-                if (begins(k)) ++opens;
-            for (const std::string& k : keywords.blockEnd)
-                if (begins(k)) ++closes;
+            for (const std::string& k : WithFirst(keywords.blockStartBy, first))
+                if (KeywordOpens(v, k)) ++opens;
+            for (const std::string& k : WithFirst(keywords.blockEndBy, first))
+                if (KeywordOpens(v, k)) ++closes;
         }
-        for (const std::string& k : keywords.procedureStart) {
-            if (!begins(k)) continue;
+        for (const std::string& k : WithFirst(keywords.procedureStartBy, first)) {
+            if (!KeywordOpens(v, k)) continue;
             if (!state.inTypeOrEnum) ++opens;
             titleLine = true;
             if (k.ends_with("TYPE") || k.ends_with("ENUM")) state.inTypeOrEnum = true;
         }
-        for (const std::string& k : keywords.procedureEnd) {
-            if (!begins(k)) continue;
+        for (const std::string& k : WithFirst(keywords.procedureEndBy, first)) {
+            if (!KeywordOpens(v, k)) continue;
             state.inTypeOrEnum = false;
             ++closes;
         }
         if (state.inTypeOrEnum) return;
+        // only "#If" and "If" lines, and the lines an If's condition goes on to, read further
+        if (first != '#' && first != 'I' && !state.ifContinued) return;
+        std::string t(v);
+        t += ' ';
         if (!StartsNoCase(t, "#If ") && !StartsNoCase(t, "If ") && !state.ifContinued) return;
         if (state.ifContinued) opens = 1;
         state.ifContinued = EndsContinued(t);
-        // the condition without its strings and comment
-        std::string code;
+        // the condition without its strings and comment, a blank on either side
+        std::string code = " ";
+        code.reserve(t.size() + 2);
         for (std::size_t i = 0; i < t.size(); ++i) {
             if (t[i] == '"') {
                 const std::size_t close = t.find('"', i + 1);
@@ -396,11 +427,9 @@ void CheckLine(std::string_view statement, LineState& state, long& opens, long& 
             if (t[i] == '\'') break;
             code += t[i];
         }
-        code = " " + code + " ";
+        code += ' ';
         // "Then" followed by a blank or by a statement separator: "If x Then: y" is a single-line If
-        std::size_t then = FindNoCase(code, " Then ");
-        const std::size_t thenColon = FindNoCase(code, " Then:");
-        if (thenColon < then) then = thenColon;
+        const std::size_t then = FindThen(code);
         if (then != std::string::npos) {
             if (!TrimSpaces(std::string_view(code).substr(then + 5)).empty()) opens = 0;
             state.ifContinued = false;
@@ -443,7 +472,10 @@ std::vector<std::string> IndentedLines(std::vector<std::string> lines, long unit
     return lines;
 }
 
-void IndentLines(vbide::CodeModule& codeModule, long firstLine, long lastLine) {
+namespace {
+
+// IndentLines with `unit` blanks a level.
+void IndentWith(vbide::CodeModule& codeModule, long firstLine, long lastLine, long unit) {
     const vbide::CodeModule::EditPass pass(codeModule);
     vb::Quietly([&] {
         const long count = codeModule.CountOfLines();
@@ -451,9 +483,15 @@ void IndentLines(vbide::CodeModule& codeModule, long firstLine, long lastLine) {
         lastLine = std::min(count, lastLine);
         if (lastLine < firstLine) return;
         std::vector<std::string> lines = modVBIDEFunctions::ReadCodeLines(codeModule, 1, count);
-        const std::vector<std::size_t> changed = IndentRun(lines, modGeneral::GetVBTabWidth()).Run(firstLine, lastLine);
+        const std::vector<std::size_t> changed = IndentRun(lines, unit).Run(firstLine, lastLine);
         modVBIDEFunctions::ReplaceChangedLines(codeModule, 1, lines, changed);
     });
+}
+
+}  // namespace
+
+void IndentLines(vbide::CodeModule& codeModule, long firstLine, long lastLine) {
+    IndentWith(codeModule, firstLine, lastLine, modGeneral::GetVBTabWidth());
 }
 
 bool CodeIndentModuleLevel(vbide::CodeModule& codeModule) {
@@ -470,6 +508,7 @@ bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, boo
         frmProgress* form = progressForm ? progressForm : ownForm.get();
         auto Progress = [&]() -> frmProgress& { return *form; };
         auto components = project.VBComponents();
+        const long unit = modGeneral::GetVBTabWidth();  // read once for the project's modules
         for (long c = 1; components && c <= components->Count(); ++c) {
             auto component = components->Item(c);
             // The file to test is the component's source file, never its binary companion.
@@ -501,7 +540,7 @@ bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, boo
                     os::DoEvents();
                 });
             }
-            IndentLines(*module, 1, module->CountOfLines());
+            IndentWith(*module, 1, module->CountOfLines(), unit);
             if (showProgress) {
                 step([&] { Progress().prgModule.SetValue(Progress().prgModule.Value() + 1); });
                 os::DoEvents();
