@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
+#include <functional>
 #include <vector>
 
 namespace app {
@@ -154,15 +154,51 @@ struct Edit {
     std::size_t a, b;  // line in before / after (0-based)
 };
 
+// The lines' numbers: equal text, equal number, numbered in the order they first come. An open table
+// of the lines' hashes, sized once for all the lines of both sides.
+class LineNumbers {
+public:
+    explicit LineNumbers(std::size_t lines) {
+        std::size_t size = 16;
+        while (size < 2 * lines) size *= 2;
+        slots_.assign(size, Slot{});
+        mask_ = size - 1;
+        texts_.reserve(lines);
+    }
+    std::size_t Count() const { return texts_.size(); }
+    std::uint32_t Of(std::string_view line) {
+        const std::size_t hash = std::hash<std::string_view>{}(line);
+        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (slot.number == kNone) {
+                slot = {hash, static_cast<std::uint32_t>(texts_.size())};
+                texts_.push_back(line);
+                return slot.number;
+            }
+            if (slot.hash == hash && texts_[slot.number] == line) return slot.number;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    struct Slot {
+        std::size_t hash = 0;
+        std::uint32_t number = kNone;
+    };
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::vector<std::string_view> texts_;  // by number
+};
+
 // The edit script: lines that occur on one side only are changed for certain and left out of the
 // comparison (most lines of a heavily changed file are of that kind), the rest are compared.
 std::vector<Edit> Script(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
-    std::unordered_map<std::string_view, std::uint32_t> numbers;
+    LineNumbers numbers(a.size() + b.size());
     std::vector<std::uint32_t> inA, inB;  // per number: how often it occurs on each side
     auto number = [&](std::string_view line) {
-        const auto [it, added] = numbers.try_emplace(line, static_cast<std::uint32_t>(numbers.size()));
-        if (added) inA.push_back(0), inB.push_back(0);
-        return it->second;
+        const std::uint32_t n = numbers.Of(line);
+        if (n == inA.size()) inA.push_back(0), inB.push_back(0);
+        return n;
     };
     std::vector<std::uint32_t> na(a.size()), nb(b.size());
     for (std::size_t i = 0; i < a.size(); ++i) ++inA[na[i] = number(a[i])];
@@ -186,6 +222,7 @@ std::vector<Edit> Script(const std::vector<std::string_view>& a, const std::vect
     }
 
     std::vector<Edit> edits;
+    edits.reserve(std::max(a.size(), b.size()));
     std::size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
         if (i < a.size() && j < b.size() && !changedA[i] && !changedB[j]) {
