@@ -63,9 +63,9 @@ std::vector<Change> Changes(const vbide::VBE& vbe) {
     return changes;
 }
 
-std::string Shown(const std::string& path) {
+std::string Shown(const std::string& path, os::CanonicalPaths* paths) {
     std::error_code ec;
-    const auto rel = std::filesystem::proximate(path, ec).generic_string();
+    const auto rel = (paths ? paths->Proximate(path, ec) : std::filesystem::proximate(path, ec)).generic_string();
     return ec || rel.rfind("..", 0) == 0 ? path : rel;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/CanonicalPaths.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 
@@ -22,7 +23,8 @@ struct Change {
 // found unchanged is marked clean.
 std::vector<Change> Changes(const vbide::VBE& vbe);
 
-// A path as the person gave it: relative to the working folder when below it.
-std::string Shown(const std::string& path);
+// A path as the person gave it: relative to the working folder when below it. `paths`, when given,
+// resolves the folders of a list of files once.
+std::string Shown(const std::string& path, os::CanonicalPaths* paths = nullptr);
 
 }  // namespace app

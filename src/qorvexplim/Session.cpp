@@ -26,12 +26,12 @@ namespace {
 // The path relative to the folder, with '/', and with ".." parts for a file outside it: the name that
 // patch -p1 or git apply, run in the folder, resolves to the file (links resolved on both sides, as the
 // system resolves ".." after a link).
-std::string RelativeTo(const std::string& path, const std::filesystem::path& folder) {
+std::string RelativeTo(const std::string& path, const std::filesystem::path& folder, os::CanonicalPaths& paths) {
     std::error_code ec, folderEc;
-    const auto file = std::filesystem::weakly_canonical(path, ec);
-    const auto base = std::filesystem::weakly_canonical(folder, folderEc);
+    const auto file = paths.Of(path, ec);
+    const auto base = paths.Of(folder, folderEc);
     const auto rel = file.lexically_relative(base);
-    if (ec || folderEc || rel.empty()) return Shown(path);
+    if (ec || folderEc || rel.empty()) return Shown(path, &paths);
     return rel.generic_string();
 }
 
@@ -111,8 +111,9 @@ int RunSession(Options options) {
             // folder of the first project or group, so that patch -p1 or git apply there gives the files.
             const auto base = std::filesystem::absolute(options.projects.front()).parent_path();
             bool binary = false;
+            os::CanonicalPaths paths;
             for (const auto& c : changes) {
-                std::cout << UnifiedDiff(c.before, c.after, RelativeTo(c.path, base), c.created);
+                std::cout << UnifiedDiff(c.before, c.after, RelativeTo(c.path, base, paths), c.created);
                 binary = binary || LooksBinary(c.before) || LooksBinary(c.after);
             }
             std::cout << std::flush;
@@ -143,7 +144,8 @@ int RunSession(Options options) {
             return 1;
         }
         for (const auto& note : report.notes) steps::Note(note);
-        for (const auto& path : report.saved) steps::Note("saved " + Shown(path));
+        os::CanonicalPaths paths;
+        for (const auto& path : report.saved) steps::Note("saved " + Shown(path, &paths));
         return 0;
     } catch (const Failure& f) {
         steps::Note(f.what());

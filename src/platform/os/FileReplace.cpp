@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os/CanonicalPaths.h"
 #include "platform/os/SaveJournal.h"
 #include "platform/vb/Error.h"
 
@@ -95,6 +96,26 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// A folder with this many of the files looked for in it is listed once rather than each file looked up.
+constexpr std::size_t kListedFrom = 8;
+
+// The entries of the open folder `folder` by name, with the type the listing gives (DT_UNKNOWN where the
+// file system does not tell); nullopt when it cannot be listed.
+std::optional<std::unordered_map<std::string, unsigned char>> EntriesOf(int folder) {
+    const int listed = ::dup(folder);  // closedir closes the descriptor it reads
+    if (listed < 0) return std::nullopt;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return std::nullopt;
+    }
+    ::rewinddir(dir);
+    std::unordered_map<std::string, unsigned char> entries;
+    while (const dirent* entry = ::readdir(dir)) entries.emplace(entry->d_name, entry->d_type);
+    ::closedir(dir);
+    return entries;
+}
+
 // An open folder: fsynced after the renames, and locked while the save runs.
 class Folder {
 public:
@@ -124,12 +145,33 @@ public:
         return true;
     }
     void Sync() const { ::fsync(fd_); }
+    // 0 when this user may make and replace files in it, else why not (an errno); asked once.
+    int WriteRefusal() const {
+        if (writeRefusal_ < 0) writeRefusal_ = ::faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+        return writeRefusal_;
+    }
+    // Has the save many files here: a name is looked for in the folder's listing, not asked of the folder.
+    void ListWhenAsked() { listed_ = true; }
+    // The folder may hold an entry of this name: false only when its listing, read once while the save
+    // holds the folder, lacks it.
+    bool MayHold(const std::string& name) const {
+        if (!listed_) return true;
+        if (!read_) {
+            entries_ = EntriesOf(fd_);  // nullopt when it cannot be listed: every name may be there
+            read_ = true;
+        }
+        return !entries_ || entries_->contains(name);
+    }
 
 private:
     std::string path_;
     int fd_;
     struct ::stat st_ {};
     std::pair<dev_t, ino_t> id_{};
+    mutable int writeRefusal_ = -1;
+    bool listed_ = false;
+    mutable bool read_ = false;
+    mutable std::optional<std::unordered_map<std::string, unsigned char>> entries_;
 };
 
 // The folders of these paths, each opened once and locked, in one order (by device and inode) so that two
@@ -152,6 +194,10 @@ public:
                 byPath_[folderPath] = same->get();
             }
         }
+        std::map<Folder*, std::size_t> files;
+        for (const auto& [path, shown] : pathAndShown) ++files[byPath_.at(FolderOf(path))];
+        for (auto& [folder, count] : files)
+            if (count >= kListedFrom) folder->ListWhenAsked();
         std::sort(folders_.begin(), folders_.end(), [](auto& a, auto& b) { return a->Id() < b->Id(); });
         for (auto& f : folders_)
             if (!f->Lock(true))
@@ -182,6 +228,7 @@ struct Entry {
     bool undoWritten = false;  // undo is there
     bool renamed = false;
     std::string original;  // the bytes it held, for putting them back (a save of several files)
+    bool held = false;     // original holds them
 };
 
 std::string Listed(const std::vector<Entry>& entries, std::size_t from, std::size_t to) {
@@ -217,8 +264,9 @@ std::optional<FileStamp> StampOfFile(const std::string& path, std::string* bytes
     return stamp;
 }
 
-// The file is still what the caller read (a missing file: still missing); raises otherwise.
-void Check(Entry& e) {
+// The file is still what the caller read (a missing file: still missing); raises otherwise. With `hold`,
+// bytes read for the check are kept as the file's original ones.
+void Check(Entry& e, bool hold = false) {
     e.existed = ::lstat(e.target.c_str(), &e.st) == 0;
     if (!e.existed && errno != ENOENT) Fail(e.path, Reason("cannot be read", errno));
     if (e.existed && !S_ISREG(e.st.st_mode)) Fail(e.path, "it is not a file");
@@ -240,13 +288,17 @@ void Check(Entry& e) {
         }
         e.checked.reset();
     }
+    std::string bytes;
     if (e.existed) {
-        std::string bytes;
         if (!ReadAll(e.target, bytes)) Fail(e.path, Reason("cannot be read", errno));
         now = StampOf(bytes);
     }
     if (now == *expected) {
         if (e.existed) e.checked = SeenOf(e.st);
+        if (hold && e.existed) {
+            e.original = std::move(bytes);
+            e.held = true;
+        }
         return;
     }
     if (!expected->exists) Fail(e.path, "another program created this file after the project was opened; nothing was saved");
@@ -257,11 +309,10 @@ void Check(Entry& e) {
 // What a rename could not be made to do is refused before the first one: the folder lets this user
 // make and replace files, a folder with the sticky bit lets this user replace this file, and the file is
 // one this user may write (a file the user may not write is read-only to the IDE).
-void CheckReplaceable(const Entry& e, const Folder& folder) {
-    if (::faccessat(folder.Descriptor(), ".", W_OK | X_OK, AT_EACCESS) != 0)
-        Fail(e.path, Reason("its folder does not let this user replace files", errno) + "; nothing was saved");
+void CheckReplaceable(const Entry& e, const Folder& folder, uid_t me) {
+    if (const int refusal = folder.WriteRefusal())
+        Fail(e.path, Reason("its folder does not let this user replace files", refusal) + "; nothing was saved");
     if (!e.existed) return;
-    const uid_t me = ::geteuid();
     if ((folder.Stat().st_mode & S_ISVTX) && me != 0 && e.st.st_uid != me && folder.Stat().st_uid != me)
         Fail(e.path, "its folder lets only the file's owner replace it; nothing was saved");
     if (::faccessat(AT_FDCWD, e.target.c_str(), W_OK, AT_EACCESS) != 0)
@@ -293,9 +344,19 @@ bool SameBytes(Entry& e) {
 
 // Writes `bytes` to `temp` beside the file of `e`, with the file's mode and, where permitted, its owner
 // (told in `ownerLost` when it could not be kept), and fsyncs it.
-void WriteBeside(Entry& e, const std::string& temp, std::string_view bytes, bool& written, bool* ownerLost) {
-    ::unlink(temp.c_str());  // left by an interrupted save (no save holds the folder but this one)
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, e.existed ? 0600 : 0666);
+void WriteBeside(Entry& e, const Folder& folder, const std::string& temp, std::string_view bytes, bool& written,
+                 bool* ownerLost) {
+    // left by an interrupted save (no save holds the folder but this one)
+    const bool mayBeThere = folder.MayHold(fs::path(temp).filename().string());
+    if (mayBeThere) ::unlink(temp.c_str());
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    const mode_t mode = e.existed ? 0600 : 0666;
+    int fd = ::open(temp.c_str(), flags, mode);
+    if (fd < 0 && errno == EEXIST && !mayBeThere) {
+        // made by another program since the folder was listed
+        ::unlink(temp.c_str());
+        fd = ::open(temp.c_str(), flags, mode);
+    }
     if (fd < 0) Fail(e.path, Reason("cannot create the file beside it", errno));
     written = true;
     auto fail = [&](const char* what) {
@@ -364,7 +425,7 @@ public:
     // The bytes each file holds, for putting them back, checked against what the save read.
     void HoldOriginals() {
         for (Entry& e : entries_) {
-            if (!e.existed) continue;
+            if (!e.existed || e.held) continue;  // read by the check just before
             const auto now = StampOfFile(e.target, &e.original);
             if (!now) Fail(e.path, Reason("cannot be read", errno));
             if (e.file->expected && !(*now == *e.file->expected))
@@ -412,7 +473,7 @@ public:
         try {
             for (std::size_t i = 0; i < done; ++i) {
                 Entry& e = entries_[i];
-                if (e.existed) WriteBeside(e, e.undo, e.original, e.undoWritten, nullptr);
+                if (e.existed) WriteBeside(e, folders_.Of(e.target), e.undo, e.original, e.undoWritten, nullptr);
             }
             if (Journaled()) {
                 SaveJournal back;
@@ -511,6 +572,7 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
     std::vector<Entry> entries;
     std::vector<std::size_t> entryOf(files.size());
     std::map<std::string, std::size_t> byIdentity;
+    CanonicalPaths paths;
     for (std::size_t i = 0; i < files.size(); ++i) {
         Entry e;
         e.path = files[i].path;
@@ -519,7 +581,7 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
         e.undo = e.target + std::string(kUndoSuffix);
         e.file = &files[i];
         std::error_code ec;
-        std::string identity = fs::weakly_canonical(e.target, ec).string();
+        std::string identity = paths.Of(e.target, ec).string();
         if (ec) identity = fs::absolute(e.target, ec).lexically_normal().string();
         auto [it, fresh] = byIdentity.emplace(identity, entries.size());
         if (!fresh) {
@@ -548,21 +610,23 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
     Transaction transaction(entries, folders, std::move(journalCopies));
     transaction.CheckNoJournal();
 
+    const uid_t me = ::geteuid();
     for (Entry& e : entries) {
         Check(e);
-        CheckReplaceable(e, folders.Of(e.target));
+        CheckReplaceable(e, folders.Of(e.target), me);
     }
     std::vector<bool> ownerLost(entries.size(), false);
     try {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             bool lost = false;
-            WriteBeside(entries[i], entries[i].temp, entries[i].file->bytes, entries[i].written, &lost);
+            WriteBeside(entries[i], folders.Of(entries[i].target), entries[i].temp, entries[i].file->bytes,
+                        entries[i].written, &lost);
             ownerLost[i] = lost;
         }
         if (temporariesWritten) temporariesWritten();
         // Writing and syncing every temporary takes long on a large save: another program's change in
         // that time is found here, so that only the renames below can overwrite one.
-        for (Entry& e : entries) Check(e);
+        for (Entry& e : entries) Check(e, entries.size() > 1);
         if (entries.size() > 1) transaction.HoldOriginals();
         transaction.Begin();
     } catch (...) {
@@ -596,26 +660,6 @@ void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<
 }
 
 namespace {
-
-// A folder with this many of the files looked for in it is listed once rather than each file looked up.
-constexpr std::size_t kListedFrom = 8;
-
-// The entries of the open folder `folder` by name, with the type the listing gives (DT_UNKNOWN where the
-// file system does not tell); nullopt when it cannot be listed.
-std::optional<std::unordered_map<std::string, unsigned char>> EntriesOf(int folder) {
-    const int listed = ::dup(folder);  // closedir closes the descriptor it reads
-    if (listed < 0) return std::nullopt;
-    DIR* dir = ::fdopendir(listed);
-    if (!dir) {
-        ::close(listed);
-        return std::nullopt;
-    }
-    ::rewinddir(dir);
-    std::unordered_map<std::string, unsigned char> entries;
-    while (const dirent* entry = ::readdir(dir)) entries.emplace(entry->d_name, entry->d_type);
-    ::closedir(dir);
-    return entries;
-}
 
 // The paths, each once, by their folder (FolderOf), in their order.
 std::map<std::string, std::vector<std::string>> ByFolder(const std::vector<std::string>& paths) {

@@ -3,6 +3,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/os/CanonicalPaths.h"
 #include "platform/os/FileReplace.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/ProjectFile.h"
@@ -17,9 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The file a path names, whatever way it is spelt (links followed).
-std::string Identity(const std::string& path) {
+std::string Identity(const std::string& path, os::CanonicalPaths& paths) {
     std::error_code ec;
-    std::string id = fs::weakly_canonical(path, ec).string();
+    std::string id = paths.Of(path, ec).string();
     return ec ? fs::absolute(path).lexically_normal().string() : id;
 }
 
@@ -73,9 +74,10 @@ SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects,
     }
     // One file is one text: a module two projects share may be saved by both only with the same text.
     std::vector<std::string> ids;
+    os::CanonicalPaths paths;
     std::unordered_map<std::string, std::size_t> firstWith;  // each file's first write (the others equal it)
     for (std::size_t i = 0; i < writes.size(); ++i) {
-        ids.push_back(Identity(writes[i].path));
+        ids.push_back(Identity(writes[i].path, paths));
         const std::size_t j = firstWith.emplace(ids[i], i).first->second;
         if (j != i && writes[j].bytes != writes[i].bytes)
             vb::Raise(Conventions::kFileAccess, {},

@@ -1,0 +1,55 @@
+#include "platform/os/CanonicalPaths.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include <sys/stat.h>
+
+namespace os {
+
+namespace fs = std::filesystem;
+
+const CanonicalPaths::Folder& CanonicalPaths::FolderOf(const fs::path& folder) {
+    const std::string key = folder.empty() ? std::string(".") : folder.string();
+    auto [it, fresh] = folders_.try_emplace(key);
+    if (fresh) {
+        char resolved[PATH_MAX];
+        if (::realpath(key.c_str(), resolved) != nullptr) {
+            it->second.canonical = resolved;
+            it->second.resolved = true;
+        }
+    }
+    return it->second;
+}
+
+fs::path CanonicalPaths::Of(const fs::path& path, std::error_code& ec) {
+    // A name in a folder that resolves: the name itself is no link (or is missing, below a folder the
+    // path names: a bare name that is missing stays as it is), so that its canonical form is the
+    // folder's followed by the name.
+    const fs::path name = path.filename();
+    if (!name.empty() && name != "." && name != "..") {
+        const Folder& folder = FolderOf(path.parent_path());
+        struct ::stat st;
+        if (folder.resolved && (::lstat(path.c_str(), &st) == 0
+                                    ? !S_ISLNK(st.st_mode)
+                                    : errno == ENOENT && !path.parent_path().empty())) {
+            ec.clear();
+            return folder.canonical / name;
+        }
+    }
+    return fs::weakly_canonical(path, ec);
+}
+
+fs::path CanonicalPaths::Proximate(const fs::path& path, std::error_code& ec) {
+    const fs::path file = Of(path, ec);
+    if (ec) return {};
+    if (!currentKnown_) {
+        current_ = fs::weakly_canonical(fs::current_path(ec), ec);
+        if (ec) return {};
+        currentKnown_ = true;
+    }
+    return file.lexically_proximate(current_);
+}
+
+}  // namespace os
