@@ -99,7 +99,10 @@ std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
         long line = firstLine;
         do {
             os::DoEvents();
-            std::string text = modVBIDEFunctions::Strip_Line_Number(module.Lines(line, 1));
+            std::string text = module.Lines(line, 1);
+            // a statement that declares starts with "Dim": a line without the word declares nothing
+            if (text.find("Dim") == std::string::npos) continue;
+            text = modVBIDEFunctions::Strip_Line_Number(text);
             if (modVBIDEFunctions::Is_Comment_Line(text)) continue;
             // each statement of the line on its own: "Dim a As X: Dim b As Y" declares two variables
             for (const std::string& statement : sourcetext::SplitStatements(text)) {
