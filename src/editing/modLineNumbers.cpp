@@ -76,7 +76,10 @@ bool TakesNoNumber(std::string_view trimmed) { return IsDirective(trimmed) || Is
 
 // The line starts with a line number, blanks before it allowed: an indenter that took the number for
 // part of the statement moved it in, and it is still the line's number.
-bool StartsWithNumber(std::string_view line) { return Starts_With_Line_Number(vb::LTrim(line)); }
+bool StartsWithNumber(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    return first != std::string_view::npos && IsDigit(line[first]);
+}
 
 // The number a line starts with (blanks before it allowed), 0 when it starts with none.
 long LeadingNumber(std::string_view line) {
@@ -182,19 +185,51 @@ void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vecto
 
 namespace {
 
-// Runs `edit` over the lines below the declarations of a component that takes numbers and writes back
-// the lines it changed; a component of another kind, or with no such lines, is left alone.
-template <class Edit>
-void RewriteCodeLines(vbide::VBComponent& component, Edit&& edit) {
-    if (!TakesNumbers(component.Type())) return;
+// The lines below the declarations of a component that takes numbers; none for a component of another
+// kind.
+std::vector<std::string> CodeLines(vbide::VBComponent& component) {
+    if (!TakesNumbers(component.Type())) return {};
     vbide::CodeModule& module = *component.CodeModule();
-    const long first = module.CountOfDeclarationLines() + 1;
-    const long last = module.CountOfLines();
-    if (last < first) return;
-    const std::vector<std::string> before = ReadCodeLines(module, first, last);
-    std::vector<std::string> after = before;
-    edit(after);
-    ReplaceChangedLines(module, first, before, after);
+    return ReadCodeLines(module, module.CountOfDeclarationLines() + 1, module.CountOfLines());
+}
+
+// Writes back the lines of CodeLines(component) that `edit` changes; a component of another kind, or with
+// no such lines, is left alone.
+void RewriteCodeLines(vbide::VBComponent& component, const std::vector<std::string>& before,
+                      std::vector<std::string> (*edit)(std::vector<std::string>)) {
+    if (before.empty()) return;
+    vbide::CodeModule& module = *component.CodeModule();
+    ReplaceChangedLines(module, module.CountOfDeclarationLines() + 1, before, edit(before));
+}
+
+// The passes over a component: `lines` are its CodeLines when they are read already.
+void AddLineNumbers(vbide::VBComponent& component, const std::vector<std::string>* lines, bool& failed) {
+    try {
+        std::vector<std::string> read;
+        RewriteCodeLines(component, lines ? *lines : (read = CodeLines(component)), NumberedLines);
+        failed = false;
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        PassFailed(e, component.Name(), failed, [&] {
+            vb::AppendSource(e, kModule, "Add_Line_Numbers_Mod");
+            vb::ReportError(e);
+            failed = true;
+        });
+    }
+}
+
+void RemoveLineNumbers(vbide::VBComponent& component, const std::vector<std::string>* lines, bool& failed) {
+    try {
+        std::vector<std::string> read;
+        RewriteCodeLines(component, lines ? *lines : (read = CodeLines(component)), UnnumberedLines);
+        failed = false;
+    } catch (...) {
+        vb::Error e = vb::ToError(std::current_exception());
+        PassFailed(e, component.Name(), failed, [&] {
+            vb::AppendSource(e, kModule, "Remove_Line_Numbers_Mod");
+            throw e;
+        });
+    }
 }
 
 }  // namespace
@@ -240,7 +275,7 @@ std::vector<std::string> UnnumberedLines(std::vector<std::string> lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string& line = lines[i];
         const bool numbered = !continued && !Is_Comment_Line(line) && StartsWithNumber(line);
-        continued = EndsWithUnderscore(vb::Trim(line));
+        continued = EndsWithUnderscore(line);
         if (numbered && !targets[procedureOf[i]].contains(LeadingNumber(line))) line = WithoutNumber(vb::LTrim(line), kModuleGap);
     }
     return lines;
@@ -249,10 +284,9 @@ std::vector<std::string> UnnumberedLines(std::vector<std::string> lines) {
 bool HasNumberedStatement(const std::vector<std::string>& lines) {
     bool continued = false;
     for (const std::string& line : lines) {
-        if (!continued && !Is_Blank_Line(line) && !Is_Comment_Line(line) && !Are_We_On_Procedure_Header(line, false) &&
-            StartsWithNumber(line))
-            return true;
-        continued = EndsWithUnderscore(vb::Trim(line));
+        // a line that starts with a digit is neither blank nor a comment
+        if (!continued && StartsWithNumber(line) && !Are_We_On_Procedure_Header(line, false)) return true;
+        continued = EndsWithUnderscore(line);
     }
     return false;
 }
@@ -262,30 +296,11 @@ std::vector<std::string> InvertedLineNumbers(std::vector<std::string> lines) {
 }
 
 void Add_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::VBComponent>& component, bool& failed) {
-    try {
-        RewriteCodeLines(*component, [](std::vector<std::string>& lines) { lines = NumberedLines(std::move(lines)); });
-        failed = false;
-    } catch (...) {
-        vb::Error e = vb::ToError(std::current_exception());
-        PassFailed(e, component->Name(), failed, [&] {
-            vb::AppendSource(e, kModule, "Add_Line_Numbers_Mod");
-            vb::ReportError(e);
-            failed = true;
-        });
-    }
+    AddLineNumbers(*component, nullptr, failed);
 }
 
 void Remove_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>&, std::shared_ptr<vbide::VBComponent>& component, bool& failed) {
-    try {
-        RewriteCodeLines(*component, [](std::vector<std::string>& lines) { lines = UnnumberedLines(std::move(lines)); });
-        failed = false;
-    } catch (...) {
-        vb::Error e = vb::ToError(std::current_exception());
-        PassFailed(e, component->Name(), failed, [&] {
-            vb::AppendSource(e, kModule, "Remove_Line_Numbers_Mod");
-            throw e;
-        });
-    }
+    RemoveLineNumbers(*component, nullptr, failed);
 }
 
 bool Invert_LineNumbers_Mod(std::shared_ptr<vbide::VBE>& vbe, std::shared_ptr<vbide::VBComponent>& component) {
@@ -300,17 +315,13 @@ bool Invert_LineNumbers_Mod(std::shared_ptr<vbide::VBE>& vbe, std::shared_ptr<vb
         }
         if (vb::Trim(file).empty()) return true;
         if (modGeneral::IsFileReadOnly(file)) return true;
-        bool numbered = false;
-        if (TakesNumbers(component->Type())) {
-            vbide::CodeModule& module = *component->CodeModule();
-            const long first = module.CountOfDeclarationLines() + 1, last = module.CountOfLines();
-            numbered = first <= last && HasNumberedStatement(ReadCodeLines(module, first, last));
-        }
+        // the lines are read once: the test and the pass see the same ones
+        const std::vector<std::string> lines = CodeLines(*component);
         bool failed = false;
-        if (numbered)
-            Remove_Line_Numbers_Mod(vbe, component, failed);
+        if (HasNumberedStatement(lines))
+            RemoveLineNumbers(*component, &lines, failed);
         else
-            Add_Line_Numbers_Mod(vbe, component, failed);
+            AddLineNumbers(*component, &lines, failed);
         return !failed;
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
