@@ -269,9 +269,11 @@ bool CodeModule::CommentGoesOnAt(std::size_t at) const {
 std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, std::size_t at,
                                                        const std::vector<std::string>* replaced) const {
     std::vector<std::string_view> pieces;
+    std::size_t cr = code.find('\r'), lf = code.find('\n');
     for (std::size_t i = 0;;) {
-        std::size_t j = i;
-        while (j < code.size() && code[j] != '\r' && code[j] != '\n') ++j;
+        if (cr < i) cr = code.find('\r', i);
+        if (lf < i) lf = code.find('\n', i);
+        const std::size_t j = std::min({cr, lf, code.size()});
         pieces.push_back(code.substr(i, j - i));
         if (j == code.size()) break;
         i = j + ((code[j] == '\r' && j + 1 < code.size() && code[j + 1] == '\n') ? 2 : 1);

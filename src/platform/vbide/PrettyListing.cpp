@@ -218,6 +218,8 @@ std::string ListLine(std::string_view line, bool& inComment, const DeclaredSpell
 }
 
 bool CommentGoesOn(std::string_view line, bool inComment) {
+    // a comment goes on only from a line that goes on
+    if (!code_Text::ContinuesOnNextLine(line)) return false;
     return Scan(line, inComment, [&](std::size_t at, std::size_t size, bool, bool, std::string_view) {
         return line.substr(at, size);
     });

@@ -61,6 +61,14 @@ std::string AttributeValue(std::string_view hidden, std::string_view attr) {
 
 std::vector<std::string> DeclaredNames(std::string_view text) {
     std::vector<std::string> names;
+    // Only a title or a declaration declares, and each starts with one of these words (a comment cut
+    // off leaves the first word as it is, or none).
+    const std::string_view first = code_Text::FirstWord(text);
+    bool declares = false;
+    for (std::string_view word : {"Public", "Private", "Friend", "Global", "Dim", "Static", "Sub", "Function",
+                                  "Property", "Const", "Event", "Declare"})
+        if (first.size() == word.size() && IEquals(first, word)) declares = true;
+    if (!declares) return names;
     std::string_view line = code_Text::StripComment(text);
     code_Scan::Title title;
     if (code_Scan::ParseTitle(line, title)) {
