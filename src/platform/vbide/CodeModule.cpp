@@ -267,7 +267,8 @@ bool CodeModule::CommentGoesOnAt(std::size_t at) const {
 }
 
 std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, std::size_t at,
-                                                       const std::vector<std::string>* replaced) const {
+                                                       const std::vector<std::string>* replaced,
+                                                       std::vector<bool>* unnamed) const {
     std::vector<std::string_view> pieces;
     std::size_t cr = code.find('\r'), lf = code.find('\n');
     for (std::size_t i = 0;;) {
@@ -294,11 +295,16 @@ std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, st
     // A name the text declares itself keeps the spelling of that declaration ("ByVal str As String" and
     // the "str" that uses it), as one the module declares does; looked for only when a word asks.
     std::optional<std::unordered_map<std::string, std::string>> own;
+    std::vector<bool> pieceUnnamed;  // read with `own`: the piece declares none of the names
     const PrettyListing::DeclaredSpelling declared = [&](std::string_view word) {
         if (!own) {
             own.emplace();
-            for (std::string_view piece : pieces)
-                for (std::string_view name : ListedNames(piece)) own->emplace(code_Text::Lower(name), std::string(name));
+            pieceUnnamed.reserve(pieces.size());
+            for (std::string_view piece : pieces) {
+                const std::vector<std::string_view> names = ListedNames(piece);
+                pieceUnnamed.push_back(names.empty());
+                for (std::string_view name : names) own->emplace(code_Text::Lower(name), std::string(name));
+            }
         }
         if (auto it = own->find(code_Text::Lower(word)); it != own->end()) return it->second;
         return DeclaredSpelling(word);
@@ -325,6 +331,11 @@ std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, st
         }
         line.end = newLineEnd_;
         out.push_back(std::move(line));
+    }
+    if (unnamed) {
+        unnamed->assign(out.size(), false);
+        if (!pieceUnnamed.empty())
+            for (std::size_t k = 0; k < out.size(); ++k) (*unnamed)[k] = pieceUnnamed[k] && out[k].text == pieces[k];
     }
     return out;
 }
@@ -375,10 +386,11 @@ void CodeModule::Unpark(Store& lines, std::size_t first, std::size_t last) {
     }
 }
 
-void CodeModule::InsertAt(std::size_t index, std::vector<CodeLine> lines) {
+void CodeModule::InsertAt(std::size_t index, std::vector<CodeLine> lines, const std::vector<bool>* unnamed) {
     if (lines.empty()) return;
     std::vector<std::string_view> in;
-    for (const CodeLine& l : lines) in.push_back(l.text);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (!unnamed || !(*unnamed)[k]) in.push_back(lines[k].text);
     SpellingsChange({}, in);
     // hidden attributes of a member deleted earlier go back with a new line declaring that member
     Unpark(lines, 0, lines.size() - 1);
@@ -437,9 +449,10 @@ void CodeModule::ReplaceLines(long start, long count, std::string_view code) {
 void CodeModule::InsertText(long line, std::string_view code, const std::vector<std::string>* replaced) {
     if (line < 1 || line > CountOfLines() + 1) vb::Raise(kOutOfRange);
     CheckWritable();
-    auto fresh = SplitNew(code, static_cast<std::size_t>(line - 1), replaced);
+    std::vector<bool> unnamed;
+    auto fresh = SplitNew(code, static_cast<std::size_t>(line - 1), replaced, &unnamed);
     const bool shifted = ShiftTable(line, static_cast<long>(fresh.size()), fresh);
-    InsertAt(static_cast<std::size_t>(line - 1), std::move(fresh));
+    InsertAt(static_cast<std::size_t>(line - 1), std::move(fresh), &unnamed);
     Changed(shifted);
 }
 

@@ -288,12 +288,16 @@ private:
     bool ShiftTable(long line, long count, const std::vector<CodeLine>& incoming);
     // The text that goes in at index `at`, split into lines and listed (PrettyListing). `replaced`: the
     // lines the edit takes out there (ReplaceLine, ReplaceLines), which it lists no more than it changed.
+    // `unnamed`, when given, tells for each line whether it is known to declare none of those names
+    // (the listing left it as given and its names were read for the text's own spellings).
     std::vector<CodeLine> SplitNew(std::string_view code, std::size_t at,
-                                   const std::vector<std::string>* replaced = nullptr) const;
+                                   const std::vector<std::string>* replaced = nullptr,
+                                   std::vector<bool>* unnamed = nullptr) const;
     // The line above index `at` ends inside a comment that goes on with " _".
     bool CommentGoesOnAt(std::size_t at) const;
     void InsertText(long line, std::string_view code, const std::vector<std::string>* replaced);
-    void InsertAt(std::size_t index, std::vector<CodeLine> lines);
+    // `unnamed`: as SplitNew gave it for the lines (their names are not read again).
+    void InsertAt(std::size_t index, std::vector<CodeLine> lines, const std::vector<bool>* unnamed = nullptr);
     // Moves the hidden lines of `line` whose member `gone(owner)` says it no longer declares to the parked ones.
     void Park(CodeLine& line, const std::function<bool(const std::string&)>& gone);
     // Gives the lines [first, last] back the parked hidden lines of the members they declare.

@@ -278,6 +278,19 @@ TEST(PrettyListing, NamesTheCodeDeclaresKeepTheirDeclarationsSpelling) {
     }
 }
 
+TEST(PrettyListing, ADeclarationPutInAmongLinesThatAskForSpellingsCountsForTheLinesAfter) {
+    // The text's own declarations are read when one of its words asks for a spelling; a line that
+    // declares a name still brings the module's spellings up to date, listed as given or recased.
+    for (const char* declaration : {"    Dim str As String", "    dim STR as string"}) {
+        ModuleFixture m("Private Sub Work()\n    x = 1\nEnd Sub");
+        m.code->InsertLines(2, "    x = Len(s)");  // the module's spellings read
+        m.code->InsertLines(3, std::string("    x = Len(t)\r\n") + declaration);
+        m.code->InsertLines(5, "    x = STR(1)");
+        EXPECT_EQ(m.code->Lines(5, 1), std::string("    x = ") + (declaration[8] == 's' ? "str" : "STR") + "(1)")
+            << declaration;
+    }
+}
+
 TEST(PrettyListing, TakesTheOtherModulesSpellingsAsTheyStandAfterTheirEdits) {
     // Names of built-in functions declared by the module and by other modules of the project (loaded as
     // written: a listed declaration would take the spelling it declares)
