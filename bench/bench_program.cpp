@@ -13,7 +13,7 @@
 // | BM_Menus | `menus` of a one-module project | `sqlite3 :memory: .quit` | 2 |
 // | BM_IndentComments | Indent Code + Comments, project, saved | read + write + fsync + rename of every file | 1.5 |
 // | BM_EveryMaintenanceOption | all eight Code Maintenance tasks, saved | the untouched open | 5; peak ≤ 2 × bytes + 20 MB |
-// | BM_AutoCoder | the Auto Coder on every module (no headers, no handlers yet) | the untouched open | 2 |
+// | BM_AutoCoder | 22.8 | 22.7 at load1 15 (user 0.65 s, system 0.17 s) | 2 | instructions 8.16 G to 4.82 G (callgrind; the open alone 0.24 G): the lines put in 1.65 G (the project's spelling index, built once, 0.53 G; the listing; the names they declare), the host printing the dialog after each step 0.47 G, the member list once a module 0.43 G, the procedure table 0.32 G, the handler command's own tests 0.39 G; in the kernel: creating and syncing 539 files, a store read's locks |
 // | BM_TabControllerSet | Set on a form of 1,600 controls | the same with 400 | 4.4 |
 // | BM_PatternSearch | a wildcard search, the step (less the open) | `rg -j1` | 1 |
 // | BM_AutoDocumentor | Generate, help file compiled | `chmcmd` on the same help project | 1.1 |
