@@ -135,21 +135,35 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
         throw;
     }
     Wipe(password);
-    std::size_t added = 0;
+    // One version for each file, as adding them one by one makes, written together at the end.
+    std::vector<std::string> added;
     std::map<fs::path, std::shared_ptr<vss::VSSItem>> subprojects;
+    const auto list = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count && i < added.size(); ++i) std::cout << "added " << vb::ToUtf8(added[i]) << "\n";
+    };
     try {
         vss::SetWorkingFolder(ini.string(), spec, vbp.parent_path().string());
+        database.HoldVersions();
         auto project = database.GetVSSItem("$/")->NewSubproject(name);
         for (const auto& member : files) {
             SubprojectFor(member.below.parent_path(), project, subprojects)->Add(member.file.string());
-            ++added;
-            std::cout << "added " << vb::ToUtf8(spec + "/" + member.below.generic_string()) << "\n";
+            added.push_back(spec + "/" + member.below.generic_string());
         }
+        database.WriteHeldVersions();
     } catch (...) {
+        // The files added before the failure are written all the same, when they can be.
+        std::size_t held = added.size();
+        try {
+            database.WriteHeldVersions();
+        } catch (...) {
+            held = 0;
+        }
+        list(held);
         std::cerr << "qorvexplim: sourcesafe create: the database " << vb::ToUtf8(ini.string()) << " was made, but holds only "
-                  << added << " of the project's " << files.size() << " files (those listed above)\n";
+                  << held << " of the project's " << files.size() << " files" << (held ? " (those listed above)" : "") << "\n";
         throw;
     }
+    list(added.size());
     // The source-control file that the IDE's SourceSafe integration keeps beside the project.
     if (!fs::exists(scc)) std::ofstream(scc, std::ios::binary) << "SCC = This is a Source Code Control file\r\n";
     os::WritePrivateProfileString(vbp.filename().string(), "SCC_Aux_Path", "\"" + ini.string() + "\"", scc);
@@ -157,7 +171,7 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
     std::string below;
     for (const auto& [sub, item] : subprojects) below += (below.empty() ? "" : ", ") + sub.generic_string();
     std::cout << "database " << vb::ToUtf8(ini.string()) << " holds " << vb::ToUtf8(spec) << " as " << vb::ToUtf8(user)
-              << ": " << added << " files added"
+              << ": " << added.size() << " files added"
               << (below.empty() ? std::string() : ", those of the folders " + vb::ToUtf8(below) + " in sub-projects of theirs")
               << "; the added files are read-only until checked out"
               << (missing == 0 ? std::string()

@@ -14,6 +14,17 @@ namespace vss {
 
 inline constexpr const char* kBranch = "refs/heads/main";
 
+// A path below the root ("Billing/Forms/frmMain.frm") as its folder ("Billing/Forms"; "" for the
+// root) and its last name.
+inline std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+inline std::string NameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // The id of an object of the store (a file's bytes, a project's tree) as the store gives it.
 using ObjectId = std::string;
 
@@ -52,6 +63,15 @@ public:
     // `release` when it is given.
     virtual void CommitChanges(const std::vector<Change>& changes, const std::string& user, const std::string& message,
                                const std::string& release = {}) = 0;
+
+    // From Hold on, the versions made are kept in memory, each still a version of its own, and the
+    // branch's tip is the last of them for this store alone; WriteHeld writes them at once, as one pack
+    // of objects and one move of the branch, where each would take a file per object and a move of the
+    // branch. For a database no one else changes meanwhile (one being made): WriteHeld raises when the
+    // branch has moved, and when it raises the held versions are lost and the database is as it was.
+    // Check-outs are recorded at once all the same; the check-outs that held versions end, with them.
+    virtual void Hold() = 0;
+    virtual void WriteHeld() = 0;
 
     // Check-out references: the holder's record ("user\nlocal spec\n"), or nullopt.
     virtual std::optional<std::string> CheckoutRecord(const std::string& path) const = 0;

@@ -58,16 +58,6 @@ std::string TreePath(std::string_view spec) {
 
 std::string SpecOf(const std::string& treePath) { return "$/" + treePath; }
 
-std::string Parent(const std::string& treePath) {
-    const auto slash = treePath.rfind('/');
-    return slash == std::string::npos ? std::string() : treePath.substr(0, slash);
-}
-
-std::string LastPart(const std::string& treePath) {
-    const auto slash = treePath.rfind('/');
-    return slash == std::string::npos ? treePath : treePath.substr(slash + 1);
-}
-
 bool ValidName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\\') == std::string_view::npos;
@@ -85,7 +75,7 @@ std::string WorkingFolder(const Store& store, const std::string& treePath) {
         return dir;
     }
     if (treePath.empty()) vb::Raise(kNoWorkingFolder, {}, "The project " + section + " has no working folder");
-    return WorkingFolder(store, Parent(treePath)) + "/" + LastPart(treePath);
+    return WorkingFolder(store, FolderOf(treePath)) + "/" + NameOf(treePath);
 }
 
 void MakeReadOnly(const fs::path& file, bool readOnly) {
@@ -204,19 +194,28 @@ std::shared_ptr<VSSItem> VSSDatabase::GetVSSItem(std::string_view spec, bool) co
     return std::make_shared<VSSItem>(store_, SpecOf(path), entry->isTree ? VSSITEM_PROJECT : VSSITEM_FILE);
 }
 
+void VSSDatabase::HoldVersions() {
+    if (!store_) vb::Raise(kNotOpened, {}, "The SourceSafe database is not open");
+    store_->git->Hold();
+}
+
+void VSSDatabase::WriteHeldVersions() {
+    if (store_) store_->git->WriteHeld();
+}
+
 // ---- items ------------------------------------------------------------------------------------------------
 
 VSSItem::VSSItem(std::shared_ptr<Store> store, std::string spec, long type)
     : store_(std::move(store)), spec_(std::move(spec)), type_(type) {}
 
-std::string VSSItem::Name() const { return LastPart(TreePath(spec_)); }
+std::string VSSItem::Name() const { return NameOf(TreePath(spec_)); }
 
 std::string VSSItem::LocalSpec() const {
     const std::string path = TreePath(spec_);
     if (type_ == VSSITEM_PROJECT) return WorkingFolder(*store_, path);
-    const std::string name = LastPart(path);
+    const std::string name = NameOf(path);
     if (!ValidName(name)) vb::Raise(kBadItemName, {}, "The database item '" + name + "' is not a valid file name");
-    return WorkingFolder(*store_, Parent(path)) + "/" + name;
+    return WorkingFolder(*store_, FolderOf(path)) + "/" + name;
 }
 
 std::string VSSItem::Local(std::string_view local) const {

@@ -152,6 +152,14 @@ public:
     // The item at the spec ("$/Billing", "$/Billing/frmMain.frm"); kNotFound when there is none.
     std::shared_ptr<VSSItem> GetVSSItem(std::string_view spec, bool deleted = false) const;
 
+    // Many versions made at once ("sourcesafe create"): the versions made after HoldVersions are
+    // written together by WriteHeldVersions, each still a version of its own, so that the history is
+    // the one they would have made one by one. For a database that no one else uses meanwhile;
+    // WriteHeldVersions raises kStoreFailure when it cannot write them, and the database is then as
+    // it was before them.
+    void HoldVersions();
+    void WriteHeldVersions();
+
 private:
     friend void CreateDatabase(std::string_view, std::string_view, std::string_view, VSSDatabase*);
     // Open's work; the user's stored hash is checked against `password` unless it is null (the first user

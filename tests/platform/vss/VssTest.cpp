@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -92,6 +93,27 @@ protected:
         git_repository_free(repo);
         git_libgit2_shutdown();
         return author;
+    }
+    // The branch's versions, the latest first: each one's message and tree.
+    static std::vector<std::string> History(const fs::path& repository) {
+        git_libgit2_init();
+        git_repository* repo = nullptr;
+        EXPECT_EQ(git_repository_open_bare(&repo, repository.c_str()), 0);
+        std::vector<std::string> out;
+        git_oid at;
+        git_reference_name_to_id(&at, repo, "refs/heads/main");
+        for (;;) {
+            git_commit* commit = nullptr;
+            if (git_commit_lookup(&commit, repo, &at) != 0) break;
+            out.push_back(std::string(git_commit_message(commit)) + " " + git_oid_tostr_s(git_commit_tree_id(commit)));
+            const git_oid* parent = git_commit_parent_id(commit, 0);
+            if (parent) at = *parent;
+            git_commit_free(commit);
+            if (!parent) break;
+        }
+        git_repository_free(repo);
+        git_libgit2_shutdown();
+        return out;
     }
     fs::path root;
     std::string ini;
@@ -329,6 +351,71 @@ TEST_F(VssTest, CheckInsOfDifferentFilesAtOnceAllLand) {
         EXPECT_EQ(Read(root / "ann" / name), "v2 of " + name);
         EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT);
     }
+}
+
+// Versions held and written at once make the history that the same steps make one by one (the same
+// messages and trees), in a database that git finds whole and that every operation reads afterwards.
+TEST_F(VssTest, HeldVersionsMakeTheHistoryOfOneByOne) {
+    fs::create_directories(root / "work" / "Forms");
+    for (int i = 0; i < 60; ++i) Write(root / "work" / ("m" + std::to_string(i) + ".bas"), "module " + std::to_string(i % 7));
+    Write(root / "work" / "Forms" / "f.frm", "a form");
+    const auto steps = [&](vss::VSSDatabase& db, const fs::path& work) {
+        auto billing = db.GetVSSItem("$/Billing");
+        auto forms = billing->NewSubproject("Forms");
+        for (int i = 0; i < 60; ++i) billing->Add((work / ("m" + std::to_string(i) + ".bas")).string());
+        forms->Add((work / "Forms" / "f.frm").string());
+        EXPECT_EQ(ErrorOf([&] { billing->Add((work / "m3.bas").string()); }), vss::kExists);
+    };
+    // The same steps one by one in a second database of the same start.
+    fs::copy(root / "db", root / "one", fs::copy_options::recursive);
+    fs::copy(root / "work", root / "copy", fs::copy_options::recursive);
+    {
+        vss::VSSDatabase db;
+        db.Open((root / "one" / "srcsafe.ini").string(), "joe", "secret");
+        steps(db, root / "copy");
+    }
+    {
+        auto db = OpenAs("joe", "secret");
+        db->HoldVersions();
+        steps(*db, root / "work");
+        EXPECT_EQ(History(root / "db" / "data.git").size(), 6u);  // nothing written yet
+        db->WriteHeldVersions();
+    }
+    const auto held = History(root / "db" / "data.git");
+    EXPECT_EQ(held.size(), 6u + 62u);
+    EXPECT_EQ(held, History(root / "one" / "data.git"));
+    EXPECT_EQ(std::system(("git -C '" + (root / "db" / "data.git").string() + "' fsck --full --strict --no-progress 2>&1").c_str()), 0);
+    auto ann = OpenAs("ann", "pw2");
+    auto item = ann->GetVSSItem("$/Billing/m59.bas");
+    item->Checkout();
+    EXPECT_EQ(Read(root / "ann" / "m59.bas"), "module 3");
+    Write(root / "ann" / "m59.bas", "changed");
+    item->Checkin();
+    ann->GetVSSItem("$/Billing/Forms/f.frm")->Get();
+    EXPECT_EQ(Read(root / "ann" / "Forms" / "f.frm"), "a form");
+    EXPECT_EQ(History(root / "db" / "data.git").size(), 6u + 62u + 1u);
+}
+
+// Held versions are written only onto the tip they began from: when another version landed meanwhile
+// they are refused, and the database keeps what it had.
+TEST_F(VssTest, HeldVersionsAreRefusedWhenTheBranchMovedMeanwhile) {
+    Write(root / "work" / "new.bas", "new");
+    auto db = OpenAs("joe", "secret");
+    db->HoldVersions();
+    db->GetVSSItem("$/Billing")->Add((root / "work" / "new.bas").string());
+    {
+        auto other = OpenAs("joe", "secret");
+        auto a = other->GetVSSItem("$/Billing/a.bas");
+        a->Checkout();
+        Write(root / "work" / "a.bas", "a again");
+        a->Checkin();
+    }
+    const auto before = History(root / "db" / "data.git");
+    EXPECT_EQ(ErrorOf([&] { db->WriteHeldVersions(); }), vss::kStoreFailure);
+    EXPECT_EQ(History(root / "db" / "data.git"), before);
+    EXPECT_EQ(ErrorOf([&] { OpenAs("ann", "pw2")->GetVSSItem("$/Billing/new.bas"); }), vss::kNotFound);
+    db->WriteHeldVersions();  // nothing is held any more
+    EXPECT_EQ(History(root / "db" / "data.git"), before);
 }
 
 TEST_F(VssTest, AProcessKilledMidCheckInLeavesTheDatabaseWhole) {

@@ -4,11 +4,19 @@
 #include <unistd.h>
 
 #include <git2.h>
+#include <git2/sys/commit.h>
+#include <git2/sys/mempack.h>
+#include <git2/sys/odb_backend.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "platform/vb/Error.h"
+#include "platform/vss/engine/PackWriter.h"
 #include "platform/vss/GitStore.h"
 #include "platform/vss/VSSDatabase.h"
 
@@ -27,6 +35,8 @@ using Tree = std::unique_ptr<git_tree, GitFree<git_tree, git_tree_free>>;
 using TreeEntry = std::unique_ptr<git_tree_entry, GitFree<git_tree_entry, git_tree_entry_free>>;
 using Blob = std::unique_ptr<git_blob, GitFree<git_blob, git_blob_free>>;
 using Reference = std::unique_ptr<git_reference, GitFree<git_reference, git_reference_free>>;
+using Odb = std::unique_ptr<git_odb, GitFree<git_odb, git_odb_free>>;
+using OdbObject = std::unique_ptr<git_odb_object, GitFree<git_odb_object, git_odb_object_free>>;
 
 void EnsureLibrary() {
     static const int initialised = git_libgit2_init();
@@ -43,6 +53,11 @@ void Check(int rc, std::string_view what) {
     vb::Raise(kStoreFailure, {},
               "The SourceSafe database could not " + std::string(what) + (e && e->message ? ": " + std::string(e->message) : ""));
 }
+
+// Whether libgit2 hashes every object it reads again to compare it with its id. Held versions are read
+// back from memory, just as they were written, where the check would cost more than the rest of the
+// writing: it is off while versions are held (the setting is the process's).
+void VerifyReads(bool on) { git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, on ? 1 : 0); }
 
 Signature SignatureOf(const std::string& user) {
     git_signature* s = nullptr;
@@ -88,6 +103,9 @@ git_oid OidOf(const ObjectId& id) {
 class LibGit2Store final : public GitStore {
 public:
     LibGit2Store(Repository repo, std::string path) : repo_(std::move(repo)), path_(std::move(path)) {}
+    ~LibGit2Store() override {
+        if (held_) VerifyReads(true);
+    }
 
     std::optional<Entry> Find(const std::string& path) const override;
     std::vector<Entry> Children(const std::string& path) const override;
@@ -98,12 +116,51 @@ public:
                        const std::string& release) override;
     std::optional<std::string> CheckoutRecord(const std::string& path) const override;
     bool CreateCheckout(const std::string& path, const std::string& record) override;
+    void Hold() override;
+    void WriteHeld() override;
 
 private:
+    // The versions being held: a second handle on the repository whose objects go to memory, the tip
+    // the branch stood at when they began, and the held versions' tip.
+    // A tree of the held versions as its entries in git's order, kept from one version to the next so
+    // that each version's trees are written from the last ones without reading them back.
+    struct HeldEntry {
+        std::string name;
+        git_filemode_t mode;
+        git_oid id;
+    };
+    struct Written {
+        git_oid id;
+        git_object_t type;
+        std::string path;  // a tree's folder below the root
+    };
+    struct Held {
+        Repository repo;
+        git_odb_backend* memory = nullptr;  // owned by the handle's object database
+        git_oid start{}, tip{}, root{};     // root: the tip's tree
+        std::string message;                // the last held version's
+        std::vector<std::string> releases;  // check-outs to end once the versions are written
+        std::map<std::string, std::vector<HeldEntry>> trees;  // by folder; "" is the root
+        std::vector<Written> written;       // every object written to memory, in order
+        std::size_t bytes = 0;              // what memory holds
+    };
+    // The held tree of the folder, read from the held tip the first time; an empty one for a folder
+    // that is not there, unless `create` is false (nullptr then).
+    std::vector<HeldEntry>* HeldTree(const std::string& folder, bool create) const;
+    // An object hashed and written to memory, as git's object database would write it.
+    git_oid WriteHeldObject(git_object_t type, std::string_view bytes, const std::string& path = {}) const;
+    void CommitHeld(const std::vector<Change>& changes, const git_signature* sig, const std::string& message,
+                    const std::string& release);
+    // Where versions are read and made: the held handle while versions are held.
+    git_repository* Repo() const { return held_ ? held_->repo.get() : repo_.get(); }
+    git_oid Tip() const;
     // The tree of the branch's tip.
     Tree TipTree() const;
+    // Writes the held objects that the held versions reach as one pack.
+    void PackHeld(const Held& held);
     Repository repo_;
     std::string path_;
+    std::unique_ptr<Held> held_;
 };
 
 std::unique_ptr<GitStore> Open(const std::string& path) {
@@ -136,11 +193,17 @@ void Init(const std::string& path, const std::string& user) {
           "write the first version");
 }
 
-Tree LibGit2Store::TipTree() const {
+git_oid LibGit2Store::Tip() const {
+    if (held_) return held_->tip;
     git_oid tip;
     Check(git_reference_name_to_id(&tip, repo_.get(), kBranch), "find the latest version");
+    return tip;
+}
+
+Tree LibGit2Store::TipTree() const {
+    const git_oid tip = Tip();
     git_commit* commit = nullptr;
-    Check(git_commit_lookup(&commit, repo_.get(), &tip), "read the latest version");
+    Check(git_commit_lookup(&commit, Repo(), &tip), "read the latest version");
     Commit owned(commit);
     git_tree* tree = nullptr;
     Check(git_commit_tree(&tree, commit), "read the latest version");
@@ -149,6 +212,19 @@ Tree LibGit2Store::TipTree() const {
 
 std::optional<Entry> LibGit2Store::Find(const std::string& path) const {
     if (path.empty()) return Entry{"", true};
+    if (held_) {
+        const auto slash = path.rfind('/');
+        const auto* tree = HeldTree(slash == std::string::npos ? std::string() : path.substr(0, slash), false);
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (tree)
+            for (const auto& e : *tree)
+                if (e.name == name) {
+                    if (e.mode == GIT_FILEMODE_TREE) return Entry{name, true};
+                    if (e.mode == GIT_FILEMODE_COMMIT) return std::nullopt;
+                    return Entry{name, false};
+                }
+        return std::nullopt;
+    }
     Tree tip = TipTree();
     git_tree_entry* entry = nullptr;
     if (git_tree_entry_bypath(&entry, tip.get(), path.c_str()) < 0) return std::nullopt;
@@ -167,7 +243,7 @@ std::vector<Entry> LibGit2Store::Children(const std::string& path) const {
         Check(git_tree_entry_bypath(&entry, tip.get(), path.c_str()), "find the project");
         TreeEntry owned(entry);
         git_tree* found = nullptr;
-        Check(git_tree_lookup(&found, repo_.get(), git_tree_entry_id(entry)), "read the project");
+        Check(git_tree_lookup(&found, Repo(), git_tree_entry_id(entry)), "read the project");
         sub.reset(found);
         tree = found;
     }
@@ -188,24 +264,26 @@ std::string LibGit2Store::Read(const std::string& path) const {
     Check(git_tree_entry_bypath(&entry, tip.get(), path.c_str()), "find the file");
     TreeEntry owned(entry);
     git_blob* blob = nullptr;
-    Check(git_blob_lookup(&blob, repo_.get(), git_tree_entry_id(entry)), "read the file");
+    Check(git_blob_lookup(&blob, Repo(), git_tree_entry_id(entry)), "read the file");
     Blob ownedBlob(blob);
     const auto* data = static_cast<const char*>(git_blob_rawcontent(blob));
     return std::string(data, static_cast<std::size_t>(git_blob_rawsize(blob)));
 }
 
 ObjectId LibGit2Store::WriteBlob(std::string_view bytes) const {
+    if (held_) return IdOf(WriteHeldObject(GIT_OBJECT_BLOB, bytes));
     git_oid id;
-    Check(git_blob_create_from_buffer(&id, repo_.get(), bytes.data(), bytes.size()), "store the file");
+    Check(git_blob_create_from_buffer(&id, Repo(), bytes.data(), bytes.size()), "store the file");
     return IdOf(id);
 }
 
 ObjectId LibGit2Store::EmptyTree() const {
     git_treebuilder* builder = nullptr;
-    Check(git_treebuilder_new(&builder, repo_.get(), nullptr), "store the project");
+    Check(git_treebuilder_new(&builder, Repo(), nullptr), "store the project");
     TreeBuilder owned(builder);
     git_oid id;
     Check(git_treebuilder_write(&id, builder), "store the project");
+    if (held_) held_->written.push_back({id, GIT_OBJECT_TREE, {}});
     return IdOf(id);
 }
 
@@ -221,6 +299,7 @@ void LibGit2Store::CommitChanges(const std::vector<Change>& changes, const std::
         u.path = c.path.c_str();
         updates.push_back(u);
     }
+    if (held_) return CommitHeld(changes, sig.get(), message, release);
     // Built outside the lock from the tip of the moment; the branch moves only when it still stands
     // there, else the version is built again on the new tip.
     for (int attempt = 0;; ++attempt) {
@@ -263,6 +342,215 @@ void LibGit2Store::CommitChanges(const std::vector<Change>& changes, const std::
     }
 }
 
+namespace {
+
+constexpr std::size_t kHeldBytes = 64 << 20;
+
+// git's order of a tree's entries: by name, a sub-tree's name as if it ended in "/".
+bool Before(const std::string& a, bool aTree, const std::string& b, bool bTree) {
+    const std::size_t n = std::min(a.size(), b.size());
+    if (const int c = std::memcmp(a.data(), b.data(), n); c != 0) return c < 0;
+    const unsigned char ca = a.size() > n ? static_cast<unsigned char>(a[n]) : aTree ? '/' : 0;
+    const unsigned char cb = b.size() > n ? static_cast<unsigned char>(b[n]) : bTree ? '/' : 0;
+    if (ca != cb) return ca < cb;
+    return a.size() < b.size();
+}
+
+}  // namespace
+
+std::vector<LibGit2Store::HeldEntry>* LibGit2Store::HeldTree(const std::string& folder, bool create) const {
+    Held& held = *held_;
+    if (auto found = held.trees.find(folder); found != held.trees.end()) return &found->second;
+    std::vector<HeldEntry> entries;
+    Tree tip = TipTree();
+    Tree sub;
+    git_tree* tree = tip.get();
+    if (!folder.empty()) {
+        git_tree_entry* entry = nullptr;
+        tree = nullptr;
+        if (git_tree_entry_bypath(&entry, tip.get(), folder.c_str()) == 0) {
+            TreeEntry owned(entry);
+            if (git_tree_entry_type(entry) == GIT_OBJECT_TREE) {
+                git_tree* found = nullptr;
+                Check(git_tree_lookup(&found, Repo(), git_tree_entry_id(entry)), "read the project");
+                sub.reset(found);
+                tree = found;
+            }
+        }
+        if (!tree && !create) return nullptr;
+    }
+    if (tree)
+        for (std::size_t i = 0, n = git_tree_entrycount(tree); i < n; ++i) {
+            const git_tree_entry* e = git_tree_entry_byindex(tree, i);
+            entries.push_back({git_tree_entry_name(e), git_tree_entry_filemode_raw(e), *git_tree_entry_id(e)});
+        }
+    return &held.trees.emplace(folder, std::move(entries)).first->second;
+}
+
+git_oid LibGit2Store::WriteHeldObject(git_object_t type, std::string_view bytes, const std::string& path) const {
+    git_oid id;
+    Check(git_odb_hash(&id, bytes.data(), bytes.size(), type), "store the version");
+    Check(held_->memory->write(held_->memory, &id, bytes.data(), bytes.size(), type), "store the version");
+    held_->written.push_back({id, type, path});
+    held_->bytes += bytes.size();
+    return id;
+}
+
+// A held version: each change put into the held tree of its folder, then every tree that changed
+// written, the deepest first, each into its parent, up to the root.
+void LibGit2Store::CommitHeld(const std::vector<Change>& changes, const git_signature* sig, const std::string& message,
+                              const std::string& release) {
+    Held& held = *held_;
+    const auto upsert = [&](std::vector<HeldEntry>& tree, const std::string& name, git_filemode_t mode, const git_oid& id) {
+        tree.erase(std::remove_if(tree.begin(), tree.end(), [&](const HeldEntry& e) { return e.name == name; }), tree.end());
+        const bool isTree = mode == GIT_FILEMODE_TREE;
+        const auto at = std::find_if(tree.begin(), tree.end(),
+                                     [&](const HeldEntry& e) { return Before(name, isTree, e.name, e.mode == GIT_FILEMODE_TREE); });
+        tree.insert(at, HeldEntry{name, mode, id});
+    };
+    std::map<std::pair<long, std::string>, bool> touched;  // (minus the depth, folder): the deepest first
+    const auto touch = [&](const std::string& folder) {
+        touched[{folder.empty() ? 0 : -1 - static_cast<long>(std::count(folder.begin(), folder.end(), '/')), folder}] = true;
+    };
+    for (const auto& c : changes) {
+        if (c.path.empty()) vb::Raise(kStoreFailure, {}, "The SourceSafe database was given an empty path");
+        upsert(*HeldTree(FolderOf(c.path), true), NameOf(c.path), c.isTree ? GIT_FILEMODE_TREE : GIT_FILEMODE_BLOB, OidOf(c.id));
+        touch(FolderOf(c.path));
+    }
+    git_oid root = held.root;
+    while (!touched.empty()) {
+        const std::string folder = touched.begin()->first.second;
+        touched.erase(touched.begin());
+        std::string bytes;
+        for (const auto& e : *HeldTree(folder, true)) {
+            char mode[16];
+            std::snprintf(mode, sizeof mode, "%o ", static_cast<unsigned>(e.mode));
+            bytes += mode;
+            bytes += e.name;
+            bytes += '\0';
+            bytes.append(reinterpret_cast<const char*>(e.id.id), GIT_OID_RAWSZ);
+        }
+        const git_oid id = WriteHeldObject(GIT_OBJECT_TREE, bytes, folder);
+        if (folder.empty()) {
+            root = id;
+        } else {
+            upsert(*HeldTree(FolderOf(folder), true), NameOf(folder), GIT_FILEMODE_TREE, id);
+            touch(FolderOf(folder));
+        }
+    }
+    if (!release.empty()) held.releases.push_back(release);
+    if (git_oid_equal(&root, &held.root)) return;  // a version that changes nothing is not made
+    const git_oid* parents[] = {&held.tip};
+    git_oid commit;
+    Check(git_commit_create_from_ids(&commit, held.repo.get(), nullptr, sig, sig, nullptr, message.c_str(), &root, 1, parents),
+          "store the version");
+    held.written.push_back({commit, GIT_OBJECT_COMMIT, {}});
+    held.tip = commit;
+    held.root = root;
+    held.message = message;
+    // Memory holds the versions up to a bound: past it they are written and holding starts again.
+    if (held.bytes > kHeldBytes) {
+        WriteHeld();
+        Hold();
+    }
+}
+
+void LibGit2Store::Hold() {
+    if (held_) return;
+    auto held = std::make_unique<Held>();
+    git_repository* repo = nullptr;
+    Check(git_repository_open_bare(&repo, path_.c_str()), "hold the versions");
+    held->repo.reset(repo);
+    git_odb* odb = nullptr;
+    Check(git_repository_odb(&odb, repo), "hold the versions");
+    Odb ownedOdb(odb);
+    Check(git_mempack_new(&held->memory), "hold the versions");
+    if (const int rc = git_odb_add_backend(odb, held->memory, 999); rc < 0) {
+        held->memory->free(held->memory);
+        Check(rc, "hold the versions");
+    }
+    Check(git_reference_name_to_id(&held->start, repo_.get(), kBranch), "find the latest version");
+    held->tip = held->start;
+    git_commit* start = nullptr;
+    Check(git_commit_lookup(&start, held->repo.get(), &held->start), "read the latest version");
+    held->root = *git_commit_tree_id(start);
+    git_commit_free(start);
+    held_ = std::move(held);
+    VerifyReads(false);
+}
+
+void LibGit2Store::WriteHeld() {
+    if (!held_) return;
+    // The held versions are given up whether or not they can be written: a second try would find the
+    // same failure, and the database stays as it was before them.
+    const std::unique_ptr<Held> held = std::move(held_);
+    struct Verify {
+        ~Verify() { VerifyReads(true); }
+    } verify;
+    if (git_oid_equal(&held->tip, &held->start)) return;
+    PackHeld(*held);
+    git_odb* own = nullptr;
+    Check(git_repository_odb(&own, repo_.get()), "store the versions");
+    Odb ownedOwn(own);
+    Check(git_odb_refresh(own), "store the versions");
+    Lock lock(path_);
+    Lock::ClearStale(path_, kBranch);
+    git_reference* moved = nullptr;
+    const int rc = git_reference_create_matching(&moved, repo_.get(), kBranch, &held->tip, 1, &held->start,
+                                                 held->message.c_str());
+    if (rc == GIT_EMODIFIED)
+        vb::Raise(kStoreFailure, {}, "The SourceSafe database could not store the versions: another version landed meanwhile");
+    Check(rc, "move to the new version");
+    Reference ownedMoved(moved);
+    for (const auto& name : held->releases) {
+        Lock::ClearStale(path_, name);
+        const int removed = git_reference_remove(repo_.get(), name.c_str());
+        if (removed != GIT_ENOTFOUND) Check(removed, "end the check-out");
+    }
+}
+
+void LibGit2Store::PackHeld(const Held& held) {
+    git_odb* odb = nullptr;
+    Check(git_repository_odb(&odb, held.repo.get()), "store the versions");
+    Odb ownedOdb(odb);
+    // What only memory holds, once each, in the order it was written: each tree after the one it is
+    // the next version of (the last one written for the same folder).
+    std::vector<const Written*> objects;
+    std::set<std::string> seen;  // raw ids
+    for (const auto& w : held.written)
+        if (held.memory->exists(held.memory, &w.id) &&
+            seen.insert(std::string(reinterpret_cast<const char*>(w.id.id), GIT_OID_RAWSZ)).second)
+            objects.push_back(&w);
+    PackWriter pack(path_ + "/objects/pack", static_cast<std::uint32_t>(objects.size()));
+    struct Last {
+        OdbObject bytes;
+        std::size_t number;
+    };
+    std::map<std::string, Last> lastTree;  // path -> the last tree written there
+    for (const Written* object : objects) {
+        git_odb_object* read = nullptr;
+        Check(git_odb_read(&read, odb, &object->id), "store the versions");
+        OdbObject bytes(read);
+        const git_object_t type = git_odb_object_type(read);
+        const std::string_view data(static_cast<const char*>(git_odb_object_data(read)), git_odb_object_size(read));
+        if (type != GIT_OBJECT_TREE) {
+            pack.Add(object->id, type, data);
+            continue;
+        }
+        auto last = lastTree.find(object->path);
+        std::size_t number = 0;
+        if (last == lastTree.end()) {
+            number = pack.Add(object->id, type, data);
+        } else {
+            const std::string_view base(static_cast<const char*>(git_odb_object_data(last->second.bytes.get())),
+                                        git_odb_object_size(last->second.bytes.get()));
+            number = pack.Add(object->id, type, data, base, last->second.number);
+        }
+        lastTree[object->path] = Last{std::move(bytes), number};
+    }
+    pack.Finish();
+}
+
 std::optional<std::string> LibGit2Store::CheckoutRecord(const std::string& path) const {
     git_oid id;
     if (git_reference_name_to_id(&id, repo_.get(), CheckoutRef(path).c_str()) < 0) return std::nullopt;
@@ -273,7 +561,9 @@ std::optional<std::string> LibGit2Store::CheckoutRecord(const std::string& path)
 }
 
 bool LibGit2Store::CreateCheckout(const std::string& path, const std::string& record) {
-    const git_oid id = OidOf(WriteBlob(record));
+    // Written to the disk even while versions are held: the reference names it at once.
+    git_oid id;
+    Check(git_blob_create_from_buffer(&id, repo_.get(), record.data(), record.size()), "record the check-out");
     const std::string name = CheckoutRef(path);
     Lock lock(path_);
     Lock::ClearStale(path_, name);
