@@ -30,7 +30,10 @@ constexpr long kLookMs = 50;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    char block[64 * 1024];
+    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 // A new file in place of the old one: the copy's files are links to the project's own, which must stay
@@ -50,7 +53,15 @@ bool IsAbsoluteReference(std::string_view ref) {
 // The private copy of the help project's folder.
 class Workspace {
 public:
-    Workspace(fs::path folder, fs::path copy) : folder_(std::move(folder)), copy_(std::move(copy)) {}
+    Workspace(fs::path folder, fs::path copy, std::set<std::string> copied)
+        : folder_(std::move(folder)), copy_(std::move(copy)), copied_(std::move(copied)) {}
+
+    // Whether the copy holds the file (a path below it, with forward slashes).
+    bool Holds(const std::string& file) const {
+        if (file.find('/') == std::string::npos) return copied_.count(file) != 0;  // the copy has no folders
+        std::error_code ec;
+        return fs::is_regular_file(copy_ / file, ec);
+    }
 
     // The reference as chmcmd can follow it in the copy: relative when it lies in the project's folder,
     // and spelt as the file is on disk when it differs from it only in letter case.
@@ -62,9 +73,10 @@ public:
             if (inside.empty() || *inside.begin() == "..") return ref;  // outside: left as it is
             relative = inside.generic_string();
         }
-        const fs::path written = copy_ / vb::Replace(relative, "\\", "/");
+        const std::string slashed = vb::Replace(relative, "\\", "/");
+        const fs::path written = copy_ / slashed;
         std::error_code ec;
-        if (!fs::exists(written, ec)) {
+        if (!Holds(fs::path(slashed).lexically_normal().generic_string()) && !fs::exists(written, ec)) {
             // ToNativePath takes an entry that differs only in case.
             const fs::path found = fs::path(os::ToNativePath(written.string())).lexically_normal();
             if (fs::is_regular_file(found, ec)) {
@@ -77,6 +89,7 @@ public:
 
 private:
     fs::path folder_, copy_;
+    std::set<std::string> copied_;  // the names of the files copied, all at its top
 };
 
 // The text with every value of a "Local" parameter passed through fix.
@@ -193,15 +206,19 @@ int CompileProject(std::string_view projectPath, std::ostream& log, const Compil
     } cleanup{copy};
 
     // The copy's files are links to the project's own where the folders share a file system.
+    std::set<std::string> copied;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code e2;
-        if (fs::symlink_status(it->path(), e2).type() != fs::file_type::regular) continue;
+        if (it->symlink_status(e2).type() != fs::file_type::regular) continue;
         const fs::path to = copy / it->path().filename();
         fs::create_hard_link(it->path(), to, e2);
         if (e2) fs::copy_file(it->path(), to, e2);
+        if (!e2) copied.insert(it->path().filename().string());
     }
+    // The project's own folder is looked up in one listing (the pages' absolute paths lead into it).
+    const os::FolderListing listing(folder.string());
 
-    Workspace workspace(folder, copy);
+    Workspace workspace(folder, copy, std::move(copied));
     // The contents and index files, their pages' paths fixed up; the pages they name, and the default
     // topic, go into the file list.
     std::vector<std::string> named;
@@ -254,7 +271,7 @@ int CompileProject(std::string_view projectPath, std::ostream& log, const Compil
         std::string file = PageFile(ref);
         if (file.empty() || listed.count(FileKey(file)) || !looked.insert(FileKey(file)).second) return;
         file = FileKey(workspace.Fix(file));
-        if (!fs::is_regular_file(copy / file, ec) || !listed.insert(file).second) return;
+        if (!workspace.Holds(file) || !listed.insert(file).second) return;
         added.push_back(file);
         if (IsHtml(file)) pages.push_back(file);
     };
