@@ -39,9 +39,9 @@
 // | BM_TabControllerSet | 3.38 | 3.49 | 4.4 | |
 // | BM_PatternSearch (step_cpu_ratio) | 0.58 | 0.24 | 1 | |
 // | BM_DryRunDiff | 7.42 | 6.52 | 2 | the Indent Code run under the diff |
-// | BM_ProjectBackup | 1.19; wall 1.09 | 1.55; wall 1.33 | 1.0 | rough under the load |
-// | BM_SourceSafeCreate | 4.12; wall 6.94 | 3.35; wall 3.81 | 1.3 | one commit per file: each file's history reads its own "Added" version |
-// | BM_AutoDocumentor | 1.14 | not run again | 1.1 | the help compiler |
+// | BM_ProjectBackup | 1.19; wall 1.09 | 1.15; wall 1.11 (load1 15) | 1.0 | the open (46-55 ms of our 98-106 ms; zip -r -5 is 92-127 ms); of the archive's 50 ms: libdeflate at level 5 26 ms, reading the files, the archive's fsync, libzip's seeks and header rewrites per entry |
+// | BM_SourceSafeCreate | 4.12; wall 6.94 | 1.23; wall 1.20 (load1 15) | 1.3 | met: 1.74 G instructions against git's 1.27 G; hashing every object with collision detection (as git does), the open, the password's hash, deflating the blobs |
+// | BM_AutoDocumentor | 1.14 | 1.11; wall 1.14 (load1 15) | 1.1 | chmcmd 19.1 s of our 21.2 s; the rest: writing and removing 21,563 pages (each written beside and renamed), the stand-in's copy (a hard link and an unlink per page, every page read for its links), the documentor's three text searches per property |
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
