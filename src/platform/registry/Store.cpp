@@ -7,7 +7,6 @@
 #include <chrono>
 #include <thread>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
@@ -67,6 +66,13 @@ PRAGMA application_id = 1364218439;
 PRAGMA user_version = 1;
 )sql";
 static_assert(kApplicationId == 1364218439);
+
+// Reads every page of every b-tree: each table in its own order (NOT INDEXED), counting the rows of a
+// table otherwise walks its narrowest index (keys_by_name, vals_in_order), and vals_by_name is scanned.
+const char* const kWalk =
+    "SELECT (SELECT count(*) FROM keys NOT INDEXED) + (SELECT count(*) FROM keys) + "
+    "(SELECT count(*) FROM vals NOT INDEXED) + (SELECT count(*) FROM vals) + "
+    "(SELECT count(fold) FROM vals INDEXED BY vals_by_name) + (SELECT count(*) FROM sqlite_sequence)";
 
 enum StatementId {
     kFindChild,
@@ -387,13 +393,17 @@ void Store::CheckOrCreateSchema() {
     };
     if (check()) {
         if (path_ != kMemory) {
+            // Sound to its last page: SQLite has checked the header and that the file holds every page
+            // the header counts; walking every b-tree of the store, with each page's cells checked as it
+            // is read, finds a page overwritten or lost anywhere in the tables and their indexes. The
+            // check stays on for the connection, so a page damaged later is found when it is read.
             sqlite3_stmt* stmt = nullptr;
-            int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
+            int rc = Exec("PRAGMA cell_size_check = ON");
+            if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kWalk, -1, &stmt, nullptr);
             if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-            bool ok = rc == SQLITE_ROW &&
-                      std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok") == 0;
             sqlite3_finalize(stmt);
-            if (!ok) Fail("is damaged");
+            if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) Fail("is damaged");
+            if (rc != SQLITE_ROW) Fail("cannot be read");
         }
         return;
     }

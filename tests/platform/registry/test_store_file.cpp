@@ -256,6 +256,36 @@ TEST_F(StoreFileTest, ForeignAndDamagedFilesAreRefusedAndLeftAlone) {
     EXPECT_THAT(OpenError(newer), HasSubstr("newer version"));
 }
 
+// Whichever page of a table or an index is overwritten, opening the store names it as damaged.
+TEST_F(StoreFileTest, APageOverwrittenAnywhereInTheStoreIsFoundWhenItOpens) {
+    const std::string path = dir_.File("registry.db");
+    {
+        UseStore(OpenStore(path));
+        Transaction group;
+        for (int i = 0; i < 400; ++i)
+            vb::SaveSetting("App", "S" + std::to_string(i % 60), "Value" + std::to_string(i), std::string(100, 'x'));
+        group.Commit();
+        UseStore(nullptr);
+    }
+    const std::string good = ReadFile(path);
+    const std::size_t page = (static_cast<unsigned char>(good[16]) << 8) | static_cast<unsigned char>(good[17]);
+    ASSERT_EQ(good.size() % page, 0u);
+    ASSERT_GT(good.size() / page, 8u);
+    std::uint32_t noise = 12345;
+    for (std::size_t p = 1; p < good.size() / page; ++p) {
+        std::string bytes = good;
+        for (std::size_t i = p * page; i < (p + 1) * page; ++i) {
+            noise = noise * 1103515245u + 12345u;
+            bytes[i] = static_cast<char>(noise >> 16);
+        }
+        const std::string damaged = dir_.File("damaged.db");
+        WriteFile(damaged, bytes);
+        EXPECT_THAT(OpenError(damaged), HasSubstr("is damaged")) << "page " << p + 1;
+        EXPECT_EQ(ReadFile(damaged), bytes) << "page " << p + 1;
+        std::filesystem::remove(damaged);
+    }
+}
+
 TEST_F(StoreFileTest, AStoreThatCannotOpenFailsTheCallsAndNamesTheFile) {
     std::string noise = dir_.File("noise.db");
     WriteFile(noise, std::string(4096, 'x'));
