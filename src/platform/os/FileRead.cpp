@@ -98,6 +98,9 @@ std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t 
             bytes.clear();
             return ReadRefusal{ReadRefusal::kTooLarge, "it is larger than " + SizeText(limit)};
         }
+        // All it reported and room left over: the end of a regular file, without one more read to see
+        // it (a file that reports no size, as /proc's, is read until a read gives nothing).
+        if (st.st_size > 0 && size >= static_cast<std::size_t>(st.st_size) && size < bytes.size()) break;
     }
     bytes.resize(size);
     ::close(fd);
