@@ -546,12 +546,19 @@ MemberFile ReadMemberFile(std::string path, vbext_ComponentType kind) {
     member.files = {fs::absolute(member.path).lexically_normal().string()};
     if (std::string_view companion = CompanionExtensionOf(kind); !companion.empty()) {
         const std::string exact = fs::path(member.files[0]).replace_extension(companion).string();
-        struct ::stat st;
-        if (::stat(exact.c_str(), &st) == 0) {
-            member.files.push_back(exact);
-        } else if (std::string other = FindBeside(exact); !other.empty()) {
-            std::error_code ec;
-            if (fs::exists(other, ec)) member.files.push_back(std::move(other));
+        // Within an open the member's folder is listed once: a companion the listing holds under no
+        // case of its name is not there, and costs no look-up (most forms have none).
+        const bool listed = OpenScope::Current() != nullptr;
+        std::string beside = listed ? FindBeside(exact) : std::string();
+        if (!listed || !beside.empty()) {
+            struct ::stat st;
+            if (::stat(exact.c_str(), &st) == 0) {
+                member.files.push_back(exact);
+            } else {
+                if (!listed) beside = FindBeside(exact);
+                std::error_code ec;
+                if (!beside.empty() && fs::exists(beside, ec)) member.files.push_back(std::move(beside));
+            }
         }
     }
     return member;
