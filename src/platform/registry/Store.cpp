@@ -170,28 +170,28 @@ std::string FoldName(std::string_view name) {
     return folded;
 }
 
-// A prepared statement, reset after every use so that no read transaction stays open.
+// A prepared statement, reset after every use so that no read transaction stays open. It is prepared
+// at its first use, so that a run pays only for the statements it uses (a run that only reads prepares
+// none of the writes); a statement that fails to prepare fails its step with the reason, and its next
+// use tries again.
 class Store::Statement {
 public:
-    Statement(sqlite3* db, const char* sql) {
-        int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
-        if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    }
+    Statement(sqlite3* db, const char* sql) : db_(db), sql_(sql) {}
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     Statement& Bind(int index, std::int64_t value) {
-        sqlite3_bind_int64(stmt_, index, value);
+        if (Ready()) sqlite3_bind_int64(stmt_, index, value);
         return *this;
     }
     // Always a blob, never NULL, even when empty.
     Statement& Bind(int index, std::string_view bytes) {
         static const char empty = 0;
-        sqlite3_bind_blob64(stmt_, index, bytes.empty() ? &empty : bytes.data(), bytes.size(), SQLITE_STATIC);
+        if (Ready()) sqlite3_bind_blob64(stmt_, index, bytes.empty() ? &empty : bytes.data(), bytes.size(), SQLITE_STATIC);
         return *this;
     }
-    int Step() { return sqlite3_step(stmt_); }
+    int Step() { return Ready() ? sqlite3_step(stmt_) : prepared_ != SQLITE_OK ? prepared_ : SQLITE_MISUSE; }
     std::int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
     std::string Bytes(int column) {
         const void* p = sqlite3_column_blob(stmt_, column);
@@ -199,12 +199,21 @@ public:
         return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
     }
     void Reset() {
+        if (!stmt_) return;
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
     }
 
 private:
+    bool Ready() {
+        if (!stmt_) prepared_ = sqlite3_prepare_v3(db_, sql_, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+        return stmt_ != nullptr;
+    }
+
+    sqlite3* db_;
+    const char* sql_;
     sqlite3_stmt* stmt_ = nullptr;
+    int prepared_ = SQLITE_OK;  // what the last preparing gave
 };
 
 namespace {
@@ -267,13 +276,7 @@ Store::Store(std::string path, bool makeFolder) : path_(std::move(path)) {
             Exec("PRAGMA synchronous = NORMAL");
         }
         statements_.reserve(kStatementCount);
-        for (const char* sql : kStatements) {
-            try {
-                statements_.push_back(std::make_unique<Statement>(db_, sql));
-            } catch (const std::runtime_error&) {
-                Fail("cannot be used");
-            }
-        }
+        for (const char* sql : kStatements) statements_.push_back(std::make_unique<Statement>(db_, sql));
     } catch (...) {
         statements_.clear();
         sqlite3_close(db_);
