@@ -30,8 +30,8 @@
 // "before" is the first whole-program run of these rows:
 // | benchmark | before | now | goal | where the rest goes |
 // |---|---|---|---|---|
-// | BM_Open | 3.28; wall_4 3.12 | 3.08; wall_4 3.02 | 3; 2 | process start, loading the libraries, 0.50 faults a KB |
-// | BM_Menus | 3.37 | 3.00 | 2 | dynamic linking (4.3 M instructions), the store's quick_check (1.6 M) |
+// | BM_Open | 3.28; wall_4 3.12 | 2.89; wall_4 2.86 at load1 11 (system calls 4,577 -> 2,544) | 3; 2 | the wall: page faults on fresh memory, 0.50 a KB (the file text 14.5 MB, the line index 9 MB: 27 MB at the peak), parsing on 4 threads (237 M instructions: the members' lines 25%, the forms' grammar 20%), the start and the store (~4 ms, as BM_Menus) and freeing the model at exit (~10 M) |
+// | BM_Menus | 3.37 | 3.09 at load1 11 (instructions 12.42 M -> 11.12 M; the peer's 2.0 M) | 2 | dynamic linking 4.8 M (libstdc++'s and libsqlite3's own relocations 3.3 K of 4.8 K bindings; the add-in opened with RTLD_NOW 0.56 M), reading the Options section 1.2 M, the first-run check 1.3 M, menus and toolbar 1.7 M, the store's open 0.9 M |
 // | BM_IndentComments | 2.41; wall 1.62 | 2.39; wall 1.73 | 1.5 | the listing of rewritten lines, creating the new files |
 // | BM_EveryMaintenanceOption | 57.6 | 44.1 | 5 | Sort 23%, line numbers 17%, indent 14%, Called From 12%, prefixes 10% (callgrind) |
 // | ... its peak_mb | 150 | 149 | 47.7 | not looked into yet |
