@@ -3,20 +3,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
-#include "platform/os/System.h"
-#include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
@@ -26,21 +21,22 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
-#include "settings/modGeneral.h"
 #include "shared/Globals.h"
 #include "support/ErrorRecorder.h"
+#include "support/FirstRun.h"
 #include "support/Golden.h"
 
 namespace editingtest {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+// The start of every tool test, from tests/support.
+using testsupport::FreshFolder;
+using testsupport::kToday;
+using testsupport::kUser;
+using testsupport::ReadFile;
+using testsupport::ShownPrompts;
+using testsupport::StartFirstRun;
 
 // Compares the text with the golden file `name` of tests/fixtures/<fixtures>/golden (CR LF line
 // ends); with QP_UPDATE_GOLDEN set the file is written instead.
@@ -50,16 +46,6 @@ inline void ExpectGoldenIn(std::string_view fixtures, const std::string& text, s
 
 inline void ExpectGolden(const std::string& text, std::string_view name) { ExpectGoldenIn("editing", text, name); }
 
-// A fresh, empty temporary folder named after `prefix`, the process and a counter.
-inline fs::path FreshFolder(std::string_view prefix) {
-    static int counter = 0;
-    const fs::path folder = fs::temp_directory_path() / (std::string(prefix) + "-" + std::to_string(::getpid()) +
-                                                         "-" + std::to_string(++counter));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
 // A fresh temporary folder named after `prefix` holding a copy of the files of tests/fixtures/<source>.
 inline fs::path CopyOfFixture(std::string_view source, std::string_view prefix) {
     const fs::path folder = FreshFolder(prefix);
@@ -68,28 +54,8 @@ inline fs::path CopyOfFixture(std::string_view source, std::string_view prefix) 
     return folder;
 }
 
-// The prompts of the message boxes shown so far, in order.
-inline std::vector<std::string> ShownPrompts() {
-    std::vector<std::string> out;
-    for (const auto& box : forms::ShownMessageBoxes()) out.push_back(box.Prompt);
-    return out;
-}
-
 // Records every error shown through the error form while it lives.
 using ReportedErrors = ErrorRecorder;
-
-// The clock at 15 Dec 2026 10:30 and the user "tester" for generated texts.
-inline constexpr std::string_view kToday = "15 Dec 2026";
-inline constexpr std::string_view kUser = "tester";
-
-// A fresh in-memory store with the first-run options, that clock and user, and no message box shown.
-inline void StartFirstRun() {
-    registry::UseStore(registry::OpenStore(":memory:"));
-    modGeneral::CreateDefaultSettings();
-    vb::SetClock([] { return vb::DateTime(2026, 12, 15, 10, 30, 0); });
-    os::SetUserNameForTests(std::string(kUser));
-    forms::ClearShownBoxes();
-}
 
 class EditingTest : public ::testing::Test {
 protected:

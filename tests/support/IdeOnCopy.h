@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "editing/EditingFixture.h"
 #include "host/ToolEntryPoints.h"
 #include "platform/forms/User.h"
 #include "platform/vb/DateTime.h"
@@ -22,6 +21,8 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "shared/Globals.h"
+#include "support/ErrorRecorder.h"
+#include "support/FirstRun.h"
 
 namespace testsupport {
 
@@ -33,7 +34,7 @@ protected:
     IdeOnCopy(void (*install)(), std::string prefix) : install_(install), prefix_(std::move(prefix)) {}
 
     void SetUp() override {
-        editingtest::StartFirstRun();
+        StartFirstRun();
         if (install_) install_();
     }
     void TearDown() override {
@@ -53,7 +54,7 @@ protected:
     // Copies the files of `source` into a fresh folder and opens the copy's `projectFile` (the folder's
     // .vbp when none is named) in a fresh IDE, which becomes the add-in's.
     void OpenCopy(const fs::path& source = InventoryExample(), std::string projectFile = {}) {
-        folder = editingtest::FreshFolder(prefix_);
+        folder = FreshFolder(prefix_);
         for (const auto& entry : fs::directory_iterator(source)) {
             fs::copy_file(entry.path(), folder / entry.path().filename());
             if (projectFile.empty() && entry.path().extension() == ".vbp") projectFile = entry.path().filename().string();
@@ -67,16 +68,16 @@ protected:
     vbide::VBComponent& Component(std::string_view name) { return *project->VBComponents()->Item(name); }
     vbide::VBForm& Designer(std::string_view name) { return *Component(name).Designer(); }
     void Select(std::string_view name) { vbe->SetSelectedVBComponent(project->VBComponents()->Item(name)); }
-    std::string FileBytes(std::string_view name) const { return editingtest::ReadFile(folder / std::string(name)); }
+    std::string FileBytes(std::string_view name) const { return ReadFile(folder / std::string(name)); }
 
-    std::vector<std::string> Prompts() const { return editingtest::ShownPrompts(); }
+    std::vector<std::string> Prompts() const { return ShownPrompts(); }
 
     fs::path folder;
     std::shared_ptr<vbide::VBE> vbe;
     std::shared_ptr<vbide::VBProject> project;
     forms::ScriptedUser user;
     forms::UserScope scope{user};
-    editingtest::ReportedErrors reported;
+    ErrorRecorder reported;
 
 private:
     void (*install_)();
