@@ -15,6 +15,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -26,7 +27,7 @@ class frmProcedureBuilder : public forms::Form {
 public:
     frmProcedureBuilder();
 
-    static constexpr std::string_view kPositionId = "Procedure Builder";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Procedure Builder").id;
 
     std::shared_ptr<vbide::VBE> vbInstance;
 

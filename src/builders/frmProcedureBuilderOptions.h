@@ -16,6 +16,7 @@
 #include "builders/ProjectDefaults.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -25,7 +26,7 @@ class frmProcedureBuilderOptions : public forms::Form {
 public:
     frmProcedureBuilderOptions();
 
-    static constexpr std::string_view kPositionId = "PBO36";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("PBO36").id;
 
     std::shared_ptr<vbide::VBE> vbInstance;
     // Run after every Apply (the Procedure Builder's ApplyDefaults).

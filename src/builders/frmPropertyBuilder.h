@@ -15,6 +15,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -25,7 +26,7 @@ class frmPropertyBuilder : public forms::Form {
 public:
     frmPropertyBuilder();
 
-    static constexpr std::string_view kPositionId = "Property Builder";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Property Builder").id;
 
     std::shared_ptr<vbide::VBE> vbInstance;
 

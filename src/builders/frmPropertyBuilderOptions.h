@@ -14,6 +14,7 @@
 #include "builders/ProjectDefaults.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -23,7 +24,7 @@ class frmPropertyBuilderOptions : public forms::Form {
 public:
     frmPropertyBuilderOptions();
 
-    static constexpr std::string_view kPositionId = "PrBO56";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("PrBO56").id;
 
     std::shared_ptr<vbide::VBE> vbInstance;
 

@@ -18,6 +18,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -29,7 +30,7 @@ public:
     frmDBClassGenerator();
     ~frmDBClassGenerator() override;
 
-    static constexpr std::string_view kPositionId = "DB Class Generator";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("DB Class Generator").id;
     // The Tag of a column row whose default the project's code page cannot hold.
     static constexpr std::string_view kUnheldDefault = "default not in the code page";
 

@@ -7,12 +7,13 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 class frmDBClassGeneratorOptions : public forms::Form {
 public:
     frmDBClassGeneratorOptions();
 
-    static constexpr std::string_view kPositionId = "DB Class Generator Options";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("DB Class Generator Options").id;
 
     void Set_Options();
     void Update_Registry();

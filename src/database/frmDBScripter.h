@@ -17,13 +17,14 @@
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 class frmDBScripter : public forms::Form {
 public:
     frmDBScripter();
     ~frmDBScripter() override;
 
-    static constexpr std::string_view kPositionId = "DB Data Scriptier";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("DB Data Scriptier").id;
 
     // The data sources and the stored defaults into the controls; the table lists stay as they are.
     void SetUpForm();

@@ -7,12 +7,13 @@
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 class frmDBScripterOptions : public forms::Form {
 public:
     frmDBScripterOptions();
 
-    static constexpr std::string_view kPositionId = "DDSrO112";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("DDSrO112").id;
 
     void Set_Options();
     void Update_Registry();

@@ -13,12 +13,13 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 class frmSQLFormatter : public forms::Form {
 public:
     frmSQLFormatter();
 
-    static constexpr std::string_view kPositionId = "SQL Formatter";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("SQL Formatter").id;
 
     // The option controls from the stored settings. Errors are reported.
     void SetUpForm();

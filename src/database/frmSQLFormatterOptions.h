@@ -7,12 +7,13 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 class frmSQLFormatterOptions : public forms::Form {
 public:
     frmSQLFormatterOptions();
 
-    static constexpr std::string_view kPositionId = "SFO121";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("SFO121").id;
 
     // The stored settings into the controls. A stored value that the controls cannot show is reported
     // and ends the loading there.

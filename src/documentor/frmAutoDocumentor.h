@@ -26,6 +26,7 @@
 #include "platform/forms/Form.h"
 #include "platform/os/FileSystem.h"
 #include "settings/OptionNames.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -90,7 +91,7 @@ public:
     frmAutoDocumentor();
     ~frmAutoDocumentor() override;
 
-    static constexpr std::string_view kPositionId = "Auto Documentor";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Auto Documentor").id;
     static constexpr std::string_view kProjectKey = "Key For Project";
 
     // ---- the window (frmAutoDocumentor.cpp)

@@ -15,12 +15,13 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "settings/OptionNames.h"
+#include "shared/WindowPositions.h"
 
 class frmAutoDocumentorOptions : public forms::Form {
 public:
     frmAutoDocumentorOptions();
 
-    static constexpr std::string_view kPositionId = "srthsrtg500sfrgjnsreg";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("srthsrtg500sfrgjnsreg").id;
 
     // True while the dialog opens.
     bool Loading = false;

@@ -14,7 +14,12 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "shared/WindowPositions.h"
 #include "shared/modGeneral.h"
+
+// The two captions are the windows' position ids too.
+static_assert(modGeneral::PositionOf(kProjectStats).id == kProjectStats);
+static_assert(modGeneral::PositionOf(kModuleStats).id == kModuleStats);
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -23,7 +24,7 @@ class frmClipboardRing : public forms::Form {
 public:
     frmClipboardRing();
 
-    static constexpr std::string_view kPositionId = "Clipboard Ring";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Clipboard Ring").id;
     static constexpr long kMinWidth = 5900;
     static constexpr long kMinHeight = 3000;
 

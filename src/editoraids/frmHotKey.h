@@ -20,13 +20,14 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/os/HotKeys.h"
+#include "shared/WindowPositions.h"
 
 class frmHotKey : public forms::Form {
 public:
     frmHotKey();
     ~frmHotKey() override;
 
-    static constexpr std::string_view kPositionId = "Hot Key Setup";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Hot Key Setup").id;
 
     static frmHotKey& Default();
     // Unloads the default instance (which unregisters the keys) and drops it.

@@ -8,12 +8,13 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 class frmWordCompleteOptions : public forms::Form {
 public:
     frmWordCompleteOptions();
 
-    static constexpr std::string_view kPositionId = "ewrwerqwer396qewrqwerqwer";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("ewrwerqwer396qewrqwerqwer").id;
     static constexpr long kWidth = 3270;
     static constexpr long kHeight = 1890;
 

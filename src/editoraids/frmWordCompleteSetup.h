@@ -10,12 +10,13 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 class frmWordCompleteSetup : public forms::Form {
 public:
     frmWordCompleteSetup();
 
-    static constexpr std::string_view kPositionId = "Word Complete Setup";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Word Complete Setup").id;
     static constexpr long kMinWidth = 9850;
     static constexpr long kMinHeight = 6550;
 

@@ -17,6 +17,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -28,7 +29,7 @@ class frmAutoAccessKeys : public forms::Form {
 public:
     frmAutoAccessKeys();
 
-    static constexpr std::string_view kPositionId = "Auto Access Keys";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Auto Access Keys").id;
     static constexpr std::string_view kTitle = "Auto Access Keys";
     static constexpr long kMinWidth = 9060;
     static constexpr long kMinHeight = 5445;

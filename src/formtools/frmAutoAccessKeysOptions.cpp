@@ -12,9 +12,10 @@
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"
 #include "shared/modGeneral.h"
+#include "shared/WindowPositions.h"
 
 namespace {
-constexpr std::string_view kPositionId = "rthg5sdfgdfgsd";
+constexpr std::string_view kPositionId = modGeneral::PositionOf("rthg5sdfgdfgsd").id;
 constexpr long kMinWidth = 4950;
 constexpr long kMinHeight = 4920;
 constexpr long kKeyColumnWidth = 1500;

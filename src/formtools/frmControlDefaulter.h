@@ -14,6 +14,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -25,7 +26,7 @@ class frmControlDefaulter : public forms::Form {
 public:
     frmControlDefaulter();
 
-    static constexpr std::string_view kPositionId = "Control Defaulter";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Control Defaulter").id;
     static constexpr long kMinWidth = 8580;
     static constexpr long kMinHeight = 6315;
 

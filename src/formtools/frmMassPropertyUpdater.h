@@ -10,6 +10,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -18,7 +19,7 @@ class VBComponent;
 
 class frmMassPropertyUpdater : public forms::Form {
 public:
-    static constexpr std::string_view kPositionId = "Mass Property Updater";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Mass Property Updater").id;
 
     frmMassPropertyUpdater();
 

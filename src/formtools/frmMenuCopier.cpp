@@ -120,10 +120,10 @@ std::string frmMenuCopier::SetUpForm() {
     auto stored = [](std::string_view name) {
         return vb::CLng(vb::Val(settings::OptionText(name, "0")));
     };
-    vb::Quietly([&] { SetLeft(stored("ergse43rgesrg338esrge")); });
-    vb::Quietly([&] { SetTop(stored("aewf325td3fkjty")); });
-    vb::Quietly([&] { SetWidth(stored("dfgsdfgb332selfhbg")); });
-    vb::Quietly([&] { SetHeight(stored("sdfgsdffg344sfdgsdfg")); });
+    vb::Quietly([&] { SetLeft(stored(modGeneral::PositionOf(kPositionId).left)); });
+    vb::Quietly([&] { SetTop(stored(modGeneral::PositionOf(kPositionId).top)); });
+    vb::Quietly([&] { SetWidth(stored(modGeneral::PositionOf(kPositionId).width)); });
+    vb::Quietly([&] { SetHeight(stored(modGeneral::PositionOf(kPositionId).height)); });
     return LoadFormsWithMenus();
 }
 

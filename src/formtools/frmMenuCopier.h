@@ -11,6 +11,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -18,7 +19,7 @@ class VBE;
 
 class frmMenuCopier : public forms::Form {
 public:
-    static constexpr std::string_view kPositionId = "Menu Copier";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Menu Copier").id;
 
     frmMenuCopier();
 

@@ -14,6 +14,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/os/FileSystem.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -28,7 +29,7 @@ class frmStringsWriter : public forms::Form {
 public:
     frmStringsWriter();
 
-    static constexpr std::string_view kPositionId = "Strings Writer";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Strings Writer").id;
 
     std::shared_ptr<vbide::VBE> vbInstance;
     // True: every component of a run goes into one file named after the project.

@@ -18,6 +18,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -30,7 +31,7 @@ class frmTabController : public forms::Form {
 public:
     frmTabController();
 
-    static constexpr std::string_view kPositionId = "Tab Controller";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Tab Controller").id;
     static constexpr long kMinWidth = 5300;
     static constexpr long kMinHeight = 5115;
 

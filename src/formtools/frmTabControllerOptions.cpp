@@ -5,9 +5,10 @@
 #include "formtools/modFormToolsStore.h"
 #include "platform/vb/Error.h"
 #include "shared/modGeneral.h"
+#include "shared/WindowPositions.h"
 
 namespace {
-constexpr std::string_view kPositionId = "Tab Controller Options";
+constexpr std::string_view kPositionId = modGeneral::PositionOf("Tab Controller Options").id;
 constexpr long kOuterWidth = 3210;
 constexpr long kOuterHeight = 1920;
 constexpr int kF1 = 112;

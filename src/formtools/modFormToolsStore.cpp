@@ -14,7 +14,7 @@ namespace modFormToolsStore {
 
 namespace {
 
-constexpr std::string_view kApplyStandardAccessKeys = "rthg5sdfgdfgsd";
+constexpr std::string_view kApplyStandardAccessKeys = settings::option::kApplyStandardAccessKeys;
 constexpr std::string_view kUseCurrentTabOrder = settings::option::kUseCurrentTabOrder;
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace settings {
 class HeaderStyle;
@@ -50,7 +51,7 @@ class frmAutoCoder : public forms::Form {
 public:
     frmAutoCoder();
 
-    static constexpr std::string_view kPositionId = "Auto Coder";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Auto Coder").id;
 
     std::shared_ptr<vbide::VBE> vbInstance;
     const std::string& UserName() const { return userName_; }

@@ -6,12 +6,13 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 class frmAutoCoderOptions : public forms::Form {
 public:
     frmAutoCoderOptions();
 
-    static constexpr std::string_view kPositionId = "ACO63";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("ACO63").id;
 
     void Set_Options();
     void cmdOK_Click();

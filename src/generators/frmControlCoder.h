@@ -10,6 +10,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -19,7 +20,7 @@ class frmControlCoder : public forms::Form {
 public:
     frmControlCoder();
 
-    static constexpr std::string_view kPositionId = "Control Coder";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Control Coder").id;
     static constexpr std::string_view kNoEvents = "No events found for control type.";
     static constexpr long kMinWidth = 8505;
     static constexpr long kMinHeight = 7365;

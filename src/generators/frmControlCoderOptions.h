@@ -7,6 +7,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 class frmControlCoder;
 
@@ -14,7 +15,7 @@ class frmControlCoderOptions : public forms::Form {
 public:
     frmControlCoderOptions();
 
-    static constexpr std::string_view kPositionId = "CoCOs129";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("CoCOs129").id;
     static constexpr long kMinWidth = 3600;
     static constexpr long kHeight = 2520;
 

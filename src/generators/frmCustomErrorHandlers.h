@@ -10,12 +10,13 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 class frmCustomErrorHandlers : public forms::Form {
 public:
     frmCustomErrorHandlers();
 
-    static constexpr std::string_view kPositionId = "ManEs148";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("ManEs148").id;
     static constexpr long kMaxHandlers = 12;
 
     // True while the dialog fills itself: a selection then asks nothing and the editor's changes leave

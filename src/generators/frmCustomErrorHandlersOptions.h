@@ -6,12 +6,13 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 class frmCustomErrorHandlersOptions : public forms::Form {
 public:
     frmCustomErrorHandlersOptions();
 
-    static constexpr std::string_view kPositionId = "aagkjh45654ydy";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("aagkjh45654ydy").id;
     static constexpr long kWidth = 3525;
     static constexpr long kHeight = 1845;
 

@@ -12,6 +12,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class CodeModule;
@@ -22,7 +23,7 @@ class frmMsgboxBuilder : public forms::Form {
 public:
     frmMsgboxBuilder();
 
-    static constexpr std::string_view kPositionId = "MsgBox Builder";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("MsgBox Builder").id;
     static constexpr long kWidth = 4920;
     static constexpr long kHeight = 4440;
 

@@ -12,6 +12,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -21,7 +22,7 @@ class frmTemplateCoder : public forms::Form {
 public:
     frmTemplateCoder();
 
-    static constexpr std::string_view kPositionId = "Template Coder";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Template Coder").id;
     static constexpr long kMinWidth = 4260;
     static constexpr long kMinHeight = 5700;
 

@@ -11,6 +11,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 class frmProgress;
 
@@ -20,7 +21,7 @@ class VBE;
 
 class frmCodeMaintenance : public forms::Form {
 public:
-    static constexpr std::string_view kPositionId = "Code Maintenance";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Code Maintenance").id;
 
     frmCodeMaintenance();
     ~frmCodeMaintenance() override;

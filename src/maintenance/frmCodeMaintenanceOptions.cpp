@@ -8,12 +8,13 @@
 #include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
+#include "shared/WindowPositions.h"
 
 namespace {
 
 using namespace CodeMaintenanceTasks;
 
-constexpr std::string_view kPositionId = "CMS98";
+constexpr std::string_view kPositionId = modGeneral::PositionOf("CMS98").id;
 constexpr long kOuterWidth = 3810;
 constexpr long kOuterHeight = 5490;
 

@@ -9,9 +9,10 @@
 #include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
+#include "shared/WindowPositions.h"
 
 namespace {
-constexpr std::string_view kPositionId = "List My Callers Options";
+constexpr std::string_view kPositionId = modGeneral::PositionOf("List My Callers Options").id;
 constexpr std::string_view kWidth = settings::option::kCalledFromWidth;
 constexpr std::string_view kModuleDeclarations = settings::option::kCallersModuleDeclarations;
 constexpr long kOuterWidth = 3270;

@@ -20,11 +20,12 @@
 #include "settings/Options.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/modGeneral.h"
+#include "shared/WindowPositions.h"
 
 namespace {
 
 constexpr std::string_view kObject = "frmReport";
-constexpr std::string_view kPositionId = "List My Callers";
+constexpr std::string_view kPositionId = modGeneral::PositionOf("List My Callers").id;
 constexpr std::string_view kCalledFromLabel = "  Called From  : ";
 constexpr std::string_view kContinuationMark = "               :";
 

@@ -8,9 +8,10 @@
 #include "settings/Options.h"
 #include "shared/modGeneral.h"
 #include "search/modSearch.h"
+#include "shared/WindowPositions.h"
 
 namespace {
-constexpr std::string_view kPositionId = "SO67";
+constexpr std::string_view kPositionId = modGeneral::PositionOf("SO67").id;
 constexpr long kOuterWidth = 3210;
 constexpr long kOuterHeight = 4890;
 

@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "settings/OptionNames.h"
+#include "shared/WindowPositions.h"
 
 class frmSearch;
 
 namespace modSearch {
 
 // The position id of the Search window.
-inline constexpr std::string_view kPositionId = "Search";
+inline constexpr std::string_view kPositionId = modGeneral::PositionOf("Search").id;
 
 // The search options (section "Options"); stored data depends on these names.
 inline constexpr std::string_view kDefaultScope = settings::option::kSearchScope;

@@ -67,6 +67,7 @@
     X(kCalledFromProject, "erwtwertwr422ergtergtwer", "Code Maintenance: Called From update, for a project")   \
     X(kCalledFromModule, "dsfgfdgf425dsgfesgf", "Code Maintenance: Called From update, for a module")          \
     X(kUseCurrentTabOrder, "ertervtreb400teyrtyerty", "Auto Access Keys: the current tab order is kept")       \
+    X(kApplyStandardAccessKeys, "rthg5sdfgdfgsd", "Auto Access Keys: the standard keys are given first (a check box)") \
     X(kUseFormProperties, "wfdg356fgdsfgafdfsderb", "Word Complete: the form property placeholders are filled") \
     /* Search */                                                                                               \
     X(kSearchWholeWord, "ffvfefgaf", "Search: whole words only")                                               \

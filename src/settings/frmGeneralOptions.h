@@ -26,6 +26,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/vb/Error.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -36,7 +37,7 @@ public:
     frmGeneralOptions();
 
     // The position id of the dialog's window place.
-    static constexpr std::string_view kPositionId = "General Options";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("General Options").id;
 
     // The type whose commands the Add-ins Display list shows: "Menu" or "Toolbar".
     const std::string& CurrentDisplayType() const { return currentDisplayType_; }

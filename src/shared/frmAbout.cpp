@@ -10,10 +10,11 @@
 #include "platform/vb/Strings.h"
 #include "shared/Globals.h"
 #include "shared/modGeneral.h"
+#include "shared/WindowPositions.h"
 
 namespace {
 
-constexpr std::string_view kPositionId = "sfghsdfgksdfg3547yuj";
+constexpr std::string_view kPositionId = modGeneral::PositionOf("sfghsdfgksdfg3547yuj").id;
 constexpr std::string_view kProductName = "QorvexPlim";
 constexpr std::string_view kAboutSection = "About";
 constexpr long kOuterWidth = 6810;

@@ -13,13 +13,14 @@
 #include "shared/modGeneral.h"
 #include "sourcecontrol/clsProject.h"
 #include "sourcecontrol/modSourceSafe.h"
+#include "shared/WindowPositions.h"
 
 namespace {
 
 constexpr std::string_view kModule = "modGet_Latest_Versions";
 
 const ReportWindowKind kKind{"frmGetLatestVersions", "Get Latest Versions", 6075, 5145, 6165, 5520,
-                             "Get Latest Versions", "GetLatestVersions.html"};
+                             modGeneral::PositionOf("Get Latest Versions").id, "GetLatestVersions.html"};
 
 // Whether the person lets the IDE's unsaved copy of `what` go.
 bool MayDropChanges(const std::string& what) {

@@ -11,12 +11,13 @@
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shared/WindowPositions.h"
 
 class frmMSSourceSafeOptions : public forms::Form {
 public:
     frmMSSourceSafeOptions();
 
-    static constexpr std::string_view kPositionId = "MS Sourcesafe Options";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("MS Sourcesafe Options").id;
 
     void Set_Options();
     void Update_Registry();

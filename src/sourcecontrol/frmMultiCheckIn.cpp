@@ -12,11 +12,12 @@
 #include "shared/modGeneral.h"
 #include "sourcecontrol/clsProject.h"
 #include "sourcecontrol/modSourceSafe.h"
+#include "shared/WindowPositions.h"
 
 namespace {
 
-const ReportWindowKind kKind{"frmMultiCheckIn", "Multi Check In", 6390, 5130, 6840, 5505, "Multi Check in",
-                             "MultiCheckIn.Html"};
+const ReportWindowKind kKind{"frmMultiCheckIn", "Multi Check In", 6390, 5130, 6840, 5505,
+                             modGeneral::PositionOf("Multi Check in").id, "MultiCheckIn.Html"};
 
 modSourceSafeReport::ReportWindows& Reports() {
     static modSourceSafeReport::ReportWindows windows;

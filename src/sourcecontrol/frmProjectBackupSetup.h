@@ -12,6 +12,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/zip/ZipControl.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -21,7 +22,7 @@ class frmProjectBackupSetup : public forms::Form {
 public:
     frmProjectBackupSetup();
 
-    static constexpr std::string_view kPositionId = "Project Backup Setup";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Project Backup Setup").id;
     static constexpr long kWidth = 4800, kHeight = 4125;
 
     std::shared_ptr<vbide::VBE> vbInstance;

@@ -23,6 +23,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "standards/modStandardsStore.h"
+#include "shared/WindowPositions.h"
 
 namespace vbide {
 class VBE;
@@ -34,7 +35,7 @@ class frmStandardsMonitor : public forms::Form {
 public:
     frmStandardsMonitor();
 
-    static constexpr std::string_view kPositionId = "Standards Monitor";
+    static constexpr std::string_view kPositionId = modGeneral::PositionOf("Standards Monitor").id;
     static constexpr long kMinWidth = 9840;
     static constexpr long kMinHeight = 8100;
 

@@ -15,7 +15,10 @@
 
 #include "settings/AddinCatalogue.h"
 #include "settings/OptionNames.h"
+#include "settings/SettingsTree.h"
 #include "settings/modGeneral.h"
+#include "shared/WindowPositions.h"
+#include "shared/modGeneral.h"
 
 namespace {
 
@@ -129,18 +132,21 @@ TEST(SettingsCatalogue, EveryOptionsNameReadInTheSourceIsKnown) {
     EXPECT_GT(seen, 20u);
 }
 
-// Every string literal of the sources outside the names header (comments left out), with its file.
+// Every string literal of the sources outside the two tables of names, the names header and the
+// window positions' (comments left out), with its file. A dialog's position id, named through
+// PositionOf, is another fact than a value's name even where the two are spelled alike.
 void EachLiteralOutsideTheNamesHeader(const std::function<void(const std::string& literal, const std::string& file)>& visit) {
     const fs::path src = fs::path(QP_RESOURCES_DIR).parent_path() / "src";
-    const std::regex literal(R"re("([^"\\]+)")re");
+    const std::regex literal(R"re((PositionOf\(\s*)?"([^"\\]+)")re");
     for (const auto& e : fs::recursive_directory_iterator(src)) {
-        if (!e.is_regular_file() || e.path().filename() == "OptionNames.h") continue;
+        if (!e.is_regular_file() || e.path().filename() == "OptionNames.h" || e.path().filename() == "WindowPositions.h")
+            continue;
         if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
         std::ifstream in(e.path(), std::ios::binary);
         for (std::string line; std::getline(in, line);) {
             const std::string code = line.substr(0, line.find("//"));
             for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m)
-                visit((*m)[1].str(), e.path().string());
+                if (!(*m)[1].matched) visit((*m)[2].str(), e.path().string());
         }
     }
 }
@@ -156,6 +162,42 @@ TEST(SettingsCatalogue, TheNamesHeaderIsKnownAndItsNamesAreSpelledNowhereElse) {
     EachLiteralOutsideTheNamesHeader([&](const std::string& literal, const std::string& file) {
         EXPECT_EQ(names.count(literal), 0u) << literal << " in " << file;
     });
+}
+
+// A dialog's four position values are named in the window positions' table alone: the first-run table
+// and the dialogs that read their own place take them from there.
+TEST(SettingsCatalogue, TheWindowPositionNamesAreSpelledNowhereElse) {
+    std::set<std::string> names;
+    for (const auto& p : modGeneral::kPositions)
+        for (std::string_view name : {p.left, p.top, p.width, p.height}) {
+            EXPECT_TRUE(Find("Options", name).nameKnown) << name;
+            EXPECT_TRUE(names.emplace(name).second) << name << " twice";
+        }
+    EachLiteralOutsideTheNamesHeader([&](const std::string& literal, const std::string& file) {
+        EXPECT_EQ(names.count(literal), 0u) << literal << " in " << file;
+    });
+}
+
+// Every Options value the first run writes is named in one of the tables of names, but four that
+// nothing reads: a value added to the first run with its name spelled out fails here.
+TEST(SettingsCatalogue, EveryFirstRunOptionIsNamedByATable) {
+    std::set<std::string_view> named(std::begin(settings::option::kAll), std::end(settings::option::kAll));
+    for (const auto& p : modGeneral::kPositions) named.insert({p.left, p.top, p.width, p.height});
+    // src/shared's own, named in its header below this layer
+    named.insert({modGeneral::kSaveWindowLocation, modGeneral::kUseOwnUserName, modGeneral::kOwnUserName});
+    const std::set<std::string> unread = {"srhdfhg337", "sdfgsdfg339sergserg32", "sregs3dgdg330dfgsgrf",
+                                          "sfdgfd342serg45sergseg"};
+    std::size_t seen = 0;
+    modGeneral::EachFirstRunValue([&](std::string_view section, std::string_view name, std::string_view) {
+        if (section != settings::kOptions) return;
+        ++seen;
+        if (named.count(name) || unread.count(std::string(name))) return;
+        // a catalogue entry's flag: its code and a suffix
+        const bool flag = std::any_of(std::begin(settings::code::kAll), std::end(settings::code::kAll),
+                                      [&](std::string_view code) { return name.substr(0, code.size()) == code; });
+        EXPECT_TRUE(flag) << std::string(name) << " is written at the first run but named by no table";
+    });
+    EXPECT_GT(seen, 300u);
 }
 
 // The tool catalogue's codes are the names header's too: they are the catalogue's entries, each once, and
