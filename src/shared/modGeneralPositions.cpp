@@ -15,7 +15,7 @@ namespace modGeneral {
 
 namespace {
 
-constexpr std::string_view kOptions = "Options";
+constexpr std::string_view kOptions = kOptionsSection;
 
 // One of the four values: the stored number by the leading-number rule, `fallback` when missing.
 void LoadOne(const std::string& valueName, long fallback, const std::function<void(long)>& assign) {
