@@ -3,27 +3,14 @@
 #include "qorvexplim/BinaryPatch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
-#include <functional>
 #include <vector>
 
 namespace app {
 namespace {
-
-// Lines with their ends ("\r\n", "\n", or none for a last line without one): the ends are compared and
-// printed as they are, so the diff applies to the very bytes.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(start, next - start));
-        start = next;
-    }
-    return lines;
-}
 
 // Myers' O((N+M)D) comparison with the linear-space refinement: the middle snake of an optimal path is
 // found by searching from both ends at once, then the parts before and after it are compared the same
@@ -36,8 +23,8 @@ public:
         : a_(a), b_(b), changedA_(a.size(), false), changedB_(b.size(), false) {
         Compare(0, static_cast<long>(a.size()), 0, static_cast<long>(b.size()));
     }
-    std::vector<bool>& ChangedA() { return changedA_; }
-    std::vector<bool>& ChangedB() { return changedB_; }
+    std::vector<std::uint8_t>& ChangedA() { return changedA_; }
+    std::vector<std::uint8_t>& ChangedB() { return changedB_; }
 
 private:
     struct Point {
@@ -144,18 +131,28 @@ private:
 
     const std::vector<std::uint32_t>& a_;
     const std::vector<std::uint32_t>& b_;
-    std::vector<bool> changedA_, changedB_;
+    std::vector<std::uint8_t> changedA_, changedB_;
     std::vector<long> forward_, backward_;
 };
 
-enum class Op { Keep, Remove, Add };
-struct Edit {
-    Op op;
-    std::size_t a, b;  // line in before / after (0-based)
-};
+// Lines with their ends ("\r\n", "\n", or none for a last line without one): the ends are compared and
+// printed as they are, so the diff applies to the very bytes.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(text.size() / 16 + 1);  // code lines are longer; a text of shorter ones grows it
+    const char* const end = text.data() + text.size();
+    for (const char* at = text.data(); at < end;) {
+        const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        const char* next = found ? static_cast<const char*>(found) + 1 : end;
+        lines.emplace_back(at, static_cast<std::size_t>(next - at));
+        at = next;
+    }
+    return lines;
+}
 
-// The lines' numbers: equal text, equal number, numbered in the order they first come. An open table
-// of the lines' hashes, sized once for all the lines of both sides.
+// The lines' numbers: equal text, equal number, numbered in the order they first come, with how often
+// each occurs on each side. An open table of the lines' hashes, sized once for all the lines of both
+// sides.
 class LineNumbers {
 public:
     explicit LineNumbers(std::size_t lines) {
@@ -163,56 +160,100 @@ public:
         while (size < 2 * lines) size *= 2;
         slots_.assign(size, Slot{});
         mask_ = size - 1;
-        texts_.reserve(lines);
+        classes_.reserve(lines);
     }
-    std::size_t Count() const { return texts_.size(); }
+
+    // The lines' numbers, counted as lines of side A or B.
+    std::vector<std::uint32_t> Number(const std::vector<std::string_view>& lines, bool sideA) {
+        std::vector<std::uint32_t> numbers(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::uint32_t n = Of(lines[i]);
+            ++(sideA ? classes_[n].inA : classes_[n].inB);
+            numbers[i] = n;
+        }
+        return numbers;
+    }
+
+    bool OnlyInA(std::uint32_t n) const { return classes_[n].inB == 0; }
+    bool OnlyInB(std::uint32_t n) const { return classes_[n].inA == 0; }
+
+private:
+    // A line is hashed eight bytes at a time (the last eight overlapping the ones before): the table
+    // only needs its lines spread.
+    static std::uint64_t Hash(std::string_view line) {
+        const char* p = line.data();
+        std::size_t n = line.size();
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+        auto mix = [&h](std::uint64_t word) {
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        };
+        if (n >= 8) {
+            for (; n > 8; p += 8, n -= 8) mix(Load8(p));
+            mix(Load8(line.data() + line.size() - 8));
+        } else {
+            std::uint64_t word = 0;
+            for (std::size_t i = 0; i < n; ++i) word = word << 8 | static_cast<unsigned char>(p[i]);
+            mix(word);
+        }
+        return h * 0xC4CEB9FE1A85EC53ull;
+    }
+    static std::uint64_t Load8(const char* p) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        return word;
+    }
+
     std::uint32_t Of(std::string_view line) {
-        const std::size_t hash = std::hash<std::string_view>{}(line);
+        const std::uint64_t hash = Hash(line);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
         for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
             Slot& slot = slots_[i];
             if (slot.number == kNone) {
-                slot = {hash, static_cast<std::uint32_t>(texts_.size())};
-                texts_.push_back(line);
+                slot = {tag, static_cast<std::uint32_t>(classes_.size())};
+                classes_.push_back({line, 0, 0});
                 return slot.number;
             }
-            if (slot.hash == hash && texts_[slot.number] == line) return slot.number;
+            if (slot.tag == tag && classes_[slot.number].text == line) return slot.number;
         }
     }
 
-private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
     struct Slot {
-        std::size_t hash = 0;
+        std::uint32_t tag = 0;  // the hash's high half
         std::uint32_t number = kNone;
+    };
+    struct Class {
+        std::string_view text;
+        std::uint32_t inA, inB;  // how often it occurs on each side
     };
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
-    std::vector<std::string_view> texts_;  // by number
+    std::vector<Class> classes_;  // by number
 };
 
-// The edit script: lines that occur on one side only are changed for certain and left out of the
-// comparison (most lines of a heavily changed file are of that kind), the rest are compared.
-std::vector<Edit> Script(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
-    LineNumbers numbers(a.size() + b.size());
-    std::vector<std::uint32_t> inA, inB;  // per number: how often it occurs on each side
-    auto number = [&](std::string_view line) {
-        const std::uint32_t n = numbers.Of(line);
-        if (n == inA.size()) inA.push_back(0), inB.push_back(0);
-        return n;
-    };
-    std::vector<std::uint32_t> na(a.size()), nb(b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) ++inA[na[i] = number(a[i])];
-    for (std::size_t j = 0; j < b.size(); ++j) ++inB[nb[j] = number(b[j])];
+// A run of changed lines: `removed` lines of before from line a, `added` lines of after from line b
+// (0-based), with the lines before it kept on both sides.
+struct Block {
+    std::size_t a, b, removed, added;
+};
 
-    std::vector<bool> changedA(a.size()), changedB(b.size());
+// The edit script as its changed runs, in order: lines that occur on one side only are changed for
+// certain and left out of the comparison (most lines of a heavily changed file are of that kind), the
+// rest are compared. Between two blocks, and after the last, the lines of both sides are kept in pairs.
+std::vector<Block> Script(const std::vector<std::uint32_t>& na, const std::vector<std::uint32_t>& nb,
+                          const LineNumbers& numbers) {
+    const std::size_t sizeA = na.size(), sizeB = nb.size();
+    std::vector<std::uint8_t> changedA(sizeA), changedB(sizeB);
     std::vector<std::uint32_t> fa, fb;
     std::vector<std::size_t> ia, ib;  // filtered position -> line
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (inB[na[i]] == 0) changedA[i] = true;
+    fa.reserve(sizeA), ia.reserve(sizeA), fb.reserve(sizeB), ib.reserve(sizeB);
+    for (std::size_t i = 0; i < sizeA; ++i) {
+        if (numbers.OnlyInA(na[i])) changedA[i] = 1;
         else fa.push_back(na[i]), ia.push_back(i);
     }
-    for (std::size_t j = 0; j < b.size(); ++j) {
-        if (inA[nb[j]] == 0) changedB[j] = true;
+    for (std::size_t j = 0; j < sizeB; ++j) {
+        if (numbers.OnlyInB(nb[j])) changedB[j] = 1;
         else fb.push_back(nb[j]), ib.push_back(j);
     }
     {
@@ -221,39 +262,49 @@ std::vector<Edit> Script(const std::vector<std::string_view>& a, const std::vect
         for (std::size_t j = 0; j < fb.size(); ++j) changedB[ib[j]] = comparison.ChangedB()[j];
     }
 
-    std::vector<Edit> edits;
-    edits.reserve(std::max(a.size(), b.size()));
+    std::vector<Block> blocks;
     std::size_t i = 0, j = 0;
-    while (i < a.size() || j < b.size()) {
-        if (i < a.size() && j < b.size() && !changedA[i] && !changedB[j]) {
-            edits.push_back({Op::Keep, i++, j++});
+    while (i < sizeA || j < sizeB) {
+        if (i < sizeA && j < sizeB && !changedA[i] && !changedB[j]) {
+            ++i, ++j;
             continue;
         }
-        const std::size_t at = edits.size();
-        while (i < a.size() && changedA[i]) edits.push_back({Op::Remove, i++, j});
-        while (j < b.size() && changedB[j]) edits.push_back({Op::Add, i, j++});
+        Block block{i, j, 0, 0};
+        while (i < sizeA && changedA[i]) ++i;
+        while (j < sizeB && changedB[j]) ++j;
         // The kept lines of both sides pair up by construction; should they not, the rest is replaced
         // rather than looped on.
-        if (edits.size() == at) {
-            while (i < a.size()) edits.push_back({Op::Remove, i++, j});
-            while (j < b.size()) edits.push_back({Op::Add, i, j++});
-        }
+        if (i == block.a && j == block.b) i = sizeA, j = sizeB;
+        block.removed = i - block.a;
+        block.added = j - block.b;
+        blocks.push_back(block);
     }
-    return edits;
+    return blocks;
 }
 
-std::string Range(std::size_t start, std::size_t count) {
+void AppendNumber(std::string& out, std::size_t n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void AppendRange(std::string& out, std::size_t start, std::size_t count) {
     // diff -u: "start,count", a count of 1 left out, an empty range names the line before it.
-    if (count == 0) return std::to_string(start) + ",0";
-    if (count == 1) return std::to_string(start + 1);
-    return std::to_string(start + 1) + "," + std::to_string(count);
+    AppendNumber(out, count == 0 ? start : start + 1);
+    if (count == 1) return;
+    out += ',';
+    AppendNumber(out, count);
 }
 
-// One line of a hunk: its mark and its bytes; a last line without an end says so, as diff does.
-void AppendLine(std::string& out, char mark, std::string_view line) {
-    out += mark;
-    out += line;
-    if (line.empty() || line.back() != '\n') out += "\n\\ No newline at end of file\n";
+// Lines of a hunk: their mark and their bytes; a last line without an end says so, as diff does.
+void AppendLines(std::string& out, char mark, const std::vector<std::string_view>& lines, std::size_t from,
+                 std::size_t count) {
+    for (std::size_t k = from; k < from + count; ++k) {
+        const std::string_view line = lines[k];
+        out += mark;
+        out += line;
+        if (line.empty() || line.back() != '\n') out += "\n\\ No newline at end of file\n";
+    }
 }
 
 }  // namespace
@@ -266,46 +317,41 @@ std::string UnifiedDiff(std::string_view before, std::string_view after, const s
     if (before == after) return {};
     const auto a = SplitLines(before);
     const auto b = SplitLines(after);
-    const auto edits = Script(a, b);
+    LineNumbers numbers(a.size() + b.size());
+    const auto na = numbers.Number(a, true);
+    const auto nb = numbers.Number(b, false);
+    const std::vector<Block> blocks = Script(na, nb, numbers);
     constexpr std::size_t kContext = 3;
     std::string out = "--- a/" + name + "\n+++ b/" + name + "\n";
-    std::size_t k = 0;
-    while (k < edits.size()) {
-        while (k < edits.size() && edits[k].op == Op::Keep) ++k;
-        if (k == edits.size()) break;
-        // A hunk: from kContext before this change through the last change closer than 2*kContext apart.
-        const std::size_t first = k >= kContext ? k - kContext : 0;
-        std::size_t last = k;  // one past the last change
-        std::size_t scan = k;
-        while (scan < edits.size()) {
-            if (edits[scan].op != Op::Keep) {
-                last = ++scan;
-                continue;
-            }
-            std::size_t run = scan;
-            while (run < edits.size() && edits[run].op == Op::Keep) ++run;
-            if (run == edits.size() || run - scan > 2 * kContext) break;
-            scan = run;
+    // Kept lines after the block k (up to the next block, or to the end).
+    auto keptAfter = [&](std::size_t k) {
+        const std::size_t end = blocks[k].a + blocks[k].removed;
+        return (k + 1 < blocks.size() ? blocks[k + 1].a : a.size()) - end;
+    };
+    for (std::size_t k = 0; k < blocks.size();) {
+        // A hunk: kContext kept lines before its first block, the blocks at most 2*kContext kept lines
+        // apart, and kContext kept lines after its last (fewer at the texts' ends).
+        std::size_t last = k;
+        while (last + 1 < blocks.size() && keptAfter(last) <= 2 * kContext) ++last;
+        const std::size_t keptBefore = k == 0 ? blocks[0].a : keptAfter(k - 1);
+        const std::size_t leading = std::min(kContext, keptBefore), trailing = std::min(kContext, keptAfter(last));
+        const std::size_t startA = blocks[k].a - leading, startB = blocks[k].b - leading;
+        const std::size_t endA = blocks[last].a + blocks[last].removed + trailing;
+        const std::size_t endB = blocks[last].b + blocks[last].added + trailing;
+        out += "@@ -";
+        AppendRange(out, startA, endA - startA);
+        out += " +";
+        AppendRange(out, startB, endB - startB);
+        out += " @@\n";
+        std::size_t kept = startA;  // the next kept line of before
+        for (std::size_t m = k; m <= last; ++m) {
+            AppendLines(out, ' ', a, kept, blocks[m].a - kept);
+            AppendLines(out, '-', a, blocks[m].a, blocks[m].removed);
+            AppendLines(out, '+', b, blocks[m].b, blocks[m].added);
+            kept = blocks[m].a + blocks[m].removed;
         }
-        const std::size_t end = std::min(edits.size(), last + kContext);
-        std::size_t countA = 0, countB = 0;
-        std::string body;
-        for (std::size_t e = first; e < end; ++e) {
-            const Edit& ed = edits[e];
-            if (ed.op == Op::Keep) {
-                AppendLine(body, ' ', a[ed.a]);
-                ++countA, ++countB;
-            } else if (ed.op == Op::Remove) {
-                AppendLine(body, '-', a[ed.a]);
-                ++countA;
-            } else {
-                AppendLine(body, '+', b[ed.b]);
-                ++countB;
-            }
-        }
-        const std::size_t startA = edits[first].a, startB = edits[first].b;
-        out += "@@ -" + Range(startA, countA) + " +" + Range(startB, countB) + " @@\n" + body;
-        k = end;
+        AppendLines(out, ' ', a, kept, trailing);
+        k = last + 1;
     }
     return out;
 }

@@ -71,6 +71,37 @@ TEST(UnifiedDiff, HunksAreTheShortestWithThreeLinesOfContext) {
               "\\ No newline at end of file\n");
 }
 
+// Where one hunk ends and the next begins, as diff -u draws them: changes at most six kept lines apart
+// share a hunk, seven apart do not, and the context stops at the first and last lines.
+TEST(UnifiedDiff, ChangesCloseTogetherShareAHunkAndTheContextStopsAtTheEnds) {
+    const std::string base = Lines(1, 20, "\n");
+    auto replaced = [&](std::vector<std::pair<int, std::string>> lines) {
+        std::string text = base;
+        for (const auto& [n, with] : lines) {
+            const std::string old = "Line " + std::to_string(n) + "\n";
+            text.replace(text.find(old), old.size(), with);
+        }
+        return text;
+    };
+    const std::vector<Case> cases = {
+        {"six kept lines between", base, replaced({{5, "Five\n"}, {12, "Twelve\n"}})},
+        {"seven kept lines between", base, replaced({{5, "Five\n"}, {13, "Thirteen\n"}})},
+        {"the first line changed, the last removed", base, replaced({{1, "One\n"}, {20, ""}})},
+    };
+    const std::string expected[] = {
+        "@@ -2,14 +2,14 @@\n Line 2\n Line 3\n Line 4\n-Line 5\n+Five\n Line 6\n Line 7\n Line 8\n Line 9\n"
+        " Line 10\n Line 11\n-Line 12\n+Twelve\n Line 13\n Line 14\n Line 15\n",
+        "@@ -2,7 +2,7 @@\n Line 2\n Line 3\n Line 4\n-Line 5\n+Five\n Line 6\n Line 7\n Line 8\n"
+        "@@ -10,7 +10,7 @@\n Line 10\n Line 11\n Line 12\n-Line 13\n+Thirteen\n Line 14\n Line 15\n Line 16\n",
+        "@@ -1,4 +1,4 @@\n-Line 1\n+One\n Line 2\n Line 3\n Line 4\n@@ -17,4 +17,3 @@\n Line 17\n Line 18\n"
+        " Line 19\n-Line 20\n",
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k)
+        EXPECT_EQ(app::UnifiedDiff(cases[k].before, cases[k].after, "m.bas"),
+                  "--- a/m.bas\n+++ b/m.bas\n" + expected[k])
+            << cases[k].name;
+}
+
 TEST(UnifiedDiff, ABlobIsNamedAsGitNamesIt) {
     EXPECT_EQ(app::GitBlobName(""), "e69de29bb2d1d6434b8b29ae775ad8c2e48c5391");
     EXPECT_EQ(app::GitBlobName("hello\n"), "ce013625030ba8dba906f756967f9e9ca394464a");
