@@ -23,6 +23,12 @@ std::string ReadFile(const std::string& path, bool& created) {
 
 std::vector<Change> Changes(const vbide::VBE& vbe) {
     std::vector<Change> changes;
+    ForEachChange(vbe, [&](Change& c) { changes.push_back(std::move(c)); });
+    return changes;
+}
+
+void ForEachChange(const vbide::VBE& vbe, const std::function<void(Change&)>& each) {
+    const auto found = [&](Change change) { each(change); };
     for (const auto& project : *vbe.VBProjects()) {
         for (const auto& component : *project->VBComponents()) {
             // a resource file or related document is the person's own file, never read or written
@@ -41,7 +47,7 @@ std::vector<Change> Changes(const vbide::VBE& vbe) {
                 bool created = false;
                 std::string before = ReadFile(companionPath, created);
                 if (*companion != before || created) {
-                    changes.push_back({project, nullptr, companionPath, std::move(before), *companion, false, created});
+                    found({project, nullptr, companionPath, std::move(before), *companion, false, created});
                     companionChanged = true;
                 }
             }
@@ -49,7 +55,7 @@ std::vector<Change> Changes(const vbide::VBE& vbe) {
             bool created = false;
             std::string before = ReadFile(path, created);
             if (after != before)
-                changes.push_back({project, component, path, std::move(before), std::move(after), false, created});
+                found({project, component, path, std::move(before), std::move(after), false, created});
             else if (!companionChanged) component->SetIsDirty(false);
         }
         if (!project->FileName().empty() && project->IsDirty()) {
@@ -57,10 +63,9 @@ std::vector<Change> Changes(const vbide::VBE& vbe) {
             bool created = false;
             std::string before = ReadFile(project->FileName(), created);
             if (after != before)
-                changes.push_back({project, nullptr, project->FileName(), std::move(before), std::move(after), true, created});
+                found({project, nullptr, project->FileName(), std::move(before), std::move(after), true, created});
         }
     }
-    return changes;
 }
 
 std::string Shown(const std::string& path, os::CanonicalPaths* paths) {

@@ -1,6 +1,7 @@
 // What a run changed: each file of the open projects whose text now differs from the file on disk.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct Change {
 // The changed files of every open project, the components first, then the project file; a component
 // found unchanged is marked clean.
 std::vector<Change> Changes(const vbide::VBE& vbe);
+
+// The same files in the same order, each handed to `each` as soon as it is found: a caller that only
+// looks at each in turn (the dry run's patch) holds one file's texts at a time, not the whole project's.
+void ForEachChange(const vbide::VBE& vbe, const std::function<void(Change&)>& each);
 
 // A path as the person gave it: relative to the working folder when below it. `paths`, when given,
 // resolves the folders of a list of files once.

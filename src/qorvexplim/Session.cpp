@@ -105,25 +105,28 @@ int RunSession(Options options) {
             steps::Note("nothing was saved");
             return 1;
         }
-        auto changes = Changes(*ide.Vbe());
         if (options.dryRun) {
             // The bytes as they would be saved (no conversion for the terminal), named relative to the
             // folder of the first project or group, so that patch -p1 or git apply there gives the files.
+            // Each file's texts are let go once its diff is printed.
             const auto base = std::filesystem::absolute(options.projects.front()).parent_path();
             bool binary = false;
+            std::size_t count = 0;
             os::CanonicalPaths paths;
-            for (const auto& c : changes) {
+            ForEachChange(*ide.Vbe(), [&](const Change& c) {
                 std::cout << UnifiedDiff(c.before, c.after, RelativeTo(c.path, base, paths), c.created);
                 binary = binary || LooksBinary(c.before) || LooksBinary(c.after);
-            }
+                ++count;
+            });
             std::cout << std::flush;
             if (binary)
                 steps::Note("--dry-run: the patch holds binary changes (git binary patches) that patch(1) cannot apply; "
                      "apply it with git apply");
-            steps::Note(changes.empty() ? "--dry-run: nothing would change"
-                                 : "--dry-run: " + std::to_string(changes.size()) + " file(s) would change; nothing saved");
+            steps::Note(count == 0 ? "--dry-run: nothing would change"
+                                   : "--dry-run: " + std::to_string(count) + " file(s) would change; nothing saved");
             return 0;
         }
+        auto changes = Changes(*ide.Vbe());
         // One save for every project: nothing is replaced unless every file could be written, and a
         // failure says which files were saved.
         std::vector<std::shared_ptr<vbide::VBProject>> projects;
