@@ -25,15 +25,22 @@ namespace {
 
 // The path relative to the folder, with '/', and with ".." parts for a file outside it: the name that
 // patch -p1 or git apply, run in the folder, resolves to the file (links resolved on both sides, as the
-// system resolves ".." after a link).
-std::string RelativeTo(const std::string& path, const std::filesystem::path& folder, os::CanonicalPaths& paths) {
-    std::error_code ec, folderEc;
-    const auto file = paths.Of(path, ec);
-    const auto base = paths.Of(folder, folderEc);
-    const auto rel = file.lexically_relative(base);
-    if (ec || folderEc || rel.empty()) return Shown(path, &paths);
-    return rel.generic_string();
-}
+// system resolves ".." after a link). The folder is resolved once for every file of the patch.
+class PatchNames {
+public:
+    explicit PatchNames(const std::filesystem::path& folder) : folder_(paths_.Of(folder, folderEc_)) {}
+    std::string Of(const std::string& path) {
+        std::error_code ec;
+        const auto rel = paths_.Of(path, ec).lexically_relative(folder_);
+        if (ec || folderEc_ || rel.empty()) return Shown(path, &paths_);
+        return rel.generic_string();
+    }
+
+private:
+    os::CanonicalPaths paths_;
+    std::error_code folderEc_;
+    std::filesystem::path folder_;
+};
 
 // How to see the progress form of the tool whose window a step acts on, for the line a long step gets.
 std::string HowToSeeProgress() {
@@ -109,12 +116,11 @@ int RunSession(Options options) {
             // The bytes as they would be saved (no conversion for the terminal), named relative to the
             // folder of the first project or group, so that patch -p1 or git apply there gives the files.
             // Each file's texts are let go once its diff is printed.
-            const auto base = std::filesystem::absolute(options.projects.front()).parent_path();
+            PatchNames names(std::filesystem::absolute(options.projects.front()).parent_path());
             bool binary = false;
             std::size_t count = 0;
-            os::CanonicalPaths paths;
             ForEachChange(*ide.Vbe(), [&](const Change& c) {
-                std::cout << UnifiedDiff(c.before, c.after, RelativeTo(c.path, base, paths), c.created);
+                std::cout << UnifiedDiff(c.before, c.after, names.Of(c.path), c.created);
                 binary = binary || LooksBinary(c.before) || LooksBinary(c.after);
                 ++count;
             });
