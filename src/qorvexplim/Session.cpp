@@ -115,16 +115,24 @@ int RunSession(Options options) {
         if (options.dryRun) {
             // The bytes as they would be saved (no conversion for the terminal), named relative to the
             // folder of the first project or group, so that patch -p1 or git apply there gives the files.
-            // Each file's texts are let go once its diff is printed.
+            // Each file's texts are let go once its diff is made, and the patch is written in large
+            // pieces rather than in the stream buffer's.
             PatchNames names(std::filesystem::absolute(options.projects.front()).parent_path());
+            constexpr std::size_t kPiece = 1 << 16;
+            std::string patch;
+            patch.reserve(2 * kPiece);
             bool binary = false;
             std::size_t count = 0;
             ForEachChange(*ide.Vbe(), [&](const Change& c) {
-                std::cout << UnifiedDiff(c.before, c.after, names.Of(c.path), c.created);
+                patch += UnifiedDiff(c.before, c.after, names.Of(c.path), c.created);
                 binary = binary || LooksBinary(c.before) || LooksBinary(c.after);
                 ++count;
+                if (patch.size() >= kPiece) {
+                    std::cout.write(patch.data(), static_cast<std::streamsize>(patch.size()));
+                    patch.clear();
+                }
             });
-            std::cout << std::flush;
+            std::cout.write(patch.data(), static_cast<std::streamsize>(patch.size())) << std::flush;
             if (binary)
                 steps::Note("--dry-run: the patch holds binary changes (git binary patches) that patch(1) cannot apply; "
                      "apply it with git apply");
