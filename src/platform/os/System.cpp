@@ -10,10 +10,13 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <malloc.h>
+#include <mutex>
 #include <pwd.h>
 #include <random>
 #include <string_view>
+#include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/os/FileSystem.h"
 #include "platform/os/Immortal.h"
@@ -163,6 +166,69 @@ void SetWritesHeld(bool held) { WritesHeldFlag() = held; }
 namespace {
 constexpr std::size_t kHeapBlock = std::size_t{32} << 20;  // blocks below this come from the heap
 std::atomic<bool> heapKept{false};
+
+// Fresh memory costs a page fault for each 4 KB page at its first touch (some tens of microseconds on
+// a virtual machine, where the open of a large project takes thousands); the kernel's transparent huge
+// pages, where a program asks for them, are one fault for 2 MB. A heap's room is asked for huge pages
+// from a huge page's boundary on, and only before the heap touches it: a huge page is put in only
+// where nothing of its 2 MB is in memory yet. Memory is still taken only where it is touched, a huge
+// page at a time, so each heap's resident size grows by at most the untouched rest of its last one.
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
+std::uintptr_t HugeFloor(std::uintptr_t address) { return address & ~(kHugePage - 1); }
+std::uintptr_t HugeCeiling(std::uintptr_t address) { return HugeFloor(address + kHugePage - 1); }
+
+struct HugeRooms {
+    std::mutex lock;
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> advised;  // [start, end) asked for huge pages
+    std::vector<void*> gaps;  // the blocks that fill each heap up to its first boundary, never used
+};
+
+// Kept whether the system has huge pages or not, so that the heap is not moved up to a boundary again.
+void AdviseHuge(HugeRooms& rooms, std::uintptr_t start, std::uintptr_t end) {
+    if (end <= start) return;
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    rooms.advised.emplace_back(start, end);
+}
+
+// Takes `size` bytes of the calling thread's heap (kept) and gives them back, with the room between
+// them asked for huge pages where they are not yet. Called with rooms.lock held.
+void TakeRoom(HugeRooms& rooms, std::size_t size) {
+    // the tables' room first: nothing else is allocated between the probe and the block
+    rooms.advised.reserve(rooms.advised.size() + 1);
+    rooms.gaps.reserve(rooms.gaps.size() + 1);
+    void* probe = std::malloc(size);  // from the top of the heap: larger than any block freed before it
+    if (!probe) return;
+    const auto at = reinterpret_cast<std::uintptr_t>(probe);
+    for (auto& [start, end] : rooms.advised) {
+        if (at < start || at >= end) continue;
+        // this heap's top is in huge pages already: they go on to the block's end
+        const std::uintptr_t last = HugeFloor(at + size);
+        if (last > end) {
+            ::madvise(reinterpret_cast<void*>(end), last - end, MADV_HUGEPAGE);
+            end = last;
+        }
+        std::free(probe);
+        return;
+    }
+    // The top of a heap not yet in huge pages lies within a huge page it has touched (the heap's own
+    // header is in its first one): the bytes up to the next boundary are taken and left unused (address
+    // space only), so that the block and all the heap hands out after it start there. A block is a
+    // header of 8 bytes and its size rounded up to 16; the probe's place is where the filler goes.
+    std::free(probe);
+    std::size_t gap = HugeCeiling(at) - at;
+    if (gap > 0 && gap < 32) gap += kHugePage;
+    if (gap > 0) {
+        void* filler = std::malloc(gap - 8);
+        if (reinterpret_cast<std::uintptr_t>(filler) == at) rooms.gaps.push_back(filler);
+        else std::free(filler);  // not the top after all: the block's first huge page is left as it is
+    }
+    void* volatile block = std::malloc(size);  // volatile: not optimised away
+    if (!block) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(block);
+    AdviseHuge(rooms, HugeCeiling(begin), HugeFloor(begin + size));
+    std::free(block);
+}
 }  // namespace
 
 void KeepHeap() {
@@ -170,6 +236,7 @@ void KeepHeap() {
         mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlock));
         mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
         heapKept = true;
+        ReserveHeap(kHeapBlock);  // the main heap, from its first allocations on
         return true;
     }();
     (void)kept;
@@ -179,8 +246,9 @@ void ReserveHeap(std::size_t bytes) {
     // A block taken and given back at once leaves the thread's heap grown to hold it; as the heap is
     // kept, nothing hands the room back before the thread uses it.
     if (!heapKept || bytes == 0) return;
-    void* volatile block = std::malloc(std::min(bytes, kHeapBlock - 4096));  // volatile: not optimised away
-    std::free(block);
+    HugeRooms& rooms = Immortal<HugeRooms>();
+    const std::lock_guard<std::mutex> hold(rooms.lock);
+    TakeRoom(rooms, std::min(bytes, kHeapBlock - 4096));
 }
 
 std::string ModulePathOf(const void* address) {

@@ -68,12 +68,14 @@ void SetFileWrittenNotice(std::function<void(const std::string& path)> notice);
 // free at its top (and takes blocks of up to 32 MB from the heap, not from mappings of their own). A
 // program that allocates and frees the same large buffers in turn (the compressor the zip control
 // makes for each file, the text of each file read) then reuses pages it has already, where each round
-// would otherwise map them, fault them in and unmap them again. Called once at a program's start; later
-// calls change nothing.
+// would otherwise map them, fault them in and unmap them again. The main heap is made ready as
+// ReserveHeap makes a thread's. Called once at a program's start; later calls change nothing.
 void KeepHeap();
 // Once KeepHeap holds: makes the heap of the calling thread ready for `bytes` more at once, so that a
 // thread about to allocate that much grows its heap in one step rather than in one system call for
-// each few pages it takes. Nothing is touched, so no memory is used until it is allocated.
+// each few pages it takes, and asks the system to back that room with huge pages (2 MB), each a single
+// page fault where 4 KB pages take one each. Nothing is touched, so no memory is used until it is
+// allocated.
 void ReserveHeap(std::size_t bytes);
 
 // The file of the shared library (or program) that holds this address, its links resolved; "" when unknown.
