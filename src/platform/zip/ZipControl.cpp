@@ -123,10 +123,11 @@ void ZipControl::AddFiles(const std::vector<std::string>& files, long action, bo
         const fs::path source = os::ToNativePath(file);
         const std::string name = EntryName(file, storePaths);
         if (name.empty()) vb::Raise(5, {}, "No name in the archive for " + file);
-        if (!fs::is_regular_file(source, ec)) vb::Raise(53, {}, "File not found: " + file);
+        struct stat info {};
+        if (::stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) vb::Raise(53, {}, "File not found: " + file);
         const auto [it, fresh] = seen.emplace(vb::UCase(name), file);
         if (!fresh) vb::Raise(5, {}, "Two files would have one name in the archive: " + it->second + " and " + file);
-        entries.push_back({source.string(), vb::ToUtf8(name)});
+        entries.push_back({source.string(), vb::ToUtf8(name), info});
     }
     const auto& engine = os::Adapter<ZipEngine>("zip", kZipEngineEntry);
     // The compressor of each file takes and gives back some 300 KB.

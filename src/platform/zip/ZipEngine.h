@@ -2,16 +2,20 @@
 // it first writes an archive. Only the control includes this.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace vbzip {
 
-// One file of an archive: the file read (a path of this machine) and its name in the archive (UTF-8).
+// One file of an archive: the file read (a path of this machine), its name in the archive (UTF-8) and
+// what stat() said of it when the control checked it (its size, time and mode go into the entry).
 struct ArchiveEntry {
     std::string source;
     std::string name;
+    struct stat info {};
 };
 
 struct ZipEngine {

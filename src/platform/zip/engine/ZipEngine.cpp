@@ -54,8 +54,8 @@ zip_uint16_t DeflateFlags(long level) { return level < 3 ? 4 : level > 7 ? 2 : 0
 
 // One file as a libzip source of deflated data: read whole, its CRC taken and deflated when libzip
 // opens it, and handed over with its CRC so that libzip copies it as it is. The metadata are those
-// libzip's own file source gives (size, modification time, the file's mode as a Unix file), so the
-// entry differs from libzip's own only in the deflated bytes.
+// libzip's own file source gives (size, modification time, the file's mode as a Unix file, as the
+// control's stat() found them), so the entry differs from libzip's own only in the deflated bytes.
 class DeflatedFile {
 public:
     DeflatedFile(std::string path, const struct stat& info, long level, libdeflate_compressor* compressor)
@@ -81,13 +81,13 @@ private:
             case ZIP_SOURCE_OPEN:
                 return Load() ? 0 : -1;
             case ZIP_SOURCE_READ: {
-                const std::size_t n = std::min<std::size_t>(length, deflated_.size() - at_);
-                std::memcpy(data, deflated_.data() + at_, n);
+                const std::size_t n = std::min<std::size_t>(length, size_ - at_);
+                std::memcpy(data, deflated_.get() + at_, n);
                 at_ += n;
                 return static_cast<zip_int64_t>(n);
             }
             case ZIP_SOURCE_CLOSE:
-                std::vector<unsigned char>().swap(deflated_);
+                deflated_.reset();
                 return 0;
             case ZIP_SOURCE_STAT: {
                 auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
@@ -128,7 +128,8 @@ private:
         }
     }
 
-    // Reads the file whole and deflates it; false with libzip's error set when it cannot be read.
+    // Reads the file whole and deflates it; false with libzip's error set when it cannot be read. The
+    // buffers are not cleared first: every byte used is written by the read or the deflate.
     bool Load() {
         at_ = 0;
         const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -136,11 +137,19 @@ private:
             zip_error_set(&error_, ZIP_ER_OPEN, errno);
             return false;
         }
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(info_.st_size));
+        // Room for one byte more than the size it had: a read that leaves room over has reached the end,
+        // without one more read to see it; a file that grew since fills the room and is read on.
+        std::size_t room = static_cast<std::size_t>(info_.st_size) + 1;
+        auto bytes = std::make_unique_for_overwrite<unsigned char[]>(room);
         std::size_t got = 0;
         for (;;) {
-            if (got == bytes.size()) bytes.resize(bytes.size() + 64 * 1024);  // it grew since it was listed
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (got == room) {
+                auto more = std::make_unique_for_overwrite<unsigned char[]>(room + 64 * 1024);
+                std::memcpy(more.get(), bytes.get(), got);
+                bytes = std::move(more);
+                room += 64 * 1024;
+            }
+            const ssize_t n = ::read(fd, bytes.get() + got, room - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 zip_error_set(&error_, ZIP_ER_READ, errno);
@@ -149,14 +158,14 @@ private:
             }
             if (n == 0) break;
             got += static_cast<std::size_t>(n);
+            if (got >= static_cast<std::size_t>(info_.st_size) && got < room) break;
         }
         ::close(fd);
-        bytes.resize(got);
         info_.st_size = static_cast<off_t>(got);
-        crc_ = libdeflate_crc32(0, bytes.data(), got);
-        deflated_.resize(libdeflate_deflate_compress_bound(compressor_, got));
-        size_ = libdeflate_deflate_compress(compressor_, bytes.data(), got, deflated_.data(), deflated_.size());
-        deflated_.resize(size_);
+        crc_ = libdeflate_crc32(0, bytes.get(), got);
+        const std::size_t bound = libdeflate_deflate_compress_bound(compressor_, got);
+        deflated_ = std::make_unique_for_overwrite<unsigned char[]>(bound);
+        size_ = libdeflate_deflate_compress(compressor_, bytes.get(), got, deflated_.get(), bound);
         loaded_ = true;
         return true;
     }
@@ -166,7 +175,7 @@ private:
     long level_;
     libdeflate_compressor* compressor_;
     zip_error_t error_;
-    std::vector<unsigned char> deflated_;
+    std::unique_ptr<unsigned char[]> deflated_;
     std::size_t at_ = 0;
     std::size_t size_ = 0;
     zip_uint32_t crc_ = 0;
@@ -175,9 +184,8 @@ private:
 
 // The source of one entry: the deflated file, or libzip's file source for a file stored or too large.
 zip_source_t* SourceOf(zip_t* archive, const ArchiveEntry& entry, long level, libdeflate_compressor* compressor) {
-    struct stat info {};
-    if (compressor && ::stat(entry.source.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kDeflatedWhole) {
-        auto file = std::make_unique<DeflatedFile>(entry.source, info, level, compressor);
+    if (compressor && S_ISREG(entry.info.st_mode) && entry.info.st_size <= kDeflatedWhole) {
+        auto file = std::make_unique<DeflatedFile>(entry.source, entry.info, level, compressor);
         zip_source_t* source = zip_source_function(archive, DeflatedFile::Call, file.get());
         if (source) file.release();
         return source;
