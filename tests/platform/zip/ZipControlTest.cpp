@@ -155,6 +155,31 @@ TEST_F(ZipControlTest, EntriesKeepTheFilesTimeAndModeAtEveryLevel) {
     }
 }
 
+// The archive is written out a megabyte at a time, and each entry's header is written again once its
+// data are in: entries larger than that, stored or deflated, have their headers written again after
+// their start went out, between small entries whose headers are still in memory.
+TEST_F(ZipControlTest, EntriesLargerThanTheWriteBufferAreWholeAndTheirHeadersRight) {
+    const auto noise = [](std::size_t size, unsigned seed) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+        return bytes;
+    };
+    Write(dir / "src" / "big1.bin", noise(1536 * 1024, 7));
+    Write(dir / "src" / "big2.bin", noise(1200 * 1024, 11));
+    files = {(dir / "src" / "a.bas").string(), (dir / "src" / "big1.bin").string(),
+             (dir / "src" / "sub" / "b.frx").string(), (dir / "src" / "big2.bin").string()};
+    for (long level : {0L, 5L}) {
+        fs::remove(archive);
+        Zip(false, level);
+        bool ok = false;
+        const auto entries = ziptest::ReadArchive(archive.string(), &ok);
+        ASSERT_TRUE(ok) << level;
+        ASSERT_EQ(ziptest::Names(entries), (std::vector<std::string>{"a.bas", "big1.bin", "b.frx", "big2.bin"})) << level;
+        for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(entries[i].bytes, Read(files[i])) << level << " " << files[i];
+        EXPECT_EQ(FolderNames(archive.parent_path()), std::vector<std::string>{"Backup.zip"}) << level;
+    }
+}
+
 TEST_F(ZipControlTest, AFailureWhileWritingKeepsTheOlderArchiveAndLeavesNoTemporary) {
     Write(archive, "the older archive");
     vbzip::testing::SetFault(vbzip::testing::Fault::WriteFails);

@@ -7,9 +7,11 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/vb/Error.h"
@@ -36,6 +38,17 @@ int OnCancel(zip_t*, void* data) {
     auto& callbacks = *static_cast<Callbacks*>(data);
     if (!callbacks.cancelled) callbacks.cancelled = callbacks.cancel();
     return callbacks.cancelled ? 1 : 0;
+}
+
+// libzip's callback for a source of ours: FREE ends it, every other command is its own.
+template <class Source>
+zip_int64_t Dispatch(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* source = static_cast<Source*>(self);
+    if (command == ZIP_SOURCE_FREE) {
+        delete source;
+        return 0;
+    }
+    return source->Do(data, length, command);
 }
 
 struct CompressorFree {
@@ -66,16 +79,6 @@ public:
     DeflatedFile(const DeflatedFile&) = delete;
     DeflatedFile& operator=(const DeflatedFile&) = delete;
 
-    static zip_int64_t Call(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-        auto* file = static_cast<DeflatedFile*>(self);
-        if (command == ZIP_SOURCE_FREE) {
-            delete file;
-            return 0;
-        }
-        return file->Do(data, length, command);
-    }
-
-private:
     zip_int64_t Do(void* data, zip_uint64_t length, zip_source_cmd_t command) {
         switch (command) {
             case ZIP_SOURCE_OPEN:
@@ -128,6 +131,7 @@ private:
         }
     }
 
+private:
     // Reads the file whole and deflates it; false with libzip's error set when it cannot be read. The
     // buffers are not cleared first: every byte used is written by the read or the deflate.
     bool Load() {
@@ -186,12 +190,135 @@ private:
 zip_source_t* SourceOf(zip_t* archive, const ArchiveEntry& entry, long level, libdeflate_compressor* compressor) {
     if (compressor && S_ISREG(entry.info.st_mode) && entry.info.st_size <= kDeflatedWhole) {
         auto file = std::make_unique<DeflatedFile>(entry.source, entry.info, level, compressor);
-        zip_source_t* source = zip_source_function(archive, DeflatedFile::Call, file.get());
+        zip_source_t* source = zip_source_function(archive, Dispatch<DeflatedFile>, file.get());
         if (source) file.release();
         return source;
     }
     return zip_source_file(archive, entry.source.c_str(), 0, -1);
 }
+
+// The archive's own file as libzip writes it, for a new archive. libzip writes each entry's header, its
+// data, then goes back to write the header again with the sizes and CRC, and on; through its file
+// source every such step is a system call of its own (a seek, a write, and the buffer read back from
+// the disk after each seek). Here the bytes are kept in memory a megabyte at a time and written out in
+// one call: a header written again while it is still in memory costs nothing, one written out already
+// is written in place.
+class ArchiveFile {
+public:
+    explicit ArchiveFile(std::string path) : path_(std::move(path)) { zip_error_init(&error_); }
+    ~ArchiveFile() {
+        if (fd_ >= 0) Discard();  // not committed: nothing is left at the path
+        zip_error_fini(&error_);
+    }
+    ArchiveFile(const ArchiveFile&) = delete;
+    ArchiveFile& operator=(const ArchiveFile&) = delete;
+
+    zip_int64_t Do(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        switch (command) {
+            case ZIP_SOURCE_STAT:
+                // there is no archive yet: libzip makes a new one
+                return Fail(ZIP_ER_READ, ENOENT);
+            case ZIP_SOURCE_BEGIN_WRITE:
+                fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                if (fd_ < 0) return Fail(ZIP_ER_TMPOPEN, errno);
+                at_ = end_ = base_ = 0;
+                pending_.clear();
+                return 0;
+            case ZIP_SOURCE_WRITE:
+                return Write(static_cast<const unsigned char*>(data), static_cast<std::size_t>(length));
+            case ZIP_SOURCE_SEEK_WRITE: {
+                const zip_int64_t to = zip_source_seek_compute_offset(at_, end_, data, length, &error_);
+                if (to < 0) return -1;
+                at_ = static_cast<zip_uint64_t>(to);
+                return 0;
+            }
+            case ZIP_SOURCE_TELL_WRITE:
+                return static_cast<zip_int64_t>(at_);
+            case ZIP_SOURCE_COMMIT_WRITE: {
+                if (!Flush()) return -1;
+                const int fd = std::exchange(fd_, -1);
+                if (::close(fd) != 0) {
+                    const int error = errno;
+                    ::unlink(path_.c_str());
+                    return Fail(ZIP_ER_WRITE, error);
+                }
+                return 0;
+            }
+            case ZIP_SOURCE_ROLLBACK_WRITE:
+                if (fd_ >= 0) Discard();
+                return 0;
+            case ZIP_SOURCE_REMOVE:
+                if (::unlink(path_.c_str()) != 0 && errno != ENOENT) return Fail(ZIP_ER_REMOVE, errno);
+                return 0;
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&error_, data, length);
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(
+                    ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                    ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                    ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+                    ZIP_SOURCE_REMOVE, -1);
+            default:
+                // reading: a new archive has nothing to read
+                return Fail(ZIP_ER_OPNOTSUPP, 0);
+        }
+    }
+
+private:
+    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+    zip_int64_t Fail(int zipError, int systemError) {
+        zip_error_set(&error_, zipError, systemError);
+        return -1;
+    }
+
+    // The bytes at the write position: into the bytes held when they continue or overwrite them, else
+    // after the held bytes are written out.
+    zip_int64_t Write(const unsigned char* data, std::size_t length) {
+        if (at_ < base_ || at_ > base_ + pending_.size()) {
+            if (!Flush()) return -1;
+            base_ = at_;
+        }
+        const std::size_t offset = static_cast<std::size_t>(at_ - base_);
+        if (offset + length > pending_.size()) pending_.resize(offset + length);
+        std::memcpy(pending_.data() + offset, data, length);
+        at_ += length;
+        end_ = std::max(end_, at_);
+        if (pending_.size() >= kChunk && at_ == base_ + pending_.size()) {
+            if (!Flush()) return -1;
+            base_ = at_;
+        }
+        return static_cast<zip_int64_t>(length);
+    }
+
+    bool Flush() {
+        std::size_t done = 0;
+        while (done < pending_.size()) {
+            const ssize_t n = ::pwrite(fd_, pending_.data() + done, pending_.size() - done,
+                                       static_cast<off_t>(base_ + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                Fail(ZIP_ER_WRITE, n < 0 ? errno : ENOSPC);
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        base_ += pending_.size();
+        pending_.clear();
+        return true;
+    }
+
+    void Discard() {
+        ::close(std::exchange(fd_, -1));
+        ::unlink(path_.c_str());
+    }
+
+    std::string path_;
+    zip_error_t error_;
+    int fd_ = -1;
+    std::vector<unsigned char> pending_;  // the bytes of the file from base_ on, not yet written
+    zip_uint64_t base_ = 0, at_ = 0, end_ = 0;
+};
 
 [[noreturn]] void RaiseWriteFailure(zip_t* archive) {
     vb::Raise(75, {}, std::string("The archive could not be written: ") + zip_strerror(archive));
@@ -199,15 +326,19 @@ zip_source_t* SourceOf(zip_t* archive, const ArchiveEntry& entry, long level, li
 
 bool Write(const std::string& path, const std::vector<ArchiveEntry>& entries, long level,
            const std::function<void(double)>& progress, const std::function<bool()>& cancel) {
-    int error = 0;
-    Archive archive(zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &error));
+    zip_error_t reason;
+    zip_error_init(&reason);
+    auto file = std::make_unique<ArchiveFile>(path);
+    zip_source_t* own = zip_source_function_create(Dispatch<ArchiveFile>, file.get(), &reason);
+    if (own) file.release();
+    Archive archive(own ? zip_open_from_source(own, ZIP_CREATE | ZIP_EXCL, &reason) : nullptr);
     if (!archive) {
-        zip_error_t reason;
-        zip_error_init_with_code(&reason, error);
+        if (own) zip_source_free(own);
         const std::string text = zip_error_strerror(&reason);
         zip_error_fini(&reason);
         vb::Raise(75, {}, "The archive could not be written: " + text);
     }
+    zip_error_fini(&reason);
     // One compressor for every file: it holds some megabytes of tables.
     Compressor compressor(level == 0 ? nullptr : libdeflate_alloc_compressor(static_cast<int>(level)));
     for (const auto& entry : entries) {
