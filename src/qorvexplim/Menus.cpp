@@ -127,23 +127,27 @@ int PrintMenus(const std::vector<std::string>& projects, bool all) {
         const ControlSet& before = ide.IdeControls();
         std::string failure;
         auto connection = ConnectAddIn(ide.Vbe(), user, failure);
+        // The listing goes out in one write, not one a line.
+        std::string listing;
         if (all) {
-            steps::Out("BAR\tPATH\tTOOLTIP\tSTATE\tSETTING\n");
+            listing = "BAR\tPATH\tTOOLTIP\tSTATE\tSETTING\n";
             for (const auto& item : AddInItems(*ide.Vbe(), before))
-                steps::Out(item.bar + "\t" + item.path + "\t" + item.tooltip + "\t" + (item.on ? "on" : "off") + "\t" + item.setting +
-                    "\n");
+                listing += item.bar + "\t" + item.path + "\t" + item.tooltip + "\t" + (item.on ? "on" : "off") + "\t" +
+                           item.setting + "\n";
+            steps::Out(listing);
             steps::Note("an item that is off is turned on by \"qorvexplim settings set Options SETTING True\"");
             connection->Shutdown();
             if (!failure.empty()) steps::Note(failure);
             return failure.empty() ? 0 : 1;
         }
-        steps::Out("BAR\tPATH\tTOOLTIP\tGROUP\tVISIBLE\tENABLED\n");
+        listing = "BAR\tPATH\tTOOLTIP\tGROUP\tVISIBLE\tENABLED\n";
         auto yes = [](bool b) { return std::string(b ? "yes" : "no"); };
         WalkAll(*ide.Vbe(), [&](const std::string& bar, const std::string& path, const vbide::CommandBarControl& c) {
             if (before.count(&c)) return;
-            steps::Out(bar + "\t" + path + "\t" + c.TooltipText() + "\t" + yes(c.BeginGroup()) + "\t" + yes(c.Visible()) + "\t" +
-                yes(c.Enabled()) + "\n");
+            listing += bar + "\t" + path + "\t" + c.TooltipText() + "\t" + yes(c.BeginGroup()) + "\t" + yes(c.Visible()) + "\t" +
+                       yes(c.Enabled()) + "\n";
         });
+        steps::Out(listing);
         connection->Shutdown();
         if (!failure.empty()) {
             steps::Note(failure);
