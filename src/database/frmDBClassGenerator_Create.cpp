@@ -40,7 +40,7 @@ bool StoredFlag(std::string_view name, std::string_view missing) {
 // The first prefix of the variable prefix table whose type is `type` (any case); "" when none.
 std::string PrefixFor(std::string_view type) {
     return vb::Reported(kForm, type == "collection" ? "GetCollectionPrefix" : "GetObjectPrefix", [&] {
-        for (const auto& [prefix, name] : vb::GetAllSettings(globals::AppName, "VIZ95"))
+        for (const auto& [prefix, name] : vb::GetAllSettings(globals::AppName, settings::kVariablePrefixes))
             if (vb::LCase(name) == type) return prefix;
         return std::string();
     });

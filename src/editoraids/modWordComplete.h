@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/OptionNames.h"
+#include "settings/SettingsTree.h"
 
 namespace forms {
 class MSFlexGrid;
@@ -22,7 +23,7 @@ class VBE;
 namespace modWordComplete {
 
 // The settings section of the word list.
-inline constexpr std::string_view kWordList = "WCW92";
+inline constexpr std::string_view kWordList = settings::kWordComplete;
 // The option that fills the form property placeholders ("0" off, any other number on).
 inline constexpr std::string_view kUseFormProperties = settings::option::kUseFormProperties;
 inline constexpr std::string_view kCursorPosition = "<Cursor Position>";

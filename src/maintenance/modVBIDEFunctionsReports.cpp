@@ -18,6 +18,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 
 namespace modVBIDEFunctions {
@@ -163,7 +164,7 @@ std::unique_ptr<colDeclarations> GetIncorrectPrefixes(const colDeclarations* dec
 
 void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& module, std::unique_ptr<colDeclarations>& Result,
                                          const std::string& projectName) {
-    const PrefixTable table = vb::GetAllSettings(globals::AppName, "VIZ95");
+    const PrefixTable table = vb::GetAllSettings(globals::AppName, settings::kVariablePrefixes);
     if (table.empty()) return;
     Result = std::make_unique<colDeclarations>();
     vb::Reported(kModule, "ReportOnVariablePrefixes_CodeModule", [&] {

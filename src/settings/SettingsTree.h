@@ -12,14 +12,16 @@
 #include <utility>
 #include <vector>
 
+#include "shared/modGeneral.h"
+
 namespace settings {
 
 // The registry path of the tree's root, below HKEY_CURRENT_USER, without the application name.
 inline constexpr std::string_view kSettingsRoot = "SOFTWARE\\VB and VBA Program Settings\\";
 
 // Sections read and written through the settings functions.
-inline constexpr std::string_view kOptions = "Options";
-inline constexpr std::string_view kVariablePrefixes = "VIZ95";
+inline constexpr std::string_view kOptions = modGeneral::kOptionsSection;
+inline constexpr std::string_view kVariablePrefixes = modGeneral::kVariablePrefixesSection;
 inline constexpr std::string_view kMenuOrder = "gwejwegijrwegij";
 inline constexpr std::string_view kToolbarOrder = "zgregefdgtrhggsd";
 inline constexpr std::string_view kWordComplete = "WCW92";

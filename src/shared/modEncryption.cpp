@@ -6,6 +6,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
 #include "shared/Globals.h"
+#include "shared/modGeneral.h"
 
 namespace modEncryption {
 
@@ -119,7 +120,7 @@ std::string Decrypt(std::string_view key, std::string_view cipherText) {
 }
 
 std::string CredentialKey() {
-    static constexpr std::string_view kSection = "Options";
+    static constexpr std::string_view kSection = modGeneral::kOptionsSection;
     std::string key = vb::GetSetting(globals::AppName, kSection, kCredentialKeyName);
     if (key.empty()) {
         // The first-run key: 17 characters of Windows-1252 text, of which the cipher reads 16.

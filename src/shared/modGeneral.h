@@ -81,6 +81,9 @@ void QuickTrimmedSort(StringArray& items, long low, long high);
 // The user name for generated text: the name typed in the General Options when its flag is set, else
 // the logon name.
 std::string GetCurrentUser();
+// The sections src/shared reads itself; the settings layer above names them by these.
+inline constexpr std::string_view kOptionsSection = "Options";
+inline constexpr std::string_view kVariablePrefixesSection = "VIZ95";
 // Its two values of section "Options": the flag (a check box, "1"/"0") and the name typed.
 inline constexpr std::string_view kUseOwnUserName = "dfgdfgdf34jhg";
 inline constexpr std::string_view kOwnUserName = "dsfgs56djfhgysdjig";

@@ -86,8 +86,8 @@ long GetVBTabWidth() {
 
 std::string GetCurrentUser() {
     return vb::Reported(kModule, "GetCurrentUser", [] {
-        const std::string flag = vb::GetSetting(globals::AppName, "Options", kUseOwnUserName);
-        if (flag != "0" && vb::CBool(flag)) return vb::GetSetting(globals::AppName, "Options", kOwnUserName);
+        const std::string flag = vb::GetSetting(globals::AppName, kOptionsSection, kUseOwnUserName);
+        if (flag != "0" && vb::CBool(flag)) return vb::GetSetting(globals::AppName, kOptionsSection, kOwnUserName);
         return os::UserName();
     });
 }

@@ -49,7 +49,7 @@ bool Generate_DataTypes_For_Combo(forms::ComboBox& first, forms::ComboBox* secon
         forms::ComboBox* const boxes[] = {&first, second, third, fourth};
         for (forms::ComboBox* box : boxes)
             if (box) box->Clear();
-        const auto prefixes = vb::GetAllSettings(globals::AppName, "VIZ95");
+        const auto prefixes = vb::GetAllSettings(globals::AppName, kVariablePrefixesSection);
         if (prefixes.empty()) return true;
         for (const auto& prefix : prefixes)
             for (forms::ComboBox* box : boxes)
