@@ -6,6 +6,11 @@ using code_Text::IEquals;
 using code_Text::TakeWord;
 
 namespace {
+bool StartsTitleWord(char c) {
+    const char lower = static_cast<char>(c | 0x20);  // the ASCII letters only: no other byte folds to these
+    return lower == 'p' || lower == 'f' || lower == 's';
+}
+
 // What follows a title's name: a type character at most, then its parameter list, a comment or nothing.
 bool NameEndsTitle(std::string_view after) {
     if (!after.empty() && std::string_view("%&!#@$").find(after[0]) != std::string_view::npos) after.remove_prefix(1);
@@ -15,9 +20,12 @@ bool NameEndsTitle(std::string_view after) {
 }  // namespace
 
 bool ParseTitle(std::string_view text, Title& title) {
+    title = Title{};
+    // Every word a title can start with (Public, Private, Friend, Static, Sub, Function, Property) starts
+    // with one of these letters: the procedure table asks of every line of code, and most start otherwise.
+    if (const std::string_view t = code_Text::TrimLeft(text); t.empty() || !StartsTitleWord(t[0])) return false;
     std::string_view rest = text;
     std::string_view w = TakeWord(rest);
-    title = Title{};
     if (IEquals(w, "Public")) {
         title.scope = vbext_Public;
         w = TakeWord(rest);
@@ -80,6 +88,8 @@ bool IsProcEnd(std::string_view text) {
         if (!label.empty() && label.size() < rest.size() && rest[label.size()] == ':' &&
             !IEquals(label, "End"))
             rest = rest.substr(label.size() + 1);
+        else if (label.size() != 3)
+            return false;  // the word read next is this one, and it must be "End"
     }
     std::string_view w = TakeWord(rest);
     if (!IEquals(w, "End")) return false;

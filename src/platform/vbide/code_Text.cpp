@@ -8,8 +8,7 @@
 
 namespace vbide::code_Text {
 
-bool IEquals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+bool detail::IEqualsOfSameSize(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i] && Fold(a[i]) != Fold(b[i])) return false;
     return true;
@@ -66,37 +65,6 @@ std::size_t CountOf(std::string_view s, char c) {
     return count;
 }
 
-static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimLeft(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && IsBlank(s[i])) ++i;
-    return s.substr(i);
-}
-
-std::string_view TrimRight(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && IsBlank(s[n - 1])) --n;
-    return s.substr(0, n);
-}
-
-std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
-
-std::string_view FirstWord(std::string_view s) {
-    s = TrimLeft(s);
-    std::size_t n = 0;
-    if (s.empty() || !IsIdentStart(s[0])) return {};
-    while (n < s.size() && IsIdentChar(s[n])) ++n;
-    return s.substr(0, n);
-}
-
-std::string_view TakeWord(std::string_view& rest) {
-    rest = TrimLeft(rest);
-    std::string_view w = FirstWord(rest);
-    rest = TrimLeft(rest.substr(w.size()));
-    return w;
-}
-
 bool ContinuesOnNextLine(std::string_view line) {
     line = TrimRight(line);
     if (line.empty() || line.back() != '_') return false;
@@ -108,7 +76,7 @@ LineKind KindOf(std::string_view line) {
     if (t.empty()) return LineKind::Blank;
     if (t[0] == '\'') return LineKind::Comment;
     if (t[0] == '#') return LineKind::Directive;
-    if (IEquals(FirstWord(t), "Rem")) return LineKind::Comment;
+    if ((t[0] == 'R' || t[0] == 'r') && IEquals(FirstWord(t), "Rem")) return LineKind::Comment;
     return LineKind::Code;
 }
 

@@ -13,7 +13,13 @@
 namespace vbide::code_Text {
 
 inline char Fold(char c) { return vb::LCaseChar(c); }  // Windows-1252 lower case
-bool IEquals(std::string_view a, std::string_view b);
+namespace detail {
+bool IEqualsOfSameSize(std::string_view a, std::string_view b);
+}
+// The readers of the code model compare words with keywords at every line: the sizes first, in line.
+inline bool IEquals(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && detail::IEqualsOfSameSize(a, b);
+}
 bool IStartsWith(std::string_view s, std::string_view prefix);
 std::string Lower(std::string_view s);
 
@@ -42,14 +48,35 @@ inline constexpr IdentTable kIdent{};
 inline bool IsIdentChar(char c) { return detail::kIdent.kind[static_cast<unsigned char>(c)] != 0; }
 inline bool IsIdentStart(char c) { return detail::kIdent.kind[static_cast<unsigned char>(c)] == 1; }
 
-std::string_view TrimLeft(std::string_view s);
-std::string_view TrimRight(std::string_view s);
-std::string_view Trim(std::string_view s);
+// Blanks (spaces and tabs) trimmed; in line, as every line of a module is trimmed several times.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline std::string_view TrimLeft(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    return {s.data() + i, s.size() - i};
+}
+inline std::string_view TrimRight(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && IsBlank(s[n - 1])) --n;
+    return {s.data(), n};
+}
+inline std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
 // The first word (identifier) of s after leading blanks, "" when s does not start with one.
-std::string_view FirstWord(std::string_view s);
+inline std::string_view FirstWord(std::string_view s) {
+    s = TrimLeft(s);
+    if (s.empty() || !IsIdentStart(s[0])) return {};
+    std::size_t n = 1;
+    while (n < s.size() && IsIdentChar(s[n])) ++n;
+    return {s.data(), n};
+}
 // Splits off the first word: gives it and leaves `rest` at the text after it (blanks skipped).
-std::string_view TakeWord(std::string_view& rest);
+inline std::string_view TakeWord(std::string_view& rest) {
+    rest = TrimLeft(rest);
+    const std::string_view w = FirstWord(rest);
+    rest = TrimLeft(rest.substr(w.size()));
+    return w;
+}
 
 // The physical line ends with " _": the logical line goes on on the next line.
 bool ContinuesOnNextLine(std::string_view line);
