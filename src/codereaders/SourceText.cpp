@@ -84,8 +84,13 @@ ProcedureTitle ParseProcedureTitle(std::string_view text, bool ignoreCase) {
 }
 
 std::size_t CommentStart(std::string_view text) {
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Most lines hold no apostrophe at all, and most that do open their comment with the first one: the
+    // quotes before it tell whether it stands inside a string.
+    const std::size_t apostrophe = text.find('\'');
+    if (apostrophe == std::string_view::npos) return apostrophe;
+    bool inString = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(apostrophe), '"') % 2 != 0;
+    if (!inString) return apostrophe;
+    for (std::size_t i = apostrophe + 1; i < text.size(); ++i) {
         if (text[i] == '"') inString = !inString;  // a doubled quote flips twice and stays inside
         else if (text[i] == '\'' && !inString) return i;
     }

@@ -60,6 +60,9 @@ using sourcetext::CommentStart;
 
 bool HasComment(std::string_view text) { return CommentStart(text) != std::string_view::npos; }
 
+// Nothing but spaces (vb::Trim(text) is empty).
+bool IsBlankLine(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
 // Its first character that is not a space is an apostrophe.
 bool IsCommentLine(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -300,8 +303,9 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
         if (lastLine < firstLine) return true;
         os::DoEvents();
         // The rules read logical lines: a comment continued with " _" is one comment, and a statement's
-        // lines are one statement, whichever of them holds its comment.
-        auto line = [&](long n) { return module.Lines(n, 1); };
+        // lines are one statement, whichever of them holds its comment. The lines are read in place, each
+        // view used before the next edit.
+        auto line = [&](long n) { return module.Line(n); };
         auto logicalEnd = [&](long n) {
             while (n < module.CountOfLines() && sourcetext::IsContinued(line(n))) ++n;
             return n;
@@ -323,7 +327,8 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
             while (first > 1 && sourcetext::IsContinued(line(first - 1))) --first;
             return hasComment(first, n - 1);
         };
-        auto previousBlank = [&](long n) { return n > 1 && vb::Trim(line(n - 1)).empty(); };
+        auto previousBlank = [&](long n) { return n > 1 && IsBlankLine(line(n - 1)); };
+        std::string m;
         long n = firstLine;
         while (n < module.CountOfLines()) {
             long e = n;
@@ -331,14 +336,16 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
                 e = logicalEnd(n);
                 // the opening apostrophe of the statement's comment; what follows it is the comment's text
                 for (long k = n; k <= e && k < module.CountOfLines(); ++k) {
-                    const std::string text = line(k);
-                    if (std::string m; Mark(text, m) && m != text) {
+                    const std::string_view text = line(k);
+                    const bool commented = HasComment(text);
+                    if (Mark(text, m) && m != text) {
+                        const bool commentLine = k == n && IsCommentLine(text);
                         module.ReplaceLine(k, m);
                         // the lines a comment line goes on to keep their place under its text
-                        if (k == n && IsCommentLine(text))
-                            for (long c = k + 1; c <= e; ++c) module.ReplaceLine(c, " " + line(c));
+                        if (commentLine)
+                            for (long c = k + 1; c <= e; ++c) module.ReplaceLine(c, " " + std::string(line(c)));
                     }
-                    if (HasComment(text)) break;
+                    if (commented) break;
                 }
                 const bool commentLine = IsCommentLine(line(n));
                 if (commentLine && e < module.CountOfLines() && hasComment(e + 1, logicalEnd(e + 1)) &&
@@ -358,7 +365,7 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
                     !hasComment(e + 1, logicalEnd(e + 1)) && !marked(n, e)) {
                     module.InsertLines(e + 1, Num_Of_Tabs(line(n)) + banner.text);
                     ++e;
-                    if (e < module.CountOfLines() && !vb::Trim(line(e + 1)).empty()) {
+                    if (e < module.CountOfLines() && !IsBlankLine(line(e + 1))) {
                         module.InsertLines(e + 1, "");
                         ++e;
                     }

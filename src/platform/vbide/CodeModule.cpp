@@ -138,6 +138,12 @@ std::string CodeModule::Lines(long start, long count) const {
     return out;
 }
 
+std::string_view CodeModule::Line(long line) const {
+    if (line < 1) vb::Raise(kInvalidArgument);
+    if (line > CountOfLines()) vb::Raise(kOutOfRange);
+    return lines_[static_cast<std::size_t>(line - 1)].text;
+}
+
 namespace {
 // The names the line declares that pretty listing asks a spelling for, in the line's order.
 std::vector<std::string_view> ListedNames(std::string_view line) {

@@ -94,6 +94,9 @@ public:
     // lines up to the end.
     std::string Lines(long start, long count) const;
     long CountOfLines() const { return static_cast<long>(lines_.size()); }
+    // Lines(line, 1) without the copy (the stand-in's own, for a pass that reads every line of a long
+    // module): a view of the line's text that holds until the module next changes. The same errors.
+    std::string_view Line(long line) const;
     // The last line of the declarations section (0 when it is empty).
     long CountOfDeclarationLines() const;
 

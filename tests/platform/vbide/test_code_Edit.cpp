@@ -61,6 +61,13 @@ TEST(Lines, RangeErrors) {
     EXPECT_EQ(ErrorOf([&] { m.code->Lines(1, -1); }), 5);
     EXPECT_EQ(m.code->Lines(2, 5), "b\r\nc") << "a range running past the end stops there";
     EXPECT_EQ(ErrorOf([&] { m.code->Lines(4, 1); }), 9);
+    // Line(n) is Lines(n, 1) without the copy, errors included
+    for (long n : {-1L, 0L, 1L, 3L, 4L}) {
+        std::string viewed, copied;
+        const long viewError = ErrorOf([&] { viewed = m.code->Line(n); });
+        EXPECT_EQ(viewError, ErrorOf([&] { copied = m.code->Lines(n, 1); })) << "line " << n;
+        EXPECT_EQ(viewed, copied) << "line " << n;
+    }
     EXPECT_EQ(ErrorOf([&] { m.code->InsertLines(5, "x"); }), 9);
     EXPECT_EQ(ErrorOf([&] { m.code->InsertLines(0, "x"); }), 9);
     EXPECT_EQ(ErrorOf([&] { m.code->DeleteLines(3, 2); }), 9);
