@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <cctype>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "editing/modLineNumbers.h"
@@ -26,17 +28,45 @@ namespace {
 
 constexpr std::string_view kModule = "modIndentCode";
 
-// The keywords, in capitals, that begin a statement which opens or closes a block or a procedure.
-struct Keywords {
+// The program runs in the "C" locale, where only a to z have capitals: without the library call, as the
+// keyword tests compare every line of a module.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The first word of a statement without blanks in front (up to a blank, a ":" or its end), its bytes
+// packed in one number with the bit that tells a small letter from its capital cleared (two bytes that
+// Upper makes the same have the same bits there): a keyword begins a statement only when their first
+// words are the same, so the statement is compared only with the keywords that give its number. A word
+// longer than every keyword's first word gives a number that none gives.
+std::uint64_t Head(std::string_view text) {
+    constexpr std::size_t kLongest = 8;  // "FUNCTION", "PROPERTY"
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == ':') break;
+        if (i == kLongest) return ~std::uint64_t{0};
+        head |= std::uint64_t{static_cast<unsigned char>(c) & 0xDFu} << (8 * i);
+    }
+    return head;
+}
+
+// The keywords of each list that begin with one first word, in the list's order.
+struct KeywordLists {
     std::vector<std::string> procedureStart, blockStart, blockEnd, procedureEnd;
-    // each list's keywords by their first letter, in the list's order: a statement is compared only
-    // with the keywords that begin with its own first letter
-    using ByFirst = std::array<std::vector<std::string>, 128>;
-    ByFirst procedureStartBy, blockStartBy, blockEndBy, procedureEndBy;
 };
 
-void Index(const std::vector<std::string>& keywords, Keywords::ByFirst& by) {
-    for (const std::string& k : keywords) by[static_cast<unsigned char>(k[0]) & 127].push_back(k);
+// The keywords, in capitals, that begin a statement which opens or closes a block or a procedure.
+struct Keywords {
+    std::unordered_map<std::uint64_t, KeywordLists> byHead;  // by the Head of their first word
+    // The keywords a statement whose first word gives `head` can begin with; none for most statements.
+    const KeywordLists* Of(std::uint64_t head) const {
+        const auto it = byHead.find(head);
+        return it == byHead.end() ? nullptr : &it->second;
+    }
+};
+
+void Index(const std::vector<std::string>& keywords, std::unordered_map<std::uint64_t, KeywordLists>& byHead,
+           std::vector<std::string> KeywordLists::*list) {
+    for (const std::string& k : keywords) (byHead[Head(k)].*list).push_back(k);
 }
 
 const Keywords& TheKeywords() {
@@ -45,7 +75,7 @@ const Keywords& TheKeywords() {
                                                           "PROPERTY SET", "TYPE",     "ENUM"};
         static constexpr std::array<const char*, 8> prefixes{"",         "STATIC ",         "PUBLIC ", "PUBLIC STATIC ",
                                                              "PRIVATE ", "PRIVATE STATIC ", "FRIEND ", "FRIEND STATIC "};
-        Keywords k;
+        KeywordLists k;
         for (const char* prefix : prefixes)
             for (const char* kind : kinds) k.procedureStart.push_back(std::string(prefix) + kind);
         // "SELECT CASE" and "END SELECT" stand twice on purpose: a Select block is two levels deep (its
@@ -57,18 +87,15 @@ const Keywords& TheKeywords() {
         k.blockEnd = {"ELSEIF",   "ELSE", "END IF", "#ELSEIF", "#ELSE", "#END IF",   "CASE",
                       "END SELECT", "END WITH", "NEXT", "LOOP", "WEND", "END SELECT"};
         k.procedureEnd = {"END SUB", "END FUNCTION", "END PROPERTY", "END TYPE", "END ENUM"};
-        Index(k.procedureStart, k.procedureStartBy);
-        Index(k.blockStart, k.blockStartBy);
-        Index(k.blockEnd, k.blockEndBy);
-        Index(k.procedureEnd, k.procedureEndBy);
-        return k;
+        Keywords all;
+        Index(k.procedureStart, all.byHead, &KeywordLists::procedureStart);
+        Index(k.blockStart, all.byHead, &KeywordLists::blockStart);
+        Index(k.blockEnd, all.byHead, &KeywordLists::blockEnd);
+        Index(k.procedureEnd, all.byHead, &KeywordLists::procedureEnd);
+        return all;
     }();
     return keywords;
 }
-
-// The program runs in the "C" locale, where only a to z have capitals: without the library call, as the
-// keyword tests compare every line of a module.
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool StartsNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -101,13 +128,11 @@ bool EndsContinued(std::string_view text) { return sourcetext::IsContinued(text)
 // K begins the statement V (without blanks around it): V's first characters equal K without regard to
 // case, and V ends there or a ":" or a blank follows.
 bool KeywordOpens(std::string_view v, std::string_view k) {
-    return v.size() >= k.size() && StartsNoCase(v, k) && (v.size() == k.size() || v[k.size()] == ':' || v[k.size()] == ' ');
+    // the character after K first: of the keywords that share V's first word, it rules out all but one
+    return v.size() >= k.size() && (v.size() == k.size() || v[k.size()] == ':' || v[k.size()] == ' ') &&
+           StartsNoCase(v, k);
 }
 
-// The keywords of `by` that begin with the statement's first letter.
-const std::vector<std::string>& WithFirst(const Keywords::ByFirst& by, char first) {
-    return by[static_cast<unsigned char>(first) & 127];
-}
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
@@ -132,15 +157,27 @@ Placement Decisive(std::string_view line) {
 
 bool BeginsWithDim(std::string_view line) { return StartsNoCase(TrimSpaces(line), "Dim "); }
 
-// One run over lines of a module, on a copy of its text.
+// The characters that the reading of a statement stops at: quotes, a statement separator, a comment.
+constexpr std::array<bool, 256> kStops = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned char c : {'"', ':', '\'', 'R', 'r'}) stops[c] = true;
+    return stops;
+}();
+
+// "Rem " (any case) at p of the text, and no word character right before it.
+bool RemAt(std::string_view l, std::size_t p) {
+    return p + 4 <= l.size() && (l[p] == 'R' || l[p] == 'r') && (l[p + 1] == 'E' || l[p + 1] == 'e') &&
+           (l[p + 2] == 'M' || l[p + 2] == 'm') && l[p + 3] == ' ' && (p == 0 || !IsWordChar(l[p - 1]));
+}
+
+// One run over lines of a module, read where they stand.
 class IndentRun {
 public:
-    IndentRun(std::vector<std::string>& lines, long unit) : lines_(lines), unit_(unit) {}
+    IndentRun(modVBIDEFunctions::LineRewrite& lines, long unit) : lines_(lines), unit_(unit) {}
 
-    // Indents lines first..last; gives the indexes of the lines it changed.
-    std::vector<std::size_t> Run(long first, long last) {
+    // Indents lines first..last (the lines it changes are set in `lines`).
+    void Run(long first, long last) {
         for (long n = first; n <= last; ++n) IndentLine(lines_[static_cast<std::size_t>(n - 1)], n);
-        return std::move(changed_);
     }
 
 private:
@@ -210,7 +247,7 @@ private:
                 pendingChange_ = 1;
             }
             for (std::string_view end : {"END SUB", "END FUNCTION", "END PROPERTY"})
-                if (KeywordOpens(t, end)) {
+                if (!t.empty() && Upper(t[0]) == 'E' && KeywordOpens(t, end)) {
                     indentLevel_ = 0;
                     pendingChange_ = outsideLevel_;
                     outsideLevel_ = 0;
@@ -224,7 +261,9 @@ private:
     // around it.
     static bool IsProcedureTitle(std::string_view t) {
         if (t.empty()) return false;
-        for (const std::string& k : WithFirst(TheKeywords().procedureStartBy, Upper(t[0])))
+        const KeywordLists* keywords = TheKeywords().Of(Head(t));
+        if (!keywords) return false;
+        for (const std::string& k : keywords->procedureStart)
             if (!k.ends_with("TYPE") && !k.ends_with("ENUM") && KeywordOpens(t, k)) return true;
         return false;
     }
@@ -243,7 +282,7 @@ private:
         commentColumn_ -= 1;
     }
 
-    void IndentLine(std::string& stored, long n) {
+    void IndentLine(std::string_view stored, long n) {
         std::string& l = line_;  // one buffer for every line of the run
         l.assign(TrimSpaces(stored));
         if (l.empty()) return;
@@ -277,7 +316,12 @@ private:
             bool quoted = false;
             const std::size_t length = l.size();
             for (std::size_t p = 0; p < length && p < l.size(); ++p) {
-                const char c = l[p];
+                // to the next character that matters, in a loop of its own: most characters are none
+                const char* text = l.data();
+                const std::size_t end = std::min(length, l.size());
+                while (p < end && !kStops[static_cast<unsigned char>(text[p])]) ++p;
+                if (p == end) break;
+                const char c = text[p];
                 if (c == '"') {
                     quoted = !quoted;
                     continue;
@@ -293,9 +337,7 @@ private:
                     s = p + 2;
                     continue;
                 }
-                const bool rem = (c == 'R' || c == 'r') && StartsNoCase(std::string_view(l).substr(p), "Rem ") &&
-                                 (p == 0 || !IsWordChar(l[p - 1]));
-                if (c == '\'' || rem) {
+                if (c == '\'' || RemAt(l, p)) {
                     CommentAt(l, s, p);
                     comment = true;
                     break;
@@ -311,10 +353,9 @@ private:
         const Placement answer = Answer(l, n);
         auto store = [&](std::string_view text) {
             if (stored.size() == number.size() + text.size() && stored.starts_with(number) &&
-                std::string_view(stored).substr(number.size()) == text)
+                stored.substr(number.size()) == text)
                 return;
-            stored.assign(number).append(text);
-            changed_.push_back(static_cast<std::size_t>(n - 1));
+            lines_.Set(static_cast<std::size_t>(n - 1), std::string(number).append(text));
         };
         if (answer == Placement::Indent && !isTitleLine_) {
             store(RTrimSpaces(l));
@@ -336,13 +377,15 @@ private:
             if (l.compare(static_cast<std::size_t>(commentColumn_ - 1), 2, "* ") == 0) ++commentColumn_;
         } else {
             Apply(std::string_view(l).substr(s, p - s), s == 0);
-            const std::string code(TrimSpaces(std::string_view(l).substr(0, p)));
-            const std::string text(TrimSpaces(std::string_view(l).substr(p)));
-            l = StatementIndent() + code;
-            state_.lineContinued = EndsContinued(l);
-            l += std::string(static_cast<std::size_t>(unit_), ' ');
-            commentColumn_ = static_cast<long>(l.size()) + 1;
-            l += text;
+            const std::string_view code = TrimSpaces(std::string_view(l).substr(0, p));
+            const std::string_view text = TrimSpaces(std::string_view(l).substr(p));
+            std::string& out = commented_;
+            out.assign(StatementIndentWidth(), ' ').append(code);
+            state_.lineContinued = EndsContinued(out);
+            out.append(static_cast<std::size_t>(unit_), ' ');
+            commentColumn_ = static_cast<long>(out.size()) + 1;
+            out.append(text);
+            l.swap(out);
         }
         AdjustCommentColumn(l);
         commentContinued_ = EndsContinued(l);
@@ -350,7 +393,7 @@ private:
 
     Placement Answer(std::string_view l, long n) { return BeginsWithDim(l) ? Above(n) : Placement::Indent; }
 
-    std::vector<std::string>& lines_;
+    modVBIDEFunctions::LineRewrite& lines_;
     long unit_;
     LineState state_;
     long indentLevel_ = 0;
@@ -362,8 +405,8 @@ private:
     bool inProcedure_ = false;
     long directiveDepth_ = 0;  // the "#If" regions opened inside the open procedure and not closed
     long lineLevel_ = -1;      // the level of a line that stands apart from the procedure's (-1: none)
-    std::vector<std::size_t> changed_;
     std::string line_;       // the line IndentLine works on
+    std::string commented_;  // a line with code and a comment, put together
     long asked_ = 0;         // the last line that asked Above, and its answer
     Placement aboveAsked_ = Placement::Leave;
 };
@@ -384,27 +427,27 @@ void CheckLine(std::string_view statement, LineState& state, long& opens, long& 
     closes = 0;
     titleLine = false;
     vb::Reported(kModule, "CheckLine", [&] {
-        const Keywords& keywords = TheKeywords();
         // the statement, read as if a blank followed it (KeywordOpens)
         const std::string_view v = TrimSpaces(statement);
-        // the keywords are in capitals: one that begins the statement has its first letter
         const char first = v.empty() ? ' ' : Upper(v[0]);
-        if (!state.inTypeOrEnum) {
-            for (const std::string& k : WithFirst(keywords.blockStartBy, first))
-                if (KeywordOpens(v, k)) ++opens;
-            for (const std::string& k : WithFirst(keywords.blockEndBy, first))
-                if (KeywordOpens(v, k)) ++closes;
-        }
-        for (const std::string& k : WithFirst(keywords.procedureStartBy, first)) {
-            if (!KeywordOpens(v, k)) continue;
-            if (!state.inTypeOrEnum) ++opens;
-            titleLine = true;
-            if (k.ends_with("TYPE") || k.ends_with("ENUM")) state.inTypeOrEnum = true;
-        }
-        for (const std::string& k : WithFirst(keywords.procedureEndBy, first)) {
-            if (!KeywordOpens(v, k)) continue;
-            state.inTypeOrEnum = false;
-            ++closes;
+        if (const KeywordLists* keywords = TheKeywords().Of(Head(v))) {
+            if (!state.inTypeOrEnum) {
+                for (const std::string& k : keywords->blockStart)
+                    if (KeywordOpens(v, k)) ++opens;
+                for (const std::string& k : keywords->blockEnd)
+                    if (KeywordOpens(v, k)) ++closes;
+            }
+            for (const std::string& k : keywords->procedureStart) {
+                if (!KeywordOpens(v, k)) continue;
+                if (!state.inTypeOrEnum) ++opens;
+                titleLine = true;
+                if (k.ends_with("TYPE") || k.ends_with("ENUM")) state.inTypeOrEnum = true;
+            }
+            for (const std::string& k : keywords->procedureEnd) {
+                if (!KeywordOpens(v, k)) continue;
+                state.inTypeOrEnum = false;
+                ++closes;
+            }
         }
         if (state.inTypeOrEnum) return;
         // only "#If" and "If" lines, and the lines an If's condition goes on to, read further
@@ -417,15 +460,14 @@ void CheckLine(std::string_view statement, LineState& state, long& opens, long& 
         // the condition without its strings and comment, a blank on either side
         std::string code = " ";
         code.reserve(t.size() + 2);
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == '"') {
-                const std::size_t close = t.find('"', i + 1);
-                if (close == std::string::npos) break;
-                i = close;
-                continue;
-            }
-            if (t[i] == '\'') break;
-            code += t[i];
+        for (std::size_t i = 0; i < t.size();) {
+            std::size_t j = i;
+            while (j < t.size() && t[j] != '"' && t[j] != '\'') ++j;
+            code.append(t, i, j - i);
+            if (j == t.size() || t[j] == '\'') break;
+            const std::size_t close = t.find('"', j + 1);
+            if (close == std::string::npos) break;
+            i = close + 1;
         }
         code += ' ';
         // "Then" followed by a blank or by a statement separator: "If x Then: y" is a single-line If
@@ -468,7 +510,10 @@ bool HasCodeModule(vbide::VBComponent& component) {
 std::vector<std::string> IndentedLines(std::vector<std::string> lines, long unit, long first, long last) {
     first = std::max(1L, first);
     last = std::min(static_cast<long>(lines.size()), last);
-    if (first <= last) IndentRun(lines, unit).Run(first, last);
+    if (first > last) return lines;
+    modVBIDEFunctions::LineRewrite rewrite({lines.begin(), lines.end()});
+    IndentRun(rewrite, unit).Run(first, last);
+    for (std::size_t i : rewrite.Changed()) lines[i] = std::string(rewrite[i]);
     return lines;
 }
 
@@ -482,9 +527,9 @@ void IndentWith(vbide::CodeModule& codeModule, long firstLine, long lastLine, lo
         firstLine = std::max(1L, firstLine);
         lastLine = std::min(count, lastLine);
         if (lastLine < firstLine) return;
-        std::vector<std::string> lines = modVBIDEFunctions::ReadCodeLines(codeModule, 1, count);
-        const std::vector<std::size_t> changed = IndentRun(lines, unit).Run(firstLine, lastLine);
-        modVBIDEFunctions::ReplaceChangedLines(codeModule, 1, lines, changed);
+        modVBIDEFunctions::LineRewrite lines(modVBIDEFunctions::ViewCodeLines(codeModule, 1, count));
+        IndentRun(lines, unit).Run(firstLine, lastLine);
+        modVBIDEFunctions::ReplaceChangedLines(codeModule, 1, lines.Lines(), lines.Changed());
     });
 }
 

@@ -168,10 +168,10 @@ void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vecto
     std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < after.size() && i < before.size(); ++i)
         if (after[i] != before[i]) changed.push_back(i);
-    ReplaceChangedLines(module, first, after, changed);
+    ReplaceChangedLines(module, first, std::vector<std::string_view>(after.begin(), after.end()), changed);
 }
 
-void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vector<std::string>& after,
+void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vector<std::string_view>& after,
                          const std::vector<std::size_t>& changed) {
     if (changed.empty()) return;
     const long count = module.CountOfLines();

@@ -56,8 +56,9 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& codeModule, long first
 void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vector<std::string>& before,
                          const std::vector<std::string>& after);
 // The same with the changed lines given: `changed` holds the indexes into `after` of the lines that
-// differ from the module's, in ascending order.
-void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vector<std::string>& after,
+// differ from the module's, in ascending order (`after` may view the module's own lines where they
+// stay as they are).
+void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vector<std::string_view>& after,
                          const std::vector<std::size_t>& changed);
 
 // The number at the start of the text as decimal text without leading zeros; "-999" when the text does

@@ -44,6 +44,14 @@ std::vector<std::string> ReadCodeLines(vbide::CodeModule& module, long first, lo
     return out;
 }
 
+std::vector<std::string_view> ViewCodeLines(const vbide::CodeModule& module, long first, long last) {
+    std::vector<std::string_view> out;
+    if (last < first) return out;
+    out.reserve(static_cast<std::size_t>(last - first + 1));
+    for (long line = first; line <= last; ++line) out.push_back(module.Line(line));
+    return out;
+}
+
 std::string JoinCodeLines(const std::vector<std::string>& lines) { return vb::Join(lines, vb::vbCrLf); }
 
 std::string TrimBlanks(std::string_view text) {

@@ -7,6 +7,7 @@
 // at all.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,32 @@ void ReplaceCodeLines(vbide::CodeModule& module, long first, long count, std::op
 
 // Lines first .. last of the module, one element each (an empty range gives none).
 std::vector<std::string> ReadCodeLines(vbide::CodeModule& module, long first, long last);
+// The same lines as views of the module's own text, for a pass that reads every line of a long module:
+// they hold until the module next changes.
+std::vector<std::string_view> ViewCodeLines(const vbide::CodeModule& module, long first, long last);
+
+// A pass over lines that it reads where they stand (views) and rewrites some of: the new text of a line
+// it changes is kept here, and that line's view moves to it, so the pass reads the lines as rewritten.
+class LineRewrite {
+public:
+    explicit LineRewrite(std::vector<std::string_view> lines) : lines_(std::move(lines)) {}
+    const std::vector<std::string_view>& Lines() const { return lines_; }
+    std::string_view operator[](std::size_t i) const { return lines_[i]; }
+    std::size_t size() const { return lines_.size(); }
+    // Line i (0-based) now reads `text`; a pass sets each line once at most, in ascending order.
+    void Set(std::size_t i, std::string text) {
+        texts_.push_back(std::move(text));
+        lines_[i] = texts_.back();
+        changed_.push_back(i);
+    }
+    // The lines set, in ascending order.
+    const std::vector<std::size_t>& Changed() const { return changed_; }
+
+private:
+    std::vector<std::string_view> lines_;
+    std::deque<std::string> texts_;  // a deque keeps each text where its view points
+    std::vector<std::size_t> changed_;
+};
 
 // The elements joined with CR LF.
 std::string JoinCodeLines(const std::vector<std::string>& lines);
