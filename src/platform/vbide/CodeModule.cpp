@@ -246,6 +246,36 @@ std::vector<Word> ChangedWords(std::string_view old, std::string_view given) {
     return changed;
 }
 
+// The two have the same words in the same order (ChangedWords finds none): the rewrite changed blanks or
+// marks only. One walk over both, as an indenting pass asks it of every line it changes.
+bool SameWords(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    for (;;) {
+        while (i < a.size() && !code_Text::IsIdentChar(a[i])) ++i;
+        while (j < b.size() && !code_Text::IsIdentChar(b[j])) ++j;
+        if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+        while (i < a.size() && j < b.size() && code_Text::IsIdentChar(a[i]) && a[i] == b[j]) {
+            ++i;
+            ++j;
+        }
+        const bool aEnds = i == a.size() || !code_Text::IsIdentChar(a[i]);
+        const bool bEnds = j == b.size() || !code_Text::IsIdentChar(b[j]);
+        if (!aEnds || !bEnds) return false;
+    }
+}
+
+// One of the two is the other with digits and blanks put in front (a line number put in or taken
+// away), the number not run together with a word of the other: ChangedWords finds numbers only, so
+// the rewrite keeps its bytes without the walk from both ends.
+bool NumberInFront(std::string_view a, std::string_view b) {
+    if (a.size() < b.size()) std::swap(a, b);
+    if (!a.ends_with(b)) return false;
+    const std::string_view front = a.substr(0, a.size() - b.size());
+    for (char c : front)
+        if (!(c >= '0' && c <= '9') && c != ' ' && c != '\t') return false;
+    return front.empty() || b.empty() || !code_Text::IsIdentChar(front.back()) || !code_Text::IsIdentChar(b.front());
+}
+
 // Listing spells no word that starts with a digit: a rewrite that changes numbers only (a line number put
 // in, taken away or changed) keeps its bytes as well.
 bool ChangesNumbersOnly(std::string_view given, const std::vector<Word>& changed) {
@@ -325,8 +355,10 @@ std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, st
             line.text = piece;
         } else if (paired) {
             // a rewrite that changes no word but numbers keeps its bytes: nothing of it is listed
-            const std::vector<Word> changed = ChangedWords((*replaced)[k], piece);
-            if (ChangesNumbersOnly(piece, changed)) {
+            const std::string_view was = (*replaced)[k];
+            std::vector<Word> changed;
+            if (SameWords(was, piece) || NumberInFront(was, piece) ||
+                ChangesNumbersOnly(piece, changed = ChangedWords(was, piece))) {
                 if (k + 1 < pieces.size()) inComment = PrettyListing::CommentGoesOn(piece, inComment);
                 line.text = piece;
             } else {

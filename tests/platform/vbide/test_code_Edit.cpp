@@ -199,6 +199,36 @@ TEST(PrettyListing, AReplacedLineIsListedOnlyWhereTheReplacementChangedIt) {
     }
 }
 
+TEST(PrettyListing, ALineNumberPutInOrTakenAwayKeepsTheBytesUnlessAWordChanged) {
+    // the line as loaded (not listed), the line a tool writes over it, what the module then holds
+    struct Case {
+        const char* before;
+        const char* after;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"mid(s, 1)", "10   mid(s, 1)", "10   mid(s, 1)"},
+        {"10   mid(s, 1)", "mid(s, 1)", "mid(s, 1)"},
+        {"    10   mid(s, 1)", "mid(s, 1)", "mid(s, 1)"},
+        {"mid(s, 1)", "1 2\t mid(s, 1)", "1 2\t mid(s, 1)"},
+        {"    mid(s, 1) ' mid", "  mid( s,1 )'mid", "  mid( s,1 )'mid"},
+        // a number run together with the first word is part of that word: taken away, the word changed
+        {"10mid(s, 1)", "mid(s, 1)", "Mid(s, 1)"},
+        // put in, the word starts with a digit, which listing never spells
+        {"mid(s, 1)", "10mid(s, 1)", "10mid(s, 1)"},
+        // numbers that are not only in front: the words from the first change to the last are listed
+        {"mid(s, 1)", "1 mid(s, 1) + 2", "1 Mid(s, 1) + 2"},
+        {"mid(s, 1)", "1 mid(s, 1) ", "1 mid(s, 1) "},
+        {"mid(s, 1)", "1 mid(t, 1)", "1 Mid(t, 1)"},
+    };
+    for (const auto& c : cases) {
+        ModuleFixture m(std::string("Sub Foo()\n") + c.before + "\nEnd Sub");
+        ASSERT_EQ(m.code->Lines(2, 1), c.before);
+        m.code->ReplaceLine(2, c.after);
+        EXPECT_EQ(m.code->Lines(2, 1), c.listed) << c.before << " -> " << c.after;
+    }
+}
+
 TEST(PrettyListing, ReplaceLinesKeepsTheLinesItPutsBackAndListsTheNewOnes) {
     ModuleFixture m("Public Sub Zed(ByVal str As String)\n"
                     "    Dim filter As String\n"
