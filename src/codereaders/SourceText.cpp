@@ -39,6 +39,10 @@ bool StartsWithWord(std::string_view text, std::string_view word, bool ignoreCas
 }
 
 ProcedureTitle ParseProcedureTitle(std::string_view text, bool ignoreCase) {
+    // Every word a title starts with (Public, Private, Friend, Static, Sub, Function, Property) starts with
+    // one of these letters, in either case: most lines of code are passed over at their first character.
+    if (text.empty()) return {};
+    if (const char lower = static_cast<char>(text[0] | 0x20); lower != 'p' && lower != 'f' && lower != 's') return {};
     ProcedureTitle title;
     std::string_view rest = text;
     bool blank = false;
@@ -101,7 +105,9 @@ bool IsContinued(std::string_view text) { return vbide::code_Text::ContinuesOnNe
 
 LineKind KindOf(std::string_view firstLine) { return vbide::code_Text::KindOf(firstLine); }
 
-std::vector<LogicalLine> LogicalLines(const std::vector<std::string>& lines) {
+namespace {
+template <class Lines>
+std::vector<LogicalLine> LogicalLinesOf(const Lines& lines) {
     std::vector<LogicalLine> out;
     vbide::code_Scan::ForEachLogicalLine(
         static_cast<long>(lines.size()), [&](long i) -> std::string_view { return lines[static_cast<std::size_t>(i)]; },
@@ -110,6 +116,10 @@ std::vector<LogicalLine> LogicalLines(const std::vector<std::string>& lines) {
         });
     return out;
 }
+}  // namespace
+
+std::vector<LogicalLine> LogicalLines(const std::vector<std::string>& lines) { return LogicalLinesOf(lines); }
+std::vector<LogicalLine> LogicalLines(const std::vector<std::string_view>& lines) { return LogicalLinesOf(lines); }
 
 std::vector<std::string> SplitStatements(std::string_view text) {
     std::vector<std::string> statements;

@@ -75,6 +75,7 @@ struct LogicalLine {
 
 // The logical lines of the physical lines, in order; a continued last line ends its logical line.
 std::vector<LogicalLine> LogicalLines(const std::vector<std::string>& lines);
+std::vector<LogicalLine> LogicalLines(const std::vector<std::string_view>& lines);
 
 }  // namespace sourcetext
 

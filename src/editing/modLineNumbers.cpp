@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,7 +32,27 @@ constexpr long kSelectionMax = 9999;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string UpperTrim(std::string_view text) { return vb::UCase(vb::Trim(text)); }
+// The text without the spaces at both ends (vb::Trim without the copy).
+std::string_view TrimSpaces(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// UCase(text) starts with `upper` (a word in capitals), without the copy.
+bool StartsUpper(std::string_view text, std::string_view upper) {
+    if (text.size() < upper.size()) return false;
+    for (std::size_t i = 0; i < upper.size(); ++i)
+        if (vb::UCaseChar(text[i]) != upper[i]) return false;
+    return true;
+}
+bool IsUpper(std::string_view text, std::string_view upper) { return text.size() == upper.size() && StartsUpper(text, upper); }
+
+// Is_Comment_Line without the copy: the first character that is not a space is an apostrophe.
+bool IsCommentLine(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first != std::string_view::npos && text[first] == '\'';
+}
 
 // The kinds that take line numbers: standard and class modules, forms, MDI forms, property pages and
 // ActiveX designers.
@@ -58,7 +79,8 @@ std::string SelectionNumber(long number) {
 
 bool EndsWithUnderscore(std::string_view text) { return sourcetext::IsContinued(text); }
 
-bool BeginsDimOrOnError(std::string_view t) { return t.starts_with("DIM ") || t.starts_with("ON ERROR "); }
+// `t`: a line trimmed, in any case.
+bool BeginsDimOrOnError(std::string_view t) { return StartsUpper(t, "DIM ") || StartsUpper(t, "ON ERROR "); }
 
 // Lines a number would break: a compiler directive ("#If", "#Else", "#End If", "#Const" must start their
 // line) and a line label (an identifier and ":" at the start of the code, whatever follows it: a GoTo
@@ -83,18 +105,20 @@ bool StartsWithNumber(std::string_view line) {
 
 // The number a line starts with (blanks before it allowed), 0 when it starts with none.
 long LeadingNumber(std::string_view line) {
-    const std::string t = vb::Trim(line);
+    const std::string_view t = TrimSpaces(line);
     std::size_t digits = 0;
     while (digits < t.size() && IsDigit(t[digits])) ++digits;
     if (digits == 0 || digits > 9) return 0;
-    return std::stol(t.substr(0, digits));
+    long number = 0;
+    std::from_chars(t.data(), t.data() + digits, number);
+    return number;
 }
 
 // The line numbers the statements of a line jump to: GoTo, GoSub, Resume, On Error GoTo, the lists of
 // On ... GoTo and On ... GoSub and the line-number forms of If ... Then N Else N. Text in quotes and the
 // comment are passed over.
 void CollectJumpTargets(std::string_view line, std::set<long>& targets) {
-    std::string word;        // the last keyword read
+    bool jump = false;       // the last word read is GoTo or GoSub
     bool list = false;       // a number after it is a target, and so is one after a comma
     std::size_t i = 0;
     while (i < line.size()) {
@@ -109,15 +133,20 @@ void CollectJumpTargets(std::string_view line, std::set<long>& targets) {
         } else if (std::isalpha(static_cast<unsigned char>(c))) {
             std::size_t end = i;
             while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) ++end;
-            word = vb::UCase(line.substr(i, end - i));
-            if (word == "REM") return;
-            list = word == "GOTO" || word == "GOSUB" || word == "RESUME" || word == "THEN" || word == "ELSE";
+            const std::string_view word = line.substr(i, end - i);
+            if (IsUpper(word, "REM")) return;
+            jump = IsUpper(word, "GOTO") || IsUpper(word, "GOSUB");
+            list = jump || IsUpper(word, "RESUME") || IsUpper(word, "THEN") || IsUpper(word, "ELSE");
             i = end;
         } else if (IsDigit(c)) {
             std::size_t end = i;
             while (end < line.size() && IsDigit(line[end])) ++end;
-            if (list && end - i <= 9) targets.insert(std::stol(std::string(line.substr(i, end - i))));
-            list = list && (word == "GOTO" || word == "GOSUB");
+            if (list && end - i <= 9) {
+                long target = 0;
+                std::from_chars(line.data() + i, line.data() + end, target);
+                targets.insert(target);
+            }
+            list = list && jump;
             i = end;
         } else {
             if (c != ' ' && c != '\t' && c != ',') list = false;
@@ -185,28 +214,36 @@ void ReplaceChangedLines(vbide::CodeModule& module, long first, const std::vecto
 
 namespace {
 
-// The lines below the declarations of a component that takes numbers; none for a component of another
-// kind.
-std::vector<std::string> CodeLines(vbide::VBComponent& component) {
+// The lines below the declarations of a component that takes numbers, where they stand; none for a
+// component of another kind.
+std::vector<std::string_view> CodeLines(vbide::VBComponent& component) {
     if (!TakesNumbers(component.Type())) return {};
     vbide::CodeModule& module = *component.CodeModule();
-    return ReadCodeLines(module, module.CountOfDeclarationLines() + 1, module.CountOfLines());
+    return ViewCodeLines(module, module.CountOfDeclarationLines() + 1, module.CountOfLines());
 }
 
-// Writes back the lines of CodeLines(component) that `edit` changes; a component of another kind, or with
+// The passes as functions of the lines: each line a pass changes is set in `lines` (the lines it reads are
+// those it was given).
+void Number(LineRewrite& lines);
+void Unnumber(LineRewrite& lines);
+bool HasNumbered(const std::vector<std::string_view>& lines);
+
+// Writes back the lines of CodeLines(component) that `pass` changes; a component of another kind, or with
 // no such lines, is left alone.
-void RewriteCodeLines(vbide::VBComponent& component, const std::vector<std::string>& before,
-                      std::vector<std::string> (*edit)(std::vector<std::string>)) {
+void RewriteCodeLines(vbide::VBComponent& component, const std::vector<std::string_view>& before,
+                      void (*pass)(LineRewrite&)) {
     if (before.empty()) return;
     vbide::CodeModule& module = *component.CodeModule();
-    ReplaceChangedLines(module, module.CountOfDeclarationLines() + 1, before, edit(before));
+    LineRewrite lines(before);
+    pass(lines);
+    ReplaceChangedLines(module, module.CountOfDeclarationLines() + 1, lines.Lines(), lines.Changed());
 }
 
 // The passes over a component: `lines` are its CodeLines when they are read already.
-void AddLineNumbers(vbide::VBComponent& component, const std::vector<std::string>* lines, bool& failed) {
+void AddLineNumbers(vbide::VBComponent& component, const std::vector<std::string_view>* lines, bool& failed) {
     try {
-        std::vector<std::string> read;
-        RewriteCodeLines(component, lines ? *lines : (read = CodeLines(component)), NumberedLines);
+        std::vector<std::string_view> read;
+        RewriteCodeLines(component, lines ? *lines : (read = CodeLines(component)), Number);
         failed = false;
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
@@ -218,10 +255,10 @@ void AddLineNumbers(vbide::VBComponent& component, const std::vector<std::string
     }
 }
 
-void RemoveLineNumbers(vbide::VBComponent& component, const std::vector<std::string>* lines, bool& failed) {
+void RemoveLineNumbers(vbide::VBComponent& component, const std::vector<std::string_view>* lines, bool& failed) {
     try {
-        std::vector<std::string> read;
-        RewriteCodeLines(component, lines ? *lines : (read = CodeLines(component)), UnnumberedLines);
+        std::vector<std::string_view> read;
+        RewriteCodeLines(component, lines ? *lines : (read = CodeLines(component)), Unnumber);
         failed = false;
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
@@ -232,17 +269,16 @@ void RemoveLineNumbers(vbide::VBComponent& component, const std::vector<std::str
     }
 }
 
-}  // namespace
-
-std::vector<std::string> NumberedLines(std::vector<std::string> lines) {
+void Number(LineRewrite& lines) {
     bool inside = false, number = false;
     long counter = 0;
     // Only a statement's first line takes a number: never a line a statement, a comment or a
     // directive ("#If A Or _") goes on to.
-    for (const sourcetext::LogicalLine& logical : sourcetext::LogicalLines(lines)) {
+    for (const sourcetext::LogicalLine& logical : sourcetext::LogicalLines(lines.Lines())) {
         if (logical.kind != sourcetext::LineKind::Code) continue;
-        std::string& line = lines[logical.first];
-        const std::string t = UpperTrim(line);
+        const std::string_view line = lines[logical.first];
+        // the line trimmed: the tests below read it without regard to case
+        const std::string_view t = TrimSpaces(line);
         const bool title = Are_We_On_Procedure_Header(t, false);
         if (title) {
             inside = true;
@@ -252,44 +288,59 @@ std::vector<std::string> NumberedLines(std::vector<std::string> lines) {
         const bool dimOrOnError = BeginsDimOrOnError(t);
         if (inside && !title) {
             if (!dimOrOnError) number = true;
-            if (t.ends_with(":") || IsLabelLine(t) || t.starts_with("CASE ")) number = false;
+            if (t.ends_with(":") || IsLabelLine(t) || StartsUpper(t, "CASE ")) number = false;
         }
         if (number && !title && !dimOrOnError && !StartsWithNumber(line)) {
-            line = std::to_string(counter) + std::string(kModuleGap, ' ') + line;
+            lines.Set(logical.first, std::to_string(counter) + std::string(kModuleGap, ' ') + std::string(line));
             ++counter;
         }
     }
-    return lines;
 }
 
-std::vector<std::string> UnnumberedLines(std::vector<std::string> lines) {
+void Unnumber(LineRewrite& lines) {
     // A number that a statement of its procedure jumps to is a label the code needs: it stays.
     std::vector<std::set<long>> targets;  // one set per procedure, the lines above the first included
     std::vector<std::size_t> procedureOf(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (targets.empty() || (i > 0 && Are_We_On_Procedure_Header(UpperTrim(lines[i]), false))) targets.emplace_back();
+        if (targets.empty() || (i > 0 && Are_We_On_Procedure_Header(TrimSpaces(lines[i]), false))) targets.emplace_back();
         procedureOf[i] = targets.size() - 1;
-        if (!Is_Comment_Line(lines[i])) CollectJumpTargets(lines[i], targets.back());
+        if (!IsCommentLine(lines[i])) CollectJumpTargets(lines[i], targets.back());
     }
     bool continued = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string& line = lines[i];
-        const bool numbered = !continued && !Is_Comment_Line(line) && StartsWithNumber(line);
+        const std::string_view line = lines[i];
+        const bool numbered = !continued && !IsCommentLine(line) && StartsWithNumber(line);
         continued = EndsWithUnderscore(line);
-        if (numbered && !targets[procedureOf[i]].contains(LeadingNumber(line))) line = WithoutNumber(vb::LTrim(line), kModuleGap);
+        if (numbered && !targets[procedureOf[i]].contains(LeadingNumber(line)))
+            lines.Set(i, WithoutNumber(line.substr(std::min(line.size(), line.find_first_not_of(' '))), kModuleGap));
     }
-    return lines;
 }
 
-bool HasNumberedStatement(const std::vector<std::string>& lines) {
+bool HasNumbered(const std::vector<std::string_view>& lines) {
     bool continued = false;
-    for (const std::string& line : lines) {
+    for (std::string_view line : lines) {
         // a line that starts with a digit is neither blank nor a comment
         if (!continued && StartsWithNumber(line) && !Are_We_On_Procedure_Header(line, false)) return true;
         continued = EndsWithUnderscore(line);
     }
     return false;
 }
+
+// A pass over lines given as strings: the strings it changes are rewritten.
+std::vector<std::string> Rewritten(std::vector<std::string> lines, void (*pass)(LineRewrite&)) {
+    LineRewrite rewrite({lines.begin(), lines.end()});
+    pass(rewrite);
+    for (std::size_t i : rewrite.Changed()) lines[i] = std::string(rewrite[i]);
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> NumberedLines(std::vector<std::string> lines) { return Rewritten(std::move(lines), Number); }
+
+std::vector<std::string> UnnumberedLines(std::vector<std::string> lines) { return Rewritten(std::move(lines), Unnumber); }
+
+bool HasNumberedStatement(const std::vector<std::string>& lines) { return HasNumbered({lines.begin(), lines.end()}); }
 
 std::vector<std::string> InvertedLineNumbers(std::vector<std::string> lines) {
     return HasNumberedStatement(lines) ? UnnumberedLines(std::move(lines)) : NumberedLines(std::move(lines));
@@ -316,9 +367,9 @@ bool Invert_LineNumbers_Mod(std::shared_ptr<vbide::VBE>& vbe, std::shared_ptr<vb
         if (vb::Trim(file).empty()) return true;
         if (modGeneral::IsFileReadOnly(file)) return true;
         // the lines are read once: the test and the pass see the same ones
-        const std::vector<std::string> lines = CodeLines(*component);
+        const std::vector<std::string_view> lines = CodeLines(*component);
         bool failed = false;
-        if (HasNumberedStatement(lines))
+        if (HasNumbered(lines))
             RemoveLineNumbers(*component, &lines, failed);
         else
             AddLineNumbers(*component, &lines, failed);
