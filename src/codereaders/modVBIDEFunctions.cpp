@@ -101,9 +101,10 @@ long Find_Last_LineNumber(vbide::CodeModule& module, long line) {
 
 TitleLines Procedure_Title_Lines(vbide::CodeModule& module, long titleLine) {
     return vb::PassedOn(kModule, "Procedure_Title_Lines", [&] {
+        // the lines are read in place (a sort asks this of every procedure of a module)
         auto logicalEnd = [&](long l) {
-            while (sourcetext::IsContinued(LineText(module, l))) ++l;
-            (void)LineText(module, l);  // a read past the module's end raises
+            while (sourcetext::IsContinued(module.Line(l))) ++l;
+            (void)module.Line(l);  // a read past the module's end raises
             return l;
         };
         // The title ends on its first line that does not go on: a ")" on an earlier line closes only an
@@ -115,10 +116,9 @@ TitleLines Procedure_Title_Lines(vbide::CodeModule& module, long titleLine) {
         // The "#If" lines still open at the title, from the start of the procedure's block.
         // the word after "#": "If", "ElseIf", "Else", "End", "Const"
         auto directive = [&](long l) {
-            const std::string text = LineText(module, l);
-            return std::string(vbide::code_Text::FirstWord(vbide::code_Text::TrimLeft(text).substr(1)));
+            return std::string(vbide::code_Text::FirstWord(vbide::code_Text::TrimLeft(module.Line(l)).substr(1)));
         };
-        auto isDirective = [&](long l) { return sourcetext::KindOf(LineText(module, l)) == sourcetext::LineKind::Directive; };
+        auto isDirective = [&](long l) { return sourcetext::KindOf(module.Line(l)) == sourcetext::LineKind::Directive; };
         std::vector<long> open;
         for (long l = module.ProcStartLine(name, kind); l < titleLine; l = logicalEnd(l) + 1) {
             if (!isDirective(l)) continue;
@@ -131,7 +131,7 @@ TitleLines Procedure_Title_Lines(vbide::CodeModule& module, long titleLine) {
         // comments and blank lines follow it up to the "#End If" of its region: the body starts after that.
         long depth = 0;
         for (long l = lines.last + 1; l <= module.CountOfLines(); l = logicalEnd(l) + 1) {
-            const std::string text = LineText(module, l);
+            const std::string_view text = module.Line(l);
             const sourcetext::LineKind k = sourcetext::KindOf(text);
             if (k == sourcetext::LineKind::Code) {
                 if (!sourcetext::ParseProcedureTitle(vb::Trim(text))) return lines;

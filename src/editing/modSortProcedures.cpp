@@ -107,9 +107,11 @@ void Do_Procedure_Sort(vbide::CodeModule& codeModule) {
             bodies.push_back(codeModule.ProcBodyLine(procedure, kind));
             line = start + count;
         }
-        const std::vector<std::string> lines = modVBIDEFunctions::ReadCodeLines(codeModule, 1, last);
-        auto text = [&](long line) -> const std::string& { return lines[static_cast<std::size_t>(line - 1)]; };
-        auto blank = [&](long line) { return vb::Trim(text(line)).empty(); };
+        // the lines where they stand: nothing changes the module until the edits at the end
+        const std::vector<std::string_view> lines = modVBIDEFunctions::ViewCodeLines(codeModule, 1, last);
+        auto text = [&](long line) { return lines[static_cast<std::size_t>(line - 1)]; };
+        // nothing but spaces (vb::Trim gives "")
+        auto blank = [&](long line) { return text(line).find_first_not_of(' ') == std::string_view::npos; };
         const long n = all.ProcedureCount();
         // The last procedure also holds the lines after its End. A comment there (a form's commented
         // template, a note to the reader) ends the module and stays at its end: moved with the
@@ -178,19 +180,19 @@ void Do_Procedure_Sort(vbide::CodeModule& codeModule) {
                 long leading = 0, trailing = 0;
                 while (movedFirst + leading <= movedLast && blank(movedFirst + leading)) ++leading;
                 while (movedLast - trailing >= movedFirst + leading && blank(movedLast - trailing)) ++trailing;
-                std::vector<std::string> stretch;
+                std::vector<std::string_view> stretch;
                 for (long l = a; l < movedFirst; ++l) stretch.push_back(text(l));
                 for (long i = 0; i < t.ProcedureCount(); ++i) {
                     long from = t.ProcedureStartLines[static_cast<std::size_t>(i)];
                     long to = from + t.ProcedureLineCounts[static_cast<std::size_t>(i)] - 1;
                     while (from <= to && blank(from)) ++from;
                     while (to >= from && blank(to)) --to;
-                    if (i == 0 && afterCut) stretch.insert(stretch.end(), static_cast<std::size_t>(leading), std::string());
+                    if (i == 0 && afterCut) stretch.insert(stretch.end(), static_cast<std::size_t>(leading), std::string_view());
                     else stretch.emplace_back();
                     for (long l = from; l <= to; ++l) stretch.push_back(text(l));
                 }
                 if (!lastStretch || keepsEnd) {
-                    stretch.insert(stretch.end(), static_cast<std::size_t>(trailing), std::string());
+                    stretch.insert(stretch.end(), static_cast<std::size_t>(trailing), std::string_view());
                     for (long l = movedLast + 1; l <= b; ++l) stretch.push_back(text(l));
                 }
                 edits.push_back({a, b - a + 1, modVBIDEFunctions::JoinCodeLines(stretch)});

@@ -54,6 +54,18 @@ std::vector<std::string_view> ViewCodeLines(const vbide::CodeModule& module, lon
 
 std::string JoinCodeLines(const std::vector<std::string>& lines) { return vb::Join(lines, vb::vbCrLf); }
 
+std::string JoinCodeLines(const std::vector<std::string_view>& lines) {
+    std::size_t size = lines.empty() ? 0 : 2 * (lines.size() - 1);
+    for (std::string_view line : lines) size += line.size();
+    std::string out;
+    out.reserve(size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += vb::vbCrLf;
+        out += lines[i];
+    }
+    return out;
+}
+
 std::string TrimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};

@@ -65,6 +65,7 @@ private:
 
 // The elements joined with CR LF.
 std::string JoinCodeLines(const std::vector<std::string>& lines);
+std::string JoinCodeLines(const std::vector<std::string_view>& lines);
 
 // ---- Line tests shared by the commands ----
 
