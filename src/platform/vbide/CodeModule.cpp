@@ -4,7 +4,6 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
-#include <unordered_set>
 
 #include "platform/vb/Error.h"
 #include "platform/vbide/project_Conventions.h"
@@ -302,9 +301,39 @@ bool CodeModule::CommentGoesOnAt(std::size_t at) const {
     return inComment;
 }
 
+namespace {
+// The lines an edit takes out, looked up by their text: open addressing over their indexes, as a sort
+// asks it of every line of a module (a set of views would make a node per line).
+class TextIndex {
+public:
+    explicit TextIndex(const std::vector<std::string_view>& texts) : texts_(texts) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * texts.size()) capacity *= 2;
+        slots_.assign(capacity, kEmpty);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            std::size_t s = SlotOf(texts[i]);
+            while (slots_[s] != kEmpty && texts_[slots_[s]] != texts[i]) s = (s + 1) & (slots_.size() - 1);
+            if (slots_[s] == kEmpty) slots_[s] = static_cast<std::uint32_t>(i);
+        }
+    }
+    // The first of the texts that is this one, npos when none is.
+    std::size_t Find(std::string_view text) const {
+        for (std::size_t s = SlotOf(text); slots_[s] != kEmpty; s = (s + 1) & (slots_.size() - 1))
+            if (texts_[slots_[s]] == text) return slots_[s];
+        return std::string_view::npos;
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    std::size_t SlotOf(std::string_view text) const { return std::hash<std::string_view>{}(text) & (slots_.size() - 1); }
+    const std::vector<std::string_view>& texts_;
+    std::vector<std::uint32_t> slots_;
+};
+}  // namespace
+
 std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, std::size_t at,
-                                                       const std::vector<std::string>* replaced,
-                                                       std::vector<bool>* unnamed) const {
+                                                       const std::vector<std::string_view>* replaced,
+                                                       std::vector<CodeLine>* taken, std::vector<bool>* unnamed) const {
     std::vector<std::string_view> pieces;
     std::size_t cr = code.find('\r'), lf = code.find('\n');
     for (std::size_t i = 0;;) {
@@ -318,41 +347,56 @@ std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, st
     // The lines an edit takes out: one it puts back is a line moved, not one the tool writes, and keeps
     // its bytes; with as many lines coming in as go out, each is a rewrite of the one it replaces.
     const bool paired = replaced && replaced->size() == pieces.size();
-    std::unordered_set<std::string_view> takenOut;
+    std::optional<TextIndex> takenOut;
+    constexpr std::size_t kNone = std::string_view::npos;
+    // the line taken out that the piece puts back, kNone when it puts back none
     auto putBack = [&](std::string_view piece, std::size_t k) {
-        if (!replaced) return false;
-        if (paired && (*replaced)[k] == piece) return true;
-        if (replaced->size() == 1) return (*replaced)[0] == piece;
-        if (takenOut.empty()) takenOut.insert(replaced->begin(), replaced->end());
-        return takenOut.contains(piece);
+        if (!replaced) return kNone;
+        if (paired && (*replaced)[k] == piece) return k;
+        if (replaced->size() == 1) return (*replaced)[0] == piece ? std::size_t{0} : kNone;
+        if (!takenOut) takenOut.emplace(*replaced);
+        return takenOut->Find(piece);
+    };
+    // A line put back takes over the text of the line it puts back (a line moved is not copied), once.
+    std::vector<bool> reused;
+    auto textOf = [&](std::size_t from, std::string_view piece) -> LineText {
+        if (!taken) return piece;
+        if (reused.empty()) reused.resize(taken->size());
+        if (reused[from]) return piece;
+        reused[from] = true;
+        return std::move((*taken)[from].text);
     };
     // a comment the line above goes on with continues into the text
     bool inComment = CommentGoesOnAt(at);
     // A name the text declares itself keeps the spelling of that declaration ("ByVal str As String" and
     // the "str" that uses it), as one the module declares does; looked for only when a word asks.
-    std::optional<std::unordered_map<std::string, std::string>> own;
-    std::vector<bool> pieceUnnamed;  // read with `own`: the piece declares none of the names
-    const PrettyListing::DeclaredSpelling declared = [&](std::string_view word) {
-        if (!own) {
-            own.emplace();
-            pieceUnnamed.reserve(pieces.size());
+    struct OwnSpellings {
+        std::optional<std::unordered_map<std::string, std::string>> byLower;
+        std::vector<bool> pieceUnnamed;  // read with them: the piece declares none of the names
+    } own;
+    // (one reference captured: the function keeps it without an allocation of its own)
+    const auto ask = [&](std::string_view word) {
+        if (!own.byLower) {
+            own.byLower.emplace();
+            own.pieceUnnamed.reserve(pieces.size());
             for (std::string_view piece : pieces) {
                 const std::vector<std::string_view> names = ListedNames(piece);
-                pieceUnnamed.push_back(names.empty());
-                for (std::string_view name : names) own->emplace(code_Text::Lower(name), std::string(name));
+                own.pieceUnnamed.push_back(names.empty());
+                for (std::string_view name : names) own.byLower->emplace(code_Text::Lower(name), std::string(name));
             }
         }
-        if (auto it = own->find(code_Text::Lower(word)); it != own->end()) return it->second;
+        if (auto it = own.byLower->find(code_Text::Lower(word)); it != own.byLower->end()) return it->second;
         return DeclaredSpelling(word);
     };
+    const PrettyListing::DeclaredSpelling declared = [&ask](std::string_view word) { return ask(word); };
     std::vector<CodeLine> out;
     out.reserve(pieces.size());
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         std::string_view piece = pieces[k];
         CodeLine line;
-        if (putBack(piece, k)) {
+        if (const std::size_t from = putBack(piece, k); from != kNone) {
             inComment = PrettyListing::CommentGoesOn(piece, inComment);
-            line.text = piece;
+            line.text = textOf(from, piece);
         } else if (paired) {
             // a rewrite that changes no word but numbers keeps its bytes: nothing of it is listed
             const std::string_view was = (*replaced)[k];
@@ -372,8 +416,8 @@ std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, st
     }
     if (unnamed) {
         unnamed->assign(out.size(), false);
-        if (!pieceUnnamed.empty())
-            for (std::size_t k = 0; k < out.size(); ++k) (*unnamed)[k] = pieceUnnamed[k] && out[k].text == pieces[k];
+        if (!own.pieceUnnamed.empty())
+            for (std::size_t k = 0; k < out.size(); ++k) (*unnamed)[k] = own.pieceUnnamed[k] && out[k].text == pieces[k];
     }
     return out;
 }
@@ -406,11 +450,13 @@ void CodeModule::Unpark(Store& lines, std::size_t first, std::size_t last) {
     for (std::size_t k = first; k <= last && !orphans_.empty(); ++k) {
         // the logical line from k; its hidden lines follow its last physical line
         std::size_t end = k;
-        std::string logical(lines[k].text.View());
+        std::string joined;  // the pieces of a logical line that goes on over several lines
+        std::string_view logical = lines[k].text;
         while (end + 1 < lines.size() && code_Text::ContinuesOnNextLine(lines[end].text)) {
-            logical = std::string(code_Text::TrimRight(logical));
-            logical.pop_back();
-            logical += lines[++end].text;
+            joined = std::string(code_Text::TrimRight(logical));
+            joined.pop_back();
+            joined += lines[++end].text;
+            logical = joined;
         }
         for (const std::string& name : code_Members::DeclaredNames(logical)) {
             auto it = orphans_.find(name);
@@ -426,10 +472,12 @@ void CodeModule::Unpark(Store& lines, std::size_t first, std::size_t last) {
 
 void CodeModule::InsertAt(std::size_t index, std::vector<CodeLine> lines, const std::vector<bool>* unnamed) {
     if (lines.empty()) return;
-    std::vector<std::string_view> in;
-    for (std::size_t k = 0; k < lines.size(); ++k)
-        if (!unnamed || !(*unnamed)[k]) in.push_back(lines[k].text);
-    SpellingsChange({}, in);
+    if (spellings_.valid) {
+        std::vector<std::string_view> in;
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            if (!unnamed || !(*unnamed)[k]) in.push_back(lines[k].text);
+        SpellingsChange({}, in);
+    }
     // hidden attributes of a member deleted earlier go back with a new line declaring that member
     Unpark(lines, 0, lines.size() - 1);
     lines_.Insert(index, std::move(lines));
@@ -460,10 +508,15 @@ void CodeModule::LineStore::Insert(std::size_t at, std::vector<CodeLine> lines) 
     }
 }
 
-void CodeModule::LineStore::Erase(std::size_t at, std::size_t count) {
+void CodeModule::LineStore::Erase(std::size_t at, std::size_t count) { (void)Take(at, count); }
+
+std::vector<CodeModule::CodeLine> CodeModule::LineStore::Take(std::size_t at, std::size_t count) {
     MoveGap(at);
-    for (std::size_t k = 0; k < count; ++k) slots_[gapStart_ + gap_ + k] = CodeLine{};
+    std::vector<CodeLine> taken;
+    taken.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) taken.push_back(std::exchange(slots_[gapStart_ + gap_ + k], CodeLine{}));
     gap_ += count;
+    return taken;
 }
 
 void CodeModule::LineStore::Assign(std::vector<CodeLine> lines) {
@@ -471,43 +524,51 @@ void CodeModule::LineStore::Assign(std::vector<CodeLine> lines) {
     gapStart_ = gap_ = 0;
 }
 
-void CodeModule::InsertLines(long line, std::string_view code) { InsertText(line, code, nullptr); }
+void CodeModule::InsertLines(long line, std::string_view code) { InsertText(line, code, nullptr, nullptr); }
 
 void CodeModule::ReplaceLines(long start, long count, std::string_view code) {
     if (count < 0) vb::Raise(kInvalidArgument);
     if (start < 1 || start + count - 1 > CountOfLines()) vb::Raise(kOutOfRange);
     CheckWritable();
-    std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(count));
-    for (long i = start - 1; i < start - 1 + count; ++i) out.emplace_back(lines_[static_cast<std::size_t>(i)].text.View());
-    DeleteLines(start, count);
-    InsertText(start, code, &out);
+    // the lines taken out live on while the text goes in: the new lines are told from those put back by
+    // their texts
+    std::vector<CodeLine> taken = TakeLines(start, count);
+    std::vector<std::string_view> out;
+    out.reserve(taken.size());
+    for (const CodeLine& l : taken) out.push_back(l.text);
+    InsertText(start, code, &out, &taken);
 }
 
-void CodeModule::InsertText(long line, std::string_view code, const std::vector<std::string>* replaced) {
+void CodeModule::InsertText(long line, std::string_view code, const std::vector<std::string_view>* replaced,
+                            std::vector<CodeLine>* taken) {
     if (line < 1 || line > CountOfLines() + 1) vb::Raise(kOutOfRange);
     CheckWritable();
     std::vector<bool> unnamed;
-    auto fresh = SplitNew(code, static_cast<std::size_t>(line - 1), replaced, &unnamed);
+    auto fresh = SplitNew(code, static_cast<std::size_t>(line - 1), replaced, taken, &unnamed);
     const bool shifted = ShiftTable(line, static_cast<long>(fresh.size()), fresh);
     InsertAt(static_cast<std::size_t>(line - 1), std::move(fresh), &unnamed);
     Changed(shifted);
 }
 
-void CodeModule::DeleteLines(long start, long count) {
+void CodeModule::DeleteLines(long start, long count) { (void)TakeLines(start, count); }
+
+std::vector<CodeModule::CodeLine> CodeModule::TakeLines(long start, long count) {
     if (count < 0) vb::Raise(kInvalidArgument);
     if (start < 1 || start + count - 1 > CountOfLines()) vb::Raise(kOutOfRange);
-    if (count == 0) return;
+    if (count == 0) return {};
     CheckWritable();
     const bool shifted = ShiftTable(start, -count, {});
     const auto first = static_cast<std::size_t>(start - 1);
-    std::vector<std::string_view> out;
-    for (std::size_t i = first; i < first + static_cast<std::size_t>(count); ++i) out.push_back(lines_[i].text);
-    SpellingsChange(out, {});
+    if (spellings_.valid) {
+        std::vector<std::string_view> out;
+        for (std::size_t i = first; i < first + static_cast<std::size_t>(count); ++i) out.push_back(lines_[i].text);
+        SpellingsChange(out, {});
+    }
     for (std::size_t i = first; i < first + static_cast<std::size_t>(count); ++i)
         Park(lines_[i], [](const std::string&) { return true; });
-    lines_.Erase(first, static_cast<std::size_t>(count));
+    std::vector<CodeLine> taken = lines_.Take(first, static_cast<std::size_t>(count));
     Changed(shifted);
+    return taken;
 }
 
 namespace {
@@ -562,7 +623,7 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
     if (line < 1 || line > CountOfLines()) vb::Raise(kOutOfRange);
     CheckWritable();
     const std::size_t at = static_cast<std::size_t>(line - 1);
-    const std::vector<std::string> replaced{std::string(lines_[at].text.View())};
+    const std::vector<std::string_view> replaced{lines_[at].text.View()};
     auto fresh = SplitNew(code, at, &replaced);
     auto& old = lines_[at];
     {

@@ -290,15 +290,20 @@ private:
     // rebuilt: returns whether it was, so that edits inside procedures stay linear in the module's size.
     bool ShiftTable(long line, long count, const std::vector<CodeLine>& incoming);
     // The text that goes in at index `at`, split into lines and listed (PrettyListing). `replaced`: the
-    // lines the edit takes out there (ReplaceLine, ReplaceLines), which it lists no more than it changed.
+    // lines the edit takes out there (ReplaceLine, ReplaceLines), which it lists no more than it changed;
+    // `taken`, when given, those lines themselves, whose texts the lines put back take over.
     // `unnamed`, when given, tells for each line whether it is known to declare none of those names
     // (the listing left it as given and its names were read for the text's own spellings).
     std::vector<CodeLine> SplitNew(std::string_view code, std::size_t at,
-                                   const std::vector<std::string>* replaced = nullptr,
+                                   const std::vector<std::string_view>* replaced = nullptr,
+                                   std::vector<CodeLine>* taken = nullptr,
                                    std::vector<bool>* unnamed = nullptr) const;
     // The line above index `at` ends inside a comment that goes on with " _".
     bool CommentGoesOnAt(std::size_t at) const;
-    void InsertText(long line, std::string_view code, const std::vector<std::string>* replaced);
+    void InsertText(long line, std::string_view code, const std::vector<std::string_view>* replaced,
+                    std::vector<CodeLine>* taken);
+    // DeleteLines, giving the lines it takes out (their hidden lines parked as DeleteLines parks them).
+    std::vector<CodeLine> TakeLines(long start, long count);
     // `unnamed`: as SplitNew gave it for the lines (their names are not read again).
     void InsertAt(std::size_t index, std::vector<CodeLine> lines, const std::vector<bool>* unnamed = nullptr);
     // Moves the hidden lines of `line` whose member `gone(owner)` says it no longer declares to the parked ones.
@@ -318,6 +323,8 @@ private:
         const CodeLine& back() const { return (*this)[size() - 1]; }
         void Insert(std::size_t at, std::vector<CodeLine> lines);
         void Erase(std::size_t at, std::size_t count);
+        // Erase, giving the lines taken out.
+        std::vector<CodeLine> Take(std::size_t at, std::size_t count);
         void Assign(std::vector<CodeLine> lines);
 
     private:
