@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,75 +14,175 @@
 namespace CallerIndex {
 namespace {
 
-// The identifier characters of the code window's whole-word rule, as a table: the index reads every
-// character of the project.
-const std::array<bool, 256>& IdentChars() {
-    static const std::array<bool, 256> table = [] {
-        std::array<bool, 256> t{};
-        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = vbide::code_Text::IsIdentChar(static_cast<char>(c));
-        return t;
-    }();
-    return table;
-}
-bool IsIdentChar(char c) { return IdentChars()[static_cast<unsigned char>(c)]; }
+// The identifier characters of the code window's whole-word rule, as a table made when the library
+// loads: the index reads every character of the project.
+const std::array<bool, 256> kIdentChars = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = vbide::code_Text::IsIdentChar(static_cast<char>(c));
+    return t;
+}();
+bool IsIdentChar(char c) { return kIdentChars[static_cast<unsigned char>(c)]; }
 
-struct WordHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+// FNV-1a, a character at a time: the reader of a module's text hashes each word as it reads it.
+constexpr std::uint64_t kHashStart = 0xcbf29ce484222325ULL;
+std::uint64_t HashStep(std::uint64_t h, char c) { return (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL; }
+std::uint64_t Hash(std::string_view word) {
+    std::uint64_t h = kHashStart;
+    for (char c : word) h = HashStep(h, c);
+    return h;
+}
+
+using WordId = std::uint32_t;
+
+// Every word the entries have held, each by a number of its own: an entry keeps numbers, and the
+// project's words are a few tens of thousands where their occurrences are millions. Words are never
+// taken out (a word gone from the code costs its bytes until Clear).
+class Dictionary {
+public:
+    WordId Intern(std::string_view word, std::uint64_t hash) {
+        if (2 * (spans_.size() + 1) > slots_.size()) Grow();
+        for (std::size_t s = hash & mask_;; s = (s + 1) & mask_) {
+            const WordId at = slots_[s];
+            if (at == 0) {
+                const auto id = static_cast<WordId>(spans_.size());
+                spans_.push_back({static_cast<std::uint32_t>(chars_.size()), static_cast<std::uint32_t>(word.size())});
+                hashes_.push_back(hash);
+                chars_.append(word);
+                slots_[s] = id + 1;
+                return id;
+            }
+            if (hashes_[at - 1] == hash && Is(at - 1, word)) return at - 1;
+        }
+    }
+    // The word's number; false when no entry has ever held it.
+    bool Find(std::string_view word, WordId& id) const {
+        if (slots_.empty()) return false;
+        const std::uint64_t hash = Hash(word);
+        for (std::size_t s = hash & mask_;; s = (s + 1) & mask_) {
+            const WordId at = slots_[s];
+            if (at == 0) return false;
+            if (hashes_[at - 1] == hash && Is(at - 1, word)) {
+                id = at - 1;
+                return true;
+            }
+        }
+    }
+    std::size_t Size() const { return spans_.size(); }
+
+private:
+    struct Span {
+        std::uint32_t offset, size;
+    };
+    bool Is(WordId id, std::string_view word) const {
+        return spans_[id].size == word.size() && std::memcmp(chars_.data() + spans_[id].offset, word.data(), word.size()) == 0;
+    }
+    void Grow() {
+        std::vector<WordId> slots(std::max<std::size_t>(4096, 2 * slots_.size()), 0);
+        mask_ = slots.size() - 1;
+        for (WordId id = 0; id < spans_.size(); ++id)
+            for (std::size_t s = hashes_[id] & mask_;; s = (s + 1) & mask_)
+                if (slots[s] == 0) {
+                    slots[s] = id + 1;
+                    break;
+                }
+        slots_ = std::move(slots);
+    }
+    std::string chars_;                 // the words' characters, one after the other
+    std::vector<Span> spans_;           // by number
+    std::vector<std::uint64_t> hashes_;  // by number
+    std::vector<WordId> slots_;         // open addressing: a number + 1, or 0 for a free slot
+    std::size_t mask_ = 0;
 };
 
+// A module's words and where they stand. The lines of each word are kept as bytes: the distance from
+// the word's line before (from line 0 for its first) and the column, each in 7-bit groups, low first,
+// with the top bit set on every group but the last. A module's word stands on a few lines only, close
+// together, and most of its columns are short: two bytes a line, where a pair of numbers is eight.
 struct Entry {
     // The module the entry was built for: a module freed and another allocated at its address must not
     // inherit its entry.
     std::weak_ptr<const vbide::CodeModule> owner;
     std::uint64_t changeCount = 0;
-    std::unordered_map<std::string, std::vector<Hit>, WordHash, std::equal_to<>> words;
+    std::vector<WordId> words;          // ascending
+    std::vector<std::uint32_t> starts;  // words[i]'s lines are hits[starts[i], starts[i + 1])
+    std::vector<std::uint8_t> hits;
+
+    // The position of the word in `words`, or words.size().
+    std::size_t Position(WordId id) const {
+        const auto at = std::lower_bound(words.begin(), words.end(), id);
+        return at != words.end() && *at == id ? static_cast<std::size_t>(at - words.begin()) : words.size();
+    }
 };
 
-std::unordered_map<const vbide::CodeModule*, Entry>& Entries() {
-    static std::unordered_map<const vbide::CodeModule*, Entry> entries;
-    return entries;
+// Writes the number at p (at most five bytes) and gives the byte after it.
+std::uint8_t* PutNumber(std::uint8_t* p, std::uint32_t n) {
+    while (n >= 0x80) {
+        *p++ = static_cast<std::uint8_t>(n | 0x80);
+        n >>= 7;
+    }
+    *p++ = static_cast<std::uint8_t>(n);
+    return p;
 }
 
-// For each word, the modules whose entries hold it (sorted by address): a project pass asks MayHold of
-// every module for every procedure, and one look-up here answers it for all of them, where a look-up in
-// each module's own table would reach a table of its own every time.
-struct Holders {
-    std::unordered_map<std::string, std::vector<const vbide::CodeModule*>, WordHash, std::equal_to<>> words;
-    std::uint64_t generation = 0;  // changes whenever a list changes
-    // the last list asked for, by its word and the generation it was found in
-    std::string lastWord;
-    std::uint64_t lastGeneration = ~std::uint64_t{0};
-    const std::vector<const vbide::CodeModule*>* last = nullptr;
-
-    void Add(const std::string& word, const vbide::CodeModule* module) {
-        auto& list = words[word];
-        list.insert(std::lower_bound(list.begin(), list.end(), module), module);
-        ++generation;
+std::uint32_t TakeNumber(const std::uint8_t*& p) {
+    std::uint32_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        const std::uint8_t b = *p++;
+        n |= static_cast<std::uint32_t>(b & 0x7f) << shift;
+        if (b < 0x80) return n;
     }
-    void Remove(const std::string& word, const vbide::CodeModule* module) {
-        auto it = words.find(word);
-        if (it == words.end()) return;
-        auto& list = it->second;
+}
+
+std::vector<Hit> HitsAt(const Entry& entry, std::size_t position) {
+    std::vector<Hit> out;
+    const std::uint8_t* p = entry.hits.data() + entry.starts[position];
+    const std::uint8_t* end = entry.hits.data() + entry.starts[position + 1];
+    std::uint32_t line = 0;
+    while (p < end) {
+        line += TakeNumber(p);
+        out.push_back({line, TakeNumber(p)});
+    }
+    return out;
+}
+
+// What the index knows of every module: the dictionary, the entries, and for each word the modules
+// whose entries hold it (sorted by address): a project pass asks which modules may hold a name once
+// per procedure, and one look-up here answers it for all of them.
+struct Index {
+    Dictionary dictionary;
+    std::unordered_map<const vbide::CodeModule*, Entry> entries;
+    std::vector<std::vector<const vbide::CodeModule*>> holders;  // by word number
+
+    // What a build reuses from one module to the next.
+    struct Scratch {
+        struct Occurrence {
+            std::uint32_t word;  // the word's place in `order`
+            std::uint32_t line, column;
+        };
+        std::vector<std::uint64_t> seen;  // by word number: (the build's stamp << 32) | its place in `order`
+        std::vector<WordId> order;        // the module's words as they came
+        std::vector<std::uint32_t> lastLine, counts;  // by place in `order`
+        std::vector<Occurrence> occurrences, grouped;
+        std::vector<std::uint32_t> places;  // places in `order`, by word number ascending
+        std::vector<std::uint8_t> bytes;     // the hits as they are written
+        std::uint32_t stamp = 0;
+    } scratch;
+
+    void Hold(WordId id, const vbide::CodeModule* module) {
+        if (holders.size() <= id) holders.resize(dictionary.Size());
+        auto& list = holders[id];
+        list.insert(std::lower_bound(list.begin(), list.end(), module), module);
+    }
+    void Release(WordId id, const vbide::CodeModule* module) {
+        auto& list = holders[id];
         auto at = std::lower_bound(list.begin(), list.end(), module);
         if (at != list.end() && *at == module) list.erase(at);
-        if (list.empty()) words.erase(it);
-        ++generation;
-    }
-    bool Holds(std::string_view word, const vbide::CodeModule* module) {
-        if (lastGeneration != generation || lastWord != word) {
-            auto it = words.find(word);
-            last = it == words.end() ? nullptr : &it->second;
-            lastWord = word;
-            lastGeneration = generation;
-        }
-        return last && std::binary_search(last->begin(), last->end(), module);
     }
 };
 
-Holders& TheHolders() {
-    static Holders holders;
-    return holders;
+Index& TheIndex() {
+    static Index index;
+    return index;
 }
 
 // Goes up with every Clear: the entries a ModuleSet made sure of are gone.
@@ -91,53 +191,152 @@ std::uint64_t& Generation() {
     return generation;
 }
 
-// The module's words leave the holders' lists.
-void Withdraw(const vbide::CodeModule* module, const Entry& entry) {
-    for (const auto& [word, hits] : entry.words) TheHolders().Remove(word, module);
-}
-
-// Calls f(word, position) for each run of identifier characters of the text, left to right.
+// Calls f(word, column, Hash(word), line) for each run of identifier characters of the text, left to
+// right: its lines are the pieces between its CR LFs, counted from 1, and the column (from 1) is the
+// word's place in its line. Gives the number of CR LFs. The text is read a character at a time, with a
+// run of blanks (an indent) eight at a time.
 template <class F>
-void ForEachWord(std::string_view text, F&& f) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (!IsIdentChar(text[i])) {
-            ++i;
+std::uint32_t ForEachWord(std::string_view text, F&& f) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* lineStart = begin;
+    std::uint32_t line = 1;
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+    for (const char* p = begin; p < end;) {
+        const char c = *p;
+        if (!IsIdentChar(c)) {
+            if (c == ' ') {
+                std::uint64_t eight = 0;
+                while (end - p >= 8 && (std::memcpy(&eight, p, 8), eight == kEightBlanks)) p += 8;
+                if (p < end && *p == ' ') ++p;
+            } else {
+                if (c == '\n' && p > lineStart && p[-1] == '\r') {
+                    ++line;
+                    lineStart = p + 1;
+                }
+                ++p;
+            }
             continue;
         }
-        std::size_t j = i;
-        while (j < text.size() && IsIdentChar(text[j])) ++j;
-        f(text.substr(i, j - i), i);
-        i = j;
+        const char* const first = p;
+        std::uint64_t h = kHashStart;
+        for (; p < end && IsIdentChar(*p); ++p) h = HashStep(h, *p);
+        f(std::string_view(first, static_cast<std::size_t>(p - first)),
+          static_cast<std::uint32_t>(first - lineStart + 1), h, line);
     }
+    return line - 1;
 }
 
 void Build(const vbide::CodeModule& module, Entry& entry) {
-    decltype(Entry::words) words;
-    words.reserve(std::max<std::size_t>(1024, entry.words.size()));
+    Index& index = TheIndex();
+    auto& s = index.scratch;
+    const auto start = [&] {
+        if (++s.stamp == 0) {
+            std::fill(s.seen.begin(), s.seen.end(), 0);
+            s.stamp = 1;
+        }
+        s.order.clear();
+        s.lastLine.clear();
+        s.counts.clear();
+        s.occurrences.clear();
+    };
+    // every word of every line, once a line, with the column of its first occurrence there
+    const auto note = [&](std::string_view word, std::uint32_t column, std::uint64_t h, std::uint32_t line) {
+        const WordId id = index.dictionary.Intern(word, h);
+        if (s.seen.size() <= id) s.seen.resize(std::max<std::size_t>(index.dictionary.Size(), 2 * s.seen.size()), 0);
+        const std::uint64_t stamp = static_cast<std::uint64_t>(s.stamp) << 32;
+        std::uint32_t place;
+        if ((s.seen[id] & ~std::uint64_t{0xffffffff}) == stamp) {
+            place = static_cast<std::uint32_t>(s.seen[id]);
+        } else {
+            place = static_cast<std::uint32_t>(s.order.size());
+            s.seen[id] = stamp | place;
+            s.order.push_back(id);
+            s.lastLine.push_back(0);
+            s.counts.push_back(0);
+        }
+        // a word that comes back on the same line keeps its first column
+        if (s.lastLine[place] != line) {
+            s.lastLine[place] = line;
+            ++s.counts[place];
+            s.occurrences.push_back({place, line, column});
+        }
+    };
+    // the module's text is read as one piece, its lines joined by CR LF: a copy of the module, where a
+    // line at a time is a copy of each line
+    start();
     const long n = module.CountOfLines();
-    for (long l = 1; l <= n; ++l) {
-        const auto line = static_cast<std::uint32_t>(l);
-        ForEachWord(module.Lines(l, 1), [&](std::string_view word, std::size_t position) {
-            auto it = words.find(word);
-            if (it == words.end()) it = words.emplace(std::string(word), std::vector<Hit>{}).first;
-            // a word that comes back on the same line keeps its first column
-            if (it->second.empty() || it->second.back().line != line)
-                it->second.push_back({line, static_cast<std::uint32_t>(position + 1)});
-        });
+    if (n > 0 && ForEachWord(module.Lines(1, n), note) != static_cast<std::uint32_t>(n - 1)) {
+        // a line that holds a line break of its own would put the words on the wrong lines (a text is
+        // split at every one as it comes in, so this is not reached): a line at a time
+        start();
+        for (long l = 1; l <= n; ++l)
+            ForEachWord(module.Lines(l, 1), [&](std::string_view word, std::uint32_t column, std::uint64_t h,
+                                                std::uint32_t) { note(word, column, h, static_cast<std::uint32_t>(l)); });
     }
+    // the words ascending, each with its lines in order
+    s.places.resize(s.order.size());
+    for (std::uint32_t p = 0; p < s.places.size(); ++p) s.places[p] = p;
+    std::sort(s.places.begin(), s.places.end(), [&](std::uint32_t a, std::uint32_t b) { return s.order[a] < s.order[b]; });
+    std::vector<std::uint32_t>& next = s.lastLine;  // done with: where each word's next occurrence goes
+    std::uint32_t total = 0;
+    for (const std::uint32_t p : s.places) {
+        next[p] = total;
+        total += s.counts[p];
+    }
+    s.grouped.resize(s.occurrences.size());
+    for (const auto& o : s.occurrences) s.grouped[next[o.word]++] = o;
+
+    std::vector<WordId> words;
+    words.reserve(s.places.size());
+    for (const std::uint32_t p : s.places) words.push_back(s.order[p]);
+    std::vector<std::uint32_t> starts;
+    starts.reserve(words.size() + 1);
+    std::vector<std::uint8_t>& buffer = s.bytes;
+    buffer.resize(10 * s.grouped.size());
+    std::uint8_t* const begin = buffer.data();
+    std::uint8_t* p = begin;
+    std::uint32_t previous = ~std::uint32_t{0};
+    std::uint32_t lastLine = 0;
+    for (const auto& o : s.grouped) {
+        if (o.word != previous) {
+            starts.push_back(static_cast<std::uint32_t>(p - begin));
+            previous = o.word;
+            lastLine = 0;
+        }
+        p = PutNumber(p, o.line - lastLine);
+        p = PutNumber(p, o.column);
+        lastLine = o.line;
+    }
+    starts.push_back(static_cast<std::uint32_t>(p - begin));
+    std::vector<std::uint8_t> hits(begin, p);
+
     // only the words that came or went change the holders' lists
-    Holders& holders = TheHolders();
-    for (const auto& [word, hits] : entry.words)
-        if (!words.contains(word)) holders.Remove(word, &module);
-    for (const auto& [word, hits] : words)
-        if (!entry.words.contains(word)) holders.Add(word, &module);
+    const std::vector<WordId>& before = entry.words;
+    std::size_t a = 0, b = 0;
+    while (a < before.size() || b < words.size()) {
+        if (b == words.size() || (a < before.size() && before[a] < words[b])) {
+            index.Release(before[a++], &module);
+        } else if (a == before.size() || words[b] < before[a]) {
+            index.Hold(words[b++], &module);
+        } else {
+            ++a;
+            ++b;
+        }
+    }
     entry.words = std::move(words);
+    entry.starts = std::move(starts);
+    entry.hits = std::move(hits);
     entry.changeCount = module.ChangeCount();
 }
 
+// The module's words leave the holders' lists.
+void Withdraw(const vbide::CodeModule* module, const Entry& entry) {
+    for (const WordId id : entry.words) TheIndex().Release(id, module);
+}
+
 const Entry& EntryOf(const vbide::CodeModule& module) {
-    auto& entries = Entries();
+    auto& entries = TheIndex().entries;
     auto it = entries.find(&module);
     if (it != entries.end() && it->second.owner.lock().get() == &module &&
         it->second.changeCount == module.ChangeCount())
@@ -163,7 +362,7 @@ const Entry& EntryOf(const vbide::CodeModule& module) {
 // word holds this run as a word of its own.
 std::string_view KeyWord(std::string_view target) {
     std::string_view best;
-    ForEachWord(target, [&](std::string_view word, std::size_t) {
+    ForEachWord(target, [&](std::string_view word, std::uint32_t, std::uint64_t, std::uint32_t) {
         if (word.size() > best.size()) best = word;
     });
     return best;
@@ -187,10 +386,13 @@ std::vector<Hit> WholeWordHits(const vbide::CodeModule& module, std::string_view
         return out;
     }
     const Entry& entry = EntryOf(module);
-    auto it = entry.words.find(key);
-    if (it == entry.words.end()) return {};
-    if (key.size() == target.size()) return it->second;
-    for (const Hit& h : it->second) lineHit(static_cast<long>(h.line), out);
+    WordId id = 0;
+    if (!TheIndex().dictionary.Find(key, id)) return {};
+    const std::size_t position = entry.Position(id);
+    if (position == entry.words.size()) return {};
+    std::vector<Hit> hits = HitsAt(entry, position);
+    if (key.size() == target.size()) return hits;
+    for (const Hit& h : hits) lineHit(static_cast<long>(h.line), out);
     return out;
 }
 
@@ -198,8 +400,9 @@ bool MayHold(const vbide::CodeModule& module, std::string_view target) {
     if (target.empty()) return false;
     const std::string_view key = KeyWord(target);
     if (key.empty()) return true;
-    EntryOf(module);
-    return TheHolders().Holds(key, &module);
+    const Entry& entry = EntryOf(module);
+    WordId id = 0;
+    return TheIndex().dictionary.Find(key, id) && entry.Position(id) != entry.words.size();
 }
 
 ModuleSet::ModuleSet(std::vector<const vbide::CodeModule*> modules)
@@ -229,9 +432,10 @@ std::vector<std::size_t> ModuleSet::Holding(std::string_view target) {
         epoch_ = epoch;
         generation_ = Generation();
     }
-    const auto it = TheHolders().words.find(key);
-    if (it == TheHolders().words.end()) return out;
-    for (const vbide::CodeModule* module : it->second)
+    const Index& index = TheIndex();
+    WordId id = 0;
+    if (!index.dictionary.Find(key, id) || id >= index.holders.size()) return out;
+    for (const vbide::CodeModule* module : index.holders[id])
         if (const auto at = positions_.find(module); at != positions_.end()) out.push_back(at->second);
     std::sort(out.begin(), out.end());
     return out;
@@ -240,8 +444,7 @@ std::vector<std::size_t> ModuleSet::Holding(std::string_view target) {
 void Prepare(const vbide::CodeModule& module) { EntryOf(module); }
 
 void Clear() {
-    Entries().clear();
-    TheHolders() = Holders{};
+    TheIndex() = Index{};
     ++Generation();
 }
 
