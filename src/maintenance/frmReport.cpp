@@ -282,12 +282,22 @@ std::string frmReport::GetCallers() {
     return text;
 }
 
+const settings::HeaderStyle& CalledFromSettings::Style() {
+    if (!style_) style_ = settings::ReadHeaderStyle();
+    return *style_;
+}
+
+long CalledFromSettings::Width() {
+    if (!width_) width_ = settings::OptionText(settings::option::kCalledFromWidth, "80");
+    return vb::CLng(*width_);
+}
+
 namespace {
 
 // Rewrites the "Called From" field of the procedure's header with the callers, wrapped at the width of
 // the option etrertretre4fg405ertwrt; nothing when the procedure or its field is not there.
 void RewriteCalledFrom(vbide::CodeModule& code, const std::string& procedure,
-                       const std::function<std::string()>& callers) {
+                       const std::function<std::string()>& callers, CalledFromSettings& kept) {
     long kind = 0;
     long title = 0;
     try {
@@ -296,7 +306,7 @@ void RewriteCalledFrom(vbide::CodeModule& code, const std::string& procedure,
         if (e.Number == 35 || e.Number == static_cast<long>(0x80010105)) return;
         throw;
     }
-    const settings::HeaderStyle style = settings::ReadHeaderStyle();
+    const settings::HeaderStyle& style = kept.Style();
     const std::string C = style.CommentCharacter();
     const std::string label = "'" + C + std::string(kCalledFromLabel.substr(0, kCalledFromLabel.size() - 1));
     long field = 0;
@@ -309,7 +319,7 @@ void RewriteCalledFrom(vbide::CodeModule& code, const std::string& procedure,
     }
     if (field == 0) return;
     std::string text = callers();
-    const long width = vb::CLng(settings::OptionText(settings::option::kCalledFromWidth, "80"));
+    const long width = kept.Width();
     if (vb::Len(text) > width) {
         if (width <= 19) vb::Raise(5, {}, "The Called From width must be at least 20 characters");
         modGeneral::StringArray pieces = modGeneral::SplitLineToArray(text, width - 19);
@@ -351,16 +361,17 @@ void frmReport::UpdateCalledFrom(const std::shared_ptr<vbide::VBComponent>& comp
             code->CodePane()->GetSelection(line, column, endLine, endColumn);
             procedure = code->ProcOfLine(line, kind);
         }
-        RewriteCalledFrom(*code, procedure, [&] { return GetCallers(); });
+        CalledFromSettings kept;
+        RewriteCalledFrom(*code, procedure, [&] { return GetCallers(); }, kept);
     });
     ScreenPointer(forms::vbDefault);
 }
 
 void frmReport::UpdateCalledFrom(vbide::CodeModule& code, const std::string& procedure,
-                                 const std::function<std::string()>& callers) {
+                                 const std::function<std::string()>& callers, CalledFromSettings& kept) {
     ScreenPointer(forms::vbHourglass);
     os::DoEvents();
-    vb::Reported(kObject, "UpdateCalledFrom", [&] { RewriteCalledFrom(code, procedure, callers); });
+    vb::Reported(kObject, "UpdateCalledFrom", [&] { RewriteCalledFrom(code, procedure, callers, kept); });
     ScreenPointer(forms::vbDefault);
 }
 

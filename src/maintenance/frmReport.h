@@ -13,12 +13,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "settings/HeaderStyle.h"
 
 namespace vbide {
 class VBE;
@@ -36,6 +38,20 @@ inline constexpr std::string_view ProjUnusedVariables = "Proj Unused variables r
 inline constexpr std::string_view ModuUnusedProcedures = "Modu Unused Procedures report";
 inline constexpr std::string_view ProjUnusedProcedures = "Proj Unused Procedures report";
 }  // namespace ReportKeys
+
+// What a rewrite of the "Called From" field reads from the settings: the header style and the width
+// of the field (etrertretre4fg405ertwrt), each read when a rewrite first needs it and kept, so that a
+// pass that rewrites every header of a module reads them once. A value that does not convert raises
+// where it is used, at every use.
+class CalledFromSettings {
+public:
+    const settings::HeaderStyle& Style();
+    long Width();
+
+private:
+    std::optional<settings::HeaderStyle> style_;
+    std::optional<std::string> width_;
+};
 
 class frmReport : public forms::Form {
 public:
@@ -87,9 +103,10 @@ public:
     void UpdateCalledFrom(const std::shared_ptr<vbide::VBComponent>& component,
                           const std::shared_ptr<vbide::CodeModule>& module);
     // The same for the procedure of `code` with the callers that `callers` gives (asked only when the
-    // header has the field): what a tool that searched without a window writes.
+    // header has the field): what a tool that searched without a window writes, with the settings it
+    // keeps over its rewrites.
     static void UpdateCalledFrom(vbide::CodeModule& code, const std::string& procedure,
-                                 const std::function<std::string()>& callers);
+                                 const std::function<std::string()>& callers, CalledFromSettings& kept);
 
     // Where the search that fills the window looked: the project and module of the procedure, its code
     // module and its name.

@@ -405,13 +405,16 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& module) {
             if (member->Type() == vbide::vbext_mt_Method && member->CodeLocation() > module.CountOfDeclarationLines())
                 procedures.push_back(member->Name());
         auto self = module.shared_from_this();
+        // the settings the searches and the rewrites read, once for the module's headers
+        const modVBIDEFunctions::CallerSearchSettings searching = modVBIDEFunctions::ReadCallerSearchSettings();
+        CalledFromSettings kept;
         for (const auto& name : procedures) {
             const long location = module.ProcBodyLine(name, vbide::vbext_pk_Proc);
             const long first = modGeneral::GetProcedureRealStartLine(module, location, false);
             pane->SetSelection(first, 1, first, 1);
-            if (auto search = modVBIDEFunctions::SearchCallers(component, self))
+            if (auto search = modVBIDEFunctions::SearchCallers(component, self, &searching))
                 frmReport::UpdateCalledFrom(module, search->procedure,
-                                            [&] { return modVBIDEFunctions::CallerList(*search); });
+                                            [&] { return modVBIDEFunctions::CallerList(*search); }, kept);
         }
         pane->SetSelection(startLine, startColumn, startLine, startColumn);
         return true;

@@ -374,16 +374,13 @@ private:
 // The search of ListMyCallers from the caret of `own`, for the procedure `procName`, its rows to `rows`.
 void SearchFrom(const std::shared_ptr<vbide::VBComponent>& component, vbide::CodeModule& own,
                 const std::string& procName, vbide::VBProject& activeProject, const std::string& activeName,
-                RowSink& rows) {
+                RowSink& rows, const CallerSearchSettings& read) {
     const bool isObject = IsComponentObjectType(component);
     const long type = component ? static_cast<long>(component->Type()) : 0L;
     const bool isForm = type == vbide::vbext_ct_VBForm || type == vbide::vbext_ct_VBMDIForm;
     const std::string formPrefix = isForm ? component->Name() + "." : std::string{};
     const std::string modName = own.Name();
-    bool useModDecl = false;
-    vb::Quietly([&] {
-        useModDecl = vb::CBool(settings::OptionText(settings::option::kCallersModuleDeclarations, "0"));
-    });
+    const bool useModDecl = read.moduleDeclarations;
     long scope = 0;
     for (const auto& m : *own.Members())
         if (m->Name() == procName) {
@@ -393,10 +390,7 @@ void SearchFrom(const std::shared_ptr<vbide::VBComponent>& component, vbide::Cod
 
     CancelWindow::Fresh().Show(forms::vbModeless);
     RefreshCancelWindow();
-    strCancelWindowDelay = 0;
-    vb::Quietly([] {
-        strCancelWindowDelay = vb::Val(settings::OptionText(settings::option::kCallersCancelDelay, "0"));
-    });
+    strCancelWindowDelay = read.cancelDelay;
     strSearchStart = vb::Now();
     blnCancelWindowShown = false;
 
@@ -466,6 +460,15 @@ std::optional<Origin> StartSearch(const std::shared_ptr<vbide::VBComponent>& com
 
 }  // namespace
 
+CallerSearchSettings ReadCallerSearchSettings() {
+    CallerSearchSettings read;
+    vb::Quietly([&] {
+        read.moduleDeclarations = vb::CBool(settings::OptionText(settings::option::kCallersModuleDeclarations, "0"));
+    });
+    vb::Quietly([&] { read.cancelDelay = vb::Val(settings::OptionText(settings::option::kCallersCancelDelay, "0")); });
+    return read;
+}
+
 bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std::string& name, bool isObjectModule,
                  const std::string& moduleName, bool addRows, bool sameModule,
                  const colDeclarations* moduleDeclarations) {
@@ -502,7 +505,7 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
         window.add = [](const std::string& p, const std::string& m, const std::string& procedure, long line) {
             if (Report()) Report()->Add_ListMyCalllers_Item(p, m, procedure, std::to_string(line));
         };
-        SearchFrom(component, own, procName, *activeProject, activeName, window);
+        SearchFrom(component, own, procName, *activeProject, activeName, window, ReadCallerSearchSettings());
 
         SetMousePointer(forms::vbDefault);
         os::DoEvents();
@@ -528,7 +531,8 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
 }
 
 std::optional<CallerSearch> SearchCallers(const std::shared_ptr<vbide::VBComponent>& component,
-                                          const std::shared_ptr<vbide::CodeModule>& codeModule) {
+                                          const std::shared_ptr<vbide::CodeModule>& codeModule,
+                                          const CallerSearchSettings* read) {
     try {
         const std::optional<Origin> origin = StartSearch(component, codeModule);
         if (!origin) return std::nullopt;
@@ -547,7 +551,8 @@ std::optional<CallerSearch> SearchCallers(const std::shared_ptr<vbide::VBCompone
             if (search.rows.size() > 1 && vb::Trim(search.rows.front().project).empty())
                 search.rows.erase(search.rows.begin());
         };
-        SearchFrom(component, own, search.procedure, *activeProject, search.project, rows);
+        SearchFrom(component, own, search.procedure, *activeProject, search.project, rows,
+                   read ? *read : ReadCallerSearchSettings());
         SetMousePointer(forms::vbDefault);
         os::DoEvents();
         UnloadCancelWindow();

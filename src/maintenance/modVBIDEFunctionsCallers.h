@@ -52,12 +52,23 @@ struct CallerSearch {
     std::vector<CallerRow> rows;
 };
 
+// What a search reads from the settings: whether module-level declarations count for the type check
+// (srtgkhsdfjh46vsdfgshg) and the seconds before the cancel window comes forward. A value that cannot
+// be read counts as "0".
+struct CallerSearchSettings {
+    bool moduleDeclarations = false;
+    double cancelDelay = 0;
+};
+CallerSearchSettings ReadCallerSearchSettings();
+
 // The callers of the procedure at the caret of the component's code module (of `module` when the
 // component is null), found as ListMyCallers finds them but without a result window: what a tool that
 // writes them into a header asks. Nothing when there is no procedure at the caret, or when the search
-// failed (its error shown).
+// failed (its error shown). `settings`: as ReadCallerSearchSettings gave them to a tool that searches
+// once per procedure (null: read now).
 std::optional<CallerSearch> SearchCallers(const std::shared_ptr<vbide::VBComponent>& component,
-                                          const std::shared_ptr<vbide::CodeModule>& module);
+                                          const std::shared_ptr<vbide::CodeModule>& module,
+                                          const CallerSearchSettings* settings = nullptr);
 
 // The rows as one text, "a, modB.b, Q.c" (frmReport::GetCallers of a window with those rows).
 std::string CallerList(const CallerSearch& search);
