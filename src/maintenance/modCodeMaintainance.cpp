@@ -512,6 +512,7 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& optio
                 const long firstLine = module->CountOfDeclarationLines() + 1;
                 long lastLine = module->CountOfLines();
                 StepRunner step(*component, showProgress, true);
+                modVBIDEFunctions::ProcedureDeclarations declarations;  // the two variable reports read them once
                 if (options.comments && ok)
                     step(" - Formatting Comments", [&] { ok = Format_Comments(*module, firstLine, lastLine); });
                 if (options.lineNumbers && ok)
@@ -519,13 +520,13 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& optio
                 if (options.variablePrefixes && ok)
                     step(" - Reporting on Variable Prefixes", [&] {
                         std::unique_ptr<colDeclarations> rows;
-                        modVBIDEFunctions::ReportOnVariablePrefixes_CodeModule(*module, rows, projectName);
+                        modVBIDEFunctions::ReportOnVariablePrefixes_CodeModule(*module, rows, projectName, &declarations);
                         AddPrefixRows(*reports.prefixes, rows.get(), true);
                     });
                 if (options.unusedVariables && ok)
                     step(" - Reporting on Unused Variables", [&] {
                         std::unique_ptr<colDeclarations> rows;
-                        modVBIDEFunctions::ReportOnUnusedVariables_CodeModule(*module, rows, projectName);
+                        modVBIDEFunctions::ReportOnUnusedVariables_CodeModule(*module, rows, projectName, &declarations);
                         AddUnusedVariableRows(*reports.unusedVariables, rows.get(), true);
                     });
                 if (options.unusedProcedures && ok && TakesProcedureReport(component->Type()))

@@ -162,8 +162,36 @@ std::unique_ptr<colDeclarations> GetIncorrectPrefixes(const colDeclarations* dec
     }, std::unique_ptr<colDeclarations>{});
 }
 
+ProcedureDeclarations::ProcedureDeclarations() = default;
+ProcedureDeclarations::~ProcedureDeclarations() = default;
+
+const colDeclarations* ProcedureDeclarations::Get(const std::string& projectName, vbide::CodeModule& module,
+                                                  long firstLine, long endLine) {
+    if (&module != module_ || module.ChangeCount() != changeCount_ || projectName != projectName_) {
+        read_.clear();
+        module_ = &module;
+        changeCount_ = module.ChangeCount();
+        projectName_ = projectName;
+    }
+    auto& kept = read_[{firstLine, endLine}];
+    if (!kept) kept = modDeclarations::Get_Procedure_Declarations(projectName, module, firstLine, endLine);
+    return kept.get();
+}
+
+namespace {
+
+// The declarations of lines S..E: the shared ones, or read for this report alone.
+const colDeclarations* DeclarationsOf(ProcedureDeclarations* shared, std::unique_ptr<colDeclarations>& own,
+                                      const std::string& projectName, vbide::CodeModule& module, long S, long E) {
+    if (shared) return shared->Get(projectName, module, S, E);
+    own = modDeclarations::Get_Procedure_Declarations(projectName, module, S, E);
+    return own.get();
+}
+
+}  // namespace
+
 void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& module, std::unique_ptr<colDeclarations>& Result,
-                                         const std::string& projectName) {
+                                         const std::string& projectName, ProcedureDeclarations* shared) {
     const PrefixTable table = vb::GetAllSettings(globals::AppName, settings::kVariablePrefixes);
     if (table.empty()) return;
     Result = std::make_unique<colDeclarations>();
@@ -172,8 +200,8 @@ void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& module, std::unique_
         for (const std::string& name : ExaminedProcedures(module)) {
             const long S = RealStart(module, name);
             const long E = GetProcEndLine(module, S, name);
-            auto decls = modDeclarations::Get_Procedure_Declarations(projectName, module, S, E);
-            auto wrong = GetIncorrectPrefixes(decls.get(), table);
+            std::unique_ptr<colDeclarations> own;
+            auto wrong = GetIncorrectPrefixes(DeclarationsOf(shared, own, projectName, module, S, E), table);
             if (!wrong) continue;
             for (const auto& w : *wrong)
                 Result->Add(w->Original_Name, name, w->Original_Prefix, w->Updated_Prefix, w->Variable_Type,
@@ -202,15 +230,16 @@ std::unique_ptr<colDeclarations> GetProcedureVariablesUnused(vbide::CodeModule& 
 }
 
 void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& module, std::unique_ptr<colDeclarations>& Result,
-                                        const std::string& /*projectName: the active project is used*/) {
+                                        const std::string& /*projectName: the active project is used*/,
+                                        ProcedureDeclarations* shared) {
     Result = std::make_unique<colDeclarations>();
     vb::Reported(kModule, "ReportOnUnusedVariables_CodeModule", [&] {
         const std::string active = ActiveProjectName();
         for (const std::string& name : ExaminedProcedures(module)) {
             const long S = RealStart(module, name);
             const long E = GetProcEndLine(module, S, name);
-            auto decls = modDeclarations::Get_Procedure_Declarations(active, module, S, E);
-            auto unused = GetProcedureVariablesUnused(module, decls.get(), S, E);
+            std::unique_ptr<colDeclarations> own;
+            auto unused = GetProcedureVariablesUnused(module, DeclarationsOf(shared, own, active, module, S, E), S, E);
             if (!unused) continue;
             for (const auto& u : *unused)
                 Result->Add(u->Original_Name, name, "", "", u->Variable_Type, std::to_string(S), active,

@@ -7,6 +7,8 @@
 // its title (S, the line the result window jumps to) to its End line (E).
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,16 +25,35 @@ class CodeModule;
 
 namespace modVBIDEFunctions {
 
+// The Dim lines of a module's procedures as Get_Procedure_Declarations reads them, kept for the reports
+// of one pass over the module: the prefix report and the unused-variable report read the same lines.
+// What was read stays while the module's code and the project name stay the same.
+class ProcedureDeclarations {
+public:
+    // Get_Procedure_Declarations(projectName, module, firstLine, endLine), read once; null after a
+    // reported error (a later call reads, and reports, again).
+    const colDeclarations* Get(const std::string& projectName, vbide::CodeModule& module, long firstLine, long endLine);
+    ProcedureDeclarations();
+    ~ProcedureDeclarations();
+
+private:
+    const vbide::CodeModule* module_ = nullptr;
+    std::uint64_t changeCount_ = 0;
+    std::string projectName_;
+    std::map<std::pair<long, long>, std::unique_ptr<colDeclarations>> read_;
+};
+
 // Prefix report. Record: Original_Name = the name without its prefix, Updated_Name = the procedure,
 // Original_Prefix = the prefix used, Updated_Prefix = the prefix the table wants, Variable_Type, Scope = S,
 // Project = the active project, Class = the component. A module without a prefix table leaves Result as
 // it was.
+// `shared`, when given, keeps the declarations for the unused-variable report of the same pass.
 void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& module, std::unique_ptr<colDeclarations>& Result,
-                                         const std::string& projectName);
+                                         const std::string& projectName, ProcedureDeclarations* shared = nullptr);
 // Unused-variable report. Record: Original_Name, Updated_Name = the procedure, Variable_Type, Scope = S,
 // Project, Class = the component, Just_Original_Prefix = the prefix used.
 void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& module, std::unique_ptr<colDeclarations>& Result,
-                                        const std::string& projectName);
+                                        const std::string& projectName, ProcedureDeclarations* shared = nullptr);
 // Unused-procedure report. Record: Original_Name = the component, Updated_Name = the procedure,
 // Original_Prefix = the return type, Updated_Prefix = the header's description, Variable_Type = the kind,
 // Scope = S (the title line), Project = the active project. Event procedures, the members of an interface
