@@ -57,6 +57,13 @@ std::string AttributeValue(std::string_view hidden, std::string_view attr) {
     return {};
 }
 
+// The text holds "end" in some case: every End statement does.
+bool MayHoldEnd(std::string_view text) {
+    for (std::size_t i = 0; i + 3 <= text.size(); ++i)
+        if ((text[i] | 0x20) == 'e' && (text[i + 1] | 0x20) == 'n' && (text[i + 2] | 0x20) == 'd') return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> DeclaredNames(std::string_view text) {
@@ -190,6 +197,13 @@ std::vector<std::shared_ptr<Member>> Collect(long count, const std::function<std
     };
     code_Scan::ForEachLogicalLine(count, text, [&](long first, long last, code_Text::LineKind kind) {
         if (kind != code_Text::LineKind::Code) return;
+        // inside a procedure, or a Type or Enum block, only the End statement that closes it matters:
+        // a line none of whose pieces holds "end" has none (joining the pieces puts a blank between them)
+        if (inProc || !blockEnd.empty()) {
+            bool mayEnd = false;
+            for (long i = first; i <= last && !mayEnd; ++i) mayEnd = MayHoldEnd(text(i));
+            if (!mayEnd) return;
+        }
         std::string joined;
         for (long i = first; i <= last; ++i) {
             std::string_view piece = code_Text::TrimRight(text(i));
