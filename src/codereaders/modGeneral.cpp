@@ -17,15 +17,21 @@ long GetProcedureRealStartLine(vbide::CodeModule& module, long lngLineNo, bool f
         "modGeneral", "GetProcedureRealStartLine", fromAutoDocumentor, ide::OnError::Report,
         [&] { return ide::DocumentorErrorData{"", ide::ModuleCode(module), "1", "lngLineNo - " + vb::CStr(lngLineNo)}; },
         [&] {
-            auto code = [&] {
-                return vb::Trim(modCodeMaintainance::Remove_Comments(vb::Trim(module.Lines(lngLineNo, 1)), false));
+            // The first character of the line's code (comments and strings removed) that is not a space, or
+            // none; the spaces around the line change nothing of it. Each line is read once.
+            std::string line = module.Lines(lngLineNo, 1);
+            constexpr int kNone = -1;
+            auto start = [&]() -> int {
+                const std::string code = modCodeMaintainance::Remove_Comments(line, false);
+                const std::size_t first = code.find_first_not_of(' ');
+                return first == std::string::npos ? kNone : static_cast<unsigned char>(code[first]);
             };
             // A compiler directive above the title ("#End If" of the region before, "#If" of its own) is
             // not the procedure's code: the search goes on to its title. A directive or a comment is one
             // logical line: the lines it goes on to with " _" are passed over with it.
-            for (std::string c = code(); c.empty() || c.front() == '#'; c = code()) {
-                while (sourcetext::IsContinued(module.Lines(lngLineNo, 1))) ++lngLineNo;
-                ++lngLineNo;
+            for (int c = start(); c == kNone || c == '#'; c = start()) {
+                while (sourcetext::IsContinued(line)) line = module.Lines(++lngLineNo, 1);
+                line = module.Lines(++lngLineNo, 1);
             }
             return lngLineNo;
         },
