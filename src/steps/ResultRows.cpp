@@ -19,16 +19,16 @@ constexpr ResultControl kResults[] = {
     {"frmStats", "lvwStats"},     // Project Stats and Module Stats
 };
 
-std::string Cell(std::string text) {
-    for (char& c : text)
-        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    return text;
-}
-
-std::string Line(const std::vector<std::string>& cells) {
-    std::string line;
-    for (std::size_t k = 0; k < cells.size(); ++k) line += (k ? "\t" : "") + Cell(cells[k]);
-    return line + "\n";
+// Appends the cells as one line: tabs between them, a tab or line break inside a cell made a blank.
+void AppendLine(std::string& text, const std::vector<std::string>& cells) {
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (k) text += '\t';
+        const std::size_t at = text.size();
+        text += cells[k];
+        for (std::size_t i = at; i < text.size(); ++i)
+            if (text[i] == '\t' || text[i] == '\r' || text[i] == '\n') text[i] = ' ';
+    }
+    text += '\n';
 }
 
 bool Blank(const std::vector<std::string>& cells) {
@@ -37,18 +37,25 @@ bool Blank(const std::vector<std::string>& cells) {
     return true;
 }
 
-// The header and the rows; the rows that hold nothing (a grid keeps one below its header) left out.
-std::optional<std::string> Rows(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
-    std::string text = Line(header);
-    bool any = false;
-    for (const auto& row : rows) {
-        if (Blank(row)) continue;
-        text += Line(row);
-        any = true;
+// The header and the rows, written as they come: the rows that hold nothing (a grid keeps one below its
+// header) left out. A result of thousands of rows is never held as cells besides its text.
+class RowText {
+public:
+    explicit RowText(const std::vector<std::string>& header) { AppendLine(text_, header); }
+    void Add(const std::vector<std::string>& row) {
+        if (Blank(row)) return;
+        AppendLine(text_, row);
+        any_ = true;
     }
-    if (!any) return std::nullopt;
-    return text;
-}
+    std::optional<std::string> Take() {
+        if (!any_) return std::nullopt;
+        return std::move(text_);
+    }
+
+private:
+    std::string text_;
+    bool any_ = false;
+};
 
 std::optional<std::string> GridRows(const forms::MSFlexGrid& grid) {
     auto row = [&](long r) {
@@ -59,21 +66,21 @@ std::optional<std::string> GridRows(const forms::MSFlexGrid& grid) {
     if (grid.Cols() < 1) return std::nullopt;
     // the last fixed row holds the column names
     const long fixed = grid.FixedRows();
-    std::vector<std::vector<std::string>> rows;
-    for (long r = fixed; r < grid.Rows(); ++r) rows.push_back(row(r));
-    return Rows(fixed > 0 ? row(fixed - 1) : std::vector<std::string>(static_cast<std::size_t>(grid.Cols())), rows);
+    RowText text(fixed > 0 ? row(fixed - 1) : std::vector<std::string>(static_cast<std::size_t>(grid.Cols())));
+    for (long r = fixed; r < grid.Rows(); ++r) text.Add(row(r));
+    return text.Take();
 }
 
 std::optional<std::string> ListRows(const forms::ListView& list) {
     std::vector<std::string> header;
     for (const auto& column : list.Columns()) header.push_back(column->Text);
-    std::vector<std::vector<std::string>> rows;
+    RowText text(header);
     for (const auto& item : list.Items()) {
         std::vector<std::string> cells{item->Text()};
         for (long k = 1; k < static_cast<long>(header.size()); ++k) cells.push_back(item->SubItems(k));
-        rows.push_back(std::move(cells));
+        text.Add(cells);
     }
-    return Rows(header, rows);
+    return text.Take();
 }
 
 }  // namespace
