@@ -143,8 +143,10 @@ void HostUser::Echo(const std::string& text) const {
     if (!quiet_) std::cerr << vb::ToUtf8(text) << "\n" << std::flush;
 }
 
-void HostUser::Print(const forms::Form& form, const char* how) {
-    Show(std::string(how) + " " + form.Name() + " \"" + form.Caption() + "\"\n" + Indented(form.Render()));
+void HostUser::Print(const forms::Form& form, const char* how) { Print(form, how, form.Render()); }
+
+void HostUser::Print(const forms::Form& form, const char* how, const std::string& rendering) {
+    Show(std::string(how) + " " + form.Name() + " \"" + form.Caption() + "\"\n" + Indented(rendering));
 }
 
 std::vector<forms::Form*> ShownForms() {
@@ -174,7 +176,7 @@ void HostUser::PrintChangedWindows() {
         std::string rendering = f->Render();
         const auto it = seen_.find(f);
         if (it == seen_.end() || it->second != rendering) {
-            Print(*f, "window");
+            Print(*f, "window", rendering);
             if (quiet_) PrintResult(*f);
         }
         now.emplace(f, std::move(rendering));

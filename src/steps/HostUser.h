@@ -30,6 +30,8 @@ public:
     void ActOn(forms::Form& form);
     // Prints a form as it appears.
     void Print(const forms::Form& form, const char* how);
+    // The same with the form's rendering at hand (Render once for a window of thousands of rows).
+    void Print(const forms::Form& form, const char* how, const std::string& rendering);
     // After a step: prints each shown window that appeared or changed since it was last printed (or
     // noted), as it is now, modal or modeless.
     void PrintChangedWindows();
