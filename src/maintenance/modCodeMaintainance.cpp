@@ -9,6 +9,7 @@
 #include "codereaders/colDeclarations.h"
 #include "codereaders/modGeneral.h"
 #include "codereaders/modVBIDEFunctions.h"
+#include "maintenance/CallerIndex.h"
 #include "maintenance/frmReport.h"
 #include "maintenance/modGeneralTasks.h"
 #include "maintenance/modVBIDEFunctionsCallers.h"
@@ -262,6 +263,21 @@ private:
     bool show_, refresh_;
 };
 
+// The caller index that the searches of a pass build (every module's words) is of no use once the pass
+// is over, and the pass has changed the modules it indexed: it goes with the pass, however the pass ends.
+class IndexRelease {
+public:
+    explicit IndexRelease(const FormatOptions& options) : searches_(options.calledFrom || options.unusedProcedures) {}
+    ~IndexRelease() {
+        if (searches_) CallerIndex::Clear();
+    }
+    IndexRelease(const IndexRelease&) = delete;
+    IndexRelease& operator=(const IndexRelease&) = delete;
+
+private:
+    bool searches_;
+};
+
 // Runs the steps of one component; a failing step puts the module back and names it in the error.
 template <class F>
 bool Atomically(vbide::CodeModule& module, const std::string& name, F&& steps) {
@@ -470,6 +486,7 @@ void CloseReportWindows() {
 
 bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& options) {
     bool showProgress = options.showProgress;
+    const IndexRelease release(options);
     PassReports reports;
     try {
         showProgress = showProgress && runProgress;
@@ -560,6 +577,7 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& optio
 
 bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& options) {
     bool showProgress = options.showProgress;
+    const IndexRelease release(options);
     try {
         showProgress = showProgress && runProgress;
         std::shared_ptr<vbide::VBComponent> component = vbe->SelectedVBComponent();
