@@ -113,13 +113,13 @@ std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
 
                 for (const std::string& piece : sourcetext::SplitDeclarationList(rest)) {
                     std::string trimmed = vb::Trim(piece);
+                    std::string type = Extract_Type(trimmed);
                     std::string project(projectName);
                     std::string className;
                     if (trimmed.find('.') != std::string::npos) Extract_Type_Parts(trimmed, project, className);
-                    else className = Extract_Type(trimmed);
+                    else className = type;
 
                     std::string name = Extract_Name(trimmed);
-                    std::string type = Extract_Type(trimmed);
                     std::string prefix = Extract_Prefix(trimmed);
                     std::string originalName = name;
                     std::string updatedName = name;
