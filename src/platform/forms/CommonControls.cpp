@@ -1026,9 +1026,15 @@ void MSFlexGrid::AddItem(std::string_view item, long index) {
     Touch();
     if (index == -1) index = rows_;
     if (index < 0 || index > rows_) vb::Raise(30009, {}, "Invalid Row value");
+    // the cells are the pieces between the tabs, each made once in its place (a report adds thousands of rows)
     std::vector<std::string> row(static_cast<std::size_t>(cols_));
-    auto parts = vb::Split(item, "\t");
-    for (std::size_t c = 0; c < row.size() && c < parts.size(); ++c) row[c] = parts[c];
+    std::size_t from = 0;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        const std::size_t tab = item.find('\t', from);
+        row[c] = item.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from);
+        if (tab == std::string_view::npos) break;
+        from = tab + 1;
+    }
     cells_.insert(cells_.begin() + index, std::move(row));
     backColors_.resize(cells_.size() - 1);
     backColors_.insert(backColors_.begin() + index, std::vector<long>{});
