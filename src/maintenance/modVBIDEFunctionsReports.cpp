@@ -130,15 +130,18 @@ long GetProcEndLine(vbide::CodeModule& module, long startLine, const std::string
     }, 0L);
 }
 
-std::string RemoveDeclarations(std::string_view text) {
-    return vb::Reported(kModule, "RemoveDeclarations", [&]() -> std::string {
-        const long P = vb::InStr(text, "Dim ");
-        if (P == 0) return std::string(text);
-        if (P >= 3 && vb::Mid(text, P - 2, 6) == "ReDim ") return std::string(text);
-        if (P == 1) return {};
-        return vb::Left(text, P - 1);
-    }, std::string{});
+namespace {
+
+// How much of the text RemoveDeclarations keeps: all of it, or what stands before its "Dim ".
+std::size_t BeforeDeclaration(std::string_view text) {
+    const std::size_t dim = text.find("Dim ");
+    if (dim == std::string_view::npos || (dim >= 2 && text.substr(dim - 2, 6) == "ReDim ")) return text.size();
+    return dim;
 }
+
+}  // namespace
+
+std::string RemoveDeclarations(std::string_view text) { return std::string(text.substr(0, BeforeDeclaration(text))); }
 
 std::unique_ptr<colDeclarations> GetIncorrectPrefixes(const colDeclarations* declarations, const PrefixTable& table) {
     return vb::Reported(kModule, "GetIncorrectPrefixes", [&]() -> std::unique_ptr<colDeclarations> {
@@ -215,8 +218,11 @@ std::unique_ptr<colDeclarations> GetProcedureVariablesUnused(vbide::CodeModule& 
                                                              long lastLine) {
     return vb::Reported(kModule, "GetProcedureVariablesUnused", [&]() -> std::unique_ptr<colDeclarations> {
         std::string code;
-        for (long l = firstLine; l <= lastLine; ++l)
-            code += RemoveDeclarations(modCodeMaintainance::Remove_Comments(module.Lines(l, 1), false)) + "\r";
+        for (long l = firstLine; l <= lastLine; ++l) {
+            const std::string line = modCodeMaintainance::Remove_Comments(module.Lines(l, 1), false);
+            code.append(line, 0, BeforeDeclaration(line));
+            code += '\r';
+        }
         if (!declarations) vb::Raise(91);
         auto result = std::make_unique<colDeclarations>();
         for (const auto& d : *declarations) {
