@@ -64,6 +64,44 @@ bool MayHoldEnd(std::string_view text) {
     return false;
 }
 
+// The first words that a statement declaring names starts with, beside `name As` and `name(...) As`:
+// a title, a Type or Enum, a scoped, Const or ReDim list, a parameter of a continued title.
+constexpr std::string_view kDeclarationStarts[] = {"Public",   "Private", "Friend", "Global",   "Dim",  "Static",
+                                                   "Const",    "ReDim",   "Sub",    "Function", "Property", "Type",
+                                                   "Enum",     "Optional", "ByVal", "ByRef",    "ParamArray"};
+
+bool StartsDeclaration(std::string_view w) {
+    for (std::string_view word : kDeclarationStarts)
+        if (w.size() == word.size() && IEquals(w, word)) return true;
+    return false;
+}
+
+// The line has a statement separator where SplitStatements splits (a ":" outside strings, not ":=").
+bool SeparatesStatements(std::string_view line) {
+    if (line.find(':') == std::string_view::npos) return false;
+    bool inString = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') inString = !inString;
+        if (line[i] == ':' && !inString && (i + 1 == line.size() || line[i + 1] != '=')) return true;
+    }
+    return false;
+}
+
+// The line declares no name, told from its first words: it holds one statement, whose first word starts
+// no declaration and is followed by neither "(" nor "As". Most lines of a module are such. The comment
+// need not be cut off first: cutting it takes the first words or leaves them as they are, and a ":" in
+// it only sends the line the long way.
+bool DeclaresNothing(std::string_view line) {
+    if (SeparatesStatements(line)) return false;
+    std::string_view code = code_Text::TrimLeft(line);
+    std::size_t digits = 0;
+    while (digits < code.size() && code[digits] >= '0' && code[digits] <= '9') ++digits;
+    std::string_view rest = code_Text::TrimLeft(code.substr(digits));
+    const std::string_view w = TakeWord(rest);
+    if (w.empty()) return true;
+    return !StartsDeclaration(w) && (rest.empty() || rest[0] != '(') && !IEquals(code_Text::FirstWord(rest), "As");
+}
+
 }  // namespace
 
 std::vector<std::string> DeclaredNames(std::string_view text) {
@@ -320,6 +358,7 @@ std::string_view NamingCode(std::string_view line) {
 
 std::vector<std::string_view> SpelledNames(std::string_view line) {
     std::vector<std::string_view> out;
+    if (DeclaresNothing(line)) return out;
     for (std::string_view statement : code_Text::SplitStatements(NamingCode(line)))
         StatementNames(code_Text::TrimLeft(statement), out);
     std::erase_if(out, [](std::string_view n) { return n.empty(); });

@@ -7,6 +7,7 @@
 
 #include "platform/vb/Error.h"
 #include "platform/vbide/PrettyListing.h"
+#include "platform/vbide/code_Members.h"
 #include "test_project_Support.h"
 
 using namespace vbide;
@@ -313,6 +314,60 @@ TEST(PrettyListing, NamesTheCodeDeclaresKeepTheirDeclarationsSpelling) {
         m.code->ReplaceLine(8, "    Scale = LOG(2)");
         EXPECT_EQ(m.code->Lines(8, 1), c.out) << c.in;
     }
+}
+
+TEST(PrettyListing, TheNamesALineDeclaresAreReadFromEveryStatementOfIt) {
+    // The names a line declares, as the listing asks them: every form of declaration, and the lines
+    // that only look like one (a comment, a Rem, a string, a statement that is no declaration)
+    struct NamesCase {
+        const char* line;
+        std::vector<std::string_view> names;
+    };
+    const NamesCase cases[] = {
+        {"    x = Len(s)", {}},
+        {"    Call Work(a, b)", {}},
+        {"    Work a, b", {}},
+        {"    If x Then Dim y As Long", {}},
+        {"    .Value = 1", {}},
+        {"", {}},
+        {"    Dim x As Long, y", {"x", "y"}},
+        {"10 Dim n As Long", {"n"}},
+        {"10abc As Long", {"abc"}},
+        {"    x As Long", {"x"}},
+        {"    x(1 To 3) As String", {"x"}},
+        {"    x (1) As String", {"x"}},
+        {"    x(1) = 2", {}},
+        {"    x As'comment", {"x"}},
+        {"    x 'As Long", {}},
+        {"    x = 1: Dim y As Long", {"y"}},
+        {"    x = 1 ' : Dim y As Long", {}},
+        {"    MsgBox \"a: b\": Static n As Long", {"n"}},
+        {"    MsgBox \"Dim a As Long\"", {}},
+        {"    Rem Dim y As Long", {}},
+        {"    Rem As Long", {}},
+        {"    Rem(1) As Long", {"Rem"}},
+        {"'Dim x As Long", {}},
+        {"Private Sub Work(ByVal s As String, n As Long)", {"Work", "s", "n"}},
+        {"    ByVal step As Long, base As Long) As Double", {"step", "base"}},
+        {"    Optional ByRef log As Double, _", {"log"}},
+        {"Public Type tBerth", {"tBerth"}},
+        {"    sUB As Long", {"sUB"}},
+        {"Private Const A = 1, B = 2", {"A", "B"}},
+        {"Const C = 3", {"C"}},
+        {"    ReDim Preserve a(10)", {"a"}},
+        {"    Static n As Long", {"n"}},
+        {"Global g", {"g"}},
+        {"Public Declare Function GetTickCount Lib \"kernel32\" () As Long", {"GetTickCount"}},
+        {"Public Event Changed(ByVal n As Long)", {"Changed", "n"}},
+        {"Event Changed(ByVal n As Long)", {}},
+        {"Enum eSize", {"eSize"}},
+        {"Friend Property Get Size() As Long", {"Size"}},
+        {"    Debug.Print \"done: \" & s", {}},
+        {"    x = f(a:=1, b:=2)", {}},
+        {"    f a:=1: Dim y As Long", {"y"}},
+        {"    x = 1 ' say \"hi: Dim y As Long", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(code_Members::SpelledNames(c.line), c.names) << c.line;
 }
 
 TEST(PrettyListing, ADeclarationPutInAmongLinesThatAskForSpellingsCountsForTheLinesAfter) {
