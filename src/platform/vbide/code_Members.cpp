@@ -242,6 +242,13 @@ std::vector<std::shared_ptr<Member>> Collect(long count, const std::function<std
             for (long i = first; i <= last && !mayEnd; ++i) mayEnd = MayHoldEnd(text(i));
             if (!mayEnd) return;
         }
+        // Inside a procedure a line of one statement is looked at as it stands: its comment, cut off,
+        // would leave an End line one and any other line none (IsProcEnd reads a label or line number
+        // before a ":", which such a line does not have).
+        if (inProc && first == last && !SeparatesStatements(text(first))) {
+            if (code_Scan::IsProcEnd(text(first))) inProc = false;
+            return;
+        }
         std::string joined;
         for (long i = first; i <= last; ++i) {
             std::string_view piece = code_Text::TrimRight(text(i));

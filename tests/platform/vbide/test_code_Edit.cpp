@@ -524,6 +524,31 @@ TEST(Members, ModuleLevelMembersInDeclarationOrder) {
     EXPECT_EQ(ErrorOf([&] { members->Item("local1"); }), 9);
 }
 
+TEST(Members, AProcedureEndsAtItsEndLineAloneWhateverItsOtherLinesHold) {
+    // Text that reads "End Sub" in a string or a comment ends nothing; an End line with a line number, a
+    // label or a comment ends its procedure: the variable after the last one is the module's.
+    ModuleFixture m("Sub A()\n"
+                    "    MsgBox \"End Sub\"\n"
+                    "    x = 1 ' End Sub\n"
+                    "    Dim inner1\n"
+                    "End Sub ' note: done\n"
+                    "Sub B()\n"
+                    "    Debug.Print \"a: b\"\n"
+                    "    Dim inner2: End Sub\n"
+                    "Sub C()\n"
+                    "10  End Sub\n"
+                    "Sub D()\n"
+                    "lbl: End Sub\n"
+                    "Sub E()\n"
+                    "    y = 2 ' End Sub: Dim inner3\n"
+                    "    End Function\n"
+                    "    End Sub\n"
+                    "Dim after1");
+    std::vector<std::string> names;
+    for (const auto& member : *m.code->Members()) names.push_back(member->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D", "E", "after1"}));
+}
+
 TEST(CreateEventProc, AppendsTheEventProcedureAndGivesItsTitleLine) {
     ModuleFixture m("Option Explicit");
     long title = m.code->CreateEventProc("MouseDown", "cmdOK");
