@@ -130,12 +130,14 @@ bool HostUser::NextIs(bool (*test)(std::string_view)) { return !steps_.empty() &
 void HostUser::PrintText(const std::string& heading, const std::string& text) { Out(heading + "\n" + Indented(text)); }
 
 void HostUser::Show(const std::string& text) {
-    if (quiet_) held_ += text;
+    if (quiet_) held_.push_back({text, {}, false});
     else Out(text);
 }
 
 void HostUser::ShowHeld() {
-    if (!held_.empty()) Out(held_);
+    std::string text;
+    for (const Held& h : held_) text += h.window ? h.text + Indented(h.rendering) : h.text;
+    if (!text.empty()) Out(text);
     held_.clear();
 }
 
@@ -143,10 +145,11 @@ void HostUser::Echo(const std::string& text) const {
     if (!quiet_) std::cerr << vb::ToUtf8(text) << "\n" << std::flush;
 }
 
-void HostUser::Print(const forms::Form& form, const char* how) { Print(form, how, form.Render()); }
-
-void HostUser::Print(const forms::Form& form, const char* how, const std::string& rendering) {
-    Show(std::string(how) + " " + form.Name() + " \"" + form.Caption() + "\"\n" + Indented(rendering));
+void HostUser::Print(const forms::Form& form, const char* how, std::string rendering) {
+    std::string heading = std::string(how) + " " + form.Name() + " \"" + form.Caption() + "\"\n";
+    // quiet, the rendering is indented only if the step fails and it is shown
+    if (quiet_) held_.push_back({std::move(heading), std::move(rendering), true});
+    else Out(heading + Indented(rendering));
 }
 
 std::vector<forms::Form*> ShownForms() {
@@ -186,9 +189,10 @@ void HostUser::PrintChangedWindows() {
 }
 
 void HostUser::RunModal(forms::Form& form) {
-    Print(form, "dialog");
+    std::string rendering = form.Render();
+    Print(form, "dialog", rendering);
     if (quiet_) PrintResult(form);
-    seen_[&form] = form.Render();
+    seen_[&form] = std::move(rendering);
     // The general error form and the documentor's: an error was reported, so the step failed.
     for (const char* errorForm : {"frmVBError", "frmAutoDocError"}) {
         if (vb::StrComp(form.Name(), errorForm, vb::CompareMethod::Text) == 0) Fail(current_ + ": " + ErrorShown(form));

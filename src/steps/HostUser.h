@@ -28,10 +28,8 @@ public:
 
     // Acts on a form that is shown with the dialog steps that come next, while it stays shown.
     void ActOn(forms::Form& form);
-    // Prints a form as it appears.
-    void Print(const forms::Form& form, const char* how);
-    // The same with the form's rendering at hand (Render once for a window of thousands of rows).
-    void Print(const forms::Form& form, const char* how, const std::string& rendering);
+    // Prints a form as it appears, from its rendering as it is now.
+    void Print(const forms::Form& form, const char* how, std::string rendering);
     // After a step: prints each shown window that appeared or changed since it was last printed (or
     // noted), as it is now, modal or modeless.
     void PrintChangedWindows();
@@ -66,14 +64,21 @@ public:
 private:
     void Fail(const std::string& message);
     bool NextIs(bool (*test)(std::string_view));
-    // A rendering or a box's text: printed, or held when quiet.
+    // A box's text: printed, or held when quiet.
     void Show(const std::string& text);
     // Quiet: a report window's result as rows, when they differ from those printed last for it.
     void PrintResult(const forms::Form& form);
     std::deque<Step>& steps_;
     bool strict_;
     bool quiet_;
-    std::string held_;
+    // Quiet: what the step showed, printed only if it fails: a box's text as printed, or a window's heading
+    // line and rendering, indented as printed when they are shown.
+    struct Held {
+        std::string text;
+        std::string rendering;
+        bool window = false;
+    };
+    std::vector<Held> held_;
     std::string failure_;
     std::string current_;
     std::function<void(const std::string&)> stepBegins_;
