@@ -1,8 +1,8 @@
 #include "platform/forms/Form.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
-#include <sstream>
 
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
@@ -626,7 +626,14 @@ void Form::TypeKeys(std::string_view keys) {
 // ---- Form: rendering
 
 std::string Form::Render() const {
-    std::ostringstream out;
+    // The host renders the shown windows after every step to see what changed: the text is built in one
+    // string, without a stream's formatting.
+    std::string out;
+    const auto number = [&](long n) {
+        char digits[24];
+        out.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+    };
+    const auto quoted = [&](std::string_view s) { out += Quote(s); };
     long w = width_, h = height_, l = left_, t = top_;
     if (windowState_ != vbNormal) {
         l = Left();
@@ -634,35 +641,65 @@ std::string Form::Render() const {
         w = Width();
         h = Height();
     }
-    out << "Form " << name_ << " " << Quote(caption_) << " " << l << "," << t << " " << w << "x" << h;
-    if (!loaded_) out << " unloaded";
-    else out << (visible_ ? " visible" : " hidden");
-    if (modal_) out << " modal";
-    if (windowState_ == vbMinimized) out << " minimized";
-    if (windowState_ == vbMaximized) out << " maximized";
-    out << "\n";
+    out += "Form ";
+    out += name_;
+    out += ' ';
+    quoted(caption_);
+    out += ' ';
+    number(l);
+    out += ',';
+    number(t);
+    out += ' ';
+    number(w);
+    out += 'x';
+    number(h);
+    if (!loaded_) out += " unloaded";
+    else out += visible_ ? " visible" : " hidden";
+    if (modal_) out += " modal";
+    if (windowState_ == vbMinimized) out += " minimized";
+    if (windowState_ == vbMaximized) out += " maximized";
+    out += '\n';
     std::function<void(const Control*, int)> emit = [&](const Control* parent, int depth) {
         for (const Control* c : controls_) {
             if (c->container_ != parent) continue;
-            out << std::string(static_cast<std::size_t>(2 * depth), ' ') << c->TypeName() << " " << c->Name();
-            if (c->Index() >= 0) out << "(" << c->Index() << ")";
-            out << " " << c->left_ << "," << c->top_ << " " << c->width_ << "x" << c->height_;
-            std::string v = c->RenderValue();
-            if (!v.empty()) out << " " << Quote(v);
+            out.append(static_cast<std::size_t>(2 * depth), ' ');
+            out += c->TypeName();
+            out += ' ';
+            out += c->Name();
+            if (c->Index() >= 0) {
+                out += '(';
+                number(c->Index());
+                out += ')';
+            }
+            out += ' ';
+            number(c->left_);
+            out += ',';
+            number(c->top_);
+            out += ' ';
+            number(c->width_);
+            out += 'x';
+            number(c->height_);
+            if (const std::string v = c->RenderValue(); !v.empty()) {
+                out += ' ';
+                quoted(v);
+            }
             if (const auto list = c->RenderList(); !list.label.empty()) {
                 std::string items;
                 for (std::size_t i = 0; i < list.items.size(); ++i) items += (i ? "|" : "") + list.items[i];
-                out << " " << list.label << " " << Quote(items);
+                out += ' ';
+                out += list.label;
+                out += ' ';
+                quoted(items);
             }
-            if (!c->visible_) out << " hidden";
-            if (!c->enabled_) out << " disabled";
-            if (c == active_) out << " focus";
-            out << "\n";
+            if (!c->visible_) out += " hidden";
+            if (!c->enabled_) out += " disabled";
+            if (c == active_) out += " focus";
+            out += '\n';
             emit(c, depth + 1);
         }
     };
     emit(nullptr, 1);
-    return out.str();
+    return out;
 }
 
 }  // namespace forms
