@@ -1,6 +1,8 @@
 #include "platform/vbide/PrettyListing.h"
 
-#include <unordered_map>
+#include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include "platform/vbide/code_Text.h"
 
@@ -86,21 +88,77 @@ constexpr std::string_view kObjectMembers[] = {
     "Raise", "Source",
 };
 
-using Table = std::unordered_map<std::string, std::string_view>;
+// A word of the tables: the spelling the listing gives it, and whether it is a reserved word (kReserved),
+// which no declaration recases.
+struct Known {
+    std::string_view canonical;
+    bool reserved = false;
+};
 
-Table MakeTable(auto const& names) {
-    Table t;
-    for (std::string_view n : names) t.emplace(code_Text::Lower(n), n);
-    return t;
+// No word of the tables is longer.
+constexpr std::size_t kLongest = 24;
+constexpr bool Fit(const auto& words) {
+    for (std::string_view w : words)
+        if (w.size() > kLongest) return false;
+    return true;
 }
+static_assert(Fit(kNames) && Fit(kObjectMembers));
 
+// The words of a table by their letters in any case. Every word of a listed line, and every word of a
+// line whose declared names are read, is looked for: the word is folded and hashed in one pass, into a
+// buffer of the look-up's own, and found in an open-addressed table (no string is made for it).
+class Table {
+public:
+    template <class Words>
+    explicit Table(const Words& words) {
+        std::size_t slots = 16;
+        while (slots < 2 * std::size(words)) slots *= 2;
+        slots_.resize(slots);
+        for (std::string_view word : words) {
+            char folded[kLongest];
+            std::size_t slot = Hash(word, folded) & (slots_.size() - 1);
+            while (!slots_[slot].canonical.empty() && !Holds(slots_[slot], folded, word.size()))
+                slot = (slot + 1) & (slots_.size() - 1);
+            if (slots_[slot].canonical.empty()) slots_[slot].canonical = word;  // the first of two spellings stays
+        }
+    }
+    const Known* Find(std::string_view word) const {
+        if (word.empty() || word.size() > kLongest) return nullptr;
+        char folded[kLongest];
+        for (std::size_t slot = Hash(word, folded) & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1)) {
+            const Known& k = slots_[slot];
+            if (k.canonical.empty()) return nullptr;
+            if (Holds(k, folded, word.size())) return &k;
+        }
+    }
+    Known& At(std::string_view word) { return const_cast<Known&>(*Find(word)); }
+
+private:
+    // FNV-1a of the folded letters, which it leaves in `folded`.
+    static std::size_t Hash(std::string_view word, char* folded) {
+        std::uint64_t h = 14695981039346656037ULL;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            folded[i] = code_Text::Fold(word[i]);
+            h = (h ^ static_cast<unsigned char>(folded[i])) * 1099511628211ULL;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+    static bool Holds(const Known& k, const char* folded, std::size_t size) {
+        if (k.canonical.size() != size) return false;
+        for (std::size_t i = 0; i < size; ++i)
+            if (code_Text::Fold(k.canonical[i]) != folded[i]) return false;
+        return true;
+    }
+    std::vector<Known> slots_;  // an empty canonical spelling: a free slot
+};
+
+// kNames, each of kReserved (all of them are among kNames) marked.
 const Table& Names() {
-    static const Table t = MakeTable(kNames);
-    return t;
-}
-
-const Table& Reserved() {
-    static const Table t = MakeTable(kReserved);
+    static const Table t = [] {
+        Table names(kNames);
+        for (std::string_view n : kReserved) names.At(n).reserved = true;
+        return names;
+    }();
     return t;
 }
 
@@ -122,23 +180,31 @@ bool NamesAMember(std::string_view line, std::size_t end) {
 }
 
 const Table& ObjectMembers() {
-    static const Table t = MakeTable(kObjectMembers);
+    static const Table t(kObjectMembers);
     return t;
 }
 
+// The word in the table, in any case; nullptr when it is not there.
+const Known* Find(const Table& t, std::string_view word) { return t.Find(word); }
+
 std::string_view Lookup(const Table& t, std::string_view word) {
-    if (word.size() > 24) return {};
-    auto it = t.find(code_Text::Lower(word));
-    return it == t.end() ? std::string_view{} : it->second;
+    const Known* known = Find(t, word);
+    return known ? known->canonical : std::string_view{};
 }
 
 }  // namespace
 
 std::string_view CanonicalName(std::string_view word) { return Lookup(Names(), word); }
 
-bool IsReservedWord(std::string_view word) { return !Lookup(Reserved(), word).empty(); }
+bool IsReservedWord(std::string_view word) {
+    const Known* known = Find(Names(), word);
+    return known && known->reserved;
+}
 
-bool TakesDeclaredSpelling(std::string_view word) { return !CanonicalName(word).empty() && !IsReservedWord(word); }
+bool TakesDeclaredSpelling(std::string_view word) {
+    const Known* known = Find(Names(), word);
+    return known && !known->reserved;
+}
 
 namespace {
 
@@ -200,9 +266,9 @@ std::string ListLine(std::string_view line, bool& inComment, const DeclaredSpell
         const std::string_view word(out.data() + at, size);
         std::string canonical;
         if (!afterDot) {
-            canonical = CanonicalName(word);
-            if (!canonical.empty()) {
-                if (IsReservedWord(word)) {
+            if (const Known* known = Find(Names(), word)) {
+                canonical = known->canonical;
+                if (known->reserved) {
                     if (statementStart && NamesAMember(out, at + size)) canonical.clear();  // `sUB As Long`
                 } else if (declared) {
                     if (std::string spelling = declared(word); !spelling.empty()) canonical = spelling;
