@@ -144,8 +144,27 @@ std::string_view CodeModule::Line(long line) const {
 }
 
 namespace {
-// The names the line declares that pretty listing asks a spelling for, in the line's order.
+// A word of the line, in code, a string or a comment, is a name that pretty listing asks a spelling for.
+// Every name the line declares is one of its words: one that starts with a letter that no letter comes
+// before (a line number may).
+bool HoldsListedName(std::string_view line) {
+    for (std::size_t i = 0; i < line.size();) {
+        if (!code_Text::IsIdentStart(line[i]) || (i > 0 && code_Text::IsIdentStart(line[i - 1]))) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < line.size() && code_Text::IsIdentChar(line[end])) ++end;
+        if (PrettyListing::TakesDeclaredSpelling(line.substr(i, end - i))) return true;
+        i = end;
+    }
+    return false;
+}
+
+// The names the line declares that pretty listing asks a spelling for, in the line's order. Most lines
+// declare nothing, and most declarations none of those names: such lines are not read for their names.
 std::vector<std::string_view> ListedNames(std::string_view line) {
+    if (code_Members::DeclaresNothing(line) || !HoldsListedName(line)) return {};
     std::vector<std::string_view> names = code_Members::SpelledNames(line);
     std::erase_if(names, [](std::string_view n) { return !PrettyListing::TakesDeclaredSpelling(n); });
     return names;

@@ -87,21 +87,6 @@ bool SeparatesStatements(std::string_view line) {
     return false;
 }
 
-// The line declares no name, told from its first words: it holds one statement, whose first word starts
-// no declaration and is followed by neither "(" nor "As". Most lines of a module are such. The comment
-// need not be cut off first: cutting it takes the first words or leaves them as they are, and a ":" in
-// it only sends the line the long way.
-bool DeclaresNothing(std::string_view line) {
-    if (SeparatesStatements(line)) return false;
-    std::string_view code = code_Text::TrimLeft(line);
-    std::size_t digits = 0;
-    while (digits < code.size() && code[digits] >= '0' && code[digits] <= '9') ++digits;
-    std::string_view rest = code_Text::TrimLeft(code.substr(digits));
-    const std::string_view w = TakeWord(rest);
-    if (w.empty()) return true;
-    return !StartsDeclaration(w) && (rest.empty() || rest[0] != '(') && !IEquals(code_Text::FirstWord(rest), "As");
-}
-
 }  // namespace
 
 std::vector<std::string> DeclaredNames(std::string_view text) {
@@ -361,6 +346,31 @@ std::string_view NamingCode(std::string_view line) {
     std::size_t digits = 0;
     while (digits < code.size() && code[digits] >= '0' && code[digits] <= '9') ++digits;
     return code_Text::TrimLeft(code.substr(digits));
+}
+
+// The statement's first word starts no declaration and is followed by neither "(" nor "As"; most lines of a
+// module are such. The comment need not be cut off first: cutting it takes the first words or leaves them
+// as they are, and a ":" in it only sends the line the long way.
+bool DeclaresNothing(std::string_view line) {
+    // read in place: every line of a module comes here
+    std::size_t i = 0;
+    const auto blanks = [&] {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    };
+    blanks();
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+    blanks();
+    if (i < line.size() && line[i] == '\'') return true;  // a comment, whatever it holds
+    if (SeparatesStatements(line)) return false;
+    if (i == line.size() || !code_Text::IsIdentStart(line[i])) return true;
+    const std::size_t first = i;
+    while (i < line.size() && code_Text::IsIdentChar(line[i])) ++i;
+    if (StartsDeclaration(line.substr(first, i - first))) return false;
+    blanks();
+    if (i < line.size() && line[i] == '(') return false;
+    const bool as = i + 2 <= line.size() && code_Text::Fold(line[i]) == 'a' && code_Text::Fold(line[i + 1]) == 's' &&
+                    (i + 2 == line.size() || !code_Text::IsIdentChar(line[i + 2]));
+    return !as;
 }
 
 std::vector<std::string_view> SpelledNames(std::string_view line) {

@@ -25,6 +25,9 @@ std::vector<std::string> DeclaredNames(std::string_view line);
 // lists, a Type or Enum name, a Type member (`name As type`), and the parameters or list pieces a line
 // continuing a title or declaration carries. Read from the line alone, without the lines around it.
 std::vector<std::string_view> SpelledNames(std::string_view line);
+// A quick answer from the line's first words: it holds one statement, and that statement declares no name
+// (SpelledNames gives none). False when it may declare one.
+bool DeclaresNothing(std::string_view line);
 // The part of a physical line those names are read from: its code without the comment, the blanks and
 // a line number in front. Two lines with the same part declare the same names.
 std::string_view NamingCode(std::string_view line);

@@ -347,6 +347,8 @@ TEST(PrettyListing, TheNamesALineDeclaresAreReadFromEveryStatementOfIt) {
         {"    Rem As Long", {}},
         {"    Rem(1) As Long", {"Rem"}},
         {"'Dim x As Long", {}},
+        {"    ' Name: Dim x As Long", {}},
+        {"10 ' Dim x As Long: Dim y As Long", {}},
         {"Private Sub Work(ByVal s As String, n As Long)", {"Work", "s", "n"}},
         {"    ByVal step As Long, base As Long) As Double", {"step", "base"}},
         {"    Optional ByRef log As Double, _", {"log"}},
