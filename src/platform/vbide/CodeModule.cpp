@@ -594,6 +594,9 @@ namespace {
 // The line plays a part in the procedure table: a title, an End, a directive (the branch a title stands
 // in), or a line that goes on.
 bool Structural(std::string_view line) {
+    // a blank line or a comment (most of what a tool writes) is none of the others
+    if (const std::string_view t = code_Text::TrimLeft(line); t.empty() || t[0] == '\'')
+        return code_Text::ContinuesOnNextLine(line);
     code_Scan::Title t;
     return code_Text::ContinuesOnNextLine(line) || code_Scan::ParseTitle(line, t) || code_Scan::IsProcEnd(line) ||
            code_Text::KindOf(line) == LineKind::Directive;
