@@ -618,19 +618,32 @@ bool CodeModule::ShiftTable(long line, long count, const std::vector<CodeLine>& 
     if (count > 0 ? line > p.last : !aboveTitle && (line <= p.body || lastTouched > p.last)) return false;
     // right at a title that follows the previous block at once, the lines may end that block instead
     if (aboveTitle && p.start == p.body && it != procs.begin()) return false;
-    // Code lines above the first title decide where the declarations end.
+    // Code lines above the first title decide where the declarations end: those put in right after the
+    // declarations (the module-name constant a tool adds) move that end down with them, unless one opens
+    // a Type or Enum block.
     const bool first = it == procs.begin();
+    const bool afterDeclarations = first && count > 0 && line == table_.declarationLines + 1;
     auto harmless = [&](std::string_view text) {
-        return !Structural(text) && !(first && aboveTitle && code_Text::KindOf(text) == LineKind::Code);
+        if (Structural(text)) return false;
+        if (!first || !aboveTitle || code_Text::KindOf(text) != LineKind::Code) return true;
+        return afterDeclarations && code_Scan::BlockOpening(code_Text::StripComment(text)).empty();
     };
+    long declarations = 0;  // the incoming lines up to the last Code line among them
     if (count > 0) {
-        for (const CodeLine& l : incoming)
-            if (!harmless(l.text)) return false;
+        for (std::size_t k = 0; k < incoming.size(); ++k) {
+            if (!harmless(incoming[k].text)) return false;
+            if (afterDeclarations && code_Text::KindOf(incoming[k].text) == LineKind::Code)
+                declarations = static_cast<long>(k) + 1;
+        }
     } else {
         for (long i = line; i <= lastTouched; ++i)
             if (!harmless(lines_[static_cast<std::size_t>(i - 1)].text)) return false;
     }
     const long delta = count;
+    if (declarations > 0) {
+        table_.declarationLines += declarations;
+        p.start = table_.declarationLines + 1;
+    }
     if (aboveTitle) p.body += delta;
     p.last += delta;
     for (auto next = it + 1; next != procs.end(); ++next) {

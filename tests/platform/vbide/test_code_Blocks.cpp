@@ -256,7 +256,8 @@ TEST(ProcLookup, SingleLineAndNestedLookingTextIsNoProcedure) {
 TEST(ProcLookup, TableKeptAcrossEditsAgreesWithOneBuiltAfresh) {
     const char* pool[] = {"", "' note", "    x = x + 1", "Dim q As Long", "Sub N()", "End Sub",
                           "Function F() As Long", "End Function", "    y = 1 _", "' more _", "#If A Then",
-                          "Public Property Get P() As Long", "End Property", "    End If"};
+                          "Public Property Get P() As Long", "End Property", "    End If", "Private Type T",
+                          "End Type", "Enum E", "Rem: End Sub"};
     const std::string start =
         "Option Explicit\nPrivate m As Long\n\n' about A\nSub A()\n    a = 1\n    a = 2\nEnd Sub\n\n"
         "Sub B()\nEnd Sub\nSub C()\n    c = 1\nEnd Sub\n' trailing";
@@ -276,7 +277,11 @@ TEST(ProcLookup, TableKeptAcrossEditsAgreesWithOneBuiltAfresh) {
                 const std::size_t k = random() % 4 == 0 ? random() % std::size(pool) : random() % 3;
                 text += (i ? "\n" : "") + std::string(pool[k]);
             }
-            m.code->InsertLines(1 + static_cast<long>(random() % static_cast<unsigned>(n + 1)), text);
+            // often right after the declarations, where a tool puts a constant in
+            const long declarations = m.code->CountOfDeclarationLines();
+            const long at = random() % 4 == 0 && declarations < n ? declarations + 1
+                                                                  : 1 + static_cast<long>(random() % static_cast<unsigned>(n + 1));
+            m.code->InsertLines(at, text);
         }
         std::string text = m.code->CountOfLines() ? m.code->Lines(1, m.code->CountOfLines()) : "";
         std::erase(text, '\r');
