@@ -125,6 +125,8 @@ std::string CodeModule::Lines(long start, long count) const {
     if (start < 1 || count < 0) vb::Raise(kInvalidArgument);
     if (count == 0) return {};
     if (start > CountOfLines()) vb::Raise(kOutOfRange);
+    // one line: most reads are, line after line
+    if (count == 1) return std::string(lines_[static_cast<std::size_t>(start - 1)].text.View());
     const long last = std::min(start - 1 + count, CountOfLines());
     std::size_t size = 2 * static_cast<std::size_t>(last - start);
     for (long i = start - 1; i < last; ++i) size += lines_[static_cast<std::size_t>(i)].text.View().size();
