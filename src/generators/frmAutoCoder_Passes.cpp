@@ -253,12 +253,25 @@ std::vector<std::string> HeaderLines(const HeaderStyle& style, std::string_view 
                                      std::string_view returns, std::string_view callers, std::string_view author) {
     const std::string& indent = style.indent;
     const std::string& k = style.character;
-    const std::string spacer = indent + "'" + k + " ";
-    std::vector<std::string> lines{style.border};
+    // each line made in place: a header for every procedure of a module
+    auto commented = [&](std::string_view a, std::string_view b) {
+        std::string line;
+        line.reserve(indent.size() + 1 + k.size() + a.size() + b.size());
+        line += indent;
+        line += '\'';
+        line += k;
+        line += a;
+        line += b;
+        return line;
+    };
+    const std::string spacer = commented(" ", "");
+    std::vector<std::string> lines;
+    lines.reserve(22);
+    lines.push_back(style.border);
     std::size_t next = 0;
     auto field = [&](std::string_view label, std::string_view value, bool spaced) {
         if (!style.fields[next++]) return;
-        lines.push_back(indent + "'" + k + std::string(label) + std::string(value));
+        lines.push_back(commented(label, value));
         if (spaced && style.spacers) lines.push_back(spacer);
     };
     field("  Name         : ", name, true);
