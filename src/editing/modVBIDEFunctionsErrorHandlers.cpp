@@ -90,8 +90,9 @@ bool HoldsText(std::string_view text, std::string_view upper) {
 }
 
 bool IsHandlerStatement(std::string_view text) {
-    // Most lines hold neither statement's words: the cleaning below is spared for them.
-    if (!HoldsText(text, "ON ERROR GOTO") && !HoldsText(text, "ERRHANDLER:")) return false;
+    // Most lines hold neither statement's words, nor "ERR" that both hold: the cleaning below is spared
+    // for them.
+    if (!HoldsText(text, "ERR") || (!HoldsText(text, "ON ERROR GOTO") && !HoldsText(text, "ERRHANDLER:"))) return false;
     std::string code = vb::UCase(StatementOf(text));
     if (code.starts_with("ON ERROR GOTO ") || code.starts_with("ON ERROR GOTO\t")) return true;
     std::string label = vb::UCase(TrimBlanks(RemoveComments(Strip_Line_Number(text), false)));
@@ -102,6 +103,9 @@ bool IsHandlerStatement(std::string_view text) {
 bool IsTitle(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return false;
+    // A title's first word is a scope, Static, Sub, Function or Property: the lines of a procedure's body
+    // mostly start otherwise, and are not parsed.
+    if (const char c = vb::UCaseChar(text[first]); c != 'P' && c != 'F' && c != 'S') return false;
     const sourcetext::ProcedureTitle title =
         sourcetext::ParseProcedureTitle(text.substr(first, text.find_last_not_of(' ') - first + 1));
     return title.kind == sourcetext::TitleKind::Sub || title.kind == sourcetext::TitleKind::Function ||
