@@ -91,7 +91,10 @@ long Find_Last_LineNumber(vbide::CodeModule& module, long line) {
         if (!name.empty())
             last = std::min(last, module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1);
         for (long i = line + 1; i <= last; ++i) {
-            std::string code = EndLineCode(LineText(module, i));
+            const std::string text = LineText(module, i);
+            // inside a procedure only its End line is looked for, and that holds "End " (most lines do not)
+            if (!name.empty() && text.find("End ") == std::string::npos) continue;
+            std::string code = EndLineCode(text);
             if (IsEndOfProcedure(code)) return i;
             if (name.empty() && sourcetext::ParseProcedureTitle(code)) return 0;
         }
