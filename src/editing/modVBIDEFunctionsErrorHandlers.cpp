@@ -58,7 +58,9 @@ void WriteHandler(vbide::CodeModule& module, long titleEndLine, long endLine, st
     // The body is read as the handler is written around it: an End line that was not found (0) or that
     // stands above the title is an invalid range, reported before anything changes.
     if (endLine - titleEndLine < 0) vb::Raise(5);
-    (void)module.Lines(titleEndLine, endLine - titleEndLine);
+    // the range read as Lines reads it, without its copy
+    if (titleEndLine < 1) vb::Raise(5);
+    if (endLine > titleEndLine && titleEndLine > module.CountOfLines()) vb::Raise(9);
     const bool standard = IsStandardModule(module);
     std::vector<CodeEdit> edits;
     if ((handler == Handler::Show || handler == Handler::Raise) && standard && NeedsModuleNameConstant(module))
@@ -116,7 +118,7 @@ bool IsTitle(std::string_view text) {
 // unless a procedure's End line comes first); 0 when the line is outside every procedure.
 long TitleAbove(vbide::CodeModule& module, long line) {
     for (long l = line; l >= 1; --l) {
-        std::string text = module.Lines(l, 1);
+        const std::string_view text = module.Line(l);
         if (IsTitle(text)) return l;
         if (l != line && IsProcedureEndText(text)) return 0;
     }
@@ -139,7 +141,7 @@ bool IsFriendOrStatic(std::string_view text) {
 Found LocateProcedure(vbide::CodeModule& module, long line, bool propertiesToo) {
     for (long c = line; c >= 1; --c) {
         if (At_Procedure_End(module, c)) return {};
-        std::string text = module.Lines(c, 1);
+        const std::string text = module.Lines(c, 1);
         if ((Is_Procedure_Title(text) || Is_Property_Title(text)) && IsFriendOrStatic(text)) return {};
         if (Is_Procedure_Title(text)) {
             if (!Handler_Exists(module, c)) return {c, false};
@@ -274,7 +276,7 @@ bool Handler_Exists(vbide::CodeModule& module, long line) {
             return procedure.empty() || module.ProcOfLine(l, k) != procedure || k != kind;
         };
         for (long l = from; l <= count; ++l) {
-            std::string text = module.Lines(l, 1);
+            const std::string_view text = module.Line(l);
             if (IsHandlerStatement(text)) return true;
             if (IsProcedureEndText(text) || (IsTitle(text) && another(l))) return false;
         }

@@ -36,7 +36,8 @@ bool StartsWith(std::string_view text, std::string_view start) { return text.sub
 bool IsEndLine(std::string_view text) {
     return StartsWith(text, "End Function") || StartsWith(text, "End Sub") || StartsWith(text, "End Property");
 }
-std::string Line(vbide::CodeModule& module, long line) { return module.Lines(line, 1); }
+// The passes only read while they test a procedure: the lines as they stand, without copies.
+std::string_view Line(vbide::CodeModule& module, long line) { return module.Line(line); }
 
 // The names of the module's methods (Subs, Functions, Declares), in the order of its member list.
 std::vector<std::string> Methods(vbide::CodeModule& module) {
@@ -69,12 +70,12 @@ bool Continues(std::string_view line) { return sourcetext::IsContinued(line); }
 // The title, its continued lines joined, from the title line on up to the line that holds ")" and is
 // not continued (an array parameter's "()" does not end a title that goes on).
 std::string JoinedTitle(vbide::CodeModule& module, long titleLine, bool trimmed) {
-    std::string last = Line(module, titleLine);
-    std::string text = last;
+    std::string_view last = Line(module, titleLine);
+    std::string text(last);
     for (long l = titleLine + 1; (text.find(')') == std::string::npos || Continues(last)) && l <= module.CountOfLines();
          ++l) {
         last = Line(module, l);
-        text += trimmed ? vb::Trim(last) : last;
+        text += trimmed ? Trimmed(last) : last;
     }
     return text;
 }
@@ -127,7 +128,7 @@ bool Handler_Exists(vbide::CodeModule& module, long startLine, long count) {
     return vb::Reported(kForm, "Handler_Exists", [&] {
         const long last = std::min(startLine + count, module.CountOfLines());
         for (long l = startLine + 1; l <= last; ++l) {
-            const std::string text = Line(module, l);
+            const std::string_view text = Line(module, l);
             if (StartsWith(Trimmed(text), "On Error ")) return true;
             if (IsEndLine(text)) return false;
         }
@@ -138,15 +139,15 @@ bool Handler_Exists(vbide::CodeModule& module, long startLine, long count) {
 bool Named_Header_Exists(vbide::CodeModule& module, long line) {
     try {
         // lines l, l + 1 and l + 2, each read once
-        std::string lines[3];
+        std::string_view lines[3];
         for (long l = line + 1; l <= line + 18; ++l) {
             if (l + 2 > module.CountOfLines()) return false;
             if (l == line + 1) {
                 lines[0] = Line(module, l);
                 lines[1] = Line(module, l + 1);
             } else {
-                lines[0] = std::move(lines[1]);
-                lines[1] = std::move(lines[2]);
+                lines[0] = lines[1];
+                lines[1] = lines[2];
             }
             lines[2] = Line(module, l + 2);
             const std::string_view border = Trimmed(lines[0]);
@@ -169,8 +170,7 @@ bool Header_Exists(vbide::CodeModule& module, long startLine, long titleLine, st
         const std::string own = "'" + std::string(9, character.empty() ? '*' : character[0]);
         // 1 a border, 2 an End line, 0 neither; each line read once
         auto look = [&](long l) {
-            const std::string text = Line(module, l);
-            const std::string_view t = Trimmed(text);
+            const std::string_view t = Trimmed(Line(module, l));
             if (StartsWith(t, own) || StartsWith(t, "'---------") || StartsWith(t, "'*********")) return 1;
             return IsEndLine(t) ? 2 : 0;
         };
@@ -192,7 +192,7 @@ long Get_Back_Count(vbide::CodeModule& module, long line) {
     return vb::PassedOn(kForm, "Get_Back_Count", [&] {
         if (line == 1) return -1L;
         long blanks = 0;
-        for (long l = line - 1; l >= 1 && vb::Trim(Line(module, l)).empty(); --l) ++blanks;
+        for (long l = line - 1; l >= 1 && Trimmed(Line(module, l)).empty(); --l) ++blanks;
         return blanks - 1;
     });
 }
@@ -440,7 +440,7 @@ void frmAutoCoder::Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module
                 at = start - k;
             } else if (k < 0) {
                 // no blank line above: the header goes above the procedure's first line that is not blank
-                while (at < title && vb::Trim(Line(m, at)).empty()) ++at;
+                while (at < title && Trimmed(Line(m, at)).empty()) ++at;
             }
             Create_Header(m, stored, name, parameters, returns, at - 1);
             Progress(m, name);

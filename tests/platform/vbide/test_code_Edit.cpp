@@ -77,6 +77,18 @@ TEST(Lines, RangeErrors) {
     EXPECT_EQ(AllLines(*m.code), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST(Lines, AViewOfOneLineIsWhatLinesGivesAndRaisesAsItDoes) {
+    // lines as loaded (views of the file's bytes), written (their own text) and put in
+    ModuleFixture m("first\n    second ' note\n\nlast");
+    m.code->ReplaceLine(3, "    x = len(s)");
+    m.code->InsertLines(5, "after");
+    for (long line = 1; line <= m.code->CountOfLines(); ++line)
+        EXPECT_EQ(m.code->Line(line), m.code->Lines(line, 1)) << line;
+    EXPECT_EQ(m.code->Line(3), "    x = Len(s)");
+    for (long line : {0L, -1L, 6L, 7L})
+        EXPECT_EQ(ErrorOf([&] { m.code->Line(line); }), ErrorOf([&] { m.code->Lines(line, 1); })) << line;
+}
+
 TEST(DeleteAndReplace, ChangeOnlyTheirLines) {
     ModuleFixture m("a\nb\nc\nd");
     m.code->DeleteLines(2);
