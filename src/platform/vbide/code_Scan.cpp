@@ -77,6 +77,13 @@ bool ClosesBlock(std::string_view text, std::string_view opening) {
 
 bool IsProcEnd(std::string_view text) {
     std::string_view rest = code_Text::TrimLeft(text);
+    // "End" comes first, or after a line number or a label: a line that starts with another word and no
+    // ":" after it (most lines of a module) is told at once.
+    if (rest.empty()) return false;
+    if (code_Text::Fold(rest[0]) != 'e' && !(rest[0] >= '0' && rest[0] <= '9')) {
+        const std::string_view label = code_Text::FirstWord(rest);
+        if (label.empty() || label.size() >= rest.size() || rest[label.size()] != ':') return false;
+    }
     // a line number or a label in front
     std::size_t n = 0;
     while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') ++n;
