@@ -138,23 +138,16 @@ bool Handler_Exists(vbide::CodeModule& module, long startLine, long count) {
 
 bool Named_Header_Exists(vbide::CodeModule& module, long line) {
     try {
-        // lines l, l + 1 and l + 2, each read once
-        std::string_view lines[3];
         for (long l = line + 1; l <= line + 18; ++l) {
             if (l + 2 > module.CountOfLines()) return false;
-            if (l == line + 1) {
-                lines[0] = Line(module, l);
-                lines[1] = Line(module, l + 1);
-            } else {
-                lines[0] = lines[1];
-                lines[1] = lines[2];
-            }
-            lines[2] = Line(module, l + 2);
-            const std::string_view border = Trimmed(lines[0]);
-            if (StartsWithSpacesOut(lines[1], "'name:") && StartsWithSpacesOut(lines[2], "'description:") &&
-                (StartsWith(border, "'---------") || StartsWith(border, "'*********")))
+            // a border, then the Name and Description fields; the fields are read only below a border
+            const std::string_view first = Line(module, l);
+            const std::string_view border = Trimmed(first);
+            if ((StartsWith(border, "'---------") || StartsWith(border, "'*********")) &&
+                StartsWithSpacesOut(Line(module, l + 1), "'name:") &&
+                StartsWithSpacesOut(Line(module, l + 2), "'description:"))
                 return true;
-            if (IsEndLine(lines[0])) return false;
+            if (IsEndLine(first)) return false;
         }
     } catch (...) {
     }
