@@ -204,6 +204,28 @@ TEST_F(CallerSearch, TheIndexFollowsAChangedModule) {
     EXPECT_EQ(CallerIndex::WholeWordHits(m, "DoWork").size(), 5u);
 }
 
+// The index keeps each word's lines as distances and columns packed in bytes: a word far down a long
+// module, after a long run of blanks, or next to a longer word of the same letters is found where Find
+// finds it.
+TEST_F(CallerSearch, TheIndexKeepsFarLinesAndLongColumnsAsFindReachesThem) {
+    vbide::CodeModule& m = Module("modUtil");
+    std::string text = "Public Sub FarAway()\r\n    Target = Targets + Target_\r\n";
+    for (int i = 0; i < 20000; ++i) text += i % 7000 == 0 ? "    ' Target in a comment\r\n" : "    x = x + 1\r\n";
+    text += std::string(300, ' ') + "Target = Target: frmMain.Target = 1: Target.Member = 2\r\n";
+    text += std::string(130, ' ') + "ReTarget Target" + std::string(20000, 'a') + " Target\r\nEnd Sub";
+    m.InsertLines(m.CountOfLines() + 1, text);
+    for (const char* name : {"Target", "Targets", "Target_", "x", "FarAway", "frmMain.Target", "Target.Member",
+                             "Member", "ReTarget"}) {
+        std::vector<std::pair<long, long>> indexed;
+        for (const auto& h : CallerIndex::WholeWordHits(m, name))
+            indexed.emplace_back(static_cast<long>(h.line), static_cast<long>(h.column));
+        EXPECT_EQ(indexed, FindLoop(m, name)) << name;
+        EXPECT_FALSE(indexed.empty()) << name;
+    }
+    // "Target" run into the a's is no whole word: the last hit is the one after them
+    EXPECT_EQ(CallerIndex::WholeWordHits(m, "Target").back().column, 131u + 15u + 20000u + 1u);
+}
+
 // A project pass searches once per procedure and keeps what it knows of the projects' modules between
 // searches: a module that changes, and one that comes or goes, is searched as it stands.
 TEST_F(CallerSearch, ASearchSeesTheModulesAsTheyStandNow) {
