@@ -27,7 +27,7 @@ std::string Join(const std::vector<std::string>& lines) {
 }
 
 void Run(benchmark::State& state, const std::string& before, const std::string& after) {
-    for (auto _ : state) benchmark::DoNotOptimize(app::UnifiedDiff(before, after, "modBig.bas"));
+    for (auto _ : state) benchmark::DoNotOptimize(qorvexplim::UnifiedDiff(before, after, "modBig.bas"));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

@@ -68,7 +68,7 @@ Corpus& Open(int components) {
     if (it != opened.sizes.end()) return it->second;
     opened.Clear();
     bench::FreshStoreSilently();
-    ide::SetDocumentorReporter([](const vb::Error&, const ide::DocumentorErrorData&) {});
+    codereaders::SetDocumentorReporter([](const vb::Error&, const codereaders::DocumentorErrorData&) {});
     Corpus c;
     c.root = fs::temp_directory_path() /
              ("qp-bench-documentor-" + std::to_string(::getpid()) + "-" + std::to_string(components));

@@ -156,7 +156,7 @@ void BM_SourceSafeCreate(benchmark::State& state) {
         discarded.str({});
         std::istringstream password("pw\n");
         state.ResumeTiming();
-        if (app::SourceSafeCommand({"create", p.db.string(), p.vbp.string(), "joe"}, password) != 0)
+        if (qorvexplim::SourceSafeCommand({"create", p.db.string(), p.vbp.string(), "joe"}, password) != 0)
             state.SkipWithError("sourcesafe create failed");
     }
     std::cout.rdbuf(out);

@@ -6,7 +6,7 @@
 
 #include "platform/vbide/CodeModule.h"
 
-namespace ide {
+namespace codereaders {
 
 namespace {
 DocumentorReporter& Installed() {
@@ -46,4 +46,4 @@ std::string ModuleCode(vbide::CodeModule& module) {
     return text;
 }
 
-}  // namespace ide
+}  // namespace codereaders

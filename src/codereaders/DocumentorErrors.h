@@ -14,7 +14,7 @@ namespace vbide {
 class CodeModule;
 }
 
-namespace ide {
+namespace codereaders {
 
 // What the documentor's error list receives with the error: the code of the procedure being read, the
 // code of the whole module, the number of the failing step as text, and the arguments of the call.
@@ -70,4 +70,4 @@ R DocumentorTrap(std::string_view module, std::string_view procedure, bool fromA
     }
 }
 
-}  // namespace ide
+}  // namespace codereaders

@@ -6,7 +6,7 @@
 
 #include "platform/vb/Error.h"
 
-namespace ide {
+namespace codereaders {
 
 template <class T>
 T& Require(const std::shared_ptr<T>& object) {
@@ -14,4 +14,4 @@ T& Require(const std::shared_ptr<T>& object) {
     return *object;
 }
 
-}  // namespace ide
+}  // namespace codereaders

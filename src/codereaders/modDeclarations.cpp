@@ -71,7 +71,7 @@ std::unique_ptr<colDeclarations> Get_Module_Declarations(vbide::CodeModule& modu
                 if (!scoped || DeclaresNoVariable(rest)) continue;
                 rest = AfterWord(rest, "WithEvents");
 
-                if (project.empty()) project = ide::Require(ide::Require(module.VBE()).ActiveVBProject()).Name();
+                if (project.empty()) project = codereaders::Require(codereaders::Require(module.VBE()).ActiveVBProject()).Name();
                 for (const std::string& piece : sourcetext::SplitDeclarationList(rest)) {
                     std::string trimmed = vb::Trim(piece);
                     std::string name = Extract_Name(trimmed);

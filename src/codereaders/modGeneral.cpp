@@ -13,9 +13,9 @@
 namespace modGeneral {
 
 long GetProcedureRealStartLine(vbide::CodeModule& module, long lngLineNo, bool fromAutoDocumentor) {
-    return ide::DocumentorTrap(
-        "modGeneral", "GetProcedureRealStartLine", fromAutoDocumentor, ide::OnError::Report,
-        [&] { return ide::DocumentorErrorData{"", ide::ModuleCode(module), "1", "lngLineNo - " + vb::CStr(lngLineNo)}; },
+    return codereaders::DocumentorTrap(
+        "modGeneral", "GetProcedureRealStartLine", fromAutoDocumentor, codereaders::OnError::Report,
+        [&] { return codereaders::DocumentorErrorData{"", codereaders::ModuleCode(module), "1", "lngLineNo - " + vb::CStr(lngLineNo)}; },
         [&] {
             // The first character of the line's code (comments and strings removed) that is not a space, or
             // none; the spaces around the line change nothing of it. Each line is read once.

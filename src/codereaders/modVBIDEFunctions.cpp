@@ -49,7 +49,7 @@ bool IsEndOfProcedure(std::string_view code) {
     return code == "End Function" || code == "End Sub" || code == "End Property";
 }
 
-using ide::OnError;
+using codereaders::OnError;
 
 }  // namespace
 
@@ -61,9 +61,9 @@ bool Is_Procedure_Title(std::string_view text) {
 bool Is_Property_Title(std::string_view text) { return sourcetext::ParseProcedureTitle(vb::Trim(text)).IsProperty(); }
 
 bool Are_We_On_Procedure_Header(std::string_view text, bool fromAutoDocumentor) {
-    return ide::DocumentorTrap(
+    return codereaders::DocumentorTrap(
         kModule, "Are_We_On_Procedure_Header", fromAutoDocumentor, OnError::Report,
-        [&] { return ide::DocumentorErrorData{std::string(text), std::string(text), "1", ""}; },
+        [&] { return codereaders::DocumentorErrorData{std::string(text), std::string(text), "1", ""}; },
         [&] { return static_cast<bool>(sourcetext::ParseProcedureTitle(text, true)); }, false);
 }
 
@@ -166,9 +166,9 @@ std::string Find_Procedure_Name(vbide::CodeModule& module, long line) {
 }
 
 std::string Find_Procedure_Type(vbide::CodeModule& module, long lngPosition, bool fromAutoDocumentor) {
-    return ide::DocumentorTrap(
+    return codereaders::DocumentorTrap(
         kModule, "Find_Procedure_Type", fromAutoDocumentor, OnError::PassOn,
-        [&] { return ide::DocumentorErrorData{"", ide::ModuleCode(module), "1", "lngPosition - " + vb::CStr(lngPosition)}; },
+        [&] { return codereaders::DocumentorErrorData{"", codereaders::ModuleCode(module), "1", "lngPosition - " + vb::CStr(lngPosition)}; },
         [&] {
             const std::string text = LineText(module, lngPosition);
             // Every title form the title tests accept gives its kind word, Friend and Static ones too.
@@ -188,10 +188,10 @@ std::string Find_Procedure_Type(vbide::CodeModule& module, long lngPosition, boo
 
 std::string Find_Procedure_Return_Type(vbide::CodeModule& module, long lngPosition, bool fromAutoDocumentor) {
     long step = 0;
-    return ide::DocumentorTrap(
+    return codereaders::DocumentorTrap(
         kModule, "Find_Procedure_Return_Type", fromAutoDocumentor, OnError::PassOn,
         [&] {
-            return ide::DocumentorErrorData{"", ide::ModuleCode(module), vb::CStr(step),
+            return codereaders::DocumentorErrorData{"", codereaders::ModuleCode(module), vb::CStr(step),
                                             "lngPosition - " + vb::CStr(lngPosition)};
         },
         [&]() -> std::string {

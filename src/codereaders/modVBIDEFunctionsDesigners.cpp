@@ -17,7 +17,7 @@ constexpr std::string_view kModule = "modVBIDEFunctions";
 
 std::vector<std::string> GetFormControlTypes(vbide::VBE& vbe) {
     return vb::Reported(kModule, "GetFormControlTypes", [&] {
-        auto& designer = ide::Require(ide::Require(vbe.SelectedVBComponent()).Designer());
+        auto& designer = codereaders::Require(codereaders::Require(vbe.SelectedVBComponent()).Designer());
         auto controls = designer.VBControls();
         std::vector<std::string> progIds;
         for (long i = 1; i <= controls.Count(); ++i) {

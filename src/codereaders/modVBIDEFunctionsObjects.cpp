@@ -24,7 +24,7 @@ constexpr std::string_view kModule = "modVBIDEFunctions";
 
 // The module of the component selected in the Project window.
 vbide::CodeModule& SelectedCodeModule(vbide::VBE& vbe) {
-    return ide::Require(ide::Require(vbe.SelectedVBComponent()).CodeModule());
+    return codereaders::Require(codereaders::Require(vbe.SelectedVBComponent()).CodeModule());
 }
 
 bool StartsWithControlName(std::string_view memberName, std::string_view controlName) {
@@ -34,8 +34,8 @@ bool StartsWithControlName(std::string_view memberName, std::string_view control
 
 // The first IDE window of CodeVBInstance captioned exactly `caption`, or null.
 std::shared_ptr<vbide::Window> WindowCaptioned(std::string_view caption) {
-    auto windows = ide::Require(CodeVBInstance).Windows();
-    for (const auto& window : ide::Require(windows))
+    auto windows = codereaders::Require(CodeVBInstance).Windows();
+    for (const auto& window : codereaders::Require(windows))
         if (window->Caption() == caption) return window;
     return nullptr;
 }
@@ -73,12 +73,12 @@ bool IsComponentObjectType(const std::shared_ptr<vbide::VBComponent>& component)
 
 bool IsProjectNew(vbide::VBE& vbe) {
     return vb::PassedOn(kModule, "IsProjectNew", [&] {
-        auto& project = ide::Require(vbe.ActiveVBProject());
+        auto& project = codereaders::Require(vbe.ActiveVBProject());
         if (!project.FileName().empty() || project.Name() != "Project1") return false;
-        auto& components = ide::Require(project.VBComponents());
+        auto& components = codereaders::Require(project.VBComponents());
         // A project without components is not the one the IDE opens with (that one holds Form1).
         if (components.Count() == 0 || components.Count() > 1 || components.Item(1)->Name() != "Form1") return false;
-        return ide::Require(project.References()).Count() <= 4;
+        return codereaders::Require(project.References()).Count() <= 4;
     });
 }
 
@@ -87,8 +87,8 @@ std::string GetSelectedText(vbide::VBE& vbe) {
     std::string line;
     std::string selected;
     vb::ResumeNext next;
-    next([&] { ide::Require(vbe.ActiveCodePane()).GetSelection(startLine, startColumn, endLine, endColumn); });
-    next([&] { line = ide::Require(ide::Require(vbe.ActiveCodePane()).CodeModule()).Lines(startLine, 1); });
+    next([&] { codereaders::Require(vbe.ActiveCodePane()).GetSelection(startLine, startColumn, endLine, endColumn); });
+    next([&] { line = codereaders::Require(codereaders::Require(vbe.ActiveCodePane()).CodeModule()).Lines(startLine, 1); });
     selected = line;
     next([&] { selected = vb::Mid(line, startColumn, endColumn - startColumn); });
     return selected;
@@ -98,7 +98,7 @@ std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& mod
     return vb::Reported(kModule, "GetEventProcedureNamesForControl", [&] {
         std::vector<std::string> names;
         auto members = module.Members();
-        for (const auto& member : ide::Require(members))
+        for (const auto& member : codereaders::Require(members))
             if (StartsWithControlName(member->Name(), controlName)) names.push_back(member->Name());
         if (names.empty()) names.emplace_back();
         return names;
@@ -107,7 +107,7 @@ std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& mod
 
 bool ControlHasEventProcedures(vbide::CodeModule& module, std::string_view controlName) {
     auto members = module.Members();
-    for (const auto& member : ide::Require(members))
+    for (const auto& member : codereaders::Require(members))
         if (StartsWithControlName(member->Name(), controlName)) return true;
     return false;
 }
@@ -126,8 +126,8 @@ void CreateEventProcedure(vbide::VBE& vbe, std::string_view procedureName, std::
                           std::string& skippedProcedures) {
     std::shared_ptr<vbide::CodeModule> target;
     try {
-        target = ide::Require(vbe.SelectedVBComponent()).CodeModule();
-        auto& module = ide::Require(target);
+        target = codereaders::Require(vbe.SelectedVBComponent()).CodeModule();
+        auto& module = codereaders::Require(target);
         long count = module.CountOfLines();
         for (long line = 1; line <= count; ++line) {
             // Any procedure of that name, whatever its scope or kind: a second one would not compile.

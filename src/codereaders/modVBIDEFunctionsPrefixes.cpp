@@ -46,7 +46,7 @@ std::string Get_Type_From_Prefix(std::string_view prefix, std::string_view rest)
         if (prefix != objectPrefix) return;
 
         long classPrefixLength = vb::Len(settings::OptionText(kClassPrefixValue));
-        for (const std::string& className : Find_Classes_Collections(ide::Require(globals::VBEInstance)))
+        for (const std::string& className : Find_Classes_Collections(codereaders::Require(globals::VBEInstance)))
             if (vb::Mid(className, classPrefixLength + 1) == rest) result = className;
     });
     return result;
@@ -64,14 +64,14 @@ std::vector<std::string> Find_Classes_Collections(vbide::VBE& vbe) {
     return vb::PassedOn(kModule, "Find_Classes_Collections", [&] {
         std::vector<std::pair<std::string, std::string>> found;  // project, class
         auto projects = vbe.VBProjects();
-        for (const auto& project : ide::Require(projects)) {
+        for (const auto& project : codereaders::Require(projects)) {
             auto components = project->VBComponents();
-            for (const auto& component : ide::Require(components))
+            for (const auto& component : codereaders::Require(components))
                 if (component->Type() == vbide::vbext_ct_ClassModule) found.emplace_back(project->Name(), component->Name());
         }
         if (found.empty()) return std::vector<std::string>(1);
 
-        std::string active = ide::Require(vbe.ActiveVBProject()).Name();
+        std::string active = codereaders::Require(vbe.ActiveVBProject()).Name();
         std::vector<std::string> classes;
         for (const auto& [project, className] : found)
             classes.push_back((project == active ? kActiveProjectMarker : std::string()) + project + "." + className);

@@ -15,7 +15,7 @@ namespace documentor {
 inline void ReportFailure(vb::Error e, std::string_view procedure, long step, std::string procedureCode = {},
                           std::string moduleCode = {}, std::string parameters = {}) {
     vb::AppendSource(e, "frmAutoDocumentor", procedure);
-    ide::ReportDocumentorError(
+    codereaders::ReportDocumentorError(
         e, {std::move(procedureCode), std::move(moduleCode), std::to_string(step), std::move(parameters)});
 }
 

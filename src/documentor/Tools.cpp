@@ -14,8 +14,8 @@ void RegisterTools() {
                           [](host::tools::Launch& launch) { OpenStats(launch.vbe, launch.text); });
     host::tools::Register(
         std::string(modConnect::tool::AutoDocError),
-        [](host::tools::Launch&) { ide::SetDocumentorReporter(ShowAutoDocError); },
-        [] { ide::SetDocumentorReporter(nullptr); });
+        [](host::tools::Launch&) { codereaders::SetDocumentorReporter(ShowAutoDocError); },
+        [] { codereaders::SetDocumentorReporter(nullptr); });
     host::tools::Register(
         std::string(modConnect::tool::AutoDocumentor),
         [](host::tools::Launch& launch) { ShowAutoDocumentor(launch.vbe); }, &CloseAutoDocumentor);

@@ -177,7 +177,7 @@ void frmAutoDocError::cmdClose_Click() {
     vb::Quietly([&] { Hide(); });
 }
 
-void ShowAutoDocError(const vb::Error& error, const ide::DocumentorErrorData& data) {
+void ShowAutoDocError(const vb::Error& error, const codereaders::DocumentorErrorData& data) {
     auto dialog = std::make_unique<frmAutoDocError>();
     dialog->Error = error;
     dialog->ErrorData(data.ProcedureCode, data.ModuleCode, data.LineNumber, data.Parameters);

@@ -13,7 +13,7 @@
 #include "platform/forms/Form.h"
 #include "platform/vb/Error.h"
 
-namespace ide {
+namespace codereaders {
 struct DocumentorErrorData;
 }
 
@@ -61,4 +61,4 @@ private:
 inline constexpr const char* kAutoDocumentorLog = "AutoDocumentorError.log";
 
 // Shows the report on a fresh dialog, modally, and releases it.
-void ShowAutoDocError(const vb::Error& error, const ide::DocumentorErrorData& data);
+void ShowAutoDocError(const vb::Error& error, const codereaders::DocumentorErrorData& data);

@@ -29,7 +29,7 @@ std::string ExpandPage(const documentor::pages::Block& block, const Tokens& page
     return ReplaceTokens(block.head, page) + rows + ReplaceTokens(block.tail, page);
 }
 
-std::string ModuleText(vbide::CodeModule& module) { return ide::ModuleCode(module); }
+std::string ModuleText(vbide::CodeModule& module) { return codereaders::ModuleCode(module); }
 
 }  // namespace
 

@@ -22,7 +22,7 @@ namespace {
 
 const char* Flag(bool b) { return b ? "True" : "False"; }
 
-std::string WholeCode(vbide::CodeModule& module) { return ide::ModuleCode(module); }
+std::string WholeCode(vbide::CodeModule& module) { return codereaders::ModuleCode(module); }
 
 // How a table's rows are finished.
 enum class Finish { Plain, Blanks, CutAndSort };

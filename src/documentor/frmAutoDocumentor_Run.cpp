@@ -124,7 +124,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
         }
     } finished{*this};
     reported_.clear();
-    const ide::OneReportPerFault oncePerFault;
+    const codereaders::OneReportPerFault oncePerFault;
     // The pages ask the same options for every page; the store is read once for each.
     const documentor::text::OptionsOnce optionsOnce;
 

@@ -16,11 +16,11 @@ namespace {
 
 constexpr std::string_view kModule = "modAutoDocumentor";
 
-using ide::DocumentorErrorData;
+using codereaders::DocumentorErrorData;
 
 template <class F, class D, class R = std::invoke_result_t<F>>
 R Trapped(std::string_view procedure, D&& data, F&& body, R fallback = R{}) {
-    return ide::DocumentorTrap(kModule, procedure, true, ide::OnError::Report, std::forward<D>(data),
+    return codereaders::DocumentorTrap(kModule, procedure, true, codereaders::OnError::Report, std::forward<D>(data),
                                std::forward<F>(body), std::move(fallback));
 }
 
@@ -77,7 +77,7 @@ std::shared_ptr<Result> ReadBlocks(vbide::CodeModule& module, std::string_view p
     std::string t;
     return Trapped(
         procedure,
-        [&] { return DocumentorErrorData{lineAsProcCode ? t : std::string(), ide::ModuleCode(module), "2", ""}; },
+        [&] { return DocumentorErrorData{lineAsProcCode ? t : std::string(), codereaders::ModuleCode(module), "2", ""}; },
         [&] {
             auto result = std::make_shared<Result>();
             struct Open {
@@ -167,7 +167,7 @@ std::shared_ptr<documentor::colUDTs> GetUDTs(vbide::CodeModule& module) {
 
 std::shared_ptr<documentor::colEvents> GetEvents(vbide::CodeModule& module) {
     return Trapped(
-        "GetEvents", [&] { return DocumentorErrorData{"", ide::ModuleCode(module), "2", ""}; },
+        "GetEvents", [&] { return DocumentorErrorData{"", codereaders::ModuleCode(module), "2", ""}; },
         [&] {
             auto events = std::make_shared<documentor::colEvents>();
             for (const auto& member : *module.Members()) {
@@ -185,7 +185,7 @@ std::string GetConstantsScope(vbide::CodeModule& module, long lngLine) {
     std::string t;
     return Trapped(
         "GetConstantsScope",
-        [&] { return DocumentorErrorData{t, ide::ModuleCode(module), "1", "lngLine - " + vb::CStr(lngLine)}; },
+        [&] { return DocumentorErrorData{t, codereaders::ModuleCode(module), "1", "lngLine - " + vb::CStr(lngLine)}; },
         [&]() -> std::string {
             t = vb::Trim(module.Lines(lngLine, 1));
             if (vb::Left(t, 6) == "Public") return "Public";
@@ -199,7 +199,7 @@ std::string GetConstantsValue(vbide::CodeModule& module, long lngLine) {
     long step = 1;
     return Trapped(
         "GetConstantsValue",
-        [&] { return DocumentorErrorData{t, ide::ModuleCode(module), vb::CStr(step), "lngLine - " + vb::CStr(lngLine)}; },
+        [&] { return DocumentorErrorData{t, codereaders::ModuleCode(module), vb::CStr(step), "lngLine - " + vb::CStr(lngLine)}; },
         [&] {
             t = vb::Trim(module.Lines(lngLine, 1));
             step = 2;

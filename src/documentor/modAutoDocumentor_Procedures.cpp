@@ -18,12 +18,12 @@ constexpr std::string_view kModule = "modAutoDocumentor";
 constexpr std::string_view kContinuation = "               :";  // 15 blanks and a colon
 
 using documentor::colParameters;
-using ide::DocumentorErrorData;
-using ide::OnError;
+using codereaders::DocumentorErrorData;
+using codereaders::OnError;
 
 template <class F, class D, class R = std::invoke_result_t<F>>
 R Trapped(std::string_view procedure, D&& data, F&& body, R fallback = R{}) {
-    return ide::DocumentorTrap(kModule, procedure, true, OnError::Report, std::forward<D>(data),
+    return codereaders::DocumentorTrap(kModule, procedure, true, OnError::Report, std::forward<D>(data),
                                std::forward<F>(body), std::move(fallback));
 }
 
@@ -102,7 +102,7 @@ std::string ReadField(vbide::CodeModule& module, const Field& field, std::string
     return Trapped(
         field.procedure,
         [&] {
-            return DocumentorErrorData{working, ide::ModuleCode(module), vb::CStr(step),
+            return DocumentorErrorData{working, codereaders::ModuleCode(module), vb::CStr(step),
                                        "strName - " + std::string(strName) + " lngStartLine - " + vb::CStr(k)};
         },
         [&]() -> std::string {
@@ -187,7 +187,7 @@ long GetPropertyRealStartLine(vbide::CodeModule& module, std::string_view strNam
     long step = 1;
     return Trapped(
         "GetPropertyRealStartLine",
-        [&] { return DocumentorErrorData{"", ide::ModuleCode(module), vb::CStr(step), "strName - " + std::string(strName)}; },
+        [&] { return DocumentorErrorData{"", codereaders::ModuleCode(module), vb::CStr(step), "strName - " + std::string(strName)}; },
         [&]() -> long {
             for (std::string_view kind : {"Get", "Let", "Set"}) {
                 ++step;
@@ -220,7 +220,7 @@ std::string GetProceduresCodeFromCodeModule(vbide::CodeModule& module, std::stri
     long step = 1;
     return Trapped(
         "GetProceduresCodeFromCodeModule",
-        [&] { return DocumentorErrorData{"", ide::ModuleCode(module), vb::CStr(step), "strName - " + std::string(strName)}; },
+        [&] { return DocumentorErrorData{"", codereaders::ModuleCode(module), vb::CStr(step), "strName - " + std::string(strName)}; },
         [&] {
             const long start = module.ProcStartLine(strName, vbide::vbext_pk_Proc);
             step = 2;
@@ -259,7 +259,7 @@ std::shared_ptr<colParameters> GetEventProcedureParameters(vbide::CodeModule& mo
     return Trapped(
         "GetEventProcedureParameters",
         [&] {
-            return DocumentorErrorData{text, ide::ModuleCode(module), vb::CStr(step),
+            return DocumentorErrorData{text, codereaders::ModuleCode(module), vb::CStr(step),
                                        "strMemberName - " + std::string(strMemberName) + " lngLineNo - " +
                                            vb::CStr(lngLineNo)};
         },

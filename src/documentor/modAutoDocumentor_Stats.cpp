@@ -61,12 +61,12 @@ std::string CountersText(const StatsCounters& c) {
 void Report(vb::Error e, std::string_view procedure, const std::string& moduleCode, long step,
             const StatsCounters& counters) {
     vb::AppendSource(e, kModule, procedure);
-    ide::ReportDocumentorError(e, ide::DocumentorErrorData{"", moduleCode, vb::CStr(step), CountersText(counters)});
+    codereaders::ReportDocumentorError(e, codereaders::DocumentorErrorData{"", moduleCode, vb::CStr(step), CountersText(counters)});
 }
 
 std::string ModuleText(const vbide::VBComponent* component) {
     if (!component || !component->CodeModule()) return {};
-    return ide::ModuleCode(*component->CodeModule());
+    return codereaders::ModuleCode(*component->CodeModule());
 }
 
 // Counts the blank and the comment lines of a module's text.

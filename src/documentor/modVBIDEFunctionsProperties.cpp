@@ -18,16 +18,16 @@ namespace {
 constexpr std::string_view kModule = "modVBIDEFunctions";
 constexpr std::array<std::string_view, 3> kKinds = {"Get", "Let", "Set"};
 
-using ide::DocumentorErrorData;
+using codereaders::DocumentorErrorData;
 
 template <class F, class D, class R = std::invoke_result_t<F>>
 R Trapped(std::string_view procedure, bool fromAutoDocumentor, D&& data, F&& body, R fallback = R{}) {
-    return ide::DocumentorTrap(kModule, procedure, fromAutoDocumentor, ide::OnError::Report, std::forward<D>(data),
+    return codereaders::DocumentorTrap(kModule, procedure, fromAutoDocumentor, codereaders::OnError::Report, std::forward<D>(data),
                                std::forward<F>(body), std::move(fallback));
 }
 
 DocumentorErrorData NameData(vbide::CodeModule& module, long step, std::string_view label, std::string_view value) {
-    return DocumentorErrorData{"", ide::ModuleCode(module), vb::CStr(step), std::string(label) + std::string(value)};
+    return DocumentorErrorData{"", codereaders::ModuleCode(module), vb::CStr(step), std::string(label) + std::string(value)};
 }
 
 // The declaration lines of the Get, Let and Set (0 for a kind that is not there).
@@ -195,7 +195,7 @@ std::string GetLineAccountingForContinuations(vbide::CodeModule& module, std::st
     return Trapped(
         "GetLineAccountingForContinuations", fromAutoDocumentor,
         [&] {
-            return DocumentorErrorData{joined, ide::ModuleCode(module), "1",
+            return DocumentorErrorData{joined, codereaders::ModuleCode(module), "1",
                                        "strName - " + std::string(strName) + "lngLine - " + vb::CStr(lngLine)};
         },
         [&]() -> std::string {

@@ -112,10 +112,10 @@ void CallDispatcher(std::string_view key, const std::shared_ptr<vbide::VBE>& vbI
 
 // The guarded items' pre-check: true when the code below the cursor already has a handler.
 bool HandlerAtCursor(const std::shared_ptr<vbide::VBE>& vbInstance) {
-    vbide::CodePane& active = ide::Require(ide::Require(vbInstance).ActiveCodePane());
-    vbide::CodeModule& module = ide::Require(active.CodeModule());
+    vbide::CodePane& active = codereaders::Require(codereaders::Require(vbInstance).ActiveCodePane());
+    vbide::CodeModule& module = codereaders::Require(active.CodeModule());
     long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
-    ide::Require(module.CodePane()).GetSelection(startLine, startColumn, endLine, endColumn);
+    codereaders::Require(module.CodePane()).GetSelection(startLine, startColumn, endLine, endColumn);
     return modVBIDEFunctions::Handler_Exists(module, startLine);
 }
 

@@ -137,8 +137,8 @@ CodeEdit NewDimLine(vbide::CodeModule& module, long title, bool dimSeen, const s
 
 void Declare() {
     const long limit = settings::ReadHeaderStyle().BorderWidth();
-    vbide::CodePane& pane = ide::Require(ide::Require(CodeVBInstance).ActiveCodePane());
-    vbide::CodeModule& module = ide::Require(pane.CodeModule());
+    vbide::CodePane& pane = codereaders::Require(codereaders::Require(CodeVBInstance).ActiveCodePane());
+    vbide::CodeModule& module = codereaders::Require(pane.CodeModule());
     long S = 0, A = 0, E = 0, EC = 0;
     pane.GetSelection(S, A, E, EC);
     std::string T = module.Lines(S, 1) + " ";
@@ -168,7 +168,7 @@ void Declare() {
     }
     long first = S, last = E;
     Get_Procedure_Start_End_Lines(module, first, last);
-    const std::string project = ide::Require(ide::Require(CodeVBInstance).ActiveVBProject()).Name();
+    const std::string project = codereaders::Require(codereaders::Require(CodeVBInstance).ActiveVBProject()).Name();
     if (Declared(modDeclarations::Get_Procedure_Declarations(project, module, first, last), W)) return;
     for (long t = first; t < last && t <= module.CountOfLines(); ++t) {
         if (!IsTitleText(module.Lines(t, 1))) continue;
@@ -212,7 +212,7 @@ void Auto_Declare() {
         if (e.Number != vbErrModuleReadOnly) return;
         std::string name;
         vb::Quietly([&] {
-            name = ide::Require(ide::Require(ide::Require(CodeVBInstance).ActiveCodePane()).CodeModule()).Name();
+            name = codereaders::Require(codereaders::Require(codereaders::Require(CodeVBInstance).ActiveCodePane()).CodeModule()).Name();
         });
         ShowModuleReadOnlyWarning(name);
     }

@@ -52,7 +52,7 @@ std::string ExtractStringFromMultiLineString(std::string_view text, long lineInd
 }
 
 void MakeSelectionCase(vbide::CodePane& pane, std::string_view mode) {
-    vbide::CodeModule& module = ide::Require(pane.CodeModule());
+    vbide::CodeModule& module = codereaders::Require(pane.CodeModule());
     ReportedModuleWrite(kModule, "MakeSelectionCase", module.Name(), [&] {
         long S = 0, SC = 0, E = 0, EC = 0;
         pane.GetSelection(S, SC, E, EC);

@@ -79,7 +79,7 @@ void WriteBox(vbide::CodeModule& module, long line, int middleLines) {
     if (!IsSpacesOnly(LineOrEmpty(module, line))) lines.emplace_back(kSeparator);
     ReplaceCodeLines(module, line, 0, JoinCodeLines(lines));
     const long caretLine = line + (separatorAbove ? 1 : 0) + 1;
-    ide::Require(module.CodePane()).SetSelection(caretLine, indent + 3, caretLine, indent + 3);
+    codereaders::Require(module.CodePane()).SetSelection(caretLine, indent + 3, caretLine, indent + 3);
 }
 
 // The selection's whole lines.
@@ -108,7 +108,7 @@ void Write_5Line_Comment_Block(vbide::CodeModule& module, long line) {
 }
 
 void Write_Comment_Block(vbide::CodePane& pane) {
-    vbide::CodeModule& module = ide::Require(pane.CodeModule());
+    vbide::CodeModule& module = codereaders::Require(pane.CodeModule());
     ReportedModuleWrite(kModule, "Write_Comment_Block", module.Name(), [&] {
         long first = 0, last = 0;
         SelectedLines(pane, first, last);
@@ -120,7 +120,7 @@ void Write_Comment_Block(vbide::CodePane& pane) {
 }
 
 void Write_Uncomment_Block(vbide::CodePane& pane) {
-    vbide::CodeModule& module = ide::Require(pane.CodeModule());
+    vbide::CodeModule& module = codereaders::Require(pane.CodeModule());
     ReportedModuleWrite(kModule, "Write_Uncomment_Block", module.Name(), [&] {
         long first = 0, last = 0;
         SelectedLines(pane, first, last);

@@ -676,7 +676,7 @@ std::string GetParameterComment(std::string_view part) {
 
 std::string Get_Called_From_Text(vbide::CodeModule& module, long titleLine) {
     const long start = modGeneral::GetProcedureRealStartLine(module, titleLine, false);
-    ide::Require(module.CodePane()).SetSelection(start, 1, start, 1);
+    codereaders::Require(module.CodePane()).SetSelection(start, 1, start, 1);
     std::string text = Callers() ? Callers()(module) : std::string{};
     const long width = vb::CLng(settings::OptionText(settings::option::kCalledFromWidth, "80"));
     const std::string prefix = ContinuationPrefix();

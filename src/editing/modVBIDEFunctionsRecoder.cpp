@@ -27,8 +27,8 @@ constexpr std::string_view kProcedure = "Get_Name_Of_Current_Procedure";
 void RunCommand(std::string_view key, long line, const std::string& procedureName, long startColumn, long endLine,
                 std::shared_ptr<vbide::CodeModule>& codeModule) {
     namespace K = RecoderKey;
-    auto module = [&]() -> vbide::CodeModule& { return ide::Require(codeModule); };
-    auto pane = [&]() -> vbide::CodePane& { return ide::Require(module().CodePane()); };
+    auto module = [&]() -> vbide::CodeModule& { return codereaders::Require(codeModule); };
+    auto pane = [&]() -> vbide::CodePane& { return codereaders::Require(module().CodePane()); };
     const bool oneLine = line == endLine;
     LineToolCommands& tools = LineTools();
     if (key == K::ShowError) {
@@ -80,14 +80,14 @@ LineToolCommands& LineTools() {
 void Get_Name_Of_Current_Procedure(std::string_view commandKey, long line, std::string procedureName,
                                    std::shared_ptr<vbide::CodeModule>& codeModule) {
     try {
-        auto activePane = ide::Require(CodeVBInstance).ActiveCodePane();
+        auto activePane = codereaders::Require(CodeVBInstance).ActiveCodePane();
         if (!activePane) return;
         long startColumn = 0, endLine = 0;
         if (line == -1) {
             std::shared_ptr<vbide::CodeModule> active = activePane->CodeModule();
-            vbide::CodeModule& module = ide::Require(active);
+            vbide::CodeModule& module = codereaders::Require(active);
             long startLine = 0, endColumn = 0;
-            ide::Require(module.CodePane()).GetSelection(startLine, startColumn, endLine, endColumn);
+            codereaders::Require(module.CodePane()).GetSelection(startLine, startColumn, endLine, endColumn);
             line = startLine;
             long kind = 0;
             procedureName = line <= module.CountOfLines() ? module.ProcOfLine(line, kind) : std::string{};

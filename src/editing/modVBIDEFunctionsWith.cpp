@@ -57,7 +57,7 @@ void Auto_With(vbide::CodeModule& module, long first, long last) {
         block.push_back(I + "End With");
         ReplaceCodeLines(module, first, last - first + 1, JoinCodeLines(block));
         const long after = first + static_cast<long>(lines.size()) + 3;
-        vb::Quietly([&] { ide::Require(module.CodePane()).SetSelection(after, indent + 1, after, indent + 1); });
+        vb::Quietly([&] { codereaders::Require(module.CodePane()).SetSelection(after, indent + 1, after, indent + 1); });
     });
 }
 
@@ -67,7 +67,7 @@ void SortCodeModLines(vbide::CodeModule& module, long first, long last) {
         if (lines.empty()) return;
         modGeneral::QuickTrimmedSort(lines, 0, static_cast<long>(lines.size()) - 1);
         ReplaceCodeLines(module, first, last - first + 1, JoinCodeLines(lines));
-        ide::Require(module.CodePane()).SetSelection(last, 1, last, 1);
+        codereaders::Require(module.CodePane()).SetSelection(last, 1, last, 1);
     });
 }
 

@@ -140,8 +140,8 @@ void frmReport::SetupReport(std::string_view key) {
             cmdUpdateHeaders.SetVisible(update);
         } else {
             SetCaption(std::string(key.substr(5)) + " - " +
-                       (key.substr(0, 5) == "Modu " ? ide::Require(ide::Require(vbInstance).SelectedVBComponent()).Name()
-                                                    : ide::Require(ide::Require(vbInstance).ActiveVBProject()).Name()));
+                       (key.substr(0, 5) == "Modu " ? codereaders::Require(codereaders::Require(vbInstance).SelectedVBComponent()).Name()
+                                                    : codereaders::Require(codereaders::Require(vbInstance).ActiveVBProject()).Name()));
             mnuListMyCallers.SetVisible(false);
             cmdUpdateHeaders.SetVisible(false);
         }
@@ -267,8 +267,8 @@ std::string frmReport::GetCallers() {
     vb::Reported(kObject, "GetCallers", [&] {
         // the rows are qualified against the search's own project and module; a window filled without a
         // recorded search falls back on the IDE's selection of the moment
-        const std::string project = searched_ ? searchedProject_ : ide::Require(ide::Require(vbInstance).ActiveVBProject()).Name();
-        const std::string module = searched_ ? searchedModule_ : ide::Require(ide::Require(vbInstance).SelectedVBComponent()).Name();
+        const std::string project = searched_ ? searchedProject_ : codereaders::Require(codereaders::Require(vbInstance).ActiveVBProject()).Name();
+        const std::string module = searched_ ? searchedModule_ : codereaders::Require(codereaders::Require(vbInstance).SelectedVBComponent()).Name();
         for (long r = 1; r < grdResults.Rows(); ++r) {
             std::string qualifier;
             const std::string rowProject = grdResults.TextMatrix(r, 0);
@@ -353,7 +353,7 @@ void frmReport::UpdateCalledFrom(const std::shared_ptr<vbide::VBComponent>& comp
             // the Update button: the header of the procedure the window lists, wherever the caret is now
             code = searched_ ? searchedCode_.lock() : nullptr;
             if (code) procedure = searchedProcedure_;
-            else code = ide::Require(ide::Require(vbInstance).SelectedVBComponent()).CodeModule();
+            else code = codereaders::Require(codereaders::Require(vbInstance).SelectedVBComponent()).CodeModule();
         }
         if (!code) vb::Raise(91);
         if (procedure.empty()) {
@@ -391,11 +391,11 @@ void frmReport::GotoCode() {
         const std::string lineCell = vb::Trim(grdLines.TextMatrix(row + 1, 2));
         if (lineCell.empty()) return;
         const long line = vb::CLng(lineCell);
-        auto pane = ide::Require(vbInstance).VBProjects()->Item(project)->VBComponents()->Item(module)->CodeModule()->CodePane();
+        auto pane = codereaders::Require(vbInstance).VBProjects()->Item(project)->VBComponents()->Item(module)->CodeModule()->CodePane();
         if (line < 1 || line > pane->CodeModule()->CountOfLines()) return;
         pane->Show();
-        auto active = ide::Require(vbInstance).ActiveCodePane();
-        ide::Require(active).SetTopLine(line);
+        auto active = codereaders::Require(vbInstance).ActiveCodePane();
+        codereaders::Require(active).SetTopLine(line);
         active->SetSelection(line, 1, line, 1);
     });
 }

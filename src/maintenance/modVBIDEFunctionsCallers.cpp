@@ -51,7 +51,7 @@ std::set<std::tuple<std::string, std::string, long>>& Listed() {
     return listed;
 }
 
-vbide::VBE& IDE() { return ide::Require(globals::VBEInstance); }
+vbide::VBE& IDE() { return codereaders::Require(globals::VBEInstance); }
 
 void SetMousePointer(long pointer) { forms::Screen().SetMousePointer(pointer); }
 
@@ -447,9 +447,9 @@ std::optional<Origin> StartSearch(const std::shared_ptr<vbide::VBComponent>& com
     blnCancelSearch = false;
     os::DoEvents();
     Origin origin{component ? component->CodeModule() : codeModule, {}};
-    vbide::CodeModule& own = ide::Require(origin.code);
+    vbide::CodeModule& own = codereaders::Require(origin.code);
     long line = 0, column = 0, endLine = 0, endColumn = 0, kind = 0;
-    ide::Require(own.CodePane()).GetSelection(line, column, endLine, endColumn);
+    codereaders::Require(own.CodePane()).GetSelection(line, column, endLine, endColumn);
     origin.procedure = own.ProcOfLine(line, kind);
     if (vb::Trim(origin.procedure).empty()) {
         SetMousePointer(forms::vbDefault);
@@ -498,7 +498,7 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
         Report()->vbInstance = globals::VBEInstance;
         Report()->SetupReport(ReportKeys::ListMyCallers);
         auto activeProject = IDE().ActiveVBProject();
-        const std::string activeName = ide::Require(activeProject).Name();
+        const std::string activeName = codereaders::Require(activeProject).Name();
         Report()->SetSearchOrigin(activeName, modName, M, procName);
         Listed().clear();
         RowSink window;
@@ -543,7 +543,7 @@ std::optional<CallerSearch> SearchCallers(const std::shared_ptr<vbide::VBCompone
         // a search closes the result window of the one before, as ListMyCallers does
         UnloadReport();
         auto activeProject = IDE().ActiveVBProject();
-        search.project = ide::Require(activeProject).Name();
+        search.project = codereaders::Require(activeProject).Name();
         RowSink rows;
         rows.add = [&](const std::string& p, const std::string& m, const std::string& procedure, long line) {
             search.rows.push_back({p, m, procedure, line});

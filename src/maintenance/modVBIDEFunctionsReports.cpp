@@ -51,7 +51,7 @@ constexpr std::string_view kUserControlEvents =
     "USERCONTROL_WRITEPROPERTIES,";
 
 
-std::string ActiveProjectName() { return ide::Require(ide::Require(globals::VBEInstance).ActiveVBProject()).Name(); }
+std::string ActiveProjectName() { return codereaders::Require(codereaders::Require(globals::VBEInstance).ActiveVBProject()).Name(); }
 
 // The names of the Subs and Functions of the module below its declarations, in member order.
 std::vector<std::string> ExaminedProcedures(vbide::CodeModule& module) {

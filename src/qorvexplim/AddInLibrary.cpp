@@ -20,7 +20,7 @@
 #define QP_INSTALLED_ADDIN_LIBRARY ""
 #endif
 
-namespace app {
+namespace qorvexplim {
 namespace {
 
 namespace fs = std::filesystem;
@@ -205,4 +205,4 @@ std::string ProgressSetting(const std::string& form) {
     return name;
 }
 
-}  // namespace app
+}  // namespace qorvexplim

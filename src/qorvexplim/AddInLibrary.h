@@ -7,7 +7,7 @@
 
 #include "platform/com/Registration.h"
 
-namespace app {
+namespace qorvexplim {
 
 // The add-in loaded through the registry and its library's class factory.
 struct LoadedAddIn {
@@ -39,4 +39,4 @@ SettingKind KindOfSetting(const std::string& section, const std::string& name, s
 // The Options value that shows the progress form of a tool's window, or "".
 std::string ProgressSetting(const std::string& form);
 
-}  // namespace app
+}  // namespace qorvexplim

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace app {
+namespace qorvexplim {
 namespace {
 
 // SHA-1 (FIPS 180-4), for the blob names of the index line only: git checks them against the file.
@@ -138,4 +138,4 @@ std::string GitBinaryPatch(std::string_view before, std::string_view after, cons
     return header + "GIT binary patch\n" + Literal(after) + Literal(before);
 }
 
-}  // namespace app
+}  // namespace qorvexplim

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace qorvexplim {
 
 // A file that did not exist before (created) is a new file to git: "new file mode" and a null old blob.
 std::string GitBinaryPatch(std::string_view before, std::string_view after, const std::string& name,
@@ -15,4 +15,4 @@ std::string GitBinaryPatch(std::string_view before, std::string_view after, cons
 // The object name git gives a blob of these bytes (SHA-1 of "blob <size>\0<bytes>"), in hex.
 std::string GitBlobName(std::string_view bytes);
 
-}  // namespace app
+}  // namespace qorvexplim

@@ -7,7 +7,7 @@
 #include "platform/vbide/ProjectFile.h"
 #include "platform/vbide/VBComponent.h"
 
-namespace app {
+namespace qorvexplim {
 namespace {
 
 // What the file holds now, "" when there is no such file (a component never saved); `created` says
@@ -77,4 +77,4 @@ std::string Shown(const std::string& path, os::CanonicalPaths* paths) {
     return ec || rel.rfind("..", 0) == 0 ? path : rel;
 }
 
-}  // namespace app
+}  // namespace qorvexplim

@@ -10,7 +10,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 
-namespace app {
+namespace qorvexplim {
 
 struct Change {
     std::shared_ptr<vbide::VBProject> project;
@@ -33,4 +33,4 @@ void ForEachChange(const vbide::VBE& vbe, const std::function<void(Change&)>& ea
 // resolves the folders of a list of files once.
 std::string Shown(const std::string& path, os::CanonicalPaths* paths = nullptr);
 
-}  // namespace app
+}  // namespace qorvexplim

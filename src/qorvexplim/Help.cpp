@@ -5,7 +5,7 @@
 
 #include "steps/Steps.h"
 
-namespace app {
+namespace qorvexplim {
 namespace {
 
 constexpr std::size_t kWidth = 80;
@@ -197,4 +197,4 @@ std::string OptionAfter(std::string_view word, std::string_view command) {
 
 std::span<const OptionText> ProgramOptions() { return kOptionTexts; }
 
-}  // namespace app
+}  // namespace qorvexplim

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace qorvexplim {
 
 // qorvexplim --help, and qorvexplim help.
 std::string MainHelp();
@@ -40,4 +40,4 @@ struct OptionText {
 };
 std::span<const OptionText> ProgramOptions();
 
-}  // namespace app
+}  // namespace qorvexplim

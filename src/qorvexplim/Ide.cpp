@@ -11,7 +11,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBProject.h"
 
-namespace app {
+namespace qorvexplim {
 namespace {
 
 std::string Listed(const std::vector<std::string>& paths) {
@@ -93,4 +93,4 @@ std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide
     return connection;
 }
 
-}  // namespace app
+}  // namespace qorvexplim

@@ -13,7 +13,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 
-namespace app {
+namespace qorvexplim {
 
 // A step or a run that cannot go on: what was expected.
 struct Failure : std::runtime_error {
@@ -39,4 +39,4 @@ private:
 std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, steps::HostUser& user,
                                                      std::string& failure);
 
-}  // namespace app
+}  // namespace qorvexplim

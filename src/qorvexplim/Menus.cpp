@@ -12,7 +12,7 @@
 #include "steps/Output.h"
 #include "platform/vbide/CommandBars.h"
 
-namespace app {
+namespace qorvexplim {
 namespace {
 
 using Visit = std::function<void(const std::string& bar, const std::string& path, const vbide::CommandBarControl&)>;
@@ -163,4 +163,4 @@ int PrintMenus(const std::vector<std::string>& projects, bool all) {
     }
 }
 
-}  // namespace app
+}  // namespace qorvexplim

@@ -10,7 +10,7 @@
 #include "platform/vbide/CommandBars.h"
 #include "platform/vbide/VBE.h"
 
-namespace app {
+namespace qorvexplim {
 
 // Connects the add-in to the projects and prints every command bar control it created. With `all`, prints
 // instead every Add-Ins menu item and toolbar button the add-in can create, on or off, with the Options
@@ -38,4 +38,4 @@ std::vector<AddInItem> AddInItems(const vbide::VBE& vbe, const ControlSet& ide);
 // "Menu Bar|Add-Ins|Project Stats", "Standard/Project Stats" for a button by its tooltip).
 std::optional<AddInItem> OffItemAt(const vbide::VBE& vbe, const ControlSet& ide, const std::vector<std::string>& path);
 
-}  // namespace app
+}  // namespace qorvexplim

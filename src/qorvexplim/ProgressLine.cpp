@@ -9,7 +9,7 @@
 #include "platform/os/Timers.h"
 #include "platform/vb/Strings.h"
 
-namespace app {
+namespace qorvexplim {
 
 ProgressLine::ProgressLine(bool quiet) : active_(!quiet && isatty(STDERR_FILENO) == 1) {
     if (!active_) return;
@@ -95,4 +95,4 @@ void ProgressLine::Clear() {
     last_.clear();
 }
 
-}  // namespace app
+}  // namespace qorvexplim

@@ -16,7 +16,7 @@
 
 #include "platform/forms/Form.h"
 
-namespace app {
+namespace qorvexplim {
 
 class ProgressLine {
 public:
@@ -53,4 +53,4 @@ private:
     std::thread watch_;
 };
 
-}  // namespace app
+}  // namespace qorvexplim

@@ -5,7 +5,7 @@
 #include "platform/os/FileRead.h"
 #include "platform/vb/Strings.h"
 
-namespace app {
+namespace qorvexplim {
 
 std::string ReadScript(const std::string& path, std::vector<std::string>& lines) {
     std::string bytes;
@@ -31,4 +31,4 @@ std::string ReadScript(const std::string& path, std::vector<std::string>& lines)
     return {};
 }
 
-}  // namespace app
+}  // namespace qorvexplim

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace qorvexplim {
 
 inline constexpr std::size_t kMaxScriptSize = std::size_t{16} << 20;
 
 // The lines of the script, without their line ends (CR LF, LF); "" when read, else why it was not.
 std::string ReadScript(const std::string& path, std::vector<std::string>& lines);
 
-}  // namespace app
+}  // namespace qorvexplim

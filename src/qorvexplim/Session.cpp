@@ -20,7 +20,7 @@
 #include "platform/vbide/VBProject.h"
 #include "platform/vbide/project_Conventions.h"
 
-namespace app {
+namespace qorvexplim {
 namespace {
 
 // The path relative to the folder, with '/', and with ".." parts for a file outside it: the name that
@@ -176,4 +176,4 @@ int RunSession(Options options) {
     }
 }
 
-}  // namespace app
+}  // namespace qorvexplim

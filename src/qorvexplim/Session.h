@@ -17,7 +17,7 @@
 
 #include "steps/Steps.h"
 
-namespace app {
+namespace qorvexplim {
 
 struct Options {
     bool dryRun = false;
@@ -30,4 +30,4 @@ struct Options {
 // Runs a session; answers the exit status.
 int RunSession(Options options);
 
-}  // namespace app
+}  // namespace qorvexplim

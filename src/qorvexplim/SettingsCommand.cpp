@@ -14,7 +14,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
-namespace app {
+namespace qorvexplim {
 namespace {
 
 // Each command with the number of words after it, and how it is written.
@@ -194,4 +194,4 @@ int SettingsCommand(const std::vector<std::string>& args) {
     return 1;
 }
 
-}  // namespace app
+}  // namespace qorvexplim

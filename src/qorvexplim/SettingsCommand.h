@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace qorvexplim {
 
 // args: the words after "settings". 0 when they are well-formed, else says what is wrong (one line, and
 // where to read more) and answers 2. The command checks them too; this is for before the store opens.
@@ -14,4 +14,4 @@ int CheckSettingsUsage(const std::vector<std::string>& args);
 // args: the words after "settings". Answers the exit status (2 for bad usage).
 int SettingsCommand(const std::vector<std::string>& args);
 
-}  // namespace app
+}  // namespace qorvexplim

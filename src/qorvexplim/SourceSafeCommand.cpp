@@ -20,7 +20,7 @@
 #include "platform/vbide/VBProject.h"
 #include "platform/vss/VSSDatabase.h"
 
-namespace app {
+namespace qorvexplim {
 namespace {
 
 namespace fs = std::filesystem;
@@ -223,4 +223,4 @@ int SourceSafeCommand(const std::vector<std::string>& args, std::istream& input)
     }
 }
 
-}  // namespace app
+}  // namespace qorvexplim

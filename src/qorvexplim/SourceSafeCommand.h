@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace qorvexplim {
 
 // args: the words after "sourcesafe". 0 when the command is one and no option is among its words, else
 // says what is wrong (one line, and where to read more) and answers 2; for before the store opens.
@@ -16,4 +16,4 @@ int CheckSourceSafeUsage(const std::vector<std::string>& args);
 // status (2 for bad usage).
 int SourceSafeCommand(const std::vector<std::string>& args, std::istream& input);
 
-}  // namespace app
+}  // namespace qorvexplim

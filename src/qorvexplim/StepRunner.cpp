@@ -17,7 +17,7 @@
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/VBComponent.h"
 
-namespace app {
+namespace qorvexplim {
 namespace {
 
 // The words were checked to be whole numbers in range (CheckStep).
@@ -221,4 +221,4 @@ forms::Form* ShownDialog() {
     return shown.empty() ? nullptr : shown.back();
 }
 
-}  // namespace app
+}  // namespace qorvexplim

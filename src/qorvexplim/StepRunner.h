@@ -8,7 +8,7 @@
 #include "steps/Steps.h"
 #include "platform/forms/Form.h"
 
-namespace app {
+namespace qorvexplim {
 
 // Runs one step; throws Failure with what was expected, or the vb::Error the IDE raised.
 void RunStep(const Ide& ide, const steps::Step& step);
@@ -16,4 +16,4 @@ void RunStep(const Ide& ide, const steps::Step& step);
 // The dialog the person acts on: the active form, else the last one shown.
 forms::Form* ShownDialog();
 
-}  // namespace app
+}  // namespace qorvexplim

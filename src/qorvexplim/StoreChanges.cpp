@@ -1,6 +1,6 @@
 #include "qorvexplim/StoreChanges.h"
 
-namespace app {
+namespace qorvexplim {
 
 std::vector<std::string> StoreChanges(const registry::StoreEntries& before, const registry::StoreEntries& after) {
     std::vector<std::string> lines;
@@ -26,4 +26,4 @@ std::vector<std::string> StoreChanges(const registry::StoreEntries& before, cons
     return lines;
 }
 
-}  // namespace app
+}  // namespace qorvexplim

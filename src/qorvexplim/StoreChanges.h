@@ -7,11 +7,11 @@
 
 #include "platform/registry/Registry.h"
 
-namespace app {
+namespace qorvexplim {
 
 // "would create [KEY]", "would delete [KEY]" (for the topmost key deleted: what lies below goes with it),
 // "would set [KEY] "Name"=VALUE" and "would delete [KEY] "Name"=VALUE", in the order of the keys; the
 // text is in the store's code page.
 std::vector<std::string> StoreChanges(const registry::StoreEntries& before, const registry::StoreEntries& after);
 
-}  // namespace app
+}  // namespace qorvexplim

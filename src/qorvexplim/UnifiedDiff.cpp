@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace app {
+namespace qorvexplim {
 namespace {
 
 // Myers' O((N+M)D) comparison with the linear-space refinement: the middle snake of an optimal path is
@@ -356,4 +356,4 @@ std::string UnifiedDiff(std::string_view before, std::string_view after, const s
     return out;
 }
 
-}  // namespace app
+}  // namespace qorvexplim

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace qorvexplim {
 
 // "--- a/<name>" / "+++ b/<name>" and the hunks; "" when the texts are equal. Each line is printed with
 // its own end (a CR before the LF stays), and a last line without an end is followed by "\ No newline at
@@ -17,4 +17,4 @@ std::string UnifiedDiff(std::string_view before, std::string_view after, const s
 // A file with a NUL byte is not text.
 bool LooksBinary(std::string_view text);
 
-}  // namespace app
+}  // namespace qorvexplim

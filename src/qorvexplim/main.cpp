@@ -31,7 +31,7 @@
 namespace {
 
 // A usage error: one line saying what is wrong, and where to read more.
-int Usage(const std::string& problem) { return app::UsageError(problem); }
+int Usage(const std::string& problem) { return qorvexplim::UsageError(problem); }
 
 // Adds one step; "" when well-formed, else the message (UTF-8). The step arrives in UTF-8 and is kept in
 // the system's code page, as the names it is compared with are.
@@ -57,7 +57,7 @@ int Previewed(bool dryRun, const std::function<int()>& command) {
     const auto before = registry::EntriesOfStore();
     const int status = command();
     if (status != 0) return status;
-    const auto changes = app::StoreChanges(before, registry::EntriesOfStore());
+    const auto changes = qorvexplim::StoreChanges(before, registry::EntriesOfStore());
     for (const auto& line : changes) steps::Note("--dry-run: " + vb::ToUtf8(line));
     steps::Note(changes.empty() ? "--dry-run: nothing would change"
                               : "--dry-run: " + std::to_string(changes.size()) + " change(s) to the registry store " +
@@ -75,19 +75,19 @@ bool IsCommand(const std::string& word) {
 // A word of a command or a step that is one of the options: it belongs before the project or command.
 std::string OptionAfterProblem(const std::vector<std::string>& words, std::size_t from, const std::string& command) {
     for (std::size_t k = from; k < words.size(); ++k)
-        if (!app::OptionIn(words[k]).empty()) return app::OptionAfter(words[k], command);
+        if (!qorvexplim::OptionIn(words[k]).empty()) return qorvexplim::OptionAfter(words[k], command);
     return {};
 }
 
 int Run(int argc, char** argv) {
     os::KeepHeap();
     registry::SetWaitNotice([](const std::string& text) { std::cerr << "qorvexplim: " << text << "\n" << std::flush; });
-    app::Options options;
+    qorvexplim::Options options;
     std::string registryFile, script, addInDir;
     // The options' table gives getopt its names: a short option returns its letter, a long one without
     // a letter kFirstLong + its index.
     constexpr int kFirstLong = 256;
-    const auto table = app::ProgramOptions();
+    const auto table = qorvexplim::ProgramOptions();
     std::vector<option> longOptions;
     std::string shortOptions = "+:";  // '+': the options end at the first word that is not one, so the
                                       // words of a command (settings set SECTION NAME -1) and the steps
@@ -121,7 +121,7 @@ int Run(int argc, char** argv) {
         } else if (name == "quiet") {
             options.quiet = true;
         } else if (name == "help") {
-            std::cout << app::MainHelp();
+            std::cout << qorvexplim::MainHelp();
             return 0;
         } else if (name == "version") {
             std::cout << "qorvexplim " << QP_VERSION << "\n";
@@ -146,13 +146,13 @@ int Run(int argc, char** argv) {
     const bool asksHelp = rest.size() == 2 && (rest[1] == "--help" || rest[1] == "-h");
     if (command == "help" || (IsCommand(command) && asksHelp)) {
         if (command == "help" && rest.size() == 1) {
-            std::cout << app::MainHelp();
+            std::cout << qorvexplim::MainHelp();
             return 0;
         }
         const std::string topic = command == "help" ? rest[1] : command;
-        const auto text = app::TopicHelp(topic);
+        const auto text = qorvexplim::TopicHelp(topic);
         if (!text || (command == "help" && rest.size() > 2))
-            return Usage("help takes one topic of " + app::HelpTopics() + (text ? "" : "; \"" + topic + "\" is none"));
+            return Usage("help takes one topic of " + qorvexplim::HelpTopics() + (text ? "" : "; \"" + topic + "\" is none"));
         std::cout << *text;
         return 0;
     }
@@ -160,14 +160,14 @@ int Run(int argc, char** argv) {
     const bool isCommand = IsCommand(command);
     if (command == "register" || command == "unregister") {
         if (auto problem = OptionAfterProblem(rest, 1, command); !problem.empty()) return Usage(problem);
-        if (rest.size() != 1) return app::UsageError(command + " takes no arguments", command);
+        if (rest.size() != 1) return qorvexplim::UsageError(command + " takes no arguments", command);
     } else if (command == "menus") {
         if (rest.size() > 1 && rest[1] == "--all") {
             allItems = true;
             rest.erase(rest.begin() + 1);
         }
         if (auto problem = OptionAfterProblem(rest, 1, command); !problem.empty()) return Usage(problem);
-        if (rest.size() < 2) return app::UsageError("menus needs a PROJECT", "menus");
+        if (rest.size() < 2) return qorvexplim::UsageError("menus needs a PROJECT", "menus");
     } else if (command == "settings" || command == "sourcesafe") {
         // its own words are checked by the command
     } else if (!script.empty()) {
@@ -187,7 +187,7 @@ int Run(int argc, char** argv) {
     }
     if (!script.empty() && !isCommand) {
         std::vector<std::string> lines;
-        if (const std::string problem = app::ReadScript(script, lines); !problem.empty()) {
+        if (const std::string problem = qorvexplim::ReadScript(script, lines); !problem.empty()) {
             std::cerr << "qorvexplim: " << problem << "\n";
             return 1;
         }
@@ -201,9 +201,9 @@ int Run(int argc, char** argv) {
 
     // A command's usage errors come before the store is opened.
     if (command == "settings")
-        if (const int status = app::CheckSettingsUsage({rest.begin() + 1, rest.end()}); status != 0) return status;
+        if (const int status = qorvexplim::CheckSettingsUsage({rest.begin() + 1, rest.end()}); status != 0) return status;
     if (command == "sourcesafe")
-        if (const int status = app::CheckSourceSafeUsage({rest.begin() + 1, rest.end()}); status != 0) return status;
+        if (const int status = qorvexplim::CheckSourceSafeUsage({rest.begin() + 1, rest.end()}); status != 0) return status;
 
     // The add-in reads its folder when it loads.
     if (!addInDir.empty()) ::setenv("QORVEXPLIM_ADDIN_FOLDER", addInDir.c_str(), 1);
@@ -234,12 +234,12 @@ int Run(int argc, char** argv) {
     }
 
     if (command == "settings")
-        return Previewed(options.dryRun, [&] { return app::SettingsCommand({rest.begin() + 1, rest.end()}); });
-    if (command == "sourcesafe") return app::SourceSafeCommand({rest.begin() + 1, rest.end()}, std::cin);
+        return Previewed(options.dryRun, [&] { return qorvexplim::SettingsCommand({rest.begin() + 1, rest.end()}); });
+    if (command == "sourcesafe") return qorvexplim::SourceSafeCommand({rest.begin() + 1, rest.end()}, std::cin);
     if (command == "register" || command == "unregister")
-        return Previewed(options.dryRun, [&] { return app::RegisterAddIn(command == "unregister"); });
-    if (command == "menus") return app::PrintMenus(options.projects, allItems);
-    return app::RunSession(std::move(options));
+        return Previewed(options.dryRun, [&] { return qorvexplim::RegisterAddIn(command == "unregister"); });
+    if (command == "menus") return qorvexplim::PrintMenus(options.projects, allItems);
+    return qorvexplim::RunSession(std::move(options));
 }
 
 }  // namespace

@@ -196,14 +196,14 @@ void frmSearch::cboFindWhat_Click() {
 
 void frmSearch::cboScope_Click() {
     vb::Quietly([&] {
-        vbide::VBE& ide = ide::Require(vbInstance);
+        vbide::VBE& ide = codereaders::Require(vbInstance);
         std::string caption;
         switch (cboScope.ListIndex()) {
             case 0:
-                caption = "Search " + ide::Require(ide.ActiveVBProject()).Name() + " module " +
-                          ide::Require(ide.SelectedVBComponent()).Name();
+                caption = "Search " + codereaders::Require(ide.ActiveVBProject()).Name() + " module " +
+                          codereaders::Require(ide.SelectedVBComponent()).Name();
                 break;
-            case 1: caption = "Search " + ide::Require(ide.ActiveVBProject()).Name(); break;
+            case 1: caption = "Search " + codereaders::Require(ide.ActiveVBProject()).Name(); break;
             default: caption = "Search Project Group"; break;
         }
         SetCaption(caption);
@@ -241,10 +241,10 @@ void frmSearch::grdResult_DblClick() {
         const std::string lineCell = grdResult.TextMatrix(row, 3);
         if (lineCell.empty()) return;
         const long line = vb::CLng(lineCell);
-        vbide::VBE& ide = ide::Require(vbInstance);
-        auto component = ide::Require(ide::Require(ide.VBProjects()).Item(project)).VBComponents()->Item(module);
-        ide::Require(ide::Require(component).CodeModule()).CodePane()->Show();
-        vbide::CodePane& pane = ide::Require(ide.ActiveCodePane());
+        vbide::VBE& ide = codereaders::Require(vbInstance);
+        auto component = codereaders::Require(codereaders::Require(ide.VBProjects()).Item(project)).VBComponents()->Item(module);
+        codereaders::Require(codereaders::Require(component).CodeModule()).CodePane()->Show();
+        vbide::CodePane& pane = codereaders::Require(ide.ActiveCodePane());
         pane.SetTopLine(line);
         pane.SetSelection(line, 1, line, 1);
     });

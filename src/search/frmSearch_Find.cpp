@@ -131,7 +131,7 @@ void frmSearch::RunSearch() {
 void frmSearch::Find_Item(const std::string& strFind, long lngSearchType, bool blnFindWholeWord, bool blnMatchCase,
                           bool blnPatternMatching, bool blnRegExp, forms::MSFlexGrid& objGrid) {
     vb::Reported(Name(), "Find_Item", [&] {
-        vbide::VBE& ide = ide::Require(vbInstance);
+        vbide::VBE& ide = codereaders::Require(vbInstance);
         auto objProject = ide.ActiveVBProject();
         switch (lngSearchType) {
             case kScopeCurrentModule:
@@ -155,7 +155,7 @@ void frmSearch::FindInAllProject(const std::shared_ptr<vbide::VBProject>& objPro
                                  bool blnFindWholeWord, bool blnMatchCase, bool blnPatternMatching, bool blnRegExp,
                                  forms::MSFlexGrid& objGrid) {
     vb::Reported(Name(), "FindInAllProject", [&] {
-        auto& projects = ide::Require(ide::Require(ide::Require(objProject).VBE()).VBProjects());
+        auto& projects = codereaders::Require(codereaders::Require(codereaders::Require(objProject).VBE()).VBProjects());
         for (long i = 1; i <= projects.Count(); ++i) {
             if (mblnStop || LimitReached()) break;
             FindInProject(projects.Item(i), strFind, blnFindWholeWord, blnMatchCase, blnPatternMatching, blnRegExp,
@@ -168,7 +168,7 @@ void frmSearch::FindInProject(const std::shared_ptr<vbide::VBProject>& objProjec
                               bool blnFindWholeWord, bool blnMatchCase, bool blnPatternMatching, bool blnRegExp,
                               forms::MSFlexGrid& objGrid) {
     vb::Reported(Name(), "FindInProject", [&] {
-        auto& components = ide::Require(ide::Require(objProject).VBComponents());
+        auto& components = codereaders::Require(codereaders::Require(objProject).VBComponents());
         for (long i = 1; i <= components.Count(); ++i) {
             if (mblnStop || LimitReached()) break;
             FindInModule(objProject, components.Item(i), strFind, blnFindWholeWord, blnMatchCase, blnPatternMatching,
@@ -211,14 +211,14 @@ void frmSearch::SearchByFind(const std::shared_ptr<vbide::VBProject>& objProject
     vb::Quietly([&] {
         if (LimitReached()) return;
         vbide::VBComponent& component = *objComponent;
-        const std::string project = ide::Require(objProject).Name();
+        const std::string project = codereaders::Require(objProject).Name();
         if (lngSearchType_ == kScopeProject)
             SetCaption("Searching " + component.Name());
         else if (lngSearchType_ == kScopeProjectGroup)
             SetCaption("Searching " + project + " - " + component.Name());
         if (!rowOptions_.leftTrim) return;
         const bool leftTrim = *rowOptions_.leftTrim;
-        vbide::CodeModule& code = ide::Require(component.CodeModule());
+        vbide::CodeModule& code = codereaders::Require(component.CodeModule());
         const vb::CompareMethod compare = blnMatchCase ? vb::CompareMethod::Binary : vb::CompareMethod::Text;
         long line = 1, column = 1;
         bool found = false;
@@ -257,9 +257,9 @@ void frmSearch::SearchByFind(const std::shared_ptr<vbide::VBProject>& objProject
 void frmSearch::SearchByRegExp(const std::shared_ptr<vbide::VBProject>& objProject,
                                const std::shared_ptr<vbide::VBComponent>& objComponent, bool blnMatchCase,
                                forms::MSFlexGrid& objGrid, std::string strItem) {
-    vbide::VBComponent& component = ide::Require(objComponent);
-    const std::string project = ide::Require(objProject).Name();
-    vbide::CodeModule& code = ide::Require(component.CodeModule());
+    vbide::VBComponent& component = codereaders::Require(objComponent);
+    const std::string project = codereaders::Require(objProject).Name();
+    vbide::CodeModule& code = codereaders::Require(component.CodeModule());
     if (!mobjRegExp) vb::Raise(91);
     regex::RegExp& re = *mobjRegExp;
     for (long line = 1; line <= code.CountOfLines(); ++line) {
@@ -273,7 +273,7 @@ void frmSearch::SearchByRegExp(const std::shared_ptr<vbide::VBProject>& objProje
 
 void frmSearch::AddResultRow(forms::MSFlexGrid& objGrid, const std::string& project, vbide::VBComponent& component,
                              long line, bool leftTrim) {
-    vbide::CodeModule& code = ide::Require(component.CodeModule());
+    vbide::CodeModule& code = codereaders::Require(component.CodeModule());
     long kind = 0;
     std::string text = code.Lines(line, 1);
     if (leftTrim) text = vb::LTrim(text);

@@ -188,11 +188,11 @@ TEST_F(ProcedureText, ReadsPastTheModulesEndRaiseWithTheirSourceOrGoToTheDocumen
     EXPECT_THROW(Procedure_Definition_End_Line(module, past), vb::Error) << "a title that goes on past the end";
     module.DeleteLines(past);
 
-    std::vector<std::pair<vb::Error, ide::DocumentorErrorData>> documented;
-    ide::SetDocumentorReporter([&](const vb::Error& e, const ide::DocumentorErrorData& d) { documented.emplace_back(e, d); });
+    std::vector<std::pair<vb::Error, codereaders::DocumentorErrorData>> documented;
+    codereaders::SetDocumentorReporter([&](const vb::Error& e, const codereaders::DocumentorErrorData& d) { documented.emplace_back(e, d); });
     EXPECT_EQ(Find_Procedure_Return_Type(module, past, true), "");
     EXPECT_EQ(modGeneral::GetProcedureRealStartLine(module, module.CountOfLines(), true), 0);
-    ide::SetDocumentorReporter({});
+    codereaders::SetDocumentorReporter({});
     ASSERT_EQ(documented.size(), 2u);
     EXPECT_TRUE(documented[0].first.Source.ends_with(".modVBIDEFunctions.Find_Procedure_Return_Type"));
     EXPECT_EQ(documented[0].second.Parameters, "lngPosition - " + vb::CStr(past));
@@ -207,10 +207,10 @@ TEST_F(ProcedureText, ReadsPastTheModulesEndRaiseWithTheirSourceOrGoToTheDocumen
 
 TEST_F(ProcedureText, ADocumentationRunReportsEachFaultOnce) {
     std::vector<vb::Error> documented;
-    ide::SetDocumentorReporter([&](const vb::Error& e, const ide::DocumentorErrorData&) { documented.push_back(e); });
+    codereaders::SetDocumentorReporter([&](const vb::Error& e, const codereaders::DocumentorErrorData&) { documented.push_back(e); });
     const long past = module.CountOfLines() + 1;
     {
-        const ide::OneReportPerFault run;
+        const codereaders::OneReportPerFault run;
         // the same reader on the same line, for the procedure's page and for the overview: one report
         EXPECT_EQ(Find_Procedure_Return_Type(module, past, true), "");
         EXPECT_EQ(Find_Procedure_Return_Type(module, past, true), "");
@@ -220,7 +220,7 @@ TEST_F(ProcedureText, ADocumentationRunReportsEachFaultOnce) {
     }
     // the next run reports it again
     EXPECT_EQ(Find_Procedure_Return_Type(module, past, true), "");
-    ide::SetDocumentorReporter({});
+    codereaders::SetDocumentorReporter({});
     EXPECT_EQ(documented.size(), 3u);
 }
 

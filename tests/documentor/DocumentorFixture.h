@@ -30,17 +30,17 @@ inline std::string FixturePath(std::string_view file) {
 class DocumentorReports {
 public:
     DocumentorReports() {
-        ide::SetDocumentorReporter([this](const vb::Error& e, const ide::DocumentorErrorData& d) {
+        codereaders::SetDocumentorReporter([this](const vb::Error& e, const codereaders::DocumentorErrorData& d) {
             errors.push_back(e);
             data.push_back(d);
         });
     }
-    ~DocumentorReports() { ide::SetDocumentorReporter(nullptr); }
+    ~DocumentorReports() { codereaders::SetDocumentorReporter(nullptr); }
     DocumentorReports(const DocumentorReports&) = delete;
     DocumentorReports& operator=(const DocumentorReports&) = delete;
 
     std::vector<vb::Error> errors;
-    std::vector<ide::DocumentorErrorData> data;
+    std::vector<codereaders::DocumentorErrorData> data;
     ErrorRecorder errorForm;
 };
 

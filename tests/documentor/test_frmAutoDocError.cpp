@@ -103,8 +103,8 @@ TEST_F(AutoDocError, MinimumSizeAndCodeBoxHeight) {
 TEST_F(AutoDocError, ShownForEachReportAndClosedByClose) {
     user.OnForm("frmAutoDocError").Click("cmdClose");
     user.OnForm("frmAutoDocError").Click("cmdClose");
-    ShowAutoDocError(SampleError(), ide::DocumentorErrorData{"", "x", "1", ""});
-    ShowAutoDocError(SampleError(), ide::DocumentorErrorData{"", "y", "2", ""});
+    ShowAutoDocError(SampleError(), codereaders::DocumentorErrorData{"", "x", "1", ""});
+    ShowAutoDocError(SampleError(), codereaders::DocumentorErrorData{"", "y", "2", ""});
     EXPECT_TRUE(user.Exhausted());
 }
 

@@ -49,7 +49,7 @@ TEST(UnifiedDiff, AppliedWithPatchGivesTheNewBytes) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / "mod.bas", std::ios::binary) << c.before;
-        const std::string diff = app::UnifiedDiff(c.before, c.after, "mod.bas");
+        const std::string diff = qorvexplim::UnifiedDiff(c.before, c.after, "mod.bas");
         ASSERT_EQ(diff.rfind("--- a/mod.bas\n+++ b/mod.bas\n@@ -", 0), 0u) << c.name << "\n" << diff;
         std::ofstream(dir / "change.diff", std::ios::binary) << diff;
         const auto patched = hostrun::Spawn(dir, {"patch", "-s", "-p1"}, dir / "change.diff", dir);
@@ -62,11 +62,11 @@ TEST(UnifiedDiff, AppliedWithPatchGivesTheNewBytes) {
 TEST(UnifiedDiff, HunksAreTheShortestWithThreeLinesOfContext) {
     std::string after = Lines(1, 40);
     after.replace(after.find("Line 20\r\n"), 9, "Changed 20\r\n");
-    EXPECT_EQ(app::UnifiedDiff(Lines(1, 40), after, "m.bas"),
+    EXPECT_EQ(qorvexplim::UnifiedDiff(Lines(1, 40), after, "m.bas"),
               "--- a/m.bas\n+++ b/m.bas\n@@ -17,7 +17,7 @@\n Line 17\r\n Line 18\r\n Line 19\r\n-Line 20\r\n"
               "+Changed 20\r\n Line 21\r\n Line 22\r\n Line 23\r\n");
-    EXPECT_EQ(app::UnifiedDiff("a\n", "a\n", "m.bas"), "");
-    EXPECT_EQ(app::UnifiedDiff("a\nb", "a\nc", "m.bas"),
+    EXPECT_EQ(qorvexplim::UnifiedDiff("a\n", "a\n", "m.bas"), "");
+    EXPECT_EQ(qorvexplim::UnifiedDiff("a\nb", "a\nc", "m.bas"),
               "--- a/m.bas\n+++ b/m.bas\n@@ -1,2 +1,2 @@\n a\n-b\n\\ No newline at end of file\n+c\n"
               "\\ No newline at end of file\n");
 }
@@ -97,15 +97,15 @@ TEST(UnifiedDiff, ChangesCloseTogetherShareAHunkAndTheContextStopsAtTheEnds) {
         " Line 19\n-Line 20\n",
     };
     for (std::size_t k = 0; k < cases.size(); ++k)
-        EXPECT_EQ(app::UnifiedDiff(cases[k].before, cases[k].after, "m.bas"),
+        EXPECT_EQ(qorvexplim::UnifiedDiff(cases[k].before, cases[k].after, "m.bas"),
                   "--- a/m.bas\n+++ b/m.bas\n" + expected[k])
             << cases[k].name;
 }
 
 TEST(UnifiedDiff, ABlobIsNamedAsGitNamesIt) {
-    EXPECT_EQ(app::GitBlobName(""), "e69de29bb2d1d6434b8b29ae775ad8c2e48c5391");
-    EXPECT_EQ(app::GitBlobName("hello\n"), "ce013625030ba8dba906f756967f9e9ca394464a");
-    EXPECT_EQ(app::GitBlobName(std::string(1000, 'x')), "14c7dfdd4258dec5c0e9d2e919bd249bd674be1f");
+    EXPECT_EQ(qorvexplim::GitBlobName(""), "e69de29bb2d1d6434b8b29ae775ad8c2e48c5391");
+    EXPECT_EQ(qorvexplim::GitBlobName("hello\n"), "ce013625030ba8dba906f756967f9e9ca394464a");
+    EXPECT_EQ(qorvexplim::GitBlobName(std::string(1000, 'x')), "14c7dfdd4258dec5c0e9d2e919bd249bd674be1f");
 }
 
 // git apply, run in a folder holding the old bytes, gives exactly the new ones.
@@ -129,7 +129,7 @@ TEST(UnifiedDiff, ABinaryChangeIsAGitBinaryPatchThatGitApplyAppliesByteForByte) 
         fs::remove_all(dir);
         fs::create_directories(dir / "Forms");
         std::ofstream(dir / "Forms" / "x.frx", std::ios::binary) << c.before;
-        const std::string patch = app::UnifiedDiff(c.before, c.after, "Forms/x.frx");
+        const std::string patch = qorvexplim::UnifiedDiff(c.before, c.after, "Forms/x.frx");
         ASSERT_EQ(patch.rfind("diff --git a/Forms/x.frx b/Forms/x.frx\nindex ", 0), 0u) << patch;
         std::ofstream(dir / "change.patch", std::ios::binary) << patch;
         const auto r = spawn::Run(dir, {"git", "apply", "change.patch"}, "/dev/null", dir);
@@ -143,7 +143,7 @@ TEST(UnifiedDiff, ABinaryChangeIsAGitBinaryPatchThatGitApplyAppliesByteForByte) 
 TEST(UnifiedDiff, ABinaryFileThatDidNotExistIsANewFilesPatch) {
     if (::access("/usr/bin/git", X_OK) != 0) GTEST_SKIP() << "git is not installed";
     const std::string after("\x05\0\0\0Hello", 9);
-    const std::string patch = app::UnifiedDiff("", after, "Forms/x.frx", true);
+    const std::string patch = qorvexplim::UnifiedDiff("", after, "Forms/x.frx", true);
     ASSERT_EQ(patch.rfind("diff --git a/Forms/x.frx b/Forms/x.frx\nnew file mode 100644\nindex 0000000", 0), 0u)
         << patch;
     const fs::path dir = fs::temp_directory_path() / ("qp_binary_new_" + std::to_string(::getpid()));

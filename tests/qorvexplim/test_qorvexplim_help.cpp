@@ -91,7 +91,7 @@ TEST(OptionWords, AWordIsAnOptionOfTheProgramOnlyByItsName) {
         {"--all", ""},              {"-1", ""},                        {"--", ""},     {"--drier", ""},
         {"-x", ""},                 {"dry-run", ""},                   {"--quiet", "--quiet"},
     };
-    for (const auto& [word, option] : cases) EXPECT_EQ(app::OptionIn(word), option) << word;
+    for (const auto& [word, option] : cases) EXPECT_EQ(qorvexplim::OptionIn(word), option) << word;
 }
 
 }  // namespace
