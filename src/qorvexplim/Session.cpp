@@ -89,6 +89,7 @@ int RunSession(Options options) {
             user.Echo("> " + step.text);
             user.StepBegins(step.where + " (" + step.text + ")");
             try {
+                os::KeepHeapAhead();
                 RunStep(ide, step);
                 user.PrintChangedWindows();
             } catch (const Failure& f) {

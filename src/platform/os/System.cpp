@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -15,6 +16,7 @@
 #include <random>
 #include <string_view>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -175,6 +177,11 @@ std::atomic<bool> heapKept{false};
 // page at a time, so each heap's resident size grows by at most the untouched rest of its last one.
 constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 
+std::thread::id& MainThread() {
+    static std::thread::id id;
+    return id;
+}
+
 std::uintptr_t HugeFloor(std::uintptr_t address) { return address & ~(kHugePage - 1); }
 std::uintptr_t HugeCeiling(std::uintptr_t address) { return HugeFloor(address + kHugePage - 1); }
 
@@ -183,6 +190,10 @@ struct HugeRooms {
     std::vector<std::pair<std::uintptr_t, std::uintptr_t>> advised;  // [start, end) asked for huge pages
     std::vector<void*> gaps;  // the blocks that fill each heap up to its first boundary, never used
 };
+
+// The main heap is asked for huge pages up to here; 0 before its first advice, the most there is when
+// it has none to go on from. Read without the lock by a look that finds nothing to do.
+std::atomic<std::uintptr_t> mainEnd{0};
 
 // Kept whether the system has huge pages or not, so that the heap is not moved up to a boundary again.
 void AdviseHuge(HugeRooms& rooms, std::uintptr_t start, std::uintptr_t end) {
@@ -229,12 +240,33 @@ void TakeRoom(HugeRooms& rooms, std::size_t size) {
     AdviseHuge(rooms, HugeCeiling(begin), HugeFloor(begin + size));
     std::free(block);
 }
+// The main heap grows at its top, by what a block needs and the pad KeepHeap sets, wherever the free
+// blocks inside it let a probe land: the room above the last advice, which the heap has touched no
+// further than it has used, is asked for huge pages. The top is what sbrk knows without a system call.
+// Called with rooms.lock held.
+void AdviseMainTop(HugeRooms& rooms) {
+    const auto top = HugeFloor(reinterpret_cast<std::uintptr_t>(::sbrk(0)));
+    std::uintptr_t from = mainEnd.load();
+    if (from == 0) {
+        for (const auto& [start, end] : rooms.advised)
+            if (start < top && end <= top) from = std::max(from, end);
+        if (from == 0) from = UINTPTR_MAX;  // the main heap was not moved to a boundary: left as it is
+    }
+    if (top > from) {
+        AdviseHuge(rooms, from, top);
+        from = top;
+    }
+    mainEnd = from;
+}
 }  // namespace
 
 void KeepHeap() {
     static const bool kept = [] {
         mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlock));
         mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        // the main heap grows by a block's worth at a time, room that ReserveHeap asks huge pages for
+        mallopt(M_TOP_PAD, static_cast<int>(kHeapBlock));
+        MainThread() = std::this_thread::get_id();
         heapKept = true;
         ReserveHeap(kHeapBlock);  // the main heap, from its first allocations on
         return true;
@@ -249,6 +281,16 @@ void ReserveHeap(std::size_t bytes) {
     HugeRooms& rooms = Immortal<HugeRooms>();
     const std::lock_guard<std::mutex> hold(rooms.lock);
     TakeRoom(rooms, std::min(bytes, kHeapBlock - 4096));
+    if (std::this_thread::get_id() == MainThread()) AdviseMainTop(rooms);
+}
+
+void KeepHeapAhead() {
+    if (!heapKept || std::this_thread::get_id() != MainThread()) return;
+    const std::uintptr_t from = mainEnd.load(std::memory_order_relaxed);
+    if (from != 0 && HugeFloor(reinterpret_cast<std::uintptr_t>(::sbrk(0))) <= from) return;
+    HugeRooms& rooms = Immortal<HugeRooms>();
+    const std::lock_guard<std::mutex> hold(rooms.lock);
+    AdviseMainTop(rooms);
 }
 
 std::string ModulePathOf(const void* address) {

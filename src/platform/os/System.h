@@ -77,6 +77,10 @@ void KeepHeap();
 // page fault where 4 KB pages take one each. Nothing is touched, so no memory is used until it is
 // allocated.
 void ReserveHeap(std::size_t bytes);
+// Once KeepHeap holds, on the thread that called it: the room the main heap has grown into above what
+// it has used is asked for huge pages, as ReserveHeap asks for its own. Cheap (no system call unless
+// the heap has grown): called where the program is busy, at each step and each DoEvents.
+void KeepHeapAhead();
 
 // The file of the shared library (or program) that holds this address, its links resolved; "" when unknown.
 std::string ModulePathOf(const void* address);

@@ -6,6 +6,7 @@
 
 #include "platform/os/Immortal.h"
 #include "platform/os/Interrupt.h"
+#include "platform/os/System.h"
 
 namespace os {
 namespace {
@@ -66,6 +67,7 @@ void Post(std::function<void()> work) { L().queue.push_back(std::move(work)); }
 
 long DoEvents() {
     EndIfInterrupted();  // a run a signal interrupted ends here, after its clean-ups
+    KeepHeapAhead();     // a tool that lets events run is at work: the heap it grows into, in huge pages
     auto& l = L();
     long ran = 0;
     // Only what was queued before this call runs now; work posted meanwhile waits for the next one.
