@@ -63,21 +63,32 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
-bool ReadAll(const std::string& path, std::string& bytes) {
+// Reads the whole file into `bytes`, in the room it already has: a save reads many files into one
+// buffer, so that only the largest of them costs fresh memory. `size`, the size a look at the file gave,
+// is room enough for a file that did not change since; a file that grew is read on to its end.
+bool ReadAll(const std::string& path, std::string& bytes, std::size_t size = 0) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    bytes.clear();
-    char buffer[65536];
+    constexpr std::size_t kChunk = 65536;
+    bytes.resize(size > 0 ? size + 1 : kChunk);
+    std::size_t done = 0;
     while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (done == bytes.size()) bytes.resize(done + std::max(kChunk, done));
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            const int error = errno;
             ::close(fd);
+            bytes.clear();
+            errno = error;
             return false;
         }
         if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        done += static_cast<std::size_t>(n);
+        // all the look said and room left over: the end of the file, without one more read to see it
+        if (size > 0 && done >= size && done < bytes.size()) break;
     }
+    bytes.resize(done);
     ::close(fd);
     return true;
 }
@@ -251,22 +262,19 @@ bool SameMetadata(const struct ::stat& a, const struct ::stat& b) {
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-// What the file at `path` holds now: a missing file, or the stamp of its bytes; nullopt when it cannot
-// be read or is not a file.
-std::optional<FileStamp> StampOfFile(const std::string& path, std::string* bytes = nullptr) {
+// What the file at `path` holds now, its bytes read into `bytes`: a missing file, or the stamp of its
+// bytes; nullopt when it cannot be read or is not a file.
+std::optional<FileStamp> StampOfFile(const std::string& path, std::string& bytes) {
     struct ::stat st;
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? std::optional<FileStamp>(FileStamp{}) : std::nullopt;
     if (!S_ISREG(st.st_mode)) return std::nullopt;
-    std::string read;
-    if (!ReadAll(path, read)) return std::nullopt;
-    FileStamp stamp = StampOf(read);
-    if (bytes) *bytes = std::move(read);
-    return stamp;
+    if (!ReadAll(path, bytes, static_cast<std::size_t>(st.st_size))) return std::nullopt;
+    return StampOf(bytes);
 }
 
-// The file is still what the caller read (a missing file: still missing); raises otherwise. With `hold`,
-// bytes read for the check are kept as the file's original ones.
-void Check(Entry& e, bool hold = false) {
+// The file is still what the caller read (a missing file: still missing); raises otherwise. The bytes a
+// check reads go into `scratch`; with `hold`, they are kept as the file's original ones.
+void Check(Entry& e, std::string& scratch, bool hold = false) {
     e.existed = ::lstat(e.target.c_str(), &e.st) == 0;
     if (!e.existed && errno != ENOENT) Fail(e.path, Reason("cannot be read", errno));
     if (e.existed && !S_ISREG(e.st.st_mode)) Fail(e.path, "it is not a file");
@@ -287,17 +295,16 @@ void Check(Entry& e, bool hold = false) {
             return;
         }
         e.checked.reset();
-    }
-    std::string bytes;
-    if (e.existed) {
-        if (!ReadAll(e.target, bytes)) Fail(e.path, Reason("cannot be read", errno));
-        now = StampOf(bytes);
+        if (!ReadAll(e.target, scratch, static_cast<std::size_t>(e.st.st_size)))
+            Fail(e.path, Reason("cannot be read", errno));
+        now = StampOf(scratch);
     }
     if (now == *expected) {
         if (e.existed) e.checked = SeenOf(e.st);
         if (hold && e.existed) {
-            e.original = std::move(bytes);
+            e.original = std::move(scratch);
             e.held = true;
+            scratch = {};
         }
         return;
     }
@@ -332,10 +339,10 @@ bool Untouched(const Entry& e) {
 
 // The file still holds what the save read, though its metadata changed (a file touched, or written
 // with the same bytes, is no change); takes the new metadata.
-bool SameBytes(Entry& e) {
+bool SameBytes(Entry& e, std::string& scratch) {
     if (!e.file->expected) return true;  // the caller did not ask for a check
     const FileStamp& was = *e.file->expected;
-    const auto now = StampOfFile(e.target);
+    const auto now = StampOfFile(e.target, scratch);
     if (!now || !(*now == was)) return false;
     struct ::stat st {};
     if (now->exists && ::lstat(e.target.c_str(), &st) == 0) e.st = st;
@@ -426,7 +433,7 @@ public:
     void HoldOriginals() {
         for (Entry& e : entries_) {
             if (!e.existed || e.held) continue;  // read by the check just before
-            const auto now = StampOfFile(e.target, &e.original);
+            const auto now = StampOfFile(e.target, e.original);
             if (!now) Fail(e.path, Reason("cannot be read", errno));
             if (e.file->expected && !(*now == *e.file->expected))
                 Fail(e.path, "another program changed this file after it was opened; nothing was saved");
@@ -611,8 +618,9 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
     transaction.CheckNoJournal();
 
     const uid_t me = ::geteuid();
+    std::string scratch;  // the bytes of each file a check reads, one after the other
     for (Entry& e : entries) {
-        Check(e);
+        Check(e, scratch);
         CheckReplaceable(e, folders.Of(e.target), me);
     }
     std::vector<bool> ownerLost(entries.size(), false);
@@ -626,7 +634,7 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
         if (temporariesWritten) temporariesWritten();
         // Writing and syncing every temporary takes long on a large save: another program's change in
         // that time is found here, so that only the renames below can overwrite one.
-        for (Entry& e : entries) Check(e, entries.size() > 1);
+        for (Entry& e : entries) Check(e, scratch, entries.size() > 1);
         if (entries.size() > 1) transaction.HoldOriginals();
         transaction.Begin();
     } catch (...) {
@@ -644,7 +652,8 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
 
     for (std::size_t k = 0; k < entries.size(); ++k) {
         Entry& e = entries[k];
-        if (!Untouched(e) && !SameBytes(e)) transaction.Undo(k, "another program changed this file while it was being saved");
+        if (!Untouched(e) && !SameBytes(e, scratch))
+            transaction.Undo(k, "another program changed this file while it was being saved");
         if (Rename(e.temp.c_str(), e.target.c_str()) != 0) transaction.Undo(k, Reason("cannot replace it", errno));
         e.written = false;
         e.renamed = true;
@@ -754,9 +763,10 @@ std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bo
     out.journal = path;
     out.undoing = journal->generation > 1;
     bool keep = false;  // a temporary is left for the person: so is the journal that names it
+    std::string bytes;
     for (const auto& e : journal->entries) {
-        const auto target = StampOfFile(e.target);
-        const auto temp = e.temp.empty() ? std::optional<FileStamp>(FileStamp{}) : StampOfFile(e.temp);
+        const auto target = StampOfFile(e.target, bytes);
+        const auto temp = e.temp.empty() ? std::optional<FileStamp>(FileStamp{}) : StampOfFile(e.temp, bytes);
         if (!apply && temp && temp->exists) out.kept.push_back(e.temp);
         if (target && *target == e.to) {
             if (apply && temp && temp->exists) ::unlink(e.temp.c_str());  // renamed before, or copied by hand
