@@ -152,8 +152,9 @@ int RunSession(Options options) {
             else if (c.projectFile) built.projects.emplace(c.project.get(), std::move(c.after));
         }
         vbide::SaveReport report;
+        os::CanonicalPaths paths;  // resolves the files for the save and for the lines that name them
         try {
-            report = vbide::SaveProjects(projects, std::move(built));
+            report = vbide::SaveProjects(projects, std::move(built), &paths);
         } catch (const vb::Error& e) {
             // a read-only file is refused before anything is written
             if (e.Number != vbide::Conventions::kReadOnly) throw;
@@ -162,7 +163,6 @@ int RunSession(Options options) {
             return 1;
         }
         for (const auto& note : report.notes) steps::Note(note);
-        os::CanonicalPaths paths;
         for (const auto& path : report.saved) steps::Note("saved " + Shown(path, &paths));
         return 0;
     } catch (const Failure& f) {

@@ -23,6 +23,19 @@ const CanonicalPaths::Folder& CanonicalPaths::FolderOf(const fs::path& folder) {
     return it->second;
 }
 
+const CanonicalPaths::Look& CanonicalPaths::LookAt(const fs::path& path) {
+    auto [it, fresh] = looks_.try_emplace(path.string());
+    if (fresh) {
+        struct ::stat st;
+        it->second.found = ::lstat(path.c_str(), &st) == 0;
+        it->second.error = it->second.found ? 0 : errno;
+        it->second.link = it->second.found && S_ISLNK(st.st_mode);
+    }
+    return it->second;
+}
+
+bool CanonicalPaths::NameIsLink(const fs::path& path) { return LookAt(path).link; }
+
 fs::path CanonicalPaths::Of(const fs::path& path, std::error_code& ec) {
     // A name in a folder that resolves: the name itself is no link (or is missing, below a folder the
     // path names: a bare name that is missing stays as it is), so that its canonical form is the
@@ -30,10 +43,8 @@ fs::path CanonicalPaths::Of(const fs::path& path, std::error_code& ec) {
     const fs::path name = path.filename();
     if (!name.empty() && name != "." && name != "..") {
         const Folder& folder = FolderOf(path.parent_path());
-        struct ::stat st;
-        if (folder.resolved && (::lstat(path.c_str(), &st) == 0
-                                    ? !S_ISLNK(st.st_mode)
-                                    : errno == ENOENT && !path.parent_path().empty())) {
+        if (const Look* look = folder.resolved ? &LookAt(path) : nullptr;
+            look && (look->found ? !look->link : look->error == ENOENT && !path.parent_path().empty())) {
             ec.clear();
             return folder.canonical / name;
         }

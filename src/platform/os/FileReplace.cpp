@@ -50,12 +50,17 @@ int Rename(const char* from, const char* to) { return renameFunction ? renameFun
 std::string Reason(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
 // The file a save replaces: a link is followed to the file it names.
-std::string Target(const std::string& path) {
+std::string Target(const std::string& path, CanonicalPaths& paths) {
+    if (!paths.NameIsLink(path)) return path;
     std::error_code ec;
-    if (!fs::is_symlink(path, ec)) return path;
     std::string target = fs::canonical(path, ec).string();
     if (ec) Fail(path, "the link names no file");
     return target;
+}
+
+std::string Target(const std::string& path) {
+    CanonicalPaths paths;
+    return Target(path, paths);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -574,16 +579,18 @@ bool MayWrite(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str
 
 std::string TemporaryOf(const std::string& path) { return Target(path) + std::string(kTemporarySuffix); }
 
-void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& report, const std::vector<std::string>& journals) {
+void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& report, const std::vector<std::string>& journals,
+                  CanonicalPaths* resolved) {
     report.replaced.assign(files.size(), false);
     std::vector<Entry> entries;
     std::vector<std::size_t> entryOf(files.size());
     std::map<std::string, std::size_t> byIdentity;
-    CanonicalPaths paths;
+    CanonicalPaths own;
+    CanonicalPaths& paths = resolved ? *resolved : own;
     for (std::size_t i = 0; i < files.size(); ++i) {
         Entry e;
         e.path = files[i].path;
-        e.target = Target(files[i].path);
+        e.target = Target(files[i].path, paths);
         e.temp = e.target + std::string(kTemporarySuffix);
         e.undo = e.target + std::string(kUndoSuffix);
         e.file = &files[i];

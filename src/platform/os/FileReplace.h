@@ -19,6 +19,8 @@
 
 namespace os {
 
+class CanonicalPaths;
+
 // What a file held when it was read: a missing file, or its size and a hash of its bytes; and, when
 // known, what the file system said of it then (a save finds a settled file unchanged from that without
 // reading it again). Two stamps are equal when they tell the same bytes.
@@ -64,8 +66,9 @@ struct ReplaceReport {
 // refused rename in step 4 puts back the files already replaced from the bytes held in step 3, and
 // raises 75 naming the file that stopped the save. A save killed in step 4 is finished by the next open
 // (FinishInterruptedSave). The same file given twice with the same bytes is written once.
+// `paths`, when given, is what the caller resolved the files' paths with: each is looked at once.
 void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& report,
-                  const std::vector<std::string>& journals = {});
+                  const std::vector<std::string>& journals = {}, CanonicalPaths* paths = nullptr);
 // One file: ReplaceFiles with a single entry.
 void ReplaceFile(const std::string& path, std::string_view bytes, std::optional<FileStamp> expected = std::nullopt);
 

@@ -214,7 +214,10 @@ struct BuiltTexts {
     std::unordered_map<const VBComponent*, std::string> components;
     std::unordered_map<const VBProject*, std::string> projects;
 };
-SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects, BuiltTexts built = {});
+// `paths`, when given, resolves the files' paths (the caller may show them with it afterwards, each
+// file looked at once).
+SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects, BuiltTexts built = {},
+                        os::CanonicalPaths* paths = nullptr);
 
 // The open projects; FileName is the group file (.vbg) when one was opened or saved.
 class VBProjects : public std::enable_shared_from_this<VBProjects> {

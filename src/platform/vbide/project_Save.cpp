@@ -32,7 +32,8 @@ std::string Owner(const VBComponent* c, const VBProject* p) {
 
 }  // namespace
 
-SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects, BuiltTexts built) {
+SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects, BuiltTexts built,
+                        os::CanonicalPaths* resolved) {
     auto builtFor = [](auto& texts, const auto* owner) -> std::string* {
         auto it = texts.find(owner);
         return it == texts.end() ? nullptr : &it->second;
@@ -74,7 +75,8 @@ SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects,
     }
     // One file is one text: a module two projects share may be saved by both only with the same text.
     std::vector<std::string> ids;
-    os::CanonicalPaths paths;
+    os::CanonicalPaths own;
+    os::CanonicalPaths& paths = resolved ? *resolved : own;
     std::unordered_map<std::string, std::size_t> firstWith;  // each file's first write (the others equal it)
     for (std::size_t i = 0; i < writes.size(); ++i) {
         ids.push_back(Identity(writes[i].path, paths));
@@ -99,7 +101,7 @@ SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects,
         // the journal beside each project file: an open of any of them finishes a save cut short
         std::vector<std::string> journals;
         for (const auto& p : projects) journals.push_back(p->FileName());
-        os::ReplaceFiles(writes, replaced, journals);
+        os::ReplaceFiles(writes, replaced, journals, &paths);
     } catch (const vb::Error&) {
         finish();
         throw;
