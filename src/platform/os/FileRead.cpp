@@ -58,6 +58,12 @@ FileSeen SeenOf(const struct ::stat& st) {
     return seen;
 }
 
+bool SameMetadata(const FileSeen& a, const FileSeen& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modifiedSeconds == b.modifiedSeconds &&
+           a.modifiedNanoseconds == b.modifiedNanoseconds && a.changedSeconds == b.changedSeconds &&
+           a.changedNanoseconds == b.changedNanoseconds;
+}
+
 std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes,
                                            FileSeen* seen) {
     bytes.clear();

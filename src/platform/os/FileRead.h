@@ -29,6 +29,8 @@ struct FileSeen {
 };
 // The metadata `st` of a file looked at now, as FileSeen.
 FileSeen SeenOf(const struct ::stat& st);
+// The same file with the same size and times (whether settled or not).
+bool SameMetadata(const FileSeen& a, const FileSeen& b);
 
 // Reads the file at `path` (a link is followed) whole into `bytes`; answers why it did not. `seen`, when
 // given, gets the file's metadata as it was read.

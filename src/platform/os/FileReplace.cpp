@@ -278,8 +278,11 @@ std::optional<FileStamp> StampOfFile(const std::string& path, std::string& bytes
 }
 
 // The file is still what the caller read (a missing file: still missing); raises otherwise. The bytes a
-// check reads go into `scratch`; with `hold`, they are kept as the file's original ones.
-void Check(Entry& e, std::string& scratch, bool hold = false) {
+// check reads go into `scratch`; with `hold`, they are kept as the file's original ones. The first check
+// (`final` false) takes a file whose metadata are those it was read with as unchanged even when they
+// are too recent to tell a later write within the same clock tick: the final one, after the
+// temporaries are written and before anything is replaced, reads such a file.
+void Check(Entry& e, std::string& scratch, bool final, bool hold = false) {
     e.existed = ::lstat(e.target.c_str(), &e.st) == 0;
     if (!e.existed && errno != ENOENT) Fail(e.path, Reason("cannot be read", errno));
     if (e.existed && !S_ISREG(e.st.st_mode)) Fail(e.path, "it is not a file");
@@ -289,17 +292,15 @@ void Check(Entry& e, std::string& scratch, bool hold = false) {
     if (e.existed) {
         // unchanged since it was read, or since the last check found it as expected: not read again
         const FileSeen seen = SeenOf(e.st);
-        auto same = [&](const std::optional<FileSeen>& before) {
-            return before && before->settled && before->device == seen.device && before->inode == seen.inode &&
-                   before->size == seen.size && before->modifiedSeconds == seen.modifiedSeconds &&
-                   before->modifiedNanoseconds == seen.modifiedNanoseconds &&
-                   before->changedSeconds == seen.changedSeconds && before->changedNanoseconds == seen.changedNanoseconds;
+        auto vouches = [&](const std::optional<FileSeen>& before) {
+            return before && before->settled && SameMetadata(*before, seen);
         };
-        if (expected->exists && (same(expected->seen) || same(e.checked))) {
+        if (expected->exists && (vouches(expected->seen) || vouches(e.checked))) {
             e.checked = seen;
             return;
         }
         e.checked.reset();
+        if (!final && expected->exists && expected->seen && SameMetadata(*expected->seen, seen)) return;
         if (!ReadAll(e.target, scratch, static_cast<std::size_t>(e.st.st_size)))
             Fail(e.path, Reason("cannot be read", errno));
         now = StampOf(scratch);
@@ -627,7 +628,7 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
     const uid_t me = ::geteuid();
     std::string scratch;  // the bytes of each file a check reads, one after the other
     for (Entry& e : entries) {
-        Check(e, scratch);
+        Check(e, scratch, false);
         CheckReplaceable(e, folders.Of(e.target), me);
     }
     std::vector<bool> ownerLost(entries.size(), false);
@@ -641,7 +642,7 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
         if (temporariesWritten) temporariesWritten();
         // Writing and syncing every temporary takes long on a large save: another program's change in
         // that time is found here, so that only the renames below can overwrite one.
-        for (Entry& e : entries) Check(e, scratch, entries.size() > 1);
+        for (Entry& e : entries) Check(e, scratch, true, entries.size() > 1);
         if (entries.size() > 1) transaction.HoldOriginals();
         transaction.Begin();
     } catch (...) {

@@ -56,7 +56,9 @@ struct ReplaceReport {
 //     fsyncs it, and when all are written checks every file once more, so that another program's change
 //     made while the temporaries were written is found;
 //     a check reads the file only when its metadata do not show it unchanged: a file whose settled
-//     metadata (FileSeen) are as the stamp or the previous check saw them is taken as it was;
+//     metadata (FileSeen) are as the stamp or the previous check saw them is taken as it was; one whose
+//     metadata are as the stamp saw them but too recent to be settled passes the first check and is
+//     read by the second;
 //  3. with several files, holds the bytes each file has now and writes the save's journal beside each
 //     of `journals` (SaveJournal.h), fsynced with its folder;
 //  4. renames each over its file in the order given, each just after a look at its file (its metadata

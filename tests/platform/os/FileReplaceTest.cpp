@@ -196,6 +196,42 @@ TEST_F(FileReplaceTest, AFileReadWithSettledTimesIsCheckedByThemAndAnyChangeIsSt
     os::testing::SetSettleTime(2000);
 }
 
+// Metadata as the read saw them but too recent to be settled do not vouch for the bytes: another
+// program's write within the same clock tick, keeping the size, leaves them as they were. Such a file is
+// read before anything is replaced, in a save of one file as of several (the stamp stands for a read
+// that saw other bytes of the same size: what such a write leaves behind).
+TEST_F(FileReplaceTest, AFileWhoseMetadataAreAsReadButNotSettledIsReadBeforeAnythingIsReplaced) {
+    auto readNow = [&](const std::string& name, const std::string& bytesRead) {
+        std::string bytes;
+        os::FileSeen seen;
+        EXPECT_FALSE(os::ReadRegularFile(Path(name), 1 << 20, bytes, &seen));
+        EXPECT_FALSE(seen.settled);
+        os::FileStamp stamp = os::StampOf(bytesRead);
+        stamp.seen = seen;
+        return stamp;
+    };
+    for (const bool several : {false, true}) {
+        SCOPED_TRACE(several ? "several files" : "one file");
+        Write("a.bas", "a as opened");
+        Write("b.bas", "b as opened");
+        std::vector<os::FileReplacement> files;
+        if (several) files.push_back({Path("a.bas"), "a mine", readNow("a.bas", "a as opened")});
+        files.push_back({Path("b.bas"), "b mine", readNow("b.bas", "B AS OPENED")});
+        os::ReplaceReport report;
+        EXPECT_THAT(ErrorText([&] { os::ReplaceFiles(files, report, {Path("b.bas")}); }),
+                    HasSubstr("'" + Path("b.bas") + "' (another program changed this file after it was opened; nothing was saved)"));
+        EXPECT_EQ(Read("a.bas"), "a as opened");
+        EXPECT_EQ(Read("b.bas"), "b as opened");
+        EXPECT_TRUE(Temporaries().empty());
+        // the same save with the stamp of the bytes read goes through
+        files.back().expected = readNow("b.bas", "b as opened");
+        os::ReplaceFiles(files, report, {Path("b.bas")});
+        EXPECT_EQ(Read("a.bas"), several ? "a mine" : "a as opened");
+        EXPECT_EQ(Read("b.bas"), "b mine");
+        EXPECT_TRUE(Temporaries().empty());
+    }
+}
+
 // Another program's change made while the temporaries are written (the hook stands for that time) is
 // found before the first rename: nothing is replaced, no temporary stays, the change is kept.
 TEST_F(FileReplaceTest, AChangeWhileTheTemporariesAreWrittenRefusesTheWholeSave) {
