@@ -67,15 +67,19 @@ std::optional<fs::path> CaseInsensitiveEntry(const fs::path& folder, const std::
 }
 
 // Follows the path part by part; a part that does not exist as written is matched without regard
-// to case when that finds exactly one entry.
-fs::path ResolveCase(const fs::path& p) {
+// to case when that finds exactly one entry. `found` gets what the look at the path as written saw,
+// when it found it (a caller that asks what the path is needs no second look).
+fs::path ResolveCase(const fs::path& p, std::optional<fs::file_status>* found = nullptr) {
     // A name in the listed folder is looked up in the listing alone.
     if (const auto& listed = State().listedFolder; listed && p.has_filename() && p.parent_path() == *listed) {
         if (auto entry = CaseInsensitiveEntry(*listed, p.filename().string())) return *entry;
         return p;
     }
     std::error_code ec;
-    if (fs::exists(p, ec)) return p;
+    if (const fs::file_status status = fs::status(p, ec); fs::exists(status)) {
+        if (found) *found = status;
+        return p;
+    }
     fs::path out = p.root_path();
     bool matching = true;
     for (const auto& part : p.relative_path()) {
@@ -348,7 +352,9 @@ void FileWriter::Commit() {
 
 // ---- paths
 
-fs::path ToNativePath(std::string_view windowsPath) {
+namespace {
+
+fs::path NativePath(std::string_view windowsPath, std::optional<fs::file_status>* found) {
     std::string s(windowsPath);
     if (s.empty()) return {};
     fs::path p;
@@ -375,8 +381,12 @@ fs::path ToNativePath(std::string_view windowsPath) {
     p = p.lexically_normal();
     std::string str = p.string();
     if (str.size() > 1 && str.back() == '/') p = str.substr(0, str.size() - 1);
-    return ResolveCase(p);
+    return ResolveCase(p, found);
 }
+
+}  // namespace
+
+fs::path ToNativePath(std::string_view windowsPath) { return NativePath(windowsPath, nullptr); }
 
 std::string ToWindowsPath(const fs::path& native) {
     std::error_code ec;
@@ -844,9 +854,10 @@ void FileSystemObject::DeleteFolder(std::string_view path, bool force) {
 }
 
 File FileSystemObject::GetFile(std::string_view path) const {
-    fs::path p = ToNativePath(path);
+    std::optional<fs::file_status> found;  // the path's one look, when it named the file as written
+    fs::path p = NativePath(path, &found);
     std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) Fail(53);
+    if (!(found ? fs::is_regular_file(*found) : fs::is_regular_file(p, ec))) Fail(53);
     return File(p);
 }
 
