@@ -13,7 +13,7 @@
 // | BM_Menus | `menus` of a one-module project | `sqlite3 :memory: .quit` | 2 |
 // | BM_IndentComments | Indent Code + Comments, project, saved | read + write + fsync + rename of every file | 1.5 |
 // | BM_EveryMaintenanceOption | all eight Code Maintenance tasks, saved | the untouched open | 5; peak ≤ 2 × bytes + 20 MB |
-// | BM_AutoCoder | 22.8 | 22.7 at load1 15 (user 0.65 s, system 0.17 s) | 2 | instructions 8.16 G to 4.82 G (callgrind; the open alone 0.24 G): the lines put in 1.65 G (the project's spelling index, built once, 0.53 G; the listing; the names they declare), the host printing the dialog after each step 0.47 G, the member list once a module 0.43 G, the procedure table 0.32 G, the handler command's own tests 0.39 G; in the kernel: creating and syncing 539 files, a store read's locks |
+// | BM_AutoCoder | the Auto Coder (handlers and headers) over every module, saved | the untouched open | 2 |
 // | BM_TabControllerSet | Set on a form of 1,600 controls | the same with 400 | 4.4 |
 // | BM_PatternSearch | a wildcard search, the step (less the open) | `rg -j1` | 1 |
 // | BM_AutoDocumentor | Generate, help file compiled | `chmcmd` on the same help project | 1.1 |
@@ -26,22 +26,23 @@
 // its benchmark with a message. `bench_program --peer-read THREADS DIR` and `--peer-rewrite DIR` are the
 // peers this program plays itself.
 //
-// Last figures (Release build, 2026-12-16, load1 about 7 on 8 cores: rough), cpu_ratio unless marked;
-// "before" is the first whole-program run of these rows:
+// Last figures (Release build, 2026-12-16 22:30, quiet: load1 0.8, the last four rows at load1 2), cpu_ratio
+// unless marked; "before" is the first whole-program run of these rows:
 // | benchmark | before | now | goal | where the rest goes |
 // |---|---|---|---|---|
-// | BM_Open | 3.28; wall_4 3.12 | 2.89; wall_4 2.86 at load1 11 (system calls 4,577 -> 2,544) | 3; 2 | the wall: page faults on fresh memory, 0.50 a KB (the file text 14.5 MB, the line index 9 MB: 27 MB at the peak), parsing on 4 threads (237 M instructions: the members' lines 25%, the forms' grammar 20%), the start and the store (~4 ms, as BM_Menus) and freeing the model at exit (~10 M) |
-// | BM_Menus | 3.37 | 3.09 at load1 11 (instructions 12.42 M -> 11.12 M; the peer's 2.0 M) | 2 | dynamic linking 4.8 M (libstdc++'s and libsqlite3's own relocations 3.3 K of 4.8 K bindings; the add-in opened with RTLD_NOW 0.56 M), reading the Options section 1.2 M, the first-run check 1.3 M, menus and toolbar 1.7 M, the store's open 0.9 M |
-// | BM_IndentComments | 2.41; wall 1.62 | 2.39; wall 1.73 | 1.5 | the listing of rewritten lines, creating the new files |
-// | BM_EveryMaintenanceOption | 57.6 | 44.1 | 5 | Sort 23%, line numbers 17%, indent 14%, Called From 12%, prefixes 10% (callgrind) |
-// | ... its peak_mb | 150 | 149 | 47.7 | not looked into yet |
-// | BM_AutoCoder | 22.8 | 29.5; about 28 at load1 13 | 2 | the indent and comment character read once a module: instructions 8.16 G to 7.17 G (callgrind; the open alone 0.24 G); left: the lines put in (pretty listing, spellings) 26%, settings read per procedure (ReadHeaderStyle in handlers, OptionFlag) 12%, Members once a pass 14%, the handler's own check for a handler 9%, creating and syncing 539 files in the kernel |
-// | BM_TabControllerSet | 3.38 | 3.49 | 4.4 | |
-// | BM_PatternSearch (step_cpu_ratio) | 0.58 | 0.24 | 1 | |
-// | BM_DryRunDiff | 7.42 | 6.52 | 2 | the Indent Code run under the diff |
-// | BM_ProjectBackup | 1.19; wall 1.09 | 1.15; wall 1.11 (load1 15) | 1.0 | the open (46-55 ms of our 98-106 ms; zip -r -5 is 92-127 ms); of the archive's 50 ms: libdeflate at level 5 26 ms, reading the files, the archive's fsync, libzip's seeks and header rewrites per entry |
-// | BM_SourceSafeCreate | 4.12; wall 6.94 | 1.23; wall 1.20 (load1 15) | 1.3 | met: 1.74 G instructions against git's 1.27 G; hashing every object with collision detection (as git does), the open, the password's hash, deflating the blobs |
-// | BM_AutoDocumentor | 1.14 | 1.11; wall 1.14 (load1 15) | 1.1 | chmcmd 19.1 s of our 21.2 s; the rest: writing and removing 21,563 pages (each written beside and renamed), the stand-in's copy (a hard link and an unlink per page, every page read for its links), the documentor's three text searches per property |
+// | BM_Open | 3.28; wall_4 3.12 | 0.61; wall_4 0.88 (faults 7,040 -> 363: the heaps' room in huge pages) | 3; 2 | met |
+// | BM_Menus | 3.37 | 2.56 (ours 17.3 ms, sqlite3 6.8 ms) | 2 | dynamic linking 4.8 M of 11.1 M instructions (libstdc++'s and libsqlite3's own relocations; the add-in opened with RTLD_NOW, which a missing symbol must fail at load, not at a click), the store's open and first-run check; would take linking libstdc++ and SQLite statically into the program and the add-in |
+// | BM_IndentComments | 2.41; wall 1.62 | 2.93; wall 2.02 (ours 346 ms: user 0.25 s; peer 118 ms) | 1.5 | the indent itself (user time alone is twice the peer's cpu: IndentLine and the member table rebuilt after the rewrite), then per saved file about 15 stat calls, 5 access checks and a read of each file just written by the copy (too recent for its metadata to vouch for it); would take an indenter pass over views with the table shifted rather than rebuilt, and the tools' read-only checks asked once a pass |
+// | BM_EveryMaintenanceOption | 57.6 | 17.4 (ours 1.15 s beside the open's 66 ms, which the huge pages made faster) | 5 | Sort, line numbers, indent, Called From (the callers index, packed) and the reports' windows rendered and printed (1.8 MB each); faults 12,240 -> 4,219 |
+// | ... its peak_mb | 150 | 111 | 47.7 | the model (text 14.5 MB, line index 9 MB), the callers index, the reports' rows and their renderings held by the host to compare after each step; would take a model that keeps the file's bytes as its lines and windows compared by a digest |
+// | BM_AutoCoder | 22.8 | 11.7 (ours 666 ms; instructions 8.16 G -> about 2.9 G) | 2 | the lines put in (pretty listing, spelling index), the member list and procedure table once a module, the host's dialog renderings, and in the kernel creating, syncing and renaming 539 files (faults 7,772 -> 918) |
+// | BM_TabControllerSet | 3.38 | 2.62 | 4.4 | met |
+// | BM_PatternSearch (step_cpu_ratio) | 0.58 | 0.09 | 1 | met |
+// | BM_AutoDocumentor | 1.14 | 1.43-1.91 (ours alone 2.0 s of 24-40 s) | 1.1 | chmcmd: the same help project takes it 22-38 s of cpu from run to run under us (20.7-22.2 s alone); our own 2.0 s is writing 21,563 pages and the stand-in's copy |
+// | BM_DryRunDiff | 7.42 | 2.39 (load1 2) | 2 | the Indent Code run under the diff (the indenter, as BM_IndentComments) and the open |
+// | BM_ProjectBackup | 1.19; wall 1.09 | 1.33; wall 1.09 (load1 2) | 1.0 | the open (about half of ours) that the backup does not need but the session makes, libdeflate at level 5; would take an open that builds a module's lines only when a tool asks |
+// | BM_SourceSafeCreate | 4.12; wall 6.94 | 0.72; wall 0.66 (load1 2) | 1.3 | met |
+// | BM_DataScripter | 1.51 | 1.51 (load1 2) | 3 | met |
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
