@@ -21,10 +21,10 @@ std::string ReadFile(const std::string& path, bool& created) {
 
 }  // namespace
 
-std::vector<Change> Changes(const vbide::VBE& vbe, bool keepBefore) {
+std::vector<Change> Changes(const vbide::VBE& vbe) {
     std::vector<Change> changes;
     ForEachChange(vbe, [&](Change& c) {
-        if (!keepBefore) std::string().swap(c.before);
+        std::string().swap(c.before);
         changes.push_back(std::move(c));
     });
     return changes;

@@ -21,9 +21,9 @@ struct Change {
 };
 
 // The changed files of every open project, the components first, then the project file; a component
-// found unchanged is marked clean. Each file is read to compare it with its text; its bytes are kept as
-// `before` for a diff only with `keepBefore` (a save needs none, and holding them all costs memory).
-std::vector<Change> Changes(const vbide::VBE& vbe, bool keepBefore = true);
+// found unchanged is marked clean. Each file is read to compare it with its text, and its bytes are let
+// go: `before` is empty (a save needs none, and holding them all costs memory; ForEachChange has them).
+std::vector<Change> Changes(const vbide::VBE& vbe);
 
 // The same files in the same order, each handed to `each` as soon as it is found: a caller that only
 // looks at each in turn (the dry run's patch) holds one file's texts at a time, not the whole project's.

@@ -141,7 +141,7 @@ int RunSession(Options options) {
                                    : "--dry-run: " + std::to_string(count) + " file(s) would change; nothing saved");
             return 0;
         }
-        auto changes = Changes(*ide.Vbe(), false);
+        auto changes = Changes(*ide.Vbe());
         // One save for every project: nothing is replaced unless every file could be written, and a
         // failure says which files were saved.
         std::vector<std::shared_ptr<vbide::VBProject>> projects;
