@@ -76,17 +76,6 @@ bool StartsDeclaration(std::string_view w) {
     return false;
 }
 
-// The line has a statement separator where SplitStatements splits (a ":" outside strings, not ":=").
-bool SeparatesStatements(std::string_view line) {
-    if (line.find(':') == std::string_view::npos) return false;
-    bool inString = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') inString = !inString;
-        if (line[i] == ':' && !inString && (i + 1 == line.size() || line[i + 1] != '=')) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::vector<std::string> DeclaredNames(std::string_view text) {
@@ -230,7 +219,7 @@ std::vector<std::shared_ptr<Member>> Collect(long count, const std::function<std
         // Inside a procedure a line of one statement is looked at as it stands: its comment, cut off,
         // would leave an End line one and any other line none (IsProcEnd reads a label or line number
         // before a ":", which such a line does not have).
-        if (inProc && first == last && !SeparatesStatements(text(first))) {
+        if (inProc && first == last && code_Text::FindStatementSeparator(text(first)) == std::string_view::npos) {
             if (code_Scan::IsProcEnd(text(first))) inProc = false;
             return;
         }
@@ -361,7 +350,7 @@ bool DeclaresNothing(std::string_view line) {
     while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
     blanks();
     if (i < line.size() && line[i] == '\'') return true;  // a comment, whatever it holds
-    if (SeparatesStatements(line)) return false;
+    if (code_Text::FindStatementSeparator(line) != std::string_view::npos) return false;
     if (i == line.size() || !code_Text::IsIdentStart(line[i])) return true;
     const std::size_t first = i;
     while (i < line.size() && code_Text::IsIdentChar(line[i])) ++i;

@@ -113,16 +113,22 @@ std::string_view StripComment(std::string_view line) {
     return line;
 }
 
+std::size_t FindStatementSeparator(std::string_view code, std::size_t from) {
+    if (code.find(':', from) == std::string_view::npos) return std::string_view::npos;
+    bool inString = false;
+    for (std::size_t i = from; i < code.size(); ++i) {
+        if (code[i] == '"') inString = !inString;
+        if (code[i] == ':' && !inString && (i + 1 == code.size() || code[i + 1] != '=')) return i;
+    }
+    return std::string_view::npos;
+}
+
 std::vector<std::string_view> SplitStatements(std::string_view code) {
     std::vector<std::string_view> out;
-    bool inString = false;
     std::size_t begin = 0;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        if (code[i] == '"') inString = !inString;
-        if (code[i] != ':' || inString || (i + 1 < code.size() && code[i + 1] == '=')) continue;
-        out.push_back(code.substr(begin, i - begin));
-        begin = i + 1;
-    }
+    // a separator stands outside any string: the search for the next one starts outside one too
+    for (std::size_t at; (at = FindStatementSeparator(code, begin)) != std::string_view::npos; begin = at + 1)
+        out.push_back(code.substr(begin, at - begin));
     out.push_back(code.substr(begin));
     return out;
 }

@@ -91,5 +91,8 @@ std::string_view StripComment(std::string_view line);
 // The statements of a line's code (its comment already cut off): the pieces between the statement
 // separators ":" outside string literals. A named argument's ":=" separates nothing.
 std::vector<std::string_view> SplitStatements(std::string_view code);
+// Where the next of those separators stands at or after `from` (outside a string literal there), npos
+// when there is none.
+std::size_t FindStatementSeparator(std::string_view code, std::size_t from = 0);
 
 }  // namespace vbide::code_Text
