@@ -64,6 +64,33 @@ bool SameMetadata(const FileSeen& a, const FileSeen& b) {
            a.changedNanoseconds == b.changedNanoseconds;
 }
 
+int ReadToEnd(int fd, std::size_t reported, std::size_t limit, std::string& bytes) {
+    const std::size_t most = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
+    bytes.resize(reported > 0 ? std::min(reported, limit) + 1 : std::min(most, kFirstRoom));
+    std::size_t size = 0;
+    while (true) {
+        if (size == bytes.size()) bytes.resize(std::min(most, std::max(kFirstRoom, bytes.size() * 2)));
+        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            bytes.clear();
+            return error;
+        }
+        if (got == 0) break;
+        size += static_cast<std::size_t>(got);
+        if (size > limit) {
+            bytes.clear();
+            return kReadPastLimit;
+        }
+        // All it reported and room left over: the end of a regular file, without one more read to see
+        // it (a file that reports no size, as /proc's, is read until a read gives nothing).
+        if (reported > 0 && size >= reported && size < bytes.size()) break;
+    }
+    bytes.resize(size);
+    return 0;
+}
+
 std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes,
                                            FileSeen* seen) {
     bytes.clear();
@@ -84,32 +111,10 @@ std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t 
     if (seen) *seen = SeenOf(st);
     // Read to the end: the size a file reports (a /proc file, a file that grows) is not what it holds,
     // though it is room enough for a file that does not change. The bytes go straight into the text.
-    const std::size_t most = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
-    bytes.resize(st.st_size > 0 ? std::min(static_cast<std::size_t>(st.st_size), limit) + 1 : std::min(most, kFirstRoom));
-    std::size_t size = 0;
-    while (true) {
-        if (size == bytes.size()) bytes.resize(std::min(most, std::max(kFirstRoom, bytes.size() * 2)));
-        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            bytes.clear();
-            return Refused(error);
-        }
-        if (got == 0) break;
-        size += static_cast<std::size_t>(got);
-        if (size > limit) {
-            ::close(fd);
-            bytes.clear();
-            return ReadRefusal{ReadRefusal::kTooLarge, "it is larger than " + SizeText(limit)};
-        }
-        // All it reported and room left over: the end of a regular file, without one more read to see
-        // it (a file that reports no size, as /proc's, is read until a read gives nothing).
-        if (st.st_size > 0 && size >= static_cast<std::size_t>(st.st_size) && size < bytes.size()) break;
-    }
-    bytes.resize(size);
+    const int failed = ReadToEnd(fd, static_cast<std::size_t>(st.st_size), limit, bytes);
     ::close(fd);
+    if (failed == kReadPastLimit) return ReadRefusal{ReadRefusal::kTooLarge, "it is larger than " + SizeText(limit)};
+    if (failed != 0) return Refused(failed);
     return std::nullopt;
 }
 

@@ -32,6 +32,14 @@ FileSeen SeenOf(const struct ::stat& st);
 // The same file with the same size and times (whether settled or not).
 bool SameMetadata(const FileSeen& a, const FileSeen& b);
 
+// Reads the open file `fd` from where it stands to its end into `bytes`, which keeps the room it has.
+// `reported` is the size a look at the file gave (0: none): room enough for a file that did not change
+// since, whose end is then found without one more read to see it; a file that grew is read on. Answers
+// 0, the errno of a read that failed, or kReadPastLimit when the file holds more than `limit` bytes;
+// `bytes` is empty after a failure.
+inline constexpr int kReadPastLimit = -1;
+int ReadToEnd(int fd, std::size_t reported, std::size_t limit, std::string& bytes);
+
 // Reads the file at `path` (a link is followed) whole into `bytes`; answers why it did not. `seen`, when
 // given, gets the file's metadata as it was read.
 std::optional<ReadRefusal> ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include "platform/os/CanonicalPaths.h"
+#include "platform/os/FileRead.h"
 #include "platform/os/SaveJournal.h"
 #include "platform/vb/Error.h"
 
@@ -74,28 +76,10 @@ std::string FolderOf(const std::string& path) {
 bool ReadAll(const std::string& path, std::string& bytes, std::size_t size = 0) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    constexpr std::size_t kChunk = 65536;
-    bytes.resize(size > 0 ? size + 1 : kChunk);
-    std::size_t done = 0;
-    while (true) {
-        if (done == bytes.size()) bytes.resize(done + std::max(kChunk, done));
-        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            bytes.clear();
-            errno = error;
-            return false;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-        // all the look said and room left over: the end of the file, without one more read to see it
-        if (size > 0 && done >= size && done < bytes.size()) break;
-    }
-    bytes.resize(done);
+    const int failed = ReadToEnd(fd, size, std::numeric_limits<std::size_t>::max(), bytes);
     ::close(fd);
-    return true;
+    errno = failed;
+    return failed == 0;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -261,11 +245,7 @@ void RemoveTemporaries(std::vector<Entry>& entries) {
     }
 }
 
-bool SameMetadata(const struct ::stat& a, const struct ::stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
+bool SameMetadata(const struct ::stat& a, const struct ::stat& b) { return SameMetadata(SeenOf(a), SeenOf(b)); }
 
 // What the file at `path` holds now, its bytes read into `bytes`: a missing file, or the stamp of its
 // bytes; nullopt when it cannot be read or is not a file.
