@@ -1,7 +1,6 @@
 #include "qorvexplim/Session.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 
 #include "qorvexplim/AddInLibrary.h"
@@ -9,9 +8,9 @@
 #include "steps/HostUser.h"
 #include "qorvexplim/Ide.h"
 #include "steps/Output.h"
+#include "qorvexplim/Preview.h"
 #include "qorvexplim/ProgressLine.h"
 #include "qorvexplim/StepRunner.h"
-#include "qorvexplim/UnifiedDiff.h"
 #include "platform/forms/Form.h"
 #include "platform/os/Keys.h"
 #include "platform/os/System.h"
@@ -22,25 +21,6 @@
 
 namespace qorvexplim {
 namespace {
-
-// The path relative to the folder, with '/', and with ".." parts for a file outside it: the name that
-// patch -p1 or git apply, run in the folder, resolves to the file (links resolved on both sides, as the
-// system resolves ".." after a link). The folder is resolved once for every file of the patch.
-class PatchNames {
-public:
-    explicit PatchNames(const std::filesystem::path& folder) : folder_(paths_.Of(folder, folderEc_)) {}
-    std::string Of(const std::string& path) {
-        std::error_code ec;
-        const auto rel = paths_.Of(path, ec).lexically_relative(folder_);
-        if (ec || folderEc_ || rel.empty()) return Shown(path, &paths_);
-        return rel.generic_string();
-    }
-
-private:
-    os::CanonicalPaths paths_;
-    std::error_code folderEc_;
-    std::filesystem::path folder_;
-};
 
 // How to see the progress form of the tool whose window a step acts on, for the line a long step gets.
 std::string HowToSeeProgress() {
@@ -55,6 +35,128 @@ std::string HowToSeeProgress() {
     return setting.empty() ? "" : "its progress form shows with: qorvexplim settings set Options " + setting + " 1";
 }
 
+// The keys sent to the IDE reach its windows while the run lasts.
+class KeysToIde {
+public:
+    explicit KeysToIde(const Ide& ide)
+        : keyboard_(ide.Vbe(), os::CurrentKeyTarget()), previous_(os::SetKeyTarget(&keyboard_)) {}
+    ~KeysToIde() { os::SetKeyTarget(previous_); }
+    KeysToIde(const KeysToIde&) = delete;
+    KeysToIde& operator=(const KeysToIde&) = delete;
+
+private:
+    vbide::IdeKeyboard keyboard_;
+    os::KeyTarget* previous_;
+};
+
+// The person at the screen and the IDE's keyboard, from the connection to the save: the boxes and dialogs
+// the tools show are printed and answered from the steps, and a long step gets a progress line.
+class Screen {
+public:
+    Screen(const Ide& ide, Options& options)
+        : keys_(ide), user_(options.steps, options.strictAnswers, options.quiet), scope_(user_), progress_(options.quiet) {
+        user_.OnStep([this](const std::string& label) {
+            if (progress_.Active()) progress_.StepBegins(label, HowToSeeProgress());
+        });
+    }
+    steps::HostUser& User() { return user_; }
+
+    // Runs the steps in turn; the first failure, or "" when every step ran.
+    std::string RunSteps(Ide& ide, std::deque<steps::Step>& steps) {
+        user_.NoteWindows();
+        std::string failure = RunEach(ide, steps);
+        progress_.StepBegins("", "");
+        // Quiet, what the failing step showed is printed now.
+        if (!failure.empty()) user_.ShowHeld();
+        return failure;
+    }
+
+    // Begin-shutdown and disconnection; a failure during them, or "".
+    std::string ShutDown(vbide::AddInConnection& connection) {
+        user_.SetCurrent("shutdown");
+        connection.Shutdown();
+        WatchMissingTools(nullptr, nullptr);
+        return user_.TakeFailure();
+    }
+
+    // Says why the run failed, with what the failing step showed, and that nothing was saved.
+    int Failed(const std::string& failure) {
+        user_.ShowHeld();
+        steps::Note(failure);
+        steps::Note("nothing was saved");
+        return 1;
+    }
+
+private:
+    std::string RunEach(Ide& ide, std::deque<steps::Step>& steps) {
+        while (!steps.empty()) {
+            if (steps::IsDialogVerb(steps.front().words[0])) {
+                // Dialog steps after a step that left a modeless dialog open act on it.
+                if (forms::Form* open = ShownDialog()) {
+                    user_.ActOn(*open);
+                    if (auto f = user_.TakeFailure(); !f.empty()) return f;
+                    continue;
+                }
+            }
+            const steps::Step step = std::move(steps.front());
+            steps.pop_front();
+            if (auto failure = RunOne(ide, step); !failure.empty()) return failure;
+        }
+        return {};
+    }
+
+    std::string RunOne(Ide& ide, const steps::Step& step) {
+        const std::string label = step.where + " (" + step.text + ")";
+        user_.SetCurrent(label);
+        user_.Echo("> " + step.text);
+        user_.StepBegins(label);
+        std::string failure;
+        try {
+            os::KeepHeapAhead();
+            RunStep(ide, step);
+            user_.PrintChangedWindows();
+        } catch (const Failure& f) {
+            failure = label + ": " + f.what();
+        } catch (const vb::Error& e) {
+            failure = label + ": error " + std::to_string(e.Number) + ": " + e.Description;
+        }
+        if (auto f = user_.TakeFailure(); failure.empty()) failure = f;
+        return failure;
+    }
+
+    KeysToIde keys_;
+    steps::HostUser user_;
+    forms::UserScope scope_;
+    ProgressLine progress_;
+};
+
+// One save for every project: nothing is replaced unless every file could be written, and a failure
+// says which files were saved. Answers the exit status.
+int SaveChanges(const vbide::VBE& vbe) {
+    auto changes = Changes(vbe);
+    std::vector<std::shared_ptr<vbide::VBProject>> projects;
+    vbide::BuiltTexts built;  // the texts are built once: the save writes those compared above
+    for (auto& c : changes) {
+        if (std::find(projects.begin(), projects.end(), c.project) == projects.end()) projects.push_back(c.project);
+        if (c.component) built.components.emplace(c.component.get(), std::move(c.after));
+        else if (c.projectFile) built.projects.emplace(c.project.get(), std::move(c.after));
+    }
+    vbide::SaveReport report;
+    os::CanonicalPaths paths;  // resolves the files for the save and for the lines that name them
+    try {
+        report = vbide::SaveProjects(projects, std::move(built), &paths);
+    } catch (const vb::Error& e) {
+        // a read-only file is refused before anything is written
+        if (e.Number != vbide::Conventions::kReadOnly) throw;
+        steps::Note("error " + std::to_string(e.Number) + ": " + e.Description);
+        steps::Note("nothing was saved");
+        return 1;
+    }
+    for (const auto& note : report.notes) steps::Note(note);
+    for (const auto& path : report.saved) steps::Note("saved " + Shown(path, &paths));
+    return 0;
+}
+
 }  // namespace
 
 int RunSession(Options options) {
@@ -63,108 +165,13 @@ int RunSession(Options options) {
         // The files the tools write as they run are said as they are written (the save says its own).
         os::SetFileWrittenNotice([](const std::string& path) { steps::Note("wrote " + Shown(path)); });
         Ide ide(options.projects);
-        vbide::IdeKeyboard keyboard(ide.Vbe(), os::CurrentKeyTarget());
-        os::KeyTarget* previousKeys = os::SetKeyTarget(&keyboard);
-        steps::HostUser user(options.steps, options.strictAnswers, options.quiet);
-        forms::UserScope scope(user);
-        ProgressLine progress(options.quiet);
-        user.OnStep([&](const std::string& label) {
-            if (progress.Active()) progress.StepBegins(label, HowToSeeProgress());
-        });
+        Screen screen(ide, options);
         std::string failure;
-        auto connection = ConnectAddIn(ide.Vbe(), user, failure);
-        user.NoteWindows();
-        while (failure.empty() && !options.steps.empty()) {
-            if (steps::IsDialogVerb(options.steps.front().words[0])) {
-                // Dialog steps after a step that left a modeless dialog open act on it.
-                if (forms::Form* open = ShownDialog()) {
-                    user.ActOn(*open);
-                    if (auto f = user.TakeFailure(); !f.empty()) failure = f;
-                    continue;
-                }
-            }
-            steps::Step step = std::move(options.steps.front());
-            options.steps.pop_front();
-            user.SetCurrent(step.where + " (" + step.text + ")");
-            user.Echo("> " + step.text);
-            user.StepBegins(step.where + " (" + step.text + ")");
-            try {
-                os::KeepHeapAhead();
-                RunStep(ide, step);
-                user.PrintChangedWindows();
-            } catch (const Failure& f) {
-                failure = step.where + " (" + step.text + "): " + f.what();
-            } catch (const vb::Error& e) {
-                failure = step.where + " (" + step.text + "): error " + std::to_string(e.Number) + ": " + e.Description;
-            }
-            if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = f;
-        }
-        progress.StepBegins("", "");
-        // Quiet, what the failing step showed is printed now.
-        if (!failure.empty()) user.ShowHeld();
-        user.SetCurrent("shutdown");
-        connection->Shutdown();
-        WatchMissingTools(nullptr, nullptr);
-        if (auto f = user.TakeFailure(); !f.empty() && failure.empty()) failure = f;
-        os::SetKeyTarget(previousKeys);
-        if (!failure.empty()) {
-            user.ShowHeld();
-            steps::Note(failure);
-            steps::Note("nothing was saved");
-            return 1;
-        }
-        if (options.dryRun) {
-            // The bytes as they would be saved (no conversion for the terminal), named relative to the
-            // folder of the first project or group, so that patch -p1 or git apply there gives the files.
-            // Each file's texts are let go once its diff is made, and the patch is written in large
-            // pieces rather than in the stream buffer's.
-            PatchNames names(std::filesystem::absolute(options.projects.front()).parent_path());
-            constexpr std::size_t kPiece = 1 << 16;
-            std::string patch;
-            patch.reserve(2 * kPiece);
-            bool binary = false;
-            std::size_t count = 0;
-            ForEachChange(*ide.Vbe(), [&](const Change& c) {
-                patch += UnifiedDiff(c.before, c.after, names.Of(c.path), c.created);
-                binary = binary || LooksBinary(c.before) || LooksBinary(c.after);
-                ++count;
-                if (patch.size() >= kPiece) {
-                    std::cout.write(patch.data(), static_cast<std::streamsize>(patch.size()));
-                    patch.clear();
-                }
-            });
-            std::cout.write(patch.data(), static_cast<std::streamsize>(patch.size())) << std::flush;
-            if (binary)
-                steps::Note("--dry-run: the patch holds binary changes (git binary patches) that patch(1) cannot apply; "
-                     "apply it with git apply");
-            steps::Note(count == 0 ? "--dry-run: nothing would change"
-                                   : "--dry-run: " + std::to_string(count) + " file(s) would change; nothing saved");
-            return 0;
-        }
-        auto changes = Changes(*ide.Vbe());
-        // One save for every project: nothing is replaced unless every file could be written, and a
-        // failure says which files were saved.
-        std::vector<std::shared_ptr<vbide::VBProject>> projects;
-        vbide::BuiltTexts built;  // the texts are built once: the save writes those compared above
-        for (auto& c : changes) {
-            if (std::find(projects.begin(), projects.end(), c.project) == projects.end()) projects.push_back(c.project);
-            if (c.component) built.components.emplace(c.component.get(), std::move(c.after));
-            else if (c.projectFile) built.projects.emplace(c.project.get(), std::move(c.after));
-        }
-        vbide::SaveReport report;
-        os::CanonicalPaths paths;  // resolves the files for the save and for the lines that name them
-        try {
-            report = vbide::SaveProjects(projects, std::move(built), &paths);
-        } catch (const vb::Error& e) {
-            // a read-only file is refused before anything is written
-            if (e.Number != vbide::Conventions::kReadOnly) throw;
-            steps::Note("error " + std::to_string(e.Number) + ": " + e.Description);
-            steps::Note("nothing was saved");
-            return 1;
-        }
-        for (const auto& note : report.notes) steps::Note(note);
-        for (const auto& path : report.saved) steps::Note("saved " + Shown(path, &paths));
-        return 0;
+        auto connection = ConnectAddIn(ide.Vbe(), screen.User(), failure);
+        if (failure.empty()) failure = screen.RunSteps(ide, options.steps);
+        if (auto f = screen.ShutDown(*connection); failure.empty()) failure = f;
+        if (!failure.empty()) return screen.Failed(failure);
+        return options.dryRun ? PrintPatch(*ide.Vbe(), options.projects.front()) : SaveChanges(*ide.Vbe());
     } catch (const Failure& f) {
         steps::Note(f.what());
         return 1;

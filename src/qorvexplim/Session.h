@@ -6,7 +6,7 @@
 //   AddInLibrary.h  the add-in library registered, found through the registry, created by its factory
 //   HostUser.h      the person at the screen: boxes and dialogs printed and answered from the steps
 //   StepRunner.h    the steps that act in the IDE (select, caret, click, hotkey, timer ...)
-//   Changes.h       the files a run changed; UnifiedDiff.h their diff for --dry-run
+//   Changes.h       the files a run changed; Preview.h their patch for --dry-run (UnifiedDiff.h)
 //   ProgressLine.h  a tool's progress form as a live line on a terminal
 //   Menus.h         qorvexplim menus
 #pragma once

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,11 +80,21 @@ std::string OptionAfterProblem(const std::vector<std::string>& words, std::size_
     return {};
 }
 
-int Run(int argc, char** argv) {
-    os::KeepHeap();
-    registry::SetWaitNotice([](const std::string& text) { std::cerr << "qorvexplim: " << text << "\n" << std::flush; });
+// What the command line asks: the options, then the command or project and the words after it.
+struct CommandLine {
     qorvexplim::Options options;
     std::string registryFile, script, addInDir;
+    std::vector<std::string> words;
+    bool allItems = false;  // menus --all
+    const std::string& Command() const { return words[0]; }
+    std::vector<std::string> CommandWords() const { return {words.begin() + 1, words.end()}; }
+};
+
+// A stage of the run either ends it, with its exit status, or lets the next stage go on.
+using Outcome = std::optional<int>;
+
+// The options, before the first word that is not one.
+Outcome ReadOptions(int argc, char** argv, CommandLine& line) {
     // The options' table gives getopt its names: a short option returns its letter, a long one without
     // a letter kFirstLong + its index.
     constexpr int kFirstLong = 256;
@@ -113,13 +124,13 @@ int Run(int argc, char** argv) {
         const std::string_view name = nameOf(id);
         if (name == "registry" || name == "addin-dir" || name == "script") {
             if (!*optarg) return Usage("the option " + given.substr(0, given.find('=')) + " needs a value");
-            (name == "registry" ? registryFile : name == "addin-dir" ? addInDir : script) = optarg;
+            (name == "registry" ? line.registryFile : name == "addin-dir" ? line.addInDir : line.script) = optarg;
         } else if (name == "dry-run") {
-            options.dryRun = true;
+            line.options.dryRun = true;
         } else if (name == "answers") {
-            options.strictAnswers = true;
+            line.options.strictAnswers = true;
         } else if (name == "quiet") {
-            options.quiet = true;
+            line.options.quiet = true;
         } else if (name == "help") {
             std::cout << qorvexplim::MainHelp();
             return 0;
@@ -134,43 +145,55 @@ int Run(int argc, char** argv) {
             return Usage("unknown option " + given.substr(0, given.find('=')));
         }
     }
-    std::vector<std::string> rest(argv + optind, argv + argc);
-    if (rest.empty()) {
+    line.words.assign(argv + optind, argv + argc);
+    if (line.words.empty()) {
         std::string commands;
         for (const char* c : kCommands) commands += std::string(commands.empty() ? "" : ", ") + c;
         return Usage("a project, or one of " + commands + ", is needed");
     }
+    return std::nullopt;
+}
 
-    const std::string command = rest[0];
-    // A command's own help: "qorvexplim menus --help", "qorvexplim help menus".
+// "qorvexplim help [TOPIC]", and a command's own help: "qorvexplim menus --help".
+Outcome AnswerHelp(const CommandLine& line) {
+    const std::string& command = line.Command();
+    const auto& rest = line.words;
     const bool asksHelp = rest.size() == 2 && (rest[1] == "--help" || rest[1] == "-h");
-    if (command == "help" || (IsCommand(command) && asksHelp)) {
-        if (command == "help" && rest.size() == 1) {
-            std::cout << qorvexplim::MainHelp();
-            return 0;
-        }
-        const std::string topic = command == "help" ? rest[1] : command;
-        const auto text = qorvexplim::TopicHelp(topic);
-        if (!text || (command == "help" && rest.size() > 2))
-            return Usage("help takes one topic of " + qorvexplim::HelpTopics() + (text ? "" : "; \"" + topic + "\" is none"));
-        std::cout << *text;
+    if (command != "help" && !(IsCommand(command) && asksHelp)) return std::nullopt;
+    if (command == "help" && rest.size() == 1) {
+        std::cout << qorvexplim::MainHelp();
         return 0;
     }
-    bool allItems = false;  // menus --all
-    const bool isCommand = IsCommand(command);
+    const std::string topic = command == "help" ? rest[1] : command;
+    const auto text = qorvexplim::TopicHelp(topic);
+    if (!text || (command == "help" && rest.size() > 2))
+        return Usage("help takes one topic of " + qorvexplim::HelpTopics() + (text ? "" : "; \"" + topic + "\" is none"));
+    std::cout << *text;
+    return 0;
+}
+
+// The words after the options: a command's own, or the projects and the steps.
+Outcome ReadWords(CommandLine& line) {
+    auto& rest = line.words;
+    auto& options = line.options;
+    const std::string command = line.Command();
     if (command == "register" || command == "unregister") {
         if (auto problem = OptionAfterProblem(rest, 1, command); !problem.empty()) return Usage(problem);
         if (rest.size() != 1) return qorvexplim::UsageError(command + " takes no arguments", command);
     } else if (command == "menus") {
         if (rest.size() > 1 && rest[1] == "--all") {
-            allItems = true;
+            line.allItems = true;
             rest.erase(rest.begin() + 1);
         }
         if (auto problem = OptionAfterProblem(rest, 1, command); !problem.empty()) return Usage(problem);
         if (rest.size() < 2) return qorvexplim::UsageError("menus needs a PROJECT", "menus");
+        options.projects = {rest.begin() + 1, rest.end()};
     } else if (command == "settings" || command == "sourcesafe") {
-        // its own words are checked by the command
-    } else if (!script.empty()) {
+        // its own words are checked by the command, before the store is opened
+        const int status = command == "settings" ? qorvexplim::CheckSettingsUsage(line.CommandWords())
+                                                 : qorvexplim::CheckSourceSafeUsage(line.CommandWords());
+        if (status != 0) return status;
+    } else if (!line.script.empty()) {
         if (auto problem = OptionAfterProblem(rest, 0, ""); !problem.empty()) return Usage(problem);
         options.projects = rest;
     } else {
@@ -179,34 +202,38 @@ int Run(int argc, char** argv) {
         for (std::size_t k = 1; k < rest.size(); ++k)
             if (auto e = AddStep(options.steps, "step " + std::to_string(k), rest[k]); !e.empty()) return Usage(e);
     }
-    if (command == "menus") options.projects = {rest.begin() + 1, rest.end()};
     for (const auto& p : options.projects) {
         const auto dot = p.rfind('.');
         const std::string ext = steps::Lower(dot == std::string::npos ? "" : p.substr(dot));
         if (ext != ".vbp" && ext != ".vbg") return Usage("\"" + p + "\" is not a project (.vbp) or group (.vbg) file");
     }
-    if (!script.empty() && !isCommand) {
-        std::vector<std::string> lines;
-        if (const std::string problem = qorvexplim::ReadScript(script, lines); !problem.empty()) {
-            std::cerr << "qorvexplim: " << problem << "\n";
-            return 1;
-        }
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            const std::string& line = lines[k];
-            const auto first = line.find_first_not_of(" \t");
-            if (first == std::string::npos || line[first] == '#') continue;
-            if (auto e = AddStep(options.steps, script + ":" + std::to_string(k + 1), line); !e.empty()) return Usage(e);
-        }
+    return std::nullopt;
+}
+
+// --script FILE: its lines are the steps of a project run.
+Outcome ReadScriptSteps(CommandLine& line) {
+    if (line.script.empty() || IsCommand(line.Command())) return std::nullopt;
+    std::vector<std::string> lines;
+    if (const std::string problem = qorvexplim::ReadScript(line.script, lines); !problem.empty()) {
+        std::cerr << "qorvexplim: " << problem << "\n";
+        return 1;
     }
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::string& text = lines[k];
+        const auto first = text.find_first_not_of(" \t");
+        if (first == std::string::npos || text[first] == '#') continue;
+        if (auto e = AddStep(line.options.steps, line.script + ":" + std::to_string(k + 1), text); !e.empty())
+            return Usage(e);
+    }
+    return std::nullopt;
+}
 
-    // A command's usage errors come before the store is opened.
-    if (command == "settings")
-        if (const int status = qorvexplim::CheckSettingsUsage({rest.begin() + 1, rest.end()}); status != 0) return status;
-    if (command == "sourcesafe")
-        if (const int status = qorvexplim::CheckSourceSafeUsage({rest.begin() + 1, rest.end()}); status != 0) return status;
-
+// The add-in's folder and the settings store the run works on.
+Outcome OpenStore(const CommandLine& line) {
+    const bool dryRun = line.options.dryRun;
+    const std::string& registryFile = line.registryFile;
     // The add-in reads its folder when it loads.
-    if (!addInDir.empty()) ::setenv("QORVEXPLIM_ADDIN_FOLDER", addInDir.c_str(), 1);
+    if (!line.addInDir.empty()) ::setenv("QORVEXPLIM_ADDIN_FOLDER", line.addInDir.c_str(), 1);
     // A store the person names must lie in a folder that exists: a mistyped path is refused, not made.
     const char* fromEnvironment = std::getenv("QORVEXPLIM_REGISTRY");
     const std::string named = !registryFile.empty() ? registryFile : fromEnvironment ? fromEnvironment : "";
@@ -214,32 +241,49 @@ int Run(int argc, char** argv) {
         return Usage(problem);
     // --dry-run writes nothing, for every command: the tools and commands ask the write hold, and the
     // store is a private copy in memory, so that every tool sees its own writes and none reaches the file.
-    os::SetWritesHeld(options.dryRun);
+    os::SetWritesHeld(dryRun);
     // Every command but sourcesafe works on the store, which is opened here: one that cannot be opened
     // (damaged, not a store) fails the command, naming the file. Opened later, on the first read, its
     // failure would read as an empty store: the add-in not registered, no settings to list.
-    if (options.dryRun || !registryFile.empty() || command != "sourcesafe") {
-        try {
-            if (options.dryRun)
-                registry::UseStore(
-                    registry::Store::PrivateCopyOf(registryFile.empty() ? registry::DefaultStorePath() : registryFile));
-            else if (!registryFile.empty())
-                registry::UseStore(registry::OpenStore(registryFile));
-            else
-                registry::CurrentStore();
-        } catch (const std::exception& e) {
-            std::cerr << "qorvexplim: " << e.what() << "\n";
-            return 1;
-        }
+    if (!dryRun && registryFile.empty() && line.Command() == "sourcesafe") return std::nullopt;
+    try {
+        if (dryRun)
+            registry::UseStore(
+                registry::Store::PrivateCopyOf(registryFile.empty() ? registry::DefaultStorePath() : registryFile));
+        else if (!registryFile.empty())
+            registry::UseStore(registry::OpenStore(registryFile));
+        else
+            registry::CurrentStore();
+    } catch (const std::exception& e) {
+        std::cerr << "qorvexplim: " << e.what() << "\n";
+        return 1;
     }
+    return std::nullopt;
+}
 
+// The command, or the session on the projects; the exit status.
+int RunCommand(CommandLine& line) {
+    const std::string& command = line.Command();
+    const bool dryRun = line.options.dryRun;
     if (command == "settings")
-        return Previewed(options.dryRun, [&] { return qorvexplim::SettingsCommand({rest.begin() + 1, rest.end()}); });
-    if (command == "sourcesafe") return qorvexplim::SourceSafeCommand({rest.begin() + 1, rest.end()}, std::cin);
+        return Previewed(dryRun, [&] { return qorvexplim::SettingsCommand(line.CommandWords()); });
+    if (command == "sourcesafe") return qorvexplim::SourceSafeCommand(line.CommandWords(), std::cin);
     if (command == "register" || command == "unregister")
-        return Previewed(options.dryRun, [&] { return qorvexplim::RegisterAddIn(command == "unregister"); });
-    if (command == "menus") return qorvexplim::PrintMenus(options.projects, allItems);
-    return qorvexplim::RunSession(std::move(options));
+        return Previewed(dryRun, [&] { return qorvexplim::RegisterAddIn(command == "unregister"); });
+    if (command == "menus") return qorvexplim::PrintMenus(line.options.projects, line.allItems);
+    return qorvexplim::RunSession(std::move(line.options));
+}
+
+int Run(int argc, char** argv) {
+    os::KeepHeap();
+    registry::SetWaitNotice([](const std::string& text) { std::cerr << "qorvexplim: " << text << "\n" << std::flush; });
+    CommandLine line;
+    if (auto end = ReadOptions(argc, argv, line)) return *end;
+    if (auto end = AnswerHelp(line)) return *end;
+    if (auto end = ReadWords(line)) return *end;
+    if (auto end = ReadScriptSteps(line)) return *end;
+    if (auto end = OpenStore(line)) return *end;
+    return RunCommand(line);
 }
 
 }  // namespace

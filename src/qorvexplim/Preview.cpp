@@ -1,0 +1,62 @@
+#include "qorvexplim/Preview.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "qorvexplim/Changes.h"
+#include "qorvexplim/UnifiedDiff.h"
+#include "platform/os/CanonicalPaths.h"
+#include "steps/Output.h"
+
+namespace qorvexplim {
+namespace {
+
+// The path relative to the folder, with '/', and with ".." parts for a file outside it: the name that
+// patch -p1 or git apply, run in the folder, resolves to the file (links resolved on both sides, as the
+// system resolves ".." after a link). The folder is resolved once for every file of the patch.
+class PatchNames {
+public:
+    explicit PatchNames(const std::filesystem::path& folder) : folder_(paths_.Of(folder, folderEc_)) {}
+    std::string Of(const std::string& path) {
+        std::error_code ec;
+        const auto rel = paths_.Of(path, ec).lexically_relative(folder_);
+        if (ec || folderEc_ || rel.empty()) return Shown(path, &paths_);
+        return rel.generic_string();
+    }
+
+private:
+    os::CanonicalPaths paths_;
+    std::error_code folderEc_;
+    std::filesystem::path folder_;
+};
+
+}  // namespace
+
+int PrintPatch(const vbide::VBE& vbe, const std::string& firstProject) {
+    // The bytes as they would be saved (no conversion for the terminal). Each file's texts are let go once
+    // its diff is made, and the patch is written in large pieces rather than in the stream buffer's.
+    PatchNames names(std::filesystem::absolute(firstProject).parent_path());
+    constexpr std::size_t kPiece = 1 << 16;
+    std::string patch;
+    patch.reserve(2 * kPiece);
+    bool binary = false;
+    std::size_t count = 0;
+    ForEachChange(vbe, [&](const Change& c) {
+        patch += UnifiedDiff(c.before, c.after, names.Of(c.path), c.created);
+        binary = binary || LooksBinary(c.before) || LooksBinary(c.after);
+        ++count;
+        if (patch.size() >= kPiece) {
+            std::cout.write(patch.data(), static_cast<std::streamsize>(patch.size()));
+            patch.clear();
+        }
+    });
+    std::cout.write(patch.data(), static_cast<std::streamsize>(patch.size())) << std::flush;
+    if (binary)
+        steps::Note("--dry-run: the patch holds binary changes (git binary patches) that patch(1) cannot apply; "
+                    "apply it with git apply");
+    steps::Note(count == 0 ? "--dry-run: nothing would change"
+                           : "--dry-run: " + std::to_string(count) + " file(s) would change; nothing saved");
+    return 0;
+}
+
+}  // namespace qorvexplim
