@@ -204,29 +204,35 @@ void AppendSqliteValue(std::string& out, const ado::Value& v) {
     AppendSqliteText(out, rest);
 }
 
-// The query of every column of a table. A SQLite table is read by storage class (SqliteCell). A
-// PostgreSQL timestamp with time zone comes from its driver as the session's local time without the
-// offset, which a replay in another time zone would read as its own local time: it is read as the
-// server's text, which has the offset ("2024-01-31 08:45:07.25+00").
-std::string SelectAll(ado::Connection& connection, const modDatabase::TableRef& table,
-                      const modDatabase::Dialect& dialect) {
-    const std::string from = " FROM " + modDatabase::QualifiedName(table, dialect);
-    if (dialect.sqlServer) return "SELECT *" + from;
-    std::string list;
-    bool cast = false;
+// How a table is read and written back: the query of its rows and the head of its INSERT lines ("" when
+// the head comes from the result's fields).
+struct TablePlan {
+    std::string select, head;
+};
+
+// SQL Server's table is read whole, the INSERT head named by the result's fields. Any other engine's is
+// read column by column as the catalog lists them, and the catalog's names make the head: a driver may
+// name a result's column by what follows the last dot of its name (SQLite's calls "a.b" b). A SQLite
+// table is read by storage class (SqliteCell). A PostgreSQL timestamp with time zone comes from its
+// driver as the session's local time without the offset, which a replay in another time zone would read
+// as its own local time: it is read as the server's text, which has the offset ("2024-01-31 08:45:07.25+00").
+TablePlan PlanOf(ado::Connection& connection, const modDatabase::TableRef& table, const modDatabase::Dialect& dialect) {
+    const std::string name = modDatabase::QualifiedName(table, dialect);
+    if (dialect.sqlServer) return {"SELECT * FROM " + name, {}};
+    std::string list, names;
     for (auto rs = connection.Columns(table.schema, table.name); !rs->Eof(); rs->MoveNext()) {
-        if (!list.empty()) list += ", ";
-        const std::string column = modDatabase::QuoteIdentifier(rs->Fields().Item("COLUMN_NAME").value.ToString(), dialect);
-        if (dialect.sqlite) {
-            list += SqliteCell(column);
-        } else if (vb::LCase(rs->Fields().Item("TYPE_NAME").value.ToString()) == "timestamptz") {
-            list += column + "::text AS " + column;
-            cast = true;
-        } else {
-            list += column;
+        const std::string raw = rs->Fields().Item("COLUMN_NAME").value.ToString();
+        const std::string column = modDatabase::QuoteIdentifier(raw, dialect);
+        if (!list.empty()) {
+            list += ", ";
+            names += ", ";
         }
+        names += column;
+        if (dialect.sqlite) list += SqliteCell(column);
+        else if (vb::LCase(rs->Fields().Item("TYPE_NAME").value.ToString()) == "timestamptz") list += column + "::text AS " + column;
+        else list += column;
     }
-    return dialect.sqlite || cast ? "SELECT " + list + from : "SELECT *" + from;
+    return {"SELECT " + list + " FROM " + name, "INSERT INTO " + name + "(" + names + ") VALUES ("};
 }
 
 void AppendValue(std::string& out, const ado::Value& v, int type, const modDatabase::Dialect& dialect) {
@@ -333,10 +339,11 @@ void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialec
     }
     for (const auto& t : request.tables) {
         out += kCrLf;
-        auto rs = connection.Execute(SelectAll(connection, t, dialect));
+        const TablePlan plan = PlanOf(connection, t, dialect);
+        auto rs = connection.Execute(plan.select);
         if (!rs) continue;
         const ado::Fields& fields = rs->Fields();
-        const std::string head = InsertHead(t, fields, dialect);
+        const std::string head = plan.head.empty() ? InsertHead(t, fields, dialect) : plan.head;
         for (; !rs->Eof(); rs->MoveNext()) {
             out += head;
             bool first = true;

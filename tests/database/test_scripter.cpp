@@ -345,6 +345,112 @@ TEST_F(ScriptReplay, ZonedTimesFractionsAndNegativeZerosReplayThroughPsqlInAnoth
     EXPECT_EQ(after, before);
 }
 
+// Schemas as real databases have them, each row a fixture: its tables made alike in both databases,
+// its rows in the source. The window scripts every table of the source; the script, replayed twice
+// through the engine's own client (after `replayFirst`), must leave each check query giving the same
+// cells in the copy as in the source.
+struct SchemaCase {
+    const char* name;
+    bool postgres;
+    std::vector<std::string> tables;  // run in both databases
+    std::vector<std::string> rows;    // run in the source
+    std::vector<std::string> checks;  // SELECTs whose cells must come back
+    std::vector<std::string> shown;   // texts the script holds
+    std::string replayFirst;          // run in the replay's session before the script
+};
+
+const SchemaCase kSchemaCases[] = {
+    {"columns whose names hold dots, quoted whole", false,
+     {"CREATE TABLE tblDotted (id INTEGER, \"a.b\" TEXT, \"x.y.z\" REAL, \".lead\" INTEGER)"},
+     {"INSERT INTO tblDotted VALUES (1, 'one', 1.5, 7)", "INSERT INTO tblDotted VALUES (2, NULL, -0.25, NULL)"},
+     {"SELECT id, quote(\"a.b\"), quote(\"x.y.z\"), quote(\".lead\") FROM tblDotted ORDER BY id"},
+     {"INSERT INTO \"tblDotted\"(\"id\", \"a.b\", \"x.y.z\", \".lead\") VALUES ("},
+     ""},
+};
+
+class SchemaReplay : public ScripterTest {
+protected:
+    void TearDown() override {
+        if (postgres_) Reset();
+        ScripterTest::TearDown();
+    }
+    // Both databases empty.
+    void Reset() {
+        if (!postgres_) {
+            Sandbox().ResetSqlite("QpSqlite");
+            Sandbox().ResetSqlite("QpSqliteCopy");
+            return;
+        }
+        for (const char* db : {"qpdb", "qpcopy"})
+            ASSERT_TRUE(Sandbox().Psql(db, std::string("DROP SCHEMA public CASCADE; CREATE SCHEMA public AUTHORIZATION ") +
+                                               odbc_test::kPgUser + ";"));
+    }
+    // The cells of every check, as the engine's client writes them.
+    std::string Cells(const SchemaCase& c, const std::string& dsn) {
+        if (!postgres_) {
+            std::string cells;
+            for (const std::string& check : c.checks) {
+                const auto r = spawn::Run(Sandbox().Dir(), {"sqlite3", "-bail", Sandbox().SqliteFile(dsn), check});
+                EXPECT_EQ(r.status, 0) << r.err;
+                cells += r.out;
+            }
+            return cells;
+        }
+        const std::string select = Sandbox().Dir() + "/checks.sql";
+        std::string text = "SET TIME ZONE 'UTC';\n";
+        for (const std::string& check : c.checks) text += check + ";\n";
+        WriteFile(select, text);
+        std::string cells;
+        EXPECT_EQ(Sandbox().PsqlFile(dsn == "QpPg" ? "qpdb" : "qpcopy", select, cells), 0) << cells;
+        return cells;
+    }
+    void Run(const SchemaCase& c) {
+        SCOPED_TRACE(c.name);
+        postgres_ = c.postgres;
+        Reset();
+        const Engine e = c.postgres ? Postgres() : Sqlite();
+        for (const std::string& dsn : {e.dsn, e.copy}) {
+            ado::Connection db;
+            db.Open("DSN=" + dsn, e.user, e.password);
+            for (const std::string& sql : c.tables) db.Execute(sql);
+            if (dsn == e.dsn)
+                for (const std::string& sql : c.rows) db.Execute(sql);
+        }
+        const std::string file = Sandbox().Dir() + "/schema.sql";
+        errors.errors.clear();
+        Script(LaunchScripter(), e, file, "Clear Down Script Tables");
+        ASSERT_TRUE(errors.errors.empty()) << errors.errors[0].Description;
+        const std::string script = ReadFile(file);
+        for (const std::string& text : c.shown) EXPECT_NE(script.find(text), std::string::npos) << text << "\n" << script;
+        const std::string source = Cells(c, e.dsn);
+        ASSERT_NE(source, "");
+        for (int run = 0; run < 2; ++run) {
+            if (c.postgres) {
+                const std::string replay = Sandbox().Dir() + "/replay-schema.sql";
+                WriteFile(replay, c.replayFirst + "\n\\i " + file + "\n");
+                std::string output;
+                ASSERT_EQ(Sandbox().PsqlFile("qpcopy", replay, output), 0) << output << "\n" << script;
+                EXPECT_EQ(output, "");
+            } else {
+                const auto r = spawn::Run(Sandbox().Dir(), {"sqlite3", "-bail", Sandbox().SqliteFile(e.copy)}, file);
+                ASSERT_EQ(r.status, 0) << r.err << "\n" << script;
+                EXPECT_EQ(r.err, "");
+            }
+            EXPECT_EQ(Cells(c, e.copy), source) << script;
+        }
+    }
+    bool postgres_ = false;
+};
+
+TEST_F(SchemaReplay, EverySchemaReplaysThroughTheEnginesClientCellByCell) {
+    std::string skipped;
+    for (const SchemaCase& c : kSchemaCases) {
+        if (c.postgres && !(skipped = Sandbox().Postgres()).empty()) continue;
+        Run(c);
+    }
+    if (!skipped.empty()) GTEST_SKIP() << "PostgreSQL rows skipped: " << skipped;
+}
+
 // A long script goes out in pieces of about a megabyte, which join to the whole script.
 TEST_F(ScripterTest, ALongScriptGoesOutInPiecesThatJoinToTheWholeScript) {
     Sandbox().ResetSqlite("QpSqlite");
