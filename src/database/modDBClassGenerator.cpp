@@ -80,7 +80,36 @@ std::optional<std::string> SqlString(std::string_view s) {
     return r;
 }
 
-std::string VbString(std::string_view text) { return "\"" + vb::Replace(text, "\"", "\"\"") + "\""; }
+// A text as a VB string expression. A literal ends with its line, so a line break stands between the
+// literals as the constant VB has for it: "line1" & vbLf & "line2" (vbCrLf, vbCr as they are).
+std::string VbString(std::string_view text) {
+    std::string out, literal;
+    auto append = [&](std::string_view piece) {
+        if (!out.empty()) out += " & ";
+        out += piece;
+    };
+    auto endLiteral = [&] {
+        if (!literal.empty()) append("\"" + vb::Replace(literal, "\"", "\"\"") + "\"");
+        literal.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            literal += text[i];
+            continue;
+        }
+        endLiteral();
+        if (text[i] == '\n') {
+            append("vbLf");
+        } else if (i + 1 < text.size() && text[i + 1] == '\n') {
+            append("vbCrLf");
+            ++i;
+        } else {
+            append("vbCr");
+        }
+    }
+    endLiteral();
+    return out.empty() ? std::string("\"\"") : out;
+}
 
 }  // namespace
 

@@ -49,7 +49,8 @@ std::string GetCollectionName(std::string_view className, std::string_view colle
 std::string GetClassDeclaresCode(const std::vector<ColumnRow>& rows);
 
 // The default as a literal of the property's type: numbers as they stand, Boolean True/False, text in
-// double quotes (inner " doubled), dates as #...# or Now(). nullopt when the value is none of these.
+// double quotes (inner " doubled, a line break between literals as vbCrLf, vbLf or vbCr), dates as
+// #...# or Now(). nullopt when the value is none of these.
 std::optional<std::string> DefaultLiteral(std::string_view propType, std::string_view value);
 
 // The lines of the Class_Initialize procedure (the header block as the options ask), for the rows with

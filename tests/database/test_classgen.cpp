@@ -1,13 +1,19 @@
 // The DB Class Generator: its column model, the code it writes into a copy of the Inventory example,
 // and the checks that keep a run from changing anything it should not.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "DatabaseFixture.h"
 #include "database/frmDBClassGenerator.h"
 #include "database/frmDBClassGeneratorOptions.h"
 #include "database/modDBClassGenerator.h"
+#include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
@@ -394,6 +400,91 @@ TEST_F(ClassGenTest, TablesOfOneNameInTwoSchemasStayTwo) {
     w.cboTables.UserChoose("public.tblorders");
     ASSERT_EQ(w.lvwColumns.Items().Count(), 2);
     EXPECT_EQ(w.lvwColumns.Items().Item(2L).SubItems(5), "Now()");
+}
+
+// What a class must be to compile, read from its code: no literal cut by the end of its line, no two
+// properties or member variables that VB, which ignores letter case, reads as one, and no default a
+// whole-number property cannot hold. Answers what is wrong, "" when nothing is.
+std::string WhyItWouldNotCompile(const std::string& code) {
+    std::string why;
+    std::map<std::string, std::string> types;  // property (upper case) -> its type
+    std::set<std::string> variables;
+    std::istringstream lines(code);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        bool open = false;
+        for (char c : line) {
+            if (c == '"') open = !open;
+            else if (c == '\'' && !open) break;
+        }
+        if (open) why += "a cut literal: " + line + "\n";
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex(R"(^Public Property Get (\w+)\( ?\) As (\w+))"))) {
+            if (!types.emplace(vb::UCase(m[1].str()), m[2].str()).second) why += "a second property " + m[1].str() + "\n";
+        } else if (std::regex_search(line, m, std::regex(R"(^Private (\w+) As )", std::regex::icase))) {
+            if (!variables.insert(vb::UCase(m[1].str())).second) why += "a second variable " + m[1].str() + "\n";
+        }
+    }
+    for (const auto& v : variables)
+        if (types.contains(v)) why += "a variable named as a property: " + v + "\n";
+    const std::map<std::string, std::pair<double, double>> ranges = {
+        {"Byte", {0, 255}}, {"Integer", {-32768, 32767}}, {"Long", {-2147483648.0, 2147483647.0}}};
+    std::smatch m;
+    for (auto at = code.cbegin(); std::regex_search(at, code.cend(), m, std::regex(R"(\n\t(\w+) = (-?[0-9.]+)\r)")); at = m[0].second) {
+        const auto type = types.find(vb::UCase(m[1].str()));
+        if (type == types.end() || !ranges.contains(type->second)) continue;
+        const double value = std::nearbyint(std::stod(m[2].str()));  // VB rounds half to even
+        const auto [low, high] = ranges.at(type->second);
+        if (value < low || value > high) why += m[1].str() + " = " + m[2].str() + " does not fit a " + type->second + "\n";
+    }
+    return why;
+}
+
+// Tables each row a fixture: the class the window makes of it compiles, holds the lines the row
+// names, and the window says what it had to change.
+TEST_F(ClassGenTest, EveryTableGivesAClassThatCompiles) {
+    const struct {
+        const char* name;
+        bool postgres;
+        std::string columns;
+        std::vector<std::string> lines;  // lines the class holds
+        std::string said;                // what the message after Create holds ("" when none)
+    } cases[] = {
+        {"text defaults with line breaks", false,
+         "note_id INTEGER, lf VARCHAR(20) DEFAULT 'line1\nline2', crlf VARCHAR(20) DEFAULT 'a\r\nb',"
+         " cr TEXT DEFAULT 'a\rb', edges VARCHAR(20) DEFAULT '\n\"x\"\n\n'",
+         {"\tLf = \"line1\" & vbLf & \"line2\"", "\tCrlf = \"a\" & vbCrLf & \"b\"", "\tCr = \"a\" & vbCr & \"b\"",
+          "\tEdges = vbLf & \"\"\"x\"\"\" & vbLf & vbLf"},
+         ""},
+        {"text defaults with line breaks", true,
+         "note_id INTEGER, lf VARCHAR(20) DEFAULT E'line1\\nline2', crlf TEXT DEFAULT E'a\\r\\nb'",
+         {"\tLf = \"line1\" & vbLf & \"line2\"", "\tCrlf = \"a\" & vbCrLf & \"b\""}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.postgres ? " (PostgreSQL)" : " (SQLite)"));
+        if (c.postgres && !Sandbox().Postgres().empty()) continue;
+        forms::ClearShownBoxes();
+        errors.errors.clear();
+        if (c.postgres) Sandbox().Psql("qpdb", "DROP TABLE IF EXISTS tblNotes;");
+        frmDBClassGenerator& w =
+            c.postgres ? WindowOnNewTable("QpPg", odbc_test::kPgUser, odbc_test::kPgPassword, "tblNotes", c.columns, "tblnotes")
+                       : WindowOnNewTable("QpSqlite", "", "", "tblNotes", c.columns, "tblNotes");
+        w.cmdCreate.UserClick();
+        ASSERT_TRUE(errors.errors.empty()) << errors.errors[0].Description;
+        std::string said;
+        for (const auto& box : forms::ShownMessageBoxes()) said += box.Prompt + "\n";
+        EXPECT_EQ(c.said.empty() ? said : std::string(), "");
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        auto cls = project->VBComponents()->Find("clsNote");
+        ASSERT_TRUE(cls);
+        const auto code = cls->CodeModule();
+        const std::string text = code->Lines(1, code->CountOfLines());
+        EXPECT_EQ(WhyItWouldNotCompile(text), "") << text;
+        for (const std::string& line : c.lines) EXPECT_NE(text.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << text;
+        for (const char* made : {"clsNote", "colNotes"})
+            if (auto component = project->VBComponents()->Find(made)) project->VBComponents()->Remove(component);
+        if (c.postgres) Sandbox().Psql("qpdb", "DROP TABLE IF EXISTS tblNotes;");
+    }
 }
 
 TEST_F(ClassGenTest, TheOptionsDialogShowsTheDefaultsAndKeepsThePasswordEnciphered) {
