@@ -52,7 +52,7 @@ std::vector<modDBClassGenerator::ColumnRow> frmDBClassGenerator::TickedRows() co
     std::vector<modDBClassGenerator::ColumnRow> rows;
     for (const auto& item : lvwColumns.Items()) {
         if (!item->Checked()) continue;
-        rows.push_back({item->SubItems(1), item->SubItems(3), vb::UCase(item->SubItems(4)) == "Y", item->SubItems(5)});
+        rows.push_back({item->SubItems(1), item->SubItems(3), vb::UCase(item->SubItems(4)) == "Y", item->SubItems(5), item->Text()});
     }
     return rows;
 }
@@ -178,8 +178,10 @@ void frmDBClassGenerator::Generate(const std::vector<modDBClassGenerator::Column
         code->InsertLines(std::max(1L, code->CountOfLines()), vb::Join(lines, "\r\n"));
         if (!leftOut.empty())
             // The class is made: what was left out of it is told, not refused.
-            forms::MsgBox("The default value of " + vb::Join(leftOut, ", ") +
-                              " was left out: it is not a value of the property's type.",
+            forms::MsgBox(leftOut.size() == 1 ? "The default value of the column " + leftOut[0] +
+                                                    " was left out: it is not a value of its property's type."
+                                              : "The default values of the columns " + vb::Join(leftOut, ", ") +
+                                                    " were left out: they are not values of their properties' types.",
                           forms::vbExclamation + forms::vbOKOnly);
     }
     component->SetName(className);

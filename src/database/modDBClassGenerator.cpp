@@ -1,6 +1,9 @@
 #include "database/modDBClassGenerator.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "builders/modVBIDEFunctionsProperties.h"
 #include "platform/vb/Conversions.h"
@@ -45,6 +48,31 @@ bool IsNumberLiteral(std::string_view s) {
         if (i == e) return false;
     }
     return i == s.size();
+}
+
+// Whether a number literal is a value of the VB type it is assigned to. A whole-number type takes it
+// rounded half to even, as VB rounds when it assigns (2147483647.5 is 2147483648, which no Long holds);
+// a literal beyond a Double is refused by the compiler itself.
+bool TypeHolds(std::string_view type, std::string_view literal) {
+    if (literal.starts_with('+')) literal.remove_prefix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(literal.data(), literal.data() + literal.size(), value);
+    if (ec != std::errc{} || end != literal.data() + literal.size() || !std::isfinite(value)) return false;
+    const struct {
+        std::string_view type;
+        double low, high;
+        bool whole;
+    } kRanges[] = {{"byte", 0, 255, true},
+                   {"integer", -32768, 32767, true},
+                   {"long", -2147483648.0, 2147483647.0, true},
+                   {"currency", -922337203685477.5808, 922337203685477.5807, false},
+                   {"single", -std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), false}};
+    for (const auto& r : kRanges) {
+        if (r.type != type) continue;
+        const double assigned = r.whole ? std::nearbyint(value) : value;
+        return assigned >= r.low && assigned <= r.high;
+    }
+    return true;
 }
 
 // yyyy-mm-dd, optionally followed by " hh:mm[:ss]" or "Thh:mm[:ss]" (fractions dropped).
@@ -222,11 +250,11 @@ std::optional<std::string> DefaultLiteral(std::string_view propType, std::string
     if (numeric) {
         std::string n = v;
         while (n.size() > 2 && n.front() == '(' && n.back() == ')') n = n.substr(1, n.size() - 2);
-        if (IsNumberLiteral(n)) return n;
+        if (IsNumberLiteral(n) && TypeHolds(type, n)) return n;
         return std::nullopt;
     }
     if (type == "variant") {
-        if (IsNumberLiteral(v)) return v;
+        if (IsNumberLiteral(v) && TypeHolds(type, v)) return v;
         if (auto s = SqlString(v)) return VbString(*s);
         return std::nullopt;
     }
@@ -255,7 +283,7 @@ std::vector<std::string> DefaultsProcedure(const std::vector<ColumnRow>& rows, c
         if (auto literal = DefaultLiteral(row.propType, row.defaultValue))
             lines.push_back("\t" + modVBIDEFunctions::PropertyName(row.propName) + " = " + *literal);
         else
-            leftOut.push_back(row.propName);
+            leftOut.push_back(row.column.empty() ? row.propName : row.column);
     }
     lines.emplace_back();
     lines.emplace_back("End Sub");

@@ -19,6 +19,7 @@ struct ColumnRow {
     std::string propType;
     bool hasDefault = false;
     std::string defaultValue;
+    std::string column;  // the column's name, as messages name the row
 };
 
 // Column name to property name: first letter upper-cased; with removeDash every "_" goes, with
@@ -48,13 +49,13 @@ std::string GetCollectionName(std::string_view className, std::string_view colle
 // every line.
 std::string GetClassDeclaresCode(const std::vector<ColumnRow>& rows);
 
-// The default as a literal of the property's type: numbers as they stand, Boolean True/False, text in
-// double quotes (inner " doubled, a line break between literals as vbCrLf, vbLf or vbCr), dates as
-// #...# or Now(). nullopt when the value is none of these.
+// The default as a literal of the property's type: numbers the type holds, as they stand; Boolean
+// True/False; text in double quotes (inner " doubled, a line break between literals as vbCrLf, vbLf or
+// vbCr); dates as #...# or Now(). nullopt when the value is none of these.
 std::optional<std::string> DefaultLiteral(std::string_view propType, std::string_view value);
 
 // The lines of the Class_Initialize procedure (the header block as the options ask), for the rows with
-// a default whose literal is known. Rows whose default is left out are named in `leftOut`.
+// a default whose literal is known. Rows whose default is left out are named (by column) in `leftOut`.
 struct HeaderFormat {
     bool displayHeader = true, lineAfterHeader = true;
     std::string indent;       // TaHe5 tabs when InHe4 is on

@@ -104,7 +104,7 @@ TEST(ClassGenModel, SchemaTextBecomesCodeOnlyAsAnIdentifierOrATypedLiteral) {
 }
 
 TEST(ClassGenModel, CollectionAttributesGoInWholeAlsoWithoutTheExposedLine) {
-    const std::string code = g::GetCollectionCode({{"Name", "String", false, ""}}, "clsThing", "col", "obj");
+    const std::string code = g::GetCollectionCode({{"Name", "String", false, "", "name"}}, "clsThing", "col", "obj");
     const std::string header = "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
                                "Attribute VB_Name = \"colThings\"\r\nAttribute VB_GlobalNameSpace = False\r\n";
     const std::string withExposed = g::AddCollectionAttributes(header + "Attribute VB_Exposed = False\r\n" + code, "clsThing");
@@ -459,6 +459,11 @@ TEST_F(ClassGenTest, EveryTableGivesAClassThatCompiles) {
         {"text defaults with line breaks", true,
          "note_id INTEGER, lf VARCHAR(20) DEFAULT E'line1\\nline2', crlf TEXT DEFAULT E'a\\r\\nb'",
          {"\tLf = \"line1\" & vbLf & \"line2\"", "\tCrlf = \"a\" & vbCrLf & \"b\""}, ""},
+        {"number defaults beyond their property's type", false,
+         "note_id INTEGER, big INTEGER DEFAULT 9223372036854775807, top INTEGER DEFAULT 2147483647,"
+         " least INTEGER DEFAULT -2147483648, half INTEGER DEFAULT 2147483647.5, huge REAL DEFAULT 1e999",
+         {"\tTop = 2147483647", "\tLeast = -2147483648"},
+         "The default values of the columns big, half, huge were left out"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.postgres ? " (PostgreSQL)" : " (SQLite)"));
