@@ -76,7 +76,7 @@ void frmDBClassGenerator::cmdCreate_Click() {
                 return;
             }
         }
-        const auto rows = TickedRows();
+        auto rows = TickedRows();
         for (const auto& row : rows) {
             if (modGeneral::NameReservedVBWord(vb::Trim(row.propName))) {
                 forms::Refuse(row.propName + " is a VB keyword!");
@@ -127,6 +127,15 @@ void frmDBClassGenerator::cmdCreate_Click() {
                 forms::MsgBox("The file " + path + " already exists. Do you want to replace it?",
                               forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2) != forms::vbYes)
                 return;
+        }
+        // Names VB would read as one are made its own, in the list as well, so that the class compiles.
+        if (const auto renamed = modDBClassGenerator::MakeNamesUnique(rows); !renamed.empty()) {
+            std::size_t at = 0;
+            for (const auto& item : lvwColumns.Items())
+                if (item->Checked()) item->SetSubItems(1, rows[at++].propName);
+            forms::MsgBox("VB reads names without regard to letter case, so property names were made unique: " +
+                              vb::Join(renamed, ", ") + ".",
+                          forms::vbInformation + forms::vbOKOnly);
         }
         Generate(rows, className, collection, added);
         vb::Quietly([&] {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "builders/modVBIDEFunctionsProperties.h"
 #include "platform/vb/Conversions.h"
@@ -206,6 +207,28 @@ std::string GetCollectionName(std::string_view className, std::string_view colle
     std::size_t at = 0;
     while (at < className.size() && !(className[at] >= 'A' && className[at] <= 'Z')) ++at;
     return std::string(collectionPrefix) + std::string(className.substr(at)) + "s";
+}
+
+std::vector<std::string> MakeNamesUnique(std::vector<ColumnRow>& rows) {
+    std::set<std::string> natural, taken;
+    for (const ColumnRow& row : rows) natural.insert(vb::UCase(modVBIDEFunctions::PropertyName(row.propName)));
+    const auto clashes = [&](const ColumnRow& row) {
+        return taken.contains(vb::UCase(modVBIDEFunctions::PropertyName(row.propName))) || taken.contains(vb::UCase(VarName(row)));
+    };
+    std::vector<std::string> renamed;
+    for (ColumnRow& row : rows) {
+        if (clashes(row)) {
+            const std::string base = modVBIDEFunctions::PropertyName(row.propName);
+            for (long n = 2;; ++n) {
+                row.propName = base + std::to_string(n);
+                if (!clashes(row) && !natural.contains(vb::UCase(row.propName))) break;
+            }
+            renamed.push_back((row.column.empty() ? base : row.column) + " is " + row.propName);
+        }
+        taken.insert(vb::UCase(modVBIDEFunctions::PropertyName(row.propName)));
+        taken.insert(vb::UCase(VarName(row)));
+    }
+    return renamed;
 }
 
 std::string GetClassDeclaresCode(const std::vector<ColumnRow>& rows) {

@@ -45,6 +45,12 @@ std::string VarName(const ColumnRow& row);
 // The collection class's name: prefix + the class name from its first capital + "s".
 std::string GetCollectionName(std::string_view className, std::string_view collectionPrefix);
 
+// The rows' property names made names of their own to VB, which reads names without regard to letter
+// case: a row whose property or member variable would be read as one that an earlier row has takes the
+// lowest number from 2 that makes it a name no other row has or would have (customer_id and customerid
+// give CustomerId and Customerid2). Answers "<column> is <new name>" for each renamed row, in row order.
+std::vector<std::string> MakeNamesUnique(std::vector<ColumnRow>& rows);
+
 // "' Declarations", an empty line, one "private <var> As <type>" per row, an empty line; CR LF after
 // every line.
 std::string GetClassDeclaresCode(const std::vector<ColumnRow>& rows);

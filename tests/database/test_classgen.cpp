@@ -419,6 +419,14 @@ std::string WhyItWouldNotCompile(const std::string& code) {
         }
         if (open) why += "a cut literal: " + line + "\n";
         std::smatch m;
+        if (line.starts_with("Public Function Add(")) {
+            std::set<std::string> parameters;
+            for (const std::string& p : vb::Split(line.substr(20, line.find(')') - 20), ",")) {
+                const auto words = vb::Split(vb::Trim(p), " ");
+                const std::string name = words[words[0] == "Optional" ? 1 : 0];
+                if (!parameters.insert(vb::UCase(name)).second) why += "a second parameter " + name + "\n";
+            }
+        }
         if (std::regex_search(line, m, std::regex(R"(^Public Property Get (\w+)\( ?\) As (\w+))"))) {
             if (!types.emplace(vb::UCase(m[1].str()), m[2].str()).second) why += "a second property " + m[1].str() + "\n";
         } else if (std::regex_search(line, m, std::regex(R"(^Private (\w+) As )", std::regex::icase))) {
@@ -464,6 +472,16 @@ TEST_F(ClassGenTest, EveryTableGivesAClassThatCompiles) {
          " least INTEGER DEFAULT -2147483648, half INTEGER DEFAULT 2147483647.5, huge REAL DEFAULT 1e999",
          {"\tTop = 2147483647", "\tLeast = -2147483648"},
          "The default values of the columns big, half, huge were left out"},
+        {"columns VB reads as one name after the clean-up", false,
+         "note_id INTEGER, customer_id INTEGER, customerid INTEGER, customerid2 INTEGER, x TEXT, mvnt_x TEXT",
+         {"Public Property Get CustomerId( ) As Long", "Public Property Get Customerid3( ) As Long",
+          "Public Property Get Customerid2( ) As Long", "Public Property Get MvntX2( ) As Variant"},
+         "property names were made unique: customerid is Customerid3, mvnt_x is MvntX2."},
+        {"columns VB reads as one name after the clean-up", true,
+         "note_id INTEGER, customerid INTEGER, \"CustomerID\" INTEGER, customer_id INTEGER",
+         {"Public Property Get Customerid( ) As Long", "Public Property Get CustomerID2( ) As Long",
+          "Public Property Get CustomerId3( ) As Long"},
+         "property names were made unique: CustomerID is CustomerID2, customer_id is CustomerId3."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.postgres ? " (PostgreSQL)" : " (SQLite)"));
@@ -485,6 +503,10 @@ TEST_F(ClassGenTest, EveryTableGivesAClassThatCompiles) {
         const auto code = cls->CodeModule();
         const std::string text = code->Lines(1, code->CountOfLines());
         EXPECT_EQ(WhyItWouldNotCompile(text), "") << text;
+        auto collection = project->VBComponents()->Find("colNotes");
+        ASSERT_TRUE(collection);
+        const std::string members = collection->CodeModule()->Lines(1, collection->CodeModule()->CountOfLines());
+        EXPECT_EQ(WhyItWouldNotCompile(members), "") << members;
         for (const std::string& line : c.lines) EXPECT_NE(text.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << text;
         for (const char* made : {"clsNote", "colNotes"})
             if (auto component = project->VBComponents()->Find(made)) project->VBComponents()->Remove(component);
