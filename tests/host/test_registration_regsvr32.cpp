@@ -12,6 +12,7 @@
 
 #include "platform/registry/Registry.h"
 #include "settings/modRegistry.h"
+#include "support/Spawn.h"
 
 namespace {
 
@@ -114,6 +115,46 @@ TEST(Registration, Regsvr32HandlesEveryLibraryInTurnAndRefusesAnUnknownFlag) {
     EXPECT_EQ(Value(store, registry::HKEY_CURRENT_USER, addInKey, "FriendlyName"), "QorvexPlim V3") << "the first registered";
     EXPECT_EQ(run("/u '" + missing + "' '" + library + "'", err), 3);
     EXPECT_EQ(Value(store, registry::HKEY_CURRENT_USER, addInKey, "FriendlyName"), "Not Found") << "the second unregistered";
+    std::filesystem::remove_all(folder);
+}
+
+// As a command of this system: every message says whose it is.
+TEST(Registration, Regsvr32AsACommandOfThisSystem) {
+    const auto folder = std::filesystem::temp_directory_path() / ("qp_regsvr32_cli_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string store = (folder / "registry.db").string();
+    const std::filesystem::path library = std::filesystem::canonical(QP_ADDIN_LIBRARY);
+    const std::string addInKey = "Software\\Microsoft\\Visual Basic\\6.0\\Addins\\QorvexPlim.Connect";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out, err;  // what each stream starts with
+        bool registered;
+    } cases[] = {
+        {{library.string()}, 0, "regsvr32: DllRegisterServer in \"" + library.string() + "\" succeeded.\n", "", true},
+        {{"/u", library.string()}, 0, "regsvr32: DllUnregisterServer in \"" + library.string() + "\" succeeded.\n", "", false},
+        {{"/x", library.string()}, 1, "", "regsvr32: Unrecognized flag: /x\nusage: regsvr32 ", false},
+        {{}, 1, "", "usage: regsvr32 ", false},
+        {{"missing.so"}, 3, "", "regsvr32: The module \"missing.so\" failed to load: ", false},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.arguments) shown += a + " ";
+        SCOPED_TRACE(shown);
+        std::vector<std::string> argv{QP_REGSVR32};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const spawn::Result r = spawn::Run(folder, argv, "/dev/null", library.parent_path(), {"QORVEXPLIM_REGISTRY=" + store});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << r.out;
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
+        if (c.out.empty()) {
+            EXPECT_EQ(r.out, "");
+        }
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "");
+        }
+        EXPECT_EQ(Value(store, registry::HKEY_CURRENT_USER, addInKey, "FriendlyName") != "Not Found", c.registered);
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -1,6 +1,7 @@
 // regsvr32 [/u] [/s] <library>...: loads each in-process server in turn and calls its DllRegisterServer
 // (with /u its DllUnregisterServer), as the platform's registration utility does. Flags are /u and /s
 // (or -u, -s, in either case); any other stops it before a library is loaded ("Unrecognized flag").
+// Every message starts with "regsvr32: ".
 // Exit code 0 when every library succeeded, else that of the first that failed: 1 for bad arguments, 3
 // when a library cannot be loaded, 4 when it has no such entry point, 5 when the entry point failed.
 #include <dlfcn.h>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: regsvr32 [/u] [/s] <library>...\n";
+constexpr const char* kUsage = "usage: regsvr32 [/u] [/s] LIBRARY...\n";
 
 constexpr const char* kHelp =
     "usage: regsvr32 [/u] [/s] LIBRARY...\n"
@@ -41,13 +42,13 @@ bool IsFlag(std::string_view arg) {
 int Register(const std::string& library, bool unregister, bool silent) {
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        if (!silent) std::fprintf(stderr, "The module \"%s\" failed to load: %s\n", library.c_str(), dlerror());
+        if (!silent) std::fprintf(stderr, "regsvr32: The module \"%s\" failed to load: %s\n", library.c_str(), dlerror());
         return 3;
     }
     const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
     auto fn = reinterpret_cast<com::DllRegisterServerFn>(dlsym(handle, entry));
     if (!fn) {
-        if (!silent) std::fprintf(stderr, "The entry-point %s was not found in \"%s\".\n", entry, library.c_str());
+        if (!silent) std::fprintf(stderr, "regsvr32: The entry-point %s was not found in \"%s\".\n", entry, library.c_str());
         dlclose(handle);
         return 4;
     }
@@ -55,11 +56,11 @@ int Register(const std::string& library, bool unregister, bool silent) {
     dlclose(handle);
     if (rc != com::S_OK) {
         if (!silent)
-            std::fprintf(stderr, "%s in \"%s\" failed with the error code 0x%08lX.\n", entry, library.c_str(),
+            std::fprintf(stderr, "regsvr32: %s in \"%s\" failed with the error code 0x%08lX.\n", entry, library.c_str(),
                          static_cast<unsigned long>(rc) & 0xFFFFFFFFUL);
         return 5;
     }
-    if (!silent) std::printf("%s in \"%s\" succeeded.\n", entry, library.c_str());
+    if (!silent) std::printf("regsvr32: %s in \"%s\" succeeded.\n", entry, library.c_str());
     return 0;
 }
 
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!unknown.empty()) {
-        if (!silent) std::fprintf(stderr, "Unrecognized flag: %s\n%s", unknown.c_str(), kUsage);
+        if (!silent) std::fprintf(stderr, "regsvr32: Unrecognized flag: %s\n%s", unknown.c_str(), kUsage);
         return 1;
     }
     if (libraries.empty()) {
