@@ -118,12 +118,14 @@ TEST(Registration, Regsvr32HandlesEveryLibraryInTurnAndRefusesAnUnknownFlag) {
     std::filesystem::remove_all(folder);
 }
 
-// As a command of this system: every message says whose it is.
+// As a command of this system: a library in the current folder is found by its bare name, as the
+// platform's utility finds it, and every message says whose it is.
 TEST(Registration, Regsvr32AsACommandOfThisSystem) {
     const auto folder = std::filesystem::temp_directory_path() / ("qp_regsvr32_cli_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string store = (folder / "registry.db").string();
     const std::filesystem::path library = std::filesystem::canonical(QP_ADDIN_LIBRARY);
+    const std::string name = library.filename().string();
     const std::string addInKey = "Software\\Microsoft\\Visual Basic\\6.0\\Addins\\QorvexPlim.Connect";
     const struct {
         std::vector<std::string> arguments;
@@ -133,6 +135,8 @@ TEST(Registration, Regsvr32AsACommandOfThisSystem) {
     } cases[] = {
         {{library.string()}, 0, "regsvr32: DllRegisterServer in \"" + library.string() + "\" succeeded.\n", "", true},
         {{"/u", library.string()}, 0, "regsvr32: DllUnregisterServer in \"" + library.string() + "\" succeeded.\n", "", false},
+        {{name}, 0, "regsvr32: DllRegisterServer in \"" + name + "\" succeeded.\n", "", true},
+        {{"/u", name}, 0, "regsvr32: DllUnregisterServer in \"" + name + "\" succeeded.\n", "", false},
         {{"/x", library.string()}, 1, "", "regsvr32: Unrecognized flag: /x\nusage: regsvr32 ", false},
         {{}, 1, "", "usage: regsvr32 ", false},
         {{"missing.so"}, 3, "", "regsvr32: The module \"missing.so\" failed to load: ", false},

@@ -1,13 +1,16 @@
 // regsvr32 [/u] [/s] <library>...: loads each in-process server in turn and calls its DllRegisterServer
 // (with /u its DllUnregisterServer), as the platform's registration utility does. Flags are /u and /s
-// (or -u, -s, in either case); any other stops it before a library is loaded ("Unrecognized flag").
-// Every message starts with "regsvr32: ".
+// (or -u, -s, in either case); any other stops it before a library is loaded ("Unrecognized flag"). A
+// library named without a folder is the file of that name in the current folder when there is one, as
+// the platform's utility finds it; else the loader's search finds it. Every message starts with
+// "regsvr32: ".
 // Exit code 0 when every library succeeded, else that of the first that failed: 1 for bad arguments, 3
 // when a library cannot be loaded, 4 when it has no such entry point, 5 when the entry point failed.
 #include <dlfcn.h>
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +42,16 @@ bool IsFlag(std::string_view arg) {
            (arg.size() == 2 || arg[2] == ':');
 }
 
+// What the loader is given for a library: a bare name that is a file of the current folder is that file
+// (the loader would only search its own folders for it).
+std::string LoadPath(const std::string& library) {
+    std::error_code ec;
+    if (library.find('/') == std::string::npos && std::filesystem::is_regular_file(library, ec)) return "./" + library;
+    return library;
+}
+
 int Register(const std::string& library, bool unregister, bool silent) {
-    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(LoadPath(library).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         if (!silent) std::fprintf(stderr, "regsvr32: The module \"%s\" failed to load: %s\n", library.c_str(), dlerror());
         return 3;
