@@ -119,8 +119,9 @@ TEST(Registration, Regsvr32HandlesEveryLibraryInTurnAndRefusesAnUnknownFlag) {
 }
 
 // As a command of this system: a library in the current folder is found by its bare name, as the
-// platform's utility finds it, and every message says whose it is.
-TEST(Registration, Regsvr32AsACommandOfThisSystem) {
+// platform's utility finds it; a long option is an option (--version answers, any other is refused
+// before a library is loaded); and every message says whose it is.
+TEST(Registration, Regsvr32FindsALibraryInTheCurrentFolderAndTakesLongOptionsAsOptions) {
     const auto folder = std::filesystem::temp_directory_path() / ("qp_regsvr32_cli_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string store = (folder / "registry.db").string();
@@ -137,6 +138,9 @@ TEST(Registration, Regsvr32AsACommandOfThisSystem) {
         {{"/u", library.string()}, 0, "regsvr32: DllUnregisterServer in \"" + library.string() + "\" succeeded.\n", "", false},
         {{name}, 0, "regsvr32: DllRegisterServer in \"" + name + "\" succeeded.\n", "", true},
         {{"/u", name}, 0, "regsvr32: DllUnregisterServer in \"" + name + "\" succeeded.\n", "", false},
+        {{"--version"}, 0, std::string("regsvr32 ") + QP_VERSION + "\n", "", false},
+        {{"--version", name}, 0, std::string("regsvr32 ") + QP_VERSION + "\n", "", false},
+        {{"--frob", name}, 1, "", "regsvr32: Unrecognized flag: --frob\nusage: regsvr32 ", false},
         {{"/x", library.string()}, 1, "", "regsvr32: Unrecognized flag: /x\nusage: regsvr32 ", false},
         {{}, 1, "", "usage: regsvr32 ", false},
         {{"missing.so"}, 3, "", "regsvr32: The module \"missing.so\" failed to load: ", false},

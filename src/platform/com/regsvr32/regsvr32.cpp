@@ -1,9 +1,9 @@
 // regsvr32 [/u] [/s] <library>...: loads each in-process server in turn and calls its DllRegisterServer
 // (with /u its DllUnregisterServer), as the platform's registration utility does. Flags are /u and /s
-// (or -u, -s, in either case); any other stops it before a library is loaded ("Unrecognized flag"). A
-// library named without a folder is the file of that name in the current folder when there is one, as
-// the platform's utility finds it; else the loader's search finds it. Every message starts with
-// "regsvr32: ".
+// (or -u, -s, in either case); --help and --version answer and end; any other flag, long options
+// included, stops it before a library is loaded ("Unrecognized flag"). A library named without a folder
+// is the file of that name in the current folder when there is one, as the platform's utility finds it;
+// else the loader's search finds it. Every message starts with "regsvr32: ".
 // Exit code 0 when every library succeeded, else that of the first that failed: 1 for bad arguments, 3
 // when a library cannot be loaded, 4 when it has no such entry point, 5 when the entry point failed.
 #include <dlfcn.h>
@@ -19,6 +19,10 @@
 
 namespace {
 
+#ifndef QP_VERSION
+#define QP_VERSION ""
+#endif
+
 constexpr const char* kUsage = "usage: regsvr32 [/u] [/s] LIBRARY...\n";
 
 constexpr const char* kHelp =
@@ -30,14 +34,16 @@ constexpr const char* kHelp =
     "  /u, -u      unregister\n"
     "  /s, -s      silent: no message\n"
     "  /?, --help  this text\n"
+    "  --version   the version\n"
     "Any other flag is refused before a library is loaded.\n"
     "exit status: 0 done; 1 bad usage; else that of the first library that\n"
     "failed: 3 it cannot be loaded; 4 it has no such entry point; 5 the entry\n"
     "point failed\n";
 
-// A flag is "/" or "-" and a letter, with an argument after ":" ("/i:text"); a path such as
-// "/usr/lib/x.so" is none.
+// A flag is "/" or "-" and a letter, with an argument after ":" ("/i:text"), or a long option ("--name");
+// a path such as "/usr/lib/x.so" is none.
 bool IsFlag(std::string_view arg) {
+    if (arg.starts_with("--") && arg.size() > 2) return true;
     return arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') && std::isalpha(static_cast<unsigned char>(arg[1])) &&
            (arg.size() == 2 || arg[2] == ':');
 }
@@ -82,6 +88,10 @@ int main(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h" || arg == "/?" || arg == "-?") {
             std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("regsvr32 %s\n", QP_VERSION);
             return 0;
         }
     }
