@@ -65,8 +65,8 @@ bool Has(const std::vector<std::string>& words, const std::string& word) {
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-TEST_F(Installed, ManReadsBothPages) {
-    for (const char* page : {"qorvexplim.1", "register.1"}) {
+TEST_F(Installed, ManReadsEveryPage) {
+    for (const char* page : {"qorvexplim.1", "register.1", "regsvr32.1"}) {
         SCOPED_TRACE(page);
         const fs::path path = dir_ / "prefix/share/man/man1" / page;
         ASSERT_TRUE(fs::exists(path));

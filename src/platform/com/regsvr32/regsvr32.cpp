@@ -38,7 +38,8 @@ constexpr const char* kHelp =
     "Any other flag is refused before a library is loaded.\n"
     "exit status: 0 done; 1 bad usage; else that of the first library that\n"
     "failed: 3 it cannot be loaded; 4 it has no such entry point; 5 the entry\n"
-    "point failed\n";
+    "point failed\n"
+    "More: man regsvr32.\n";
 
 // A flag is "/" or "-" and a letter, with an argument after ":" ("/i:text"), or a long option ("--name");
 // a path such as "/usr/lib/x.so" is none.
