@@ -17,20 +17,21 @@
 namespace qorvexplim {
 namespace {
 
-// Each command with the number of words after it, and how it is written.
+// Each command with the number of words after it, how it is written, and whether it changes the store.
 struct Form {
     const char* verb;
     std::size_t minWords, maxWords;
     const char* written;
+    bool changes;
 };
 constexpr Form kForms[] = {
-    {"list", 0, 1, "settings list [SECTION]"},
-    {"get", 2, 2, "settings get SECTION NAME"},
-    {"set", 3, 3, "settings set [--force] SECTION NAME VALUE"},
-    {"delete", 1, 2, "settings delete SECTION [NAME]"},
-    {"export", 0, 1, "settings export [FILE]"},
-    {"import", 1, 1, "settings import FILE"},
-    {"reset", 0, 0, "settings reset"},
+    {"list", 0, 1, "settings list [SECTION]", false},
+    {"get", 2, 2, "settings get SECTION NAME", false},
+    {"set", 3, 3, "settings set [--force] SECTION NAME VALUE", true},
+    {"delete", 1, 2, "settings delete SECTION [NAME]", true},
+    {"export", 0, 1, "settings export [FILE]", false},
+    {"import", 1, 1, "settings import FILE", true},
+    {"reset", 0, 0, "settings reset", true},
 };
 
 // "settings set --force ...": the words after the command without the flag.
@@ -131,6 +132,12 @@ int CheckSettingsUsage(const std::vector<std::string>& args) {
                        ? UsageError(std::string("the command is written: qorvexplim ") + form.written, "settings")
                        : 0;
     return UsageError("settings: unknown command \"" + verb + "\"", "settings");
+}
+
+bool SettingsCommandOnlyReads(const std::vector<std::string>& args) {
+    for (const auto& form : kForms)
+        if (!args.empty() && args[0] == form.verb) return !form.changes;
+    return false;
 }
 
 int SettingsCommand(const std::vector<std::string>& args) {

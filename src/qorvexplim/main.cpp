@@ -246,8 +246,11 @@ Outcome OpenStore(const CommandLine& line) {
     // (damaged, not a store) fails the command, naming the file. Opened later, on the first read, its
     // failure would read as an empty store: the add-in not registered, no settings to list.
     if (!dryRun && registryFile.empty() && line.Command() == "sourcesafe") return std::nullopt;
+    // A command that only reads the store reads a private copy of it (Store::PrivateCopyOf): opened for
+    // writing, a store on a read-only medium could not even be read.
+    const bool onlyReads = line.Command() == "settings" && qorvexplim::SettingsCommandOnlyReads(line.CommandWords());
     try {
-        if (dryRun)
+        if (dryRun || onlyReads)
             registry::UseStore(
                 registry::Store::PrivateCopyOf(registryFile.empty() ? registry::DefaultStorePath() : registryFile));
         else if (!registryFile.empty())

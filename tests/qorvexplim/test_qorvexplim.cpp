@@ -1,6 +1,7 @@
 // End-to-end tests of the host program: each runs the built qorvexplim on a temporary copy of the example
 // project with a store file of its own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -284,6 +285,60 @@ TEST_F(HostProgram, SettingsExportThatCannotWriteLeavesNothingBehind) {
     for (const auto& e : fs::directory_iterator(dir_)) {
         EXPECT_EQ(e.path().string().find("out.reg."), std::string::npos) << e.path();
     }
+}
+
+// A store on a read-only medium is read and exported by the commands that only read it. The medium is a
+// file system mounted read-only in a mount namespace of the program's own (as root), else a folder and
+// file without write permission.
+TEST_F(HostProgram, AStoreOnAReadOnlyMediumIsReadAndExported) {
+    ASSERT_EQ(Run({"settings", "set", "--force", "Sec", "A", "1"}).status, 0);
+    ASSERT_EQ(Run({"settings", "set", "--force", "Sec", "B", "two words"}).status, 0);
+    const fs::path medium = dir_ / "medium";
+    fs::create_directories(medium);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        if (hostrun::Spawn(dir_, {"unshare", "-m", "true"}).status != 0) GTEST_SKIP() << "no mount namespace here";
+    } else {
+        fs::copy_file(store_, medium / "registry.db");
+        fs::permissions(medium / "registry.db", fs::perms::owner_read);
+        fs::permissions(medium, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    auto onMedium = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> argv;
+        if (root)
+            argv = {"unshare", "-m", "sh", "-c",
+                    "mount -t tmpfs tmpfs \"$1\" && cp \"$2\" \"$1\"/registry.db && mount -o remount,ro \"$1\" && shift 2 && exec \"$@\"",
+                    "sh", medium.string(), store_};
+        argv.insert(argv.end(), {hostrun::Program(), "--registry", (medium / "registry.db").string()});
+        argv.insert(argv.end(), args.begin(), args.end());
+        return hostrun::Spawn(dir_, argv);
+    };
+    const std::string section = "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\QorvexPlim\\Sec]\r\n\"A\"=\"1\"\r\n";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;  // what each stream holds
+    } cases[] = {
+        {{"settings", "list", "Sec"}, 0, "[Sec]\nA=1\nB=two words\n", ""},
+        {{"settings", "get", "Sec", "B"}, 0, "two words\n", ""},
+        {{"settings", "export"}, 0, section, ""},
+        {{"settings", "export", (dir_ / "out.reg").string()}, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args.back());
+        const Result r = onMedium(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(c.out.empty() ? r.out : std::string(), "");
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        EXPECT_EQ(c.err.empty() ? r.err : std::string(), "");
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    EXPECT_NE(Read(dir_ / "out.reg").find(section), std::string::npos);
+    if (!root) {
+        EXPECT_EQ(Read(medium / "registry.db"), Read(store_)) << "the store on the medium is as it was";
+        fs::permissions(medium, fs::perms::owner_all);
+    }
+    EXPECT_EQ(Run({"settings", "get", "Sec", "A"}).out, "1\n");
 }
 
 // The group whose two projects share a module, with a class that has a default variable.
