@@ -287,9 +287,9 @@ TEST_F(HostProgram, SettingsExportThatCannotWriteLeavesNothingBehind) {
     }
 }
 
-// A store on a read-only medium is read and exported by the commands that only read it. The medium is a
-// file system mounted read-only in a mount namespace of the program's own (as root), else a folder and
-// file without write permission.
+// A store on a read-only medium is read and exported by the commands that only read it; a command that
+// would change it fails and says why. The medium is a file system mounted read-only in a mount namespace
+// of the program's own (as root), else a folder and file without write permission.
 TEST_F(HostProgram, AStoreOnAReadOnlyMediumIsReadAndExported) {
     ASSERT_EQ(Run({"settings", "set", "--force", "Sec", "A", "1"}).status, 0);
     ASSERT_EQ(Run({"settings", "set", "--force", "Sec", "B", "two words"}).status, 0);
@@ -323,6 +323,8 @@ TEST_F(HostProgram, AStoreOnAReadOnlyMediumIsReadAndExported) {
         {{"settings", "get", "Sec", "B"}, 0, "two words\n", ""},
         {{"settings", "export"}, 0, section, ""},
         {{"settings", "export", (dir_ / "out.reg").string()}, 0, "", ""},
+        {{"settings", "set", "--force", "Sec", "A", "2"}, 1, "",
+         "The registry store " + (medium / "registry.db").string() + " is read-only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[1] + " " + c.args.back());

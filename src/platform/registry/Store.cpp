@@ -266,6 +266,11 @@ Store::Store(std::string path, bool makeFolder) : path_(std::move(path)) {
         throw std::runtime_error("Cannot open the registry store " + path_ + ": " + message);
     }
     try {
+        // SQLite opens a file it cannot write read-only without a word; a store opened to be changed says so.
+        if (!memory && sqlite3_db_readonly(db_, "main") == 1)
+            throw std::runtime_error("The registry store " + path_ +
+                                     " is read-only (on a read-only medium, or without write permission): it can be read"
+                                     " but not changed");
         writeWait_ = kWriteWait;
         sqlite3_busy_handler(db_, &Store::OnBusy, this);
         if (Exec("PRAGMA foreign_keys = ON") != SQLITE_OK) Fail("cannot enable its key constraints");
