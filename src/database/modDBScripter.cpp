@@ -83,7 +83,7 @@ void AppendReal(std::string& out, double value, bool single, const modDatabase::
         return;
     }
     if (!std::isfinite(value)) {
-        if (dialect.trueFalse) out += std::isnan(value) ? "'NaN'" : value > 0 ? "'Infinity'" : "'-Infinity'";
+        if (dialect.postgres) out += std::isnan(value) ? "'NaN'" : value > 0 ? "'Infinity'" : "'-Infinity'";
         else out += std::isnan(value) ? "null" : value > 0 ? "1e999" : "-1e999";
         return;
     }
@@ -210,27 +210,55 @@ struct TablePlan {
     std::string select, head;
 };
 
-// SQL Server's table is read whole, the INSERT head named by the result's fields. Any other engine's is
-// read column by column as the catalog lists them, and the catalog's names make the head: a driver may
-// name a result's column by what follows the last dot of its name (SQLite's calls "a.b" b). A SQLite
-// table is read by storage class (SqliteCell). A PostgreSQL timestamp with time zone comes from its
-// driver as the session's local time without the offset, which a replay in another time zone would read
-// as its own local time: it is read as the server's text, which has the offset ("2024-01-31 08:45:07.25+00").
-TablePlan PlanOf(ado::Connection& connection, const modDatabase::TableRef& table, const modDatabase::Dialect& dialect) {
+// The plan of a PostgreSQL table, from its catalog. A generated column is left out: the engine computes
+// it, and refuses a value for it. An identity column GENERATED ALWAYS takes the value scripted only under
+// OVERRIDING SYSTEM VALUE, which the head then has, so that the rows come back with their ids. A
+// timestamp with time zone comes from the driver as the session's local time without the offset, which
+// a replay in another time zone would read as its own local time: it is read as the server's text, which
+// has the offset ("2024-01-31 08:45:07.25+00").
+TablePlan PostgresPlan(ado::Connection& connection, const modDatabase::TableRef& table, const modDatabase::Dialect& dialect) {
     const std::string name = modDatabase::QualifiedName(table, dialect);
-    if (dialect.sqlServer) return {"SELECT * FROM " + name, {}};
     std::string list, names;
-    for (auto rs = connection.Columns(table.schema, table.name); !rs->Eof(); rs->MoveNext()) {
-        const std::string raw = rs->Fields().Item("COLUMN_NAME").value.ToString();
-        const std::string column = modDatabase::QuoteIdentifier(raw, dialect);
+    bool overriding = false;
+    for (auto rs = connection.Execute("SELECT column_name, udt_name, identity_generation, is_generated"
+                                      " FROM information_schema.columns"
+                                      " WHERE table_schema = COALESCE(NULLIF(?, ''), current_schema()) AND table_name = ?"
+                                      " ORDER BY ordinal_position",
+                                      {table.schema, table.name});
+         !rs->Eof(); rs->MoveNext()) {
+        const ado::Fields& f = rs->Fields();
+        if (f.Item("is_generated").value.ToString() == "ALWAYS") continue;
+        overriding = overriding || f.Item("identity_generation").value.ToString() == "ALWAYS";
+        const std::string column = modDatabase::QuoteIdentifier(f.Item("column_name").value.ToString(), dialect);
         if (!list.empty()) {
             list += ", ";
             names += ", ";
         }
         names += column;
-        if (dialect.sqlite) list += SqliteCell(column);
-        else if (vb::LCase(rs->Fields().Item("TYPE_NAME").value.ToString()) == "timestamptz") list += column + "::text AS " + column;
+        if (f.Item("udt_name").value.ToString() == "timestamptz") list += column + "::text AS " + column;
         else list += column;
+    }
+    return {"SELECT " + list + " FROM " + name,
+            "INSERT INTO " + name + "(" + names + ")" + (overriding ? " OVERRIDING SYSTEM VALUE" : "") + " VALUES ("};
+}
+
+// SQL Server's table is read whole, the INSERT head named by the result's fields. Any other engine's is
+// read column by column as the catalog lists them, and the catalog's names make the head: a driver may
+// name a result's column by what follows the last dot of its name (SQLite's calls "a.b" b). A SQLite
+// table is read by storage class (SqliteCell).
+TablePlan PlanOf(ado::Connection& connection, const modDatabase::TableRef& table, const modDatabase::Dialect& dialect) {
+    const std::string name = modDatabase::QualifiedName(table, dialect);
+    if (dialect.sqlServer) return {"SELECT * FROM " + name, {}};
+    if (dialect.postgres) return PostgresPlan(connection, table, dialect);
+    std::string list, names;
+    for (auto rs = connection.Columns(table.schema, table.name); !rs->Eof(); rs->MoveNext()) {
+        const std::string column = modDatabase::QuoteIdentifier(rs->Fields().Item("COLUMN_NAME").value.ToString(), dialect);
+        if (!list.empty()) {
+            list += ", ";
+            names += ", ";
+        }
+        names += column;
+        list += dialect.sqlite ? SqliteCell(column) : column;
     }
     return {"SELECT " + list + " FROM " + name, "INSERT INTO " + name + "(" + names + ") VALUES ("};
 }
@@ -245,7 +273,7 @@ void AppendValue(std::string& out, const ado::Value& v, int type, const modDatab
         const bool on = v.kind() == K::Boolean ? v.AsBoolean()
                         : v.kind() == K::Integer ? v.AsInteger() != 0
                                                  : (v.ToString() == "1" || v.ToString() == "t");
-        out += dialect.trueFalse ? (on ? "TRUE" : "FALSE") : (on ? "1" : "0");
+        out += dialect.postgres ? (on ? "TRUE" : "FALSE") : (on ? "1" : "0");
         return;
     }
     if (IsNumericType(type)) {

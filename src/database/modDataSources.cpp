@@ -92,7 +92,7 @@ Dialect DialectOf(ado::Connection& connection, std::string_view dsn) {
     if (q.empty()) q = "\"";
     d.open = d.close = q;
     const std::string dbms = vb::LCase(connection.DbmsName());
-    d.trueFalse = vb::InStr(dbms, "postgres") > 0;
+    d.postgres = vb::InStr(dbms, "postgres") > 0;
     d.sqlite = vb::InStr(dbms, "sqlite") > 0;
     return d;
 }

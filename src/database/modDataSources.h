@@ -53,7 +53,7 @@ std::vector<TableRef> ListTables(ado::Connection& connection);
 struct Dialect {
     std::string open = "[", close = "]";
     bool sqlServer = true;   // N'' for Unicode text, yyyymmdd / ISO "T" dates; statements without ";"
-    bool trueFalse = false;  // booleans as TRUE/FALSE (PostgreSQL) rather than 1/0
+    bool postgres = false;   // PostgreSQL: booleans as TRUE/FALSE rather than 1/0, columns as its catalog has them
     bool sqlite = false;     // values read by their storage class (its driver reads by the declared type)
 };
 Dialect DialectOf(ado::Connection& connection, std::string_view dsn);
