@@ -215,7 +215,9 @@ struct TablePlan {
 // OVERRIDING SYSTEM VALUE, which the head then has, so that the rows come back with their ids. A
 // timestamp with time zone comes from the driver as the session's local time without the offset, which
 // a replay in another time zone would read as its own local time: it is read as the server's text, which
-// has the offset ("2024-01-31 08:45:07.25+00").
+// has the offset ("2024-01-31 08:45:07.25+00"). A table reads only the rows it holds itself (ONLY): a
+// partitioned or inherited table's SELECT would also give every row of its partitions and children,
+// which are scripted as tables of their own.
 TablePlan PostgresPlan(ado::Connection& connection, const modDatabase::TableRef& table, const modDatabase::Dialect& dialect) {
     const std::string name = modDatabase::QualifiedName(table, dialect);
     std::string list, names;
@@ -238,7 +240,7 @@ TablePlan PostgresPlan(ado::Connection& connection, const modDatabase::TableRef&
         if (f.Item("udt_name").value.ToString() == "timestamptz") list += column + "::text AS " + column;
         else list += column;
     }
-    return {"SELECT " + list + " FROM " + name,
+    return {"SELECT " + list + " FROM ONLY " + name,
             "INSERT INTO " + name + "(" + names + ")" + (overriding ? " OVERRIDING SYSTEM VALUE" : "") + " VALUES ("};
 }
 
@@ -359,8 +361,12 @@ void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialec
         out += "BEGIN;";
         out += kCrLf;
     }
+    // A PostgreSQL table is cleared of the rows it holds itself, as it is scripted: its partitions and
+    // children keep theirs unless they are cleared too.
+    const std::string_view clear = dialect.postgres ? "DELETE FROM ONLY " : "DELETE FROM ";
     for (const auto& t : request.clearDown) {
-        out += "DELETE FROM " + modDatabase::QualifiedName(t, dialect);
+        out += clear;
+        out += modDatabase::QualifiedName(t, dialect);
         out += end;
         out += kCrLf;
         flush(kScriptPiece);

@@ -374,6 +374,20 @@ const SchemaCase kSchemaCases[] = {
      {"SELECT id, other, price, doubled, note FROM tblIds ORDER BY id"},
      {"(\"id\", \"other\", \"price\", \"note\") OVERRIDING SYSTEM VALUE VALUES (40, 7, 3.50, 'given');\r\n"},
      ""},
+    {"partitioned and inherited tables, each row once from the table that holds it", true,
+     {"CREATE TABLE tblParts (id INTEGER PRIMARY KEY, note TEXT) PARTITION BY RANGE (id)",
+      "CREATE TABLE tblPartLow PARTITION OF tblParts FOR VALUES FROM (0) TO (10)",
+      "CREATE TABLE tblPartHigh PARTITION OF tblParts FOR VALUES FROM (10) TO (100)",
+      "CREATE TABLE tblBase (id INTEGER PRIMARY KEY, note TEXT)",
+      "CREATE TABLE tblDerived (extra INTEGER, PRIMARY KEY (id)) INHERITS (tblBase)"},
+     {"INSERT INTO tblParts VALUES (1, 'low'), (50, 'high')", "INSERT INTO tblBase VALUES (1, 'base')",
+      "INSERT INTO tblDerived VALUES (2, 'derived', 7)"},
+     {"SELECT tableoid::regclass, * FROM tblParts ORDER BY id", "SELECT tableoid::regclass, * FROM tblBase ORDER BY id",
+      "SELECT * FROM tblDerived ORDER BY id"},
+     {"DELETE FROM ONLY \"public\".\"tblbase\";\r\n",
+      "INSERT INTO \"public\".\"tblpartlow\"(\"id\", \"note\") VALUES (1, 'low');\r\n",
+      "INSERT INTO \"public\".\"tblbase\"(\"id\", \"note\") VALUES (1, 'base');\r\n"},
+     ""},
 };
 
 class SchemaReplay : public ScripterTest {
