@@ -94,6 +94,14 @@ void AppendReal(std::string& out, double value, bool single, const modDatabase::
     out.append(buf, ec == std::errc{} ? end : buf);
 }
 
+// A decimal as its digits; PostgreSQL's NaN, Infinity and -Infinity of a numeric, which are no number
+// text, in quotes as the reals have them.
+void AppendDecimal(std::string& out, std::string_view text) {
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (!digits.empty() && (digits.front() == '.' || (digits.front() >= '0' && digits.front() <= '9'))) out += text;
+    else AppendQuoted(out, text);
+}
+
 // ---- SQLite: every value by its storage class ---------------------------------------------------------
 //
 // A SQLite column holds whatever was put in it, whatever its declared type says: an integer, a real, a
@@ -287,7 +295,7 @@ void AppendValue(std::string& out, const ado::Value& v, int type, const modDatab
                 out.append(buf, end);
                 return;
             }
-            case K::Decimal: out += v.AsText(); return;
+            case K::Decimal: AppendDecimal(out, v.AsText()); return;
             case K::Text: break;
             default: out += v.ToString(); return;
         }

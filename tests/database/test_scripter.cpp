@@ -388,6 +388,13 @@ const SchemaCase kSchemaCases[] = {
       "INSERT INTO \"public\".\"tblpartlow\"(\"id\", \"note\") VALUES (1, 'low');\r\n",
       "INSERT INTO \"public\".\"tblbase\"(\"id\", \"note\") VALUES (1, 'base');\r\n"},
      ""},
+    {"numbers that are not numbers, and numbers wider than a double", true,
+     {"CREATE TABLE tblNumbers (id INTEGER, amount NUMERIC, fixed NUMERIC(8,3))"},
+     {"INSERT INTO tblNumbers VALUES (1, 'NaN', 'NaN'), (2, 'Infinity', 1.5), (3, '-Infinity', -0.001),"
+      " (4, 123456789012345678901234567890.000000000001, NULL), (5, -0, 0)"},
+     {"SELECT id, amount, fixed FROM tblNumbers ORDER BY id"},
+     {"VALUES (1, 'NaN', 'NaN');\r\n", "VALUES (3, '-Infinity', -0.001);\r\n"},
+     ""},
 };
 
 class SchemaReplay : public ScripterTest {
@@ -646,6 +653,8 @@ TEST(ScripterLiterals, EachDialectWritesValuesItReadsBackWhateverTheRegionalSett
         {field(ado::adDouble, ado::Value::Real(1234.5)), "1234.5", "1234.5", "1234.5"},
         {field(ado::adDouble, ado::Value::Real(-0.0)), "-0", "'-0'", "'-0'"},
         {field(ado::adNumeric, ado::Value::Decimal("-0.0001")), "-0.0001", "-0.0001", "-0.0001"},
+        {field(ado::adNumeric, ado::Value::Decimal(".5")), ".5", ".5", ".5"},
+        {field(ado::adNumeric, ado::Value::Decimal("-Infinity")), "'-Infinity'", "'-Infinity'", "'-Infinity'"},
         {field(ado::adVarChar, ado::Value::Text("it's")), "'it''s'", "'it''s'", "'it''s'"},
         {field(ado::adVarWChar, ado::Value::Text("Ωμέγα")), "N'Ωμέγα'", "'Ωμέγα'", "'Ωμέγα'"},
         {field(ado::adDBTimeStamp, ado::Value::Timestamp(stamp)), "'2024-01-31T13:45:07'", "'2024-01-31 13:45:07'",
