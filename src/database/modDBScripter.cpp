@@ -220,10 +220,15 @@ struct TablePlan {
 
 // The plan of a PostgreSQL table, from its catalog. A generated column is left out: the engine computes
 // it, and refuses a value for it. An identity column GENERATED ALWAYS takes the value scripted only under
-// OVERRIDING SYSTEM VALUE, which the head then has, so that the rows come back with their ids. A
-// timestamp with time zone comes from the driver as the session's local time without the offset, which
-// a replay in another time zone would read as its own local time: it is read as the server's text, which
-// has the offset ("2024-01-31 08:45:07.25+00"). A table reads only the rows it holds itself (ONLY): a
+// OVERRIDING SYSTEM VALUE, which the head then has, so that the rows come back with their ids.
+//
+// Dates and timestamps are read as the server's text. The driver gives a timestamp with time zone as the
+// session's local time without the offset, which a replay in another time zone would read as its own
+// local time (the text has the offset: "2024-01-31 08:45:07.25+00"); and it has no date for a year
+// before Christ, above 9999 or at infinity, which the text holds as the engine reads it back
+// ("4713-11-24 BC", "10000-01-01", "infinity").
+//
+// A table reads only the rows it holds itself (ONLY): a
 // partitioned or inherited table's SELECT would also give every row of its partitions and children,
 // which are scripted as tables of their own.
 TablePlan PostgresPlan(ado::Connection& connection, const modDatabase::TableRef& table, const modDatabase::Dialect& dialect) {
@@ -245,7 +250,8 @@ TablePlan PostgresPlan(ado::Connection& connection, const modDatabase::TableRef&
             names += ", ";
         }
         names += column;
-        if (f.Item("udt_name").value.ToString() == "timestamptz") list += column + "::text AS " + column;
+        const std::string type = f.Item("udt_name").value.ToString();
+        if (type == "date" || type == "timestamp" || type == "timestamptz") list += column + "::text AS " + column;
         else list += column;
     }
     return {"SELECT " + list + " FROM ONLY " + name,

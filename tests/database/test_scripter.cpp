@@ -395,6 +395,17 @@ const SchemaCase kSchemaCases[] = {
      {"SELECT id, amount, fixed FROM tblNumbers ORDER BY id"},
      {"VALUES (1, 'NaN', 'NaN');\r\n", "VALUES (3, '-Infinity', -0.001);\r\n"},
      ""},
+    {"dates before Christ, after the year 9999 and at infinity", true,
+     {"CREATE TABLE tblDays (id INTEGER, day DATE, stamp TIMESTAMP, zoned TIMESTAMPTZ)"},
+     {"INSERT INTO tblDays VALUES (1, '4713-11-24 BC', '4713-11-24 13:14:15.5 BC', '4713-11-24 00:00:00+00 BC'),"
+      " (2, '10000-01-01', '10000-01-01 00:00:00', '10000-01-01 00:00:00+00'),"
+      " (3, 'infinity', 'infinity', 'infinity'), (4, '-infinity', '-infinity', '-infinity'),"
+      " (5, '0001-01-01', '0001-01-01 00:00:00', '0001-01-01 00:00:00+00'),"
+      " (6, '2024-02-29', '2024-02-29 23:59:59.999999', '2024-02-29 23:59:59.999999+00'),"
+      " (7, NULL, NULL, NULL)"},
+     {"SELECT id, day, stamp, zoned FROM tblDays ORDER BY id"},
+     {"VALUES (1, '4713-11-24 BC', '4713-11-24 13:14:15.5 BC', ", "VALUES (3, 'infinity', 'infinity', 'infinity');\r\n"},
+     ""},
 };
 
 class SchemaReplay : public ScripterTest {
