@@ -375,6 +375,16 @@ void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialec
         out += "BEGIN;";
         out += kCrLf;
     }
+    // The text comes in the connection's client encoding and goes into the script as it comes: the
+    // script says which, as pg_dump's do, or a replay in a session of another encoding reads every
+    // character beyond ASCII as other ones.
+    if (dialect.postgres) {
+        const auto encoding = connection.Execute("SHOW client_encoding");
+        out += "SET client_encoding = ";
+        AppendQuoted(out, encoding->Fields().Item(0L).value.ToString());
+        out += ";";
+        out += kCrLf;
+    }
     // A PostgreSQL table is cleared of the rows it holds itself, as it is scripted: its partitions and
     // children keep theirs unless they are cleared too.
     const std::string_view clear = dialect.postgres ? "DELETE FROM ONLY " : "DELETE FROM ";

@@ -406,6 +406,12 @@ const SchemaCase kSchemaCases[] = {
      {"SELECT id, day, stamp, zoned FROM tblDays ORDER BY id"},
      {"VALUES (1, '4713-11-24 BC', '4713-11-24 13:14:15.5 BC', ", "VALUES (3, 'infinity', 'infinity', 'infinity');\r\n"},
      ""},
+    {"text beyond ASCII replayed in a session of another client encoding", true,
+     {"CREATE TABLE tblText (id INTEGER, note TEXT)"},
+     {"INSERT INTO tblText VALUES (1, 'O''Brien \u2014 \u03a9\u03bc\u03ad\u03b3\u03b1 \u65e5\u672c caf\u00e9'), (2, 'plain')"},
+     {"SELECT id, encode(convert_to(note, 'UTF8'), 'hex') FROM tblText ORDER BY id"},
+     {"BEGIN;\r\nSET client_encoding = 'UTF8';\r\n"},
+     "SET client_encoding = 'LATIN1';"},
 };
 
 class SchemaReplay : public ScripterTest {
