@@ -226,7 +226,9 @@ struct TablePlan {
 // session's local time without the offset, which a replay in another time zone would read as its own
 // local time (the text has the offset: "2024-01-31 08:45:07.25+00"); and it has no date for a year
 // before Christ, above 9999 or at infinity, which the text holds as the engine reads it back
-// ("4713-11-24 BC", "10000-01-01", "infinity").
+// ("4713-11-24 BC", "10000-01-01", "infinity"). Money comes from the driver as a double, which holds
+// no more than 2^53 cents: it is read as a numeric, whose digits are exact, and written bare (money's
+// own text, "-$92,233,720,368,547,758.08", has the sign and separators of the server's lc_monetary).
 //
 // A table reads only the rows it holds itself (ONLY): a
 // partitioned or inherited table's SELECT would also give every row of its partitions and children,
@@ -252,6 +254,7 @@ TablePlan PostgresPlan(ado::Connection& connection, const modDatabase::TableRef&
         names += column;
         const std::string type = f.Item("udt_name").value.ToString();
         if (type == "date" || type == "timestamp" || type == "timestamptz") list += column + "::text AS " + column;
+        else if (type == "money") list += column + "::numeric AS " + column;
         else list += column;
     }
     return {"SELECT " + list + " FROM ONLY " + name,

@@ -412,6 +412,13 @@ const SchemaCase kSchemaCases[] = {
      {"SELECT id, encode(convert_to(note, 'UTF8'), 'hex') FROM tblText ORDER BY id"},
      {"BEGIN;\r\nSET client_encoding = 'UTF8';\r\n"},
      "SET client_encoding = 'LATIN1';"},
+    {"money to the cent at both ends of its range", true,
+     {"CREATE TABLE tblMoney (id INTEGER, amount MONEY)"},
+     {"INSERT INTO tblMoney VALUES (1, '-92233720368547758.08'), (2, '92233720368547758.07'), (3, '90071992547409.93'),"
+      " (4, '0.01'), (5, '-1234.5'), (6, NULL)"},
+     {"SELECT id, amount FROM tblMoney ORDER BY id"},
+     {"VALUES (1, -92233720368547758.08);\r\n"},
+     ""},
 };
 
 class SchemaReplay : public ScripterTest {
