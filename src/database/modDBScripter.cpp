@@ -5,8 +5,6 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/vb/Strings.h"
-
 namespace modDBScripter {
 
 namespace {
@@ -230,9 +228,8 @@ struct TablePlan {
 // no more than 2^53 cents: it is read as a numeric, whose digits are exact, and written bare (money's
 // own text, "-$92,233,720,368,547,758.08", has the sign and separators of the server's lc_monetary).
 //
-// A table reads only the rows it holds itself (ONLY): a
-// partitioned or inherited table's SELECT would also give every row of its partitions and children,
-// which are scripted as tables of their own.
+// A table reads only the rows it holds itself (ONLY): a partitioned or inherited table's SELECT would
+// also give every row of its partitions and children, which are scripted as tables of their own.
 TablePlan PostgresPlan(ado::Connection& connection, const modDatabase::TableRef& table, const modDatabase::Dialect& dialect) {
     const std::string name = modDatabase::QualifiedName(table, dialect);
     std::string list, names;
