@@ -1,0 +1,132 @@
+// End to end: the code tools of the built qorvexplim on small projects in shapes that real code has (a
+// procedure written on one line): every run ends 0, the tool does its work on the shape, and a second
+// run of the same steps changes nothing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using hostrun::Read;
+using hostrun::Result;
+using Files = std::map<std::string, std::string>;
+
+const std::string kPopup = "click 'Code Window/Pr&oc. Ru-Rivaz/";
+
+// The lines joined with CR LF, the last one ended too.
+std::string Crlf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+class CodeShapes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        suite_ = fs::temp_directory_path() / ("qp_app_code_shapes_" + std::to_string(::getpid()));
+        fs::remove_all(suite_);
+        fs::create_directories(suite_ / "Seed");
+        // One store with every popup item shown, copied for each test.
+        std::ofstream(suite_ / "Seed" / "Seed.vbp", std::ios::binary) << "Type=Exe\r\nModule=modSeed; modSeed.bas\r\n";
+        std::ofstream(suite_ / "Seed" / "modSeed.bas", std::ios::binary) << "Attribute VB_Name = \"modSeed\"\r\n";
+        hostrun::MakeStore(suite_, suite_ / "registry.db", suite_ / "Seed" / "Seed.vbp");
+    }
+    static void TearDownTestSuite() { fs::remove_all(suite_); }
+
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // A project "Shapes" of the files given (name -> content) and the project file's member lines.
+    void Project(const Files& files, const std::vector<std::string>& members) {
+        dir_ = suite_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "Shapes");
+        fs::copy_file(suite_ / "registry.db", dir_ / "registry.db");
+        std::vector<std::string> vbp = {"Type=Exe"};
+        vbp.insert(vbp.end(), members.begin(), members.end());
+        vbp.push_back("Name=\"Shapes\"");
+        std::ofstream(dir_ / "Shapes" / "Shapes.vbp", std::ios::binary) << Crlf(vbp);
+        for (const auto& [name, text] : files) std::ofstream(dir_ / "Shapes" / name, std::ios::binary) << text;
+    }
+    fs::path Vbp() const { return dir_ / "Shapes" / "Shapes.vbp"; }
+    Files Snapshot() const {
+        Files out;
+        for (const auto& e : fs::directory_iterator(dir_ / "Shapes")) out[e.path().filename().string()] = Read(e.path());
+        return out;
+    }
+    Result Script(const std::vector<std::string>& steps) {
+        return hostrun::RunScript(dir_, dir_ / "registry.db", Vbp(), steps, {"--quiet"});
+    }
+    // Runs the steps (status 0 expected) and gives the project's files after them.
+    Files Run(const std::vector<std::string>& steps) {
+        const Result r = Script(steps);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        return Snapshot();
+    }
+    // Runs the steps twice: the first run changes the project, the second nothing; gives the first's files.
+    Files Twice(const std::vector<std::string>& steps) {
+        const Files before = Snapshot();
+        const Files once = Run(steps);
+        EXPECT_NE(once, before) << "the steps changed nothing";
+        EXPECT_EQ(Run(steps), once) << "the second run changed the project";
+        return once;
+    }
+
+    static fs::path suite_;
+    fs::path dir_;
+};
+
+fs::path CodeShapes::suite_;
+
+// ---- A one-line procedure ----
+
+const std::string kOneLine = Crlf({"Attribute VB_Name = \"modOne\"", "Option Explicit", "",
+                                   "Public Sub Execute(ByVal a As Long): End Sub", "",
+                                   "Public Sub Store(ByVal a As Long): mlngA = a: End Sub ' keeps it", "",
+                                   "Public Function Twice(ByVal a As Long) As Long", "    Twice = a * 2",
+                                   "End Function"});
+
+TEST_F(CodeShapes, AutoCoderGivesAOneLineProcedureItsHandlerOnLinesOfItsOwn) {
+    for (const char* kind : {"Show", "Blank"}) {
+        SCOPED_TRACE(kind);
+        Project({{"modOne.bas", kOneLine}}, {"Module=modOne; modOne.bas"});
+        const Files coded = Twice({"caret modOne 1 1", "click \"Add-Ins/Auto Coder\"", "check chkErrorHandlers",
+                                   std::string("choose cboErrors ") + kind, "press cmdCreate"});
+        const std::string& module = coded.at("modOne.bas");
+        EXPECT_NE(module.find("Public Sub Execute(ByVal a As Long)\r\n\r\nOn Error GoTo errHandler\r\n"), std::string::npos)
+            << module;
+        EXPECT_NE(module.find("Public Sub Store(ByVal a As Long)\r\n\r\nOn Error GoTo errHandler\r\n    mlngA = a\r\n"),
+                  std::string::npos)
+            << module;
+        EXPECT_NE(module.find("\r\nEnd Sub ' keeps it\r\n"), std::string::npos) << module;
+        EXPECT_NE(module.find("Public Function Twice(ByVal a As Long) As Long\r\n\r\nOn Error GoTo errHandler\r\n"),
+                  std::string::npos)
+            << "the procedures after it get theirs\n"
+            << module;
+        EXPECT_EQ(module.find(": End Sub"), std::string::npos) << module;
+    }
+}
+
+TEST_F(CodeShapes, StandardErrorsOnAOneLineProcedureSplitsItFirst) {
+    Project({{"modOne.bas", kOneLine}}, {"Module=modOne; modOne.bas"});
+    const Files shown = Twice({"caret modOne 3 1", kPopup + "&Standard Errors/&Show'"});
+    const std::string& module = shown.at("modOne.bas");
+    EXPECT_NE(module.find("Public Sub Execute(ByVal a As Long)\r\n\r\nOn Error GoTo errHandler\r\n"), std::string::npos)
+        << module;
+    EXPECT_NE(module.find("Public Sub Store(ByVal a As Long): mlngA = a: End Sub ' keeps it\r\n"), std::string::npos)
+        << "the other one-line procedure stays as it is\n"
+        << module;
+}
+
+}  // namespace
