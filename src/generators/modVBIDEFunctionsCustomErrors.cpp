@@ -72,7 +72,9 @@ void RewriteProcedure(vbide::CodeModule& module, vbide::VBComponent& component, 
     lines.emplace_back("errHandler:");
     lines.emplace_back(" ");
     lines.push_back(text);
-    lines.push_back("End " + std::string(procType));
+    // the End line stays as it was written, with its comment
+    const std::string endText = module.Lines(startLine + blockCount, 1);
+    lines.push_back(IsProcedureEndText(endText) ? endText : "End " + std::string(procType));
     ReplaceCodeLines(module, startLine, endLine - startLine, JoinCodeLines(lines));
     if (component.Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(module);
 }
