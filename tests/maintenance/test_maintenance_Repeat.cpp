@@ -95,6 +95,14 @@ Outline OutlineOf(vbide::CodeModule& m) {
             o.titles.push_back(key);
             o.regions[key] = stack;
             inside = true;
+            // a procedure written on one line ends on it: "Public Sub Ping(ByVal a As Long): End Sub"
+            if (const auto statements = sourcetext::SplitStatements(code); statements.size() > 1) {
+                const std::string last = vb::Trim(statements.back());
+                if (last == "End Sub" || last == "End Function" || last == "End Property") {
+                    ++o.ends;
+                    inside = false;
+                }
+            }
         } else if (code.starts_with("End Sub") || code.starts_with("End Function") || code.starts_with("End Property")) {
             EXPECT_TRUE(inside) << m.Name() << ": an End without its title, line " << n;
             ++o.ends;

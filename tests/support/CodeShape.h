@@ -116,6 +116,13 @@ inline std::string Unbalanced(const std::vector<std::string>& lines) {
             openAt = number;
             openRegion = regions.empty() ? -1 : regions.back().id;
             openBranch = regions.empty() ? 0 : regions.back().branch;
+            // a procedure written on one line ends on it: "Public Sub Ping(ByVal a As Long): End Sub"
+            if (const auto statements = sourcetext::SplitStatements(code);
+                statements.size() > 1 && modVBIDEFunctions::IsProcedureEndText(statements.back())) {
+                if (KindOf(statements.back()) != open)
+                    return "End " + KindOf(statements.back()) + " at line " + std::to_string(number) + " closes its own " + open;
+                open.clear();
+            }
         } else if (modVBIDEFunctions::IsProcedureEndText(code)) {
             if (open.empty()) return "an End line without a procedure at line " + std::to_string(number);
             if (KindOf(code) != open)
