@@ -294,30 +294,34 @@ long CalledFromSettings::Width() {
 
 namespace {
 
-// Rewrites the "Called From" field of the procedure's header with the callers, wrapped at the width of
-// the option etrertretre4fg405ertwrt; nothing when the procedure or its field is not there.
-void RewriteCalledFrom(vbide::CodeModule& code, const std::string& procedure,
-                       const std::function<std::string()>& callers, CalledFromSettings& kept) {
+// The line of the "Called From" field of the procedure's header (0 when the procedure or its field is
+// not there): the nearest line at or above the title that holds the field's label, within the procedure.
+long CalledFromField(vbide::CodeModule& code, const std::string& procedure, CalledFromSettings& kept) {
     long kind = 0;
     long title = 0;
     try {
         title = code.ProcBodyLine(procedure, vbide::vbext_pk_Proc);
     } catch (const vb::Error& e) {
-        if (e.Number == 35 || e.Number == static_cast<long>(0x80010105)) return;
+        if (e.Number == 35 || e.Number == static_cast<long>(0x80010105)) return 0;
         throw;
     }
+    const std::string label =
+        "'" + kept.Style().CommentCharacter() + std::string(kCalledFromLabel.substr(0, kCalledFromLabel.size() - 1));
+    for (long l = title; l >= 1; --l) {
+        if (code.Line(l).find(label) != std::string_view::npos) return l;
+        if (code.ProcOfLine(l, kind) != procedure) return 0;
+    }
+    return 0;
+}
+
+// Rewrites the "Called From" field of the procedure's header with the callers, wrapped at the width of
+// the option etrertretre4fg405ertwrt; nothing when the procedure or its field is not there.
+void RewriteCalledFrom(vbide::CodeModule& code, const std::string& procedure,
+                       const std::function<std::string()>& callers, CalledFromSettings& kept) {
+    long field = CalledFromField(code, procedure, kept);
+    if (field == 0) return;
     const settings::HeaderStyle& style = kept.Style();
     const std::string C = style.CommentCharacter();
-    const std::string label = "'" + C + std::string(kCalledFromLabel.substr(0, kCalledFromLabel.size() - 1));
-    long field = 0;
-    for (long l = title; l >= 1; --l) {
-        if (vb::InStr(code.Lines(l, 1), label) > 0) {
-            field = l;
-            break;
-        }
-        if (code.ProcOfLine(l, kind) != procedure) return;
-    }
-    if (field == 0) return;
     std::string text = callers();
     const long width = kept.Width();
     if (vb::Len(text) > width) {
@@ -365,6 +369,14 @@ void frmReport::UpdateCalledFrom(const std::shared_ptr<vbide::VBComponent>& comp
         RewriteCalledFrom(*code, procedure, [&] { return GetCallers(); }, kept);
     });
     ScreenPointer(forms::vbDefault);
+}
+
+bool frmReport::HasCalledFromField(vbide::CodeModule& code, const std::string& procedure, CalledFromSettings& kept) {
+    try {
+        return CalledFromField(code, procedure, kept) != 0;
+    } catch (...) {
+        return true;  // the rewrite meets the same failure, and reports it
+    }
 }
 
 void frmReport::UpdateCalledFrom(vbide::CodeModule& code, const std::string& procedure,

@@ -107,6 +107,9 @@ public:
     // keeps over its rewrites.
     static void UpdateCalledFrom(vbide::CodeModule& code, const std::string& procedure,
                                  const std::function<std::string()>& callers, CalledFromSettings& kept);
+    // Whether UpdateCalledFrom would find the procedure's field to rewrite (true, too, when looking for
+    // it fails: the rewrite then reports the failure).
+    static bool HasCalledFromField(vbide::CodeModule& code, const std::string& procedure, CalledFromSettings& kept);
 
     // Where the search that fills the window looked: the project and module of the procedure, its code
     // module and its name.

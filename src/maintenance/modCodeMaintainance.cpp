@@ -424,14 +424,20 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& module) {
         // the settings the searches and the rewrites read, once for the module's headers
         const modVBIDEFunctions::CallerSearchSettings searching = modVBIDEFunctions::ReadCallerSearchSettings();
         CalledFromSettings kept;
+        // Every search first, then every rewrite: a rewrite changes only comment lines of a header, which no
+        // search counts as a call, so the module searched from keeps its text (and the index its entry)
+        // through all of its procedures' searches. A procedure without the field is not searched for.
+        std::vector<std::pair<std::string, std::string>> callers;  // the procedure, its caller list
         for (const auto& name : procedures) {
+            if (!frmReport::HasCalledFromField(module, name, kept)) continue;
             const long location = module.ProcBodyLine(name, vbide::vbext_pk_Proc);
             const long first = modGeneral::GetProcedureRealStartLine(module, location, false);
             pane->SetSelection(first, 1, first, 1);
             if (auto search = modVBIDEFunctions::SearchCallers(component, self, &searching))
-                frmReport::UpdateCalledFrom(module, search->procedure,
-                                            [&] { return modVBIDEFunctions::CallerList(*search); }, kept);
+                callers.emplace_back(search->procedure, modVBIDEFunctions::CallerList(*search));
         }
+        for (const auto& [procedure, list] : callers)
+            frmReport::UpdateCalledFrom(module, procedure, [&list = list] { return list; }, kept);
         pane->SetSelection(startLine, startColumn, startLine, startColumn);
         return true;
     } catch (...) {
