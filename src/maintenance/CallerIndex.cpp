@@ -106,6 +106,8 @@ struct Entry {
     std::vector<WordId> words;          // ascending
     std::vector<std::uint32_t> starts;  // words[i]'s lines are hits[starts[i], starts[i + 1])
     std::vector<std::uint8_t> hits;
+    // what readers derived from the entry, by target (see Derived); dropped when the entry is rebuilt
+    std::unordered_map<std::string, std::shared_ptr<void>> derived;
 
     // The position of the word in `words`, or words.size().
     std::size_t Position(WordId id) const {
@@ -325,6 +327,7 @@ void Build(const vbide::CodeModule& module, Entry& entry) {
         }
     }
     entry.words = std::move(words);
+    entry.derived.clear();
     entry.starts = std::move(starts);
     entry.hits = std::move(hits);
     entry.changeCount = module.ChangeCount();
@@ -335,7 +338,7 @@ void Withdraw(const vbide::CodeModule* module, const Entry& entry) {
     for (const WordId id : entry.words) TheIndex().Release(id, module);
 }
 
-const Entry& EntryOf(const vbide::CodeModule& module) {
+Entry& EntryOf(const vbide::CodeModule& module) {
     auto& entries = TheIndex().entries;
     auto it = entries.find(&module);
     if (it != entries.end() && it->second.owner.lock().get() == &module &&
@@ -439,6 +442,13 @@ std::vector<std::size_t> ModuleSet::Holding(std::string_view target) {
         if (const auto at = positions_.find(module); at != positions_.end()) out.push_back(at->second);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+std::shared_ptr<void>& Derived(const vbide::CodeModule& module, std::string_view target) {
+    auto& derived = EntryOf(module).derived;
+    const auto at = derived.find(std::string(target));
+    if (at != derived.end()) return at->second;
+    return derived.emplace(std::string(target), nullptr).first->second;
 }
 
 void Prepare(const vbide::CodeModule& module) { EntryOf(module); }

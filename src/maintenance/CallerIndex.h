@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +49,12 @@ private:
     std::vector<std::uint64_t> indexed_;  // each module's ChangeCount when its entry was last made sure of
     std::uint64_t epoch_ = ~std::uint64_t{0}, generation_ = ~std::uint64_t{0};
 };
+
+// A place beside the module's entry for what a reader derived from the module's hits of `target`: empty
+// the first time, and again once the module has changed or the index was cleared; the reader fills it.
+// A project pass asks the same names of the same modules over and over, and the answer stands while the
+// module's code does.
+std::shared_ptr<void>& Derived(const vbide::CodeModule& module, std::string_view target);
 
 // Builds (or refreshes) the module's entry now.
 void Prepare(const vbide::CodeModule& module);

@@ -1,6 +1,7 @@
 #include "maintenance/modVBIDEFunctionsCallers.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <cstdint>
@@ -251,12 +252,62 @@ struct RowSink {
         add;
 };
 
+// A line of a module that holds a searched name where a call may stand (the name in the code part,
+// outside the procedure itself, not on a Dim line), with what the checks of a search read of it: none
+// of it depends on where the search started.
+struct Candidate {
+    long line = 0;
+    long kind = 0;  // of the procedure that holds the line
+    std::string procedure;
+    Qualifier qualifier;     // the member access the name stands in, wherever on the line it is
+    bool qualified = false;  // a character other than "(" or " " right before the name
+    bool ends = false;       // the name ends the line, or "(" or " " follows it
+};
+
+// The candidates of the module for the name, in the order of its lines; `failure` is what reading the
+// line after the last one raised (a search meets it there).
+struct Candidates {
+    std::vector<Candidate> lines;
+    std::exception_ptr failure;
+};
+
+// The candidates, read once for each name and kept beside the index's entry of the module while the
+// module's code stands: a project pass searches every procedure's name, most names again and again in
+// the same modules.
+const Candidates& CandidatesOf(vbide::CodeModule& module, const std::string& name) {
+    if (const std::shared_ptr<void>& kept = CallerIndex::Derived(module, name))
+        return *static_cast<const Candidates*>(kept.get());
+    auto found = std::make_shared<Candidates>();
+    const long n = vb::Len(name);
+    try {
+        for (const CallerIndex::Hit& hit : CallerIndex::WholeWordHits(module, name)) {
+            const long L = static_cast<long>(hit.line);
+            const long column = static_cast<long>(hit.column);
+            const std::string line = module.Lines(L, 1);
+            Candidate c;
+            c.line = L;
+            c.procedure = module.ProcOfLine(L, c.kind);
+            if (vb::InStr(RemoveComments(line, false), name) == 0 || c.procedure == name || Is_Dim_Line(line)) continue;
+            c.qualifier = QualifierAt(module, L, line, column);
+            c.qualified = column > 1 && !IsCallBoundary(vb::Mid(line, column - 1, 1));
+            c.ends = vb::Right(line, n) == name || IsCallBoundary(vb::Mid(line, column + n, 1));
+            found->lines.push_back(std::move(c));
+        }
+    } catch (...) {
+        found->failure = std::current_exception();
+    }
+    CallerIndex::Derived(module, name) = found;
+    return *found;
+}
+
 // FindCallers with the rows going to `rows` (null: true at the first call).
 bool ScanModule(vbide::VBProject& project, vbide::CodeModule& module, const std::string& name, bool isObjectModule,
                 const std::string& moduleName, RowSink* rows, bool sameModule,
                 const colDeclarations* moduleDeclarations) {
     bool added = false;
     try {
+        const Candidates& candidates = CandidatesOf(module, name);
+        if (candidates.lines.empty() && !candidates.failure) return false;  // nothing to look at
         RefreshCancelWindow();
         const std::string scanned = module.Name();
         // a project reads its name from its file's lines: at most once per scan, and only when needed
@@ -266,27 +317,18 @@ bool ScanModule(vbide::VBProject& project, vbide::CodeModule& module, const std:
             if (activeName.empty()) activeName = IDE().ActiveVBProject()->Name();
             return activeName;
         };
-        const long n = vb::Len(name);
         std::optional<bool> unique;
-        for (const CallerIndex::Hit& hit : CallerIndex::WholeWordHits(module, name)) {
+        for (const Candidate& c : candidates.lines) {
             if (blnCancelSearch) return added;
             BringCancelWindowForward();
-            const long L = static_cast<long>(hit.line);
-            const long column = static_cast<long>(hit.column);
-            const std::string line = module.Lines(L, 1);
-            long kind = 0;
-            const std::string procedure = module.ProcOfLine(L, kind);
-            // a candidate: the name in the code part, outside the procedure itself, not on a Dim line
-            if (vb::InStr(RemoveComments(line, false), name) == 0 || procedure == name || Is_Dim_Line(line)) continue;
-            // the member access the name stands in, wherever on the line it is
-            const Qualifier qualifier = QualifierAt(module, L, line, column);
+            const long L = c.line;
             bool caller = false;
             if (isObjectModule) {
-                switch (qualifier.kind) {
+                switch (c.qualifier.kind) {
                     case Qualifier::Kind::None: caller = !sameModule || scanned == moduleName; break;
                     case Qualifier::Kind::Name: {
-                        auto decls = DeclarationsAt(module, L, procedure, kind, moduleDeclarations, active());
-                        caller = TypesMatch(active(), moduleName, qualifier.text, *decls) || scanned == moduleName;
+                        auto decls = DeclarationsAt(module, L, c.procedure, c.kind, moduleDeclarations, active());
+                        caller = TypesMatch(active(), moduleName, c.qualifier.text, *decls) || scanned == moduleName;
                         break;
                     }
                     case Qualifier::Kind::Expression:
@@ -296,20 +338,20 @@ bool ScanModule(vbide::VBProject& project, vbide::CodeModule& module, const std:
                         caller = scanned == moduleName || *unique;
                         break;
                 }
-            } else if (column > 1 && !IsCallBoundary(vb::Mid(line, column - 1, 1))) {
+            } else if (c.qualified) {
                 // qualified by the procedure's own module (with its project's name, or without)
-                caller = OwnModuleQualifier(qualifier, moduleName, project, active());
+                caller = OwnModuleQualifier(c.qualifier, moduleName, project, active());
             } else {
                 caller = true;
             }
-            if (!caller) continue;
-            if (vb::Right(line, n) != name && !IsCallBoundary(vb::Mid(line, column + n, 1))) continue;
+            if (!caller || !c.ends) continue;
             if (!rows) return true;
             if (projectName.empty()) projectName = project.Name();
             if (!rows->listed.emplace(projectName, scanned, L).second) continue;
-            rows->add(projectName, scanned, procedure, L);
+            rows->add(projectName, scanned, c.procedure, L);
             added = true;
         }
+        if (candidates.failure) std::rethrow_exception(candidates.failure);
         return false;
     } catch (...) {
         ReportSearchError("FindCallers");
