@@ -2,32 +2,22 @@
 // application-sized project on disk (vb6_corpus::Application: 539 components with forms, cross-module
 // calls, banner comments and error handlers) and, in the same iteration, the peer program that does the
 // job's bare work on the same files. The processor time of each (its rusage as a child: user and system)
-// and its wall time are set side by side; cpu_ratio and wall_ratio are ours over the peer's, `goal` is
-// the ratio to stay under. The processor times are the figures to trust on a busy machine (load1 is the
+// and its wall time are set side by side; cpu_ratio and wall_ratio are ours over the peer's, and
+// cpu_ratio_goal is the cpu_ratio to stay at or under. The processor times are the figures to trust on a busy machine (load1 is the
 // load average when the benchmark ended). The project is written once; a job that saves works on a
 // fresh copy each time (the copying is not measured).
 //
-// | benchmark | ours | peer | goal |
-// |---|---|---|---|
-// | BM_Open | untouched `--dry-run` | this program reading every member into memory (1 thread; wall: 4) | 3 (cpu), 2 (wall) |
-// | BM_Menus | `menus` of a one-module project | `sqlite3 :memory: .quit` | 2 |
-// | BM_IndentComments | Indent Code + Comments, project, saved | read + write + fsync + rename of every file | 1.5 |
-// | BM_EveryMaintenanceOption | all eight Code Maintenance tasks, saved | the untouched open | 5; peak ≤ 2 × bytes + 20 MB |
-// | BM_AutoCoder | the Auto Coder (handlers and headers) over every module, saved | the untouched open | 2 |
-// | BM_TabControllerSet | Set on a form of 1,600 controls | the same with 400 | 4.4 |
-// | BM_PatternSearch | a wildcard search, the step (less the open) | `rg -j1` | 1 |
-// | BM_AutoDocumentor | Generate, help file compiled | `chmcmd` on the same help project | 1.1 |
-// | BM_DryRunDiff | `--dry-run` of Indent Code on a project with 17,550 lines to indent | `diff -ru` | 2 |
-// | BM_ProjectBackup | Project Backup, level Normal | `zip -r -5` | 1.0 |
-// | BM_SourceSafeCreate | `sourcesafe create` | `git init` + `add` + `commit` | 1.3 |
-// | BM_DataScripter | DB Data Scripter on a 200,000-row SQLite table, script written | `sqlite3 FILE .dump` to a file | 3 |
+// What each row's job and peer are is in main's table; each row's goal is a counter NAME_goal beside the
+// figure NAME it bounds, and scripts/bench writes every goal with its figure, met or not, and the load
+// to build/bench/goals.md (GoalTable.h).
 //
 // A peer that is not installed (scripts/bench installs them through scripts/bootstrap --bench) skips
 // its benchmark with a message. `bench_program --peer-read THREADS DIR` and `--peer-rewrite DIR` are the
 // peers this program plays itself.
 //
-// Last figures (Release build, 2026-12-16 22:30, quiet: load1 0.8, the last four rows at load1 2), cpu_ratio
-// unless marked; "before" is the first whole-program run of these rows:
+// Figures of 2026-12-16 22:30 (Release build, quiet: load1 0.8, the last four rows at load1 2), cpu_ratio
+// unless marked, with where the rest of the time went then; "before" is the first whole-program run of
+// these rows:
 // | benchmark | before | now | goal | where the rest goes |
 // |---|---|---|---|---|
 // | BM_Open | 3.28; wall_4 3.12 | 0.61; wall_4 0.88 (faults 7,040 -> 363: the heaps' room in huge pages) | 3; 2 | met |
@@ -67,6 +57,7 @@
 #include <vector>
 
 #include "ExternalProgram.h"
+#include "GoalTable.h"
 #include "vb6_corpus.h"
 
 extern char** environ;
@@ -180,6 +171,7 @@ double Load() {
     return ::getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
+// The figures of a run beside its peer's; `goal` (when above 0) is the cpu_ratio to stay at or under.
 void Report(benchmark::State& state, const Side& ours, const Side& peer, double goal) {
     state.counters["ours_cpu_ms"] = ours.Cpu() * 1000;
     state.counters["peer_cpu_ms"] = peer.Cpu() * 1000;
@@ -187,7 +179,7 @@ void Report(benchmark::State& state, const Side& ours, const Side& peer, double 
     state.counters["peer_wall_ms"] = peer.Wall() * 1000;
     if (peer.Cpu() > 0) state.counters["cpu_ratio"] = ours.Cpu() / peer.Cpu();
     if (peer.Wall() > 0) state.counters["wall_ratio"] = ours.Wall() / peer.Wall();
-    state.counters["goal"] = goal;
+    if (goal > 0) state.counters["cpu_ratio_goal"] = goal;
     state.counters["load1"] = Load();
 }
 
@@ -324,11 +316,32 @@ void BM_Open(benchmark::State& state) {
     }
     Report(state, ours, peer, 3);
     if (peer4.Wall() > 0) state.counters["wall_ratio_4"] = ours.Wall() / peer4.Wall();
+    state.counters["wall_ratio_4_goal"] = 2;
     state.counters["peak_mb"] = ours.peakMb;
     state.counters["faults_per_kb"] = static_cast<double>(ours.faults) / ours.runs / (static_cast<double>(s.bytes) / 1024);
     state.counters["file_mb"] = static_cast<double>(s.bytes) / (1 << 20);
 }
 BENCHMARK(BM_Open)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The open at twice the lines: the untouched open of a project of about 2M lines beside the same of
+// about 1M (vb6_corpus::Shape's own size, and 400 components of it), each written when the row first runs.
+void BM_OpenLinear(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    std::string vbp1, vbp2;
+    long lines1 = 0, lines2 = 0;
+    vb6_corpus::Shape shape;
+    vbp1 = vb6_corpus::Generate(Root() / "lines1m", shape, lines1);
+    shape.components *= 2;
+    vbp2 = vb6_corpus::Generate(Root() / "lines2m", shape, lines2);
+    Side ours, peer;
+    for (auto _ : state)
+        if (!Iterate(state, ours, peer, {}, Untouched(s, vbp2), {}, Untouched(s, vbp1))) return;
+    Report(state, ours, peer, 2.2);
+    state.counters["lines_ratio"] = static_cast<double>(lines2) / static_cast<double>(lines1);
+    fs::remove_all(Root() / "lines1m");
+    fs::remove_all(Root() / "lines2m");
+}
+BENCHMARK(BM_OpenLinear)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A project of one module, for the jobs whose cost is not the project's.
 std::string OneModuleProject() {
@@ -380,7 +393,7 @@ void BM_EveryMaintenanceOption(benchmark::State& state) {
     Report(state, ours, peer, 5);
     const double fileMb = static_cast<double>(s.bytes) / (1 << 20);
     state.counters["peak_mb"] = ours.peakMb;
-    state.counters["peak_goal_mb"] = 2 * fileMb + 20;
+    state.counters["peak_mb_goal"] = 2 * fileMb + 20;
     state.counters["peak_over_files"] = ours.peakMb / fileMb;
 }
 BENCHMARK(BM_EveryMaintenanceOption)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -445,10 +458,11 @@ void BM_PatternSearch(benchmark::State& state) {
         if (!Iterate(state, ours, peer, {}, mine, {}, {{rg, "-j1", "-n", "-i", "proc5[0-9]_1", s.app.string()}})) return;
         open.Add(Run(Untouched(s, s.vbp)));
     }
-    Report(state, ours, peer, 1);
+    Report(state, ours, peer, 0);
     // the step alone: the run less the untouched open
     state.counters["step_cpu_ms"] = (ours.Cpu() - open.Cpu()) * 1000;
     if (peer.Cpu() > 0) state.counters["step_cpu_ratio"] = (ours.Cpu() - open.Cpu()) / peer.Cpu();
+    state.counters["step_cpu_ratio_goal"] = 1;
 }
 BENCHMARK(BM_PatternSearch)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -693,9 +707,21 @@ int PeerRewrite(const char* dir) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--peer-read") == 0) return PeerRead(std::max(1, std::atoi(argv[2])), argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "--peer-rewrite") == 0) return PeerRewrite(argv[2]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithGoals(
+        argc, argv,
+        {{"BM_Open", {"untouched `--dry-run`", "this program reading every member into memory (1 thread; wall: 4)"}},
+         {"BM_OpenLinear", {"untouched `--dry-run` of about 2M lines", "the same of about 1M lines"}},
+         {"BM_Menus", {"`menus` of a one-module project", "`sqlite3 :memory: .quit`"}},
+         {"BM_IndentComments",
+          {"Indent Code + Comments, project, saved", "read + write + fsync + rename of every file"}},
+         {"BM_EveryMaintenanceOption", {"all eight Code Maintenance tasks, saved", "the untouched open"}},
+         {"BM_AutoCoder", {"the Auto Coder (handlers and headers) over every module, saved", "the untouched open"}},
+         {"BM_TabControllerSet", {"Set on a form of 1,600 controls", "the same with 400"}},
+         {"BM_PatternSearch", {"a wildcard search, the step (less the open)", "`rg -j1`"}},
+         {"BM_AutoDocumentor", {"Generate, help file compiled", "`chmcmd` on the same help project"}},
+         {"BM_DryRunDiff", {"`--dry-run` of Indent Code on a project with 17,550 lines to indent", "`diff -ru`"}},
+         {"BM_ProjectBackup", {"Project Backup, level Normal", "`zip -r -5`"}},
+         {"BM_SourceSafeCreate", {"`sourcesafe create`", "`git init` + `add` + `commit`"}},
+         {"BM_DataScripter",
+          {"DB Data Scripter on a 200,000-row SQLite table, script written", "`sqlite3 FILE .dump` to a file"}}});
 }
