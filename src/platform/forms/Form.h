@@ -106,7 +106,8 @@ public:
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    // The form's Name (its type name in the Parts' error sources).
+    // The form's Name: the name of its class ("frmVBError"), which its event procedures append to an
+    // error's Source and by which messages about its controls name the form.
     const std::string& Name() const { return name_; }
 
     // ---- state
