@@ -65,6 +65,13 @@ inline Result RunIn(const fs::path& dir, const fs::path& store, const std::vecto
     return Spawn(dir, std::move(argv), input);
 }
 
+// A path as the program names it to the person: relative to the working folder (which it shares with the
+// test) when the path lies below that folder, as it is otherwise.
+inline std::string Named(const fs::path& path) {
+    const fs::path below = fs::weakly_canonical(path).lexically_relative(fs::weakly_canonical(fs::current_path()));
+    return below.empty() || *below.begin() == ".." ? path.string() : below.generic_string();
+}
+
 // Runs the steps, one a line, as a script on the project, after the options `options`.
 inline Result RunScript(const fs::path& dir, const fs::path& store, const fs::path& project,
                         const std::vector<std::string>& steps, std::vector<std::string> options = {},

@@ -82,7 +82,7 @@ TEST_F(HostProgram, ScriptClicksACodeCommandAndSavesTheChangedFileOnly) {
             EXPECT_EQ(after[i].second, before[i].second) << after[i].first << " changed";
         }
     }
-    EXPECT_NE(r.err.find("saved " + (dir_ / "Inventory" / "modInventory.bas").string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("saved " + hostrun::Named(dir_ / "Inventory" / "modInventory.bas")), std::string::npos) << r.err;
 }
 
 TEST_F(HostProgram, DryRunPrintsTheDiffAndLeavesTheFilesAlone) {
@@ -756,7 +756,7 @@ TEST_F(RealWorldProject, ProcedureHeaderOnOneModuleSavesThatModuleOnly) {
             EXPECT_EQ(after.at(name), bytes) << name << " changed";
         }
     }
-    EXPECT_NE(r.err.find("saved " + (folder_ / "modMain.bas").string() + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("saved " + hostrun::Named(folder_ / "modMain.bas") + "\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("saved "), r.err.rfind("saved ")) << "one file saved\n" << r.err;
 }
 

@@ -59,7 +59,7 @@ TEST_F(AutoDocumentorProgram, GenerateCompilesThePagesIntoAHelpFileBesideTheProj
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const fs::path chm = dir_ / "Inventory" / "Inventory.chm";
     ASSERT_TRUE(fs::exists(chm)) << r.out << r.err;
-    EXPECT_NE(r.err.find("qorvexplim: wrote " + chm.string() + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("qorvexplim: wrote " + hostrun::Named(chm) + "\n"), std::string::npos) << r.err;
     // The pages were made in the user's cache folder, and are gone with the project's work folder.
     EXPECT_TRUE(fs::is_empty(dir_ / "cache" / "qorvexplim" / "HTML Files"));
     EXPECT_FALSE(fs::exists(dir_ / "addin" / "HTML Files"));

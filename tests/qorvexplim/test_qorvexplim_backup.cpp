@@ -48,7 +48,7 @@ TEST_F(BackupProgram, TheArchiveOfTheDayHoldsTheProjectsFilesOnceEach) {
         bool ok = false;
         const auto entries = ziptest::ReadArchive(archive.string(), &ok);
         ASSERT_TRUE(ok) << r.out << r.err;
-        EXPECT_NE(r.err.find("qorvexplim: wrote " + archive.string() + "\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("qorvexplim: wrote " + hostrun::Named(archive) + "\n"), std::string::npos) << r.err;
         std::vector<std::string> names = ziptest::Names(entries), expected;
         for (const auto& [name, bytes] : before) expected.push_back(storePaths ? (dir / "Inventory" / name).relative_path().string() : name);
         std::sort(names.begin(), names.end());

@@ -46,7 +46,7 @@ TEST_F(FormToolsProgram, TheStringsWriterWritesTheSelectedFormsCaptions) {
                         "set txtLocation " + (dir_ / "out").string(), "check chkTag", "press cmdGenerate"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     golden::Expect("formtools", Read(dir_ / "out" / "frmItem.txt"), "Inventory_frmItem_strings.txt");
-    EXPECT_NE(r.err.find("qorvexplim: wrote " + (dir_ / "out" / "frmItem.txt").string() + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("qorvexplim: wrote " + hostrun::Named(dir_ / "out" / "frmItem.txt") + "\n"), std::string::npos) << r.err;
     EXPECT_EQ(Snapshot(), before);
 }
 

@@ -123,7 +123,7 @@ TEST_F(InterruptedSaveProgram, ASaveKilledAtEachRenameIsFinishedByTheNextOpen) {
             // a preview only says what the open would finish
             const auto listing = Listing();
             const auto told = RunIn(dir, Store(), {"--dry-run", "menus", Project()});
-            EXPECT_NE(told.err.find("--dry-run: would finish an interrupted save, replacing " + (dir / "Frx" / "frmLong.frm").string()),
+            EXPECT_NE(told.err.find("--dry-run: would finish an interrupted save, replacing " + hostrun::Named(dir / "Frx" / "frmLong.frm")),
                       std::string::npos)
                 << told.err;
             EXPECT_EQ(told.err.find("would remove"), std::string::npos) << told.err;

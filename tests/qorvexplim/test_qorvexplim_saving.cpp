@@ -145,13 +145,13 @@ TEST_F(SavingProgram, AnOpenRemovesOnlyItsOwnTemporariesAndADryRunNone) {
     Write(theirs, "someone else's");
     const Result dry = RunIn(dir, store, {"--dry-run", project.string()});
     ASSERT_EQ(dry.status, 0) << dry.err;
-    EXPECT_NE(dry.err.find("qorvexplim: --dry-run: would remove " + ours.string() + ", left by an interrupted save\n"),
+    EXPECT_NE(dry.err.find("qorvexplim: --dry-run: would remove " + hostrun::Named(ours) + ", left by an interrupted save\n"),
               std::string::npos)
         << dry.err;
     EXPECT_TRUE(fs::exists(ours));
     const Result real = RunIn(dir, store, {project.string()});
     ASSERT_EQ(real.status, 0) << real.err;
-    EXPECT_NE(real.err.find("qorvexplim: removed " + ours.string() + ", left by an interrupted save\n"), std::string::npos)
+    EXPECT_NE(real.err.find("qorvexplim: removed " + hostrun::Named(ours) + ", left by an interrupted save\n"), std::string::npos)
         << real.err;
     EXPECT_FALSE(fs::exists(ours));
     EXPECT_EQ(Read(theirs), "someone else's");

@@ -67,7 +67,7 @@ TEST_F(StatsProgram, ProjectStatsExportsTheRowsByTypeAndTheTotals) {
     EXPECT_NE(out.find("\"Stats for project Inventory\""), std::string::npos) << out;
     const fs::path exported = dir_ / "Inventory" / "Inventory_Stats.txt";
     EXPECT_EQ(Read(exported), Read(fs::path(QP_FIXTURES_DIR) / "documentor" / "golden" / "Inventory_Stats.txt"));
-    EXPECT_NE(out.find("qorvexplim: wrote " + exported.string() + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("qorvexplim: wrote " + hostrun::Named(exported) + "\n"), std::string::npos) << out;
     fs::remove(exported);
     EXPECT_EQ(Snapshot(), before);
 }
