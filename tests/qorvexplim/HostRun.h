@@ -72,6 +72,13 @@ inline std::string Named(const fs::path& path) {
     return below.empty() || *below.begin() == ".." ? path.string() : below.generic_string();
 }
 
+// git apply run in `folder` as it runs outside any repository: inside one (a build folder in a clone, a
+// $TMPDIR below it) git takes the patch's names from the repository's top and skips those outside `folder`.
+inline Result GitApply(const fs::path& dir, const fs::path& patch, const fs::path& folder) {
+    return spawn::Run(dir, {"git", "apply", patch.string()}, "/dev/null", folder,
+                      {"GIT_CEILING_DIRECTORIES=" + fs::absolute(folder).parent_path().string()});
+}
+
 // Runs the steps, one a line, as a script on the project, after the options `options`.
 inline Result RunScript(const fs::path& dir, const fs::path& store, const fs::path& project,
                         const std::vector<std::string>& steps, std::vector<std::string> options = {},

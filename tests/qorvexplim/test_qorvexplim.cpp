@@ -113,7 +113,7 @@ TEST_F(HostProgram, DryRunDiffAppliedWithPatchOrGitGivesTheSavedFiles) {
         const fs::path diff = dir_ / "changes.diff";
         const Result applied = std::string(tool) == "patch"
                                    ? hostrun::Spawn(dir_, {"patch", "-s", "-p1"}, diff, copy)
-                                   : hostrun::Spawn(dir_, {"git", "apply", diff.string()}, "/dev/null", copy);
+                                   : hostrun::GitApply(dir_, diff, copy);
         ASSERT_EQ(applied.status, 0) << tool << " refused the diff:\n" << applied.err << dry.out;
     }
     std::vector<std::string> real = {project_};

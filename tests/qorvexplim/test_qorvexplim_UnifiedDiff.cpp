@@ -132,7 +132,7 @@ TEST(UnifiedDiff, ABinaryChangeIsAGitBinaryPatchThatGitApplyAppliesByteForByte) 
         const std::string patch = qorvexplim::UnifiedDiff(c.before, c.after, "Forms/x.frx");
         ASSERT_EQ(patch.rfind("diff --git a/Forms/x.frx b/Forms/x.frx\nindex ", 0), 0u) << patch;
         std::ofstream(dir / "change.patch", std::ios::binary) << patch;
-        const auto r = spawn::Run(dir, {"git", "apply", "change.patch"}, "/dev/null", dir);
+        const auto r = hostrun::GitApply(dir, dir / "change.patch", dir);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(spawn::Read(dir / "Forms" / "x.frx"), c.after);
     }
@@ -150,7 +150,7 @@ TEST(UnifiedDiff, ABinaryFileThatDidNotExistIsANewFilesPatch) {
     fs::remove_all(dir);
     fs::create_directories(dir / "Forms");
     std::ofstream(dir / "change.patch", std::ios::binary) << patch;
-    const auto r = spawn::Run(dir, {"git", "apply", "change.patch"}, "/dev/null", dir);
+    const auto r = hostrun::GitApply(dir, dir / "change.patch", dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(spawn::Read(dir / "Forms" / "x.frx"), after);
     fs::remove_all(dir);

@@ -103,7 +103,7 @@ TEST_F(FrxFormProgram, AutoAccessKeysWritesTheLongCaptionsBackIntoTheFrx) {
     // The preview applied with git apply to a copy of the project gives the bytes the save writes.
     fs::copy(Fixture(), dir_ / "Applied");
     std::ofstream(dir_ / "preview.patch", std::ios::binary) << dry.out;
-    const auto applied = spawn::Run(dir_, {"git", "apply", (dir_ / "preview.patch").string()}, "/dev/null", dir_ / "Applied");
+    const auto applied = hostrun::GitApply(dir_, dir_ / "preview.patch", dir_ / "Applied");
     ASSERT_EQ(applied.status, 0) << applied.err;
 
     const auto r = AutoAccessKeys();
