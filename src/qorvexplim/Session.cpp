@@ -113,7 +113,7 @@ private:
         std::string failure;
         try {
             os::KeepHeapAhead();
-            RunStep(ide, step);
+            RunStep(ide, user_, step);
             user_.PrintChangedWindows();
         } catch (const Failure& f) {
             failure = label + ": " + f.what();
@@ -129,6 +129,14 @@ private:
     forms::UserScope scope_;
     ProgressLine progress_;
 };
+
+// Whether no file of a component of the open projects can be changed (read-only, or checked in).
+bool EveryFileReadOnly(const vbide::VBE& vbe) {
+    for (const auto& project : *vbe.VBProjects())
+        for (const auto& component : *project->VBComponents())
+            if (component->FileCount() > 0 && !component->IsReadOnly()) return false;
+    return true;
+}
 
 // One save for every project: nothing is replaced unless every file could be written, and a failure
 // says which files were saved. Answers the exit status.
@@ -171,6 +179,15 @@ int RunSession(Options options) {
         if (failure.empty()) failure = screen.RunSteps(ide, options.steps);
         if (auto f = screen.ShutDown(*connection); failure.empty()) failure = f;
         if (!failure.empty()) return screen.Failed(failure);
+        // The tools left every file they were asked to change, each after a box that said why: a run that
+        // could do nothing of what it was asked is no success. (One that left some files and found nothing
+        // to change in the others did what it could.)
+        if (const long boxes = screen.User().ReadOnlyBoxes();
+            boxes > 0 && EveryFileReadOnly(*ide.Vbe()) && Changes(*ide.Vbe()).empty()) {
+            steps::Note("nothing changed: the tools left every file they were asked to change, as read-only or checked "
+                        "in within source control (" + std::to_string(boxes) + " box(es) said so)");
+            return 1;
+        }
         return options.dryRun ? PrintPatch(*ide.Vbe(), options.projects.front()) : SaveChanges(*ide.Vbe());
     } catch (const Failure& f) {
         steps::Note(f.what());

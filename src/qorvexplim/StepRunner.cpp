@@ -124,7 +124,7 @@ void DesignerStep(const Ide& ide, const std::vector<std::string>& w) {
 
 }  // namespace
 
-void RunStep(const Ide& ide, const steps::Step& step) {
+void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& step) {
     const auto& w = step.words;
     const std::string& verb = w[0];
     auto& vbe = *ide.Vbe();
@@ -203,7 +203,7 @@ void RunStep(const Ide& ide, const steps::Step& step) {
             os::Clipboard::Clear();
             os::Clipboard::SetText(w[1]);
         } else {
-            steps::HostUser::PrintText("clipboard", os::Clipboard::GetText());
+            user.PrintText("clipboard", os::Clipboard::GetText());
         }
     } else if (steps::IsDialogVerb(verb)) {
         throw Failure("no dialog is open for \"" + verb + "\": give it after the step that opens the dialog");

@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "qorvexplim/Ide.h"
+#include "steps/HostUser.h"
 #include "steps/Steps.h"
 #include "platform/forms/Form.h"
 
 namespace qorvexplim {
 
-// Runs one step; throws Failure with what was expected, or the vb::Error the IDE raised.
-void RunStep(const Ide& ide, const steps::Step& step);
+// Runs one step (what it prints goes through the person at the screen); throws Failure with what was
+// expected, or the vb::Error the IDE raised.
+void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& step);
 
 // The dialog the person acts on: the active form, else the last one shown.
 forms::Form* ShownDialog();

@@ -13,16 +13,7 @@
 namespace steps {
 namespace {
 
-std::string Indented(const std::string& text) {
-    std::string out = "  ";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out += text[i] == '\r' ? '\n' : text[i];
-        if (out.back() == '\n' && i + 1 < text.size()) out += "  ";
-    }
-    if (out.back() != '\n') out += '\n';
-    return out;
-}
+std::string Indented(const std::string& text) { return text.empty() ? "  \n" : Lines(text, "  "); }
 
 // A box's text on one line, for the failure it causes.
 std::string OneLine(const std::string& text) {
@@ -69,6 +60,11 @@ std::string ErrorShown(const forms::Form& form) {
     if (const std::string source = text("txtSource"); !source.empty()) shown += " in " + source;
     return shown;
 }
+
+// What the tools say of a file they will not change: "Either the file X is readonly or it's checked in
+// within Source Code control." and "The code of at least one file was not indented due to being either
+// readonly or checked in within Source Code control."
+constexpr std::string_view kReadOnlyFile = "checked in within Source Code control";
 
 // ---- Message boxes --------------------------------------------------------------------------------------
 
@@ -127,7 +123,9 @@ void HostUser::Fail(const std::string& message) {
 
 bool HostUser::NextIs(bool (*test)(std::string_view)) { return !steps_.empty() && test(steps_.front().words[0]); }
 
-void HostUser::PrintText(const std::string& heading, const std::string& text) { Out(heading + "\n" + Indented(text)); }
+void HostUser::PrintText(const std::string& heading, const std::string& text) const {
+    Out(quiet_ ? Lines(text) : heading + "\n" + Indented(text));
+}
 
 void HostUser::Show(const std::string& text) {
     if (quiet_) held_.push_back({text, {}, false});
@@ -139,6 +137,11 @@ void HostUser::ShowHeld() {
     for (const Held& h : held_) text += h.window ? h.text + Indented(h.rendering) : h.text;
     if (!text.empty()) Out(text);
     held_.clear();
+}
+
+void HostUser::Unanswered(const std::string& what, const std::string& note) const {
+    if (quiet_) Note(current_ + ": " + (what.empty() ? "" : what + " ") + note);
+    else Echo(note);
 }
 
 void HostUser::Echo(const std::string& text) const {
@@ -200,7 +203,7 @@ void HostUser::RunModal(forms::Form& form) {
     ActOn(form);
     if (form.IsLoaded() && form.Visible()) {
         if (strict_) Fail(current_ + ": " + "the dialog " + form.Name() + " was left open without an answer (--answers)");
-        Echo("(no answer for the dialog " + form.Name() + ": it takes its Cancel)");
+        Unanswered("", "(no answer for the dialog " + form.Name() + ": it takes its Cancel)");
         forms::ScriptedUser::CancelForm(form);
         if (form.IsLoaded() && form.Visible()) form.Hide();
     }
@@ -248,7 +251,11 @@ void HostUser::ActOn(forms::Form& form) {
         try {
             forms::ScriptedUser::Perform(form, action);
         } catch (const vb::Error& e) {
-            Fail(step.where + " (" + step.text + "): error " + std::to_string(e.Number) + ": " + e.Description);
+            // What the person cannot do on the dialog (an entry that is not there, a control that takes no
+            // value) is said by the dialog's own words; any other error by its number.
+            const bool personal = e.Number == 5 && e.Description.rfind(form.Name() + ".", 0) == 0;
+            Fail(step.where + " (" + step.text + "): " + (personal ? "" : "error " + std::to_string(e.Number) + ": ") +
+                 e.Description);
             break;
         }
         PrintChangedWindows();
@@ -260,9 +267,7 @@ long HostUser::AnswerMsgBox(const forms::MessageBoxRecord& box) {
     Show("message box \"" + box.Title + "\"\n" + Indented(box.Prompt) + "  " + ButtonsOf(box) + "\n");
     // The command that showed it does nothing more: the step that gave it fails.
     if (box.Refusal) Fail(current_ + ": " + Refused(box.Prompt));
-    // Quiet, a tool that does not run under a preview still says so.
-    if (quiet_ && !box.Refusal && box.Prompt.find("--dry-run") != std::string::npos)
-        Note(current_ + ": " + OneLine(box.Prompt));
+    if (box.Prompt.find(kReadOnlyFile) != std::string::npos) ++readOnlyBoxes_;
     const long fallback = box.DefaultResult();
     if (NextIs([](std::string_view v) { return v == "answer"; })) {
         Step step = std::move(steps_.front());
@@ -274,10 +279,17 @@ long HostUser::AnswerMsgBox(const forms::MessageBoxRecord& box) {
             return fallback;
         }
         Echo("> " + NameOf(*result));
+        // Quiet, a tool that does not run under a preview still says so.
+        if (quiet_ && !box.Refusal && box.Prompt.find("--dry-run") != std::string::npos)
+            Note(current_ + ": " + OneLine(box.Prompt));
         return *result;
     }
     if (strict_) Fail(current_ + ": " + "a message box came without an answer (--answers): \"" + box.Prompt + "\"");
-    Echo("(no answer: takes the default button " + NameOf(fallback) + ")");
+    const std::string note = "(no answer: takes the default button " + NameOf(fallback) + ")";
+    // a refusal is said by the failure it causes; a box with only OK by its text
+    if (box.Refusal) Echo(note);
+    else if (quiet_ && box.ButtonSet() == forms::vbOKOnly) Note(current_ + ": " + OneLine(box.Prompt));
+    else Unanswered("\"" + OneLine(box.Prompt) + "\"", note);
     return fallback;
 }
 
@@ -294,7 +306,7 @@ std::optional<std::string> HostUser::AnswerInputBox(const forms::InputBoxRecord&
         return step.words[1];
     }
     if (strict_) Fail(current_ + ": " + "an input box came without an answer (--answers): \"" + box.Prompt + "\"");
-    Echo("(no answer: the input box is cancelled)");
+    Unanswered("input box \"" + OneLine(box.Prompt) + "\"", "(no answer: the input box is cancelled)");
     return std::nullopt;
 }
 
@@ -312,7 +324,7 @@ bool HostUser::AnswerDialog(forms::FileDialogRequest& request) {
         return true;
     }
     if (strict_) Fail(current_ + ": " + "a file dialog came without an answer (--answers)");
-    Echo("(no answer: the dialog is cancelled)");
+    Unanswered("file dialog \"" + request.DialogTitle + "\"", "(no answer: the dialog is cancelled)");
     return false;
 }
 

@@ -35,8 +35,8 @@ public:
     void PrintChangedWindows();
     // Takes the shown windows as they are now as seen, printing nothing (before the first step).
     void NoteWindows();
-    // Prints a text under a heading line, indented as a form's rendering is.
-    static void PrintText(const std::string& heading, const std::string& text);
+    // Prints a text under a heading line, indented as a form's rendering is; quiet, the text alone.
+    void PrintText(const std::string& heading, const std::string& text) const;
 
     // A step as it is taken ("> click ..."), or a note on what the session did in the person's place.
     void Echo(const std::string& text) const;
@@ -61,11 +61,17 @@ public:
     // The first failure since the last call ("" when none), then cleared.
     std::string TakeFailure();
 
+    // The message boxes shown so far that said a file is read-only or checked in (the tool leaves it).
+    long ReadOnlyBoxes() const { return readOnlyBoxes_; }
+
 private:
     void Fail(const std::string& message);
     bool NextIs(bool (*test)(std::string_view));
     // A box's text: printed, or held when quiet.
     void Show(const std::string& text);
+    // A box or dialog that takes its default without an answer: `note` says so among the steps; quiet,
+    // `what` (the box's text, or "") and the note on one line of standard error, naming the step.
+    void Unanswered(const std::string& what, const std::string& note) const;
     // Quiet: a report window's result as rows, when they differ from those printed last for it.
     void PrintResult(const forms::Form& form);
     std::deque<Step>& steps_;
@@ -81,6 +87,7 @@ private:
     std::vector<Held> held_;
     std::string failure_;
     std::string current_;
+    long readOnlyBoxes_ = 0;
     std::function<void(const std::string&)> stepBegins_;
     std::map<const forms::Form*, std::string> seen_;     // shown windows as last printed
     std::map<const forms::Form*, std::string> results_;  // quiet: report windows' rows as last printed

@@ -10,6 +10,17 @@
 namespace steps {
 
 void Out(const std::string& text) { std::cout << vb::ToUtf8(text) << std::flush; }
+std::string Lines(const std::string& text, std::string_view indent) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == 0 || out.back() == '\n') out += indent;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i] == '\r' ? '\n' : text[i];
+    }
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    return out;
+}
+
 void Note(const std::string& text) { std::cerr << "qorvexplim: " << vb::ToUtf8(text) << "\n" << std::flush; }
 
 int Finish(const char* program, int status) {

@@ -2,10 +2,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace steps {
 
 void Out(const std::string& text);
+
+// The lines of a text (each ended by CR LF, CR or LF, the last one perhaps by nothing) as the terminal
+// takes them: each after `indent` and ended by LF. "" for an empty text.
+std::string Lines(const std::string& text, std::string_view indent = {});
 void Note(const std::string& text);
 
 // The exit status of a program once its standard output and error are flushed: 1 when a write to

@@ -3,7 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "steps/Output.h"
 #include "platform/forms/CommonControls.h"
+#include "platform/forms/Controls.h"
 #include "platform/vb/Strings.h"
 
 namespace steps {
@@ -17,6 +19,7 @@ constexpr ResultControl kResults[] = {
     {"frmSearch", "grdResult"},   // the project search's hits
     {"frmReport", "grdResults"},  // List My Callers, the unused-variable, unused-procedure and prefix reports
     {"frmStats", "lvwStats"},     // Project Stats and Module Stats
+    {"frmSQLFormatter", "txtNewString"},  // the SQL Formatter's code: a text, printed as its lines
 };
 
 // Appends the cells as one line: tabs between them, a tab or line break inside a cell made a blank.
@@ -91,6 +94,8 @@ std::optional<std::string> ResultRows(const forms::Form& form) {
         const forms::Control* control = form.FindControl(result.control);
         if (const auto* grid = dynamic_cast<const forms::MSFlexGrid*>(control)) return GridRows(*grid);
         if (const auto* list = dynamic_cast<const forms::ListView*>(control)) return ListRows(*list);
+        if (const auto* box = dynamic_cast<const forms::TextBox*>(control))
+            return box->Text().empty() ? std::nullopt : std::optional(Lines(box->Text()));
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 // The result of a report tool as tab-separated rows under a header line, for --quiet: the search hits,
-// the callers, Project and Module Stats, the unused-variable, unused-procedure and prefix reports.
+// the callers, Project and Module Stats, the unused-variable, unused-procedure and prefix reports; and the
+// code the SQL Formatter made, as its lines.
 #pragma once
 
 #include <optional>
@@ -10,7 +11,8 @@
 namespace steps {
 
 // The rows of the form's result (a line each, the header first, tabs and line breaks inside a cell made
-// blanks), when the form is a report window whose result has at least one row; else nullopt.
+// blanks), when the form is a report window whose result has at least one row; the lines of the text of
+// a window whose result is a text, when it has one; else nullopt.
 std::optional<std::string> ResultRows(const forms::Form& form);
 
 }  // namespace steps

@@ -598,6 +598,14 @@ TEST_F(HostProgram, SqlFormatterShowsTheCodeAndPutsItOnTheClipboard) {
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(r.err.find("saved "), std::string::npos) << r.err;
 
+    // Quiet, the code is the output, once from the window and once from the clipboard, the lines alone.
+    std::string code;
+    for (const auto& line : lines) code += line + "\n";
+    const Result quiet = Run({"-q", project_, "click 'Add-Ins/SQL Formatter'", "set txtOldString \"" + statement + "\"",
+                              "press cmdFormat", "clipboard"});
+    ASSERT_EQ(quiet.status, 0) << quiet.err << quiet.out;
+    EXPECT_EQ(quiet.out, code + code);
+
     // Its hot key (stored as 81/6: Q with Ctrl and Shift) opens the same window.
     const Result key = Run({project_, "hotkey Ctrl+Shift+Q"});
     ASSERT_EQ(key.status, 0) << key.err;

@@ -24,7 +24,8 @@ protected:
         store_ = dir_ / "registry.db";
     }
     void TearDown() override {
-        fs::permissions(dir_ / "Inventory" / "modInventory.bas", fs::perms::owner_write, fs::perm_options::add);
+        for (const auto& e : fs::directory_iterator(dir_ / "Inventory"))
+            fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
         fs::remove_all(dir_);
     }
 
@@ -101,6 +102,65 @@ TEST_F(RunStatus, ARefusalFailsTheStepThatGaveTheCommandAndAFindingDoesNot) {
     }
 }
 
+// A project checked in to source control (every file read-only) indented as a whole: each box that the
+// tool answers by its default is a line of standard error under -q too, and as no file could be changed
+// the run fails, with and without --dry-run.
+TEST_F(RunStatus, ARunThatCouldChangeNoFileItWasAskedToFailsAndQuietSaysWhy) {
+    for (const auto& e : fs::directory_iterator(dir_ / "Inventory"))
+        fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::remove);
+    const std::vector<std::string> indent = {"click 'Add-Ins/Code Maintenance'", "choose cboType Project",
+                                             "check lvwOptions 'Indent Code'", "press cmdOK"};
+    const auto before = Snapshot();
+    const std::string step = "step 4 (press cmdOK): ";
+    for (const auto& options : std::vector<std::vector<std::string>>{{"-q"}, {"--dry-run", "-q"}, {}}) {
+        SCOPED_TRACE(options.empty() ? "" : options.back() + " " + options.front());
+        const Result r = Steps(indent, options);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("qorvexplim: nothing changed: the tools left every file they were asked to change, as "
+                             "read-only or checked in within source control ("),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(Snapshot(), before);
+        if (options.empty()) continue;
+        EXPECT_EQ(r.out, "");
+        // a box with only OK by its text
+        EXPECT_NE(r.err.find("qorvexplim: " + step + "The code of at least one file was not indented due to being "
+                             "either readonly or checked in within Source Code control.\n"),
+                  std::string::npos)
+            << r.err;
+        for (const char* module : {"modInventory", "clsItem", "frmMain", "frmItem"})
+            EXPECT_NE(r.err.find("qorvexplim: " + step + "\"Either the file " + module +
+                                 " is readonly or it's checked in within Source Code control. Continue with operation?\" "
+                                 "(no answer: takes the default button Yes)\n"),
+                      std::string::npos)
+                << module << "\n" << r.err;
+    }
+}
+
+// What a dialog step cannot do (an entry, a tab or an item that is not there) is said in the dialog's
+// words, with what is there, and no error number.
+TEST_F(RunStatus, ADialogStepThatFindsNothingToActOnSaysSoInPlainWords) {
+    const std::string maintenance = "click 'Add-Ins/Code Maintenance'";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{maintenance, "choose cboType Everything"},
+         "step 2 (choose cboType Everything): frmCodeMaintenance.cboType has no entry \"Everything\"; there are \""},
+        {{maintenance, "check lvwOptions 'Indent Everything'"},
+         "step 2 (check lvwOptions 'Indent Everything'): frmCodeMaintenance.lvwOptions has no item \"Indent Everything\"; "
+         "there are \""},
+        {{"click 'Add-Ins/Project Backup Setup'", "choose tabSetup Nowhere"},
+         "step 2 (choose tabSetup Nowhere): frmProjectBackupSetup.tabSetup has no tab \"Nowhere\"; there are \""},
+    };
+    MakeStore(dir_, store_, project_);
+    ASSERT_EQ(RunIn(dir_, store_, {"settings", "set", "Options", "selkrjgnsdkjfgn452sekiruhgnM164", "True"}).status, 0);
+    for (const auto& [steps, message] : cases) {
+        SCOPED_TRACE(steps.back());
+        const Result r = Steps(steps, {"-q"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("qorvexplim: " + message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("error 5"), std::string::npos) << r.err;
+    }
+}
+
 // --answers blames the step during which the box came, also after a dialog that a step closed.
 // An error form names its error on standard error: number, text and where it was raised.
 TEST_F(RunStatus, AnErrorFormNamesItsErrorOnStandardError) {
@@ -129,7 +189,8 @@ TEST_F(RunStatus, AnswersNamesTheStepThatShowedTheBox) {
 }
 
 // Windows and boxes are the output; the steps as they are taken and the notes on what took a default are
-// messages. Quiet, a dry run's output is its diff alone, and a failing step still shows what it showed.
+// messages. Quiet, a dry run's output is its diff alone, a box that took its default is still one line of
+// standard error, and a failing step still shows what it showed.
 TEST_F(RunStatus, StepsAndNotesAreMessagesAndQuietLeavesTheDiffAlone) {
     const std::vector<std::string> steps = {"click 'Add-Ins/General Options'", "press cmdRestore", "press cmdCancel",
                                             "proc modInventory AddItem", kShowError};
@@ -154,7 +215,11 @@ TEST_F(RunStatus, StepsAndNotesAreMessagesAndQuietLeavesTheDiffAlone) {
         ASSERT_EQ(quiet.status, 0) << quiet.err;
         EXPECT_EQ(quiet.out, loud.out.substr(diff)) << "exactly the patch";
         EXPECT_EQ(quiet.err.find("> "), std::string::npos) << quiet.err;
-        EXPECT_EQ(quiet.err.find("(no answer"), std::string::npos) << quiet.err;
+        // the box left to its default, on one line that names the step
+        EXPECT_NE(quiet.err.find("qorvexplim: step 2 (press cmdRestore): \"This will restore the default prefixes and "
+                                 "types, are you sure?\" (no answer: takes the default button Yes)\n"),
+                  std::string::npos)
+            << quiet.err;
         EXPECT_NE(quiet.err.find("--dry-run: 1 file(s) would change; nothing saved"), std::string::npos) << quiet.err;
     }
 
