@@ -120,7 +120,9 @@ std::string OptionLines() {
 // The steps with what each does, for help steps.
 constexpr const char* kStepsHeading =
     "Each step is one argument (or one line of a --script file); its words are\n"
-    "separated by blanks, and \"...\" or '...' keep blanks in one word.\n";
+    "separated by blanks, and \"...\" or '...' keep blanks in one word. Inside\n"
+    "\"...\", \"\" and \\\" are a quote (\"Status = \"\"active\"\"\", as in VB) and \\\\ a\n"
+    "backslash; inside '...' every character stands as it is.\n";
 
 std::string StepSummary() {
     return std::string("steps (one per argument, or one per line of the script; help steps: more):\n") +

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 
 #include "steps/HostUser.h"
+#include "steps/Steps.h"
 #include "qorvexplim/Menus.h"
 #include "platform/forms/Form.h"
 #include "platform/os/HotKeys.h"
@@ -78,18 +78,9 @@ std::pair<long, long> ParseHotKey(const std::string& text) {
     throw Failure("the key \"" + rest + "\" is not known: give a letter, a digit, F1 to F24 or a named key, as in Ctrl+Shift+H");
 }
 
-std::vector<std::string> SplitPath(const std::string& path) {
-    const char sep = path.find('|') != std::string::npos ? '|' : '/';
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(path);
-    while (std::getline(in, part, sep)) parts.push_back(part);
-    return parts;
-}
-
 std::shared_ptr<vbide::CommandBarControl> FindByPath(const vbide::VBE& vbe, const std::string& path) {
     auto bars = vbe.CommandBars();
-    auto parts = SplitPath(path);
+    auto parts = steps::SplitPath(path);
     if (auto c = bars->FindControlByPath(parts)) return c;
     // "Add-Ins/&Procedure Builder": a menu of the menu bar.
     parts.insert(parts.begin(), bars->ActiveMenuBar()->Name());
@@ -182,7 +173,7 @@ void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& ste
         auto control = FindByPath(vbe, w[1]);
         if (!control) {
             // An item of the add-in that is off answers with the setting that turns it on.
-            if (const auto off = OffItemAt(vbe, ide.IdeControls(), SplitPath(w[1])))
+            if (const auto off = OffItemAt(vbe, ide.IdeControls(), steps::SplitPath(w[1])))
                 throw Failure("'" + w[1] + "' is off; turn it on with: qorvexplim settings set Options " + off->setting +
                               " True");
             throw Failure("there is no command bar control at the caption path \"" + w[1] + "\"");

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <sstream>
 #include <string>
 
 namespace steps {
@@ -12,6 +13,7 @@ namespace {
 constexpr std::size_t kMany = 1000;
 constexpr long kMaxLong = 2147483647;
 constexpr long kMaxTimerMs = 3600000;
+constexpr long kMaxFunctionKey = 24;
 constexpr std::array kVerbs = {
     Verb{"select", 1, 1, "select COMPONENT", StepKind::Ide,
          "selects the component in the Project window (Project.Component works too)"},
@@ -112,8 +114,10 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view text, std::s
             const char c = text[i];
             if (c == '"' || c == '\'') {
                 const std::size_t open = i++;
-                while (i < text.size() && text[i] != c) {
-                    if (c == '"' && text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\'))
+                // in double quotes, \" and \\ are a quote and a backslash, and "" is a quote, as in VB
+                while (i < text.size() && (text[i] != c || (c == '"' && i + 1 < text.size() && text[i + 1] == '"'))) {
+                    if (c == '"' && i + 1 < text.size() &&
+                        ((text[i] == '\\' && (text[i + 1] == '"' || text[i + 1] == '\\')) || text[i] == '"'))
                         ++i;
                     word += text[i++];
                 }
@@ -130,6 +134,15 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view text, std::s
         words.push_back(std::move(word));
     }
     return words;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    const char sep = path.find('|') != std::string::npos ? '|' : '/';
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(path);
+    while (std::getline(in, part, sep)) parts.push_back(part);
+    return parts;
 }
 
 std::string CheckStep(const Step& step) {
@@ -155,6 +168,24 @@ std::string CheckStep(const Step& step) {
         }
         return {};
     };
+    // A number standing for a bar (click "2/Search") is a VB Long, and a function key one of F1 to F24.
+    auto fits = [](std::string_view digits, long low, long high) {
+        long value = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return ec == std::errc() && end == digits.data() + digits.size() && value >= low && value <= high;
+    };
+    if (w[0] == "click") {
+        const auto parts = SplitPath(w[1]);
+        if (parts.empty() || !IsNumber(parts.front()) || fits(parts.front(), 0, kMaxLong)) return {};
+        return "the number " + parts.front() + " is out of range (0 to " + std::to_string(kMaxLong) + ")";
+    }
+    if (w[0] == "hotkey") {
+        const std::string key = w[1].substr(w[1].size() > 1 ? w[1].find_last_of('+', w[1].size() - 2) + 1 : 0);
+        if (key.size() < 2 || (key[0] != 'F' && key[0] != 'f') || !IsNumber(key.substr(1)) ||
+            fits(key.substr(1), 1, kMaxFunctionKey))
+            return {};
+        return "the key " + key + " is out of range (F1 to F" + std::to_string(kMaxFunctionKey) + ")";
+    }
     if (w[0] == "caret") return numbers(2, 3, kMaxLong);
     if (w[0] == "selection") return numbers(2, 5, kMaxLong);
     if (w[0] == "timer") return numbers(1, 1, kMaxTimerMs);

@@ -2,8 +2,9 @@
 // script file. The table of verbs in Steps.cpp is the one list of them: the parser checks a step against
 // it, and the help texts and error messages list it.
 //
-// Words are separated by blanks; "double" or 'single' quotes keep blanks in one word (\" and \\ inside
-// double quotes). In a script, blank lines and lines starting with '#' are skipped.
+// Words are separated by blanks; "double" or 'single' quotes keep blanks in one word. Inside double quotes
+// \" and "" are a quote and \\ a backslash; inside single quotes every character stands as it is.
+// In a script, blank lines and lines starting with '#' are skipped.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +43,9 @@ std::string UsageLines(StepKind kind, std::string_view indent, std::size_t width
 
 // Splits a step into words; nullopt (with the reason) when a quote is not closed.
 std::optional<std::vector<std::string>> SplitWords(std::string_view text, std::string& error);
+
+// The captions of a click step's path: separated by '|' where it has one, else by '/'.
+std::vector<std::string> SplitPath(const std::string& path);
 
 // Checks a step's verb, word count and numbers; answers "" when well-formed, else what is wrong.
 std::string CheckStep(const Step& step);

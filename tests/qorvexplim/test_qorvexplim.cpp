@@ -424,6 +424,14 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
          "step 1 (caret modInventory 99999999999 1): the number 99999999999 is out of range (0 to 2147483647)" + kTry},
         {{project_, "timer 9223372036854775807"}, 2, "the number 9223372036854775807 is out of range (0 to 3600000)"},
         {{project_, "timer 3600001"}, 2, "the number 3600001 is out of range (0 to 3600000)"},
+        // a number too big for the step it stands in: a bar's index, a function key
+        {{project_, "click '99999999999999999999/x'"}, 2,
+         "qorvexplim: step 1 (click '99999999999999999999/x'): the number 99999999999999999999 is out of range (0 to "
+         "2147483647)" + kTry},
+        {{project_, "hotkey Ctrl+F99999999999999999999"}, 2,
+         "qorvexplim: step 1 (hotkey Ctrl+F99999999999999999999): the key F99999999999999999999 is out of range (F1 to "
+         "F24)" + kTry},
+        {{project_, "hotkey Ctrl+F25"}, 2, "step 1 (hotkey Ctrl+F25): the key F25 is out of range (F1 to F24)" + kTry},
         {{project_, "jump now"}, 2, "\"jump\" is not a step; the steps are select, caret"},
         {{project_, "click \"Add-Ins"}, 2, "is not closed"},
         {{"menus"}, 2, "menus needs a PROJECT\nTry 'qorvexplim menus --help'.\n"},
@@ -629,6 +637,24 @@ TEST_F(HostProgram, SetPutsTheTextAsAPasteDoesAndTypeStaysKeystrokes) {
     EXPECT_EQ(shown.find("FROM t\\\""), std::string::npos) << shown;
     EXPECT_NE(shown.find("chkQuotes 3720,765 2895x255 \"[x] Double &Quotes to Single Quotes\" focus"), std::string::npos)
         << shown;
+}
+
+// The quotes of a step's words: in double quotes "" is a quote as in VB, and \" and \\ are a quote and a
+// backslash; in single quotes every character stands as it is. The clipboard step gives the word back.
+TEST_F(HostProgram, AStepsWordsTakeTheQuotesAsVbDoes) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"(clipboard "Status = ""active""")", R"(Status = "active")"},
+        {R"(clipboard """")", R"(")"},
+        {R"(clipboard "a\"b \\ c")", R"(a"b \ c)"},
+        {R"(clipboard 'a""b \" c')", R"(a""b \" c)"},
+        {R"(clipboard "one "'two')", R"(one two)"},
+    };
+    for (const auto& [step, text] : cases) {
+        SCOPED_TRACE(step);
+        const Result r = Run({"-q", project_, step, "clipboard"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, text + "\n");
+    }
 }
 
 // A copy of the build's program, add-in and platform library elsewhere runs on its own libraries and

@@ -1,6 +1,7 @@
 #include "platform/vbide/CommandBars.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -408,8 +409,9 @@ std::shared_ptr<CommandBarControl> CommandBars::FindControlByPath(const std::vec
     std::shared_ptr<CommandBar> bar;
     const std::string& first = path.front();
     if (!first.empty() && std::all_of(first.begin(), first.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        const long index = std::stol(first);
-        if (index >= 1 && index <= Count()) bar = bars_[static_cast<std::size_t>(index - 1)];
+        long index = 0;
+        const auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), index);
+        if (ec == std::errc() && end == first.data() + first.size() && index >= 1 && index <= Count()) bar = bars_[static_cast<std::size_t>(index - 1)];
     } else {
         for (const auto& b : bars_) {
             if (CaptionsMatch(b->name_, first)) {
