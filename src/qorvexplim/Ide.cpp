@@ -8,6 +8,7 @@
 #include "steps/Output.h"
 #include "platform/os/System.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Nearest.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBProject.h"
 
@@ -72,11 +73,14 @@ std::shared_ptr<vbide::VBComponent> Ide::Component(const std::string& name) cons
         project = name.substr(0, dot);
         component = name.substr(dot + 1);
     }
+    std::vector<std::string> there;
     for (const auto& p : *vbe_->VBProjects()) {
         if (!project.empty() && vb::StrComp(p->Name(), project, vb::CompareMethod::Text) != 0) continue;
         if (auto c = p->VBComponents()->Find(component)) return c;
+        for (const auto& c : *p->VBComponents()) there.push_back((project.empty() ? "" : p->Name() + ".") + c->Name());
     }
-    throw Failure("there is no component \"" + name + "\" in the open projects");
+    throw Failure("there is no component \"" + name + "\" in the open projects" +
+                  (there.empty() ? "" : " (the nearest: " + vb::Join(vb::Nearest(name, there), ", ") + ")"));
 }
 
 std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, steps::HostUser& user,

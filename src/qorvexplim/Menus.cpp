@@ -118,6 +118,22 @@ std::optional<AddInItem> OffItemAt(const vbide::VBE& vbe, const ControlSet& ide,
     return std::nullopt;
 }
 
+std::vector<std::string> ClickPaths(const vbide::VBE& vbe, const ControlSet& ide) {
+    const std::string menuBar = vbe.CommandBars()->ActiveMenuBar()->Name();
+    std::vector<std::string> paths;
+    auto add = [&](const std::string& bar, std::string path) {
+        if (bar != menuBar) path = bar + "/" + path;
+        path.erase(std::remove(path.begin(), path.end(), '&'), path.end());
+        if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(std::move(path));
+    };
+    WalkAll(vbe, [&](const std::string& bar, const std::string& path, const vbide::CommandBarControl& c) {
+        if (c.Type() != vbide::MsoControlType::Popup) add(bar, c.Caption().empty() ? path + c.TooltipText() : path);
+    });
+    for (const auto& item : AddInItems(vbe, ide))
+        if (!item.on) add(item.bar, item.path.empty() ? item.tooltip : item.path);
+    return paths;
+}
+
 int PrintMenus(const std::vector<std::string>& projects, bool all) {
     try {
         Ide ide(projects);

@@ -38,4 +38,9 @@ std::vector<AddInItem> AddInItems(const vbide::VBE& vbe, const ControlSet& ide);
 // "Menu Bar|Add-Ins|Project Stats", "Standard/Project Stats" for a button by its tooltip).
 std::optional<AddInItem> OffItemAt(const vbide::VBE& vbe, const ControlSet& ide, const std::vector<std::string>& path);
 
+// Every caption path a click takes, as the completion offers them: each control that is not a menu, and
+// each item of the list that is off, by its bar and captions without ampersands (a menu of the menu bar
+// without the bar, a button without a caption by its tooltip).
+std::vector<std::string> ClickPaths(const vbide::VBE& vbe, const ControlSet& ide);
+
 }  // namespace qorvexplim

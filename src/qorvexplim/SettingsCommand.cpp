@@ -12,6 +12,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/registry/Store.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Nearest.h"
 #include "platform/vb/Strings.h"
 
 namespace qorvexplim {
@@ -78,6 +79,28 @@ std::string Joined(const std::vector<std::string>& names) {
     std::string text;
     for (const auto& n : names) text += (text.empty() ? "" : ", ") + n;
     return text;
+}
+
+// " (the nearest: A, B)" of the names the store holds, "" when it holds none.
+std::string NearestOf(const std::string& given, const std::vector<std::string>& there) {
+    if (there.empty()) return {};
+    return " (the nearest: " + vb::ToUtf8(Joined(vb::Nearest(given, there))) + ")";
+}
+
+// A section the store holds, and a value in it: a name it does not hold is refused with the nearest.
+void MustHaveSection(const std::string& section) {
+    if (SectionExists(section)) return;
+    throw std::runtime_error("no section \"" + vb::ToUtf8(section) + "\"" + NearestOf(section, Sections()));
+}
+void MustHaveValue(const std::string& section, const std::string& name) {
+    MustHaveSection(section);
+    std::vector<std::string> names;
+    for (const auto& [value, text] : vb::GetAllSettings(std::string(kAppName), section)) {
+        if (vb::SameText(value, name)) return;
+        names.push_back(value);
+    }
+    throw std::runtime_error("no value \"" + vb::ToUtf8(name) + "\" in section \"" + vb::ToUtf8(section) + "\"" +
+                             NearestOf(name, names));
 }
 
 // A value for `settings set` as the add-in's catalogue has it: a section or name the add-in never reads
@@ -147,15 +170,14 @@ int SettingsCommand(const std::vector<std::string>& args) {
     try {
         if (verb == "list" && n <= 2) {
             if (n == 2) {
-                if (!SectionExists(vb::FromUtf8(args[1]))) throw std::runtime_error("no section \"" + args[1] + "\"");
+                MustHaveSection(vb::FromUtf8(args[1]));
                 ListSection(vb::FromUtf8(args[1]));
             } else {
                 for (const auto& s : Sections()) ListSection(s);
             }
         } else if (verb == "get" && n == 3) {
-            const std::string missing = std::string("\x01", 1);
-            const std::string value = vb::GetSetting(app, vb::FromUtf8(args[1]), vb::FromUtf8(args[2]), missing);
-            if (value == missing) throw std::runtime_error("no value \"" + args[2] + "\" in section \"" + args[1] + "\"");
+            MustHaveValue(vb::FromUtf8(args[1]), vb::FromUtf8(args[2]));
+            const std::string value = vb::GetSetting(app, vb::FromUtf8(args[1]), vb::FromUtf8(args[2]));
             std::cout << vb::ToUtf8(value) << "\n";
         } else if (verb == "set" && (n == 4 || (n == 5 && args[1] == "--force"))) {
             const std::string &section = args[n - 3], &name = args[n - 2];
@@ -166,8 +188,13 @@ int SettingsCommand(const std::vector<std::string>& args) {
             if (const int refused = Catalogued(section, name, value, n == 5); refused != 0) return refused;
             vb::SaveSetting(app, vb::FromUtf8(section), vb::FromUtf8(name), vb::FromUtf8(value));
         } else if (verb == "delete" && (n == 2 || n == 3)) {
-            if (n == 2) vb::DeleteSetting(app, vb::FromUtf8(args[1]));
-            else vb::DeleteSetting(app, vb::FromUtf8(args[1]), vb::FromUtf8(args[2]));
+            if (n == 2) {
+                MustHaveSection(vb::FromUtf8(args[1]));
+                vb::DeleteSetting(app, vb::FromUtf8(args[1]));
+            } else {
+                MustHaveValue(vb::FromUtf8(args[1]), vb::FromUtf8(args[2]));
+                vb::DeleteSetting(app, vb::FromUtf8(args[1]), vb::FromUtf8(args[2]));
+            }
         } else if (verb == "export" && n <= 2) {
             const std::string text = registry::ExportRegText(registry::HKEY_CURRENT_USER, Root());
             if (n == 1) {

@@ -10,6 +10,7 @@
 #include "platform/os/HotKeys.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Nearest.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
@@ -176,7 +177,11 @@ void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& ste
             if (const auto off = OffItemAt(vbe, ide.IdeControls(), steps::SplitPath(w[1])))
                 throw Failure("'" + w[1] + "' is off; turn it on with: qorvexplim settings set Options " + off->setting +
                               " True");
-            throw Failure("there is no command bar control at the caption path \"" + w[1] + "\"");
+            std::string given = w[1];
+            given.erase(std::remove(given.begin(), given.end(), '&'), given.end());
+            std::replace(given.begin(), given.end(), '|', '/');
+            throw Failure("there is no command bar control at the caption path \"" + w[1] + "\" (the nearest: " +
+                          vb::Join(vb::Nearest(given, ClickPaths(vbe, ide.IdeControls())), ", ") + ")");
         }
         if (control->Type() == vbide::MsoControlType::Popup)
             throw Failure("\"" + w[1] + "\" is a menu; give the caption path of one of its items");

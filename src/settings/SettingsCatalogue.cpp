@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <numeric>
 #include <utility>
 
+#include "platform/vb/Nearest.h"
 #include "platform/vb/Strings.h"
 #include "settings/AddinCatalogue.h"
 #include "settings/OptionNames.h"
@@ -78,35 +78,13 @@ const Names& OptionNames() {
     return names;
 }
 
-// The edit distance of two texts without regard to case.
-std::size_t Distance(std::string_view a, std::string_view b) {
-    const std::string x = Folded(a), y = Folded(b);
-    std::vector<std::size_t> row(y.size() + 1);
-    std::iota(row.begin(), row.end(), 0);
-    for (std::size_t i = 1; i <= x.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= y.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[y.size()];
-}
-
 // The nearest of the known names to the given one; a key per project is compared by its own name and
 // shown with the defaults key below it.
 std::vector<std::string> Nearest(std::string_view given, const std::vector<std::string>& known) {
-    std::vector<std::pair<std::size_t, std::string>> ranked;
-    for (const auto& k : known) {
+    return vb::Nearest(known, [&](const std::string& k) {
         const std::string_view own = std::string_view(k).substr(0, k.find('\\'));
-        ranked.emplace_back(std::min(Distance(given, k), Distance(given.substr(0, given.find('\\')), own)), k);
-    }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> nearest;
-    for (std::size_t k = 0; k < ranked.size() && k < 3; ++k) nearest.push_back(ranked[k].second);
-    return nearest;
+        return std::min(vb::TextDistance(given, k), vb::TextDistance(given.substr(0, given.find('\\')), own));
+    });
 }
 
 bool Is(std::string_view a, std::string_view b) { return Folded(a) == Folded(b); }

@@ -206,6 +206,31 @@ TEST_F(HostProgram, SettingsGetSetDeleteAndList) {
     EXPECT_EQ(Run({"settings", "frobnicate"}).status, 2);
 }
 
+// A section or value that the store does not hold is named, with the nearest it holds, by every command
+// that reads or deletes one, and nothing changes.
+TEST_F(HostProgram, SettingsNameAMissingSectionOrValueWithTheNearest) {
+    ASSERT_EQ(Run({"settings", "set", "--force", "Options", "Colour", "1"}).status, 0);
+    ASSERT_EQ(Run({"settings", "set", "--force", "Options", "Column", "2"}).status, 0);
+    ASSERT_EQ(Run({"settings", "set", "--force", "Layout", "Width", "3"}).status, 0);
+    const std::string section = "no section \"Optoins\" (the nearest: Options, Layout)\n";
+    const std::string value = "no value \"Colur\" in section \"Options\" (the nearest: Colour, Column)\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"settings", "delete", "Optoins"}, "qorvexplim: settings delete: " + section},
+        {{"settings", "delete", "Optoins", "Colour"}, "qorvexplim: settings delete: " + section},
+        {{"settings", "delete", "Options", "Colur"}, "qorvexplim: settings delete: " + value},
+        {{"settings", "get", "Options", "Colur"}, "qorvexplim: settings get: " + value},
+        {{"settings", "list", "Optoins"}, "qorvexplim: settings list: " + section},
+    };
+    const std::string before = Run({"settings", "export"}).out;
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args[1] + " " + args[2]);
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, message);
+    }
+    EXPECT_EQ(Run({"settings", "export"}).out, before);
+}
+
 // settings set takes what the add-in reads: a section or name no reader reads is refused with the nearest
 // known ones (exit 2, nothing stored) unless --force, and a flag or check box is stored as its readers take
 // it ("yes" read as a flag would be an error, and as a check box would turn it off).
@@ -458,6 +483,16 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
         {{project_, "click \"Code Window/Proc. Ru-Rivaz\""}, 1,
          "step 1 (click \"Code Window/Proc. Ru-Rivaz\"): \"Code Window/Proc. Ru-Rivaz\" is a menu"},
         {{project_, "select modNothing"}, 1, "step 1 (select modNothing): there is no component \"modNothing\" in the open projects"},
+        // a misspelt name: the nearest ones there are
+        {{project_, "select clsItme"}, 1,
+         "step 1 (select clsItme): there is no component \"clsItme\" in the open projects (the nearest: clsItem, "},
+        {{project_, "proc Inventory.modInventroy AddItem"}, 1,
+         "there is no component \"Inventory.modInventroy\" in the open projects (the nearest: Inventory.modInventory, "},
+        {{project_, "click 'Add-Ins/Auto Codr'"}, 1,
+         "step 1 (click 'Add-Ins/Auto Codr'): there is no command bar control at the caption path \"Add-Ins/Auto Codr\" "
+         "(the nearest: Add-Ins/Auto Coder, "},
+        {{project_, "click 'Standard|Serch'"}, 1, "(the nearest: Standard/Search, "},
+        {{project_, "click 'Add-Ins/Project Stat'"}, 1, "(the nearest: Add-Ins/Project Stats, "},
         {{project_, "caret modInventory 1 0"}, 1, "columns start at 1; there is no column 0 in modInventory"},
         {{project_, "caret modInventory 9999 1"}, 1, "modInventory has lines 1 to "},
         {{project_, "press cmdOK"}, 1, "step 1 (press cmdOK): no dialog is open for \"press\""},
