@@ -79,7 +79,9 @@ void* OpenRegisteredLibrary(bool quiet, LoadedAddIn& addIn) {
     addIn.progId = kProgId;
     const std::string entry = std::string(com::kAddInsKey) + "\\" + kProgId;
     if (!KeyExists(registry::HKEY_CURRENT_USER, entry)) {
-        if (!quiet) steps::Note("the add-in is not registered in this store: registering " + LibraryBesideProgram());
+        // under --dry-run the registration says what it would do
+        if (!quiet && !os::WritesHeld())
+            steps::Note("the add-in is not registered in this store: registering " + LibraryBesideProgram());
         std::ostringstream ignored;
         auto* old = std::cout.rdbuf(ignored.rdbuf());
         const int rc = RegisterAddIn(false);

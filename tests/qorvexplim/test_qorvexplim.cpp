@@ -762,6 +762,15 @@ TEST_F(HostProgram, RegisterAndUnregisterTheAddInEntry) {
     EXPECT_NE(after.err.find("not registered in this store: registering"), std::string::npos) << after.err;
 }
 
+// A preview on a store without the add-in says once what it would register, and registers nothing.
+TEST_F(HostProgram, ADryRunOnAFreshStoreSaysOnlyWhatItWouldRegister) {
+    const Result r = Run({"--dry-run", project_});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("qorvexplim: --dry-run: would register "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("registering"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(store_));
+}
+
 }  // namespace
 
 // ---- Projects as they come from the wild (tests/fixtures/vb6/realworld) ----
