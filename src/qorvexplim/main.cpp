@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -64,6 +65,28 @@ int Previewed(bool dryRun, const std::function<int()>& command) {
                               : "--dry-run: " + std::to_string(changes.size()) + " change(s) to the registry store " +
                                     registry::CurrentStore()->Path() + "; nothing saved");
     return status;
+}
+
+bool IsProjectName(const std::string& path) {
+    const auto dot = path.rfind('.');
+    const std::string ext = steps::Lower(dot == std::string::npos ? "" : path.substr(dot));
+    return ext == ".vbp" || ext == ".vbg";
+}
+
+// For a folder given in a project's place: "; it is a folder holding DIR/P.vbp", the projects and groups
+// in it as the next command would name them ("" for anything else).
+std::string ProjectsIn(const std::string& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return {};
+    std::vector<std::string> found;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (IsProjectName(it->path().filename().string()) && it->is_regular_file(ec))
+            found.push_back((std::filesystem::path(folder) / it->path().filename()).string());
+    std::sort(found.begin(), found.end());
+    if (found.empty()) return "; it is a folder, and holds none";
+    std::string listed;
+    for (const auto& f : found) listed += (listed.empty() ? "" : ", ") + f;
+    return "; it is a folder holding " + listed;
 }
 
 // The commands, as the message for a missing project names them.
@@ -202,11 +225,8 @@ Outcome ReadWords(CommandLine& line) {
         for (std::size_t k = 1; k < rest.size(); ++k)
             if (auto e = AddStep(options.steps, "step " + std::to_string(k), rest[k]); !e.empty()) return Usage(e);
     }
-    for (const auto& p : options.projects) {
-        const auto dot = p.rfind('.');
-        const std::string ext = steps::Lower(dot == std::string::npos ? "" : p.substr(dot));
-        if (ext != ".vbp" && ext != ".vbg") return Usage("\"" + p + "\" is not a project (.vbp) or group (.vbg) file");
-    }
+    for (const auto& p : options.projects)
+        if (!IsProjectName(p)) return Usage("\"" + p + "\" is not a project (.vbp) or group (.vbg) file" + ProjectsIn(p));
     return std::nullopt;
 }
 

@@ -424,6 +424,7 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
     fs::create_directories(dir_ / "Folder.vbp");
     fs::create_symlink("/dev/null", dir_ / "Null.vbp");
     fs::create_directory_symlink("loop", dir_ / "loop");
+    fs::create_directories(dir_ / "Empty");
     const std::string kTry = "\nTry 'qorvexplim --help'.\n";
     const std::vector<Case> cases = {
         // Usage errors: one line, the hint, exit 2.
@@ -462,6 +463,12 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
         {{"menus"}, 2, "menus needs a PROJECT\nTry 'qorvexplim menus --help'.\n"},
         {{"register", "now"}, 2, "register takes no arguments\nTry 'qorvexplim register --help'.\n"},
         {{"--registry", "", project_}, 2, "the option --registry needs a value"},
+        // a folder in the project's place: the projects in it are named
+        {{(dir_ / "Inventory").string()}, 2,
+         "qorvexplim: \"" + (dir_ / "Inventory").string() + "\" is not a project (.vbp) or group (.vbg) file; it is a "
+         "folder holding " + project_ + kTry},
+        {{"menus", (dir_ / "loop").string() + "/"}, 2, "/loop/\" is not a project (.vbp) or group (.vbg) file" + kTry},
+        {{(dir_ / "Empty").string()}, 2, "/Empty\" is not a project (.vbp) or group (.vbg) file; it is a folder, and holds none"},
         // A store is never made in a folder that does not exist.
         {{"--registry", (dir_ / "no" / "such" / "x.db").string(), project_}, 2,
          "qorvexplim: the folder of the registry store " + (dir_ / "no" / "such" / "x.db").string() + " does not exist" + kTry},
