@@ -1,6 +1,7 @@
 # Sourced by scripts/test and scripts/run-example: each stage of the script said on standard error, and a
 # build whose output goes to a log, shown when it fails. While the build runs, a terminal shows a count of
-# its steps on one line; elsewhere (a CI log, a pipe) a line every minute says it is still at work.
+# its steps on one line; elsewhere (a CI log, a pipe) a line every minute says it is still at work and
+# which step it is at (STAGE_TICK_SECONDS sets another interval).
 #
 #   stage_name=test; source "$root/scripts/stages.bash"
 #   stage "configuring ..."              # "test: configuring ..." on standard error
@@ -26,16 +27,20 @@ logged_build() {
     "$@" 2>&1 | _stage_steps "$log" || status=$?
     return "$status"
   fi
+  # only this build's lines of the log count
+  local from=$(($(stat -c %s "$log" 2>/dev/null || echo 0) + 1))
   "$@" >>"$log" 2>&1 &
   local build=$!
   # the ticker ends its sleep with itself, so nothing of it outlives the build
   (
     trap 'kill "$nap" 2>/dev/null; exit 0' TERM
     while :; do
-      sleep 60 &
+      sleep "${STAGE_TICK_SECONDS:-60}" &
       nap=$!
       wait "$nap"
-      echo "$stage_name: still building, $(((SECONDS - started) / 60)) min so far (log: $log)" >&2
+      # ninja's "[149/331] ..." lines: the last one is the step it is at
+      step=$(tail -c +"$from" "$log" 2>/dev/null | grep -oE '^\[[0-9]+/[0-9]+\]' | tail -n 1 | tr -d '[]' | sed 's|/| of |' || true)
+      echo "$stage_name: still building${step:+, step $step}, $(((SECONDS - started) / 60)) min so far (log: $log)" >&2
     done
   ) &
   local ticker=$!

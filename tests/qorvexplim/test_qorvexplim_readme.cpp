@@ -48,6 +48,101 @@ TEST_F(ReadmeExamples, RunExampleSaysWhatItDoesAndShowsTheProgramsOutput) {
     EXPECT_EQ(Files(root / "examples"), before);
 }
 
+// Every sh block of the README, run as it stands in a fresh shell in the clone's folder, as a newcomer with
+// the programs installed and a home of their own would run it (no store named, the default one made):
+// each succeeds, and the clone is left as it was.
+TEST_F(ReadmeExamples, EveryShellBlockRunsAsItStands) {
+    const fs::path root = fs::path(QP_EXAMPLES_DIR).parent_path(), prefix = dir_ / "prefix", home = dir_ / "home";
+    const Result install = spawn::Run(dir_, {QP_CMAKE_COMMAND, "--install", QP_BINARY_DIR, "--prefix", prefix.string()});
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    fs::create_directories(home);
+    fs::create_directories(dir_ / "tmp");
+    const std::string readme = Read(root / "README.md");
+    const auto before = Files(root / "examples");
+    std::size_t blocks = 0;
+    for (std::size_t at = readme.find("\n```sh\n"); at != std::string::npos; at = readme.find("\n```sh\n", at + 1)) {
+        const std::size_t begin = at + 7, end = readme.find("\n```\n", begin);
+        ASSERT_NE(end, std::string::npos);
+        const std::string block = readme.substr(begin, end + 1 - begin);
+        SCOPED_TRACE(block);
+        ++blocks;
+        const Result r = spawn::Run(dir_,
+                                    {"env", "-u", "QORVEXPLIM_REGISTRY", "-u", "XDG_CONFIG_HOME", "-u", "XDG_CACHE_HOME",
+                                     "bash", "--noprofile", "--norc", "-e", "-o", "pipefail", "-c", block},
+                                    "/dev/null", root,
+                                    {"PATH=" + (prefix / "bin").string() + ":/usr/bin:/bin", "HOME=" + home.string(),
+                                     "TMPDIR=" + (dir_ / "tmp").string(), "USER=tester",
+                                     // the driver manager unloads the ODBC driver before the leak checker
+                                     // could name the memory it keeps
+                                     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+    }
+    EXPECT_GE(blocks, 6u);
+    EXPECT_EQ(Files(root / "examples"), before);
+}
+
+// An executable script in the folder.
+void Script(const fs::path& path, const std::string& text) {
+    std::ofstream(path) << "#!/bin/sh\n" << text;
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+// scripts/bootstrap, with dpkg-query, apt-get and sudo that the test stands in for: a package waiting only
+// for triggers is installed, and an apt-get that fails (another apt run holds its lock) is said, with its
+// own last words, and fails the script.
+TEST_F(ReadmeExamples, BootstrapTakesAPackageWaitingForTriggersAsInstalledAndSaysWhenAptGetFails) {
+    const fs::path root = fs::path(QP_EXAMPLES_DIR).parent_path(), bin = dir_ / "bin";
+    fs::create_directories(bin);
+    // every package installed, sqlite3 waiting for triggers and man-db awaiting them, or git missing too
+    Script(bin / "dpkg-query",
+           "for p; do :; done\n"
+           "case $p in\n"
+           "  sqlite3) echo 'install ok triggers-pending' ;;\n"
+           "  man-db) echo 'install ok triggers-awaited' ;;\n"
+           "  git) [ -e \"$MISSING_GIT\" ] && { echo 'unknown ok not-installed'; exit 0; }; echo 'install ok installed' ;;\n"
+           "  *) echo 'install ok installed' ;;\n"
+           "esac\n");
+    Script(bin / "apt-get",
+           "echo \"apt-get $*\" >>\"$APT_LOG\"\n"
+           "[ \"$1\" = update ] && exit 0\n"
+           "echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)' >&2\n"
+           "exit 100\n");
+    Script(bin / "sudo", "exec \"$@\"\n");
+    const std::vector<std::string> env = {"PATH=" + bin.string() + ":/usr/bin:/bin", "APT_LOG=" + (dir_ / "apt.log").string(),
+                                          "MISSING_GIT=" + (dir_ / "missing-git").string()};
+    const std::string bootstrap = (root / "scripts" / "bootstrap").string();
+
+    const Result installed = spawn::Run(dir_, {bootstrap}, "/dev/null", dir_, env);
+    EXPECT_EQ(installed.status, 0) << installed.err;
+    EXPECT_EQ(installed.err, "");
+    EXPECT_FALSE(fs::exists(dir_ / "apt.log")) << Read(dir_ / "apt.log");
+
+    std::ofstream(dir_ / "missing-git") << "";
+    const Result locked = spawn::Run(dir_, {bootstrap}, "/dev/null", dir_, env);
+    EXPECT_EQ(locked.status, 100);
+    EXPECT_EQ(locked.err, "bootstrap: installing git\n"
+                          "bootstrap: apt-get failed (exit status 100) installing git:\n"
+                          "  E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)\n");
+    EXPECT_NE(Read(dir_ / "apt.log").find("apt-get install -y -qq --no-install-recommends git\n"), std::string::npos);
+}
+
+// Off a terminal the build says once a while (a minute, or STAGE_TICK_SECONDS) that it is still at work,
+// and at which of its steps: the last that ninja began in this build, not in the log's earlier ones.
+TEST_F(ReadmeExamples, OffATerminalTheBuildSaysWhichStepItIsAt) {
+    const fs::path root = fs::path(QP_EXAMPLES_DIR).parent_path(), log = dir_ / "build.log";
+    std::ofstream(log) << "[7/9] Building an earlier object\n";
+    const std::string script = "set -euo pipefail\nstage_name=test\nsource '" + (root / "scripts" / "stages.bash").string() +
+                               "'\nlogged_build '" + log.string() +
+                               "' sh -c 'sleep 1.5; echo \"[149/331] Building x.o\"; sleep 3'\n";
+    std::ofstream(dir_ / "build.sh") << script;
+    const Result r = spawn::Run(dir_, {"bash", (dir_ / "build.sh").string()}, "/dev/null", dir_, {"STAGE_TICK_SECONDS=1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("test: still building, step 149 of 331, 0 min so far (log: " + log.string() + ")\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("step 7"), std::string::npos) << r.err;
+}
+
 // The README's table of where each tool is: every caption path it gives is one the add-in creates or lists
 // (menus, menus --all), every setting it says is off is off at first run, and every step of its examples
 // is a step.
