@@ -91,6 +91,12 @@ QP_EXPORT long QorvexPlimSettingKind(const char* section, const char* name, void
     return verdict.kind == SettingsCatalogue::Kind::Flag ? 1 : verdict.kind == SettingsCatalogue::Kind::Check ? 2 : 0;
 }
 
+// Calls sink(context, name) for each section of the settings catalogue (section "") or each value name it
+// knows in the section.
+QP_EXPORT void QorvexPlimSettingNames(const char* section, void (*sink)(void* context, const char* name), void* context) {
+    for (const auto& name : SettingsCatalogue::Names(section)) sink(context, name.c_str());
+}
+
 // Calls sink(context, name) with the Options value that shows the progress form of a tool's window, when
 // it has one.
 QP_EXPORT void QorvexPlimProgressSetting(const char* form, void (*sink)(void* context, const char* name), void* context) {

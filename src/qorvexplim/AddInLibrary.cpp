@@ -200,6 +200,14 @@ SettingKind KindOfSetting(const std::string& section, const std::string& name, s
     }
 }
 
+std::vector<std::string> SettingNames(const std::string& section) {
+    std::vector<std::string> names;
+    ReadingEntry<void (*)(const char*, void (*)(void*, const char*), void*)>("QorvexPlimSettingNames")(
+        section.c_str(), [](void* context, const char* n) { static_cast<std::vector<std::string>*>(context)->push_back(n); },
+        &names);
+    return names;
+}
+
 std::string ProgressSetting(const std::string& form) {
     std::string name;
     ReadingEntry<void (*)(const char*, void (*)(void*, const char*), void*)>("QorvexPlimProgressSetting")(

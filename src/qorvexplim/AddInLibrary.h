@@ -36,6 +36,9 @@ void ListAddInItems(void (*sink)(void* context, const char* kind, const char* te
 // one beside this program (nothing is registered). Throws std::runtime_error when there is no library.
 enum class SettingKind { UnknownSection, UnknownName, Text, Flag, CheckBox };
 SettingKind KindOfSetting(const std::string& section, const std::string& name, std::vector<std::string>& nearest);
+// The sections the add-in reads (section ""), or the value names it reads in the section (none for a
+// section whose names are the person's own), as its catalogue has them.
+std::vector<std::string> SettingNames(const std::string& section);
 // The Options value that shows the progress form of a tool's window, or "".
 std::string ProgressSetting(const std::string& form);
 

@@ -14,7 +14,7 @@ constexpr const char* kUsage =
     "usage: qorvexplim [OPTIONS] PROJECT.vbp|GROUP.vbg [STEP...]\n"
     "       qorvexplim [OPTIONS] --script FILE PROJECT...\n"
     "       qorvexplim [OPTIONS] menus [--all] PROJECT...\n"
-    "       qorvexplim [OPTIONS] settings list|get|set|delete|export|import|reset ...\n"
+    "       qorvexplim [OPTIONS] settings list|get|set|delete|... (help settings)\n"
     "       qorvexplim [OPTIONS] register|unregister\n"
     "       qorvexplim [OPTIONS] sourcesafe create|checkout ...\n"
     "       qorvexplim help [TOPIC]\n"
@@ -60,6 +60,7 @@ constexpr const char* kSettings =
     "       qorvexplim [OPTIONS] settings export [FILE]\n"
     "       qorvexplim [OPTIONS] settings import FILE\n"
     "       qorvexplim [OPTIONS] settings reset\n"
+    "       qorvexplim [OPTIONS] settings names [SECTION]\n"
     "The add-in's settings in the store (--registry FILE, else $QORVEXPLIM_REGISTRY,\n"
     "else ~/.config/qorvexplim/registry.db):\n"
     "  list    the sections and their values: [SECTION], then NAME=VALUE lines\n"
@@ -69,7 +70,9 @@ constexpr const char* kSettings =
     "  delete  one value, or a whole section\n"
     "  export  the settings as .reg text (on standard output without FILE)\n"
     "  import  a .reg file of keys below the settings root (at most 64 MB)\n"
-    "  reset   every setting back to its first-run value\n";
+    "  reset   every setting back to its first-run value\n"
+    "  names   the sections the add-in reads, or the value names it reads in\n"
+    "          SECTION (the completion offers them)\n";
 
 constexpr const char* kSourceSafe =
     "usage: qorvexplim [OPTIONS] sourcesafe create FOLDER PROJECT.vbp USER\n"

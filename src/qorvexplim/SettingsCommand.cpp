@@ -33,6 +33,7 @@ constexpr Form kForms[] = {
     {"export", 0, 1, "settings export [FILE]", false},
     {"import", 1, 1, "settings import FILE", true},
     {"reset", 0, 0, "settings reset", true},
+    {"names", 0, 1, "settings names [SECTION]", false},
 };
 
 // "settings set --force ...": the words after the command without the flag.
@@ -148,7 +149,7 @@ int CheckSettingsUsage(const std::vector<std::string>& args) {
         if (!OptionIn(words[k]).empty() && !(verb == "set" && k == 2))
             return UsageError(OptionAfter(words[k], "settings " + verb), "settings");
     if (verb.empty())
-        return UsageError("settings needs a command: list, get, set, delete, export, import or reset", "settings");
+        return UsageError("settings needs a command: list, get, set, delete, export, import, reset or names", "settings");
     for (const auto& form : kForms)
         if (verb == form.verb)
             return words.size() < form.minWords || words.size() > form.maxWords
@@ -212,6 +213,9 @@ int SettingsCommand(const std::vector<std::string>& args) {
             // store (the IDE's add-in list, the registered classes).
             const registry::KeyScope root{registry::HKEY_CURRENT_USER, Root()};
             registry::ImportRegText(text, &root);
+        } else if (verb == "names" && n <= 2) {
+            for (const auto& name : SettingNames(n == 2 ? vb::FromUtf8(args[1]) : std::string()))
+                std::cout << vb::ToUtf8(name) << "\n";
         } else if (verb == "reset" && n == 1) {
             // The first-run values are the add-in's own: its library resets them.
             if (CallAddInEntry("QorvexPlimResetSettings") != com::S_OK)

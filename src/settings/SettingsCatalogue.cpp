@@ -47,11 +47,11 @@ constexpr std::pair<std::string_view, std::string_view> kProgressSettings[] = {
 std::string Folded(std::string_view text) { return vb::LCase(std::string(text)); }
 
 // The Options names, folded, with the name as it is spelled and its kind.
-using Names = std::map<std::string, std::pair<std::string, Kind>>;
+using OptionTable = std::map<std::string, std::pair<std::string, Kind>>;
 
-const Names& OptionNames() {
-    static const Names names = [] {
-        Names all;
+const OptionTable& OptionNames() {
+    static const OptionTable names = [] {
+        OptionTable all;
         auto add = [&](std::string_view name, Kind kind) { all.emplace(Folded(name), std::pair{std::string(name), kind}); };
         modGeneral::EachFirstRunValue([&](std::string_view section, std::string_view name, std::string_view data) {
             if (section != settings::kOptions) return;
@@ -103,16 +103,14 @@ Verdict Find(std::string_view section, std::string_view name) {
             verdict.kind = it->second.second;
             return verdict;
         }
-        std::vector<std::string> known;
-        for (const auto& [folded, entry] : names) known.push_back(entry.first);
-        verdict.nearest = Nearest(name, known);
+        verdict.nearest = Nearest(name, Names(settings::kOptions));
         return verdict;
     }
     if (!below && Is(section, kAbout)) {
         verdict.sectionKnown = true;
         for (std::string_view n : kAboutNames)
             if (Is(n, name)) verdict.nameKnown = true;
-        if (!verdict.nameKnown) verdict.nearest = Nearest(name, {std::begin(kAboutNames), std::end(kAboutNames)});
+        if (!verdict.nameKnown) verdict.nearest = Nearest(name, Names(kAbout));
         return verdict;
     }
     for (std::string_view open : kOpenSections)
@@ -120,11 +118,22 @@ Verdict Find(std::string_view section, std::string_view name) {
     for (std::string_view key : kProjectKeys)
         if (below && Is(top, key)) verdict.sectionKnown = verdict.nameKnown = true;
     if (verdict.sectionKnown) return verdict;
-    std::vector<std::string> known = {std::string(settings::kOptions), std::string(kAbout)};
-    for (std::string_view open : kOpenSections) known.emplace_back(open);
-    for (std::string_view key : kProjectKeys) known.push_back(std::string(key) + "\\" + std::string(settings::kAnyProject));
-    verdict.nearest = Nearest(section, known);
+    verdict.nearest = Nearest(section, Names({}));
     return verdict;
+}
+
+std::vector<std::string> Names(std::string_view section) {
+    std::vector<std::string> known;
+    if (section.empty()) {
+        known = {std::string(settings::kOptions), std::string(kAbout)};
+        for (std::string_view open : kOpenSections) known.emplace_back(open);
+        for (std::string_view key : kProjectKeys) known.push_back(std::string(key) + "\\" + std::string(settings::kAnyProject));
+    } else if (Is(section, settings::kOptions)) {
+        for (const auto& [folded, entry] : OptionNames()) known.push_back(entry.first);
+    } else if (Is(section, kAbout)) {
+        known.assign(std::begin(kAboutNames), std::end(kAboutNames));
+    }
+    return known;
 }
 
 std::string ProgressSetting(std::string_view form) {

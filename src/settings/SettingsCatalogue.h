@@ -30,6 +30,10 @@ struct Verdict {
 // as the store's keys do).
 Verdict Find(std::string_view section, std::string_view name);
 
+// The sections the catalogue knows (a key per project as KEY\Any Project), or, given one, the value names
+// it knows in it, in the order of their names (none for a section whose names are the person's own).
+std::vector<std::string> Names(std::string_view section);
+
 // The Options value of the check box that shows the progress form of a tool's window (frmAutoDocumentor,
 // frmCodeMaintenance ...), "" for a window without one.
 std::string ProgressSetting(std::string_view form);

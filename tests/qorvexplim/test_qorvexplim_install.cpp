@@ -105,4 +105,38 @@ TEST_F(Installed, TheCompletionOffersOptionsCommandsStepsAndTheProjectsCaptionPa
     EXPECT_EQ(buttons, std::vector<std::string>{"click \"Standard/Search\""});
 }
 
+// Projects and folders stay one word each, blanks and all; the setting sections and names come from the
+// catalogue and the store; a step that names a component or a procedure completes those of the project.
+TEST_F(Installed, TheCompletionOffersFoldersSettingsComponentsAndProcedures) {
+    const std::string q = hostrun::Program(), project = (dir_ / "Inventory" / "Inventory.vbp").string();
+    const std::string store = (dir_ / "registry.db").string();
+    fs::create_directories(dir_ / "My Project");
+    EXPECT_EQ(Complete({q, (dir_ / "My Pr").string()}, (dir_ / "My Pr").string()),
+              std::vector<std::string>{(dir_ / "My Project").string()});
+    EXPECT_EQ(Complete({q, "menus", (dir_ / "Inventory" / "Inv").string()}, (dir_ / "Inventory" / "Inv").string()),
+              std::vector<std::string>{project});
+
+    // the catalogue's sections and names, a blank or backslash in one escaped, and the store's own
+    ASSERT_EQ(hostrun::RunIn(dir_, store, {"settings", "set", "--force", "Mine", "Colour", "1"}).status, 0);
+    const auto sections = Complete({q, "--registry", store, "settings", "set", ""}, "");
+    for (const char* section : {"--force", "Options", "About", "PBO36\\\\Any\\ Project", "Mine"})
+        EXPECT_TRUE(Has(sections, section)) << section;
+    EXPECT_EQ(Complete({q, "--registry", store, "settings", "get", "Opt"}, "Opt"), std::vector<std::string>{"Options"});
+    EXPECT_EQ(Complete({q, "--registry", store, "settings", "set", "--force", "Options", "xdfgh456dhgfhdhhdfghgfhn"},
+                       "xdfgh456dhgfhdhhdfghgfhn"),
+              std::vector<std::string>{"xdfgh456dhgfhdhhdfghgfhnM164"});
+    EXPECT_EQ(Complete({q, "--registry", store, "settings", "delete", "Mine", "c"}, "c"), std::vector<std::string>{"Colour"});
+    EXPECT_EQ(Complete({q, "--registry", store, "settings", "get", "'About'", "Web"}, "Web"),
+              std::vector<std::string>{"WebHost"});
+
+    // the components of the project on the line, and a component's procedures (a property once)
+    EXPECT_EQ(Complete({q, project, "\"select cls"}, "select cls"), std::vector<std::string>{"select clsItem"});
+    const auto forms = Complete({q, project, "\"controls frm"}, "controls frm");
+    EXPECT_TRUE(Has(forms, "controls frmMain") && Has(forms, "controls frmItem") && forms.size() == 2) << forms.size();
+    EXPECT_EQ(Complete({q, project, "\"proc modInventory Add"}, "proc modInventory Add"),
+              std::vector<std::string>{"proc modInventory AddItem"});
+    EXPECT_EQ(Complete({q, project, "\"proc clsitem Quan"}, "proc clsitem Quan"),
+              std::vector<std::string>{"proc clsitem Quantity"});
+}
+
 }  // namespace
