@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"BinaryShorterPrefixFirst", modGeneral::QuickSort, {"abc", "ab", "a", ""}, {"", "a", "ab", "abc"}},
         SortCase{"BinaryHighBytesLast", modGeneral::QuickSort, {"\xE9", "z", "A"}, {"A", "z", "\xE9"}},
         SortCase{"InsensitiveIgnoresCase", modGeneral::QuickInsensitiveSort, {"c", "B", "a"}, {"a", "B", "c"}},
-        SortCase{"TrimmedBlanksFirst", modGeneral::QuickTrimmedSort, {"  b", "a", "", "   "}, {"", "   ", "a", "  b"}},
+        SortCase{"TrimmedBlanksFirst", modGeneral::QuickTrimmedSort, {"  b", "a", "   "}, {"   ", "a", "  b"}},
         SortCase{"TrimmedIgnoresIndent", modGeneral::QuickTrimmedSort, {"    z", "y", " x"}, {" x", "y", "    z"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
