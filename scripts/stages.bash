@@ -49,3 +49,18 @@ logged_build() {
   wait "$ticker" 2>/dev/null
   return "$status"
 }
+
+# The tests that failed in a ctest run of GoogleTest shards, from ctest's log (LOG, its LastTest.log):
+# one line per test, "shard: Suite.Test", a test that was running when its shard crashed or was stopped
+# marked so, and a shard that failed with every test passed (a leak found at exit) named on its own.
+failed_tests() {
+  awk '
+    /^[0-9]+\/[0-9]+ Test: / { shard = $3; running = ""; named = 0; passed = 0; next }
+    /^\[ RUN      \] / { running = $4; next }
+    /^\[       OK \] / { running = ""; next }
+    /^\[  FAILED  \] .*\([0-9]+ ms\)$/ { t = $4; sub(/,$/, "", t); print "  " shard ": " t; running = ""; named = 1; next }
+    /^<end of output>$/ { if (running != "") { print "  " shard ": " running " (did not finish)"; named = 1 } running = ""; next }
+    /^Test Passed\.$/ { passed = 1; next }
+    /^"[^"]+" end time: / { if (!passed && !named) print "  " shard ": failed, every test passed (see its output above)"; next }
+  ' "$1"
+}
