@@ -192,7 +192,7 @@ void ReadMembers(std::vector<MemberLine>& members) {
     OpenScope::Listings* const listings = OpenScope::Current();
     const unsigned threads = ThreadsFor(members.size());
     // Room for what a thread's share of the members holds (their text and lines), taken at once.
-    constexpr std::size_t kRoomPerMember = std::size_t{128} << 10;
+    constexpr std::size_t kRoomPerMember = std::size_t{512} << 10;
     const std::size_t room = threads == 0 ? 0 : (members.size() + threads - 1) / threads * kRoomPerMember;
     auto work = [&] {
         const OpenScope scope(listings);  // the folders are listed once for all the threads
