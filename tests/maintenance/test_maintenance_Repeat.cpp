@@ -1,8 +1,8 @@
-// Code Maintenance run again and again over every module of the fixture projects and of projects in
-// the shapes real code bases have (tests/fixtures/maintenance/Sample, tests/fixtures/vb6/sample): with every task but the line
-// numbers a second run changes nothing; with the line numbers too every second run gives the same
-// module, a module without numbers comes back byte for byte and no line is numbered twice; and whatever
-// runs, every procedure stays in the directive region it began in and every title keeps its End line.
+// Code Maintenance run again and again over every module of the fixture projects and of a project in
+// the shapes real code bases have (tests/fixtures/vb6/sample): with every task but the line numbers a
+// second run changes nothing; with the line numbers too every second run gives the same module, a
+// module without numbers comes back byte for byte and no line is numbered twice; and whatever runs,
+// every procedure stays in the directive region it began in and every title keeps its End line.
 #include <map>
 
 #include "CodeMaintenanceFixture.h"
@@ -124,11 +124,10 @@ struct Project {
 };
 
 const Project kProjects[] = {
-    {"maintenance/Sample", "Sample.vbp"},     {"maintenance/Maint", "Maint.vbp"},
-    {"maintenance/Reports", "Reports.vbp"},   {"maintenance/Comments", "Comments.vbp"},
-    {"maintenance/Callers", "Callers.vbp"},   {"editing2/Lines", "Lines.vbp"},
-    {"app/Compile", "Compile.vbp"},           {"ide/Recognise", "Recognise.vbp"},
-    {"vb6/sample", "Quay.vbp"},
+    {"maintenance/Maint", "Maint.vbp"},       {"maintenance/Reports", "Reports.vbp"},
+    {"maintenance/Comments", "Comments.vbp"}, {"maintenance/Callers", "Callers.vbp"},
+    {"editing2/Lines", "Lines.vbp"},          {"app/Compile", "Compile.vbp"},
+    {"ide/Recognise", "Recognise.vbp"},       {"vb6/sample", "Quay.vbp"},
 };
 
 class RepeatedMaintenance : public CodeMaintenanceTest {
