@@ -99,8 +99,8 @@ constexpr std::array kOptionTexts = {
                "save nothing; print a unified diff of what would change\n(other commands: say what they would change)"},
     OptionText{"answers", 0, "", "fail when a box or dialog comes without an answer"},
     OptionText{"quiet", 'q', "",
-               "no windows, boxes or steps unless a step fails; a report\ntool's result as tab-separated rows "
-               "(--dry-run: the diff)"},
+               "no windows or steps unless a step fails, a box left to its\ndefault as one line; a report tool's "
+               "result as tab-separated\nrows (--dry-run: the diff)"},
     OptionText{"help", 'h', "", "this text (help TOPIC: a command's own)"},
     OptionText{"version", 0, "", "the version"},
 };
