@@ -35,6 +35,7 @@ using testsupport::FreshFolder;
 using testsupport::kToday;
 using testsupport::kUser;
 using testsupport::ReadFile;
+using testsupport::SetOption;
 using testsupport::ShownPrompts;
 using testsupport::StartFirstRun;
 
@@ -73,10 +74,6 @@ protected:
         project.reset();
         std::error_code ec;
         fs::remove_all(folder, ec);
-    }
-
-    void SetOption(std::string_view name, std::string_view value) {
-        vb::SaveSetting(globals::AppName, "Options", name, value);
     }
 
     vbide::VBComponent& Component(std::string_view name) { return *project->VBComponents()->Item(name); }

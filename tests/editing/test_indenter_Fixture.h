@@ -29,8 +29,11 @@
 #include "platform/vbide/VBProject.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
+#include "support/FirstRun.h"
 
 namespace linestest {
+
+using testsupport::SetOption;
 
 namespace fs = std::filesystem;
 
@@ -62,8 +65,6 @@ protected:
             fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ec);
         fs::remove_all(folder, ec);
     }
-
-    void SetOption(std::string_view name, std::string_view value) { vb::SaveSetting(globals::AppName, "Options", name, value); }
 
     std::shared_ptr<vbide::VBComponent> ComponentPtr(std::string_view name) { return project->VBComponents()->Item(name); }
     vbide::CodeModule& Module(std::string_view name) { return *ComponentPtr(name)->CodeModule(); }

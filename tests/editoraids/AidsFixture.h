@@ -31,10 +31,6 @@ protected:
     }
 
 
-    void SetOption(std::string_view name, std::string_view value) {
-        vb::SaveSetting(globals::AppName, "Options", name, value);
-    }
-
     vbide::VBComponent& Component(std::string_view name) { return *project->VBComponents()->Item(name); }
     vbide::CodeModule& Module(std::string_view name) { return *Component(name).CodeModule(); }
 

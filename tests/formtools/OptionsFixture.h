@@ -16,8 +16,11 @@
 #include "settings/SettingsTestSupport.h"
 #include "shared/Globals.h"
 #include "support/ErrorRecorder.h"
+#include "support/FirstRun.h"
 
 namespace formtools_test {
+
+using testsupport::SetOption;
 
 using settings_test::Pairs;
 
@@ -38,9 +41,6 @@ protected:
         EXPECT_TRUE(user.Exhausted()) << "the dialog closed before the script ended";
     }
 
-    static void SetOption(std::string_view name, std::string_view value) {
-        vb::SaveSetting(globals::AppName, "Options", name, value);
-    }
     static std::string Option(std::string_view name) {
         return vb::GetSetting(globals::AppName, "Options", name, "<missing>");
     }

@@ -21,6 +21,9 @@
 #include "platform/vbide/VBE.h"
 #include "settings/modGeneral.h"
 #include "support/ErrorRecorder.h"
+#include "support/FirstRun.h"
+
+using testsupport::SetOption;
 
 class ConnectTest : public ::testing::Test {
 protected:
@@ -41,10 +44,6 @@ protected:
 
     // Writes the first-run defaults, so a test can change them before connecting.
     void FirstRun() { modGeneral::CreateDefaultSettings(); }
-    static void SetOption(const std::string& name, const std::string& value) {
-        vb::SaveSetting("QorvexPlim", "Options", name, value);
-    }
-
     // Creates the add-in and connects it as the IDE does while it starts.
     void ConnectAddIn(vbide::ext_ConnectMode mode = vbide::ext_cm_AfterStartup) {
         connect = std::make_shared<Connect>();

@@ -34,8 +34,11 @@
 #include "platform/vbide/VBProject.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
+#include "support/FirstRun.h"
 
 namespace hosttest {
+
+using testsupport::SetOption;
 
 namespace fs = std::filesystem;
 
@@ -84,9 +87,6 @@ protected:
         globals::VBEInstance = vbe;
     }
 
-    void SetOption(std::string_view name, std::string_view value) {
-        vb::SaveSetting(globals::AppName, "Options", name, value);
-    }
     std::string Option(std::string_view name) { return vb::GetSetting(globals::AppName, "Options", name); }
 
     // Registers a recording entry point for a tool (removed again at the end of the test).

@@ -15,8 +15,11 @@
 #include "maintenance/frmCodeMaintenance.h"
 #include "maintenance/modCodeMaintainance.h"
 #include "maintenance/modGeneralTasks.h"
+#include "support/FirstRun.h"
 
 namespace maintenancetest {
+
+using testsupport::SetOption;
 
 namespace fs = std::filesystem;
 
@@ -59,9 +62,6 @@ protected:
         fs::remove_all(dir_);
     }
 
-    void SetOption(std::string_view name, std::string_view value) {
-        vb::SaveSetting(globals::AppName, "Options", name, value);
-    }
     std::string Stored(std::string_view name) { return vb::GetSetting(globals::AppName, "Options", name, "<none>"); }
     std::shared_ptr<vbide::VBComponent> Component(std::string_view name) { return project->VBComponents()->Item(name); }
     vbide::CodeModule& Module(std::string_view name) { return *Component(name)->CodeModule(); }

@@ -27,8 +27,11 @@
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
 #include "support/ErrorRecorder.h"
+#include "support/FirstRun.h"
 
 namespace maintenancetest {
+
+using testsupport::SetOption;
 
 class MaintenanceTest : public ::testing::Test {
 protected:
@@ -52,9 +55,6 @@ protected:
         vb::SetClock(nullptr);
     }
 
-    void SetOption(std::string_view name, std::string_view value) {
-        vb::SaveSetting(globals::AppName, "Options", name, value);
-    }
     std::shared_ptr<vbide::VBComponent> Component(std::string_view name) { return project->VBComponents()->Item(name); }
     vbide::CodeModule& Module(std::string_view name) { return *Component(name)->CodeModule(); }
 

@@ -26,8 +26,11 @@
 #include "search/frmSearch.h"
 #include "search/modSearch.h"
 #include "support/ErrorRecorder.h"
+#include "support/FirstRun.h"
 
 namespace searchtest {
+
+using testsupport::SetOption;
 
 inline constexpr long CurrentModule = 0, Project = 1, ProjectGroup = 2;
 
@@ -50,9 +53,6 @@ protected:
         globals::VBEInstance.reset();
     }
 
-    void SetOption(std::string_view name, std::string_view value) {
-        vb::SaveSetting(globals::AppName, "Options", name, value);
-    }
     std::string Option(std::string_view name) { return vb::GetSetting(globals::AppName, "Options", name, "<missing>"); }
     void DeleteOption(std::string_view name) { vb::DeleteSetting(globals::AppName, "Options", name); }
 

@@ -15,8 +15,10 @@
 #include "platform/forms/User.h"
 #include "platform/os/System.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/Settings.h"
 #include "platform/vb/DateTime.h"
 #include "settings/modGeneral.h"
+#include "shared/Globals.h"
 
 namespace testsupport {
 
@@ -56,6 +58,11 @@ inline void StartFirstRun() {
     vb::SetClock([] { return vb::DateTime(2026, 12, 15, 10, 30, 0); });
     os::SetUserNameForTests(std::string(kUser));
     forms::ClearShownBoxes();
+}
+
+// Stores one of the add-in's options ("Options" of its settings), as its options dialogs do.
+inline void SetOption(std::string_view name, std::string_view value) {
+    vb::SaveSetting(globals::AppName, "Options", name, value);
 }
 
 }  // namespace testsupport
