@@ -1,5 +1,5 @@
-// A loaded copy of a fixture project with the first-run options, a fixed clock and user name, the
-// errors the code reports and the message boxes it shows.
+// A loaded copy of the Recoder fixture project in the IDE (tests/support/CopyInIde.h), the code
+// readers' IDE set to it, and the helpers the editing tests and the folders above share.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "shared/Globals.h"
+#include "support/CopyInIde.h"
 #include "support/ErrorRecorder.h"
 #include "support/FirstRun.h"
 #include "support/Golden.h"
@@ -58,25 +59,19 @@ inline fs::path CopyOfFixture(std::string_view source, std::string_view prefix) 
 // Records every error shown through the error form while it lives.
 using ReportedErrors = ErrorRecorder;
 
-class EditingTest : public ::testing::Test {
+class EditingTest : public testsupport::CopyInIde {
 protected:
+    EditingTest() : CopyInIde(nullptr, "qp-editing") {}
     void SetUp() override {
-        StartFirstRun();
-        folder = CopyOfFixture("editing/Recoder", "qp-editing");
-        vbe = vbide::VBE::Create();
-        project = vbe->Open((folder / "Recoder.vbp").string());
+        CopyInIde::SetUp();
+        OpenCopy(Fixture("editing/Recoder"));
         modVBIDEFunctions::CodeVBInstance = vbe;
     }
     void TearDown() override {
         modVBIDEFunctions::CodeVBInstance.reset();
-        vb::SetClock(nullptr);
-        vbe.reset();
-        project.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
+        CopyInIde::TearDown();
     }
 
-    vbide::VBComponent& Component(std::string_view name) { return *project->VBComponents()->Item(name); }
     vbide::CodeModule& Module(std::string_view name) { return *Component(name).CodeModule(); }
 
     // Makes the module's pane the active one and puts the selection there.
@@ -109,13 +104,6 @@ protected:
         if (m.CountOfLines()) m.DeleteLines(1, m.CountOfLines());
         m.InsertLines(1, vb::Join(lines, vb::vbCrLf));
     }
-
-    std::vector<std::string> Prompts() const { return ShownPrompts(); }
-
-    fs::path folder;
-    std::shared_ptr<vbide::VBE> vbe;
-    std::shared_ptr<vbide::VBProject> project;
-    ReportedErrors reported;
 };
 
 inline std::string ReadOnlyText(std::string_view module) {

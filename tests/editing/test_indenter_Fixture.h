@@ -1,6 +1,5 @@
-// A loaded copy of the Lines fixture project (tests/fixtures/editing2/Lines) in a temporary folder,
-// with the first-run options, the errors reported and the message boxes shown; golden files live in
-// tests/fixtures/editing2/golden.
+// A loaded copy of the Lines fixture project (tests/fixtures/editing2/Lines) in the IDE
+// (tests/support/CopyInIde.h); golden files live in tests/fixtures/editing2/golden.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +28,7 @@
 #include "platform/vbide/VBProject.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
+#include "support/CopyInIde.h"
 #include "support/FirstRun.h"
 
 namespace linestest {
@@ -44,26 +44,17 @@ inline void ExpectGolden(const std::string& text, std::string_view name) {
     editingtest::ExpectGoldenIn("editing2", text, name);
 }
 
-class LinesTest : public ::testing::Test {
+class LinesTest : public testsupport::CopyInIde {
 protected:
+    LinesTest() : CopyInIde(nullptr, "qp-editing2") {}
     void SetUp() override {
-        editingtest::StartFirstRun();
-        vb::SetReporter([this](const vb::Error& e) { errors.push_back(e); });
-        folder = editingtest::CopyOfFixture("editing2/Lines", "qp-editing2");
-        vbe = vbide::VBE::Create();
-        project = vbe->Open((folder / "Lines.vbp").string());
+        CopyInIde::SetUp();
+        OpenCopy(Fixture("editing2/Lines"));
         modVBIDEFunctions::CodeVBInstance = vbe;
     }
     void TearDown() override {
         modVBIDEFunctions::CodeVBInstance.reset();
-        vb::SetReporter({});
-        vb::SetClock(nullptr);
-        project.reset();
-        vbe.reset();
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder, ec))
-            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ec);
-        fs::remove_all(folder, ec);
+        CopyInIde::TearDown();
     }
 
     std::shared_ptr<vbide::VBComponent> ComponentPtr(std::string_view name) { return project->VBComponents()->Item(name); }
@@ -89,12 +80,7 @@ protected:
                         fs::perm_options::remove);
     }
 
-    std::vector<std::string> Prompts() const { return editingtest::ShownPrompts(); }
-
-    fs::path folder;
-    std::shared_ptr<vbide::VBE> vbe;
-    std::shared_ptr<vbide::VBProject> project;
-    std::vector<vb::Error> errors;
+    std::vector<vb::Error>& errors = reported.errors;
 };
 
 }  // namespace linestest

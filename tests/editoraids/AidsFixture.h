@@ -1,5 +1,5 @@
 // A loaded copy of tests/fixtures/editoraids/Aids (Module1, Class1, Form1 with Text1, Text2 and
-// Text10) with the first-run options, a fixed clock and user, the errors reported and the boxes shown.
+// Text10) in the IDE (tests/support/IdeOnCopy.h).
 #pragma once
 
 #include "editing/EditingFixture.h"
@@ -7,31 +7,20 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/User.h"
 #include "platform/vbide/Designer.h"
+#include "support/IdeOnCopy.h"
 
 namespace aidstest {
 
 using namespace editingtest;
 
-class AidsTest : public ::testing::Test {
+class AidsTest : public testsupport::IdeOnCopy {
 protected:
+    AidsTest() : IdeOnCopy(nullptr, "qp-editoraids") {}
     void SetUp() override {
-        StartFirstRun();
-        folder = CopyOfFixture("editoraids/Aids", "qp-editoraids");
-        vbe = vbide::VBE::Create();
-        project = vbe->Open((folder / "Aids.vbp").string());
-        previousUser = forms::SetUser(&user);
-    }
-    void TearDown() override {
-        forms::SetUser(previousUser);
-        vb::SetClock(nullptr);
-        vbe.reset();
-        project.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
+        IdeOnCopy::SetUp();
+        OpenCopy(Fixture("editoraids/Aids"));
     }
 
-
-    vbide::VBComponent& Component(std::string_view name) { return *project->VBComponents()->Item(name); }
     vbide::CodeModule& Module(std::string_view name) { return *Component(name).CodeModule(); }
 
     // Makes the module's pane the active one, selects its component and puts the selection there.
@@ -65,21 +54,12 @@ protected:
         m.InsertLines(1, vb::Join(lines, vb::vbCrLf));
     }
 
-    std::vector<std::string> Prompts() const { return ShownPrompts(); }
-
     // Makes the component's file read-only on disk.
     void MakeReadOnly(std::string_view name) {
         fs::permissions(Component(name).FileNames(1), fs::perms::owner_write | fs::perms::group_write |
                                                           fs::perms::others_write,
                         fs::perm_options::remove);
     }
-
-    forms::ScriptedUser user;
-    forms::User* previousUser = nullptr;
-    fs::path folder;
-    std::shared_ptr<vbide::VBE> vbe;
-    std::shared_ptr<vbide::VBProject> project;
-    ReportedErrors reported;
 };
 
 }  // namespace aidstest

@@ -1,5 +1,5 @@
-// A copy of the Gen fixture project in the IDE with the first-run options, a fixed clock and user, a
-// scripted user, and the generators' entry points registered.
+// A copy of the Gen fixture project in the IDE (tests/support/IdeOnCopy.h) with the generators' entry
+// points registered.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "settings/SettingsTree.h"
 #include "settings/modRegistry.h"
 #include "shared/Globals.h"
+#include "support/IdeOnCopy.h"
 
 namespace generatorstest {
 
@@ -32,29 +33,19 @@ inline void StoreTemplate(const std::string& name, const std::string& text) {
 inline constexpr std::string_view kLogIt =
     "LogError Err, <Module Name> & \".<Procedure Name>\", \"<Project Name>/<Username>/<Date>/<Time>\"";
 
-class GeneratorsTest : public ::testing::Test {
+class GeneratorsTest : public testsupport::IdeOnCopy {
 protected:
+    GeneratorsTest() : IdeOnCopy(generators::RegisterTools, "qp-generators") {}
     void SetUp() override {
-        StartFirstRun();
-        folder = CopyOfFixture("generators/Gen", "qp-generators");
-        vbe = vbide::VBE::Create();
-        project = vbe->Open((folder / "Gen.vbp").string());
-        globals::VBEInstance = vbe;
+        IdeOnCopy::SetUp();
+        OpenCopy(Fixture("generators/Gen"));
         modVBIDEFunctions::CodeVBInstance = vbe;
-        generators::RegisterTools();
     }
     void TearDown() override {
-        host::tools::Close("frmAutoCoder");
-        globals::VBEInstance.reset();
         modVBIDEFunctions::CodeVBInstance.reset();
-        vb::SetClock(nullptr);
-        vbe.reset();
-        project.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
+        IdeOnCopy::TearDown();
     }
 
-    vbide::VBComponent& Component(std::string_view name) { return *project->VBComponents()->Item(name); }
     vbide::CodeModule& Module(std::string_view name) { return *Component(name).CodeModule(); }
     // Selects the component, makes its pane the active one and puts the caret on the line.
     vbide::CodeModule& Caret(std::string_view name, long line) {
@@ -72,19 +63,11 @@ protected:
         return 0;
     }
     static std::string Text(vbide::CodeModule& m) { return m.CountOfLines() ? m.Lines(1, m.CountOfLines()) : ""; }
-    std::vector<std::string> Prompts() const { return ShownPrompts(); }
     // What a click on the "Custom Errors" item with this caption does.
     void ClickCustomError(std::string caption) {
         host::tools::Launch launch{vbe, std::move(caption), nullptr, {}};
         ASSERT_TRUE(host::tools::Run("CreateCustomErrorHandler", launch));
     }
-
-    fs::path folder;
-    std::shared_ptr<vbide::VBE> vbe;
-    std::shared_ptr<vbide::VBProject> project;
-    forms::ScriptedUser user;
-    forms::UserScope scope{user};
-    ReportedErrors reported;
 };
 
 }  // namespace generatorstest

@@ -1,87 +1,24 @@
-// An IDE over a fresh copy of a project (the Inventory example unless a test names another folder),
-// with the first-run options, a scripted user and the errors reported, and the tools of the folder
-// under test registered by that folder's installer. After each test every tool window is closed and
-// the copy removed.
+// An IDE over a fresh copy of a project (tests/support/CopyInIde.h) with the tools of the folder under
+// test registered by that folder's installer; after each test every tool window of the host is closed
+// before the copy is removed.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "host/ToolEntryPoints.h"
-#include "platform/forms/User.h"
-#include "platform/vb/DateTime.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/VBComponent.h"
-#include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
-#include "shared/Globals.h"
-#include "support/ErrorRecorder.h"
-#include "support/FirstRun.h"
+#include "support/CopyInIde.h"
 
 namespace testsupport {
 
-namespace fs = std::filesystem;
-
-class IdeOnCopy : public ::testing::Test {
+class IdeOnCopy : public CopyInIde {
 protected:
-    // `install` registers the folder's tools with the host; `prefix` names the temporary copies.
-    IdeOnCopy(void (*install)(), std::string prefix) : install_(install), prefix_(std::move(prefix)) {}
+    IdeOnCopy(void (*install)(), std::string prefix) : CopyInIde(install, std::move(prefix)) {}
 
-    void SetUp() override {
-        StartFirstRun();
-        if (install_) install_();
-    }
     void TearDown() override {
         for (const auto& name : host::tools::Names()) host::tools::Close(name);
-        globals::VBEInstance.reset();
-        vb::SetClock(nullptr);
-        project.reset();
-        vbe.reset();
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder, ec))
-            fs::permissions(entry.path(), fs::perms::owner_all, ec);
-        fs::remove_all(folder, ec);
+        CopyInIde::TearDown();
     }
-
-    static fs::path InventoryExample() { return fs::path(QP_EXAMPLES_DIR) / "Inventory"; }
-
-    // Copies the files of `source` into a fresh folder and opens the copy's `projectFile` (the folder's
-    // .vbp when none is named) in a fresh IDE, which becomes the add-in's.
-    void OpenCopy(const fs::path& source = InventoryExample(), std::string projectFile = {}) {
-        folder = FreshFolder(prefix_);
-        for (const auto& entry : fs::directory_iterator(source)) {
-            fs::copy_file(entry.path(), folder / entry.path().filename());
-            if (projectFile.empty() && entry.path().extension() == ".vbp") projectFile = entry.path().filename().string();
-        }
-        vbe = vbide::VBE::Create();
-        project = vbe->Open((folder / projectFile).string());
-        ASSERT_TRUE(project);
-        globals::VBEInstance = vbe;
-    }
-
-    vbide::VBComponent& Component(std::string_view name) { return *project->VBComponents()->Item(name); }
-    vbide::VBForm& Designer(std::string_view name) { return *Component(name).Designer(); }
-    void Select(std::string_view name) { vbe->SetSelectedVBComponent(project->VBComponents()->Item(name)); }
-    std::string FileBytes(std::string_view name) const { return ReadFile(folder / std::string(name)); }
-
-    std::vector<std::string> Prompts() const { return ShownPrompts(); }
-
-    fs::path folder;
-    std::shared_ptr<vbide::VBE> vbe;
-    std::shared_ptr<vbide::VBProject> project;
-    forms::ScriptedUser user;
-    forms::UserScope scope{user};
-    ErrorRecorder reported;
-
-private:
-    void (*install_)();
-    std::string prefix_;
 };
 
 }  // namespace testsupport
