@@ -188,7 +188,7 @@ Index& TheIndex() {
 }
 
 // Goes up with every Clear: the entries a ModuleSet made sure of are gone.
-std::uint64_t& Generation() {
+std::uint64_t& TheGeneration() {
     static std::uint64_t generation = 0;
     return generation;
 }
@@ -425,15 +425,15 @@ std::vector<std::size_t> ModuleSet::Holding(std::string_view target) {
     }
     // every entry up to date, looked at only when some module has changed since the last question
     const std::uint64_t epoch = vbide::CodeModule::ChangeEpoch();
-    if (epoch != epoch_ || generation_ != Generation()) {
-        const bool all = generation_ != Generation();
+    if (epoch != epoch_ || generation_ != TheGeneration()) {
+        const bool all = generation_ != TheGeneration();
         for (std::size_t i = 0; i < modules_.size(); ++i)
             if (all || indexed_[i] != modules_[i]->ChangeCount()) {
                 EntryOf(*modules_[i]);
                 indexed_[i] = modules_[i]->ChangeCount();
             }
         epoch_ = epoch;
-        generation_ = Generation();
+        generation_ = TheGeneration();
     }
     const Index& index = TheIndex();
     WordId id = 0;
@@ -451,11 +451,13 @@ std::shared_ptr<void>& Derived(const vbide::CodeModule& module, std::string_view
     return derived.emplace(std::string(target), nullptr).first->second;
 }
 
+std::uint64_t Generation() { return TheGeneration(); }
+
 void Prepare(const vbide::CodeModule& module) { EntryOf(module); }
 
 void Clear() {
     TheIndex() = Index{};
-    ++Generation();
+    ++TheGeneration();
 }
 
 }  // namespace CallerIndex

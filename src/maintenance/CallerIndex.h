@@ -56,6 +56,9 @@ private:
 // module's code does.
 std::shared_ptr<void>& Derived(const vbide::CodeModule& module, std::string_view target);
 
+// Goes up at every Clear: what a reader kept from the index since is to be dropped.
+std::uint64_t Generation();
+
 // Builds (or refreshes) the module's entry now.
 void Prepare(const vbide::CodeModule& module);
 // Forgets every entry (tests, and the add-in when it disconnects).

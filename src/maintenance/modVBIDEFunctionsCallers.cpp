@@ -274,9 +274,9 @@ struct Candidates {
 // The candidates, read once for each name and kept beside the index's entry of the module while the
 // module's code stands: a project pass searches every procedure's name, most names again and again in
 // the same modules.
-const Candidates& CandidatesOf(vbide::CodeModule& module, const std::string& name) {
+std::shared_ptr<const Candidates> CandidatesOf(vbide::CodeModule& module, const std::string& name) {
     if (const std::shared_ptr<void>& kept = CallerIndex::Derived(module, name))
-        return *static_cast<const Candidates*>(kept.get());
+        return std::static_pointer_cast<const Candidates>(kept);
     auto found = std::make_shared<Candidates>();
     const long n = vb::Len(name);
     try {
@@ -297,16 +297,18 @@ const Candidates& CandidatesOf(vbide::CodeModule& module, const std::string& nam
         found->failure = std::current_exception();
     }
     CallerIndex::Derived(module, name) = found;
-    return *found;
+    return found;
 }
 
-// FindCallers with the rows going to `rows` (null: true at the first call).
+// FindCallers with the rows going to `rows` (null: true at the first call). `known`: the module's
+// candidates for the name, when the caller has them.
 bool ScanModule(vbide::VBProject& project, vbide::CodeModule& module, const std::string& name, bool isObjectModule,
                 const std::string& moduleName, RowSink* rows, bool sameModule,
-                const colDeclarations* moduleDeclarations) {
+                const colDeclarations* moduleDeclarations, std::shared_ptr<const Candidates> known = nullptr) {
     bool added = false;
     try {
-        const Candidates& candidates = CandidatesOf(module, name);
+        const std::shared_ptr<const Candidates> kept = known ? std::move(known) : CandidatesOf(module, name);
+        const Candidates& candidates = *kept;
         if (candidates.lines.empty() && !candidates.failure) return false;  // nothing to look at
         RefreshCancelWindow();
         const std::string scanned = module.Name();
@@ -371,15 +373,40 @@ public:
     const std::vector<Place>& Places() const { return places_; }
     CallerIndex::ModuleSet& Index() { return index_; }
 
+    // What a search of a name found of its candidates: each position of Places() it looked at,
+    // ascending, with the module's ChangeCount then and the candidates (held by the index's entry of the
+    // module: gone once that is rebuilt or cleared).
+    struct Known {
+        std::size_t at;
+        std::uint64_t changeCount;
+        std::weak_ptr<const Candidates> candidates;
+    };
+    // What the last search of the name kept (taken out: a search that runs meanwhile keeps its own).
+    std::vector<Known> TakeKnown(const std::string& name) {
+        Forget();
+        const auto it = known_.find(name);
+        if (it == known_.end()) return {};
+        std::vector<Known> known = std::move(it->second);
+        known_.erase(it);
+        return known;
+    }
+    void Keep(const std::string& name, std::vector<Known> known) {
+        Forget();
+        known_[name] = std::move(known);
+    }
+
     static SearchOrder& Of(const vbide::VBE& vbe) {
         static SearchOrder order;
         if (!order.Same(vbe)) order = SearchOrder(vbe);
         return order;
     }
+    // Different for each order made: what a search kept goes to the order it searched in, not to one
+    // made meanwhile.
+    std::uint64_t Id() const { return id_; }
 
 private:
     SearchOrder() = default;
-    explicit SearchOrder(const vbide::VBE& vbe) {
+    explicit SearchOrder(const vbide::VBE& vbe) : id_(++made_) {
         std::vector<const vbide::CodeModule*> modules;
         for (const auto& project : *vbe.VBProjects()) {
             objects_.push_back(project.get());
@@ -411,6 +438,16 @@ private:
     std::vector<std::weak_ptr<const void>> alive_;
     std::vector<Place> places_;
     CallerIndex::ModuleSet index_;
+    // what was kept is dropped with the index's entries
+    void Forget() {
+        if (generation_ == CallerIndex::Generation()) return;
+        known_.clear();
+        generation_ = CallerIndex::Generation();
+    }
+    std::unordered_map<std::string, std::vector<Known>> known_;
+    std::uint64_t generation_ = CallerIndex::Generation();
+    inline static std::uint64_t made_ = 0;
+    std::uint64_t id_ = 0;
 };
 
 // The search of ListMyCallers from the caret of `own`, for the procedure `procName`, its rows to `rows`.
@@ -448,6 +485,21 @@ void SearchFrom(const std::shared_ptr<vbide::VBComponent>& component, vbide::Cod
             std::set_union(holding.begin(), holding.end(), qualified.begin(), qualified.end(), std::back_inserter(both));
             holding = std::move(both);
         }
+        // the name's candidates in each module as the last search of the name found them, while the
+        // module stands: a name that many modules hold is not looked up in the index for each of them
+        const std::uint64_t orderId = order.Id();
+        std::vector<SearchOrder::Known> before = order.TakeKnown(procName), after;
+        std::size_t cursor = 0;
+        auto candidatesAt = [&](std::size_t at) {
+            vbide::CodeModule& module = *order.Places()[at].module;
+            while (cursor < before.size() && before[cursor].at < at) ++cursor;
+            std::shared_ptr<const Candidates> found;
+            if (cursor < before.size() && before[cursor].at == at && before[cursor].changeCount == module.ChangeCount())
+                found = before[cursor].candidates.lock();
+            if (!found) found = CandidatesOf(module, procName);
+            after.push_back({at, module.ChangeCount(), found});
+            return found;
+        };
         const vbide::VBProject* project = nullptr;
         bool activeOne = false;
         for (const std::size_t at : holding) {
@@ -466,12 +518,14 @@ void SearchFrom(const std::shared_ptr<vbide::VBComponent>& component, vbide::Cod
             if (isObject) {
                 std::unique_ptr<colDeclarations> decls;
                 if (useModDecl) decls = modDeclarations::Get_Module_Declarations(C);
-                ScanModule(*place.project, C, procName, true, modName, &rows, true, decls.get());
+                ScanModule(*place.project, C, procName, true, modName, &rows, true, decls.get(), candidatesAt(at));
             } else {
-                ScanModule(*place.project, C, procName, false, modName, &rows, true, &none);
+                ScanModule(*place.project, C, procName, false, modName, &rows, true, &none, candidatesAt(at));
             }
             if (isForm) ScanModule(*place.project, C, formPrefix + procName, false, modName, &rows, false, &none);
         }
+        // kept for the next search of the name, unless a search meanwhile found the projects changed
+        if (order.Id() == orderId) order.Keep(procName, std::move(after));
     } else if (!blnCancelSearch && modVBIDEFunctions::IsCodeComponentType(type == 0 ? vbide::vbext_ct_StdModule : type)) {
         ScanModule(activeProject, own, procName, false, modName, &rows, false, &none);
     }
