@@ -1,6 +1,6 @@
-// A copy of a fixture project of tests/fixtures/maintenance in a folder of the test's own (so files can
-// be made read-only), opened with the first-run options, the maintenance tools registered, a scripted
-// user, the errors the code reports, and the Code Maintenance dialog at hand.
+// A copy of a fixture project of tests/fixtures/maintenance (so files can be made read-only) in the IDE
+// (tests/support/IdeOnCopy.h) with the maintenance tools registered, and the Code Maintenance dialog at
+// hand.
 #pragma once
 
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 #include "maintenance/modCodeMaintainance.h"
 #include "maintenance/modGeneralTasks.h"
 #include "support/FirstRun.h"
+#include "support/IdeOnCopy.h"
 
 namespace maintenancetest {
 
@@ -28,38 +29,22 @@ inline std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class CodeMaintenanceTest : public ::testing::Test {
+class CodeMaintenanceTest : public testsupport::IdeOnCopy {
 protected:
-    explicit CodeMaintenanceTest(std::string project = "Maint") : projectName_(std::move(project)) {}
+    explicit CodeMaintenanceTest(std::string project = "Maint")
+        : IdeOnCopy(maintenance::RegisterTools, "qp-maint"), projectName_(std::move(project)) {}
 
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qp_maint_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::copy(fs::path(QP_FIXTURES_DIR) / "maintenance" / projectName_, dir_);
-        registry::UseStore(registry::OpenStore(":memory:"));
-        modGeneral::CreateDefaultSettings();
-        vb::SetClock([] { return vb::DateTime(2026, 12, 15, 10, 30, 0); });
-        os::SetUserNameForTests("tester");
-        forms::ClearShownBoxes();
+        IdeOnCopy::SetUp();
         forms::Screen().SetMousePointer(forms::vbDefault);
-        vbe = vbide::VBE::Create();
-        project = vbe->Open((dir_ / (projectName_ + ".vbp")).string());
-        globals::VBEInstance = vbe;
-        maintenance::RegisterTools();
+        OpenCopy(Fixture("maintenance/" + projectName_));
     }
     void TearDown() override {
-        host::tools::Close("frmCodeMaintenance");
         modCodeMaintainance::SetStepObserver(nullptr);
         modCodeMaintainance::SetRunForms(nullptr, nullptr);
         modVBIDEFunctions::CloseListMyCallers();
         CallerIndex::Clear();
-        globals::VBEInstance.reset();
-        vb::SetClock(nullptr);
-        for (const auto& e : fs::recursive_directory_iterator(dir_))
-            fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
-        fs::remove_all(dir_);
+        IdeOnCopy::TearDown();
     }
 
     std::string Stored(std::string_view name) { return vb::GetSetting(globals::AppName, "Options", name, "<none>"); }
@@ -104,18 +89,10 @@ protected:
         for (const auto& t : tasks) Act(dialog, forms::FormAction::Kind::Check, "lvwOptions", t);
         Act(dialog, forms::FormAction::Kind::Click, "cmdOK");
     }
-    std::vector<std::string> Prompts() const {
-        std::vector<std::string> out;
-        for (const auto& b : forms::ShownMessageBoxes()) out.push_back(b.Prompt);
-        return out;
-    }
 
-    fs::path dir_;
-    std::shared_ptr<vbide::VBE> vbe;
-    std::shared_ptr<vbide::VBProject> project;
-    ErrorRecorder errors;
-    forms::ScriptedUser user;
-    forms::UserScope scope{user};
+    // The copy's folder and the errors reported, by the names these tests use.
+    fs::path& dir_ = folder;
+    ErrorRecorder& errors = reported;
 
 private:
     std::string projectName_;
