@@ -31,6 +31,9 @@ void RunCommand(std::string_view key, long line, const std::string& procedureNam
     auto pane = [&]() -> vbide::CodePane& { return codereaders::Require(module().CodePane()); };
     const bool oneLine = line == endLine;
     LineToolCommands& tools = LineTools();
+    // An empty code window has its caret on line 1 all the same: the commands on the lines of code find
+    // nothing to do there (the comment boxes are written at the caret).
+    if (module().CountOfLines() == 0 && key != K::ThreeLineComment && key != K::FiveLineComment) return;
     if (key == K::ShowError) {
         Add_Show_Error_Code(module(), procedureName, line);
     } else if (key == K::RaiseError) {

@@ -135,9 +135,13 @@ void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& ste
         auto [module, pane] = codePane(w[1]);
         const long l1 = ParseLong(w[2]), c1 = ParseLong(w[3]);
         const long l2 = verb == "caret" ? l1 : ParseLong(w[4]), c2 = verb == "caret" ? c1 : ParseLong(w[5]);
-        if (l1 < 1 || l2 < 1 || l1 > module->CountOfLines() || l2 > module->CountOfLines())
+        // an empty code window has its caret on line 1 all the same
+        const long last = std::max(1L, module->CountOfLines());
+        if ((l1 < 1 || l2 < 1 || l1 > last || l2 > last) && module->CountOfLines() == 0)
+            throw Failure(w[1] + " has no code; its caret stands on line 1");
+        if (l1 < 1 || l2 < 1 || l1 > last || l2 > last)
             throw Failure(w[1] + " has lines 1 to " + std::to_string(module->CountOfLines()) + "; there is no line " +
-                          std::to_string(l1 < 1 || l1 > module->CountOfLines() ? l1 : l2));
+                          std::to_string(l1 < 1 || l1 > last ? l1 : l2));
         if (c1 < 1 || c2 < 1) throw Failure("columns start at 1; there is no column 0 in " + w[1]);
         pane->SetSelection(l1, c1, l2, c2);
     } else if (verb == "proc") {

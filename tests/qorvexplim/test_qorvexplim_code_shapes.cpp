@@ -1,6 +1,6 @@
-// End to end: the code tools of the built qorvexplim on small projects in shapes that real code has (a
-// procedure written on one line): every run ends 0, the tool does its work on the shape, and a second
-// run of the same steps changes nothing.
+// End to end: the code tools of the built qorvexplim on small projects in shapes that real code has:
+// every run ends 0, the tool does its work on the shape, and a second run of the same steps changes
+// nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -127,6 +127,27 @@ TEST_F(CodeShapes, StandardErrorsOnAOneLineProcedureSplitsItFirst) {
     EXPECT_NE(module.find("Public Sub Store(ByVal a As Long): mlngA = a: End Sub ' keeps it\r\n"), std::string::npos)
         << "the other one-line procedure stays as it is\n"
         << module;
+}
+
+// ---- A module without code ----
+
+TEST_F(CodeShapes, AModuleWithoutCodeTakesTheCaretAtItsFirstLineAndTheToolsFindNothingToDo) {
+    const std::string empty = Crlf({"Attribute VB_Name = \"modEmpty\""});
+    Project({{"modEmpty.bas", empty}, {"modOne.bas", kOneLine}}, {"Module=modEmpty; modEmpty.bas", "Module=modOne; modOne.bas"});
+    // a line past line 1 is still refused, with the reason
+    const Result r = Script({"caret modEmpty 2 1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("modEmpty has no code; its caret stands on line 1"), std::string::npos) << r.err;
+    std::vector<std::string> steps;
+    for (const char* module : {"modEmpty", "modOne"})
+        steps.insert(steps.end(), {std::string("caret ") + module + " 1 1", kPopup + "&Standard Errors/&Show'",
+                                   std::string("selection ") + module + " 1 1 1 1", kPopup + "S&election Case/&Upper'",
+                                   std::string("caret ") + module + " 1 1", "click \"Add-Ins/Auto Coder\"",
+                                   "check chkErrorHandlers", "choose cboErrors Show", "press cmdCreate"});
+    const Files coded = Twice(steps);
+    // the Auto Coder gives every standard module the module-name constant first; nothing else is found
+    EXPECT_EQ(coded.at("modEmpty.bas"),
+              empty + "Private Const VB_MODULE_NAME = \".modEmpty\" '* Used in Error Handling\r\n");
 }
 
 }  // namespace
