@@ -84,11 +84,15 @@ bool IsProcedureEndText(std::string_view text) {
     // Most lines are not an End line: without the letters "end" in a row (in any case) the line cannot be
     // one, and the cleaning below is spared.
     if (vb::InStr(text, "END", vb::CompareMethod::Text) == 0) return false;
-    std::string code = vb::UCase(TrimBlanks(RemoveComments(TrimBlanks(Strip_Line_Number(text)), false)));
-    std::string joined;
-    for (const std::string& word : vb::Split(vb::Replace(code, "\t", " "), " "))
-        if (!word.empty()) joined += (joined.empty() ? "" : " ") + word;
+    const std::string joined = UpperWords(RemoveComments(TrimBlanks(Strip_Line_Number(text)), false));
     return joined == "END SUB" || joined == "END FUNCTION" || joined == "END PROPERTY";
+}
+
+std::string UpperWords(std::string_view text) {
+    std::string joined;
+    for (const std::string& word : vb::Split(vb::Replace(vb::UCase(text), "\t", " "), " "))
+        if (!word.empty()) joined += (joined.empty() ? "" : " ") + word;
+    return joined;
 }
 
 }  // namespace modVBIDEFunctions

@@ -75,6 +75,8 @@ std::string TrimBlanks(std::string_view text);
 bool IsBlankText(std::string_view text);
 // The first character that is neither a space nor a tab is an apostrophe.
 bool IsCommentText(std::string_view text);
+// The words of the text in upper case, one blank between each two (spaces and tabs both part words).
+std::string UpperWords(std::string_view text);
 // Without its line number, blanks and comment, the line is "End Sub", "End Function" or "End Property"
 // (in any letter case).
 bool IsProcedureEndText(std::string_view text);

@@ -152,6 +152,18 @@ Found LocateProcedure(vbide::CodeModule& module, long line, bool propertiesToo) 
     return {};
 }
 
+// One of lines first .. last is an "On Error Resume Next" statement (any letter case, a line number
+// before it).
+bool HoldsResumeNext(vbide::CodeModule& module, long first, long last) {
+    for (long l = first; l <= last; ++l) {
+        const std::string_view text = module.Line(l);
+        if (!HoldsText(text, "RESUME")) continue;
+        for (const std::string& statement : sourcetext::SplitStatements(Strip_Line_Number(text)))
+            if (UpperWords(statement) == "ON ERROR RESUME NEXT") return true;
+    }
+    return false;
+}
+
 // A procedure written on one line ("Public Sub Execute(ByVal a As Long): End Sub") is first split as the
 // editor holds a procedure: its title, a line for each statement of its body, its End line (which keeps
 // the line's comment). Answers whether the title's last line was such a line.
@@ -193,6 +205,9 @@ void AddErrorCode(vbide::CodeModule& module, std::string_view procedureName, lon
         const long titleEnd = Procedure_Definition_End_Line(module, c);
         SplitOneLineProcedure(module, titleEnd);
         const long endLine = Find_Last_LineNumber(module, c);
+        // errors of a procedure that already goes on after them are ignored already: a second
+        // "On Error Resume Next" would add nothing
+        if (handler == Handler::Next && HoldsResumeNext(module, titleEnd + 1, endLine - 1)) return;
         switch (handler) {
             case Handler::Show: Create_Show_Error_Handler(module, titleEnd, endLine, name, kind); break;
             case Handler::Raise: Create_Raise_Error_Handler(module, titleEnd, endLine, name, kind); break;

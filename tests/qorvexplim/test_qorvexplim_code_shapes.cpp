@@ -150,4 +150,22 @@ TEST_F(CodeShapes, AModuleWithoutCodeTakesTheCaretAtItsFirstLineAndTheToolsFindN
               empty + "Private Const VB_MODULE_NAME = \".modEmpty\" '* Used in Error Handling\r\n");
 }
 
+// ---- Standard Errors/Next ----
+
+TEST_F(CodeShapes, NextOnAProcedureThatAlreadyResumesNextChangesNothing) {
+    const std::string module = Crlf({"Attribute VB_Name = \"modNext\"", "Option Explicit", "",
+                                     "Public Sub Plain(ByVal a As Long)", "    Debug.Print a", "End Sub", "",
+                                     "Public Sub Numbered(ByVal a As Long)", "10    on error resume   next",
+                                     "20    Debug.Print a", "End Sub"});
+    Project({{"modNext.bas", module}}, {"Module=modNext; modNext.bas"});
+    const Files once = Twice({"caret modNext 4 1", kPopup + "&Standard Errors/&Next'"});
+    const std::string& text = once.at("modNext.bas");
+    EXPECT_NE(text.find("Public Sub Plain(ByVal a As Long)\r\n\r\nOn Error Resume Next\r\n    Debug.Print a"),
+              std::string::npos)
+        << text;
+    // the numbered procedure holds its own statement already
+    const Files numbered = Run({"caret modNext 9 1", kPopup + "&Standard Errors/&Next'"});
+    EXPECT_EQ(numbered, once);
+}
+
 }  // namespace
