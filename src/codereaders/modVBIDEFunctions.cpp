@@ -205,7 +205,8 @@ std::string Find_Procedure_Return_Type(vbide::CodeModule& module, long lngPositi
                 text += LineText(module, ++line);
             }
             step = 3;
-            std::string code = vb::Trim(RemoveComments(text, false));
+            // the title's own statement: a procedure written on one line goes on after a ":"
+            std::string code = vb::Trim(sourcetext::SplitStatements(RemoveComments(text, false)).front());
             std::string head = code.substr(0, code.find('('));
             for (const std::string& word : vb::Split(vb::Replace(head, "\t", " "), " "))
                 if (word == "Sub") return "Nothing";

@@ -226,8 +226,14 @@ std::string MergeParameterComments(const std::string& parameters, const std::str
     for (std::string& part : fresh) {
         const std::string key = ParameterKey(part);
         if (key.empty()) continue;
-        for (const std::string& before : previous)
-            if (ParameterKey(before) == key) part += GetParameterComment(before);
+        // what the part itself holds after its type (an Optional default) is no comment of the old part
+        const std::string own = GetParameterComment(part);
+        for (const std::string& before : previous) {
+            if (ParameterKey(before) != key) continue;
+            std::string comment = GetParameterComment(before);
+            if (!own.empty() && comment.starts_with(own)) comment.erase(0, own.size());
+            part += comment;
+        }
     }
     return vb::Join(fresh, ",");
 }
@@ -614,7 +620,8 @@ std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine) {
         }
         // The list comes from the title's code: parentheses in its comment or inside a quoted default
         // are not the list's own.
-        text = RemoveComments(text, false);
+        // The title's own statement: a procedure written on one line goes on after a ":".
+        text = sourcetext::SplitStatements(RemoveComments(text, false)).front();
         const std::string code = WithoutStringContents(text);
         if (vb::Left(code, vb::InStr(code, "(")).find("Sub") == std::string::npos) {
             long as = vb::InStrRev(vb::LCase(code), ") as");

@@ -168,4 +168,29 @@ TEST_F(CodeShapes, NextOnAProcedureThatAlreadyResumesNextChangesNothing) {
     EXPECT_EQ(numbered, once);
 }
 
+// ---- Procedure Header ----
+
+TEST_F(CodeShapes, ProcedureHeaderRunAgainKeepsOptionalDefaultsOnceAndReadsAOneLineTitleOnly) {
+    const std::string module = Crlf({"Attribute VB_Name = \"modHead\"", "Option Explicit", "",
+                                     "Public Sub Moor(Optional ByVal blnFast As Boolean = False, Optional ByVal lngRope As Long = 5)",
+                                     "    Debug.Print blnFast", "End Sub", "",
+                                     "Public Function Ping(ByVal a As Long) As Long: Ping = Abs(a): End Function"});
+    Project({{"modHead.bas", module}}, {"Module=modHead; modHead.bas"});
+    const std::vector<std::string> steps = {"proc modHead Moor", kPopup + "Procedure &Header'", "proc modHead Ping",
+                                            kPopup + "Procedure &Header'"};
+    const Files headed = Twice(steps);
+    const std::string& text = headed.at("modHead.bas");
+    EXPECT_NE(text.find(": Optional blnFast - Boolean = False, Optional lngRope - Long = 5\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(": a - Long\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  Returns      : Long\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Abs"), text.rfind("Abs")) << "the body is no part of the header\n" << text;
+    // a comment the developer writes after a default stays, once
+    std::string commented = text;
+    const std::string defaulted = "lngRope - Long = 5";
+    commented.replace(commented.find(defaulted), defaulted.size(), defaulted + "  the rope's length");
+    std::ofstream(dir_ / "Shapes" / "modHead.bas", std::ios::binary) << commented;
+    const Files kept = Run(steps);
+    EXPECT_EQ(kept.at("modHead.bas"), commented);
+}
+
 }  // namespace
