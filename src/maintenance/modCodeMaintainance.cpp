@@ -344,14 +344,17 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
             return hasComment(first, n - 1);
         };
         auto previousBlank = [&](long n) { return n > 1 && IsBlankLine(line(n - 1)); };
+        // past the module's last line stands no comment: a block that ends there is closed as any other
+        auto nextHasComment = [&](long e) { return e < module.CountOfLines() && hasComment(e + 1, logicalEnd(e + 1)); };
         std::string m;
         long n = firstLine;
-        while (n < module.CountOfLines()) {
+        // the module's last line too: a run after a sort that moves it up finds it marked already
+        while (n <= module.CountOfLines()) {
             long e = n;
             try {
                 e = logicalEnd(n);
                 // the opening apostrophe of the statement's comment; what follows it is the comment's text
-                for (long k = n; k <= e && k < module.CountOfLines(); ++k) {
+                for (long k = n; k <= e; ++k) {
                     const std::string_view text = line(k);
                     const bool commented = HasComment(text);
                     if (Mark(text, m) && m != text) {
@@ -364,8 +367,7 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
                     if (commented) break;
                 }
                 const bool commentLine = IsCommentLine(line(n));
-                if (commentLine && e < module.CountOfLines() && hasComment(e + 1, logicalEnd(e + 1)) &&
-                    !previousHasComment(n) && !marked(n, e)) {
+                if (commentLine && nextHasComment(e) && !previousHasComment(n) && !marked(n, e)) {
                     long inserted = 1;
                     if (!previousBlank(n)) {
                         module.InsertLines(n, "");
@@ -377,8 +379,7 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
                     e += inserted;
                 }
                 // a block of comments ends at a comment line: a statement's trailing comment closes none
-                if (commentLine && n > 1 && previousHasComment(n) && e < module.CountOfLines() &&
-                    !hasComment(e + 1, logicalEnd(e + 1)) && !marked(n, e)) {
+                if (commentLine && n > 1 && previousHasComment(n) && !nextHasComment(e) && !marked(n, e)) {
                     module.InsertLines(e + 1, Num_Of_Tabs(line(n)) + banner.text);
                     ++e;
                     if (e < module.CountOfLines() && !IsBlankLine(line(e + 1))) {

@@ -27,7 +27,7 @@ class CodeModule;
 
 namespace modCodeMaintainance {
 
-// Marks the comments of lines firstLine.. (the module's last line is never examined) with "'* " and
+// Marks the comments of lines firstLine.. (through the module's last line) with "'* " and
 // frames every block of two or more comment lines with banner lines ("'" + 66 comment characters).
 // Text inside string literals is never changed. False after the read-only messages, or after an
 // unexpected error that it has reported; True otherwise.

@@ -1,6 +1,6 @@
 // Comment formatting: the marks and banners against golden files for two comment characters, a second
-// run that changes nothing, string literals and the last line left alone, the read-only and error
-// answers; and the two small helpers.
+// run that changes nothing, string literals left alone and the module's last line marked, the read-only
+// and error answers; and the two small helpers.
 #include "CodeMaintenanceFixture.h"
 
 namespace maintenancetest {
@@ -36,12 +36,13 @@ TEST_F(FormatComments, BlocksAreFramedLinesMarkedAndASecondRunChangesNothing) {
     EXPECT_TRUE(errors.errors.empty());
 }
 
-TEST_F(FormatComments, StringsAndTheLastLineKeepTheirText) {
+TEST_F(FormatComments, StringsKeepTheirTextAndTheLastLineIsMarked) {
     ASSERT_TRUE(Format());
     const std::string code = Code("modComments");
     EXPECT_NE(code.find("    s = \"it' s\"\r\n"), std::string::npos) << code;
     EXPECT_NE(code.find("s = s & \"' quoted\" '* trailing comment"), std::string::npos) << code;
-    EXPECT_EQ(vb::Right(code, 36), "End Sub\r\n' last line, never examined") << code;
+    // the module's last line is marked as any other: a sort that moves it up finds it so
+    EXPECT_TRUE(code.ends_with("End Sub\r\n'* the last line is marked too")) << code;
 }
 
 TEST_F(FormatComments, OnlyTheApostropheThatOpensTheCommentIsMarked) {

@@ -193,4 +193,19 @@ TEST_F(CodeShapes, ProcedureHeaderRunAgainKeepsOptionalDefaultsOnceAndReadsAOneL
     EXPECT_EQ(kept.at("modHead.bas"), commented);
 }
 
+// ---- Comment formatting ----
+
+TEST_F(CodeShapes, CommentFormattingMarksTheModulesLastLineSoASortedSecondRunChangesNothing) {
+    const std::string module = Crlf({"Attribute VB_Name = \"modLast\"", "Option Explicit", "",
+                                     "Public Sub Zulu()", "    Debug.Print 1", "End Sub", "", "Public Sub Alpha()",
+                                     "    Debug.Print 2", "End Sub ' the end"});
+    for (const char* scope : {"Project", "Module"}) {
+        SCOPED_TRACE(scope);
+        Project({{"modLast.bas", module}}, {"Module=modLast; modLast.bas"});
+        const Files once = Twice({"select modLast", "click \"Add-Ins/Code Maintenance\"", std::string("choose cboType ") + scope,
+                                  "check lvwOptions Comments", "check lvwOptions \"Sort Procedures\"", "press cmdOK"});
+        EXPECT_NE(once.at("modLast.bas").find("'* the end"), std::string::npos) << once.at("modLast.bas");
+    }
+}
+
 }  // namespace
