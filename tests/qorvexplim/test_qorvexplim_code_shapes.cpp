@@ -208,4 +208,20 @@ TEST_F(CodeShapes, CommentFormattingMarksTheModulesLastLineSoASortedSecondRunCha
     }
 }
 
+// ---- Add Line Numbers ----
+
+TEST_F(CodeShapes, AddLineNumbersOnASelectionFromATitlesContinuationLineLeavesTheTitleWhole) {
+    const std::string module = Crlf({"Attribute VB_Name = \"modZulu\"", "Option Explicit", "",
+                                     "Public Function Zulu(ByVal a As Long, _", "      ByVal b As Long) As Long",
+                                     "    Zulu = a + _", "        b", "End Function"});
+    Project({{"modZulu.bas", module}}, {"Module=modZulu; modZulu.bas"});
+    // from the title's continuation line into the middle of the statement below it
+    const Files numbered = Twice({"selection modZulu 4 1 5 5", kPopup + "M&isc./Add Line &Numbers'"});
+    const std::string& text = numbered.at("modZulu.bas");
+    EXPECT_NE(text.find("Public Function Zulu(ByVal a As Long, _\r\n      ByVal b As Long) As Long\r\n"), std::string::npos)
+        << text;
+    // the statement after the title is numbered, its continuation line is not
+    EXPECT_NE(text.find("As Long\r\n1       Zulu = a + _\r\n        b\r\nEnd Function"), std::string::npos) << text;
+}
+
 }  // namespace
