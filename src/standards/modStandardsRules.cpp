@@ -1,5 +1,7 @@
 #include "standards/modStandardsRules.h"
 
+#include <vector>
+
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -25,6 +27,31 @@ bool EqualInType(const vbide::Property& property, const vbide::PropertyValue& va
                 vbide::designer_Value::Convert(type, value);
     });
     return equal;
+}
+
+// Renames the control, and every other member of its control array with it: code that names the array
+// goes on naming one array. When the designer refuses one member, the members renamed before it get
+// their old name back and the refusal goes on, saying that none was renamed.
+void RenameWithArray(vbide::VBControl& control, const std::string& name) {
+    auto designer = control.Designer();
+    if (control.Index() < 0 || !designer) {
+        control.SetName(name);
+        return;
+    }
+    const std::string oldName = control.Name();
+    std::vector<std::shared_ptr<vbide::VBControl>> members;
+    for (const auto& other : designer->VBControls().Items())
+        if (other->Name() == oldName && other->Index() >= 0) members.push_back(other);
+    std::size_t renamed = 0;
+    try {
+        for (; renamed < members.size(); ++renamed) members[renamed]->SetName(name);
+    } catch (vb::Error& e) {
+        for (std::size_t k = 0; k < renamed; ++k) vb::Quietly([&] { members[k]->SetName(oldName); });
+        e.Description = "the control array " + oldName + " keeps its name: none of its " + std::to_string(members.size()) +
+                        " members is renamed, as " + members[renamed]->Name() + "(" +
+                        std::to_string(members[renamed]->Index()) + ") cannot be named " + name + " (" + e.Description + ")";
+        throw;
+    }
 }
 
 }  // namespace
@@ -59,7 +86,7 @@ std::optional<std::string> BrokenRule(const vbide::VBControl& control, const std
 void ApplyRule(vbide::VBControl& control, const std::string& property, const std::string& standard) {
     if (!BrokenRule(control, property, standard)) return;
     if (property == "Name") {
-        control.SetName(standard + modGeneral::ReturnStringFromUpperCase(control.Name()));
+        RenameWithArray(control, standard + modGeneral::ReturnStringFromUpperCase(control.Name()));
         return;
     }
     auto p = control.Properties().Item(property);

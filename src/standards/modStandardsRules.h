@@ -24,7 +24,8 @@ std::optional<std::string> BrokenRule(const vbide::VBControl& control, const std
                                       const std::string& standard);
 
 // Sets the control to the rule, when it breaks it: a name gets the standard as its prefix (the old name
-// from its first capital letter on), a font the standard as its name, any other property the standard
+// from its first capital letter on), and a member of a control array renames the whole array or, when
+// the designer refuses one member, none of it; a font the standard as its name, any other property the standard
 // (the designer converts it). The designer's refusals (40198 for a read-only file, 380 ...) go to the
 // caller.
 void ApplyRule(vbide::VBControl& control, const std::string& property, const std::string& standard);

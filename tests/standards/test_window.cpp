@@ -114,10 +114,9 @@ TEST_F(StandardsMonitor, ARefusedValueIsNamedAndTheFormsOtherRowsAreSet) {
     EXPECT_TRUE(reported.errors.empty());
 }
 
-TEST_F(StandardsMonitor, AControlArrayMemberWhoseNameIsTakenAndAReadOnlyFormAreNamedAndTheRestIsSet) {
-    // Name rule "edt" over the project: txtName and txtQuantity(0) of frmItem are renamed, the second
-    // member cannot become edtQuantity (the first one is), its Width is still set, and frmMain is
-    // read-only: named, and left as it was.
+TEST_F(StandardsMonitor, AControlArrayIsRenamedWholeAReadOnlyFormIsNamedAndTheRestIsSet) {
+    // Name rule "edt" over the project: txtName and both members of txtQuantity of frmItem are renamed
+    // (the array stays one array), their Width is set, and frmMain is read-only: named, and left as it was.
     auto* w = Launch("frmItem");
     ASSERT_TRUE(w);
     AddRule(*w, "TextBox", "Name", "edt");
@@ -131,21 +130,23 @@ TEST_F(StandardsMonitor, AControlArrayMemberWhoseNameIsTakenAndAReadOnlyFormAreN
     SelectAllRows(*w);
     w->cmdSetToStandards.UserClick();
     const auto prompts = Prompts();
-    for (const char* prompt :
-         {"Either the file frmMain is readonly or it's checked in within Source Code control.",
-          "These properties could not be set to your standards:\r\n\r\nfrmItem txtQuantity(1) Name: Invalid property value"})
-        EXPECT_NE(std::find(prompts.begin(), prompts.end(), prompt), prompts.end()) << prompt;
+    EXPECT_NE(std::find(prompts.begin(), prompts.end(),
+                        "Either the file frmMain is readonly or it's checked in within Source Code control."),
+              prompts.end());
+    for (const auto& prompt : prompts) EXPECT_EQ(prompt.find("could not be set"), std::string::npos) << prompt;
     auto& item = Designer("frmItem");
     EXPECT_EQ(item.VBControls().Item("edtName")->Value("Width").AsDouble(), 1500);
     EXPECT_EQ(item.VBControls().Item("edtQuantity", 0)->Value("Width").AsDouble(), 1500);
-    EXPECT_EQ(item.VBControls().Item("txtQuantity", 1)->Value("Width").AsDouble(), 1500);
+    EXPECT_EQ(item.VBControls().Item("edtQuantity", 1)->Value("Width").AsDouble(), 1500);
     EXPECT_EQ(Component("frmMain").DesignerText(), main);
     EXPECT_FALSE(Component("frmMain").IsDirty());
     for (const auto& box : forms::ShownMessageBoxes()) EXPECT_FALSE(box.Refusal) << box.Prompt;
     // What was set is saved.
     fs::permissions(folder / "frmMain.frm", fs::perms::owner_all);
     SaveProject();
-    EXPECT_NE(FileBytes("frmItem.frm").find("Begin VB.TextBox edtQuantity "), std::string::npos);
+    const std::string saved = FileBytes("frmItem.frm");
+    EXPECT_NE(saved.find("Begin VB.TextBox edtQuantity "), std::string::npos);
+    EXPECT_EQ(saved.find("Begin VB.TextBox txtQuantity "), std::string::npos) << saved;
     EXPECT_TRUE(reported.errors.empty());
 }
 

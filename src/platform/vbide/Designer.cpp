@@ -271,8 +271,13 @@ void VBControl::SetName(std::string name) {
     if (!vb::IsIdentifier(name, 40)) vb::Raise(kDesignerInvalidValue);
     if (name == name_) return;
     if (form && !vb::SameText(name, name_)) {
+        // A member of a control array may join an array of that name: one of its class whose index it
+        // does not take. Every other name another control has is refused.
+        const long index = Index();
         for (const auto& other : form->AllControls()) {
-            if (other.get() != this && vb::SameText(other->name_, name)) vb::Raise(kDesignerInvalidValue);
+            if (other.get() == this || !vb::SameText(other->name_, name)) continue;
+            const bool joins = index >= 0 && other->Index() >= 0 && other->Index() != index && other->progId_ == progId_;
+            if (!joins) vb::Raise(kDesignerInvalidValue);
         }
         if (!root_ && vb::SameText(form->root_->name_, name)) vb::Raise(kDesignerInvalidValue);
     }

@@ -193,7 +193,8 @@ public:
     const std::string& ProgId() const { return progId_; }
     const std::string& Name() const { return name_; }
     // Renames the control (ItemRenamed with the old name and index). A name that is not a valid name or
-    // that another control has (without regard to case) raises 380.
+    // that another control has (without regard to case) raises 380; a member of a control array may take
+    // the name of an array of its class whose index it does not hold, and so joins it.
     void SetName(std::string name);
     // The array index, -1 for a control that is not an element of a control array.
     long Index() const;

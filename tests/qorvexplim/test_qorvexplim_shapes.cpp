@@ -1,0 +1,129 @@
+// End to end: the form tools, the search, the reports and the documentor of the built qorvexplim on
+// tests/fixtures/vb6/shapes, a project in shapes real code bases have and the tools met badly: a control
+// array a Name rule renames, a caption "R & D", Forms 2.0 controls that write no caption, control names
+// with letters of the code page, declarations with type characters and in lower case, a title continued
+// over three lines, control characters in strings; beside it a user document (Docs/Docs.vbp).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hostrun::Read;
+using Files = std::map<std::string, std::string>;
+
+// The options that put the Tab Controller, Auto Access Keys, Standards Monitor and Project Stats on the
+// Add-Ins menu.
+const char* const kMenuItems[] = {"tsrjh294ernM164", "wjg7sfg323fsdgsdfgnM164", "SStMoi150nM164",
+                                  "xdfgh456dhgfhdhhdfghgfhnM164"};
+
+class ShapesProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qp_app_shapes_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(fs::path(QP_FIXTURES_DIR) / "vb6" / "shapes", dir_ / "Shapes", fs::copy_options::recursive);
+        const auto first = hostrun::RunIn(dir_, Store(), {"menus", Project().string()});
+        ASSERT_EQ(first.status, 0) << first.err;
+        for (const char* flag : kMenuItems) {
+            const auto set = hostrun::RunIn(dir_, Store(), {"settings", "set", "Options", flag, "True"});
+            ASSERT_EQ(set.status, 0) << set.err;
+        }
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Store() const { return dir_ / "registry.db"; }
+    fs::path Project() const { return dir_ / "Shapes" / "Shapes.vbp"; }
+    fs::path File(const std::string& name) const { return dir_ / "Shapes" / name; }
+
+    // The standards of a project: a class's property rule, stored as the Standards Monitor's Save does.
+    void StoreStandard(const std::string& project, const std::string& className, const std::string& property,
+                       const std::string& value) {
+        const std::string reg = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\QorvexPlim\\Starxcn\\" +
+                                project + "\\" + className + "]\r\n\"" + property + "\"=\"" + value + "\"\r\n";
+        std::ofstream(dir_ / "standard.reg", std::ios::binary) << reg;
+        const auto r = hostrun::RunIn(dir_, Store(), {"settings", "import", (dir_ / "standard.reg").string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+
+    hostrun::Result Run(const std::vector<std::string>& steps, const fs::path& project = {},
+                        std::vector<std::string> options = {}) {
+        return hostrun::RunScript(dir_, Store(), project.empty() ? Project() : project, steps, std::move(options));
+    }
+
+    // Runs the Auto Documentor on the project, with an add-in folder of the test's own.
+    hostrun::Result Document(const fs::path& project) {
+        if (!fs::exists(dir_ / "addin")) fs::copy(QP_RESOURCES_DIR, dir_ / "addin", fs::copy_options::recursive);
+        std::ofstream(dir_ / "steps.txt", std::ios::binary) << "click 'Add-Ins/Auto Documentor'\npress cmdGenerate\n";
+        return hostrun::Spawn(dir_, {hostrun::Program(), "--registry", Store().string(), "--addin-dir",
+                                     (dir_ / "addin").string(), "--script", (dir_ / "steps.txt").string(), project.string()});
+    }
+    // The pages of a help file, by name.
+    Files Pages(const fs::path& chm) {
+        const fs::path extracted = dir_ / "extracted";
+        fs::remove_all(extracted);
+        fs::create_directories(extracted);
+        EXPECT_EQ(hostrun::Spawn(dir_, {"chmls", "extractall", chm.string(), extracted.string()}).status, 0);
+        Files out;
+        for (const auto& e : fs::directory_iterator(extracted))
+            if (e.path().extension() == ".html") out[e.path().filename().string()] = Read(e.path());
+        return out;
+    }
+
+    Files Snapshot() const {
+        Files out;
+        for (const auto& e : fs::recursive_directory_iterator(dir_ / "Shapes"))
+            if (e.is_regular_file()) out[fs::relative(e.path(), dir_).string()] = Read(e.path());
+        return out;
+    }
+
+    fs::path dir_;
+};
+
+// The Begin lines of the designer's controls, in file order.
+std::vector<std::string> BeginLines(const std::string& form) {
+    std::vector<std::string> out;
+    for (std::size_t at = form.find("   Begin "); at != std::string::npos; at = form.find("   Begin ", at + 1))
+        out.push_back(form.substr(at, form.find("\r\n", at) - at));
+    return out;
+}
+
+// ---- form tools ----------------------------------------------------------------------------------------
+
+TEST_F(ShapesProgram, ANameRuleRenamesEveryMemberOfAControlArrayOrNoneAndSaysWhichItRefused) {
+    StoreStandard("Shapes", "Label", "Name", "lbl");
+    const std::vector<std::string> setToStandards = {"click 'Add-Ins/Standards Monitor'", "press cmdReport",
+                                                     "choose lvwReport #1", "press cmdSetToStandards"};
+
+    std::vector<std::string> steps = {"select frmArrays"};
+    steps.insert(steps.end(), setToStandards.begin(), setToStandards.end());
+    auto r = Run(steps);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string arrays = Read(File("frmArrays.frm"));
+    EXPECT_EQ(BeginLines(arrays), (std::vector<std::string>{"   Begin VB.Label lblLabel1 ", "   Begin VB.Label lblLabel1 "}))
+        << arrays;
+    EXPECT_NE(r.out.find("Form matches your standards!"), std::string::npos) << r.out;
+
+    // Another control holds the name the array would get: no member is renamed, and the message says so.
+    const std::string taken = Read(File("frmArrayTaken.frm"));
+    steps = {"select frmArrayTaken"};
+    steps.insert(steps.end(), setToStandards.begin(), setToStandards.end());
+    r = Run(steps);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(Read(File("frmArrayTaken.frm")), taken);
+    EXPECT_NE(r.out.find("the control array Label1 keeps its name: none of its 2 members is renamed"), std::string::npos)
+        << r.out;
+}
+
+}  // namespace
