@@ -99,10 +99,13 @@ std::string frmAutoAccessKeys::FindImageListKey(std::string_view key) {
 // ---- the key rules -----------------------------------------------------------------------------------
 
 std::string frmAutoAccessKeys::ExtractAccessKey(std::string_view caption) {
+    // The last mark that stands before a character: one before a blank (as in "R & D") or at the end
+    // marks no key, so a key given to such a caption is found again.
     const std::string rest = vb::Replace(caption, "&&", "");
-    const auto mark = rest.rfind('&');
-    if (mark == std::string::npos || mark + 1 >= rest.size()) return {};
-    return rest.substr(mark + 1, 1);
+    for (std::size_t at = rest.size(); at-- > 1;) {
+        if (rest[at - 1] == '&' && rest[at] != ' ' && rest[at] != '\t') return rest.substr(at, 1);
+    }
+    return {};
 }
 
 bool frmAutoAccessKeys::DuplicateUsed(const std::vector<std::string>& keysSeen, std::string_view key) {

@@ -126,4 +126,18 @@ TEST_F(ShapesProgram, ANameRuleRenamesEveryMemberOfAControlArrayOrNoneAndSaysWhi
         << r.out;
 }
 
+TEST_F(ShapesProgram, AutoAccessKeysGivesACaptionWithABlankAfterItsAmpersandOneKeyThatASecondRunKeeps) {
+    const std::vector<std::string> steps = {"select frmKeys", "click 'Add-Ins/Auto Access Keys'",
+                                            "press cmdAutoAccessKeys", "press cmdSet"};
+    auto r = Run(steps);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string form = Read(File("frmKeys.frm"));
+    EXPECT_NE(form.find("Caption         =   \"&R & D\"\r\n"), std::string::npos) << form;
+    EXPECT_NE(form.find("Caption         =   \"&Exit &\"\r\n"), std::string::npos) << form;
+    const Files once = Snapshot();
+    r = Run(steps);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(Snapshot(), once);
+}
+
 }  // namespace
