@@ -117,8 +117,11 @@ void frmTabController::Add_Controls(forms::TreeView& tree, const std::shared_ptr
                 const std::string name = control.Name();
                 const std::string key = modVBIDEFunctions::ListedControlName(control);
                 std::string text = name;
+                // a control of such a class without a caption (a Forms 2.0 label whose block writes none)
+                // is listed by its name
                 if (ShowsCaption(control.ClassName()))
-                    text += " (" + modGeneral::RemoveSingleAmps(control.Value("Caption").AsText()) + ")";
+                    if (auto caption = control.Properties().Find("Caption"))
+                        text += " (" + modGeneral::RemoveSingleAmps(caption->Value().AsText()) + ")";
                 if (index != -1) text += "(" + std::to_string(index) + ")";
                 const long tabIndex = TabIndexOf(control);
                 auto& node = tree.AllNodes().Add(forms::ItemRef{item.parentIndex}, forms::tvwChild, key, text,

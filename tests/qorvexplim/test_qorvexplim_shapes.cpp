@@ -140,4 +140,18 @@ TEST_F(ShapesProgram, AutoAccessKeysGivesACaptionWithABlankAfterItsAmpersandOneK
     EXPECT_EQ(Snapshot(), once);
 }
 
+TEST_F(ShapesProgram, TabControllerListsForms2ControlsWithoutACaptionByTheirNames) {
+    const auto r = Run({"select frmForms2", "click 'Add-Ins/Tab Controller'", "choose treControls txtName", "press cmdUp",
+                        "press cmdSet"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("Property 'Caption' not found"), std::string::npos) << r.out;
+    for (const char* listed : {"lblHint", "cmdApply", "fraBox", "txtName"})
+        EXPECT_NE(r.out.find(listed), std::string::npos) << listed << "\n" << r.out;
+    const std::string form = Read(File("frmForms2.frm"));
+    EXPECT_NE(form.find("   Begin VB.TextBox txtName \r\n      Height          =   285\r\n      Left            =   1440\r\n"
+                        "      TabIndex        =   2\r\n"),
+              std::string::npos)
+        << form;
+}
+
 }  // namespace
