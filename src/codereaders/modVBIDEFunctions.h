@@ -113,7 +113,7 @@ bool LoadTheClasses(vbide::VBE& vbe, const ListAppender& list1, const ListAppend
 
 std::string GetComponentTypeName(long componentType);
 // A module, class, form, MDI form, property page, user control or ActiveX designer: the types that hold
-// code the tools search (the types GetComponentTypeName names).
+// code the tools search (the types GetComponentTypeName names but a user document).
 bool IsCodeComponentType(long componentType);
 // A control as lists write it, "Text1" or "Text1(3)" for an element of a control array: the name part
 // (the text before the first "("), and the index part (0 without "("; a part that is no number reports

@@ -154,7 +154,8 @@ void Show_MassPropertyUpdater() {
 void Show_StandardsMonitor() {
     auto component = SelectedComponent();
     if (!component) return Refuse("Select a component!");
-    auto designer = FormDesigner(component);
+    // a user document's designer holds controls as a form's does
+    auto designer = component->Type() == vbide::vbext_ct_DocObject ? component->Designer() : FormDesigner(component);
     long count = 0;  // menus count here
     if (designer) vb::Quietly([&] { count = designer->VBControls().Count(); });
     if (count == 0) return Refuse(NoControlsText(TypeName(*component)));

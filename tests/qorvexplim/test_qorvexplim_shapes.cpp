@@ -154,4 +154,13 @@ TEST_F(ShapesProgram, TabControllerListsForms2ControlsWithoutACaptionByTheirName
         << form;
 }
 
+TEST_F(ShapesProgram, StandardsMonitorReportsOnAUserDocument) {
+    StoreStandard("Docs", "TextBox", "Name", "txt");
+    const auto r = Run({"select docShapes", "click 'Add-Ins/Standards Monitor'", "press cmdReport"},
+                       dir_ / "Shapes" / "Docs" / "Docs.vbp");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("No controls on"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("docShapes\\tTextBox\\tText1\\tName\\ttxt\\tText1"), std::string::npos) << r.out;
+}
+
 }  // namespace
