@@ -163,4 +163,18 @@ TEST_F(ShapesProgram, StandardsMonitorReportsOnAUserDocument) {
     EXPECT_NE(r.out.find("docShapes\\tTextBox\\tText1\\tName\\ttxt\\tText1"), std::string::npos) << r.out;
 }
 
+TEST_F(ShapesProgram, ControlNamesTakeTheLettersOfTheCodePage) {
+    auto r = Run({"rename-control frmAccents cmdGo cmdAño"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(Read(File("frmAccents.frm")).find("   Begin VB.CommandButton cmdA\xF1o \r\n"), std::string::npos);
+
+    StoreStandard("Shapes", "Label", "Name", "lbl");
+    r = Run({"select frmAccents", "click 'Add-Ins/Standards Monitor'", "press cmdReport", "choose lvwReport #1",
+             "press cmdSetToStandards"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string form = Read(File("frmAccents.frm"));
+    EXPECT_NE(form.find("   Begin VB.Label lblSe\xF1" "al \r\n"), std::string::npos) << form;
+    EXPECT_NE(r.out.find("Form matches your standards!"), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -268,7 +268,7 @@ void VBControl::SetName(std::string name) {
             return;
         }
     }
-    if (!vb::IsIdentifier(name, 40)) vb::Raise(kDesignerInvalidValue);
+    if (!vb::IsIdentifier(name, 40, vb::NameLetters::CodePage)) vb::Raise(kDesignerInvalidValue);
     if (name == name_) return;
     if (form && !vb::SameText(name, name_)) {
         // A member of a control array may join an array of that name: one of its class whose index it

@@ -192,9 +192,10 @@ public:
     // Library and class as the Begin line writes them ("VB.CommandButton", "MSComctlLib.ListView").
     const std::string& ProgId() const { return progId_; }
     const std::string& Name() const { return name_; }
-    // Renames the control (ItemRenamed with the old name and index). A name that is not a valid name or
-    // that another control has (without regard to case) raises 380; a member of a control array may take
-    // the name of an array of its class whose index it does not hold, and so joins it.
+    // Renames the control (ItemRenamed with the old name and index). A name that is not a valid name (its
+    // letters those of the code page, as the language's are) or that another control has (without regard
+    // to case) raises 380; a member of a control array may take the name of an array of its class whose
+    // index it does not hold, and so joins it.
     void SetName(std::string name);
     // The array index, -1 for a control that is not an element of a control array.
     long Index() const;
