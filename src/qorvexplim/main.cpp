@@ -35,10 +35,35 @@ namespace {
 // A usage error: one line saying what is wrong, and where to read more.
 int Usage(const std::string& problem) { return qorvexplim::UsageError(problem); }
 
+// What a step's text holds that the code page cannot, "" when it holds nothing of the kind: a character
+// the projects' text cannot hold is never turned into another ("?" would find every question mark, and
+// be a quantifier in a pattern). Bytes that are no UTF-8 are read as ever.
+std::string NoCodePageForm(const std::string& utf8) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::string character = utf8.substr(at, length);
+        bool wellFormed = lead < 0x80 || (lead >= 0xC2 && lead < 0xF5 && character.size() == length);
+        for (std::size_t k = 1; k < character.size(); ++k)
+            wellFormed = wellFormed && (static_cast<unsigned char>(character[k]) & 0xC0) == 0x80;
+        if (!wellFormed) {
+            ++at;
+            continue;
+        }
+        if (!vb::FromUtf8Exactly(character))
+            return "\"" + character + "\" has no form in the projects' code page (Windows-1252): no text of a project can "
+                   "hold it, so no step can give it";
+        at += length;
+    }
+    return {};
+}
+
 // Adds one step; "" when well-formed, else the message (UTF-8). The step arrives in UTF-8 and is kept in
 // the system's code page, as the names it is compared with are.
 std::string AddStep(std::deque<steps::Step>& steps, const std::string& whereUtf8, const std::string& textUtf8) {
     std::string where = vb::FromUtf8(whereUtf8);
+    if (const std::string problem = NoCodePageForm(textUtf8); !problem.empty())
+        return whereUtf8 + " (" + textUtf8 + "): " + problem;
     const std::string text = vb::FromUtf8(textUtf8);
     std::string error;
     auto words = steps::SplitWords(text, error);

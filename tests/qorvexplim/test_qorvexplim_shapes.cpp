@@ -177,4 +177,19 @@ TEST_F(ShapesProgram, ControlNamesTakeTheLettersOfTheCodePage) {
     EXPECT_NE(r.out.find("Form matches your standards!"), std::string::npos) << r.out;
 }
 
+// ---- search, reports, documentor -----------------------------------------------------------------------
+
+TEST_F(ShapesProgram, AFindTextWithALetterTheCodePageCannotHoldIsRefusedNotTurnedIntoAQuestionMark) {
+    const Files before = Snapshot();
+    for (const char* mode : {"uncheck chkPattern", "check chkPattern"}) {
+        const auto r = Run({"caret modShapes 1 1", "click 'Standard/Search'", "set txtFind \"Dim \xC4\x8D\"", mode,
+                            "press cmdSearch"},
+                           {}, {"-q"});
+        EXPECT_NE(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.out, "") << mode;
+        EXPECT_NE(r.err.find("\"\xC4\x8D\" has no form in the projects' code page (Windows-1252)"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Snapshot(), before);
+}
+
 }  // namespace
