@@ -1,6 +1,7 @@
 // The result of a report tool as tab-separated rows under a header line, for --quiet: the search hits,
-// the callers, Project and Module Stats, the unused-variable, unused-procedure and prefix reports; and the
-// code the SQL Formatter made, as its lines.
+// the callers, Project and Module Stats, the unused-variable, unused-procedure and prefix reports (each of
+// the report window's rows with the line it stands for, in a last column "Line"); and the code the SQL
+// Formatter made, as its lines.
 #pragma once
 
 #include <optional>

@@ -179,6 +179,14 @@ TEST_F(ShapesProgram, ControlNamesTakeTheLettersOfTheCodePage) {
 
 // ---- search, reports, documentor -----------------------------------------------------------------------
 
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        out.push_back(text.substr(at, end - at));
+    return out;
+}
+
 TEST_F(ShapesProgram, AFindTextWithALetterTheCodePageCannotHoldIsRefusedNotTurnedIntoAQuestionMark) {
     const Files before = Snapshot();
     for (const char* mode : {"uncheck chkPattern", "check chkPattern"}) {
@@ -190,6 +198,14 @@ TEST_F(ShapesProgram, AFindTextWithALetterTheCodePageCannotHoldIsRefusedNotTurne
         EXPECT_NE(r.err.find("\"\xC4\x8D\" has no form in the projects' code page (Windows-1252)"), std::string::npos) << r.err;
     }
     EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ShapesProgram, QuietListMyCallersGivesEachCallItsLine) {
+    const auto r = Run({"proc modShapes Tally", "click \"Code Window/List My Callers\""}, {}, {"-q"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"Project\tModule\tProcedure\tLine", "Shapes\tmodShapes\tCaller\t28",
+                                                      "Shapes\tmodShapes\tCaller\t30"}))
+        << r.out;
 }
 
 }  // namespace
