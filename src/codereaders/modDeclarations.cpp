@@ -41,6 +41,33 @@ std::string_view AfterWord(std::string_view text, std::string_view word) {
     return sourcetext::StartsWithWord(text, word) ? sourcetext::SkipBlanks(text.substr(word.size())) : text;
 }
 
+// The type a type-declaration character at the end of a name gives ("Count%" is an Integer), or "".
+std::string_view SuffixType(char c) {
+    switch (c) {
+        case '%': return "Integer";
+        case '&': return "Long";
+        case '!': return "Single";
+        case '#': return "Double";
+        case '@': return "Currency";
+        case '$': return "String";
+        default: return {};
+    }
+}
+
+// The name a declaration piece declares, as written: its first word, up to the bounds of an array.
+std::string_view DeclaredWord(std::string_view piece) {
+    piece = sourcetext::SkipBlanks(piece);
+    const std::size_t end = piece.find_first_of(" \t(");
+    return piece.substr(0, end);
+}
+
+// The declared name without its type-declaration character.
+std::string_view DeclaredName(std::string_view piece) {
+    std::string_view word = DeclaredWord(piece);
+    if (!word.empty() && !SuffixType(word.back()).empty()) word.remove_suffix(1);
+    return word;
+}
+
 // Declarations that are not variables: "Private Const", "Public Declare", "Private Type", ...
 bool DeclaresNoVariable(std::string_view afterScope) {
     for (std::string_view word : {"Const", "Declare", "Type", "Enum", "Event", "Sub", "Function", "Property"})
@@ -119,17 +146,21 @@ std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
                     if (trimmed.find('.') != std::string::npos) Extract_Type_Parts(trimmed, project, className);
                     else className = type;
 
-                    std::string name = Extract_Name(trimmed);
-                    std::string prefix = Extract_Prefix(trimmed);
+                    // The declared name itself, split at its first capital letter: the prefix before it,
+                    // the name from it on.
+                    const std::string declared(DeclaredName(trimmed));
+                    const long capital = FirstCapital(declared);
+                    std::string prefix = capital > 1 ? declared.substr(0, static_cast<std::size_t>(capital - 1)) : "";
+                    std::string name = capital > 0 ? declared.substr(static_cast<std::size_t>(capital - 1)) : "";
                     std::string originalName = name;
                     std::string updatedName = name;
-                    if (name.empty() && prefix == "i" && (type == "Integer" || type == "Long")) {
+                    if (capital == 0 && declared == "i" && (type == "Integer" || type == "Long")) {
+                        prefix = declared;
                         updatedName = "Count";  // a loop counter: "i" stands for "iCount"
-                    } else if (vb::Trim(updatedName).empty() && !prefix.empty()) {
-                        // A name without a capital letter ("counter As Long") came out whole as the prefix.
-                        updatedName = vb::UCase(prefix.substr(0, 1)) + prefix.substr(1);
-                        originalName = prefix;
-                        prefix.clear();
+                    } else if (capital == 0 && !declared.empty()) {
+                        // A name without a capital letter ("counter", "x%") is the name, without a prefix.
+                        updatedName = vb::UCase(declared.substr(0, 1)) + declared.substr(1);
+                        originalName = declared;
                     }
                     declarations->Add(originalName, updatedName, prefix, "", type, "Procedure", project, className, "");
                 }
@@ -162,14 +193,21 @@ std::string Extract_Name(std::string_view text) {
         long capital = FirstCapital(head);
         if (capital > 0) name = vb::Mid(head, capital, vb::InStr(head, " "));
     }
-    // The bounds of an array are not part of its name ("strNames()" and "maGrid(1 To 3)").
-    return vb::Trim(name.substr(0, name.find('(')));
+    // The bounds of an array are not part of its name ("strNames()" and "maGrid(1 To 3)"), nor is a
+    // type-declaration character ("lngCount&").
+    name = vb::Trim(name.substr(0, name.find('(')));
+    if (!name.empty() && !SuffixType(name.back()).empty()) name.pop_back();
+    return name;
 }
 
 std::string Extract_Type(std::string_view text) {
     std::string code = WithoutComment(text);
     long as = vb::InStr(code, " As ");
-    return as == 0 ? std::string("Variant") : vb::Trim(vb::Mid(code, as + 4));
+    if (as != 0) return vb::Trim(vb::Mid(code, as + 4));
+    // without "As", a type-declaration character gives the type ("X%" an Integer), else it is a Variant
+    const std::string_view word = DeclaredWord(code);
+    const std::string_view suffix = word.empty() ? std::string_view() : SuffixType(word.back());
+    return suffix.empty() ? std::string("Variant") : std::string(suffix);
 }
 
 void Extract_Type_Parts(std::string_view text, std::string& library, std::string& className) {

@@ -66,9 +66,10 @@ long RealStart(vbide::CodeModule& module, const std::string& name) {
     return modGeneral::GetProcedureRealStartLine(module, module.ProcStartLine(name, vbide::vbext_pk_Proc), false);
 }
 
-// The name followed by one of the characters that end a use of a variable.
+// The name followed by one of the characters that end a use of a variable (its type-declaration
+// character among them: "SaveList&" uses SaveList).
 bool UsedIn(const std::string& code, const std::string& name) {
-    for (char next : {' ', '.', '(', ')', ',', '\r'})
+    for (char next : {' ', '.', '(', ')', ',', '\r', '%', '&', '!', '#', '@', '$'})
         if (code.find(name + next) != std::string::npos) return true;
     return false;
 }
@@ -132,11 +133,15 @@ long GetProcEndLine(vbide::CodeModule& module, long startLine, const std::string
 
 namespace {
 
-// How much of the text RemoveDeclarations keeps: all of it, or what stands before its "Dim ".
+// How much of the text RemoveDeclarations keeps: all of it, or what stands before its word "Dim" (the
+// end of a longer name, "ReDim " or "mlngDim = 1", declares nothing).
 std::size_t BeforeDeclaration(std::string_view text) {
-    const std::size_t dim = text.find("Dim ");
-    if (dim == std::string_view::npos || (dim >= 2 && text.substr(dim - 2, 6) == "ReDim ")) return text.size();
-    return dim;
+    for (std::size_t dim = text.find("Dim "); dim != std::string_view::npos; dim = text.find("Dim ", dim + 1)) {
+        const char before = dim == 0 ? ' ' : text[dim - 1];
+        const bool partOfName = vb::IsCodePageLetter(before) || (before >= '0' && before <= '9') || before == '_';
+        if (!partOfName) return dim;
+    }
+    return text.size();
 }
 
 }  // namespace

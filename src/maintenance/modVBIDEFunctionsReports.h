@@ -70,7 +70,8 @@ std::unique_ptr<colDeclarations> GetIncorrectPrefixes(const colDeclarations* dec
 std::unique_ptr<colDeclarations> GetProcedureVariablesUnused(vbide::CodeModule& module,
                                                              const colDeclarations* declarations, long firstLine,
                                                              long lastLine);
-// The text before its "Dim " declaration ("" when the line starts with one); a ReDim stays.
+// The text before its "Dim " declaration ("" when the line starts with one); a ReDim, and a name that
+// ends in "Dim", stay.
 std::string RemoveDeclarations(std::string_view text);
 // The last line of the procedure that starts at `startLine`: its End line, or the module's last line.
 long GetProcEndLine(vbide::CodeModule& module, long startLine, const std::string& procedureName);

@@ -112,22 +112,31 @@ TEST(ProcedureDeclarations, SpecialNamesAndTypes) {
     module.InsertLines(module.CountOfLines() + 1,
                        "    Dim i As String\r\n    Dim counter\r\n    Dim colItems As New Collection\r\n"
                        "    Dim strNames() As String, lngTotal As Long\r\n    ' Dim strOld As String\r\n"
-                       "10  Dim dtmWhen As Date");
-    long first = module.CountOfLines() - 5;
+                       "10  Dim dtmWhen As Date\r\n    Dim SaveList&, X%, i");
+    long first = module.CountOfLines() - 6;
     auto declarations = Get_Procedure_Declarations("P", module, first, module.CountOfLines() + 1);
     ASSERT_TRUE(declarations);
-    ASSERT_EQ(declarations->Count(), 6);
+    ASSERT_EQ(declarations->Count(), 9);
     EXPECT_EQ(declarations->Item(6)->Original_Name, "When");  // a numbered line
     EXPECT_EQ(declarations->Item(1)->Original_Name, "i");
     EXPECT_EQ(declarations->Item(1)->Updated_Name, "I");
     EXPECT_EQ(declarations->Item(1)->Original_Prefix, "");
-    EXPECT_EQ(declarations->Item(2)->Original_Name, "");
-    EXPECT_EQ(declarations->Item(2)->Updated_Name, "");
+    // a name in lower case without "As" is still the name
+    EXPECT_EQ(declarations->Item(2)->Original_Name, "counter");
+    EXPECT_EQ(declarations->Item(2)->Updated_Name, "Counter");
+    EXPECT_EQ(declarations->Item(2)->Original_Prefix, "");
     EXPECT_EQ(declarations->Item(2)->Variable_Type, "Variant");
     EXPECT_EQ(declarations->Item(3)->Variable_Type, "New Collection");
     EXPECT_EQ(declarations->Item(3)->Class, "New Collection");
     EXPECT_EQ(declarations->Item(4)->Original_Prefix + declarations->Item(4)->Original_Name, "strNames");
     EXPECT_EQ(declarations->Item(5)->Original_Name, "Total");
+    // a type-declaration character is the type, not part of the name
+    EXPECT_EQ(declarations->Item(7)->Original_Name, "SaveList");
+    EXPECT_EQ(declarations->Item(7)->Variable_Type, "Long");
+    EXPECT_EQ(declarations->Item(8)->Original_Name, "X");
+    EXPECT_EQ(declarations->Item(8)->Variable_Type, "Integer");
+    EXPECT_EQ(declarations->Item(9)->Original_Name, "i");  // a Variant: no loop counter
+    EXPECT_EQ(declarations->Item(9)->Variable_Type, "Variant");
 }
 
 TEST(ProcedureDeclarations, AReadPastTheModulesEndIsReportedAndGivesNoCollection) {
@@ -152,6 +161,9 @@ TEST(DeclarationPieces, PrefixNameAndTypeOfOnePiece) {
         {"strBuffer As String * 10", "str", "Buffer", "String * 10"},
         {"mlngTotal As Long ' it's a remark", "mlng", "Total", "Long"},
         {"rs As ADODB.Recordset", "rs", "", "ADODB.Recordset"},
+        {"X%", "", "X", "Integer"},
+        {"mlngCount&", "mlng", "Count", "Long"},
+        {"strNames$(1 To 3)", "str", "Names", "String"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.piece);

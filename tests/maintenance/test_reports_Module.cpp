@@ -32,8 +32,8 @@ TEST_F(ModuleReports, PrefixReportNamesTheFirstPrefixOfTheTypeAndSkipsTypesWitho
     ASSERT_NE(result, nullptr);
     const std::string main = TitleOf("modMain", "Main");
     EXPECT_EQ(Records(*result), (std::vector<std::vector<std::string>>{
-                                    // a name without a capital letter: the declaration reader leaves it empty
-                                    {"", "Main", "", "vnt", "Variant", main, "Reports", "modMain", ""},
+                                    // a name without a capital letter is the name, without a prefix
+                                    {"counter", "Main", "", "vnt", "Variant", main, "Reports", "modMain", ""},
                                     {"x", "Main", "", "lng", "Long", main, "Reports", "modMain", ""},
                                     {"Tail", "LastOne", "str", "lng", "Long", TitleOf("modMain", "LastOne"),
                                      "Reports", "modMain", ""},

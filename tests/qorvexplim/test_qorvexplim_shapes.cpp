@@ -208,4 +208,28 @@ TEST_F(ShapesProgram, QuietListMyCallersGivesEachCallItsLine) {
         << r.out;
 }
 
+TEST_F(ShapesProgram, TheDeclarationReportsReadNamesWithTypeCharactersAndInLowerCase) {
+    auto report = [&](const std::string& option) {
+        const auto r = Run({"click \"Add-Ins/Code Maintenance\"", "choose cboType Project",
+                            "check lvwOptions \"" + option + "\"", "press cmdOK"},
+                           {}, {"-q"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        return Lines(r.out);
+    };
+    // counter and SaveList are used (SaveList& declared, SaveList used), lngOnly after "SetDim ", X as X;
+    // spare never
+    EXPECT_EQ(report("Report on Unused Variables"),
+              (std::vector<std::string>{"Module\tProcedure\tName\tType\tLine", "modShapes\tTally\tspare\tVariant\t11"}));
+    const std::vector<std::string> prefixes = report("Report on Variable Prefixes");
+    ASSERT_FALSE(prefixes.empty());
+    EXPECT_EQ(prefixes[0], "Module\tProcedure\tName\tUsed Prefix\tCorrect Prefix\tType\tLine");
+    std::vector<std::string> names;
+    for (std::size_t k = 1; k < prefixes.size(); ++k) {
+        const auto cells = prefixes[k].substr(0, prefixes[k].rfind('\t'));
+        names.push_back(cells);
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "modShapes\tTally\tX\t\tint\tInteger"), names.end()) << prefixes[0];
+    for (const auto& row : prefixes) EXPECT_EQ(row.find("\t\t\t"), std::string::npos) << "a row without a name: " << row;
+}
+
 }  // namespace
