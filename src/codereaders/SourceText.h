@@ -90,4 +90,7 @@ std::vector<std::string> SplitStatements(std::string_view text);
 // array) does not split.
 std::vector<std::string> SplitDeclarationList(std::string_view text);
 
+// The position of the ")" that closes the "(" at `open`, or npos; text in quotes is passed over.
+std::size_t ClosingParenthesis(std::string_view text, std::size_t open);
+
 }  // namespace sourcetext

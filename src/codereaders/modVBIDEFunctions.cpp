@@ -211,9 +211,14 @@ std::string Find_Procedure_Return_Type(vbide::CodeModule& module, long lngPositi
             for (const std::string& word : vb::Split(vb::Replace(head, "\t", " "), " "))
                 if (word == "Sub") return "Nothing";
             step = 4;
-            long as = vb::InStrRev(code, ") As ");
-            if (as == 0) return "Variant";
-            return vb::Trim(vb::Mid(code, as + 5));
+            // The type follows the parameter list's closing bracket and "As", with as many blanks
+            // between them as the lines continued over give.
+            const std::size_t open = code.find('(');
+            const std::size_t close = open == std::string::npos ? open : sourcetext::ClosingParenthesis(code, open);
+            if (close == std::string::npos) return "Variant";
+            const std::string_view rest = sourcetext::SkipBlanks(std::string_view(code).substr(close + 1));
+            if (!sourcetext::StartsWithWord(rest, "As")) return "Variant";
+            return vb::Trim(sourcetext::SkipBlanks(rest.substr(2)));
         });
 }
 

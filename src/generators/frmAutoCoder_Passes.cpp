@@ -80,20 +80,6 @@ std::string JoinedTitle(vbide::CodeModule& module, long titleLine, bool trimmed)
     return text;
 }
 
-// The position of the ")" that closes the "(" at `open`, or npos; text in quotes is passed over.
-std::size_t ClosingParenthesis(std::string_view text, std::size_t open) {
-    int depth = 0;
-    bool quoted = false;
-    for (std::size_t i = open; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (c == '(') ++depth;
-        if (c == ')' && --depth == 0) return i;
-    }
-    return std::string_view::npos;
-}
-
 // The command that writes a standard handler of the type; "" for a custom handler's name.
 std::string_view StandardHandlerKey(std::string_view type) {
     const std::pair<std::string_view, std::string_view> keys[] = {
@@ -199,7 +185,7 @@ std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine, std
         const std::string text = JoinedTitle(module, titleLine, true);
         const std::size_t open = text.find('(');
         if (open == std::string::npos) return std::string("None");
-        const std::size_t close = ClosingParenthesis(text, open);
+        const std::size_t close = sourcetext::ClosingParenthesis(text, open);
         std::string list = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
         list = vb::Replace(list, "ByVal ", "");
         list = vb::Replace(list, "ByRef ", "");

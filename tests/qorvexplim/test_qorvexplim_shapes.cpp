@@ -232,4 +232,13 @@ TEST_F(ShapesProgram, TheDeclarationReportsReadNamesWithTypeCharactersAndInLower
     for (const auto& row : prefixes) EXPECT_EQ(row.find("\t\t\t"), std::string::npos) << "a row without a name: " << row;
 }
 
+TEST_F(ShapesProgram, TheDocumentorReadsATitleContinuedOverLines) {
+    const auto r = Document(Project());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const Files pages = Pages(dir_ / "Shapes" / "Shapes.chm");
+    // the type its title gives over three lines
+    const std::string& continued = pages.at("Module (modShapes) Procedure (Continued).html");
+    EXPECT_NE(continued.find("<TR><TD CLASS=\"Label\">Returns</TD><TD>String</TD></TR>"), std::string::npos) << continued;
+}
+
 }  // namespace
