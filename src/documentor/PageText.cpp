@@ -42,7 +42,13 @@ std::string Html(std::string_view value) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '{': out += "&#123;"; break;
-            default: out += c;
+            default:
+                // A control character (0x03 in a string of the code) may stand in no page: it shows as
+                // its picture (U+2403 for 0x03, U+2421 for DEL). Tabs and line ends are text.
+                if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == '\x7F')
+                    out += "&#" + std::to_string(c == '\x7F' ? 0x2421 : 0x2400 + static_cast<unsigned char>(c)) + ";";
+                else
+                    out += c;
         }
     }
     return out;

@@ -21,8 +21,9 @@ using Tokens = std::vector<std::pair<std::string_view, std::string>>;
 std::string ReplaceTokens(std::string_view text, const Tokens& tokens);
 
 // A value of the developer's project as it enters a page: "&", "<", ">" and double quotes as
-// character references, and "{" as "&#123;" (shown as itself) so that no later step can take a value
-// for a token of the template.
+// character references, "{" as "&#123;" (shown as itself) so that no later step can take a value
+// for a token of the template, and a control character other than a tab or a line end as the reference
+// of its picture ("&#9219;" for 0x03), as no page may hold it.
 std::string Html(std::string_view value);
 
 // A template cut at its first block: the text before the opening marker, the row pattern between the

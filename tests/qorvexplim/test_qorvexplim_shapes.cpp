@@ -232,13 +232,21 @@ TEST_F(ShapesProgram, TheDeclarationReportsReadNamesWithTypeCharactersAndInLower
     for (const auto& row : prefixes) EXPECT_EQ(row.find("\t\t\t"), std::string::npos) << "a row without a name: " << row;
 }
 
-TEST_F(ShapesProgram, TheDocumentorReadsATitleContinuedOverLines) {
+TEST_F(ShapesProgram, TheDocumentorReadsATitleContinuedOverLinesAndEscapesControlCharacters) {
     const auto r = Document(Project());
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const Files pages = Pages(dir_ / "Shapes" / "Shapes.chm");
     // the type its title gives over three lines
     const std::string& continued = pages.at("Module (modShapes) Procedure (Continued).html");
     EXPECT_NE(continued.find("<TR><TD CLASS=\"Label\">Returns</TD><TD>String</TD></TR>"), std::string::npos) << continued;
+    // the 0x03 of its code and of a constant, as no page may hold it
+    for (const auto& [name, page] : pages) {
+        const auto control = std::find_if(page.begin(), page.end(), [](unsigned char c) {
+            return c < 0x20 && c != '\t' && c != '\r' && c != '\n';
+        });
+        EXPECT_EQ(control, page.end()) << "a control character in " << name;
+    }
+    EXPECT_NE(continued.find("&amp; &quot;&#9219;&quot;"), std::string::npos) << continued;
 }
 
 }  // namespace
