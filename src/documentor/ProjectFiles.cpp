@@ -13,7 +13,8 @@ std::string FileBesideProject(const vbide::VBProject* project, std::string_view 
     if (!project) return {};
     const std::string file = vb::Trim(project->FileName());
     if (file.empty()) return {};
-    return modGeneral::GetPath(os::ToWindowsPath(os::ToNativePath(file))) + std::string(fileName);
+    // the name, the project's text, is written as the folders beside it are named: in UTF-8
+    return modGeneral::GetPath(os::ToWindowsPath(os::ToNativePath(file))) + vb::ToUtf8(fileName);
 }
 
 void WriteWholeFile(const std::string& path, std::string_view text) { os::WriteAllBytes(path, text); }

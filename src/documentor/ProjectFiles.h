@@ -10,8 +10,9 @@ class VBProject;
 
 namespace documentor {
 
-// The file `fileName` in the folder of the project's file, as a Windows path; "" when the project has
-// never been saved (it has no folder).
+// The file `fileName` (the system's text) in the folder of the project's file, as a Windows path whose
+// name is the UTF-8 form of `fileName`, as the name on disk is; "" when the project has never been
+// saved (it has no folder).
 std::string FileBesideProject(const vbide::VBProject* project, std::string_view fileName);
 
 // Replaces the file with the text as a whole (written beside, then renamed); raises the file system's

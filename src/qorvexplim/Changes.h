@@ -29,8 +29,8 @@ std::vector<Change> Changes(const vbide::VBE& vbe);
 // looks at each in turn (the dry run's patch) holds one file's texts at a time, not the whole project's.
 void ForEachChange(const vbide::VBE& vbe, const std::function<void(Change&)>& each);
 
-// A path as the person gave it: relative to the working folder when below it. `paths`, when given,
-// resolves the folders of a list of files once.
+// A path as the person gave it: relative to the working folder when below it, as its bytes on disk
+// (for steps::NoteAsIs). `paths`, when given, resolves the folders of a list of files once.
 std::string Shown(const std::string& path, os::CanonicalPaths* paths = nullptr);
 
 }  // namespace qorvexplim

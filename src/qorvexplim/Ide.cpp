@@ -25,14 +25,14 @@ void NoteInterruptedSave(const os::InterruptedSave& save) {
     const bool held = os::WritesHeld();
     const std::string what = save.undoing ? "putting back the files of an interrupted save" : "an interrupted save";
     if (!save.replaced.empty())
-        steps::Note(held ? "--dry-run: would finish " + what + ", " + (save.undoing ? "putting back " : "replacing ") +
+        steps::NoteAsIs(held ? "--dry-run: would finish " + what + ", " + (save.undoing ? "putting back " : "replacing ") +
                         Listed(save.replaced)
                   : "finished " + what + ": " + (save.undoing ? "put back " : "replaced ") + Listed(save.replaced));
     else if (save.finished)
-        steps::Note((held ? "--dry-run: would remove " : "removed ") + Shown(save.journal) +
+        steps::NoteAsIs((held ? "--dry-run: would remove " : "removed ") + Shown(save.journal) +
              ", the journal of an interrupted save whose files were all in place");
     for (const auto& [target, temp] : save.leftAlone)
-        steps::Note(temp.empty() ? "warning: " + Shown(target) + " was not finished by an interrupted save, whose text for it is gone"
+        steps::NoteAsIs(temp.empty() ? "warning: " + Shown(target) + " was not finished by an interrupted save, whose text for it is gone"
                           : "warning: " + Shown(target) + " was changed by another program after an interrupted save; it is "
                             "left as it is, and the save's text for it is kept in " + Shown(temp) + " (named by " +
                             Shown(save.journal) + ", which stays while that file does)");
@@ -61,7 +61,7 @@ Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) 
         // what the IDE reports and leaves out while it goes on loading
         for (const auto& problem : vbe_->VBProjects()->LoadProblems()) steps::Note("warning: " + problem.Text());
         for (const auto& temporary : vbe_->VBProjects()->StaleTemporaries())
-            steps::Note((os::WritesHeld() ? "--dry-run: would remove " : "removed ") + Shown(temporary) +
+            steps::NoteAsIs((os::WritesHeld() ? "--dry-run: would remove " : "removed ") + Shown(temporary) +
                  ", left by an interrupted save");
     }
     ideControls_ = AllControls(*vbe_);

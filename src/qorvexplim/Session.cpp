@@ -161,7 +161,7 @@ int SaveChanges(const vbide::VBE& vbe) {
         return 1;
     }
     for (const auto& note : report.notes) steps::Note(note);
-    for (const auto& path : report.saved) steps::Note("saved " + Shown(path, &paths));
+    for (const auto& path : report.saved) steps::NoteAsIs("saved " + Shown(path, &paths));
     return 0;
 }
 
@@ -171,7 +171,7 @@ int RunSession(Options options) {
     try {
         os::SetWritesHeld(options.dryRun);
         // The files the tools write as they run are said as they are written (the save says its own).
-        os::SetFileWrittenNotice([](const std::string& path) { steps::Note("wrote " + Shown(path)); });
+        os::SetFileWrittenNotice([](const std::string& path) { steps::NoteAsIs("wrote " + Shown(path)); });
         Ide ide(options.projects);
         Screen screen(ide, options);
         std::string failure;

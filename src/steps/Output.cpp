@@ -22,6 +22,7 @@ std::string Lines(const std::string& text, std::string_view indent) {
 }
 
 void Note(const std::string& text) { std::cerr << "qorvexplim: " << vb::ToUtf8(text) << "\n" << std::flush; }
+void NoteAsIs(const std::string& text) { std::cerr << "qorvexplim: " << text << "\n" << std::flush; }
 
 int Finish(const char* program, int status) {
     errno = 0;

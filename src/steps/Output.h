@@ -12,6 +12,8 @@ void Out(const std::string& text);
 // takes them: each after `indent` and ended by LF. "" for an empty text.
 std::string Lines(const std::string& text, std::string_view indent = {});
 void Note(const std::string& text);
+// A note in the terminal's own form already: a path as the bytes on disk (UTF-8 where the names are).
+void NoteAsIs(const std::string& text);
 
 // The exit status of a program once its standard output and error are flushed: 1 when a write to
 // either failed (a full disk, a device that takes nothing), said on standard error where it still

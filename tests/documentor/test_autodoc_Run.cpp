@@ -184,7 +184,8 @@ TEST_F(AccentedRun, NamesWithTheCodePagesLettersGetTheirPagesAndTheirHelpFile) {
     SetUpPrompts();
     ASSERT_TRUE(window->GenerateHelpFile()) << (reports.errors.empty() ? "" : reports.errors.front().Description);
     EXPECT_TRUE(Prompts().empty());
-    const fs::path chm = root / "project" / "Facturaci\xF3n.chm";
+    // named as the folders beside it are, in UTF-8
+    const fs::path chm = root / "project" / "Facturaci\xC3\xB3n.chm";
     ASSERT_TRUE(fs::exists(chm));
     const fs::path listing = root / "listing.txt";
     ASSERT_EQ(std::system(("chmls -n list '" + chm.string() + "' > '" + listing.string() + "' 2>/dev/null").c_str()), 0);

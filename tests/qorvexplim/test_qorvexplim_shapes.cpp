@@ -249,4 +249,39 @@ TEST_F(ShapesProgram, TheDocumentorReadsATitleContinuedOverLinesAndEscapesContro
     EXPECT_NE(continued.find("&amp; &quot;&#9219;&quot;"), std::string::npos) << continued;
 }
 
+// ---- names of files and folders as they are on disk ----------------------------------------------------
+
+// The project under another name: the same files, "Name=" in the project file the given text.
+void Rename(const fs::path& vbp, const std::string& name) {
+    std::string text = Read(vbp);
+    const std::size_t at = text.find("Name=\"Shapes\"");
+    text.replace(at, 13, "Name=\"" + name + "\"");
+    std::ofstream(vbp, std::ios::binary) << text;
+}
+
+TEST_F(ShapesProgram, SavedAndWrittenFilesAreNamedAsTheyAreOnDisk) {
+    // a folder whose name is UTF-8 on disk
+    fs::rename(dir_ / "Shapes", dir_ / "Señal");
+    const fs::path vbp = dir_ / "Señal" / "Shapes.vbp";
+    auto r = Run({"rename-control frmAccents cmdGo cmdRun"}, vbp);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.err.find("Señal/frmAccents.frm\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Se\xC3\x83\xC2\xB1" "al"), std::string::npos) << r.err;
+
+    // files named after a project whose name has a letter beyond ASCII, as a project file in the code
+    // page writes it
+    Rename(vbp, "Facturaci\xF3n");
+    r = Run({"click 'Add-Ins/Project Stats'", "press cmdExport", "press cmdClose"}, vbp);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const fs::path exported = dir_ / "Señal" / "Facturación_Stats.txt";
+    EXPECT_TRUE(fs::exists(exported)) << r.err;
+    EXPECT_NE(r.err.find("qorvexplim: wrote " + exported.string() + "\n"), std::string::npos) << r.err;
+
+    r = Document(vbp);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const fs::path chm = dir_ / "Señal" / "Facturación.chm";
+    EXPECT_TRUE(fs::exists(chm)) << r.err;
+    EXPECT_NE(r.err.find("qorvexplim: wrote " + chm.string() + "\n"), std::string::npos) << r.err;
+}
+
 }  // namespace
