@@ -282,7 +282,9 @@ ListItem* ListView::Lookup(std::string_view item) {
         if (i->text_ == item) return i.get();
     for (auto& i : items_)
         if (SameText(i->text_, item)) return i.get();
-    if (item.size() > 1 && item[0] == '#') return items_.Find(ItemRef{static_cast<long>(vb::Val(item.substr(1)))});
+    // "#n" names the n-th item; a list with fewer items has none to give
+    if (item.size() > 1 && item[0] == '#')
+        if (auto* i = items_.Find(ItemRef{static_cast<long>(vb::Val(item.substr(1)))})) return i;
     std::vector<std::string> there;
     for (const auto& i : items_) there.push_back(i->text_);
     RaiseNotThere("item", item, there);

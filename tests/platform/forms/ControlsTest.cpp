@@ -466,6 +466,7 @@ TEST(Rendering, ShowsEntriesTabsAndColumnsAndAChoiceNotThereListsThem) {
         {"ListBox lst", "\"one\"", [&] { f.lst.UserChoose("two"); }, "frmLists.lst has no entry \"two\"; there are \"one\""},
         {"ListView lvw", "\"First\" columns \"Prefix|Type\"", [&] { f.lvw.UserChoose("Last"); },
          "frmLists.lvw has no item \"Last\"; there are \"First\""},
+        {"ListView lvw", "", [&] { f.lvw.UserChoose("#2"); }, "frmLists.lvw has no item \"#2\"; there are \"First\""},
         {"TreeView tvw", "", [&] { f.tvw.UserChoose("Root"); }, "frmLists.tvw has no node \"Root\"; it has none"},
         {"ImageCombo img", "entries \"Picture\"", [&] { f.img.UserChoose("Photo"); },
          "frmLists.img has no item \"Photo\"; there are \"Picture\""},
