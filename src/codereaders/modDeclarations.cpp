@@ -127,6 +127,12 @@ std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
         do {
             os::DoEvents();
             std::string text = module.Lines(line, 1);
+            // a statement continued over lines is read whole: "Dim lngI As Long, _" / "lngJ As Long"
+            while (sourcetext::IsContinued(text) && line + 1 < endLine) {
+                text = vb::RTrim(text);
+                text.pop_back();
+                text += module.Lines(++line, 1);
+            }
             // a statement that declares starts with "Dim": a line without the word declares nothing
             if (text.find("Dim") == std::string::npos) continue;
             text = modVBIDEFunctions::Strip_Line_Number(text);

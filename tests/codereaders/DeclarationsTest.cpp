@@ -112,11 +112,11 @@ TEST(ProcedureDeclarations, SpecialNamesAndTypes) {
     module.InsertLines(module.CountOfLines() + 1,
                        "    Dim i As String\r\n    Dim counter\r\n    Dim colItems As New Collection\r\n"
                        "    Dim strNames() As String, lngTotal As Long\r\n    ' Dim strOld As String\r\n"
-                       "10  Dim dtmWhen As Date\r\n    Dim SaveList&, X%, i");
-    long first = module.CountOfLines() - 6;
+                       "10  Dim dtmWhen As Date\r\n    Dim SaveList&, X%, i\r\n    Dim lngA As Long, _\r\n        lngB As Long");
+    long first = module.CountOfLines() - 8;
     auto declarations = Get_Procedure_Declarations("P", module, first, module.CountOfLines() + 1);
     ASSERT_TRUE(declarations);
-    ASSERT_EQ(declarations->Count(), 9);
+    ASSERT_EQ(declarations->Count(), 11);
     EXPECT_EQ(declarations->Item(6)->Original_Name, "When");  // a numbered line
     EXPECT_EQ(declarations->Item(1)->Original_Name, "i");
     EXPECT_EQ(declarations->Item(1)->Updated_Name, "I");
@@ -137,6 +137,10 @@ TEST(ProcedureDeclarations, SpecialNamesAndTypes) {
     EXPECT_EQ(declarations->Item(8)->Variable_Type, "Integer");
     EXPECT_EQ(declarations->Item(9)->Original_Name, "i");  // a Variant: no loop counter
     EXPECT_EQ(declarations->Item(9)->Variable_Type, "Variant");
+    // a Dim continued on the next line declares what both lines name
+    EXPECT_EQ(declarations->Item(10)->Original_Prefix + declarations->Item(10)->Original_Name, "lngA");
+    EXPECT_EQ(declarations->Item(11)->Original_Prefix + declarations->Item(11)->Original_Name, "lngB");
+    EXPECT_EQ(declarations->Item(11)->Variable_Type, "Long");
 }
 
 TEST(ProcedureDeclarations, AReadPastTheModulesEndIsReportedAndGivesNoCollection) {
