@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/vb/Error.h"
-#include "platform/vb/Strings.h"
 #include "platform/vbide/Designer.h"
 
 using namespace vbide;
@@ -96,10 +95,8 @@ TEST(DesignerRoundTrip, EveryDesignerFileOfTheTreeRoundTrips) {
             SCOPED_TRACE(entry.path().string());
             auto form = VBForm::Parse(text);
             EXPECT_EQ(form->Text(), text);
-            // a no-op rename; for now not of a name with a letter outside ASCII (the sample's form has
-            // one), which the designer still refuses to take
-            for (const auto& c : form->VBControls())
-                if (vb::IsIdentifier(c->Name(), 40)) c->SetName(c->Name());
+            // a no-op rename, of a name with a letter of the code page too (the sample's form has one)
+            for (const auto& c : form->VBControls()) c->SetName(c->Name());
             if (!form->VBControls().Items().empty()) {
                 auto first = form->VBControls().Item(1L);
                 first->SetValue("Tag", first->Value("Tag"));
