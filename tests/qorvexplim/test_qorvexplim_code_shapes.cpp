@@ -224,4 +224,28 @@ TEST_F(CodeShapes, AddLineNumbersOnASelectionFromATitlesContinuationLineLeavesTh
     EXPECT_NE(text.find("As Long\r\n1       Zulu = a + _\r\n        b\r\nEnd Function"), std::string::npos) << text;
 }
 
+// ---- Two members of one name ----
+
+TEST_F(CodeShapes, ASecondMemberOfANameIsLeftOutWithAWarningAndTheFirstOpens) {
+    const std::string first = Crlf({"Attribute VB_Name = \"modTwin\"", "Option Explicit", "", "Public Sub One()",
+                                    "    Debug.Print 1", "End Sub"});
+    const std::string second = Crlf({"Attribute VB_Name = \"MODTWIN\"", "Option Explicit", "", "Public Sub Two()",
+                                     "    Debug.Print 2", "End Sub"});
+    Project({{"modTwin.bas", first}, {"modTwin2.bas", second}}, {"Module=modTwin; modTwin.bas", "Module=MODTWIN; modTwin2.bas"});
+    const std::string vbp = Read(Vbp());
+    const std::vector<std::string> steps = {"selection modTwin 3 1 5 8", kPopup + "S&election Case/&Upper'"};
+    const Result r = Script(steps);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string warning = "warning: '" + Vbp().string() + "' line 3: ";
+    EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("'modTwin'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find((dir_ / "Shapes" / "modTwin.bas").string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find((dir_ / "Shapes" / "modTwin2.bas").string()), std::string::npos) << r.err;
+    const Files after = Snapshot();
+    EXPECT_NE(after.at("modTwin.bas").find("Sub ONE()"), std::string::npos) << after.at("modTwin.bas");
+    EXPECT_EQ(after.at("modTwin2.bas"), second);
+    EXPECT_EQ(after.at("Shapes.vbp"), vbp) << "the project file's line stays as it is";
+    EXPECT_EQ(Run(steps), after) << "a second run";
+}
+
 }  // namespace

@@ -274,10 +274,23 @@ std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& pr
     ReadMembers(members);
     // the members in the order of their lines: the first fault refuses the project, a missing or
     // unreadable file is reported and left out
+    std::vector<std::pair<std::shared_ptr<VBComponent>, std::string>> opened;  // a member and its file
     for (MemberLine& m : members) {
         try {
             if (m.failure) std::rethrow_exception(m.failure);
             auto c = MemberComponent(components, std::move(*m.read));
+            // The IDE refuses a member whose name another member has already: the first stays open, the
+            // line of the second is kept as it is, with no component.
+            const auto same = std::find_if(opened.begin(), opened.end(), [&](const auto& o) {
+                return !c->Name().empty() && IEquals(o.first->Name(), c->Name());
+            });
+            if (same != opened.end()) {
+                problems.push_back({path, static_cast<long>(m.line) + 1,
+                                    "Name conflicts with existing module: '" + same->first->Name() + "' is the name of both '" +
+                                        same->second + "' and '" + m.path + "'; the first is opened"});
+                continue;
+            }
+            opened.emplace_back(c, m.path);
             lines[m.line].component = c.get();
             components->Append(c);
         } catch (const vb::Error& e) {
