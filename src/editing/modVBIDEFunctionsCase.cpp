@@ -68,7 +68,7 @@ void MakeSelectionCase(vbide::CodePane& pane, std::string_view mode) {
             selected = ExtractStringFromMultiLineString(T, E - S, EC, false, SC);
         }
         const std::string text = before + Converted(selected, mode) + after;
-        if (text != T) ReplaceCodeLines(module, S, E - S + 1, text);
+        if (text != T) ReplaceShownCodeLines(module, S, E - S + 1, text);
         pane.SetSelection(S, SC, E, EC);
     });
 }

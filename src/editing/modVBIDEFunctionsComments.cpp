@@ -114,7 +114,7 @@ void Write_Comment_Block(vbide::CodePane& pane) {
         SelectedLines(pane, first, last);
         std::vector<std::string> lines = ReadCodeLines(module, first, last);
         for (std::string& text : lines) text.insert(0, 1, '\'');
-        ReplaceCodeLines(module, first, last - first + 1, JoinCodeLines(lines));
+        ReplaceShownCodeLines(module, first, last - first + 1, JoinCodeLines(lines));
         pane.SetSelection(first, 1, first, 1);
     });
 }
@@ -134,7 +134,7 @@ void Write_Uncomment_Block(vbide::CodePane& pane) {
             if (!StartsWithApostrophe(lines.back()) && !IsSpacesOnly(lines.back())) return;
         }
         for (std::string& text : lines) text = Uncommented(text);
-        ReplaceCodeLines(module, first, last - first + 1, JoinCodeLines(lines));
+        ReplaceShownCodeLines(module, first, last - first + 1, JoinCodeLines(lines));
         pane.SetSelection(first, 1, first, 1);
     });
 }

@@ -10,12 +10,18 @@
 
 namespace modVBIDEFunctions {
 
-void ApplyCodeEdits(vbide::CodeModule& module, std::vector<CodeEdit> edits) {
+namespace {
+
+void CheckEdit(const vbide::CodeModule& module, long first, long count) {
     const long lines = module.CountOfLines();
-    for (const CodeEdit& e : edits) {
-        if (e.count < 0) vb::Raise(5);
-        if (e.first < 1 || e.first > lines + 1 || e.first + e.count - 1 > lines) vb::Raise(9);
-    }
+    if (count < 0) vb::Raise(5);
+    if (first < 1 || first > lines + 1 || first + count - 1 > lines) vb::Raise(9);
+}
+
+}  // namespace
+
+void ApplyCodeEdits(vbide::CodeModule& module, std::vector<CodeEdit> edits) {
+    for (const CodeEdit& e : edits) CheckEdit(module, e.first, e.count);
     if (edits.empty()) return;
     if (module.IsReadOnly()) RaiseModuleReadOnly(module.Name());
     // From the bottom up, so that the line numbers of the edits still to come stay valid; insertions at
@@ -34,6 +40,12 @@ void ApplyCodeEdits(vbide::CodeModule& module, std::vector<CodeEdit> edits) {
 
 void ReplaceCodeLines(vbide::CodeModule& module, long first, long count, std::optional<std::string> text) {
     ApplyCodeEdits(module, {CodeEdit{first, count, std::move(text)}});
+}
+
+void ReplaceShownCodeLines(vbide::CodeModule& module, long first, long count, const std::string& text) {
+    CheckEdit(module, first, count);
+    if (module.IsReadOnly()) RaiseModuleReadOnly(module.Name());
+    module.ReplaceShownLines(first, count, text);
 }
 
 std::vector<std::string> ReadCodeLines(vbide::CodeModule& module, long first, long last) {

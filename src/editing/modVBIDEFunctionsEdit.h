@@ -34,6 +34,11 @@ void ApplyCodeEdits(vbide::CodeModule& module, std::vector<CodeEdit> edits);
 // One edit.
 void ReplaceCodeLines(vbide::CodeModule& module, long first, long count, std::optional<std::string> text);
 
+// The edit of a command on the lines the code pane shows (a selection's case, comment marks, order):
+// checked as ApplyCodeEdits checks, and every hidden attribute line of the lines stays in the module,
+// with its member's line or where it stands (CodeModule::ReplaceShownLines).
+void ReplaceShownCodeLines(vbide::CodeModule& module, long first, long count, const std::string& text);
+
 // Lines first .. last of the module, one element each (an empty range gives none).
 std::vector<std::string> ReadCodeLines(vbide::CodeModule& module, long first, long last);
 // The same lines as views of the module's own text, for a pass that reads every line of a long module:

@@ -66,7 +66,7 @@ void SortCodeModLines(vbide::CodeModule& module, long first, long last) {
         std::vector<std::string> lines = ReadCodeLines(module, first, last);
         if (lines.empty()) return;
         modGeneral::QuickTrimmedSort(lines, 0, static_cast<long>(lines.size()) - 1);
-        ReplaceCodeLines(module, first, last - first + 1, JoinCodeLines(lines));
+        ReplaceShownCodeLines(module, first, last - first + 1, JoinCodeLines(lines));
         codereaders::Require(module.CodePane()).SetSelection(last, 1, last, 1);
     });
 }

@@ -248,4 +248,50 @@ TEST_F(CodeShapes, ASecondMemberOfANameIsLeftOutWithAWarningAndTheFirstOpens) {
     EXPECT_EQ(Run(steps), after) << "a second run";
 }
 
+// ---- Member attribute lines under a selection command ----
+
+// A collection class: its default member and its enumerator are set by attribute lines that the code
+// pane does not show (pane line 1 is "Option Explicit").
+const std::string kCollection = Crlf({"VERSION 1.0 CLASS", "BEGIN", "  MultiUse = -1  'True", "END",
+                                      "Attribute VB_Name = \"colBerths\"", "Attribute VB_GlobalNameSpace = False",
+                                      "Attribute VB_Creatable = True", "Attribute VB_PredeclaredId = False",
+                                      "Attribute VB_Exposed = False", "Option Explicit", "",
+                                      "Private mcol As New Collection", "",
+                                      "Public Property Get Item(ByVal vntIndex As Variant, _",
+                                      "    Optional ByVal blnStrict As Boolean) As Variant",
+                                      "Attribute Item.VB_UserMemId = 0", "    Item = mcol(vntIndex)", "End Property", "",
+                                      "Public Function NewEnum() As IUnknown", "Attribute NewEnum.VB_UserMemId = -4",
+                                      "Attribute NewEnum.VB_MemberFlags = \"40\"", "    Set NewEnum = mcol.[_NewEnum]",
+                                      "End Function"});
+
+// The attribute lines of a text, in order.
+std::vector<std::string> AttributeLines(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = text.find("Attribute "); at != std::string::npos; at = text.find("Attribute ", at + 1))
+        if (at == 0 || text[at - 1] == '\n') out.push_back(text.substr(at, text.find('\r', at) - at));
+    return out;
+}
+
+TEST_F(CodeShapes, CommentBlockThenUncommentBlockInRunsOfTheirOwnGivesTheCollectionClassBack) {
+    Project({{"colBerths.cls", kCollection}}, {"Class=colBerths; colBerths.cls"});
+    const Files commented = Run({"selection colBerths 5 1 12 13", kPopup + "&Comments/&Comment Block'"});
+    const std::string& text = commented.at("colBerths.cls");
+    EXPECT_NE(text.find("'Public Property Get Item(ByVal vntIndex As Variant, _"), std::string::npos) << text;
+    EXPECT_EQ(AttributeLines(text), AttributeLines(kCollection)) << text;
+    const Files back = Run({"selection colBerths 5 1 12 13", kPopup + "&Comments/U&ncomment Block'"});
+    EXPECT_EQ(back.at("colBerths.cls"), kCollection);
+}
+
+TEST_F(CodeShapes, ASelectionCommandFromATitlesContinuationLineKeepsItsMembersAttributeLines) {
+    for (const char* command : {"S&election Case/&Upper", "S&election Case/&Lower", "M&isc./Sort &Lines",
+                                "&Comments/&Comment Block"}) {
+        SCOPED_TRACE(command);
+        Project({{"colBerths.cls", kCollection}}, {"Class=colBerths; colBerths.cls"});
+        // the title's second line and the body line below it
+        const Files once = Run({"selection colBerths 6 1 7 10", kPopup + command + "'"});
+        EXPECT_NE(once.at("colBerths.cls"), kCollection) << "the command changed nothing";
+        EXPECT_EQ(AttributeLines(once.at("colBerths.cls")), AttributeLines(kCollection)) << once.at("colBerths.cls");
+    }
+}
+
 }  // namespace

@@ -46,6 +46,20 @@ std::string AttributeOwner(std::string_view hidden) {
     return code_Text::Lower(name);
 }
 
+// The hidden attribute lines one by one, each with its line end (the last may have none).
+std::vector<std::string_view> HiddenLines(std::string_view hidden) {
+    std::vector<std::string_view> out;
+    while (!hidden.empty()) {
+        std::size_t end = hidden.find_first_of("\r\n");
+        end = end == std::string_view::npos
+                  ? hidden.size()
+                  : end + ((hidden[end] == '\r' && end + 1 < hidden.size() && hidden[end + 1] == '\n') ? 2 : 1);
+        out.push_back(hidden.substr(0, end));
+        hidden.remove_prefix(end);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::shared_ptr<Member> Members::Item(long index) const {
@@ -446,13 +460,7 @@ std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, st
 void CodeModule::Park(CodeLine& line, const std::function<bool(const std::string&)>& gone) {
     if (!line.hidden || line.hidden->empty()) return;
     std::string kept;
-    std::string_view rest = *line.hidden;
-    while (!rest.empty()) {
-        std::size_t end = rest.find_first_of("\r\n");
-        end = end == std::string_view::npos ? rest.size()
-                                            : end + ((rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n') ? 2 : 1);
-        std::string_view one = rest.substr(0, end);
-        rest.remove_prefix(end);
+    for (std::string_view one : HiddenLines(*line.hidden)) {
         std::string owner = AttributeOwner(one);
         if (!gone(owner)) {
             kept.append(one);
@@ -558,6 +566,58 @@ void CodeModule::ReplaceLines(long start, long count, std::string_view code) {
     out.reserve(taken.size());
     for (const CodeLine& l : taken) out.push_back(l.text);
     InsertText(start, code, &out, &taken);
+}
+
+void CodeModule::ReplaceShownLines(long start, long count, std::string_view code) {
+    if (count < 0) vb::Raise(kInvalidArgument);
+    if (start < 1 || start + count - 1 > CountOfLines()) vb::Raise(kOutOfRange);
+    CheckWritable();
+    // the hidden lines of the range, one by one, with the place of the line they follow
+    struct Held {
+        std::size_t place;
+        std::string owner;
+        std::string bytes;
+    };
+    std::vector<Held> held;
+    const auto first = static_cast<std::size_t>(start - 1);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+        auto& h = lines_[first + i].hidden;
+        if (!h) continue;
+        for (std::string_view piece : HiddenLines(*h)) {
+            std::string one(piece);
+            if (one.back() != '\n' && one.back() != '\r') one += EndText(newLineEnd_);
+            held.push_back({i, AttributeOwner(one), std::move(one)});
+        }
+        h.reset();
+    }
+    const long before = CountOfLines();
+    ReplaceLines(start, count, code);
+    const auto now = static_cast<std::size_t>(CountOfLines() - (before - count));
+    if (held.empty()) return;
+    // the text holds a line at least (an empty text is one empty line)
+    for (Held& h : held) {
+        // the logical lines of the text, each with the names it declares
+        std::size_t target = std::min(h.place, now - 1);
+        for (std::size_t k = 0; k < now; ++k) {
+            std::size_t end = k;
+            std::string joined(lines_[first + k].text.View());
+            while (end + 1 < now && code_Text::ContinuesOnNextLine(lines_[first + end].text)) {
+                joined = std::string(code_Text::TrimRight(joined));
+                joined.pop_back();
+                joined += lines_[first + ++end].text.View();
+            }
+            const std::vector<std::string> names = code_Members::DeclaredNames(joined);
+            if (std::find(names.begin(), names.end(), h.owner) != names.end()) {
+                target = end;
+                break;
+            }
+            k = end;
+        }
+        auto& line = lines_[first + target].hidden;
+        if (!line) line = std::make_unique<std::string>();
+        line->append(h.bytes);
+    }
+    members_.reset();
 }
 
 void CodeModule::InsertText(long line, std::string_view code, const std::vector<std::string_view>* replaced,

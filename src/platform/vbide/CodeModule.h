@@ -111,6 +111,11 @@ public:
     // that rewrites a stretch of lines): a line the text puts back as it was keeps its bytes, and with as
     // many lines in as out each is listed only where it differs from the one it replaces.
     void ReplaceLines(long start, long count, std::string_view code);
+    // ReplaceLines for a command on the lines the code pane shows (the stand-in's own): the hidden
+    // attribute lines of the lines replaced are never parked. Each goes with the line of the text that
+    // declares its member, or else stays where it stands, after the line of the text at its place (the
+    // text's last line when it is shorter).
+    void ReplaceShownLines(long start, long count, std::string_view code);
     // Inserts the text above the first procedure (at CountOfDeclarationLines + 1 when the module has
     // procedures), or at the end of a module without procedures.
     void AddFromString(std::string_view code);

@@ -164,6 +164,27 @@ TEST(SaveProject, ReplacedTitleKeepsItsAttributesAndARetypedTitleGetsThemBack) {
     EXPECT_NE(code->HiddenAfter(get).find("VB_UserMemId"), std::string::npos);
 }
 
+TEST(SaveProject, ShownLinesReplacedKeepEveryAttributeLineWithItsMemberOrWhereItStands) {
+    Opened o;
+    auto code = o.project->VBComponents()->Item("CBlocks")->CodeModule();
+    const long get = code->ProcBodyLine("Value", vbext_pk_Get);
+    const std::string hidden = code->HiddenAfter(get);
+    ASSERT_NE(hidden.find("VB_UserMemId"), std::string::npos);
+    const std::string title = code->Lines(get, 1), next = code->Lines(get + 1, 1);
+    // commented out: the lines stay after the line at the title's place, and go back with it
+    code->ReplaceShownLines(get, 2, "'" + title + "\r\n'" + next);
+    EXPECT_EQ(code->HiddenAfter(get), hidden);
+    code->ReplaceShownLines(get, 2, title + "\r\n" + next);
+    EXPECT_EQ(code->HiddenAfter(get), hidden);
+    // the title moved down a line: they go with it
+    code->ReplaceShownLines(get, 2, next + "\r\n" + title);
+    EXPECT_EQ(code->HiddenAfter(get), "");
+    EXPECT_EQ(code->HiddenAfter(get + 1), hidden);
+    // a shorter text: after its last line
+    code->ReplaceShownLines(get, 2, "' gone");
+    EXPECT_EQ(code->HiddenAfter(get), hidden);
+}
+
 TEST(SaveProject, LfFileKeepsItsLineEndsAndItsLastLineWithoutOne) {
     TempDir dir;
     WriteBytes(dir / "m.bas", "Attribute VB_Name = \"m\"\nOption Explicit\nSub A()\nEnd Sub");
