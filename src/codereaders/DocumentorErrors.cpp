@@ -36,7 +36,10 @@ void ReportDocumentorError(const vb::Error& error, const DocumentorErrorData& da
                                 data.Parameters;
         if (!Shown()->insert(key).second) return;
     }
-    if (Installed()) Installed()(error, data);
+    if (Installed()) {
+        Installed()(error, data);
+        vb::NoteFault(error);
+    }
     else vb::ReportError(error);
 }
 

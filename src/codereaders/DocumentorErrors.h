@@ -64,7 +64,7 @@ R DocumentorTrap(std::string_view module, std::string_view procedure, bool fromA
         vb::Error e = vb::ToError(std::current_exception());
         vb::AppendSource(e, module, procedure);
         if (fromAutoDocumentor) ReportDocumentorError(e, std::forward<D>(data)());
-        else if (onError == OnError::PassOn) throw e;
+        else if (onError == OnError::PassOn) vb::Throw(e);
         else vb::ReportError(e);
         return fallback;
     }

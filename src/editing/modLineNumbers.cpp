@@ -264,7 +264,7 @@ void RemoveLineNumbers(vbide::VBComponent& component, const std::vector<std::str
         vb::Error e = vb::ToError(std::current_exception());
         PassFailed(e, component.Name(), failed, [&] {
             vb::AppendSource(e, kModule, "Remove_Line_Numbers_Mod");
-            throw e;
+            vb::Throw(e);
         });
     }
 }

@@ -313,7 +313,7 @@ bool frmAutoAccessKeys::UpdateAccessKeys() {
     } catch (...) {
         group.Rollback();
         vb::Error e = vb::ToError(std::current_exception());
-        if (e.Number != vbide::kDesignerReadOnly) throw e;
+        if (e.Number != vbide::kDesignerReadOnly) vb::Throw(e);
         forms::Refuse(ReadOnlyText(listed_->Name()));
         return false;
     }

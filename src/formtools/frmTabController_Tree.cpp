@@ -340,7 +340,7 @@ void frmTabController::RemoveFromFlow() {
             forms::Refuse(ReadOnlyText(loaded_->Name()), forms::vbOKOnly + forms::vbExclamation);
             return;
         }
-        throw e;
+        vb::Throw(e);
     }
     modGeneral::LockRedraw(treControls, false);
 }

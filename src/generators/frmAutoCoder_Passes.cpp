@@ -136,6 +136,7 @@ bool Named_Header_Exists(vbide::CodeModule& module, long line) {
             if (IsEndLine(first)) return false;
         }
     } catch (...) {
+        vb::RethrowFault();
     }
     return false;
 }
@@ -358,7 +359,7 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::C
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number == vbErrModuleReadOnly) {
             vb::AppendSource(e, kForm, "Process_CodeModule_For_ErrorHandlers");
-            throw e;
+            vb::Throw(e);
         }
         vb::AppendSource(e, kForm, "Process_CodeModule_For_ErrorHandlers");
         vb::ReportError(e);
@@ -428,7 +429,7 @@ void frmAutoCoder::Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number == vbErrModuleReadOnly) {
             vb::AppendSource(e, kForm, "Process_CodeModule_For_Headers");
-            throw e;
+            vb::Throw(e);
         }
         vb::AppendSource(e, kForm, "Process_CodeModule");
         vb::ReportError(e);

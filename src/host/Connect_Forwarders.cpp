@@ -1,7 +1,7 @@
 // The click forwarders: each click member of a tool's menu item, toolbar button or IDE popup item runs
-// exactly one command, the same from every control of the tool. A forwarder reports nothing itself:
+// exactly one command, the same from every control of the tool. A forwarder reports no error itself:
 // an error of the command ends the command, never the IDE's event, and `handled` and `CancelDefault`
-// stay as the IDE passed them.
+// stay as the IDE passed them. Only a fault of the program is shown.
 #include "editing/modModuleHeader.h"
 #include "editing/modVBIDEFunctionsAutoDeclare.h"
 #include "host/Connect.h"
@@ -14,18 +14,19 @@
 
 namespace {
 
-// Runs the command with errors ignored, holding the clicked control until it returns.
+// Runs the command with the runtime's errors ignored, holding the clicked control until it returns. A
+// fault of the program goes to the error form, named after the click handler.
 template <class F>
-void Forward(const Connect::ControlRef& clicked, F&& command) {
+void Forward(const Connect::ControlRef& clicked, std::string_view handler, F&& command) {
     const auto hold = clicked;
-    vb::Quietly(std::forward<F>(command));
+    vb::Reported("Connect", handler, [&] { vb::Quietly(std::forward<F>(command)); });
 }
 
 }  // namespace
 
 #define QP_FORWARD(member, ...)                                                     \
     void Connect::member##_Click(const ControlRef& ctrl, bool&, bool&) {            \
-        Forward(ctrl, [&] { __VA_ARGS__; });                                         \
+        Forward(ctrl, #member "_Click", [&] { __VA_ARGS__; });                      \
     }
 
 // Add Module Header: the IDE's selected component.

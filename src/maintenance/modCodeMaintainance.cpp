@@ -290,7 +290,7 @@ bool Atomically(vbide::CodeModule& module, const std::string& name, F&& steps) {
         vb::Error e = vb::ToError(std::current_exception());
         vb::Quietly([&] { before.Restore(); });
         e.Description += " (" + name + " was left as it was)";
-        throw e;
+        vb::Throw(e);
     }
     // a step that answered False has shown its own message; what it changed is taken back
     if (!carryOn) vb::Quietly([&] { before.Restore(); });
@@ -578,7 +578,7 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& optio
         vb::Error e = vb::ToError(std::current_exception());
         reports.Discard();
         vb::AppendSource(e, kModule, "Format_Project");
-        throw e;
+        vb::Throw(e);
     }
 }
 
@@ -668,7 +668,7 @@ bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& option
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
         vb::AppendSource(e, kModule, "Format_Module");
-        throw e;
+        vb::Throw(e);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/Window.h"
 #include "shared/modGeneral.h"
+#include "support/ExpectedFaults.h"
 #include "test_launchers_Fixture.h"
 
 namespace hosttest {
@@ -231,6 +232,25 @@ TEST_F(ForwardersTest, AnErrorInsideACommandNeverReachesTheIde) {
     bool handled = false, cancel = false;
     EXPECT_NO_THROW(addin->StringsWriter_ToolbarHandler_Click(nullptr, handled, cancel));
     EXPECT_FALSE(handled);
+}
+
+// A C++ logic error inside a tool is not an error of the run: it reaches the error form with its type and
+// the handler it came through, and the fault observer (which fails any other test).
+TEST_F(ForwardersTest, AFaultOfTheProgramInsideAToolIsReportedNotSwallowed) {
+    host::tools::Register(std::string(modConnect::tool::StringsWriter), [](host::tools::Launch&) {
+        const std::vector<int> none;
+        static_cast<void>(none.at(3));
+    });
+    ExpectedFaults faults;
+    bool handled = false, cancel = false;
+    EXPECT_NO_THROW(addin->StringsWriter_ToolbarHandler_Click(nullptr, handled, cancel));
+    EXPECT_FALSE(handled);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].Fault, "std::out_of_range");
+    EXPECT_EQ(errors[0].Description.rfind("std::out_of_range: ", 0), 0u) << errors[0].Description;
+    EXPECT_EQ(errors[0].Source, "QorvexPlim.Connect.StringsWriter_ToolbarHandler_Click");
+    ASSERT_EQ(faults.faults.size(), 1u);
+    EXPECT_EQ(faults.faults[0].Source, errors[0].Source);
 }
 
 }  // namespace

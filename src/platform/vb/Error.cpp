@@ -1,6 +1,11 @@
 #include "platform/vb/Error.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 #include <mutex>
 #include <new>
 #include <string>
@@ -12,6 +17,10 @@ namespace vb {
 
 Error::~Error() = default;
 const char* Error::what() const noexcept { return Description.c_str(); }
+
+ProgramFault::ProgramFault(Error e) : error(std::move(e)) {}
+ProgramFault::~ProgramFault() = default;
+const char* ProgramFault::what() const noexcept { return error.Description.c_str(); }
 
 namespace {
 
@@ -94,6 +103,31 @@ Reporter& ReporterStorage() {
     return reporter;
 }
 
+FaultObserver& FaultObserverStorage() {
+    static FaultObserver observer;
+    return observer;
+}
+
+// The type of the exception being handled, as the source names it ("std::out_of_range").
+std::string CurrentExceptionType() {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (!type) return "unknown exception";
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                           &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type->name());
+}
+
+// The error that stands for the fault being handled.
+Error FaultError(long number, std::string_view text) {
+    std::string type = CurrentExceptionType();
+    // A standard exception's text is often its type's name alone ("std::bad_alloc").
+    std::string description = text.empty() || text == type ? type : type + ": " + std::string(text);
+    Error e(number, ProjectName(), std::move(description));
+    e.Fault = std::move(type);
+    return e;
+}
+
 }  // namespace
 
 Error::Error(long number, std::string source, std::string description)
@@ -124,13 +158,27 @@ Error ToError(std::exception_ptr e) {
         std::rethrow_exception(e);
     } catch (const Error& err) {
         return err;
-    } catch (const std::bad_alloc&) {
-        return Error(7, ProjectName());
+    } catch (const ProgramFault& fault) {
+        return fault.error;
+    } catch (const std::bad_alloc& ex) {
+        return FaultError(7, ex.what());
     } catch (const std::exception& ex) {
-        return Error(5, ProjectName(), ex.what());
+        return FaultError(51, ex.what());
     } catch (...) {
-        return Error(51, ProjectName());
+        return FaultError(51, {});
     }
+}
+
+void RethrowFault() {
+    try {
+        throw;
+    } catch (const Error&) {
+    }
+}
+
+void Throw(Error e) {
+    if (e.IsFault()) throw ProgramFault(std::move(e));
+    throw std::move(e);
 }
 
 void AppendSource(Error& e, std::string_view object, std::string_view procedure) {
@@ -159,16 +207,34 @@ void ReportError(const Error& e) {
         std::lock_guard lock(ReporterMutex());
         reporter = ReporterStorage();
     }
+    bool shown = false;
     if (reporter) {
         // A reporter that fails itself must not take the reporting procedure down with it.
         try {
             reporter(e);
-            return;
+            shown = true;
         } catch (...) {
         }
     }
     // The terminal reads UTF-8; the error's texts are Windows-1252.
-    std::fprintf(stderr, "Error %ld (%s): %s\n", e.Number, ToUtf8(e.Source).c_str(), ToUtf8(e.Description).c_str());
+    if (!shown)
+        std::fprintf(stderr, "Error %ld (%s): %s\n", e.Number, ToUtf8(e.Source).c_str(), ToUtf8(e.Description).c_str());
+    NoteFault(e);
+}
+
+FaultObserver SetFaultObserver(FaultObserver observer) {
+    std::lock_guard lock(ReporterMutex());
+    return std::exchange(FaultObserverStorage(), std::move(observer));
+}
+
+void NoteFault(const Error& e) {
+    if (!e.IsFault()) return;
+    FaultObserver observer;
+    {
+        std::lock_guard lock(ReporterMutex());
+        observer = FaultObserverStorage();
+    }
+    if (observer) observer(e);
 }
 
 }  // namespace vb

@@ -7,6 +7,7 @@
 
 #include "ErrorNumber.h"
 #include "platform/vb/Error.h"
+#include "support/ExpectedFaults.h"
 
 using namespace vb;
 
@@ -82,20 +83,24 @@ TEST(Error, RaiseFillsSourceAndDescription) {
     EXPECT_EQ(Error(9).Source, "");
 }
 
-TEST(Error, ForeignExceptionsBecomeErrors) {
+TEST(Error, ForeignExceptionsBecomeErrorsThatNameTheirFault) {
     Error oom = ToError(std::make_exception_ptr(std::bad_alloc()));
     EXPECT_EQ(oom.Number, 7);
-    EXPECT_EQ(oom.Description, "Out of memory");
+    EXPECT_EQ(oom.Description, "std::bad_alloc");
+    EXPECT_EQ(oom.Fault, "std::bad_alloc");
     Error std = ToError(std::make_exception_ptr(std::runtime_error("disk gone")));
-    EXPECT_EQ(std.Number, 5);
-    EXPECT_EQ(std.Description, "disk gone");
+    EXPECT_EQ(std.Number, 51);
+    EXPECT_EQ(std.Description, "std::runtime_error: disk gone");
     EXPECT_EQ(std.Source, "QorvexPlim");
+    EXPECT_TRUE(std.IsFault());
     Error other = ToError(std::make_exception_ptr(42));
     EXPECT_EQ(other.Number, 51);
+    EXPECT_EQ(other.Fault, "int");
     Error same = ToError(std::make_exception_ptr(Error(76, "X.y", "gone")));
     EXPECT_EQ(same.Number, 76);
     EXPECT_EQ(same.Source, "X.y");
     EXPECT_EQ(same.Description, "gone");
+    EXPECT_FALSE(same.IsFault());
 }
 
 int Inner() {
@@ -136,7 +141,7 @@ TEST_F(Reports, ReportedReturnsTheResultOrNothingOnSuccess) {
     Reported("frmAbout", "cmdSysInfo_Click", [&] { ran = true; });
     EXPECT_TRUE(ran);
     EXPECT_TRUE(reported.empty());
-    Reported("frmAbout", "cmdSysInfo_Click", [] { throw std::runtime_error("boom"); });
+    Reported("frmAbout", "cmdSysInfo_Click", [] { Raise(1001, {}, "boom"); });
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].Source, "QorvexPlim.frmAbout.cmdSysInfo_Click");
     EXPECT_EQ(reported[0].Description, "boom");
@@ -172,6 +177,77 @@ TEST(Error, QuietlyAndResumeNextSkipFailingSteps) {
     next.Clear();
     EXPECT_FALSE(next.Failed());
     EXPECT_EQ(next.LastError().Number, 0);
+}
+
+// A fault of the program (any exception that is not the runtime's error) is never skipped: the traps
+// that skip errors let it through, PassedOn carries it on with its segments, and the first trap that
+// reports shows it with its type and where it came from, and tells the fault observer.
+void Fault() {
+    const std::vector<int> none;
+    static_cast<void>(none.at(3));
+}
+
+TEST_F(Reports, AFaultGoesPastTheTrapsThatSkipErrorsAndIsReportedWithItsTypeAndPath) {
+    ExpectedFaults faults;
+    bool after = false;
+    Reported("frmMain", "cmdGo_Click", [&] {
+        PassedOn("modB", "Middle", [] {
+            ResumeNext next;
+            next([] { Quietly([] { Fault(); }); });
+        });
+        after = true;
+    });
+    EXPECT_FALSE(after);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].Number, 51);
+    EXPECT_EQ(reported[0].Fault, "std::out_of_range");
+    EXPECT_EQ(reported[0].Description.rfind("std::out_of_range: ", 0), 0u) << reported[0].Description;
+    EXPECT_EQ(reported[0].Source, "QorvexPlim.modB.Middle.frmMain.cmdGo_Click");
+    ASSERT_EQ(faults.faults.size(), 1u);
+    EXPECT_EQ(faults.faults[0].Source, reported[0].Source);
+}
+
+TEST_F(Reports, AnErrorPassedOnByHandKeepsBeingAFault) {
+    ExpectedFaults faults;
+    Reported("frmMain", "cmdGo_Click", [] {
+        Quietly([] {
+            try {
+                Fault();
+            } catch (...) {
+                Error e = ToError(std::current_exception());
+                AppendSource(e, "modC", "ByHand");
+                Throw(e);
+            }
+        });
+    });
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].Source, "QorvexPlim.modC.ByHand.frmMain.cmdGo_Click");
+    EXPECT_EQ(faults.faults.size(), 1u);
+    // the runtime's own error passed on by hand is still one Quietly skips
+    EXPECT_FALSE(Quietly([] { Throw(Error(70, "X")); }));
+}
+
+TEST_F(Reports, AHandWrittenTrapLetsAFaultThroughAndAnswersTheRuntimesErrors) {
+    const auto trap = [](auto&& body) {
+        try {
+            body();
+            return true;
+        } catch (...) {
+            RethrowFault();
+            return false;
+        }
+    };
+    EXPECT_FALSE(trap([] { Raise(5); }));
+    EXPECT_THROW(trap([] { Fault(); }), std::out_of_range);
+    EXPECT_THROW(trap([] { throw std::bad_alloc(); }), std::bad_alloc);
+}
+
+TEST_F(Reports, AReportedErrorOfTheRuntimeTellsNoFaultObserver) {
+    ExpectedFaults faults;
+    Reported("m", "f", [] { Raise(9); });
+    EXPECT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(faults.faults.empty());
+    EXPECT_FALSE(reported[0].IsFault());
 }
 
 }  // namespace
