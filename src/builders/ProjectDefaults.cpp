@@ -4,6 +4,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/User.h"
 #include "platform/registry/Registry.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
@@ -36,6 +37,7 @@ void DefaultsSet::Delete() const {
     try {
         registry::SHDeleteKey(registry::HKEY_CURRENT_USER, Path());
     } catch (...) {
+        vb::RethrowFault();
     }
 }
 

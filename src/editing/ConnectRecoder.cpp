@@ -164,7 +164,6 @@ void RecoderHotKey(std::string_view commandKey, const std::shared_ptr<vbide::VBE
         // A module that may not be changed is told, as the menus tell it; anything else is dropped.
         if (e.Number == kReadOnlyModule)
             vb::Quietly([&] { forms::Refuse(e.Description, forms::vbOKOnly + forms::vbExclamation); });
-    } catch (...) {
     }
 }
 

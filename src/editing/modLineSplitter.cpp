@@ -82,6 +82,7 @@ std::string Split(std::string_view statement, long width, long labelWidth, long 
         }
         return vb::Join(lines, kLineBreak);
     } catch (...) {
+        vb::RethrowFault();
         return {};
     }
 }
@@ -194,6 +195,7 @@ std::string SplitFunctionCallLine(std::string_view statement, long width, long l
         }
         return vb::Join(lines, kLineBreak);
     } catch (...) {
+        vb::RethrowFault();
         return {};
     }
 }

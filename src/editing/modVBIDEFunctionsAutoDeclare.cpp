@@ -208,6 +208,7 @@ void Auto_Declare() {
         Declare();
     } catch (const Stop&) {
     } catch (...) {
+        vb::RethrowFault();
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number != vbErrModuleReadOnly) return;
         std::string name;

@@ -30,6 +30,7 @@ long FindCommonWithPrefix(const std::vector<std::string>& lines) {
         if (!trimmed.empty() && trimmed.find(' ') == std::string::npos) return p;
         return -1;
     } catch (...) {
+        vb::RethrowFault();
         return -1;
     }
 }

@@ -176,6 +176,7 @@ void frmTemplateCoder::Load() {
     try {
         component = vbInstance ? vbInstance->SelectedVBComponent() : nullptr;
     } catch (...) {
+        vb::RethrowFault();
         return;
     }
     if (!component) return;

@@ -198,6 +198,7 @@ Connect::ControlRef Connect::AddVizaRizirurToCodeMenu(bool& blnBeginGroup) {
         mobjVizaRizirurPopup = nullptr;
         mobjVizaRizirurItems.fill(nullptr);
         for (auto sink : bound) this->*sink = nullptr;
+        vb::RethrowFault();
         return nullptr;
     }
 }

@@ -127,6 +127,7 @@ void Connect::evtProjectsHook_ItemAdded(const vbide::ProjectRef&) {
         }
     } catch (...) {
         // Any other failure ends the handler without a message.
+        vb::RethrowFault();
     }
 }
 

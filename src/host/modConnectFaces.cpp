@@ -155,6 +155,7 @@ std::optional<os::Clipboard::Contents> SaveClipboard() {
     try {
         return os::Clipboard::Save();
     } catch (...) {
+        vb::RethrowFault();
         return std::nullopt;  // a busy clipboard: nothing of ours will reach it either
     }
 }

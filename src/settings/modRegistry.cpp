@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
 
 namespace modRegistry {
 
@@ -96,6 +97,7 @@ std::optional<std::string> ReadRegValue(HKEY root, std::string_view subKey, std:
         }
         return RegDataText(type, data);
     } catch (...) {
+        vb::RethrowFault();
         return std::nullopt;
     }
 }
@@ -126,6 +128,7 @@ void SaveRegValue(HKEY root, std::string_view subKey, std::string_view valueName
         }
         registry::RegFlushKey(key.Handle());
     } catch (...) {
+        vb::RethrowFault();
     }
 }
 
@@ -147,6 +150,7 @@ std::string EnumRegKey(HKEY root, std::string_view subKey, const long& index) {
         }
         return name;
     } catch (...) {
+        vb::RethrowFault();
         return std::string(NotFound);
     }
 }
@@ -171,6 +175,7 @@ std::optional<std::pair<registry::DWORD, NamedValue>> ValueAt(HKEY root, std::st
         }
         return std::pair{type, NamedValue{std::move(name), RegDataText(type, data)}};
     } catch (...) {
+        vb::RethrowFault();
         return std::nullopt;
     }
 }
@@ -212,6 +217,7 @@ void DeleteRegKey(HKEY root, std::string_view keyPath) {
     try {
         registry::RegDeleteKey(root, keyPath);
     } catch (...) {
+        vb::RethrowFault();
     }
 }
 
@@ -222,6 +228,7 @@ void DeleteRegValue(HKEY root, std::string_view subKey, std::string_view valueNa
             registry::RegDeleteValue(key.Handle(), valueName);
         }
     } catch (...) {
+        vb::RethrowFault();
     }
 }
 
