@@ -1,8 +1,5 @@
 #include "shared/modEncryption.h"
 
-#include <array>
-#include <cstdint>
-
 #include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
 #include "shared/Globals.h"
@@ -14,35 +11,24 @@ namespace {
 
 constexpr std::string_view kModule = "modEncryption";
 
-struct CipherState {
-    std::array<std::uint16_t, 8> words{};   // W0..W7
-    std::array<std::uint8_t, 17> key{};     // K1..K16 and the slot that is never read
-    std::uint16_t seed = 0;                 // S
-    std::uint16_t link = 0;                 // L
-    std::uint16_t cycle = 0;                // r
-    std::uint16_t result = 0;               // R
-    std::uint16_t mixed = 0;                // M
-};
-
-CipherState state;
-
 std::uint16_t Wrap(unsigned value) { return static_cast<std::uint16_t>(value & 0xFFFFu); }
 
-// The reset at the start of a call, then the key bytes.
-void Start(std::string_view key) {
-    state = CipherState{};
+// The state at the start of a call: the key bytes.
+CipherState Start(std::string_view key) {
+    CipherState state;
     for (std::size_t j = 0; j < key.size(); ++j) {
         if (j >= state.key.size()) vb::Raise(9);
         state.key[j] = static_cast<std::uint8_t>(key[j]);
     }
+    return state;
 }
 
-void MixIntoKey(std::uint8_t byte) {
+void MixIntoKey(CipherState& state, std::uint8_t byte) {
     for (std::size_t k = 0; k < 16; ++k) state.key[k] = static_cast<std::uint8_t>(state.key[k] ^ byte);
 }
 
-std::uint8_t Keystream() {
-    Assemble();
+std::uint8_t Keystream(CipherState& state) {
+    Assemble(state);
     return static_cast<std::uint8_t>((state.mixed >> 8) ^ (state.mixed & 0xFFu));
 }
 
@@ -50,8 +36,8 @@ std::uint8_t LetterValue(char letter) { return static_cast<std::uint8_t>(static_
 
 }  // namespace
 
-void Code() {
-    vb::Reported(kModule, "Code", [] {
+void Code(CipherState& state) {
+    vb::Reported(kModule, "Code", [&] {
         const std::uint16_t t = Wrap(state.link + state.cycle);
         const std::uint16_t w = state.words.at(state.cycle);
         const std::uint16_t oldSeed = state.seed;
@@ -67,17 +53,17 @@ void Code() {
     });
 }
 
-void Assemble() {
-    vb::Reported(kModule, "Assemble", [] {
-        const auto keyWord = [](std::size_t n) {
+void Assemble(CipherState& state) {
+    vb::Reported(kModule, "Assemble", [&] {
+        const auto keyWord = [&](std::size_t n) {
             return static_cast<std::uint16_t>(state.key[2 * n] * 256u + state.key[2 * n + 1]);
         };
         state.words[0] = keyWord(0);
-        Code();
+        Code(state);
         state.mixed = state.result;
         for (std::size_t n = 1; n < 8; ++n) {
             state.words[n] = state.words[n - 1] ^ keyWord(n);
-            Code();
+            Code(state);
             state.mixed ^= state.result;
         }
         state.cycle = 0;
@@ -87,12 +73,12 @@ void Assemble() {
 std::string Encrypt(std::string_view key, std::string_view plainText) {
     std::string result;
     vb::Reported(kModule, "Encrypt", [&] {
-        Start(key);
+        CipherState state = Start(key);
         result.reserve(plainText.size() * 2);
         for (char ch : plainText) {
             auto byte = static_cast<std::uint8_t>(ch);
-            const std::uint8_t stream = Keystream();
-            MixIntoKey(byte);
+            const std::uint8_t stream = Keystream(state);
+            MixIntoKey(state, byte);
             byte ^= stream;
             result += static_cast<char>(97 + byte / 16);
             result += static_cast<char>(97 + byte % 16);
@@ -104,15 +90,15 @@ std::string Encrypt(std::string_view key, std::string_view plainText) {
 std::string Decrypt(std::string_view key, std::string_view cipherText) {
     std::string result;
     vb::Reported(kModule, "Decrypt", [&] {
-        Start(key);
+        CipherState state = Start(key);
         result.reserve(cipherText.size() / 2 + 1);
         for (std::size_t i = 0; i < cipherText.size(); i += 2) {
             const char first = cipherText[i];
             const char second = i + 1 < cipherText.size() ? cipherText[i + 1] : first;
             // Letters outside "a".."p" never come from Encrypt; they still give one defined byte.
             auto byte = static_cast<std::uint8_t>(LetterValue(first) * 16u + LetterValue(second));
-            byte ^= Keystream();
-            MixIntoKey(byte);
+            byte ^= Keystream(state);
+            MixIntoKey(state, byte);
             result += static_cast<char>(byte);
         }
     });
