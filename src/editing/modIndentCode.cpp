@@ -416,11 +416,7 @@ bool IsSourceFile(std::string_view name) {
     return dot != std::string_view::npos && modGeneral::IsVBComponentFile(name.substr(dot));
 }
 
-frmProgress* progressForm = nullptr;
-
 }  // namespace
-
-void SetProgressForm(frmProgress* form) { progressForm = form; }
 
 void CheckLine(std::string_view statement, LineState& state, long& opens, long& closes, bool& titleLine) {
     opens = 0;
@@ -544,13 +540,13 @@ bool CodeIndentModuleLevel(vbide::CodeModule& codeModule) {
     return true;
 }
 
-bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, bool showProgress) {
+bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, bool showProgress, frmProgress* progress) {
     try {
         os::DoEvents();
         // without the maintenance tool's form, one of the run's own
         std::unique_ptr<frmProgress> ownForm;
-        if (showProgress && !progressForm) ownForm = std::make_unique<frmProgress>();
-        frmProgress* form = progressForm ? progressForm : ownForm.get();
+        if (showProgress && !progress) ownForm = std::make_unique<frmProgress>();
+        frmProgress* form = progress ? progress : ownForm.get();
         auto Progress = [&]() -> frmProgress& { return *form; };
         auto components = project.VBComponents();
         const long unit = modGeneral::GetVBTabWidth();  // read once for the project's modules

@@ -24,18 +24,16 @@ inline constexpr std::string_view ReadOnlyMessage =
     "The code of at least one file was not indented due to being either readonly or checked in within Source "
     "Code control.";
 
-// The progress form a project run with showProgress writes to (the code maintenance tool's, set up by
-// it); a form of the indenter's own until one is set.
-void SetProgressForm(frmProgress* form);
-
 // Indents the whole module; errors are passed over; always True.
 bool CodeIndentModuleLevel(vbide::CodeModule& codeModule);
 
 // Indents every component of the project that has code. A component whose source file is read-only is
 // passed over and `message` receives ReadOnlyMessage (it is never cleared). With showProgress the shared
-// progress form's lblModule and prgModule follow the run. True at the end of the components; False when
-// an unexpected error ended the run (it has been reported, ".modIndentCode.CodeIndentProjectLevel").
-bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, bool showProgress);
+// progress form's lblModule and prgModule follow the run: `progress` (the code maintenance tool's, set up
+// by it), or a form of the indenter's own when none is given. True at the end of the components; False
+// when an unexpected error ended the run (it has been reported, ".modIndentCode.CodeIndentProjectLevel").
+bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, bool showProgress,
+                            frmProgress* progress = nullptr);
 
 // Re-indents lines first..last of the module.
 void IndentLines(vbide::CodeModule& codeModule, long firstLine, long lastLine);

@@ -164,7 +164,6 @@ void frmCodeMaintenance::cmdOK_Click() {
         vb::Error e = vb::ToError(std::current_exception());
         // the pointer and the progress form come back on this way out too
         forms::Screen().SetMousePointer(forms::vbDefault);
-        modCodeMaintainance::SetRunForms(nullptr, nullptr);
         if (progress_) {
             vb::Quietly([&] { progress_->Release(); });
             progress_.reset();
@@ -225,7 +224,6 @@ void frmCodeMaintenance::Run() {
         modGeneral::SetTopMost(progress_->hWnd());
         progress_->Show(forms::vbModeless);
     }
-    modCodeMaintainance::SetRunForms(this, progress_.get());
     // the passes read the same settings for every module and procedure: once from the store is enough
     std::optional<vb::HeldSettings> held(std::in_place);
     modCodeMaintainance::FormatOptions tasks;
@@ -238,6 +236,9 @@ void frmCodeMaintenance::Run() {
     tasks.calledFrom = Checked("Update Called From");
     tasks.unusedProcedures = Checked("Unused Procedures");
     tasks.showProgress = showProgress;
+    tasks.dialog = this;
+    tasks.progress = progress_.get();
+    tasks.observer = std::exchange(stepObserver_, {});
     if (project) {
         bool result = true;
         if (Count_Project_Options() > 0)
@@ -252,7 +253,6 @@ void frmCodeMaintenance::Run() {
     held.reset();
     forms::Screen().SetMousePointer(forms::vbDefault);
     os::DoEvents();
-    modCodeMaintainance::SetRunForms(nullptr, nullptr);
     if (progress_) {
         progress_->Release();
         progress_.reset();

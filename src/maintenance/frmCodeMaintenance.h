@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "maintenance/modCodeMaintainance.h"
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -31,6 +33,8 @@ public:
     // With blnLoadingForm, selects the stored default target (CMDT99: "1" Module, anything else Project).
     void Get_Options(bool blnLoadingForm);
     bool Processing() const { return mblnProcessing; }
+    // Told of every step of the next run that this dialog starts (tests).
+    void SetStepObserver(modCodeMaintainance::StepObserver observer) { stepObserver_ = std::move(observer); }
 
     forms::ComboBox cboType{*this, "cboType"};
     forms::ListView lvwOptions{*this, "lvwOptions"};
@@ -67,4 +71,5 @@ private:
 
     bool mblnProcessing = false;
     std::unique_ptr<frmProgress> progress_;
+    modCodeMaintainance::StepObserver stepObserver_;
 };

@@ -42,10 +42,6 @@ constexpr long kErrReadOnly = 40198;
 constexpr long kErrInvalidValue = 380;
 constexpr long kErrInvalidArgument = -2147024809;  // 0x80070057
 
-forms::Form* runDialog = nullptr;
-frmProgress* runProgress = nullptr;
-StepObserver stepObserver;
-
 std::vector<std::shared_ptr<frmReport>>& Windows() {
     static std::vector<std::shared_ptr<frmReport>> windows;
     return windows;
@@ -106,14 +102,17 @@ Banner MakeBanner() {
 
 // ---- the passes' pieces ----------------------------------------------------------------------------
 
-void StepBar() {
-    if (!runProgress) return;
-    Ignoring380([] { runProgress->prgModule.SetValue(runProgress->prgModule.Value() + 1); });
+void StepBar(frmProgress* progress) {
+    if (!progress) return;
+    Ignoring380([&] { progress->prgModule.SetValue(progress->prgModule.Value() + 1); });
 }
 
-void SetDialogCaption(const std::string& caption) {
-    if (runDialog) runDialog->SetCaption(caption);
+void SetDialogCaption(const FormatOptions& options, const std::string& caption) {
+    if (options.dialog) options.dialog->SetCaption(caption);
 }
+
+// The progress form the pass writes to: none unless it shows its progress.
+frmProgress* ShownProgress(const FormatOptions& options) { return options.showProgress ? options.progress : nullptr; }
 
 void PointIdeAt(const std::shared_ptr<vbide::VBE>& vbe) {
     globals::VBEInstance = vbe;
@@ -239,28 +238,30 @@ bool CalledFromWithPane(const std::shared_ptr<vbide::VBE>& vbe, vbide::VBCompone
 // Runs one step of a pass on a component: the label before, the bar after; 380 is passed over.
 class StepRunner {
 public:
-    StepRunner(vbide::VBComponent& component, bool showProgress, bool refresh)
-        : component_(component), show_(showProgress && runProgress), refresh_(refresh) {}
+    StepRunner(vbide::VBComponent& component, const FormatOptions& options, bool refresh)
+        : component_(component), progress_(ShownProgress(options)), observer_(options.observer), refresh_(refresh) {}
 
     template <class F>
     void operator()(std::string_view label, F&& body) {
-        if (show_) {
+        if (progress_) {
             Ignoring380([&] {
-                runProgress->lblModule.SetCaption(component_.Name() + std::string(label));
+                progress_->lblModule.SetCaption(component_.Name() + std::string(label));
                 if (refresh_) {
-                    runProgress->Refresh();
+                    progress_->Refresh();
                     os::DoEvents();
                 }
             });
         }
         Ignoring380(body);
-        if (stepObserver) stepObserver(component_, label);
-        if (show_) StepBar();
+        if (observer_) observer_(component_, label);
+        StepBar(progress_);
     }
 
 private:
     vbide::VBComponent& component_;
-    bool show_, refresh_;
+    frmProgress* progress_;
+    const StepObserver& observer_;
+    bool refresh_;
 };
 
 // The caller index that the searches of a pass build (every module's words) is of no use once the pass
@@ -472,14 +473,6 @@ bool ContinueAfterReadOnly(const std::string& name) {
            forms::vbYes;
 }
 
-void SetRunForms(forms::Form* dialog, frmProgress* progress) {
-    runDialog = dialog;
-    runProgress = progress;
-    modIndentCode::SetProgressForm(progress);
-}
-
-void SetStepObserver(StepObserver observer) { stepObserver = std::move(observer); }
-
 const std::vector<std::shared_ptr<frmReport>>& ReportWindows() {
     auto& windows = Windows();
     std::erase_if(windows, [](const std::shared_ptr<frmReport>& w) { return !w->IsLoaded(); });
@@ -492,12 +485,11 @@ void CloseReportWindows() {
 }
 
 bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& options) {
-    bool showProgress = options.showProgress;
+    frmProgress* const progress = ShownProgress(options);
     const IndexRelease release(options);
     PassReports reports;
     try {
-        showProgress = showProgress && runProgress;
-        if (showProgress) Ignoring380([] { runProgress->prgModule.SetValue(0); });
+        if (progress) Ignoring380([&] { progress->prgModule.SetValue(0); });
         PointIdeAt(vbe);
         if (options.variablePrefixes) reports.prefixes = PassReports::Open(vbe, ReportKeys::ProjVariablePrefixes);
         if (options.unusedVariables) reports.unusedVariables = PassReports::Open(vbe, ReportKeys::ProjUnusedVariables);
@@ -512,10 +504,10 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& optio
         bool carryOn = true;
         if (options.indent) {
             std::string message;
-            carryOn = modIndentCode::CodeIndentProjectLevel(*project, message, showProgress);
+            carryOn = modIndentCode::CodeIndentProjectLevel(*project, message, progress != nullptr, progress);
             // a warning: the other modules are indented, and the question below decides about this one
             if (!vb::Trim(message).empty()) forms::MsgBox(message, forms::vbExclamation, "");
-            if (showProgress) StepBar();
+            StepBar(progress);
         }
         auto components = project->VBComponents();
         for (long c = 1; carryOn && components && c <= components->Count(); ++c) {
@@ -527,7 +519,7 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& optio
                 reports.Discard();
                 return false;
             }
-            SetDialogCaption(std::string(kCaption) + " - " + name);
+            SetDialogCaption(options, std::string(kCaption) + " - " + name);
             os::DoEvents();
             auto module = component->CodeModule();
             if (!module) continue;
@@ -535,7 +527,7 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& optio
                 bool ok = true;
                 const long firstLine = module->CountOfDeclarationLines() + 1;
                 long lastLine = module->CountOfLines();
-                StepRunner step(*component, showProgress, true);
+                StepRunner step(*component, options, true);
                 modVBIDEFunctions::ProcedureDeclarations declarations;  // the two variable reports read them once
                 if (options.comments && ok)
                     step(" - Formatting Comments", [&] { ok = Format_Comments(*module, firstLine, lastLine); });
@@ -571,7 +563,7 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& optio
         PassReports::Show(reports.prefixes, " incorrect prefixes.");
         PassReports::Show(reports.unusedVariables, " unused variables.");
         PassReports::Show(reports.unusedProcedures, " unused procedures.");
-        SetDialogCaption(std::string(kCaption));
+        SetDialogCaption(options, std::string(kCaption));
         os::DoEvents();
         return true;
     } catch (...) {
@@ -583,10 +575,8 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& optio
 }
 
 bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& options) {
-    bool showProgress = options.showProgress;
     const IndexRelease release(options);
     try {
-        showProgress = showProgress && runProgress;
         std::shared_ptr<vbide::VBComponent> component = vbe->SelectedVBComponent();
         if (!component) vb::Raise(91);
         auto module = component->CodeModule();
@@ -617,7 +607,7 @@ bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& option
         auto& shown = pending.windows;
         Atomically(*module, name, [&] {
             bool ok = true;
-            StepRunner step(*component, showProgress, false);
+            StepRunner step(*component, options, false);
             auto report = [&](std::string_view key) { return PassReports::Open(vbe, key); };
             if (options.indent && ok)
                 step(" - Indenting Code", [&] { ok = modIndentCode::CodeIndentModuleLevel(*module); });

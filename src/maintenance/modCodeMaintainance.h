@@ -43,7 +43,13 @@ bool No_Code_Change_Selected(bool comments, bool sort, bool lineNumbers, bool in
 // search. False after an error, which it has reported.
 bool UpdateCalledFrom_CM(vbide::CodeModule& module);
 
-// The tasks of a pass, as the dialog's check boxes choose them, and whether it shows its progress.
+// Called after every step of a pass with the component and the step's label; what it raises fails the
+// step as an error of the step would (tests).
+using StepObserver = std::function<void(const vbide::VBComponent& component, std::string_view label)>;
+
+// The tasks of a pass, as the dialog's check boxes choose them, whether it shows its progress, and the
+// forms the run writes to: the Code Maintenance dialog (its caption follows the project pass) and the
+// progress form (also handed to the indenter); null: none.
 struct FormatOptions {
     bool comments = false;          // "Comments"
     bool sort = false;              // "Sort Procedures" (the module pass; the project sorts on its own)
@@ -54,6 +60,9 @@ struct FormatOptions {
     bool calledFrom = false;        // "Update Called From"
     bool unusedProcedures = false;  // "Unused Procedures"
     bool showProgress = false;
+    forms::Form* dialog = nullptr;
+    frmProgress* progress = nullptr;
+    StepObserver observer = {};
 };
 
 // The project pass over VBE.ActiveVBProject (options.sort is not its task). False only when the person
@@ -61,10 +70,6 @@ struct FormatOptions {
 bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& options);
 // The module pass over VBE.SelectedVBComponent. False when the module has nothing after its declarations.
 bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& options);
-
-// The forms a run writes to: the Code Maintenance dialog (its caption follows the project pass) and
-// the progress form (also handed to the indenter). Null: none.
-void SetRunForms(forms::Form* dialog, frmProgress* progress);
 
 // The component should not be changed: one of its files is read-only, or source control holds it.
 bool IsComponentReadOnly(const vbide::VBComponent& component);
@@ -78,10 +83,5 @@ bool IsNonCodeComponent(const vbide::VBComponent& component);
 const std::vector<std::shared_ptr<frmReport>>& ReportWindows();
 // Unloads them all (the add-in disconnects).
 void CloseReportWindows();
-
-// Called after every step of a pass with the component and the step's label; what it raises fails the
-// step as an error of the step would (tests).
-using StepObserver = std::function<void(const vbide::VBComponent& component, std::string_view label)>;
-void SetStepObserver(StepObserver observer);
 
 }  // namespace modCodeMaintainance

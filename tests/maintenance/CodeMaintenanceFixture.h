@@ -40,8 +40,6 @@ protected:
         OpenCopy(Fixture("maintenance/" + projectName_));
     }
     void TearDown() override {
-        modCodeMaintainance::SetStepObserver(nullptr);
-        modCodeMaintainance::SetRunForms(nullptr, nullptr);
         modVBIDEFunctions::CloseListMyCallers();
         CallerIndex::Clear();
         IdeOnCopy::TearDown();
@@ -83,8 +81,11 @@ protected:
         forms::ScriptedUser::Perform(form, action);
     }
     // Chooses the target, checks the tasks (by caption) and presses OK.
-    void RunTasks(std::string_view target, const std::vector<std::string>& tasks) {
+    // Runs the tasks from the dialog; `observer` is told of every step of the run.
+    void RunTasks(std::string_view target, const std::vector<std::string>& tasks,
+                  modCodeMaintainance::StepObserver observer = {}) {
         frmCodeMaintenance& dialog = Open();
+        dialog.SetStepObserver(std::move(observer));
         Act(dialog, forms::FormAction::Kind::Choose, "cboType", std::string(target));
         for (const auto& t : tasks) Act(dialog, forms::FormAction::Kind::Check, "lvwOptions", t);
         Act(dialog, forms::FormAction::Kind::Click, "cmdOK");

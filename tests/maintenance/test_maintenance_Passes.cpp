@@ -241,11 +241,10 @@ TEST_F(FailingStep, TheModuleBeingChangedIsPutBackAndNoFurtherModuleIsVisited) {
     NoDefaultTasks();
     std::vector<std::string> before;
     for (int i = 1; i <= 5; ++i) before.push_back(Code("mod" + std::to_string(i)));
-    modCodeMaintainance::SetStepObserver([](const vbide::VBComponent& c, std::string_view label) {
+    ProgressWatch watch;
+    RunTasks("Project", {"Comments", "Report on Unused Variables"}, [](const vbide::VBComponent& c, std::string_view label) {
         if (c.Name() == "mod3" && label == " - Formatting Comments") vb::Raise(5, "QorvexPlim", "Disk trouble");
     });
-    ProgressWatch watch;
-    RunTasks("Project", {"Comments", "Report on Unused Variables"});
     for (int i = 1; i <= 5; ++i) {
         SCOPED_TRACE(i);
         const std::string now = Code("mod" + std::to_string(i)), was = before[static_cast<std::size_t>(i - 1)];
@@ -269,7 +268,7 @@ TEST_F(FailingStep, TheModuleBeingChangedIsPutBackAndNoFurtherModuleIsVisited) {
 TEST_F(FailingStep, ADialogRunTurnsAwayASecondOKAndTheCloseBox) {
     NoDefaultTasks();
     bool asked = false;
-    modCodeMaintainance::SetStepObserver([&](const vbide::VBComponent& c, std::string_view) {
+    RunTasks("Project", {"Comments"}, [&](const vbide::VBComponent&, std::string_view) {
         if (asked) return;
         asked = true;
         frmCodeMaintenance& dialog = *maintenance::CodeMaintenanceDialog();
@@ -279,7 +278,6 @@ TEST_F(FailingStep, ADialogRunTurnsAwayASecondOKAndTheCloseBox) {
         Act(dialog, forms::FormAction::Kind::Click, "cmdCancel");
         EXPECT_TRUE(dialog.IsLoaded());
     });
-    RunTasks("Project", {"Comments"});
     EXPECT_TRUE(asked);
     EXPECT_FALSE(maintenance::CodeMaintenanceDialog()->IsLoaded());
     EXPECT_NE(Code("mod5").find("'* second comment line"), std::string::npos);
