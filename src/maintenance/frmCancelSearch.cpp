@@ -21,7 +21,7 @@ frmCancelSearch::frmCancelSearch() : Form("frmCancelSearch") {
 
 void frmCancelSearch::cmdCancel_Click() {
     vb::Quietly([&] {
-        modVBIDEFunctions::blnCancelSearch = true;
+        if (search_) search_->blnCancelSearch = true;
         Unload();
     });
 }

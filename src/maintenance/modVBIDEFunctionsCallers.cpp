@@ -166,15 +166,15 @@ bool OnlyMemberOfItsName(const std::string& name) {
 }
 
 // The cancel window comes forward once, when the search has run longer than the delay.
-void BringCancelWindowForward() {
-    if (blnCancelWindowShown) return;
-    const double elapsed = (vb::Now().value - strSearchStart.value) * 86400.0;
-    if (elapsed <= strCancelWindowDelay) return;
+void BringCancelWindowForward(CallerSearchRun& run) {
+    if (run.blnCancelWindowShown) return;
+    const double elapsed = (vb::Now().value - run.strSearchStart.value) * 86400.0;
+    if (elapsed <= run.strCancelWindowDelay) return;
     vb::Quietly([] {
         if (CancelWindow::Get()) CancelWindow::Get()->Show(forms::vbModeless);
     });
     RefreshCancelWindow();
-    blnCancelWindowShown = true;
+    run.blnCancelWindowShown = true;
 }
 
 // The qualifier names the procedure's own standard module, alone or after its project's name, and the
@@ -302,8 +302,8 @@ std::shared_ptr<const Candidates> CandidatesOf(vbide::CodeModule& module, const 
 
 // FindCallers with the rows going to `rows` (null: true at the first call). `known`: the module's
 // candidates for the name, when the caller has them.
-bool ScanModule(vbide::VBProject& project, vbide::CodeModule& module, const std::string& name, bool isObjectModule,
-                const std::string& moduleName, RowSink* rows, bool sameModule,
+bool ScanModule(CallerSearchRun& run, vbide::VBProject& project, vbide::CodeModule& module, const std::string& name,
+                bool isObjectModule, const std::string& moduleName, RowSink* rows, bool sameModule,
                 const colDeclarations* moduleDeclarations, std::shared_ptr<const Candidates> known = nullptr) {
     bool added = false;
     try {
@@ -321,8 +321,8 @@ bool ScanModule(vbide::VBProject& project, vbide::CodeModule& module, const std:
         };
         std::optional<bool> unique;
         for (const Candidate& c : candidates.lines) {
-            if (blnCancelSearch) return added;
-            BringCancelWindowForward();
+            if (run.blnCancelSearch) return added;
+            BringCancelWindowForward(run);
             const long L = c.line;
             bool caller = false;
             if (isObjectModule) {
@@ -467,11 +467,20 @@ void SearchFrom(const std::shared_ptr<vbide::VBComponent>& component, vbide::Cod
             break;
         }
 
-    CancelWindow::Fresh().Show(forms::vbModeless);
+    CallerSearchRun run;
+    run.strCancelWindowDelay = read.cancelDelay;
+    run.strSearchStart = vb::Now();
+    run.blnCancelWindowShown = false;
+    frmCancelSearch& cancelWindow = CancelWindow::Fresh();
+    cancelWindow.SetSearch(&run);
+    // the window may outlive the search: it stops no search once this one has ended
+    struct Ended {
+        ~Ended() {
+            if (CancelWindow::Get()) CancelWindow::Get()->SetSearch(nullptr);
+        }
+    } ended;
+    cancelWindow.Show(forms::vbModeless);
     RefreshCancelWindow();
-    strCancelWindowDelay = read.cancelDelay;
-    strSearchStart = vb::Now();
-    blnCancelWindowShown = false;
 
     const colDeclarations none;
     // A Public procedure is searched in every project, a Friend one in every module of its own project
@@ -503,7 +512,7 @@ void SearchFrom(const std::shared_ptr<vbide::VBComponent>& component, vbide::Cod
         const vbide::VBProject* project = nullptr;
         bool activeOne = false;
         for (const std::size_t at : holding) {
-            if (blnCancelSearch) break;
+            if (run.blnCancelSearch) break;
             const SearchOrder::Place& place = order.Places()[at];
             if (place.project != project) {
                 project = place.project;
@@ -512,22 +521,22 @@ void SearchFrom(const std::shared_ptr<vbide::VBComponent>& component, vbide::Cod
             if (scope == vbide::vbext_Friend && !activeOne) continue;
             vbide::CodeModule& C = *place.module;
             if (activeOne && C.Name() == modName) {
-                ScanModule(activeProject, own, procName, isObject, modName, &rows, true, &none);
+                ScanModule(run, activeProject, own, procName, isObject, modName, &rows, true, &none);
                 continue;
             }
             if (isObject) {
                 std::unique_ptr<colDeclarations> decls;
                 if (useModDecl) decls = modDeclarations::Get_Module_Declarations(C);
-                ScanModule(*place.project, C, procName, true, modName, &rows, true, decls.get(), candidatesAt(at));
+                ScanModule(run, *place.project, C, procName, true, modName, &rows, true, decls.get(), candidatesAt(at));
             } else {
-                ScanModule(*place.project, C, procName, false, modName, &rows, true, &none, candidatesAt(at));
+                ScanModule(run, *place.project, C, procName, false, modName, &rows, true, &none, candidatesAt(at));
             }
-            if (isForm) ScanModule(*place.project, C, formPrefix + procName, false, modName, &rows, false, &none);
+            if (isForm) ScanModule(run, *place.project, C, formPrefix + procName, false, modName, &rows, false, &none);
         }
         // kept for the next search of the name, unless a search meanwhile found the projects changed
         if (order.Id() == orderId) order.Keep(procName, std::move(after));
-    } else if (!blnCancelSearch && modVBIDEFunctions::IsCodeComponentType(type == 0 ? vbide::vbext_ct_StdModule : type)) {
-        ScanModule(activeProject, own, procName, false, modName, &rows, false, &none);
+    } else if (!run.blnCancelSearch && modVBIDEFunctions::IsCodeComponentType(type == 0 ? vbide::vbext_ct_StdModule : type)) {
+        ScanModule(run, activeProject, own, procName, false, modName, &rows, false, &none);
     }
 }
 
@@ -540,7 +549,6 @@ struct Origin {
 std::optional<Origin> StartSearch(const std::shared_ptr<vbide::VBComponent>& component,
                                   const std::shared_ptr<vbide::CodeModule>& codeModule) {
     SetMousePointer(forms::vbHourglass);
-    blnCancelSearch = false;
     os::DoEvents();
     Origin origin{component ? component->CodeModule() : codeModule, {}};
     vbide::CodeModule& own = codereaders::Require(origin.code);
@@ -568,13 +576,16 @@ CallerSearchSettings ReadCallerSearchSettings() {
 bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std::string& name, bool isObjectModule,
                  const std::string& moduleName, bool addRows, bool sameModule,
                  const colDeclarations* moduleDeclarations) {
-    if (!addRows) return ScanModule(project, module, name, isObjectModule, moduleName, nullptr, sameModule, moduleDeclarations);
+    CallerSearchRun run;  // without a cancel window: it runs to its end
+    if (!addRows)
+        return ScanModule(run, project, module, name, isObjectModule, moduleName, nullptr, sameModule, moduleDeclarations);
     RowSink window;
     window.listed = Listed();
     window.add = [](const std::string& p, const std::string& m, const std::string& procedure, long line) {
         if (Report()) Report()->Add_ListMyCalllers_Item(p, m, procedure, std::to_string(line));
     };
-    const bool added = ScanModule(project, module, name, isObjectModule, moduleName, &window, sameModule, moduleDeclarations);
+    const bool added =
+        ScanModule(run, project, module, name, isObjectModule, moduleName, &window, sameModule, moduleDeclarations);
     Listed() = std::move(window.listed);
     return added;
 }

@@ -33,11 +33,13 @@ class CodeModule;
 
 namespace modVBIDEFunctions {
 
-// The state of the search that runs (the add-in's one thread).
-inline bool blnCancelSearch = false;       // the person asked to stop; cleared when a search starts
-inline double strCancelWindowDelay = 0;    // seconds after the start at which the cancel window comes forward
-inline vb::Date strSearchStart;            // when the search started
-inline bool blnCancelWindowShown = false;  // the cancel window has come forward in this search
+// The state of one search, made when it starts and handed down to its scans (and to its cancel window).
+struct CallerSearchRun {
+    bool blnCancelSearch = false;       // the person asked to stop
+    double strCancelWindowDelay = 0;    // seconds after the start at which the cancel window comes forward
+    vb::Date strSearchStart;            // when the search started
+    bool blnCancelWindowShown = true;   // the cancel window has come forward (a search without one: always)
+};
 
 // One calling line that a search found, as the result window lists it.
 struct CallerRow {

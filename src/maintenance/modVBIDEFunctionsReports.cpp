@@ -309,10 +309,6 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject& project, vbide::VBComp
                 IsBoundProcedure(m->Name(), bound) || m->CodeLocation() <= declarations)
                 continue;
             const long S = RealStart(module, m->Name());
-            // this search is neither shown nor stopped by an earlier cancelled one
-            strSearchStart = vb::Date{vb::Now().value + 365};
-            blnCancelWindowShown = true;
-            blnCancelSearch = false;
             if (FindCallers(project, module, m->Name(), false, component.Name(), false, true, nullptr)) continue;
             Result->Add(component.Name(), m->Name(), Find_Procedure_Return_Type(module, S, false),
                         modAutoDocumentor::GetProceduresDescription(module, m->Name(), S), Find_Procedure_Type(module, S, false),

@@ -137,7 +137,6 @@ TEST_F(CallerSearch, ACancelledSearchShowsTheRowsFoundSoFar) {
     EXPECT_EQ(rows, std::vector<std::vector<std::string>>(all.begin(), all.begin() + static_cast<long>(rows.size())));
     EXPECT_EQ(report->StatusBar1.AllPanels()(1).Text,
               "Procedure ShowTotals called " + std::to_string(rows.size()) + " time(s).");
-    EXPECT_TRUE(modVBIDEFunctions::blnCancelSearch);
 }
 
 TEST_F(CallerSearch, TheCallerListIsQualifiedAgainstTheSearchedModuleWhereverTheSelectionIsNow) {
