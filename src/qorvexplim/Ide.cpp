@@ -23,6 +23,12 @@ std::string Listed(const std::vector<std::string>& paths) {
 
 void NoteInterruptedSave(const os::InterruptedSave& save) {
     const bool held = os::WritesHeld();
+    if (!save.refused.empty()) {
+        steps::Note("warning: " + Shown(save.journal) + ", the journal of an interrupted save, is refused (" + save.refused +
+                    "); it is left as it is, with every temporary beside the project's files, and no file of the "
+                    "project is saved while it is there");
+        return;
+    }
     const std::string what = save.undoing ? "putting back the files of an interrupted save" : "an interrupted save";
     if (!save.replaced.empty())
         steps::NoteAsIs(held ? "--dry-run: would finish " + what + ", " + (save.undoing ? "putting back " : "replacing ") +

@@ -17,6 +17,8 @@
 #include <thread>
 
 #include "HostRun.h"
+#include "platform/os/FileReplace.h"
+#include "platform/os/SaveJournal.h"
 
 namespace {
 
@@ -205,6 +207,181 @@ TEST_F(InterruptedSaveProgram, AChangeDuringTheRenamesLeavesTheProjectAllOldAndN
     EXPECT_NE(err.find("frmLong.frm' (another program changed this file while it was being saved)"), std::string::npos) << err;
     EXPECT_EQ(Pair(), std::make_pair(theirs, oldPair.second));
     for (const auto& name : Listing()) EXPECT_EQ(name.find(".qp"), std::string::npos) << name;
+}
+
+// Every file below `folder` with its bytes (a FIFO as "fifo"), by path from `folder`.
+std::map<std::string, std::string> Tree(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(e.path(), folder).string();
+        if (e.is_fifo()) files[name] = "fifo";
+        else if (e.is_regular_file() && fs::file_size(e.path()) < (1u << 20)) files[name] = Read(e.path());
+        else if (e.is_regular_file()) files[name] = "size " + std::to_string(fs::file_size(e.path()));
+    }
+    // what the program keeps of its own
+    std::erase_if(files, [](const auto& f) { return f.first.starts_with("cache") || f.first.starts_with("registry.db") ||
+                                     f.first == "stdout" || f.first == "stderr"; });
+    return files;
+}
+
+// Journals planted beside the project (a folder others share, a project unpacked): each is refused and
+// named, nothing outside the project and nothing of it changes, and the project is not saved while the
+// journal is there.
+TEST_F(InterruptedSaveProgram, APlantedJournalIsRefusedAndNoFileChanges) {
+    const fs::path folder = dir / "Frx";
+    const std::string journalPath = (folder / "Frx.vbp.qpjournal~").string();
+    const std::string frm = (folder / "frmLong.frm").string(), frx = (folder / "frmLong.frx").string();
+    const std::string victim = (dir / "victim.txt").string();
+    // the journal of a real save of the form, killed before its renames
+    const auto genuine = [&] {
+        os::SaveJournal j;
+        j.copies = {journalPath};
+        j.entries = {{frx, frx + ".qpsave~", os::StampOf(oldPair.second), os::StampOf(newPair.second)},
+                     {frm, frm + ".qpsave~", os::StampOf(oldPair.first), os::StampOf(newPair.first)}};
+        return j;
+    };
+    const auto withVictim = [&](std::string target) {
+        os::SaveJournal j = genuine();
+        j.entries.push_back({std::move(target), victim + ".qpsave~", os::StampOf("victim"), os::StampOf("planted")});
+        return j;
+    };
+    const auto write = [&](const os::SaveJournal& j, const std::string& from) {
+        std::ofstream(journalPath, std::ios::binary) << os::FormatJournal(j, from);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a file line outside the project", [&] { write(withVictim(victim), {}); }, "which is no file of the projects"},
+        {"a file line through ..", [&] { write(withVictim(victim), folder.string()); }, "which is no file of the projects"},
+        {"a file line from the current folder", [&] { write(withVictim("victim.txt"), {}); }, "which is no file of the projects"},
+        {"a copy line outside the project",
+         [&] {
+             os::SaveJournal j = genuine();
+             j.copies.push_back(victim + ".qpjournal~");
+             write(j, folder.string());
+         },
+         "as a copy of itself, beside no file of its save"},
+        {"another user's journal",
+         [&] {
+             write(genuine(), folder.string());
+             ASSERT_EQ(::chown(journalPath.c_str(), 65534, 65534), 0);
+         },
+         "it belongs to another user (user 65534)"},
+        {"a journal others may write",
+         [&] {
+             write(genuine(), folder.string());
+             ASSERT_EQ(::chmod(journalPath.c_str(), 0666), 0);
+         },
+         "other users may write it"},
+        {"a FIFO as the journal", [&] { ASSERT_EQ(::mkfifo(journalPath.c_str(), 0600), 0); }, "it is not a file"},
+        {"a FIFO as a temporary",
+         [&] {
+             write(genuine(), folder.string());
+             fs::remove(frm + ".qpsave~");
+             ASSERT_EQ(::mkfifo((frm + ".qpsave~").c_str(), 0600), 0);
+         },
+         "frmLong.frm.qpsave~', which is not a file"},
+        {"a journal of 3 GB",
+         [&] {
+             write(genuine(), folder.string());
+             fs::resize_file(journalPath, 3ull << 30);
+         },
+         "than a save of this project writes"},
+        {"a journal damaged by one byte",
+         [&] {
+             write(genuine(), folder.string());
+             std::string text = Read(journalPath);
+             text[text.find("frmLong.frm")] = 'F';
+             std::ofstream(journalPath, std::ios::binary) << text;
+         },
+         "it is damaged: its last line does not seal the rest"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        std::ofstream(victim, std::ios::binary) << "victim";
+        std::ofstream(victim + ".qpsave~", std::ios::binary) << "planted";
+        std::ofstream(victim + ".qpjournal~", std::ios::binary) << "the victim's own";
+        std::ofstream(frx + ".qpsave~", std::ios::binary) << newPair.second;
+        std::ofstream(frm + ".qpsave~", std::ios::binary) << newPair.first;
+        c.plant();
+        const auto before = Tree(dir);
+        const auto opened = RunIn(dir, Store(), {"menus", Project()});
+        EXPECT_EQ(opened.status, 0) << opened.err;
+        EXPECT_NE(opened.err.find("warning: " + journalPath + ", the journal of an interrupted save, is refused ("),
+                  std::string::npos)
+            << opened.err;
+        EXPECT_NE(opened.err.find(c.reason), std::string::npos) << opened.err;
+        EXPECT_EQ(Tree(dir), before);
+        const auto saved = Save();
+        EXPECT_EQ(saved.status, 1) << saved.err;
+        EXPECT_NE(saved.err.find("Frx.vbp.qpjournal~' (an interrupted save left this journal, which the open did not "
+                                 "finish (it said why); nothing was saved)"),
+                  std::string::npos)
+            << saved.err;
+        EXPECT_EQ(Tree(dir), before);
+        fs::remove(journalPath);
+    }
+}
+
+// A save killed between the renames of the .frx and the .frm, then its folder copied (cp -r), damaged
+// by one byte, or moved: the copy finishes its own save and leaves the original as it was; a damaged
+// journal is named and keeps every temporary, and the project is not saved over; the moved folder opens
+// and finishes.
+TEST_F(InterruptedSaveProgram, AKilledSavesFolderCopiedDamagedOrMovedIsFinishedWhereItIs) {
+    if (!HasProgram("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+    Fresh();
+    const auto renames = Renames();
+    if (renames.empty()) GTEST_SKIP() << "strace cannot trace here";
+    const auto frm = std::find_if(renames.begin(), renames.end(), [](auto& r) { return r.ends_with("frmLong.frm"); });
+    ASSERT_NE(frm, renames.end());
+    Fresh();
+    const auto killed = Traced({"-o", "/dev/null", "-e", std::string("trace=") + kRenames, "-e",
+                                std::string("inject=") + kRenames + ":signal=SIGKILL:when=" + std::to_string(frm - renames.begin() + 1)});
+    ASSERT_NE(killed.status, 0) << killed.err;
+    ASSERT_EQ(Pair(), std::make_pair(oldPair.first, newPair.second));
+    ASSERT_TRUE(fs::exists(dir / "Frx" / "Frx.vbp.qpjournal~"));
+    const auto original = Tree(dir / "Frx");
+
+    const auto pairIn = [&](const char* name) {
+        return std::make_pair(Read(dir / name / "frmLong.frm"), Read(dir / name / "frmLong.frx"));
+    };
+    fs::copy(dir / "Frx", dir / "Copy", fs::copy_options::recursive);
+    const auto copied = RunIn(dir, Store(), {"menus", (dir / "Copy" / "Frx.vbp").string()});
+    ASSERT_EQ(copied.status, 0) << copied.err;
+    EXPECT_NE(copied.err.find("finished an interrupted save: replaced " + (dir / "Copy" / "frmLong.frm").string()), std::string::npos)
+        << copied.err;
+    EXPECT_EQ(pairIn("Copy"), newPair);
+    EXPECT_EQ(Tree(dir / "Frx"), original);
+    for (const auto& [name, bytes] : Tree(dir / "Copy")) EXPECT_EQ(name.find(".qp"), std::string::npos) << name;
+
+    fs::copy(dir / "Frx", dir / "Damaged", fs::copy_options::recursive);
+    const fs::path journal = dir / "Damaged" / "Frx.vbp.qpjournal~";
+    std::string text = Read(journal);
+    text[text.find("frmLong.frm")] ^= 0x20;
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << text;
+    const auto damaged = Tree(dir / "Damaged");
+    const auto refused = RunIn(dir, Store(), {"menus", (dir / "Damaged" / "Frx.vbp").string()});
+    EXPECT_EQ(refused.status, 0) << refused.err;
+    EXPECT_NE(refused.err.find("warning: " + journal.string() + ", the journal of an interrupted save, is refused (it is "
+                               "damaged: its last line does not seal the rest)"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Tree(dir / "Damaged"), damaged);
+    const auto over = Spawn(dir, {Program(), "--registry", Store().string(), "--script", (dir / "steps.txt").string(),
+                                  (dir / "Damaged" / "Frx.vbp").string()});
+    EXPECT_EQ(over.status, 1) << over.err;
+    EXPECT_EQ(Tree(dir / "Damaged"), damaged);
+
+    fs::rename(dir / "Frx", dir / "Moved");
+    const auto moved = RunIn(dir, Store(), {"menus", (dir / "Moved" / "Frx.vbp").string()});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    EXPECT_NE(moved.err.find("finished an interrupted save: replaced " + (dir / "Moved" / "frmLong.frm").string()), std::string::npos)
+        << moved.err;
+    EXPECT_EQ(pairIn("Moved"), newPair);
 }
 
 // Runs as the user nobody: another user's member is read-only to it when it may not write the file,

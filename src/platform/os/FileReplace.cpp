@@ -36,6 +36,10 @@ constexpr long kFileAccess = 75;
 constexpr std::string_view kTemporarySuffix = ".qpsave~";
 // Beside a file a save replaced, its old bytes while the save is undone.
 constexpr std::string_view kUndoSuffix = ".qpundo~";
+constexpr std::string_view kJournalSuffix = ".qpjournal~";
+// The journals a cleanup finds beside the files it looks at are read up to the size of a save of this
+// many files.
+constexpr std::size_t kMembersInFolderJournal = 2000;
 // How long a save waits for another save in the same folder before it gives up.
 constexpr auto kFolderWait = std::chrono::seconds(10);
 constexpr auto kFolderPoll = std::chrono::milliseconds(20);
@@ -68,6 +72,13 @@ std::string Target(const std::string& path) {
 std::string FolderOf(const std::string& path) {
     std::string folder = fs::path(path).parent_path().string();
     return folder.empty() ? "." : folder;
+}
+
+// The file a path names, for telling whether two paths name one file (links in it followed).
+std::string Identity(const std::string& path) {
+    std::error_code ec;
+    std::string id = fs::weakly_canonical(path, ec).string();
+    return ec ? fs::path(path).lexically_normal().string() : id;
 }
 
 // Reads the whole file into `bytes`, in the room it already has: a save reads many files into one
@@ -407,12 +418,14 @@ public:
 
     bool Journaled() const { return !journal_.copies.empty(); }
 
-    // Before anything is written: a journal left here is an interrupted save that an open must finish.
-    void CheckNoJournal() const {
-        for (const auto& copy : journal_.copies)
-            if (::access(copy.c_str(), F_OK) == 0)
-                Fail(copy, "an interrupted save left this journal; open the project again to finish that save first; "
-                           "nothing was saved");
+    // Before anything is written: a journal left beside a project file is an interrupted save that an
+    // open must finish, or one it refused (a save of one file of the project included).
+    static void CheckNoJournal(const std::vector<std::string>& projectJournals) {
+        for (const auto& copy : projectJournals)
+            for (const auto& name : {copy, copy + ".new"})
+                if (::access(name.c_str(), F_OK) == 0)
+                    Fail(name, "an interrupted save left this journal, which the open did not finish (it said why); "
+                               "nothing was saved");
     }
 
     // The bytes each file holds, for putting them back, checked against what the save read.
@@ -433,10 +446,12 @@ public:
         for (const Entry& e : entries_)
             journal_.entries.push_back(
                 {e.target, e.temp, e.existed ? StampOf(e.original) : FileStamp{}, StampOf(e.file->bytes)});
-        const std::string text = FormatJournal(journal_);
         std::size_t written = 0;
         try {
-            for (; written < journal_.copies.size(); ++written) WriteJournalFile(journal_.copies[written], text, false);
+            for (; written < journal_.copies.size(); ++written) {
+                const std::string& copy = journal_.copies[written];
+                WriteJournalFile(copy, FormatJournal(journal_, FolderOf(copy)), false);
+            }
             SyncJournalFolders();
         } catch (...) {
             // no rename has begun: a copy left would only stop the next save
@@ -477,8 +492,7 @@ public:
                     back.entries.push_back({e.target, e.existed ? e.undo : std::string(), StampOf(e.file->bytes),
                                             e.existed ? StampOf(e.original) : FileStamp{}});
                 }
-                const std::string text = FormatJournal(back);
-                for (const auto& copy : journal_.copies) WriteJournalFile(copy, text, true);
+                for (const auto& copy : journal_.copies) WriteJournalFile(copy, FormatJournal(back, FolderOf(copy)), true);
                 SyncJournalFolders();
             }
         } catch (const vb::Error& e) {
@@ -592,18 +606,28 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
     if (entries.empty()) return;
 
     // A save of one file needs no journal: its one rename is whole or not done.
-    std::vector<std::string> journalCopies;
-    if (entries.size() > 1) {
+    std::vector<std::string> projectJournals, journalCopies;
+    {
         std::set<std::string> seen;
         for (const auto& file : journals)
-            if (seen.insert(JournalOf(file)).second) journalCopies.push_back(JournalOf(file));
+            if (seen.insert(JournalOf(file)).second) projectJournals.push_back(JournalOf(file));
+        if (entries.size() > 1 && !projectJournals.empty()) {
+            journalCopies = projectJournals;
+            // and beside the first file of each other folder the save writes in: an open of another
+            // project that shares a file there finds that a save's temporary there is no leftover
+            std::set<std::string> folders;
+            for (const auto& copy : journalCopies) folders.insert(FolderOf(copy));
+            for (const Entry& e : entries)
+                if (folders.insert(FolderOf(e.target)).second) journalCopies.push_back(JournalOf(e.target));
+        }
     }
     std::vector<std::pair<std::string, std::string>> locked;
     for (const Entry& e : entries) locked.emplace_back(e.target, e.path);
     for (const auto& copy : journalCopies) locked.emplace_back(copy, copy);
     const Folders folders(locked);
-    Transaction transaction(entries, folders, std::move(journalCopies));
-    transaction.CheckNoJournal();
+    Transaction transaction(entries, folders, journalCopies);
+    projectJournals.insert(projectJournals.end(), journalCopies.begin(), journalCopies.end());
+    Transaction::CheckNoJournal(projectJournals);
 
     const uid_t me = ::geteuid();
     std::string scratch;  // the bytes of each file a check reads, one after the other
@@ -710,10 +734,39 @@ std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files,
         Folder folder(path);
         if (!folder.Opened() || !folder.Lock(false)) continue;
         // listed while the folder is held: no save of ours makes a temporary in it meanwhile
-        std::optional<std::unordered_map<std::string, unsigned char>> entries;
-        if (inFolder.size() >= kListedFrom) entries = EntriesOf(folder.Descriptor());
+        const auto entries = EntriesOf(folder.Descriptor());
+        if (!entries) continue;
+        // A journal here (of a save of another project that shares a file here, say) may name any of
+        // them: those it names are no leftovers, and while one here cannot be read none is.
+        // A whole one kept beside a saved file (not a project file) whose every other copy is gone is what
+        // a save that was removing its journal left: it names nothing in force, and goes too.
+        std::unordered_set<std::string> named;
+        std::vector<std::string> orphans;
+        bool unproven = false;
+        for (const auto& [name, type] : *entries) {
+            if (!name.ends_with(kJournalSuffix) && !name.ends_with(std::string(kJournalSuffix) + ".new")) continue;
+            const std::string journal = (fs::path(path) / name).string();
+            if (spared.contains(journal)) continue;
+            const JournalFound found = LookAtJournal(journal, JournalLimit(kMembersInFolderJournal));
+            unproven = unproven || found.kind != JournalFound::kWhole;
+            const bool inForce = std::any_of(found.journal.copies.begin(), found.journal.copies.end(), [&](const std::string& copy) {
+                struct ::stat st;
+                return Identity(copy) != Identity(journal) && ::lstat(copy.c_str(), &st) == 0;
+            });
+            std::string base = fs::path(name.substr(0, name.find(kJournalSuffix))).extension().string();
+            std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (found.kind == JournalFound::kWhole && !inForce && base != ".vbp") {
+                orphans.push_back(journal);
+                continue;
+            }
+            for (const auto& e : found.journal.entries) named.insert(Identity(e.temp));
+        }
+        if (unproven) continue;
+        for (const auto& orphan : orphans)
+            if (!remove || ::unlink(orphan.c_str()) == 0) found.push_back(orphan);
         for (const auto& temporary : inFolder) {
-            if (entries && !entries->contains(fs::path(temporary).filename().string())) continue;
+            if (!entries->contains(fs::path(temporary).filename().string())) continue;
+            if (!named.empty() && named.contains(Identity(temporary))) continue;
             struct ::stat st;
             if (::lstat(temporary.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
             if (remove && ::unlink(temporary.c_str()) != 0) continue;
@@ -723,36 +776,122 @@ std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files,
     return found;
 }
 
-std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bool apply) {
+namespace {
+
+
+// The journal in force where a copy lies: the copy, or the one an undoing wrote beside it to take its
+// place (whole: the undoing was stopped just before the rename).
+JournalFound LookAtCopy(const std::string& copy, std::size_t limit) {
+    JournalFound found = LookAtJournal(copy, limit);
+    JournalFound next = LookAtJournal(copy + ".new", limit);
+    if (next.kind == JournalFound::kRefused) return next;
+    if (next.kind == JournalFound::kWhole && (found.kind != JournalFound::kWhole || next.journal.generation > found.journal.generation))
+        return next;
+    return found;
+}
+
+bool SameSave(const SaveJournal& a, const SaveJournal& b) {
+    const auto targets = [](const SaveJournal& j) {
+        std::set<std::string> out;
+        for (const auto& e : j.entries) out.insert(e.target);
+        return out;
+    };
+    return std::set<std::string>(a.copies.begin(), a.copies.end()) == std::set<std::string>(b.copies.begin(), b.copies.end()) &&
+           targets(a) == targets(b);
+}
+
+// Why the journal may not be taken (empty: it may): each copy it names is a journal of this same save,
+// kept beside a project file or a file it saves; every file it names is a file of those projects, a
+// regular file or none, each replaced by a temporary beside it that this user or the file's owner made.
+std::string Refusal(const std::string& path, SaveJournal& journal, std::size_t limit, const ProjectMembers& membersOf,
+                    std::set<std::string>& members) {
+    std::set<std::string> targets, projects{Identity(path.substr(0, path.size() - kJournalSuffix.size()))};
+    for (const auto& e : journal.entries) targets.insert(Identity(e.target));
+    const auto shown = [](const std::string& p) { return "'" + p + "'"; };
+    const auto take = [&](const std::string& file) {
+        const auto listed = membersOf ? membersOf(file) : std::nullopt;
+        if (!listed) return false;
+        for (const auto& m : *listed) members.insert(Identity(m));
+        return true;
+    };
+    for (const auto& copy : std::vector<std::string>(journal.copies)) {
+        if (!copy.ends_with(kJournalSuffix)) return "it names " + shown(copy) + " as a copy of itself, which is no journal";
+        const std::string file = copy.substr(0, copy.size() - kJournalSuffix.size());
+        struct ::stat st;
+        const bool project = Identity(copy) == Identity(path) || (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && take(file));
+        if (!project && !targets.contains(Identity(file)))
+            return "it names " + shown(copy) + " as a copy of itself, beside no file of its save";
+        if (project) projects.insert(Identity(file));
+        if (Identity(copy) == Identity(path)) continue;
+        JournalFound other = LookAtCopy(copy, limit);
+        if (other.kind == JournalFound::kRefused) return "its copy " + shown(copy) + " is refused: " + other.refusal;
+        if (other.kind != JournalFound::kWhole) continue;  // removed (or never written) after this one
+        if (!SameSave(other.journal, journal)) return "its copy " + shown(copy) + " is the journal of another save";
+        // An undoing save replaces every copy in turn: a copy of a higher generation is the one in force.
+        if (other.journal.generation > journal.generation) journal = std::move(other.journal);
+    }
+    // a save that changes a project file may add members: the files its new text lists are the project's too
+    for (const auto& e : journal.entries)
+        if (projects.contains(Identity(e.target)) && !e.temp.empty()) {
+            struct ::stat st;
+            if (::lstat(e.temp.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) take(e.temp);
+        }
+    for (const auto& e : journal.entries) {
+        if (!members.contains(Identity(e.target)))
+            return "it names " + shown(e.target) + ", which is no file of the projects it is kept beside";
+        const bool temporary = e.temp == e.target + std::string(kTemporarySuffix) || e.temp == e.target + std::string(kUndoSuffix) ||
+                               (e.temp.empty() && !e.to.exists);
+        if (!temporary) return "it names " + shown(e.temp) + ", which is no temporary of " + shown(e.target);
+        struct ::stat target {}, temp {};
+        const bool targetThere = ::lstat(e.target.c_str(), &target) == 0;
+        if (targetThere && !S_ISREG(target.st_mode)) return "it names " + shown(e.target) + ", which is not a file";
+        if (e.temp.empty() || ::lstat(e.temp.c_str(), &temp) != 0) continue;
+        if (!S_ISREG(temp.st_mode)) return "it names " + shown(e.temp) + ", which is not a file";
+        if (temp.st_uid != ::geteuid() && !(targetThere && temp.st_uid == target.st_uid))
+            return "it names " + shown(e.temp) + ", which another user made (user " + std::to_string(temp.st_uid) + ")";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bool apply, const ProjectMembers& membersOf) {
     const std::string path = JournalOf(file);
-    if (apply) ::unlink((path + ".new").c_str());  // an undoing stopped before its journal took this one's place
-    struct ::stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    std::string text;
-    if (!ReadAll(path, text)) Fail(path, Reason("the journal of an interrupted save cannot be read", errno));
-    auto journal = ParseJournal(text);
-    if (!journal) {
-        // cut short while it was written: the save had not begun to rename, and its temporaries are stale
-        if (apply) ::unlink(path.c_str());
-        return std::nullopt;
-    }
-    // An undoing save replaces every copy in turn: a copy of a higher generation is the one in force.
-    for (const auto& copy : std::vector<std::string>(journal->copies)) {
-        std::string other;
-        if (copy == path || !ReadAll(copy, other)) continue;
-        if (auto newer = ParseJournal(other); newer && newer->generation > journal->generation) journal = std::move(newer);
-    }
-    std::vector<std::pair<std::string, std::string>> locked{{path, path}};
-    for (const auto& e : journal->entries) locked.emplace_back(e.target, e.target);
-    for (const auto& copy : journal->copies) locked.emplace_back(copy, copy);
-    const Folders folders(locked);
+    // The project's own files first: a member named like its journal is a member, never a journal.
+    std::set<std::string> members{Identity(file)};
+    const auto own = membersOf ? membersOf(file) : std::nullopt;
+    if (own)
+        for (const auto& m : *own) members.insert(Identity(m));
+    if (members.contains(Identity(path)) || members.contains(Identity(path + ".new"))) return std::nullopt;
+    const std::size_t limit = JournalLimit(own ? own->size() : 1);
 
     InterruptedSave out;
     out.journal = path;
-    out.undoing = journal->generation > 1;
+    JournalFound found = LookAtCopy(path, limit);
+    if (found.kind == JournalFound::kNone) return std::nullopt;
+    if (found.kind == JournalFound::kCutShort) {
+        // cut short while it was written: the save had not begun to rename, and its temporaries are stale
+        if (apply) ::unlink(path.c_str()), ::unlink((path + ".new").c_str());
+        return std::nullopt;
+    }
+    if (found.kind == JournalFound::kRefused) {
+        out.refused = found.refusal;
+        return out;
+    }
+    SaveJournal journal = std::move(found.journal);
+    if (std::string why = Refusal(path, journal, limit, membersOf, members); !why.empty()) {
+        out.refused = std::move(why);
+        return out;
+    }
+    std::vector<std::pair<std::string, std::string>> locked{{path, path}};
+    for (const auto& e : journal.entries) locked.emplace_back(e.target, e.target);
+    for (const auto& copy : journal.copies) locked.emplace_back(copy, copy);
+    const Folders folders(locked);
+
+    out.undoing = journal.generation > 1;
     bool keep = false;  // a temporary is left for the person: so is the journal that names it
     std::string bytes;
-    for (const auto& e : journal->entries) {
+    for (const auto& e : journal.entries) {
         const auto target = StampOfFile(e.target, bytes);
         const auto temp = e.temp.empty() ? std::optional<FileStamp>(FileStamp{}) : StampOfFile(e.temp, bytes);
         if (!apply && temp && temp->exists) out.kept.push_back(e.temp);
@@ -778,9 +917,9 @@ std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bo
     if (apply) folders.Sync();
     out.finished = !keep;
     if (apply && out.finished) {
-        std::set<std::string> copies(journal->copies.begin(), journal->copies.end());
+        std::set<std::string> copies(journal.copies.begin(), journal.copies.end());
         copies.insert(path);
-        for (const auto& copy : copies) ::unlink(copy.c_str());
+        for (const auto& copy : copies) ::unlink(copy.c_str()), ::unlink((copy + ".new").c_str());
         folders.Sync();
     }
     return out;

@@ -2,7 +2,8 @@
 // the checks that keep another program's work and this file's mode and owner.
 //
 // A file is replaced by writing `<file>.qpsave~` beside it and renaming that over it; a save of several
-// files is one transaction, with a journal (SaveJournal.h). A save holds an
+// files is one transaction, with a journal (SaveJournal.h); no save of a project is made while a
+// journal lies beside its project file (an open refused it, or left a file of it). A save holds an
 // exclusive lock (flock) on every folder it writes in, from its first check to its last rename: two
 // saves in one folder take turns, and the clean-up of stale temporaries at the next open leaves a
 // folder alone while a save holds it.
@@ -80,9 +81,12 @@ bool MayWrite(const std::string& path);
 // The temporary a save of `path` writes (beside the file a link names).
 std::string TemporaryOf(const std::string& path);
 // The temporaries that interrupted saves of these files left (TemporaryOf each, or the file that puts
-// back its old bytes, a regular file), except in a folder a save holds now, one of the files themselves
-// and those in `keep` (named by a journal in force); each is removed when `remove` is set. Answers the
-// temporaries found. Nothing else in the folders is touched.
+// back its old bytes, a regular file), except in a folder a save holds now, one of the files themselves,
+// those in `keep` (named by a journal in force) and those a journal in their folder names (a save of
+// another project that shares the file); in a folder with a journal that cannot be read whole, none.
+// Each is removed when `remove` is set, with a journal kept beside a saved file whose other copies are
+// all gone (a save that was removing its journal). Answers the files found. Nothing else in the folders
+// is touched.
 std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files, bool remove,
                                           const std::vector<std::string>& keep = {});
 

@@ -1,14 +1,32 @@
 #include "platform/os/SaveJournal.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/os/FileRead.h"
 
 namespace os {
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::string_view kHeader = "QorvexPlim save journal 1\n";
 constexpr std::string_view kEnd = "end ";
+constexpr std::string_view kJournalSuffix = ".qpjournal~";
+
+std::string FolderOf(const std::string& path) {
+    std::string folder = fs::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
 
 // A path on one field: the bytes that end a field or a line, and the escape itself, as %XX.
 std::string Escaped(std::string_view path) {
@@ -75,63 +93,138 @@ std::vector<std::string_view> Fields(std::string_view line) {
     }
 }
 
+// A path as a journal in `folder` writes it: from that folder (one on another branch of the tree as
+// well, through ".."), and back.
+std::string Written(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.empty()) return path;
+    const std::string relative = fs::path(path).lexically_relative(folder).string();
+    return relative.empty() ? path : relative;
+}
+
+std::string Read(std::string path, const std::string& folder) {
+    if (folder.empty() || path.empty() || fs::path(path).is_absolute()) return path;
+    return (fs::path(folder) / path).lexically_normal().string();
+}
+
+// One line of a journal's body into `journal`; false for a line no journal holds.
+bool TakeLine(std::string_view line, const std::string& folder, SaveJournal& journal) {
+    const auto space = line.find(' ');
+    const std::string_view word = line.substr(0, space);
+    const std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+    if (word == "generation")
+        return std::from_chars(rest.data(), rest.data() + rest.size(), journal.generation).ptr == rest.data() + rest.size();
+    if (word == "copy") {
+        auto copy = Unescaped(rest);
+        if (!copy || copy->empty()) return false;
+        journal.copies.push_back(Read(std::move(*copy), folder));
+        return true;
+    }
+    if (word == "file") {
+        const auto fields = Fields(rest);
+        if (fields.size() != 4) return false;
+        auto target = Unescaped(fields[0]);
+        auto temp = Unescaped(fields[1]);
+        const auto from = StampFrom(fields[2]);
+        const auto to = StampFrom(fields[3]);
+        if (!target || target->empty() || !temp || !from || !to) return false;
+        journal.entries.push_back({Read(std::move(*target), folder), Read(std::move(*temp), folder), *from, *to});
+        return true;
+    }
+    return false;
+}
+
+// Could `tail`, the last line of a text cut short as it was written, begin a line of a journal?
+bool BeginsALine(std::string_view tail) {
+    for (const std::string_view word : {"generation ", "copy ", "file ", "end "}) {
+        const std::size_t n = std::min(tail.size(), word.size());
+        if (tail.substr(0, n) == word.substr(0, n)) return true;
+    }
+    return false;
+}
+
+enum class TextKind { kWhole, kCutShort, kDamaged };
+
+TextKind ParseText(std::string_view text, const std::string& folder, SaveJournal& journal) {
+    journal = SaveJournal{};
+    journal.generation = 0;
+    // a text cut short as it was written: the start of the header, or whole lines and the start of one
+    if (text.size() < kHeader.size()) return kHeader.substr(0, text.size()) == text ? TextKind::kCutShort : TextKind::kDamaged;
+    if (text.substr(0, kHeader.size()) != kHeader) return TextKind::kDamaged;
+    const auto lastEnd = text.empty() || text.back() != '\n' ? std::string_view::npos : text.rfind('\n', text.size() - 2);
+    const std::string_view last = lastEnd == std::string_view::npos ? std::string_view() : text.substr(lastEnd + 1, text.size() - lastEnd - 2);
+    const bool sealed = last.substr(0, kEnd.size()) == kEnd && StampFrom(last.substr(kEnd.size()));
+    const std::string_view body = sealed ? text.substr(0, lastEnd + 1) : text;
+    if (sealed && !(*StampFrom(last.substr(kEnd.size())) == StampOf(body))) return TextKind::kDamaged;
+    std::size_t at = kHeader.size();
+    while (at < body.size()) {
+        const auto end = body.find('\n', at);
+        if (end == std::string_view::npos) {
+            // the last line of a text without its seal
+            return BeginsALine(body.substr(at)) ? TextKind::kCutShort : TextKind::kDamaged;
+        }
+        if (!TakeLine(body.substr(at, end - at), folder, journal)) return TextKind::kDamaged;
+        at = end + 1;
+    }
+    if (!sealed) return TextKind::kCutShort;
+    return journal.generation < 1 ? TextKind::kDamaged : TextKind::kWhole;
+}
+
 }  // namespace
 
-std::string JournalOf(const std::string& file) { return file + ".qpjournal~"; }
+std::string JournalOf(const std::string& file) { return file + std::string(kJournalSuffix); }
 
-std::string FormatJournal(const SaveJournal& journal) {
+std::string FormatJournal(const SaveJournal& journal, const std::string& folder) {
     std::string text(kHeader);
     text += "generation " + std::to_string(journal.generation) + "\n";
-    for (const auto& copy : journal.copies) text += "copy " + Escaped(copy) + "\n";
+    for (const auto& copy : journal.copies) text += "copy " + Escaped(Written(copy, folder)) + "\n";
     for (const auto& e : journal.entries)
-        text += "file " + Escaped(e.target) + "\t" + Escaped(e.temp) + "\t" + StampText(e.from) + "\t" +
-                StampText(e.to) + "\n";
+        text += "file " + Escaped(Written(e.target, folder)) + "\t" + Escaped(Written(e.temp, folder)) + "\t" +
+                StampText(e.from) + "\t" + StampText(e.to) + "\n";
     // The last line seals the rest: a journal cut short while it was written has none that fits.
     text += std::string(kEnd) + StampText(StampOf(text)) + "\n";
     return text;
 }
 
-std::optional<SaveJournal> ParseJournal(std::string_view text) {
-    if (text.substr(0, kHeader.size()) != kHeader || text.empty() || text.back() != '\n') return std::nullopt;
-    const auto last = text.rfind('\n', text.size() - 2);
-    if (last == std::string_view::npos) return std::nullopt;
-    const std::string_view body = text.substr(0, last + 1);
-    const std::string_view seal = text.substr(last + 1, text.size() - last - 2);
-    if (seal.substr(0, kEnd.size()) != kEnd) return std::nullopt;
-    const auto sealed = StampFrom(seal.substr(kEnd.size()));
-    if (!sealed || !(*sealed == StampOf(body))) return std::nullopt;
+std::optional<SaveJournal> ParseJournal(std::string_view text, const std::string& folder) {
     SaveJournal journal;
-    journal.generation = 0;
-    std::size_t at = kHeader.size();
-    while (at < body.size()) {
-        const auto end = body.find('\n', at);
-        const std::string_view line = body.substr(at, end - at);
-        at = end + 1;
-        const auto space = line.find(' ');
-        const std::string_view word = line.substr(0, space);
-        const std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
-        if (word == "generation") {
-            if (std::from_chars(rest.data(), rest.data() + rest.size(), journal.generation).ptr != rest.data() + rest.size())
-                return std::nullopt;
-        } else if (word == "copy") {
-            auto copy = Unescaped(rest);
-            if (!copy) return std::nullopt;
-            journal.copies.push_back(std::move(*copy));
-        } else if (word == "file") {
-            const auto fields = Fields(rest);
-            if (fields.size() != 4) return std::nullopt;
-            auto target = Unescaped(fields[0]);
-            auto temp = Unescaped(fields[1]);
-            const auto from = StampFrom(fields[2]);
-            const auto to = StampFrom(fields[3]);
-            if (!target || !temp || !from || !to) return std::nullopt;
-            journal.entries.push_back({std::move(*target), std::move(*temp), *from, *to});
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (journal.generation < 1) return std::nullopt;
+    if (ParseText(text, folder, journal) != TextKind::kWhole) return std::nullopt;
     return journal;
+}
+
+std::size_t JournalLimit(std::size_t members) {
+    // Each file a save replaces takes one line of two paths, each at most three times PATH_MAX long
+    // once escaped, and each project one copy line; whatever a save of a group of projects adds is
+    // within the floor.
+    constexpr std::size_t kLine = 6 * PATH_MAX + 64;
+    constexpr std::size_t kFloor = std::size_t{1} << 20;
+    return kFloor + (members + 2) * 2 * kLine;
+}
+
+JournalFound LookAtJournal(const std::string& path, std::size_t limit) {
+    JournalFound found;
+    const auto refuse = [&](std::string why) {
+        found.kind = JournalFound::kRefused;
+        found.refusal = std::move(why);
+        return found;
+    };
+    struct ::stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return found;
+        return refuse(std::string("it cannot be looked at: ") + std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) return refuse(S_ISLNK(st.st_mode) ? "it is a symbolic link, not a file" : "it is not a file");
+    if (st.st_uid != ::geteuid()) return refuse("it belongs to another user (user " + std::to_string(st.st_uid) + ")");
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) return refuse("other users may write it");
+    if (static_cast<std::uint64_t>(st.st_size) > limit)
+        return refuse("it is larger (" + std::to_string(st.st_size) + " bytes) than a save of this project writes");
+    std::string text;
+    if (const auto refused = ReadRegularFile(path, limit, text)) return refuse("it cannot be read: " + refused->reason);
+    switch (ParseText(text, FolderOf(path), found.journal)) {
+        case TextKind::kWhole: found.kind = JournalFound::kWhole; break;
+        case TextKind::kCutShort: found.kind = JournalFound::kCutShort; break;
+        case TextKind::kDamaged: return refuse("it is damaged: its last line does not seal the rest");
+    }
+    return found;
 }
 
 }  // namespace os

@@ -9,11 +9,18 @@
 // target must hold to be replaced (`from`) and of the bytes the temporary holds (`to`): an open replaces
 // a target only while it still holds the `from` bytes, so another program's later change is never lost.
 //
-// The journal is kept beside each project file of the save (`<project>.qpjournal~`), each copy naming
-// the others; an undoing save replaces every copy by a journal of a higher generation. A journal whose
-// last line is missing was cut short while it was written: no rename had begun, and it is ignored.
+// The journal is kept beside each project file of the save (`<project>.qpjournal~`), and beside the
+// first saved file of every other folder the save writes in (a module projects share), each copy naming
+// the others; an undoing save replaces every copy by a journal of a higher generation. Its paths are
+// written from the folder of the copy, so that a project folder copied or moved takes its journal with
+// it. A journal whose last line is missing was cut short while it was written: no rename had begun, and
+// it is ignored. Any other journal is input: an open takes it only when it belongs to this user, no
+// other user may write it, and every rename it names puts a temporary beside a file of the projects it is
+// kept beside; a journal that is damaged (its last line there, not sealing the rest) or refused is left,
+// with every temporary, and no file of the project is saved while it is there.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,9 +44,27 @@ struct SaveJournal {
 
 // Where the journal of a save kept beside `file` lies.
 std::string JournalOf(const std::string& file);
-// The journal as text, and back; nullopt for a text that is not a whole journal.
-std::string FormatJournal(const SaveJournal& journal);
-std::optional<SaveJournal> ParseJournal(std::string_view text);
+// The journal as text, its paths written from `folder` (as they are when it is empty), and back, a path
+// written from a folder taken from `folder`; nullopt for a text that is not a whole journal.
+std::string FormatJournal(const SaveJournal& journal, const std::string& folder = {});
+std::optional<SaveJournal> ParseJournal(std::string_view text, const std::string& folder = {});
+
+// What is on disk where a journal may lie.
+struct JournalFound {
+    enum Kind { kNone, kWhole, kCutShort, kRefused } kind = kNone;
+    std::string refusal;  // kRefused: why, for the person ("it belongs to another user", "it is damaged ...")
+    SaveJournal journal;  // kWhole
+};
+// Looks at the journal at `path` without following a link: only a regular file of this user's that no
+// other user may write, of at most `limit` bytes, is read.
+JournalFound LookAtJournal(const std::string& path, std::size_t limit);
+// The most a journal of a save of files of projects listing `members` files in all may hold.
+std::size_t JournalLimit(std::size_t members);
+
+// The files a project file lists (its members and their companions, with the project file itself),
+// read from the file at the path given (a project file, or the temporary a save wrote for one; each
+// taken from the folder the file lies in); nullopt for a file that is no project file.
+using ProjectMembers = std::function<std::optional<std::vector<std::string>>(const std::string& projectFile)>;
 
 // What an open found of an interrupted save and did about it (or, with writes held, would do).
 struct InterruptedSave {
@@ -53,10 +78,14 @@ struct InterruptedSave {
     // The temporaries the journal names that are still there after the open (no leftovers: a later
     // open needs them); with writes held, every one it names.
     std::vector<std::string> kept;
+    // Not empty: the journal was not taken, and why; it is left as it is, with every temporary.
+    std::string refused;
 };
 
-// Finishes the save whose journal lies beside `file`, if there is one; `apply` false only tells what
-// would be done. Answers nothing when there is no journal, or only one cut short (removed with apply).
-std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bool apply);
+// Finishes the save whose journal lies beside the project file `file`, if there is one; `apply` false
+// only tells what would be done. `members` tells the files of the projects the journal is kept beside:
+// the only files it may replace or remove. Answers nothing when there is no journal, only one cut short
+// (removed with apply), or a file of the project's own is named like the journal.
+std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bool apply, const ProjectMembers& members);
 
 }  // namespace os

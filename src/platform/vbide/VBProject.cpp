@@ -462,7 +462,11 @@ std::shared_ptr<VBProject> VBProjects::Add(vbext_ProjectType type) {
 void VBProjects::ClearStaleTemporaries(const VBProject& project) {
     // under the host's --dry-run nothing is written, so they are only told
     std::vector<std::string> keep;  // named by a journal still in force
-    for (const auto& save : interruptedSaves_) keep.insert(keep.end(), save.kept.begin(), save.kept.end());
+    for (const auto& save : interruptedSaves_) {
+        // a journal the open did not take may name any of them
+        if (!save.refused.empty() && save.journal == os::JournalOf(project.FileName())) return;
+        keep.insert(keep.end(), save.kept.begin(), save.kept.end());
+    }
     for (auto& t : ProjectFile::StaleTemporaries(project, !os::WritesHeld(), keep)) staleTemporaries_.push_back(std::move(t));
 }
 

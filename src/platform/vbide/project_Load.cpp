@@ -152,10 +152,56 @@ void SetLoadThreads(unsigned threads) { loadThreads = threads; }
 
 namespace {
 
+// The file a member line of a project file names, with its kind; nothing for any other line.
+std::optional<std::pair<vbext_ComponentType, std::string>> MemberOfLine(std::string_view text) {
+    const std::string_view key = keys::KeyOf(text);
+    if (key.empty()) return std::nullopt;
+    const vbext_ComponentType kind = ComponentTypeOfKey(key);
+    if (kind == 0 || IEquals(key, "Reference")) return std::nullopt;
+    std::string file(keys::ValueOf(text));
+    if (kind == vbext_ct_StdModule || kind == vbext_ct_ClassModule) {
+        std::size_t semi = file.find(';');
+        if (semi != std::string::npos) file = file.substr(semi + 1);
+    }
+    if (kind == vbext_ct_ResFile) file = keys::Unquote(file);
+    return std::pair{kind, std::string(code_Text::Trim(file))};
+}
+
+// The files the project file at `path` lists, each with its companion, and the project file: nothing
+// for a file that is no project file.
+std::optional<std::vector<std::string>> MemberFiles(const std::string& path) {
+    std::string bytes;
+    try {
+        bytes = ReadFile(path);
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+    std::vector<RawLine> raw;
+    try {
+        raw = SplitLines(bytes, path);
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+    if (raw.empty() || !IEquals(keys::KeyOf(raw[0].text), "Type")) return std::nullopt;
+    const std::string folder = fs::path(path).parent_path().string() + "/";
+    std::vector<std::string> files{fs::absolute(path).lexically_normal().string()};
+    for (const auto& line : raw) {
+        if (!line.text.empty() && line.text[0] == '[') break;
+        const auto member = MemberOfLine(line.text);
+        if (!member || member->second.empty() || member->second.size() >= PATH_MAX) continue;
+        for (const std::string& file : {Normalised(folder, member->second), Resolve(folder, member->second)}) {
+            files.push_back(file);
+            if (const auto companion = CompanionExtensionOf(member->first); !companion.empty())
+                files.push_back(fs::path(file).replace_extension(companion).string());
+        }
+    }
+    return files;
+}
+
 // A save killed between its renames is finished before any file of the project is read (under the
-// host's --dry-run it is only told).
+// host's --dry-run it is only told), from the files the projects it is kept beside list.
 void FinishInterruptedSave(const std::shared_ptr<VBProjects>& projects, const std::string& projectFile) {
-    if (auto interrupted = os::FinishInterruptedSave(projectFile, !os::WritesHeld()); interrupted && projects)
+    if (auto interrupted = os::FinishInterruptedSave(projectFile, !os::WritesHeld(), MemberFiles); interrupted && projects)
         projects->AddInterruptedSave(std::move(*interrupted));
 }
 
@@ -247,22 +293,16 @@ std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& pr
         std::string_view key = keys::KeyOf(text);
         std::string_view value = keys::ValueOf(text);
         if (!inSection && !key.empty()) {
-            vbext_ComponentType kind = ComponentTypeOfKey(key);
             if (IEquals(key, "Reference")) {
                 auto r = ParseReference(value, folder);
                 line.reference = r.get();
                 project->References()->Append(r);
-            } else if (kind != 0) {
-                std::string file(value);
-                if (kind == vbext_ct_StdModule || kind == vbext_ct_ClassModule) {
-                    std::size_t semi = file.find(';');
-                    if (semi != std::string::npos) file = file.substr(semi + 1);
-                }
-                if (kind == vbext_ct_ResFile) file = keys::Unquote(file);
+            } else if (const auto named = MemberOfLine(text)) {
+                const auto& [kind, file] = *named;
                 MemberLine member{i, kind, {}, std::nullopt, nullptr};
                 try {
-                    CheckPathLength(code_Text::Trim(file));
-                    member.path = Normalised(folder, code_Text::Trim(file));
+                    CheckPathLength(file);
+                    member.path = Normalised(folder, file);
                 } catch (...) {
                     member.failure = std::current_exception();
                 }

@@ -52,6 +52,14 @@ protected:
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
     }
+    // What P.vbp and Q.vbp list: x.frm, its x.frx.
+    os::ProjectMembers Members() const {
+        return [this](const std::string& project) -> std::optional<std::vector<std::string>> {
+            const std::string name = fs::path(project).filename().string();
+            if (name != "P.vbp" && name != "Q.vbp") return std::nullopt;
+            return std::vector<std::string>{project, Path("x.frm"), Path("x.frx")};
+        };
+    }
     std::map<std::string, std::string> Files() const {
         std::map<std::string, std::string> out;
         for (auto& e : fs::directory_iterator(root_)) {
@@ -95,12 +103,12 @@ TEST_F(InterruptedSaveTest, AnOpenFinishesTheRenamesOfASaveKilledAtEachMoment) {
         WriteJournal();
         // Told only, with writes held: nothing on disk changes.
         const auto before = Files();
-        const auto told = os::FinishInterruptedSave(Path("P.vbp"), false);
+        const auto told = os::FinishInterruptedSave(Path("P.vbp"), false, Members());
         ASSERT_TRUE(told) << c.moment;
         EXPECT_EQ(Files(), before) << c.moment;
         // the temporaries it would rename are no leftovers of this open
         EXPECT_TRUE(os::StaleTemporaries({Path("P.vbp"), Path("x.frx"), Path("x.frm")}, false, told->kept).empty()) << c.moment;
-        const auto done = os::FinishInterruptedSave(Path("P.vbp"), true);
+        const auto done = os::FinishInterruptedSave(Path("P.vbp"), true, Members());
         ASSERT_TRUE(done) << c.moment;
         std::vector<std::string> expected;
         for (const auto& n : c.replaced) expected.push_back(Path(n));
@@ -109,12 +117,13 @@ TEST_F(InterruptedSaveTest, AnOpenFinishesTheRenamesOfASaveKilledAtEachMoment) {
         EXPECT_TRUE(done->finished && done->leftAlone.empty()) << c.moment;
         const std::map<std::string, std::string> whole{{"P.vbp", "project"}, {"x.frx", "new x.frx"}, {"x.frm", "new x.frm"}};
         EXPECT_EQ(Files(), whole) << c.moment;
-        EXPECT_FALSE(os::FinishInterruptedSave(Path("P.vbp"), true)) << c.moment;
+        EXPECT_FALSE(os::FinishInterruptedSave(Path("P.vbp"), true, Members())) << c.moment;
     }
 }
 
 TEST_F(InterruptedSaveTest, AnUndoingSaveIsFinishedFromTheCopyOfTheHigherGeneration) {
     Write("P.vbp", "project");
+    Write("Q.vbp", "project");
     Write("x.frx", "new x.frx");
     Write("x.frx.qpundo~", "old x.frx");
     Write("x.frm", "old x.frm");  // put back before the kill
@@ -130,13 +139,14 @@ TEST_F(InterruptedSaveTest, AnUndoingSaveIsFinishedFromTheCopyOfTheHigherGenerat
     }
     Write("P.vbp.qpjournal~", os::FormatJournal(forward));
     Write("Q.vbp.qpjournal~", os::FormatJournal(back));
-    const auto done = os::FinishInterruptedSave(Path("P.vbp"), true);
+    const auto done = os::FinishInterruptedSave(Path("P.vbp"), true, Members());
     ASSERT_TRUE(done);
     EXPECT_TRUE(done->undoing);
     EXPECT_THAT(done->replaced, ElementsAre(Path("x.frx")));
     // The save's own temporary is stale now, as at any open.
     EXPECT_THAT(os::StaleTemporaries({Path("P.vbp"), Path("x.frx"), Path("x.frm")}, true), ElementsAre(Path("x.frm.qpsave~")));
-    const std::map<std::string, std::string> old{{"P.vbp", "project"}, {"x.frx", "old x.frx"}, {"x.frm", "old x.frm"}};
+    const std::map<std::string, std::string> old{
+        {"P.vbp", "project"}, {"Q.vbp", "project"}, {"x.frx", "old x.frx"}, {"x.frm", "old x.frm"}};
     EXPECT_EQ(Files(), old);
 }
 
@@ -147,7 +157,7 @@ TEST_F(InterruptedSaveTest, AFileAnotherProgramChangedSinceIsLeftWithTheSavesTex
     Write("x.frm", "theirs");
     Write("x.frm.qpsave~", "new x.frm");
     WriteJournal();
-    const auto done = os::FinishInterruptedSave(Path("P.vbp"), true);
+    const auto done = os::FinishInterruptedSave(Path("P.vbp"), true, Members());
     ASSERT_TRUE(done);
     EXPECT_THAT(done->replaced, ElementsAre(Path("x.frx")));
     ASSERT_EQ(done->leftAlone.size(), 1u);
@@ -168,7 +178,7 @@ TEST_F(InterruptedSaveTest, AJournalCutShortIsRemovedAndNoFileIsReplaced) {
     WriteJournal();
     const std::string text = Files().at("P.vbp.qpjournal~");
     Write("P.vbp.qpjournal~", text.substr(0, text.size() - 5));
-    EXPECT_FALSE(os::FinishInterruptedSave(Path("P.vbp"), true));
+    EXPECT_FALSE(os::FinishInterruptedSave(Path("P.vbp"), true, Members()));
     EXPECT_FALSE(Files().contains("P.vbp.qpjournal~"));
     EXPECT_EQ(Files().at("x.frx"), "old x.frx");
 }

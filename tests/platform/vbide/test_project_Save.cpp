@@ -251,13 +251,57 @@ TEST(SaveKilled, ASaveKilledAnywhereLeavesEveryFileOldOrNewAndTheNextOpenFinishe
         vbe->Open(dir / "Group.vbg");
         int reopenedOld = 0, reopenedNew = 0;
         for (const auto& [name, bytes] : Files(dir.path)) {
-            ASSERT_FALSE(name.ends_with(".qpsave~") || name.ends_with(".qpjournal~")) << name;
+            ASSERT_FALSE(name.ends_with(".qpsave~") || name.ends_with(".qpjournal~")) << "round " << round << ": " << name;
             if (old.at(name) != fresh.at(name)) ++(bytes == fresh.at(name) ? reopenedNew : reopenedOld);
         }
         ASSERT_TRUE(reopenedOld == 0 || reopenedNew == 0) << "round " << round << ": the open left a save half done";
     }
     EXPECT_GT(interrupted, 0) << "no kill came in the middle of a save";
     RecordProperty("temporaries left by kills", temporariesSeen);
+}
+
+// A save of App killed at its first rename, with a new text for the module App shares with Tools: an open
+// of Tools keeps the shared module's temporary (App's journal names it), and the next open of App
+// finishes the save, every file new and nothing left beside them.
+TEST(SaveKilled, AnOpenOfAnotherProjectSharingAModuleKeepsTheTemporaryOfAKilledSave) {
+    TempDir dir;
+    fs::copy(vbide_test::FixturePath("shared"), dir.path, fs::copy_options::recursive);
+    const auto old = Files(dir.path);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        killAtRename = 1;
+        renames = 0;
+        os::testing::SetRename(&RenameOrDie);
+        auto vbe = VBE::Create();
+        vbe->Open(dir / "App/App.vbp");
+        for (const auto& c : *vbe->VBProjects()->Item(1)->VBComponents()) c->CodeModule()->InsertLines(1, "' saved");
+        vbe->VBProjects()->Item(1)->Save();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const fs::path shared = dir / "Common/modCommon.bas.qpsave~";
+    ASSERT_TRUE(fs::exists(shared));
+    const std::string saved = Bytes(shared.string());
+    {
+        auto vbe = VBE::Create();
+        vbe->Open(dir / "Tools/Tools.vbp");
+        EXPECT_EQ(Bytes(shared.string()), saved);
+        for (const auto& t : vbe->VBProjects()->StaleTemporaries()) EXPECT_NE(t, shared.string());
+    }
+    auto vbe = VBE::Create();
+    vbe->Open(dir / "App/App.vbp");
+    ASSERT_EQ(vbe->VBProjects()->InterruptedSaves().size(), 1u);
+    EXPECT_TRUE(vbe->VBProjects()->InterruptedSaves()[0].finished);
+    EXPECT_EQ(Bytes(dir / "Common/modCommon.bas"), saved);
+    for (const auto& [name, bytes] : Files(dir.path)) {
+        EXPECT_EQ(name.find(".qp"), std::string::npos) << name;
+        if (name.starts_with("App/") && name.ends_with(".bas")) {
+            EXPECT_NE(bytes, old.at(name)) << name;
+        }
+    }
 }
 
 TEST(HiddenAttributes, AVariablesAttributesComeBackWhenItsLineIsUncommented) {
