@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <map>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +116,109 @@ TEST_F(FileReplaceTest, ARenameRefusedPutsBackTheFilesAlreadyReplaced) {
     EXPECT_EQ(Read("a.bas"), "old a");
     EXPECT_EQ(Read("b.bas"), "old b");
     EXPECT_EQ(Read("c.vbp"), "old c");
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+// The rename of a save that fails (0: none), and the renames so far.
+int refuseRename = 0;
+int renamesSoFar = 0;
+int RefuseNth(const char* from, const char* to) {
+    if (++renamesSoFar == refuseRename) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+// A save that makes new files (one in a folder of its own, one beside the others), failed at each of its
+// moments: every folder lists what it did before, each file its old bytes.
+TEST_F(FileReplaceTest, AFailedSaveLeavesNoFileItMade) {
+    const auto listing = [&] {
+        std::map<std::string, std::string> files;
+        for (auto& e : fs::recursive_directory_iterator(root_))
+            files[fs::relative(e.path(), root_).string()] = e.is_regular_file() ? Read(fs::relative(e.path(), root_).string()) : "folder";
+        return files;
+    };
+    struct Case {
+        const char* what;
+        int refuse;              // the rename refused
+        std::size_t sizeLimit;   // a write over it fails (0: none)
+    };
+    const Case cases[] = {
+        {"the first rename refused", 1, 0}, {"the second rename refused", 2, 0}, {"the last rename refused", 4, 0},
+        {"the last temporary not written", 0, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "sub");
+        Write("a.bas", "old a");
+        Write("c.vbp", "old c");
+        const auto before = listing();
+        refuseRename = c.refuse;
+        renamesSoFar = 0;
+        os::testing::SetRename(&RefuseNth);
+        std::string message;
+        {
+            FileSizeLimit limit(c.sizeLimit ? c.sizeLimit : 1 << 20);
+            ASSERT_TRUE(limit.Set());
+            os::ReplaceReport report;
+            message = ErrorText([&] {
+                os::ReplaceFiles({{Path("sub/new.bas"), "made", os::FileStamp{}},
+                                  {Path("a.bas"), "new a", std::nullopt},
+                                  {Path("made.cls"), "made too", os::FileStamp{}},
+                                  {Path("c.vbp"), std::string(c.sizeLimit ? 4096 : 5, 'c'), std::nullopt}},
+                                 report, {Path("c.vbp")});
+            });
+        }
+        os::testing::SetRename(nullptr);
+        EXPECT_THAT(message, HasSubstr(c.sizeLimit ? "write failed" : "nothing was saved"));
+        EXPECT_EQ(listing(), before);
+    }
+}
+
+// Two saves of the same files at once: the second waits until the first has done its renames, and
+// then finds the files changed and saves nothing; neither sees the other's temporaries.
+TEST_F(FileReplaceTest, TwoSavesOfOneProjectTakeTurns) {
+    Write("a.bas", "old a");
+    Write("c.vbp", "old c");
+    const auto read = [&](const std::string& name) { return os::StampOf(Read(name)); };
+    const std::vector<os::FileReplacement> first = {{Path("a.bas"), "first a", read("a.bas")},
+                                                    {Path("c.vbp"), "first c", read("c.vbp")}};
+    const std::vector<os::FileReplacement> second = {{Path("a.bas"), "second a", read("a.bas")},
+                                                     {Path("c.vbp"), "second c", read("c.vbp")}};
+    std::atomic<bool> started{false}, secondDone{false};
+    std::string secondError;
+    std::thread other;
+    bool overlapped = false;
+    os::testing::SetTemporariesWritten([&] {
+        if (started.exchange(true)) return;  // the second save's own
+        other = std::thread([&] {
+            try {
+                os::ReplaceReport report;
+                os::ReplaceFiles(second, report, {Path("c.vbp")});
+            } catch (const vb::Error& e) {
+                secondError = e.Description;
+            }
+            secondDone = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        overlapped = secondDone;
+    });
+    std::string firstError;
+    try {
+        os::ReplaceReport report;
+        os::ReplaceFiles(first, report, {Path("c.vbp")});
+    } catch (const vb::Error& e) {
+        firstError = e.Description;
+    }
+    if (other.joinable()) other.join();
+    os::testing::SetTemporariesWritten({});
+    EXPECT_FALSE(overlapped) << "the second save ran while the first held the folder";
+    EXPECT_EQ(firstError, "");
+    EXPECT_THAT(secondError, HasSubstr("another program changed this file"));
+    EXPECT_EQ(Read("a.bas"), "first a");
+    EXPECT_EQ(Read("c.vbp"), "first c");
     EXPECT_TRUE(Temporaries().empty());
 }
 
