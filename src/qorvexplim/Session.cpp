@@ -1,6 +1,7 @@
 #include "qorvexplim/Session.h"
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 
 #include "qorvexplim/AddInLibrary.h"
@@ -12,6 +13,7 @@
 #include "qorvexplim/ProgressLine.h"
 #include "qorvexplim/StepRunner.h"
 #include "platform/forms/Form.h"
+#include "platform/os/Interrupt.h"
 #include "platform/os/Keys.h"
 #include "platform/os/System.h"
 #include "platform/vb/Error.h"
@@ -151,8 +153,19 @@ int SaveChanges(const vbide::VBE& vbe) {
     }
     vbide::SaveReport report;
     os::CanonicalPaths paths;  // resolves the files for the save and for the lines that name them
+    // Interrupted while it saves, the run says so and what it saved: the save removes the files it was
+    // writing, or, once it replaces files, replaces them all first.
+    bool saved = false;
+    const os::InterruptCleanup interrupted([&saved] {
+        const int signal = os::PendingInterrupt();
+        const std::string name = signal == SIGINT ? "Ctrl+C (SIGINT)" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+        steps::Note("interrupted by " + name + " while saving: " +
+                    (saved ? "the save was finished first (every file named above was saved)"
+                           : "nothing was saved (the files the save had begun to write are removed)"));
+    });
     try {
         report = vbide::SaveProjects(projects, std::move(built), &paths);
+        saved = true;
     } catch (const vb::Error& e) {
         // a read-only file is refused before anything is written
         if (e.Number != vbide::Conventions::kReadOnly) throw;

@@ -384,6 +384,34 @@ TEST_F(InterruptedSaveProgram, AKilledSavesFolderCopiedDamagedOrMovedIsFinishedW
     EXPECT_EQ(pairIn("Moved"), newPair);
 }
 
+// Ctrl+C (SIGINT), SIGTERM or SIGHUP during the save: while the temporaries are written the run removes
+// them and says nothing was saved; once the renames have begun it finishes them and says so. Either
+// way the run ends by the signal, and no temporary is left.
+TEST_F(InterruptedSaveProgram, ARunInterruptedWhileSavingSaysSoAndLeavesNoTemporary) {
+    if (!HasProgram("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+    struct Case {
+        const char* signal;
+        const char* call;  // the signal comes as the first such call of the save returns
+        bool saved;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"SIGINT", "fchmod", false, "interrupted by Ctrl+C (SIGINT) while saving: nothing was saved"},
+        {"SIGTERM", "fchmod", false, "interrupted by SIGTERM while saving: nothing was saved"},
+        {"SIGHUP", kRenames, true, "interrupted by SIGHUP while saving: the save was finished first"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        Fresh();
+        const auto r = Traced({"-o", "/dev/null", "-e", std::string("trace=") + c.call, "-e",
+                               std::string("inject=") + c.call + ":signal=" + c.signal + ":when=1"});
+        EXPECT_NE(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find(std::string("qorvexplim: ") + c.told), std::string::npos) << r.err;
+        EXPECT_EQ(Pair(), c.saved ? newPair : oldPair);
+        for (const auto& name : Listing()) EXPECT_EQ(name.find(".qp"), std::string::npos) << name;
+    }
+}
+
 // Runs as the user nobody: another user's member is read-only to it when it may not write the file,
 // and its folder refuses a replacement when it is sticky; a member it may write and replace loses its
 // owner, which the save tells.

@@ -23,6 +23,7 @@
 
 #include "platform/os/CanonicalPaths.h"
 #include "platform/os/FileRead.h"
+#include "platform/os/Interrupt.h"
 #include "platform/os/SaveJournal.h"
 #include "platform/vb/Error.h"
 
@@ -636,18 +637,24 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
         CheckReplaceable(e, folders.Of(e.target), me);
     }
     std::vector<bool> ownerLost(entries.size(), false);
+    // A run interrupted (Ctrl+C, SIGTERM, SIGHUP) while the temporaries are written ends with them
+    // removed; once the journal is written the renames go on to the end, and the run ends after them.
+    std::optional<InterruptCleanup> interrupted;
+    interrupted.emplace([&entries] { RemoveTemporaries(entries); });
     try {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             bool lost = false;
             WriteBeside(entries[i], folders.Of(entries[i].target), entries[i].temp, entries[i].file->bytes,
                         entries[i].written, &lost);
             ownerLost[i] = lost;
+            EndIfInterrupted();
         }
         if (temporariesWritten) temporariesWritten();
         // Writing and syncing every temporary takes long on a large save: another program's change in
         // that time is found here, so that only the renames below can overwrite one.
         for (Entry& e : entries) Check(e, scratch, true, entries.size() > 1);
         if (entries.size() > 1) transaction.HoldOriginals();
+        interrupted.reset();
         transaction.Begin();
     } catch (...) {
         RemoveTemporaries(entries);

@@ -59,6 +59,8 @@ InterruptCleanup::~InterruptCleanup() {
     if (s.cleanups.empty()) Release();
 }
 
+int PendingInterrupt() { return pending; }
+
 void EndIfInterrupted() {
     const int signal = pending;
     auto& s = S();

@@ -24,5 +24,7 @@ private:
 
 // When a signal came while a scope is alive: runs the clean-ups and ends the process by the signal.
 void EndIfInterrupted();
+// The signal that came while a scope is alive (0: none), for a clean-up that tells it.
+int PendingInterrupt();
 
 }  // namespace os
