@@ -10,11 +10,12 @@
 namespace qorvexplim {
 namespace {
 
-// What the file holds now, "" when there is no such file (a component never saved); `created` says
-// whether a change of it makes the file.
+// What the file holds now (in a preview, as the open's finishing of an interrupted save would leave
+// it), "" when there is no such file (a component never saved); `created` says whether a change of it
+// makes the file.
 std::string ReadFile(const std::string& path, bool& created) {
     std::string bytes;
-    os::ReadRegularFile(path, std::numeric_limits<std::size_t>::max(), bytes);
+    os::ReadRegularFile(vbide::ProjectFile::ReadPath(path), std::numeric_limits<std::size_t>::max(), bytes);
     created = bytes.empty() && !std::filesystem::exists(path);
     return bytes;
 }

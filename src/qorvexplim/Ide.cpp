@@ -24,7 +24,7 @@ std::string Listed(const std::vector<std::string>& paths) {
 void NoteInterruptedSave(const os::InterruptedSave& save) {
     const bool held = os::WritesHeld();
     if (!save.refused.empty()) {
-        steps::Note("warning: " + Shown(save.journal) + ", the journal of an interrupted save, is refused (" + save.refused +
+        steps::NoteAsIs("warning: " + Shown(save.journal) + ", the journal of an interrupted save, is refused (" + save.refused +
                     "); it is left as it is, with every temporary beside the project's files, and no file of the "
                     "project is saved while it is there");
         return;
@@ -34,9 +34,22 @@ void NoteInterruptedSave(const os::InterruptedSave& save) {
         steps::NoteAsIs(held ? "--dry-run: would finish " + what + ", " + (save.undoing ? "putting back " : "replacing ") +
                         Listed(save.replaced)
                   : "finished " + what + ": " + (save.undoing ? "put back " : "replaced ") + Listed(save.replaced));
-    else if (save.finished)
+    if (!save.notRemoved.empty())
+        steps::NoteAsIs("warning: the files of an interrupted save are all in place, but its journal " + Shown(save.journal) +
+                    " is left: " + save.notRemoved);
+    else if (save.finished && save.replaced.empty())
         steps::NoteAsIs((held ? "--dry-run: would remove " : "removed ") + Shown(save.journal) +
              ", the journal of an interrupted save whose files were all in place");
+    for (const auto& [target, why] : save.refusedBy)
+        steps::NoteAsIs("warning: " + Shown(target) + " could not be finished by an interrupted save (" + why +
+                    "); it is left as it is, and the save's text and " + Shown(save.journal) + " are kept for a later open");
+    // A form's file and its binary companion are one: one replaced without the other no longer matches it.
+    for (const auto& [target, temp] : save.leftAlone)
+        for (const auto* saved : {&save.replaced, &save.inPlace})
+            for (const auto& other : *saved)
+                if (std::filesystem::path(other).replace_extension() == std::filesystem::path(target).replace_extension())
+                    steps::NoteAsIs("warning: " + Shown(other) + " holds the interrupted save's text but " + Shown(target) +
+                                " does not: the two files of the form no longer match");
     for (const auto& [target, temp] : save.leftAlone)
         steps::NoteAsIs(temp.empty() ? "warning: " + Shown(target) + " was not finished by an interrupted save, whose text for it is gone"
                           : "warning: " + Shown(target) + " was changed by another program after an interrupted save; it is "

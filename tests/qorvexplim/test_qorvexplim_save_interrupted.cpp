@@ -328,9 +328,10 @@ TEST_F(InterruptedSaveProgram, APlantedJournalIsRefusedAndNoFileChanges) {
 }
 
 // A save killed between the renames of the .frx and the .frm, then its folder copied (cp -r), damaged
-// by one byte, or moved: the copy finishes its own save and leaves the original as it was; a damaged
-// journal is named and keeps every temporary, and the project is not saved over; the moved folder opens
-// and finishes.
+// by one byte, its form changed by another program, or moved: the copy finishes its own save and leaves
+// the original as it was; a damaged journal is named and keeps every temporary, and the project is not
+// saved over; a form changed since is left, and the warning says its .frx no longer matches it; the
+// moved folder opens and finishes.
 TEST_F(InterruptedSaveProgram, AKilledSavesFolderCopiedDamagedOrMovedIsFinishedWhereItIs) {
     if (!HasProgram("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
     Fresh();
@@ -345,6 +346,13 @@ TEST_F(InterruptedSaveProgram, AKilledSavesFolderCopiedDamagedOrMovedIsFinishedW
     ASSERT_EQ(Pair(), std::make_pair(oldPair.first, newPair.second));
     ASSERT_TRUE(fs::exists(dir / "Frx" / "Frx.vbp.qpjournal~"));
     const auto original = Tree(dir / "Frx");
+    // A preview works on the files as the finished save leaves them: the steps, run on those once
+    // already, change nothing more.
+    const auto preview = Spawn(dir, {Program(), "--registry", Store().string(), "--dry-run", "--script",
+                                     (dir / "steps.txt").string(), Project()});
+    EXPECT_EQ(preview.status, 0) << preview.err;
+    EXPECT_EQ(preview.out.find("--- a/"), std::string::npos) << preview.out.substr(preview.out.rfind("\nwindow"));
+    EXPECT_EQ(Tree(dir / "Frx"), original);
 
     const auto pairIn = [&](const char* name) {
         return std::make_pair(Read(dir / name / "frmLong.frm"), Read(dir / name / "frmLong.frx"));
@@ -375,6 +383,16 @@ TEST_F(InterruptedSaveProgram, AKilledSavesFolderCopiedDamagedOrMovedIsFinishedW
                                   (dir / "Damaged" / "Frx.vbp").string()});
     EXPECT_EQ(over.status, 1) << over.err;
     EXPECT_EQ(Tree(dir / "Damaged"), damaged);
+
+    // another program changed the form since: it is left, and the warning names both files of the form
+    fs::copy(dir / "Frx", dir / "Changed", fs::copy_options::recursive);
+    std::ofstream(dir / "Changed" / "frmLong.frm", std::ios::binary | std::ios::trunc) << oldPair.first << "' theirs\r\n";
+    const auto changed = RunIn(dir, Store(), {"menus", (dir / "Changed" / "Frx.vbp").string()});
+    EXPECT_EQ(changed.status, 0) << changed.err;
+    EXPECT_NE(changed.err.find("warning: " + (dir / "Changed" / "frmLong.frx").string() + " holds the interrupted save's text but " +
+                               (dir / "Changed" / "frmLong.frm").string() + " does not: the two files of the form no longer match"),
+              std::string::npos)
+        << changed.err;
 
     fs::rename(dir / "Frx", dir / "Moved");
     const auto moved = RunIn(dir, Store(), {"menus", (dir / "Moved" / "Frx.vbp").string()});

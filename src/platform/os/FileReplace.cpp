@@ -903,17 +903,22 @@ std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bo
         const auto temp = e.temp.empty() ? std::optional<FileStamp>(FileStamp{}) : StampOfFile(e.temp, bytes);
         if (!apply && temp && temp->exists) out.kept.push_back(e.temp);
         if (target && *target == e.to) {
+            out.inPlace.push_back(e.target);
             if (apply && temp && temp->exists) ::unlink(e.temp.c_str());  // renamed before, or copied by hand
             continue;
         }
-        if (target && *target == e.from) {
-            const bool done = !e.to.exists ? (!apply || ::unlink(e.target.c_str()) == 0)
-                              : temp && *temp == e.to ? (!apply || Rename(e.temp.c_str(), e.target.c_str()) == 0)
-                                                      : false;
+        if (target && *target == e.from && (!e.to.exists || (temp && *temp == e.to))) {
+            const bool done = !apply || (!e.to.exists ? ::unlink(e.target.c_str()) : Rename(e.temp.c_str(), e.target.c_str())) == 0;
             if (done) {
                 out.replaced.push_back(e.target);
+                out.replacedFrom.push_back(e.to.exists ? e.temp : std::string());
                 continue;
             }
+            // the folder refuses it (an append-only folder, a full disk): left for a later open
+            out.refusedBy.emplace_back(e.target, Reason(e.to.exists ? "cannot replace it" : "cannot remove it", errno));
+            if (e.to.exists) out.kept.push_back(e.temp);
+            keep = true;
+            continue;
         }
         // Another program's change since, or the save's own bytes are gone: left as it is.
         const bool tempKept = temp && temp->exists;
@@ -926,7 +931,11 @@ std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bo
     if (apply && out.finished) {
         std::set<std::string> copies(journal.copies.begin(), journal.copies.end());
         copies.insert(path);
-        for (const auto& copy : copies) ::unlink(copy.c_str()), ::unlink((copy + ".new").c_str());
+        for (const auto& copy : copies) {
+            if (::unlink(copy.c_str()) != 0 && errno != ENOENT && out.notRemoved.empty())
+                out.notRemoved = Reason("cannot remove " + copy, errno);
+            ::unlink((copy + ".new").c_str());
+        }
         folders.Sync();
     }
     return out;

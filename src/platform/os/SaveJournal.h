@@ -71,6 +71,8 @@ struct InterruptedSave {
     std::string journal;
     bool undoing = false;               // the save was putting back what it had replaced
     std::vector<std::string> replaced;  // targets given their journal's bytes now
+    std::vector<std::string> replacedFrom;  // for each, the temporary that held them ("" for a file removed)
+    std::vector<std::string> inPlace;   // targets that held them already (renamed before the save stopped)
     // Targets another program changed since (holding neither bytes the journal names), left as they
     // are, with the temporary that keeps the save's bytes, also left; the journal stays while any is.
     std::vector<std::pair<std::string, std::string>> leftAlone;
@@ -78,6 +80,10 @@ struct InterruptedSave {
     // The temporaries the journal names that are still there after the open (no leftovers: a later
     // open needs them); with writes held, every one it names.
     std::vector<std::string> kept;
+    // Targets the folder would not let the open replace (or remove), with why; the journal stays.
+    std::vector<std::pair<std::string, std::string>> refusedBy;
+    // Not empty: every file was in place, but a copy of the journal could not be removed, and why.
+    std::string notRemoved;
     // Not empty: the journal was not taken, and why; it is left as it is, with every temporary.
     std::string refused;
 };

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <unordered_map>
@@ -205,12 +206,18 @@ std::string FindBeside(const fs::path& path) {
     }
 }
 
+std::mutex readInsteadLock;
+std::map<std::string, std::string>& ReadInsteadOf() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
 // The bytes of the member file at `path`, or of the file whose names differ from it only in case or
 // code page (`path` becomes its path): one open when the name is right, the folders searched only when
 // it is not.
 std::string ReadMember(std::string& path, os::FileSeen& seen) {
     std::string bytes;
-    auto refused = os::ReadRegularFile(path, kMaxFileSize, bytes, &seen);
+    auto refused = os::ReadRegularFile(ReadPath(path), kMaxFileSize, bytes, &seen);
     if (refused && refused->kind == os::ReadRefusal::kMissing) {
         if (std::string found = FindExisting(path); found != path) {
             path = std::move(found);
@@ -243,9 +250,22 @@ OpenScope::Listings* OpenScope::Current() { return openListings; }
 
 std::string ReadFile(const std::string& path) {
     std::string bytes;
-    const auto refused = os::ReadRegularFile(FindExisting(path), kMaxFileSize, bytes);
+    const auto refused = os::ReadRegularFile(ReadPath(FindExisting(path)), kMaxFileSize, bytes);
     if (refused) Refuse(path, *refused);
     return bytes;
+}
+
+std::string ReadPath(const std::string& path) {
+    const std::lock_guard lock(readInsteadLock);
+    const auto& files = ReadInsteadOf();
+    if (files.empty()) return path;
+    const auto it = files.find(path);
+    return it == files.end() ? path : it->second;
+}
+
+void ReadInstead(const std::string& file, const std::string& from) {
+    const std::lock_guard lock(readInsteadLock);
+    ReadInsteadOf()[file] = from;
 }
 
 void WriteFileAtomically(const std::string& target, std::string_view bytes) { os::ReplaceFile(target, bytes); }

@@ -33,6 +33,12 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 bool IsReadOnlyFile(const std::string& path);
 // Refuses a save of the read-only file: raises 40198 with the IDE's message naming it.
 [[noreturn]] void RefuseReadOnly(const std::string& path);
+// While writes are held (a preview), the file an open would have put in place of `file` by finishing an
+// interrupted save: a read of `file` reads `from` instead, so that what is previewed is what the real
+// run, which finishes that save first, works on.
+void ReadInstead(const std::string& file, const std::string& from);
+// The file a read of `path` reads.
+std::string ReadPath(const std::string& path);
 // The temporaries interrupted saves of the project file and its components' files left beside them
 // (os::StaleTemporaries), removed when `remove` is set.
 std::vector<std::string> StaleTemporaries(const VBProject& project, bool remove, const std::vector<std::string>& keep = {});

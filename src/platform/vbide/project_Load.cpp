@@ -201,8 +201,12 @@ std::optional<std::vector<std::string>> MemberFiles(const std::string& path) {
 // A save killed between its renames is finished before any file of the project is read (under the
 // host's --dry-run it is only told), from the files the projects it is kept beside list.
 void FinishInterruptedSave(const std::shared_ptr<VBProjects>& projects, const std::string& projectFile) {
-    if (auto interrupted = os::FinishInterruptedSave(projectFile, !os::WritesHeld(), MemberFiles); interrupted && projects)
-        projects->AddInterruptedSave(std::move(*interrupted));
+    auto interrupted = os::FinishInterruptedSave(projectFile, !os::WritesHeld(), MemberFiles);
+    if (!interrupted) return;
+    if (os::WritesHeld())
+        for (std::size_t i = 0; i < interrupted->replaced.size(); ++i)
+            if (!interrupted->replacedFrom[i].empty()) ReadInstead(interrupted->replaced[i], interrupted->replacedFrom[i]);
+    if (projects) projects->AddInterruptedSave(std::move(*interrupted));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -169,6 +170,72 @@ TEST_F(InterruptedSaveTest, AFileAnotherProgramChangedSinceIsLeftWithTheSavesTex
     EXPECT_EQ(files.at("x.frm"), "theirs");
     EXPECT_EQ(files.at("x.frm.qpsave~"), "new x.frm");
     EXPECT_TRUE(files.contains("P.vbp.qpjournal~"));
+}
+
+// An undoing stopped at the rename of its second journal over the first: the whole `.new` one is the
+// journal in force, and the old bytes it names are put back, not deleted.
+TEST_F(InterruptedSaveTest, AWholeNewJournalOfAnUndoingIsTakenNotDeleted) {
+    Write("P.vbp", "project");
+    Write("x.frx", "new x.frx");
+    Write("x.frx.qpundo~", "old x.frx");
+    Write("x.frm", "old x.frm");
+    Write("x.frm.qpsave~", "new x.frm");
+    WriteJournal(1);
+    const std::string forward = Files().at("P.vbp.qpjournal~");
+    WriteJournal(2);
+    fs::rename(Path("P.vbp.qpjournal~"), Path("P.vbp.qpjournal~.new"));
+    Write("P.vbp.qpjournal~", forward);
+    const auto done = os::FinishInterruptedSave(Path("P.vbp"), true, Members());
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done->undoing);
+    EXPECT_THAT(done->replaced, ElementsAre(Path("x.frx")));
+    EXPECT_TRUE(done->finished);
+    const auto files = Files();
+    EXPECT_EQ(files.at("x.frx"), "old x.frx");
+    EXPECT_EQ(files.at("x.frm"), "old x.frm");
+    EXPECT_FALSE(files.contains("P.vbp.qpjournal~") || files.contains("P.vbp.qpjournal~.new"));
+}
+
+// A file the project lists under the journal's name is a member: never read, replaced or removed as one.
+TEST_F(InterruptedSaveTest, AMemberNamedLikeTheJournalIsNoJournal) {
+    Write("P.vbp", "project");
+    for (const char* name : {"P.vbp.qpjournal~", "P.vbp.qpjournal~.new"}) {
+        Write(name, "a member of its own");
+        const auto members = [&](const std::string& project) -> std::optional<std::vector<std::string>> {
+            return std::vector<std::string>{project, Path(name)};
+        };
+        EXPECT_FALSE(os::FinishInterruptedSave(Path("P.vbp"), true, members)) << name;
+        EXPECT_EQ(Files().at(name), "a member of its own") << name;
+        fs::remove(Path(name));
+    }
+}
+
+int RefuseRename(const char*, const char*) {
+    errno = EPERM;
+    return -1;
+}
+
+// A folder that refuses the renames (append-only): the open says so for each file, keeps the journal and
+// the temporaries, and takes no file for one another program changed.
+TEST_F(InterruptedSaveTest, RenamesTheFolderRefusesAreToldAndTheJournalStays) {
+    Write("P.vbp", "project");
+    Write("x.frx", "old x.frx");
+    Write("x.frx.qpsave~", "new x.frx");
+    Write("x.frm", "old x.frm");
+    Write("x.frm.qpsave~", "new x.frm");
+    WriteJournal();
+    const auto before = Files();
+    os::testing::SetRename(&RefuseRename);
+    const auto done = os::FinishInterruptedSave(Path("P.vbp"), true, Members());
+    os::testing::SetRename(nullptr);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done->replaced.empty());
+    EXPECT_TRUE(done->leftAlone.empty());
+    ASSERT_EQ(done->refusedBy.size(), 2u);
+    EXPECT_EQ(done->refusedBy[0].first, Path("x.frx"));
+    EXPECT_THAT(done->refusedBy[1].second, ::testing::HasSubstr("cannot replace it: "));
+    EXPECT_FALSE(done->finished);
+    EXPECT_EQ(Files(), before);
 }
 
 TEST_F(InterruptedSaveTest, AJournalCutShortIsRemovedAndNoFileIsReplaced) {
