@@ -1,10 +1,15 @@
 // What a benchmark of a tool starts from: a fresh in-memory settings store holding the first-run
-// values, and a reporter that shows nothing, so an iteration times the tool and not a message.
+// values, a reporter that shows nothing, so an iteration times the tool and not a message, and the
+// IDE it works in as the add-in's.
 #pragma once
+
+#include <memory>
+#include <utility>
 
 #include "platform/registry/Registry.h"
 #include "platform/vb/Error.h"
 #include "settings/modGeneral.h"
+#include "shared/Globals.h"
 
 namespace bench {
 
@@ -18,6 +23,12 @@ inline void FreshStore() {
 inline void FreshStoreSilently() {
     FreshStore();
     vb::SetReporter([](const vb::Error&) {});
+}
+
+// `vbe` as the IDE of the add-in's connection for as long as the answer is held (a corpus kept across
+// benchmarks holds it beside its IDE); releasing it puts back the state before.
+inline std::unique_ptr<globals::ConnectionScope> Connect(std::shared_ptr<vbide::VBE> vbe) {
+    return std::make_unique<globals::ConnectionScope>(globals::Connection{.VBEInstance = std::move(vbe)});
 }
 
 }  // namespace bench

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStore.h"
 #include "platform/registry/Registry.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
@@ -33,6 +34,7 @@ struct Corpus {
     fs::path root, dir, out;
     std::shared_ptr<vbide::VBE> vbe;
     long lines = 0;
+    std::unique_ptr<globals::ConnectionScope> connected;  // the add-in's IDE while the corpus is held
     ~Corpus() {
         std::error_code ignored;
         fs::remove_all(root, ignored);
@@ -44,7 +46,6 @@ Corpus& Open() {
     if (c) return *c;
     c = std::make_unique<Corpus>();
     registry::UseStore(registry::OpenStore(":memory:"));
-    globals::AppName = "QorvexPlim";
     modGeneral::CreateDefaultSettings();
     vb::SetReporter([](const vb::Error& e) { std::fprintf(stderr, "error %ld: %s\n", e.Number, e.Description.c_str()); });
     c->root = fs::temp_directory_path() / ("qp-bench-backup-" + std::to_string(::getpid()));
@@ -53,6 +54,7 @@ Corpus& Open() {
     fs::create_directories(c->out);
     c->vbe = vbide::VBE::Create();
     c->vbe->Open(vb6_corpus::Generate(c->dir, vb6_corpus::Shape{}, c->lines));
+    c->connected = bench::Connect(c->vbe);
     std::vector<std::pair<std::string, std::string>> values = {
         {std::string(backup::kDoGroup), "0"},        {std::string(backup::kIncludeOtherFiles), "0"},
         {std::string(backup::kIncludeAllSubfolders), "1"}, {std::string(backup::kShowProgress), "0"},
@@ -76,7 +78,6 @@ void BM_ProjectBackup(benchmark::State& state) {
     Corpus& c = Open();
     const fs::path archive = c.out / "Corpus.zip";
     for (auto _ : state) {
-        modProjectBackup::VBInstance = c.vbe;
         modProjectBackup::DoZip();
         if (!fs::exists(archive)) state.SkipWithError("no archive was written");
     }

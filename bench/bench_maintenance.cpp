@@ -52,6 +52,7 @@ struct Corpus {
     std::shared_ptr<vbide::VBE> vbe;
     std::shared_ptr<vbide::VBProject> project;
     long lines = 0;
+    std::unique_ptr<globals::ConnectionScope> connected;  // the add-in's IDE while the corpus is held
 };
 
 // The project of `components` components (200: about 1,000,000 lines), generated and opened once; one size
@@ -63,7 +64,6 @@ Corpus& Open(int components) {
     opened.clear();
     CallerIndex::Clear();
     modVBIDEFunctions::CloseListMyCallers();
-    globals::VBEInstance.reset();
     bench::FreshStoreSilently();
     const fs::path dir = fs::temp_directory_path() /
                          ("qp-bench-maintenance-" + std::to_string(::getpid()) + "-" + std::to_string(components));
@@ -73,12 +73,12 @@ Corpus& Open(int components) {
     shape.components = components;
     shape.calls = true;
     c.project = c.vbe->Open(vb6_corpus::Generate(dir, shape, c.lines));
+    c.connected = bench::Connect(c.vbe);
     fs::remove_all(dir);
     return opened.emplace(components, std::move(c)).first->second;
 }
 
 std::shared_ptr<frmReport> SearchProc0_0(Corpus& c) {
-    globals::VBEInstance = c.vbe;
     auto mod0 = c.project->VBComponents()->Item("mod0");
     c.vbe->SetSelectedVBComponent(mod0);
     const long title = mod0->CodeModule()->ProcBodyLine("Proc0_0", vbide::vbext_pk_Proc);
@@ -88,7 +88,6 @@ std::shared_ptr<frmReport> SearchProc0_0(Corpus& c) {
 
 void BM_IndexUnusedProceduresAndCallers(benchmark::State& state) {
     Corpus& c = Open(static_cast<int>(state.range(0)));
-    globals::VBEInstance = c.vbe;
     for (auto _ : state) {
         CallerIndex::Clear();
         long unused = 0;
@@ -143,6 +142,7 @@ void BM_CodeMaintenanceProjectPass(benchmark::State& state) {
         CallerIndex::Clear();
         auto vbe = vbide::VBE::Create();
         vbe->Open(vbp);
+        const auto connected = bench::Connect(vbe);
         state.ResumeTiming();
         modCodeMaintainance::Format_Project(vbe, {.comments = true,
                                                   .variablePrefixes = true,
@@ -152,7 +152,6 @@ void BM_CodeMaintenanceProjectPass(benchmark::State& state) {
         state.PauseTiming();
         modCodeMaintainance::CloseReportWindows();
         modVBIDEFunctions::CloseListMyCallers();
-        globals::VBEInstance.reset();
         state.ResumeTiming();
     }
     fs::remove_all(dir);
@@ -207,10 +206,11 @@ void FreshStore() {
 }
 
 // The windows a pass left open and the IDE it ran in, closed outside the timed part.
-void CloseWindowsAndIde(std::shared_ptr<vbide::VBProject>& project, std::shared_ptr<vbide::VBE>& vbe) {
+void CloseWindowsAndIde(std::shared_ptr<vbide::VBProject>& project, std::shared_ptr<vbide::VBE>& vbe,
+                        std::unique_ptr<globals::ConnectionScope>& connected) {
     modCodeMaintainance::CloseReportWindows();
     modVBIDEFunctions::CloseListMyCallers();
-    globals::VBEInstance.reset();
+    connected.reset();
     project.reset();
     vbe.reset();
 }
@@ -225,11 +225,12 @@ void BM_IndentCommentsApplication(benchmark::State& state) {
         state.ResumeTiming();
         auto vbe = vbide::VBE::Create();
         auto project = vbe->Open(a.vbp);
+        auto connected = bench::Connect(vbe);
         modCodeMaintainance::Format_Project(vbe, {.comments = true, .indent = true});
         const auto report = vbide::SaveProjects({project});
         state.PauseTiming();
         if (report.saved.empty()) state.SkipWithError("nothing was saved");
-        CloseWindowsAndIde(project, vbe);
+        CloseWindowsAndIde(project, vbe, connected);
         state.ResumeTiming();
     }
     state.counters["lines"] = static_cast<double>(a.lines);
@@ -272,6 +273,7 @@ void BM_EveryOptionApplication(benchmark::State& state) {
         CallerIndex::Clear();
         auto vbe = vbide::VBE::Create();
         auto project = vbe->Open(a.vbp);
+        auto connected = bench::Connect(vbe);
         state.ResumeTiming();
         modCodeMaintainance::Format_Project(
             vbe, {.variablePrefixes = true, .unusedVariables = true, .calledFrom = true, .unusedProcedures = true});
@@ -282,7 +284,7 @@ void BM_EveryOptionApplication(benchmark::State& state) {
             if (auto module = component->CodeModule()) modSortProcedures::Do_Procedure_Sort(*module);
         }
         state.PauseTiming();
-        CloseWindowsAndIde(project, vbe);
+        CloseWindowsAndIde(project, vbe, connected);
         state.ResumeTiming();
     }
     state.counters["lines"] = static_cast<double>(a.lines);

@@ -50,6 +50,7 @@ struct Corpus {
     std::shared_ptr<vbide::VBE> vbe;
     std::shared_ptr<vbide::VBProject> project;
     long lines = 0;
+    std::unique_ptr<globals::ConnectionScope> connected;  // the add-in's IDE while the corpus is held
     ~Corpus() {
         std::error_code ignored;
         fs::remove_all(dir, ignored);
@@ -70,7 +71,7 @@ Corpus& Open(bool application = false) {
     c->vbe = vbide::VBE::Create();
     c->project = c->vbe->Open(
         vb6_corpus::Generate(c->dir, application ? vb6_corpus::Application() : vb6_corpus::Shape{}, c->lines));
-    globals::VBEInstance = c->vbe;
+    c->connected = bench::Connect(c->vbe);
     auto first = c->project->VBComponents()->Item(1);
     c->vbe->SetSelectedVBComponent(first);
     first->CodeModule()->CodePane()->Show();

@@ -22,7 +22,7 @@ void RemoveStoreFile() {
 }
 
 void BM_FirstRunInMemory(benchmark::State& state) {
-    globals::AppName = modGeneral::GetAppName();
+    const globals::ConnectionScope connected({.AppName = modGeneral::GetAppName()});
     for (auto _ : state) {
         state.PauseTiming();
         registry::UseStore(registry::OpenStore(":memory:"));
@@ -33,7 +33,7 @@ void BM_FirstRunInMemory(benchmark::State& state) {
 BENCHMARK(BM_FirstRunInMemory)->Unit(benchmark::kMillisecond);
 
 void BM_FirstRunOnFile(benchmark::State& state) {
-    globals::AppName = modGeneral::GetAppName();
+    const globals::ConnectionScope connected({.AppName = modGeneral::GetAppName()});
     for (auto _ : state) {
         state.PauseTiming();
         registry::UseStore(registry::OpenStore(":memory:"));
@@ -48,7 +48,7 @@ void BM_FirstRunOnFile(benchmark::State& state) {
 BENCHMARK(BM_FirstRunOnFile)->Unit(benchmark::kMillisecond);
 
 void BM_CurrentStore(benchmark::State& state) {
-    globals::AppName = modGeneral::GetAppName();
+    const globals::ConnectionScope connected({.AppName = modGeneral::GetAppName()});
     bench::FreshStore();
     for (auto _ : state) modGeneral::CreateDefaultSettings();
 }

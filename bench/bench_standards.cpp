@@ -44,6 +44,7 @@ std::string FormText(const std::string& name) {
 struct Corpus {
     std::shared_ptr<vbide::VBE> vbe;
     std::unique_ptr<frmStandardsMonitor> window;
+    std::unique_ptr<globals::ConnectionScope> connected;  // the add-in's IDE while the corpus is held
 };
 
 // The project of `forms` forms, generated and opened once; one size is held at a time.
@@ -66,7 +67,7 @@ Corpus& Open(int forms) {
     c.vbe = vbide::VBE::Create();
     auto project = c.vbe->Open(vbp.string());
     c.vbe->SetSelectedVBComponent(project->VBComponents()->Item(1L));
-    globals::VBEInstance = c.vbe;
+    c.connected = bench::Connect(c.vbe);
     c.window = std::make_unique<frmStandardsMonitor>();
     c.window->vbInstance = c.vbe;
     c.window->SetUpForm();

@@ -34,7 +34,7 @@ void ApplyToProject(benchmark::State& state) {
     const std::string path = vb6_corpus::Generate(dir, shape, lines);
     auto vbe = vbide::VBE::Create();
     auto project = vbe->Open(path);
-    globals::VBEInstance = vbe;
+    auto connected = bench::Connect(vbe);
     long controls = 0;
     for (const auto& component : *project->VBComponents()) {
         if (auto designer = component->Designer()) controls += designer->VBControls().Count();
@@ -56,7 +56,7 @@ void ApplyToProject(benchmark::State& state) {
     state.counters["controls"] = static_cast<double>(controls);
     state.SetItemsProcessed(state.iterations() * controls);
     window.Release();
-    globals::VBEInstance.reset();
+    connected.reset();
     project.reset();
     vbe.reset();
     fs::remove_all(dir);

@@ -46,6 +46,7 @@ std::string CaptionsForm(int form) {
 struct Corpus {
     std::shared_ptr<vbide::VBE> vbe;
     fs::path out;
+    std::unique_ptr<globals::ConnectionScope> connected;  // the add-in's IDE while the corpus is held
 };
 
 // The project of `forms` forms, generated and opened once; one size is held at a time.
@@ -63,7 +64,7 @@ Corpus& Open(int forms) {
     Corpus c;
     c.vbe = vbide::VBE::Create();
     c.vbe->Open(vbp.string());
-    globals::VBEInstance = c.vbe;
+    c.connected = bench::Connect(c.vbe);
     fs::remove_all(vbp.parent_path());
     c.out = fs::temp_directory_path() / ("qp-bench-strings-out-" + tag);
     fs::create_directories(c.out);

@@ -54,6 +54,7 @@ std::string FormText(int controls) {
 struct Corpus {
     std::shared_ptr<vbide::VBE> vbe;
     std::unique_ptr<frmTabController> window;
+    std::unique_ptr<globals::ConnectionScope> connected;  // the add-in's IDE while the corpus is held
 };
 
 // The project of one form with `controls` controls, generated and opened once; one size at a time.
@@ -69,7 +70,7 @@ Corpus& Open(int controls) {
     c.vbe = vbide::VBE::Create();
     auto project = c.vbe->Open(vbp.string());
     c.vbe->SetSelectedVBComponent(project->VBComponents()->Item(1L));
-    globals::VBEInstance = c.vbe;
+    c.connected = bench::Connect(c.vbe);
     c.window = std::make_unique<frmTabController>();
     c.window->vbInstance = c.vbe;
     fs::remove_all(vbp.parent_path());
@@ -102,7 +103,7 @@ void BM_TabOrderSet(benchmark::State& state) {
         auto vbe = vbide::VBE::Create();
         auto project = vbe->Open(vbp.string());
         vbe->SetSelectedVBComponent(project->VBComponents()->Item(1L));
-        globals::VBEInstance = vbe;
+        auto connected = bench::Connect(vbe);
         auto window = std::make_unique<frmTabController>();
         window->vbInstance = vbe;
         window->LoadControls();
@@ -111,7 +112,7 @@ void BM_TabOrderSet(benchmark::State& state) {
         state.PauseTiming();
         window->Release();
         window.reset();
-        globals::VBEInstance.reset();
+        connected.reset();
         state.ResumeTiming();
     }
     fs::remove_all(vbp.parent_path());

@@ -16,10 +16,8 @@ namespace editoraids {
 
 void RegisterTools() {
     using modConnect::tool::WordComplete;
-    host::tools::Register(std::string(WordComplete), [](host::tools::Launch& launch) {
-        modWordComplete::VBInstance = launch.vbe;
-        vb::Quietly([] { modWordComplete::Complete_Word(); });
-    });
+    host::tools::Register(std::string(WordComplete),
+                          [](host::tools::Launch&) { vb::Quietly([] { modWordComplete::Complete_Word(); }); });
     // The hot-key window: loaded hidden at connection, hooked, the stored keys registered; closed at
     // disconnection, which gives the window its procedure back and unregisters every key.
     host::tools::Register(

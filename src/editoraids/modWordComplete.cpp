@@ -23,8 +23,6 @@
 
 namespace modWordComplete {
 
-std::shared_ptr<vbide::VBE> VBInstance;
-
 namespace {
 
 constexpr long kInvalidCall = 5;
@@ -112,7 +110,7 @@ void Complete_Word() {
     std::shared_ptr<vbide::CodePane> pane;
     std::shared_ptr<vbide::CodeModule> module;
     try {
-        pane = VBInstance ? VBInstance->ActiveCodePane() : nullptr;
+        pane = globals::VBEInstance ? globals::VBEInstance->ActiveCodePane() : nullptr;
         if (!pane) {
             forms::Refuse("You need to open a code window!", forms::vbOKOnly + forms::vbExclamation);
             return;
@@ -140,7 +138,7 @@ void Complete_Word() {
             return name;
         };
         SkipInvalidCall([&] {
-            ReplaceIfPresent(code, "<Project Name>", [&] { return VBInstance->ActiveVBProject()->Name(); });
+            ReplaceIfPresent(code, "<Project Name>", [&] { return globals::VBEInstance->ActiveVBProject()->Name(); });
         });
         SkipInvalidCall([&] { ReplaceIfPresent(code, "<Username>", [] { return modGeneral::GetCurrentUser(); }); });
         SkipInvalidCall([&] {

@@ -1,7 +1,7 @@
 // Word completion: the abbreviation typed just left of the caret becomes the code stored for it in the
 // word list (settings section "WCW92": value name = typed text, data = the code), with its placeholders
 // filled, its further lines indented to the word's column and the caret put where the code's
-// "<Cursor Position>" stood.
+// "<Cursor Position>" stood. It works in the active code pane of the connection's IDE (globals::VBEInstance).
 #pragma once
 
 #include <memory>
@@ -16,9 +16,6 @@
 namespace forms {
 class MSFlexGrid;
 }
-namespace vbide {
-class VBE;
-}
 
 namespace modWordComplete {
 
@@ -27,9 +24,6 @@ inline constexpr std::string_view kWordList = settings::kWordComplete;
 // The option that fills the form property placeholders ("0" off, any other number on).
 inline constexpr std::string_view kUseFormProperties = settings::option::kUseFormProperties;
 inline constexpr std::string_view kCursorPosition = "<Cursor Position>";
-
-// The IDE the engine works on; the launcher sets it before every run.
-extern std::shared_ptr<vbide::VBE> VBInstance;
 
 // (typed text, code) in stored order.
 using WordList = std::vector<std::pair<std::string, std::string>>;

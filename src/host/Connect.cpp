@@ -135,8 +135,9 @@ void Connect::ConnectSequence(const std::shared_ptr<vbide::VBE>& application, vb
                               const std::shared_ptr<vbide::AddIn>& addInInst) {
     // the steps read a hundred settings of a few sections: each section is read from the store once
     const vb::HeldSettings held;
-    // Steps 1 to 4: the application name, the description, the operating system.
-    globals::AppName = modGeneral::GetAppName();
+    // Steps 1 to 4: the application name, the description, the operating system. The connection's
+    // state starts afresh; the steps below fill in the rest of it.
+    globals::SetConnection({.AppName = modGeneral::GetAppName()});
     Step("Description", [&] {
         if (!addInInst) return;
         addInInst->SetDescription(globals::AppName + " V" + VersionText() +

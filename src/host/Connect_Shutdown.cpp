@@ -258,8 +258,9 @@ void Connect::AddinInstance_OnDisconnection(vbide::ext_DisconnectMode, vbide::Cu
     for (const auto& control : mcolBuiltControls) Delete(control);
     for (const auto& name : host::tools::Names()) CloseWindow(name);
 
-    // Nothing of the add-in acts after it is switched off.
+    // Nothing of the add-in acts after it is switched off, and it holds the IDE no longer.
     DetachSinks();
+    globals::SetConnection({});
 }
 
 void Connect::DetachSinks() {

@@ -11,7 +11,6 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBE.h"
-#include "shared/Globals.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
@@ -46,7 +45,6 @@ void RegisterTools() {
         "ListMyCallers",
         [](host::tools::Launch& launch) {
             vb::Reported("Connect", "evtListMyCallers_Click", [&] {
-                globals::VBEInstance = launch.vbe;
                 modVBIDEFunctions::ListMyCallers(launch.vbe ? launch.vbe->SelectedVBComponent() : nullptr, true,
                                                  nullptr);
             });
@@ -57,7 +55,6 @@ void RegisterTools() {
         });
     // The header writer places the caret on the procedure and asks for its callers.
     modVBIDEFunctions::SetCallersSearch([](vbide::CodeModule& module) -> std::string {
-        if (!globals::VBEInstance) globals::VBEInstance = module.VBE();
         auto search = modVBIDEFunctions::SearchCallers(module.Parent(), module.shared_from_this());
         return search ? modVBIDEFunctions::CallerList(*search) : std::string{};
     });

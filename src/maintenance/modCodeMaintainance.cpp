@@ -24,7 +24,6 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "settings/HeaderStyle.h"
-#include "shared/Globals.h"
 #include "shared/frmProgress.h"
 #include "shared/modGeneral.h"
 
@@ -115,7 +114,6 @@ void SetDialogCaption(const FormatOptions& options, const std::string& caption) 
 frmProgress* ShownProgress(const FormatOptions& options) { return options.showProgress ? options.progress : nullptr; }
 
 void PointIdeAt(const std::shared_ptr<vbide::VBE>& vbe) {
-    globals::VBEInstance = vbe;
     modVBIDEFunctions::CodeVBInstance = vbe;
 }
 

@@ -10,8 +10,8 @@
 // Module.Name (or Project.Module.Name). Every calling line is listed once, as a row of the shared result
 // window.
 //
-// The IDE root object these procedures work on is the connection global globals::VBEInstance; every
-// entry point sets it before it calls.
+// The IDE root object these procedures work on is the connection global globals::VBEInstance, which
+// the host sets when it connects.
 #pragma once
 
 #include <memory>

@@ -2,10 +2,21 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "platform/os/System.h"
 
 namespace globals {
+
+Connection CurrentConnection() { return {AppName, VBEInstance, ToolbarIndex, OSVersion, FaceSet}; }
+
+void SetConnection(Connection state) {
+    AppName = std::move(state.AppName);
+    VBEInstance = std::move(state.VBEInstance);
+    ToolbarIndex = state.ToolbarIndex;
+    OSVersion = state.OSVersion;
+    FaceSet = state.FaceSet;
+}
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "shared/Version.h"
 
@@ -16,7 +18,8 @@ namespace globals {
 // The settings application name: the first argument of every settings call. The host sets it from
 // GetAppName as the very first step of its connection; it holds the add-in's name until then, so the
 // shared modules can be used on their own.
-inline std::string AppName = "QorvexPlim";
+inline constexpr std::string_view kAddInName = "QorvexPlim";
+inline std::string AppName{kAddInName};
 
 // The IDE's root object, held for the whole connection.
 inline std::shared_ptr<vbide::VBE> VBEInstance;
@@ -26,6 +29,34 @@ inline std::shared_ptr<vbide::VBE> VBEInstance;
 inline long ToolbarIndex = 0;
 inline long OSVersion = 0;
 inline long FaceSet = 0;
+
+// The connection's state as one value: the five globals above. A default value is the state before any
+// connection, which the host puts back when the add-in disconnects.
+struct Connection {
+    std::string AppName{kAddInName};
+    std::shared_ptr<vbide::VBE> VBEInstance{};
+    long ToolbarIndex = 0;
+    long OSVersion = 0;
+    long FaceSet = 0;
+};
+
+// The connection's state now, and the one place that puts a whole state in place: the host starts its
+// connection from a fresh state and ends it with the state before any connection.
+Connection CurrentConnection();
+void SetConnection(Connection state);
+
+// Holds a connection's state for a scope (a test, a benchmark): puts `state` in place and, on leaving,
+// puts back the state that was there before, whatever the code run meanwhile set.
+class ConnectionScope {
+public:
+    explicit ConnectionScope(Connection state = {}) : saved_(CurrentConnection()) { SetConnection(std::move(state)); }
+    ~ConnectionScope() { SetConnection(std::move(saved_)); }
+    ConnectionScope(const ConnectionScope&) = delete;
+    ConnectionScope& operator=(const ConnectionScope&) = delete;
+
+private:
+    Connection saved_;
+};
 
 // The add-in's version (major.minor.revision), as the project's build sets it.
 inline constexpr long VersionMajor = QP_VERSION_MAJOR;

@@ -24,10 +24,7 @@ void RegisterTools() {
                           [](Launch& launch) { ShowGetLatestVersions(launch.vbe); }, [] { CloseGetLatestVersions(); });
     host::tools::Register(std::string(modConnect::tool::MultiCheckIn), [](Launch& launch) { ShowMultiCheckIn(launch.vbe); },
                           [] { CloseMultiCheckIn(); });
-    host::tools::Register(std::string(modConnect::tool::ProjectBackup), [](Launch& launch) {
-        modProjectBackup::VBInstance = launch.vbe;
-        modProjectBackup::DoZip();
-    });
+    host::tools::Register(std::string(modConnect::tool::ProjectBackup), [](Launch&) { modProjectBackup::DoZip(); });
     host::tools::Register(std::string(modConnect::tool::ProjectBackupSetup),
                           [](Launch& launch) { ShowProjectBackupSetup(launch.vbe); }, [] { CloseProjectBackupSetup(); });
 }

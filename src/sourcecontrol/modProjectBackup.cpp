@@ -16,6 +16,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/zip/ZipControl.h"
+#include "shared/Globals.h"
 #include "shared/frmProgress.h"
 #include "shared/modGeneral.h"
 #include "sourcecontrol/BackupSettings.h"
@@ -23,8 +24,6 @@
 #include "sourcecontrol/frmProjectBackupSetup.h"
 
 namespace modProjectBackup {
-
-std::shared_ptr<vbide::VBE> VBInstance;
 
 namespace {
 
@@ -36,8 +35,8 @@ std::unique_ptr<frmProgress> progress;
 bool running = false;
 
 std::shared_ptr<vbide::VBProject> ActiveProject() {
-    if (!VBInstance) vb::Raise(91);
-    auto project = VBInstance->ActiveVBProject();
+    if (!globals::VBEInstance) vb::Raise(91);
+    auto project = globals::VBEInstance->ActiveVBProject();
     if (!project) vb::Raise(91);
     return project;
 }
@@ -234,7 +233,7 @@ std::optional<std::vector<std::string>> GetZipFiles() {
         const bool folderTrees = backup::IsOn(Stored(backup::kIncludeAllSubfolders));
         std::vector<std::shared_ptr<vbide::VBProject>> projects;
         if (group) {
-            for (const auto& project : *VBInstance->VBProjects()) projects.push_back(project);
+            for (const auto& project : *globals::VBEInstance->VBProjects()) projects.push_back(project);
         } else {
             projects.push_back(ActiveProject());
         }
@@ -250,7 +249,7 @@ std::optional<std::vector<std::string>> GetZipFiles() {
                 for (auto& file : GetFilesinFolder(ProjectFolder(*project))) list.push_back(std::move(file));
             }
         if (folderTrees)
-            for (const auto& project : *VBInstance->VBProjects()) {
+            for (const auto& project : *globals::VBEInstance->VBProjects()) {
                 if (ProjectFolder(*project).empty()) continue;
                 auto tree = GenerateFileList(ProjectFolder(*project));
                 if (!tree) vb::Raise(76);

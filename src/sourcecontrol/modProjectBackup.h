@@ -12,16 +12,9 @@
 
 class frmProgress;
 
-namespace vbide {
-class VBE;
-}
-
 namespace modProjectBackup {
 
-// The module's own reference to the IDE root object; every caller sets it before DoZip.
-extern std::shared_ptr<vbide::VBE> VBInstance;
-
-// The command.
+// The command, on the projects of the connection's IDE (globals::VBEInstance).
 void DoZip();
 
 // The archive's file name ending in ".zip", or "" when none can be made.

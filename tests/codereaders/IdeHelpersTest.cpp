@@ -6,6 +6,7 @@
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/Window.h"
+#include "support/Connected.h"
 
 using namespace modVBIDEFunctions;
 using idetest::FixtureProject;
@@ -158,14 +159,13 @@ TEST_F(CreateEvent, AReadOnlyModuleIsLeftAloneWithAMessage) {
 
 TEST(IdeWindows, WindowsAreFoundAndClosedByTheirExactCaption) {
     FixtureProject fixture;
-    CodeVBInstance = fixture.vbe;
+    const testsupport::Connected connected(fixture.vbe);
     fixture.project->VBComponents()->Item("frmOrder")->CodeWindow();
     EXPECT_TRUE(IsCodePaneOpen("frmOrder (Code)"));
     EXPECT_FALSE(IsCodePaneOpen("FRMORDER (Code)"));
     EXPECT_FALSE(CloseIDEWindow("FRMORDER (Code)"));
     EXPECT_TRUE(CloseIDEWindow("frmOrder (Code)"));
     EXPECT_FALSE(IsCodePaneOpen("frmOrder (Code)"));
-    CodeVBInstance.reset();
     EXPECT_TRUE(fixture.reported.errors.empty());
 }
 

@@ -4,6 +4,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
 #include "shared/Globals.h"
+#include "support/Connected.h"
 
 using namespace modVBIDEFunctions;
 using idetest::FixtureProject;
@@ -13,7 +14,6 @@ namespace {
 class Prefixes : public ::testing::Test {
 protected:
     void SetUp() override { registry::UseStore(registry::OpenStore(":memory:")); }
-    void TearDown() override { globals::VBEInstance.reset(); }
 
     // Writes the entries in this order.
     static void Table(std::initializer_list<std::pair<const char*, const char*>> entries) {
@@ -41,7 +41,7 @@ TEST_F(Prefixes, AnEmptyTableKnowsNothing) {
 TEST_F(Prefixes, TheObjectPrefixNamesAClassOfTheActiveProject) {
     FixtureProject fixture("Recognise.vbg");
     fixture.vbe->SetActiveVBProject(fixture.project);
-    globals::VBEInstance = fixture.vbe;
+    const testsupport::Connected connected(fixture.vbe);
     Table({{"str", "String"}, {"obj", "Object"}});
     vb::SaveSetting(globals::AppName, "Options", "O269fs", "cls");
     EXPECT_EQ(Get_Type_From_Prefix("obj", "Customer"), "clsCustomer");

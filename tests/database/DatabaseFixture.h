@@ -33,7 +33,6 @@ protected:
     void SetUp() override {
         odbc_test::Sandbox();
         registry::UseStore(registry::OpenStore(":memory:"));
-        globals::AppName = "QorvexPlim";
         if (firstRun_) modGeneral::CreateDefaultSettings();
         forms::ClearShownBoxes();
         os::Clipboard::Clear();
@@ -52,6 +51,7 @@ protected:
     }
 
     bool firstRun_ = true;
+    globals::ConnectionScope connection;  // the state before any connection, whatever a test sets
     forms::ScriptedUser user;
     forms::UserScope scope{user};
     ErrorRecorder errors;

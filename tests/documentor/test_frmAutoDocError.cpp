@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "DocumentorFixture.h"
 #include "documentor/frmAutoDocError.h"
 #include "platform/forms/User.h"
+#include "support/Connected.h"
 
 namespace {
 
@@ -29,13 +31,13 @@ protected:
         std::filesystem::copy(doctest::FixturePath("Stats"), folder);
         vbe = vbide::VBE::Create();
         vbe->Open((folder / "Stats.vbp").string());
-        globals::VBEInstance = vbe;
+        connected.emplace(vbe);
         dialog.Error = SampleError();
         dialog.ErrorData("Sub A()\r\nEnd Sub", "Option Explicit\r\nSub A()\r\nEnd Sub", "3", "strName - A");
         dialog.Show(forms::vbModeless);
     }
     void TearDown() override {
-        globals::VBEInstance.reset();
+        connected.reset();
         std::filesystem::remove_all(folder);
     }
     std::string Log() {
@@ -46,6 +48,7 @@ protected:
     }
     std::filesystem::path folder;
     std::shared_ptr<vbide::VBE> vbe;
+    std::optional<testsupport::Connected> connected;
     forms::ScriptedUser user;
     forms::UserScope scope{user};
     frmAutoDocError dialog;
@@ -83,7 +86,7 @@ TEST_F(AutoDocError, LogHasFourteenLinesAndASecondPressReplacesIt) {
 TEST_F(AutoDocError, NeverSavedProjectSaysSoAndWritesNothing) {
     auto fresh = vbide::VBE::Create();
     fresh->VBProjects()->Add(vbide::vbext_pt_StandardExe);
-    globals::VBEInstance = fresh;
+    const testsupport::Connected unsaved(fresh);
     user.AnswerMsgBox(forms::vbOK);
     dialog.cmdLog.UserClick();
     ASSERT_EQ(user.Boxes().size(), 1u);

@@ -65,11 +65,6 @@ protected:
     void SetUp() override {
         CopyInIde::SetUp();
         OpenCopy(Fixture("editing/Recoder"));
-        modVBIDEFunctions::CodeVBInstance = vbe;
-    }
-    void TearDown() override {
-        modVBIDEFunctions::CodeVBInstance.reset();
-        CopyInIde::TearDown();
     }
 
     vbide::CodeModule& Module(std::string_view name) { return *Component(name).CodeModule(); }

@@ -50,11 +50,6 @@ protected:
     void SetUp() override {
         CopyInIde::SetUp();
         OpenCopy(Fixture("editing2/Lines"));
-        modVBIDEFunctions::CodeVBInstance = vbe;
-    }
-    void TearDown() override {
-        modVBIDEFunctions::CodeVBInstance.reset();
-        CopyInIde::TearDown();
     }
 
     std::shared_ptr<vbide::VBComponent> ComponentPtr(std::string_view name) { return project->VBComponents()->Item(name); }

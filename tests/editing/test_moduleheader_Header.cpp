@@ -7,17 +7,7 @@ namespace {
 
 using modConnect::AddModuleHeader;
 
-class ModuleHeaderTest : public LinesTest {
-protected:
-    void SetUp() override {
-        LinesTest::SetUp();
-        globals::VBEInstance = vbe;
-    }
-    void TearDown() override {
-        globals::VBEInstance.reset();
-        LinesTest::TearDown();
-    }
-};
+class ModuleHeaderTest : public LinesTest {};
 
 TEST_F(ModuleHeaderTest, ExpandsThePlaceholdersAboveEverything) {
     SetOption("ouloi45lwefwd", "1");

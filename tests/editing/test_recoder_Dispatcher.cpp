@@ -101,14 +101,12 @@ TEST_F(DispatcherTest, NoActivePaneAndUnknownKeysDoNothing) {
     vbide::CodeModule& m = Sample();
     const std::string before = Text(m);
     {
-        auto fresh = vbide::VBE::Create();  // an IDE without a code pane
-        modVBIDEFunctions::CodeVBInstance = fresh;
+        const testsupport::Connected fresh(vbide::VBE::Create());  // an IDE without a code pane
         auto module = Component("modRecoder").CodeModule();
         Get_Name_Of_Current_Procedure(K::ShowError, 3, "Fill", module);
         std::shared_ptr<vbide::CodeModule> out;
         Get_Name_Of_Current_Procedure(K::CommentBlock, -1, "", out);
         EXPECT_EQ(out, nullptr);
-        modVBIDEFunctions::CodeVBInstance = vbe;
     }
     Activate("modRecoder", 4);
     std::shared_ptr<vbide::CodeModule> out;
@@ -120,7 +118,7 @@ TEST_F(DispatcherTest, NoActivePaneAndUnknownKeysDoNothing) {
 }
 
 TEST_F(DispatcherTest, WithoutAnIdeReferenceTheErrorFormShowsTheDispatchersSource) {
-    modVBIDEFunctions::CodeVBInstance.reset();
+    const testsupport::Connected none(nullptr);
     std::shared_ptr<vbide::CodeModule> out;
     Get_Name_Of_Current_Procedure(K::ShowError, -1, "", out);
     ASSERT_EQ(reported.errors.size(), 1u);
@@ -168,7 +166,7 @@ TEST_F(DispatcherTest, TheEntriesCoverEveryCommandThreeTimes) {
 TEST_F(DispatcherTest, AClickRunsTheCommandAtTheCursor) {
     vbide::CodeModule& m = Sample();
     Activate("modRecoder", 4, 1, 5, 1);
-    modVBIDEFunctions::CodeVBInstance.reset();
+    const testsupport::Connected none(nullptr);
     EXPECT_TRUE(ConnectRecoder::RecoderEntryClick("VizaRizirur_CommentBlock_ToolBarHandler", vbe));
     EXPECT_EQ(modVBIDEFunctions::CodeVBInstance, vbe);
     EXPECT_EQ(m.Lines(4, 2), "'    txtName.Text = \"a\"\r\n'    txtName.Tag = \"b\"");

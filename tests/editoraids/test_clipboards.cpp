@@ -20,13 +20,11 @@ protected:
         AidsTest::SetUp();
         editoraids::RegisterTools();
         ClipboardRing.fill({});
-        globals::VBEInstance = vbe;
         frmTimerForm::Default().SetUsingClipboardRing(true);
     }
     void TearDown() override {
         ClipboardRing.fill({});
         frmTimerForm::ReleaseDefault();
-        globals::VBEInstance.reset();
         AidsTest::TearDown();
     }
     // Text copied elsewhere, then a tick of the host's timer.

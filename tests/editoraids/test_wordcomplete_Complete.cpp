@@ -11,14 +11,6 @@ using modWordComplete::Complete_Word;
 
 class WordComplete : public AidsTest {
 protected:
-    void SetUp() override {
-        AidsTest::SetUp();
-        modWordComplete::VBInstance = vbe;
-    }
-    void TearDown() override {
-        modWordComplete::VBInstance.reset();
-        AidsTest::TearDown();
-    }
     // Puts the single line into Module1's Main at line 6 and completes at the column.
     std::string CompleteIn(const std::string& line, long column) {
         auto& m = Module("Module1");

@@ -28,7 +28,6 @@ class OptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registry::UseStore(registry::OpenStore(":memory:"));
-        globals::AppName = "QorvexPlim";
         modGeneral::CreateDefaultSettings();
         forms::ClearShownBoxes();
         formtools::RegisterTools();
@@ -46,6 +45,7 @@ protected:
     }
     static Pairs Section(std::string_view section) { return vb::GetAllSettings(globals::AppName, section); }
 
+    globals::ConnectionScope connection;  // the state before any connection, whatever a test sets
     forms::ScriptedUser user;
     forms::UserScope scope{user};
     ErrorRecorder errors;

@@ -43,11 +43,7 @@ protected:
             fs::rename(folder / "frmItem.frm", folder / saved);
             const std::string vbp = vb::Replace(FileBytes("Inventory.vbp"), "Form=frmItem.frm", "Form=" + saved);
             std::ofstream(folder / "Inventory.vbp", std::ios::binary) << vbp;
-            project.reset();
-            vbe = vbide::VBE::Create();
-            project = vbe->Open((folder / "Inventory.vbp").string());
-            EXPECT_TRUE(project);
-            globals::VBEInstance = vbe;
+            OpenInIde("Inventory.vbp");
         }
         fs::permissions(folder / saved, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         return FileBytes(saved);

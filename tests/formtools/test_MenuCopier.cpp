@@ -74,9 +74,7 @@ TEST_F(InventoryMenus, AnLfOnlyTargetGetsLfLineEndsOnly) {
     vbe.reset();
     const std::string lf = WithLf(FileBytes("frmItem.frm"));
     std::ofstream(folder / "frmItem.frm", std::ios::binary) << lf;
-    vbe = vbide::VBE::Create();
-    project = vbe->Open((folder / "Inventory.vbp").string());
-    globals::VBEInstance = vbe;
+    OpenInIde("Inventory.vbp");
     Script().Choose("lvwMenus", "frmMain").Click("cmdUpdate");
     user.AnswerMsgBox(forms::vbYes);
     Launch("frmItem");

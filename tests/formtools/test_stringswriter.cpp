@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ControlDefaulterFixture.h"
 #include "formtools/frmStringsWriter.h"
+#include "support/Connected.h"
 #include "support/Golden.h"
 
 namespace formtoolstest {
@@ -24,12 +26,12 @@ protected:
         vbe = vbide::VBE::Create();
         project = vbe->Open((folder / "Strings.vbp").string());
         ASSERT_TRUE(project);
-        globals::VBEInstance = vbe;
+        connected.emplace(vbe);
         formtools::RegisterTools();
     }
     void TearDown() override {
         host::tools::Close(modConnect::tool::StringsWriter);
-        globals::VBEInstance.reset();
+        connected.reset();
         project.reset();
         vbe.reset();
         std::error_code ec;
@@ -65,6 +67,7 @@ protected:
     fs::path folder, out;
     std::shared_ptr<vbide::VBE> vbe;
     std::shared_ptr<vbide::VBProject> project;
+    std::optional<testsupport::Connected> connected;
     forms::ScriptedUser user;
     forms::UserScope scope{user};
     ReportedErrors reported;
@@ -146,7 +149,8 @@ TEST_F(StringsWriter, RefusalsWriteNothingAndKeepTheWindowOpen) {
     vbp.replace(vbp.find("Name=\"Strings\""), 14, "Name=\"..\\x\"");
     { std::ofstream(folder / "Bad.vbp", std::ios::binary) << vbp; }
     project.reset();
-    globals::VBEInstance = vbe = vbide::VBE::Create();
+    vbe = vbide::VBE::Create();
+    connected.emplace(vbe);
     project = vbe->Open((folder / "Bad.vbp").string());
     ASSERT_TRUE(project);
     ASSERT_EQ(project->Name(), "..\\x");

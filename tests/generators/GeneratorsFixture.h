@@ -39,11 +39,6 @@ protected:
     void SetUp() override {
         IdeOnCopy::SetUp();
         OpenCopy(Fixture("generators/Gen"));
-        modVBIDEFunctions::CodeVBInstance = vbe;
-    }
-    void TearDown() override {
-        modVBIDEFunctions::CodeVBInstance.reset();
-        IdeOnCopy::TearDown();
     }
 
     vbide::CodeModule& Module(std::string_view name) { return *Component(name).CodeModule(); }

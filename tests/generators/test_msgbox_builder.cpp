@@ -15,7 +15,6 @@ class MsgboxBuilder : public GeneratorsTest {
 protected:
     void TearDown() override {
         host::tools::Close(modConnect::tool::MsgBoxBuilder);
-        globals::FaceSet = globals::kFaces95;
         GeneratorsTest::TearDown();
     }
     frmMsgboxBuilder& Open() {
@@ -124,7 +123,7 @@ TEST_F(MsgboxBuilder, PicturesFollowTheFaceSet) {
     EXPECT_EQ(std::get<std::string>(d95.imgcboButtons.Items().Item(forms::ItemRef{1L}).Image), "OKOnly95");
     EXPECT_EQ(d95.imgcboEquals.Items().Item(forms::ItemRef{1L}).Key, "XOK95");
     host::tools::Close(modConnect::tool::MsgBoxBuilder);
-    globals::FaceSet = globals::kFaces2000;
+    const testsupport::Connected faces2000(vbe, {.FaceSet = globals::kFaces2000});
     frmMsgboxBuilder& d = Open();
     EXPECT_EQ(std::get<std::string>(d.imgcboButtons.Items().Item(forms::ItemRef{6L}).Image), "AbortRetryIgnore2000");
     EXPECT_EQ(d.imgcboEquals.Items().Item(forms::ItemRef{7L}).Key, "XAbort2000");

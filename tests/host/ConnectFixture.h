@@ -20,6 +20,7 @@
 #include "platform/vbide/CommandBars.h"
 #include "platform/vbide/VBE.h"
 #include "settings/modGeneral.h"
+#include "support/Connected.h"
 #include "support/ErrorRecorder.h"
 #include "support/FirstRun.h"
 
@@ -82,6 +83,7 @@ protected:
         return text.str();
     }
 
+    const testsupport::Connected connected{nullptr};  // not connected yet: what the connection sets goes with it
     ErrorRecorder errors;
     std::shared_ptr<vbide::VBE> vbe;
     std::shared_ptr<vbide::AddIn> instance;

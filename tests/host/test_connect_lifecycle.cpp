@@ -29,3 +29,42 @@ TEST_F(ConnectTest, TheConnectionFixesItsGlobals) {
     EXPECT_NE(connect->evtSelectedControlsHook, nullptr);
     EXPECT_TRUE(connect->mcolConnectionFailures.empty());
 }
+
+// What one test's connection fixes is gone when its scope ends, whether it disconnected or not, so the
+// next test starts as before any connection; a disconnection ends the connection's state itself.
+TEST_F(ConnectTest, NoStateOfAConnectionOutlivesItsTestOrItsDisconnection) {
+    FirstRun();
+    SetOption("CmTUs155", "1");  // the own toolbar: its index becomes the connection's
+    const auto expectNoConnection = [](const char* when) {
+        EXPECT_EQ(globals::AppName, "QorvexPlim") << when;
+        EXPECT_EQ(globals::VBEInstance, nullptr) << when;
+        EXPECT_EQ(globals::ToolbarIndex, 0) << when;
+        EXPECT_EQ(globals::OSVersion, 0) << when;
+        EXPECT_EQ(globals::FaceSet, globals::kFaces95) << when;
+        EXPECT_EQ(modVBIDEFunctions::CodeVBInstance, nullptr) << when;
+    };
+    auto recoder = Connect::FindClickMember("VizaRizirur_CommentBlock_MenuHandler");
+    ASSERT_NE(recoder, nullptr);
+    {
+        const testsupport::Connected firstTest(nullptr);
+        ConnectAddIn();
+        auto item = vbe->CommandBars()->Item(1)->Controls().Add();
+        connect->BindClick(*recoder, item);
+        item->Execute();  // a code-window command: its handler points the code-editing commands at the IDE
+        ASSERT_EQ(globals::VBEInstance, vbe);
+        ASSERT_GT(globals::ToolbarIndex, 2);
+        ASSERT_EQ(modVBIDEFunctions::CodeVBInstance, vbe);
+    }  // the test ends without disconnecting
+    expectNoConnection("after a test that stayed connected");
+    {
+        const testsupport::Connected secondTest(nullptr);
+        expectNoConnection("in the next test");
+        vbe = vbide::VBE::Create();  // the next test's IDE and add-in
+        instance = std::make_shared<vbide::AddIn>("QorvexPlim.Connect");
+        ConnectAddIn();
+        ASSERT_EQ(globals::VBEInstance, vbe);
+        connection->Unload();
+        EXPECT_EQ(globals::VBEInstance, nullptr) << "after the disconnection";
+        EXPECT_EQ(globals::ToolbarIndex, 0) << "after the disconnection";
+    }
+}

@@ -50,7 +50,7 @@ TEST(Faces, AnUnknownKeyLeavesTheClipboardAndAnswersTrue) {
 
 TEST(Faces, ABusyClipboardFailsQuietlyAfterItsRetries) {
     ErrorRecorder errors;
-    globals::FaceSet = globals::kFaces2000;
+    const globals::ConnectionScope faces2000({.FaceSet = globals::kFaces2000});
     os::Clipboard::SetHeldByOtherProgram(true);
     EXPECT_FALSE(modConnect::PutImageIntoClipboard("Search"));
     os::Clipboard::SetHeldByOtherProgram(false);

@@ -142,7 +142,6 @@ protected:
     }
     void TearDown() override {
         modGeneral::SetCustomErrorHandlersForm({});
-        modVBIDEFunctions::CodeVBInstance.reset();
         HostTest::TearDown();
     }
 
@@ -154,11 +153,7 @@ protected:
             if (ran) code.DeleteLines(1, 1);
             return ran;
         }
-        if (row.reaches == kAutoDeclare) {
-            const bool ran = modVBIDEFunctions::CodeVBInstance == vbe;
-            modVBIDEFunctions::CodeVBInstance.reset();
-            return ran;
-        }
+        if (row.reaches == kAutoDeclare) return modVBIDEFunctions::CodeVBInstance == vbe;
         if (row.reaches == kCloseWindows) {
             const bool ran = !module->CodeModule()->CodePane()->Window()->Visible() ||
                              std::none_of(vbe->Windows()->begin(), vbe->Windows()->end(),
@@ -199,6 +194,7 @@ TEST_F(ForwardersTest, EveryForwarderReachesItsCommand) {
         auto control = bar.Controls().Add();
         control->SetCaption(std::string(row.member));
         addin->BindClick(*member, control);
+        const testsupport::CodeIde unset(nullptr);  // what the forwarder sets, for Reached
         const auto result = control->Execute();
         EXPECT_TRUE(result.Clicked) << row.member;
         EXPECT_FALSE(result.Handled) << row.member;

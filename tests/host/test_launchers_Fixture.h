@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "platform/vbide/VBProject.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
+#include "support/Connected.h"
 #include "support/FirstRun.h"
 
 namespace hosttest {
@@ -51,6 +53,7 @@ protected:
         folder = editingtest::FreshFolder("qp-host2");
         vbe = vbide::VBE::Create();
         project = vbe->VBProjects()->Add(vbide::vbext_pt_StandardExe);
+        connected.emplace(nullptr);  // not connected yet: what the test's connection sets goes with it
     }
 
     void TearDown() override {
@@ -61,7 +64,7 @@ protected:
         frmTimerForm::ReleaseDefault();
         connection.reset();
         addin.reset();
-        globals::VBEInstance.reset();
+        connected.reset();
         globals::SetAddInFolder(QP_RESOURCES_DIR);
         host::tools::SetLogSink({});
         vb::SetReporter({});
@@ -84,7 +87,7 @@ protected:
     void BareAddIn() {
         addin = std::make_shared<Connect>();
         addin->vbInstance = vbe;
-        globals::VBEInstance = vbe;
+        connected.emplace(vbe);
     }
 
     std::string Option(std::string_view name) { return vb::GetSetting(globals::AppName, "Options", name); }
@@ -122,6 +125,7 @@ protected:
     std::shared_ptr<vbide::VBProject> project;
     std::shared_ptr<Connect> addin;
     std::unique_ptr<vbide::AddInConnection> connection;
+    std::optional<testsupport::Connected> connected;
     std::vector<vb::Error> errors;
     std::vector<std::string> log;
     std::vector<std::string> registered, reached, texts, closed;

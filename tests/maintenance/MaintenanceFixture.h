@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
 #include "support/ErrorRecorder.h"
+#include "support/Connected.h"
 #include "support/FirstRun.h"
 
 namespace maintenancetest {
@@ -45,13 +47,13 @@ protected:
         forms::ClearShownBoxes();
         vbe = vbide::VBE::Create();
         project = vbe->Open(std::string(QP_FIXTURES_DIR) + "/maintenance/" + projectName_ + "/" + projectName_ + ".vbp");
-        globals::VBEInstance = vbe;
+        connected.emplace(vbe);
         maintenance::RegisterTools();
     }
     void TearDown() override {
         modVBIDEFunctions::CloseListMyCallers();
         CallerIndex::Clear();
-        globals::VBEInstance.reset();
+        connected.reset();
         vb::SetClock(nullptr);
     }
 
@@ -95,6 +97,7 @@ protected:
 
     std::shared_ptr<vbide::VBE> vbe;
     std::shared_ptr<vbide::VBProject> project;
+    std::optional<testsupport::Connected> connected;
     ErrorRecorder errors;
     forms::ScriptedUser user;
     forms::UserScope scope{user};

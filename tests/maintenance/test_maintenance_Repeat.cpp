@@ -139,7 +139,7 @@ protected:
         fs::copy(fs::path(QP_FIXTURES_DIR) / p.folder, copy, fs::copy_options::recursive);
         vbe = vbide::VBE::Create();
         project = vbe->Open((copy / p.vbp).string());
-        globals::VBEInstance = vbe;
+        connected.emplace(vbe);
     }
     std::vector<std::shared_ptr<vbide::VBComponent>> CodeComponents() {
         std::vector<std::shared_ptr<vbide::VBComponent>> out;

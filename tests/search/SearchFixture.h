@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "shared/Globals.h"
 #include "search/frmSearch.h"
 #include "search/modSearch.h"
+#include "support/Connected.h"
 #include "support/ErrorRecorder.h"
 #include "support/FirstRun.h"
 
@@ -44,13 +46,13 @@ protected:
         }
         vbe = vbide::VBE::Create();
         alpha = vbe->Open(std::string(QP_FIXTURES_DIR) + "/search/Search.vbg");
-        globals::VBEInstance = vbe;
+        connected.emplace(vbe);
         modSearch::RegisterSearch();
         Select("modAlpha");
     }
     void TearDown() override {
         host::tools::Close(modConnect::tool::Search);
-        globals::VBEInstance.reset();
+        connected.reset();
     }
 
     std::string Option(std::string_view name) { return vb::GetSetting(globals::AppName, "Options", name, "<missing>"); }
@@ -93,6 +95,7 @@ protected:
 
     std::shared_ptr<vbide::VBE> vbe;
     std::shared_ptr<vbide::VBProject> alpha;
+    std::optional<testsupport::Connected> connected;
     ErrorRecorder errors;
     forms::ScriptedUser user;
     forms::UserScope scope{user};

@@ -31,10 +31,11 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registry::UseStore(registry::OpenStore(":memory:"));
-        globals::AppName = "QorvexPlim";
         vb::SetReporter([this](const vb::Error& e) { reported.push_back(e); });
     }
     void TearDown() override { vb::SetReporter({}); }
+
+    const globals::ConnectionScope connection;  // the state before any connection, whatever a test sets
 
     // Writes a raw registry value below HKEY_CURRENT_USER.
     static void RawSet(std::string_view path, std::string_view name, registry::DWORD type, std::string_view data) {

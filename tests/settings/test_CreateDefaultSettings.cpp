@@ -299,9 +299,10 @@ TEST_F(FirstRun, FailedDefaultListHoldsTheStampBack) {
 namespace {
 
 TEST_F(FirstRun, StoreThatRefusesEveryWriteRaisesNothing) {
-    globals::AppName.clear();  // every settings call fails
-    EXPECT_NO_THROW(modGeneral::CreateDefaultSettings());
-    globals::AppName = "QorvexPlim";
+    {
+        const globals::ConnectionScope unnamed({.AppName = ""});  // every settings call fails
+        EXPECT_NO_THROW(modGeneral::CreateDefaultSettings());
+    }
     EXPECT_EQ(modRegistry::EnumRegKey(modRegistry::HKEY_CURRENT_USER, "SOFTWARE\\VB and VBA Program Settings", 0),
               "Not Found");
 }

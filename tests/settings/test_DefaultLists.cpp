@@ -112,7 +112,6 @@ TEST(ProjectKeys, NamesThatCouldReachAnotherKeyAreEscaped) {
         EXPECT_EQ(settings::ProjectKeyName(name), key) << name;
         EXPECT_EQ(settings::ProjectKeyName(name).find('\\'), std::string::npos);
     }
-    globals::AppName = "QorvexPlim";
     EXPECT_EQ(settings::SettingsSubKey(settings::ProjectKey("PBO36", "A\\B")),
               "SOFTWARE\\VB and VBA Program Settings\\QorvexPlim\\PBO36\\A%5CB");
     EXPECT_EQ(settings::ProjectKey("Control Coder", "Project1", "VB.TextBox"), "Control Coder\\Project1\\VB.TextBox");

@@ -45,7 +45,6 @@ protected:
     }
     void TearDown() override {
         host::tools::Close("frmProjectBackupSetup");
-        modProjectBackup::VBInstance.reset();
         vbzip::testing::SetFault(vbzip::testing::Fault::None);
         vb::SetClock(nullptr);
         SourceControlTest::TearDown();
@@ -74,10 +73,7 @@ protected:
         changes.emplace(backup::kDayFolders[0], out.string());
         Configure(changes);
     }
-    void Backup() {
-        modProjectBackup::VBInstance = vbe;
-        modProjectBackup::DoZip();
-    }
+    void Backup() { modProjectBackup::DoZip(); }
     std::vector<std::string> Listing(const fs::path& dir) const {
         std::vector<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(dir)) names.push_back(fs::relative(e.path(), dir).string());

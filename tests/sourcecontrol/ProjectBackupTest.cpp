@@ -129,7 +129,6 @@ TEST_F(BackupTest, LevelsFromMaxToNone) {
         std::string stored;
         std::int32_t level;
     } cases[] = {{"0", 9}, {"1", 7}, {"2", 5}, {"3", 3}, {"4", 0}, {"Not Found", 0}};
-    modProjectBackup::VBInstance = vbe;
     for (const auto& c : cases) {
         if (c.stored == "Not Found") vb::DeleteSetting("QorvexPlim", "Project Backup Setup\\Inventory");
         else ConfigureUsual({{b::kCompressLevel, c.stored}});
@@ -226,7 +225,6 @@ TEST_F(BackupTest, FileListsOfGroupsOtherFilesAndFolderTrees) {
          {w(work / "readme.txt"), w(second / "Second.vbp"), w(second / "modS.bas"), w(second / "notes.txt"),
           w(second / "deep" / "deeper" / "x.txt")}},
     };
-    modProjectBackup::VBInstance = vbe;
     for (const auto& c : cases) {
         Configure(c.values);
         const auto list = modProjectBackup::GetZipFiles();
@@ -256,7 +254,6 @@ TEST_F(BackupTest, LinkedFoldersAreFollowedOnceAndALinkCycleEnds) {
     fs::create_directory_symlink(shared, work / "lib");
     fs::create_directory_symlink(shared, work / "lib2");
     ConfigureUsual({{b::kIncludeAllSubfolders, "1"}, {b::kStorePath, "1"}});
-    modProjectBackup::VBInstance = vbe;
     const auto list = modProjectBackup::GetZipFiles();
     ASSERT_TRUE(list);
     std::vector<std::string> expected;

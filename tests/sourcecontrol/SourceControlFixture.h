@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "shared/Globals.h"
 #include "shared/modEncryption.h"
 #include "sourcecontrol/Tools.h"
+#include "support/Connected.h"
 #include "support/ErrorRecorder.h"
 #include "support/Golden.h"
 
@@ -62,7 +64,6 @@ class SourceControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registry::UseStore(registry::OpenStore(":memory:"));
-        globals::AppName = "QorvexPlim";
         modGeneral::CreateDefaultSettings();
         os::SetUserNameForTests("tester");
         forms::ClearShownBoxes();
@@ -78,11 +79,11 @@ protected:
         if (withDatabase_) MakeDatabase();
         vbe = vbide::VBE::Create();
         project = vbe->Open((work / "Inventory.vbp").string());
-        globals::VBEInstance = vbe;
+        connected.emplace(vbe);
     }
     void TearDown() override {
         for (const char* tool : {"frmGetLatestVersions", "frmMultiCheckIn", "frmMSSourceSafeOptions"}) host::tools::Close(tool);
-        globals::VBEInstance.reset();
+        connected.reset();
         project.reset();
         vbe.reset();
         os::SetUserNameForTests("");
@@ -152,6 +153,7 @@ protected:
     fs::path root, work;
     std::string ini;
     std::shared_ptr<vbide::VBE> vbe;
+    std::optional<testsupport::Connected> connected;
     std::shared_ptr<vbide::VBProject> project;
     forms::ScriptedUser user;
     forms::UserScope scope{user};

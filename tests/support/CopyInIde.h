@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,7 +20,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
-#include "shared/Globals.h"
+#include "support/Connected.h"
 #include "support/ErrorRecorder.h"
 #include "support/FirstRun.h"
 
@@ -37,7 +38,7 @@ protected:
         if (install_) install_();
     }
     void TearDown() override {
-        globals::VBEInstance.reset();
+        connected.reset();
         vb::SetClock(nullptr);
         project.reset();
         vbe.reset();
@@ -52,17 +53,24 @@ protected:
     static fs::path Fixture(std::string_view below) { return fs::path(QP_FIXTURES_DIR) / std::string(below); }
 
     // Copies the files of `source` into a fresh folder and opens the copy's `projectFile` (the folder's
-    // .vbp when none is named) in a fresh IDE, which becomes the add-in's.
+    // .vbp when none is named) in a fresh IDE (OpenInIde).
     void OpenCopy(const fs::path& source = InventoryExample(), std::string projectFile = {}) {
         folder = FreshFolder(prefix_);
         for (const auto& entry : fs::directory_iterator(source)) {
             fs::copy_file(entry.path(), folder / entry.path().filename());
             if (projectFile.empty() && entry.path().extension() == ".vbp") projectFile = entry.path().filename().string();
         }
+        OpenInIde(projectFile);
+    }
+
+    // Opens `projectFile` of the folder in a fresh IDE, which becomes the add-in's until the test ends
+    // or the next open (a test that changed the copy's files opens it afresh).
+    void OpenInIde(const std::string& projectFile) {
+        project.reset();
         vbe = vbide::VBE::Create();
         project = vbe->Open((folder / projectFile).string());
         ASSERT_TRUE(project);
-        globals::VBEInstance = vbe;
+        connected.emplace(vbe);
     }
 
     vbide::VBComponent& Component(std::string_view name) { return *project->VBComponents()->Item(name); }
@@ -75,6 +83,7 @@ protected:
     fs::path folder;
     std::shared_ptr<vbide::VBE> vbe;
     std::shared_ptr<vbide::VBProject> project;
+    std::optional<Connected> connected;
     forms::ScriptedUser user;
     forms::UserScope scope{user};
     ErrorRecorder reported;
