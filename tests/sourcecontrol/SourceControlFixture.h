@@ -4,12 +4,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +24,9 @@
 #include "shared/Globals.h"
 #include "shared/modEncryption.h"
 #include "sourcecontrol/Tools.h"
-#include "support/Connected.h"
 #include "support/ErrorRecorder.h"
 #include "support/Golden.h"
+#include "support/IdeOnCopy.h"
 
 namespace sourcecontrol_test {
 
@@ -60,39 +58,26 @@ inline std::string SccText(const std::string& project, const std::string& value)
 // A form's binary companion: bytes no text save may write.
 inline const std::string kFrx = std::string{'\x01', '\x02'} + "frx bytes" + std::string(1, '\0') + "\xff";
 
-class SourceControlTest : public ::testing::Test {
+// The test's folder (`root`) holds the copy of the Inventory example in root/Inventory (`work`), beside
+// the SourceSafe database in root/db that is made before the project opens, and other users' folders.
+class SourceControlTest : public testsupport::IdeOnCopy {
 protected:
+    SourceControlTest() : IdeOnCopy(sourcecontrol::RegisterTools, "qp-sc") {}
+
     void SetUp() override {
-        registry::UseStore(registry::OpenStore(":memory:"));
-        modGeneral::CreateDefaultSettings();
-        os::SetUserNameForTests("tester");
-        forms::ClearShownBoxes();
-        sourcecontrol::RegisterTools();
-        root = fs::temp_directory_path() / ("qp-sc-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        IdeOnCopy::SetUp();
+        MakeFolder();
         work = root / "Inventory";
-        fs::create_directories(work);
-        for (const auto& e : fs::directory_iterator(fs::path(QP_EXAMPLES_DIR) / "Inventory"))
-            fs::copy_file(e.path(), work / e.path().filename());
+        CopyProject(InventoryExample(), work);
         WriteFile(work / "frmMain.frx", kFrx);
         if (withDatabase_) MakeDatabase();
-        vbe = vbide::VBE::Create();
-        project = vbe->Open((work / "Inventory.vbp").string());
-        connected.emplace(vbe);
+        OpenInIde("Inventory/Inventory.vbp");
     }
     void TearDown() override {
-        for (const char* tool : {"frmGetLatestVersions", "frmMultiCheckIn", "frmMSSourceSafeOptions"}) host::tools::Close(tool);
-        connected.reset();
-        project.reset();
-        vbe.reset();
         os::SetUserNameForTests("");
         os::SetWritesHeld(false);
         vss::SetInstalledForTests(true);
-        std::error_code ec;
-        for (auto& e : fs::recursive_directory_iterator(root, ec))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root, ec);
+        IdeOnCopy::TearDown();
     }
 
     // The database in root/db holding the project's files as "$/Inventory", the settings naming it with
@@ -132,12 +117,6 @@ protected:
         db->GetVSSItem("$/Inventory/" + name)->Get();
         return ReadFile(root / "ann" / name);
     }
-    vbide::VBComponent& Component(const std::string& name) { return *vbe->VBProjects()->Item(1)->VBComponents()->Item(name); }
-    std::vector<std::string> Prompts() const {
-        std::vector<std::string> out;
-        for (const auto& box : forms::ShownMessageBoxes()) out.push_back(box.Prompt);
-        return out;
-    }
     static std::vector<std::string> Lines(const std::string& text) {
         std::vector<std::string> out;
         std::size_t start = 0;
@@ -150,14 +129,10 @@ protected:
     }
 
     bool withDatabase_ = true;
-    fs::path root, work;
+    fs::path& root = folder;
+    fs::path work;
     std::string ini;
-    std::shared_ptr<vbide::VBE> vbe;
-    std::optional<testsupport::Connected> connected;
-    std::shared_ptr<vbide::VBProject> project;
-    forms::ScriptedUser user;
-    forms::UserScope scope{user};
-    ErrorRecorder errors;
+    ErrorRecorder& errors = reported;
 };
 
 }  // namespace sourcecontrol_test

@@ -1,7 +1,11 @@
 // The start of a test over a fresh copy of a project (the Inventory example unless a test names another
 // folder) in a fresh IDE: the first-run options, a fixed clock and user, a scripted user, the errors the
-// code reports recorded, and the tools `install` registers. After each test the copy is removed (its
-// files made writable first). IdeOnCopy adds the closing of every tool window of the host.
+// code reports recorded, and the tools `install` registers. After each test the test's folder is removed
+// (its files made writable first). IdeOnCopy adds the closing of every tool window of the host.
+//
+// OpenCopy is the usual start. A test that needs more in its folder before the project opens (a
+// database beside the copy) makes the folder, copies the project with CopyProject and opens it with
+// OpenInIde itself.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,29 +46,44 @@ protected:
         vb::SetClock(nullptr);
         project.reset();
         vbe.reset();
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder, ec))
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(folder, ec);
+        RemoveFolder();
     }
 
     static fs::path InventoryExample() { return fs::path(QP_EXAMPLES_DIR) / "Inventory"; }
     // A folder below tests/fixtures.
     static fs::path Fixture(std::string_view below) { return fs::path(QP_FIXTURES_DIR) / std::string(below); }
 
-    // Copies the files of `source` into a fresh folder and opens the copy's `projectFile` (the folder's
-    // .vbp when none is named) in a fresh IDE (OpenInIde).
+    // Copies the files of `source` into the test's fresh folder and opens the copy's `projectFile` (the
+    // folder's .vbp when none is named) in a fresh IDE.
     void OpenCopy(const fs::path& source = InventoryExample(), std::string projectFile = {}) {
-        folder = FreshFolder(prefix_);
-        for (const auto& entry : fs::directory_iterator(source)) {
-            fs::copy_file(entry.path(), folder / entry.path().filename());
-            if (projectFile.empty() && entry.path().extension() == ".vbp") projectFile = entry.path().filename().string();
-        }
-        OpenInIde(projectFile);
+        MakeFolder();
+        OpenInIde(CopyProject(source, folder, std::move(projectFile)));
     }
 
-    // Opens `projectFile` of the folder in a fresh IDE, which becomes the add-in's until the test ends
-    // or the next open (a test that changed the copy's files opens it afresh).
+    // The test's folder, empty, removed after the test: made afresh at the first call, emptied at a later
+    // one (a test that starts itself again for each of its cases keeps one folder under one name).
+    void MakeFolder() {
+        if (folder.empty()) {
+            folder = FreshFolder(prefix_);
+            return;
+        }
+        RemoveFolder();
+        fs::create_directories(folder);
+    }
+
+    // Copies the files of `source` into `into` (made when missing); answers `projectFile`, or the name
+    // of the folder's .vbp when none is named.
+    static std::string CopyProject(const fs::path& source, const fs::path& into, std::string projectFile = {}) {
+        fs::create_directories(into);
+        for (const auto& entry : fs::directory_iterator(source)) {
+            fs::copy_file(entry.path(), into / entry.path().filename());
+            if (projectFile.empty() && entry.path().extension() == ".vbp") projectFile = entry.path().filename().string();
+        }
+        return projectFile;
+    }
+
+    // Opens `projectFile` (below the test's folder) in a fresh IDE, which becomes the add-in's until the
+    // test ends or the next open (a test that changed the copy's files opens it afresh).
     void OpenInIde(const std::string& projectFile) {
         project.reset();
         vbe = vbide::VBE::Create();
@@ -89,6 +108,14 @@ protected:
     ErrorRecorder reported;
 
 private:
+    void RemoveFolder() {
+        if (folder.empty()) return;
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(folder, ec);
+    }
+
     void (*install_)();
     std::string prefix_;
 };
