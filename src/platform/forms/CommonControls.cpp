@@ -16,7 +16,6 @@
 namespace forms {
 
 namespace {
-constexpr const char* kNoWindow = nullptr;
 using detail::SameText;
 using detail::WithoutAccessMarks;
 
