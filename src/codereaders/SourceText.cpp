@@ -128,19 +128,6 @@ std::vector<std::string> SplitStatements(std::string_view text) {
     return statements;
 }
 
-std::size_t ClosingParenthesis(std::string_view text, std::size_t open) {
-    int depth = 0;
-    bool quoted = false;
-    for (std::size_t i = open; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (c == '(') ++depth;
-        if (c == ')' && --depth == 0) return i;
-    }
-    return std::string_view::npos;
-}
-
 std::vector<std::string> SplitDeclarationList(std::string_view text) {
     std::vector<std::string> pieces(1);
     int depth = 0;

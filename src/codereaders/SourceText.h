@@ -91,6 +91,6 @@ std::vector<std::string> SplitStatements(std::string_view text);
 std::vector<std::string> SplitDeclarationList(std::string_view text);
 
 // The position of the ")" that closes the "(" at `open`, or npos; text in quotes is passed over.
-std::size_t ClosingParenthesis(std::string_view text, std::size_t open);
+using vbide::code_Text::ClosingParenthesis;
 
 }  // namespace sourcetext

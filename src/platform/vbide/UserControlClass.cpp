@@ -67,20 +67,6 @@ std::string_view AsType(std::string_view text) {
     return save.substr(0, n);
 }
 
-// From the "(" at `open` of `text`: the position of its ")" outside strings, npos when it has none.
-std::size_t ClosingParen(std::string_view text, std::size_t open) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = open; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') inString = !inString;
-        if (inString) continue;
-        if (c == '(') ++depth;
-        else if (c == ')' && --depth == 0) return i;
-    }
-    return std::string_view::npos;
-}
-
 // The last parameter of a parameter list (outside parentheses and strings).
 std::string_view LastParameter(std::string_view params) {
     int depth = 0;
@@ -172,7 +158,7 @@ void ReadPropertyDefaults(std::string_view line, std::unordered_map<std::string,
         std::size_t i = at;
         while (i < line.size() && line[i] == ' ') ++i;
         if (i >= line.size() || line[i] != '(') continue;
-        const std::size_t close = ClosingParen(line, i);
+        const std::size_t close = code_Text::ClosingParenthesis(line, i);
         if (close == std::string_view::npos) return;
         std::string_view args = line.substr(i + 1, close - i - 1);
         const std::size_t quote = args.find('"');
@@ -219,7 +205,7 @@ std::vector<DeclaredProperty> DeclaredProperties(long count, const std::function
         // The parameters follow the name; a Get's type follows them.
         const std::size_t nameEnd = static_cast<std::size_t>(title.name.data() - text.data()) + title.name.size();
         const std::size_t open = text.find('(', nameEnd);
-        const std::size_t close = open == std::string_view::npos ? open : ClosingParen(text, open);
+        const std::size_t close = open == std::string_view::npos ? open : code_Text::ClosingParenthesis(text, open);
         std::string_view type;
         if (close != std::string_view::npos) {
             type = title.kind == vbext_pk_Get ? AsType(code_Text::TrimLeft(text.substr(close + 1)))

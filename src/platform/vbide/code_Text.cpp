@@ -123,6 +123,19 @@ std::size_t FindStatementSeparator(std::string_view code, std::size_t from) {
     return std::string_view::npos;
 }
 
+std::size_t ClosingParenthesis(std::string_view text, std::size_t open) {
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t i = open; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) return i;
+    }
+    return std::string_view::npos;
+}
+
 std::vector<std::string_view> SplitStatements(std::string_view code) {
     std::vector<std::string_view> out;
     std::size_t begin = 0;

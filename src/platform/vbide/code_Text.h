@@ -95,4 +95,8 @@ std::vector<std::string_view> SplitStatements(std::string_view code);
 // when there is none.
 std::size_t FindStatementSeparator(std::string_view code, std::size_t from = 0);
 
+// The position of the ")" that closes the "(" at `open`, npos when none does; text in double quotes is
+// passed over.
+std::size_t ClosingParenthesis(std::string_view text, std::size_t open);
+
 }  // namespace vbide::code_Text
