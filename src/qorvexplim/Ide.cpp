@@ -30,10 +30,13 @@ void NoteInterruptedSave(const os::InterruptedSave& save) {
         return;
     }
     const std::string what = save.undoing ? "putting back the files of an interrupted save" : "an interrupted save";
+    // a journal kept beside a member, where the project file's folder could not be written
+    const std::string where =
+        save.journal == os::JournalOf(save.project) ? "" : " (its journal was kept at " + Shown(save.journal) + " instead of beside the project file)";
     if (!save.replaced.empty())
         steps::NoteAsIs(held ? "--dry-run: would finish " + what + ", " + (save.undoing ? "putting back " : "replacing ") +
-                        Listed(save.replaced)
-                  : "finished " + what + ": " + (save.undoing ? "put back " : "replaced ") + Listed(save.replaced));
+                        Listed(save.replaced) + where
+                  : "finished " + what + ": " + (save.undoing ? "put back " : "replaced ") + Listed(save.replaced) + where);
     if (!save.notRemoved.empty())
         steps::NoteAsIs("warning: the files of an interrupted save are all in place, but its journal " + Shown(save.journal) +
                     " is left: " + save.notRemoved);

@@ -430,6 +430,135 @@ TEST_F(InterruptedSaveProgram, ARunInterruptedWhileSavingSaysSoAndLeavesNoTempor
     }
 }
 
+// A project file in a folder this user may not write (0555), its form in a writable folder beside it,
+// shared with another project: a save of the form's two files keeps its journal beside them and says
+// where. Killed at its first rename, an open of the other project keeps the save's temporaries, and the
+// next open of the project finishes the save from that journal and names it. As root, whom a folder's
+// mode does not stop, the program runs as the user nobody.
+TEST_F(InterruptedSaveProgram, AProjectInAFolderThisUserMayNotWriteKeepsItsJournalBesideTheSavedFiles) {
+    const fs::path split = dir / "Split", project = split / "Project", src = split / "src", other = split / "Other";
+    const auto fresh = [&] {
+        std::error_code ec;
+        fs::permissions(project, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(split);
+        fs::create_directories(project);
+        fs::create_directories(other);
+        fs::copy(fs::path(QP_FIXTURES_DIR) / "vb6" / "frx", src);
+        fs::remove(src / "Frx.vbp");
+        std::ofstream(project / "Frx.vbp", std::ios::binary) << "Type=Exe\r\nForm=..\\src\\frmLong.frm\r\nStartup=\"frmLong\"\r\nName=\"Frx\"\r\n";
+        std::ofstream(other / "Other.vbp", std::ios::binary) << "Type=Exe\r\nForm=..\\src\\frmLong.frm\r\nName=\"Other\"\r\n";
+        if (::geteuid() == 0) {
+            for (const auto& e : fs::recursive_directory_iterator(dir)) ASSERT_EQ(::lchown(e.path().c_str(), 65534, 65534), 0);
+            ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+        }
+        ASSERT_EQ(::chmod(project.c_str(), 0555), 0);
+    };
+    const bool root = ::geteuid() == 0;
+    if (root && !HasProgram("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is not installed";
+    const std::vector<std::string> asUser =
+        root ? std::vector<std::string>{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} : std::vector<std::string>{};
+    const auto command = [&](std::vector<std::string> before, const fs::path& vbp, bool steps) {
+        before.insert(before.end(), asUser.begin(), asUser.end());
+        before.insert(before.end(), {Program(), "--registry", Store().string()});
+        if (steps) before.insert(before.end(), {"--script", (dir / "steps.txt").string()});
+        else before.push_back("menus");
+        before.push_back(vbp.string());
+        return before;
+    };
+    const auto pair = [&] { return std::make_pair(Read(src / "frmLong.frm"), Read(src / "frmLong.frx")); };
+    const auto temporaries = [&] {
+        std::vector<std::string> names;
+        for (const auto& folder : {project, src, other})
+            for (const auto& e : fs::directory_iterator(folder))
+                if (e.path().filename().string().find(".qp") != std::string::npos) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string journal = (src / "frmLong.frx.qpjournal~").string();
+    const std::vector<std::string> kept = {"frmLong.frm.qpsave~", "frmLong.frx.qpjournal~", "frmLong.frx.qpsave~"};
+
+    fresh();
+    const auto saved = Spawn(dir, command({}, project / "Frx.vbp", true));
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_NE(saved.err.find("the save's journal is kept at '" + journal + "' instead of beside the project file '" +
+                             (project / "Frx.vbp").string() + "' (its folder may not be written)"),
+              std::string::npos)
+        << saved.err;
+    EXPECT_EQ(pair(), newPair);
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+
+    if (!HasProgram("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+    fresh();
+    const auto traced = spawn::Run(dir, command({"strace", "-f", "-qq", "-o", (dir / "trace").string(), "-e", std::string("trace=") + kRenames},
+                                                project / "Frx.vbp", true),
+                                   "/dev/null", {}, {"USER=tester", "XDG_CACHE_HOME=" + (dir / "cache").string(), "ASAN_OPTIONS=detect_leaks=0"});
+    if (traced.status != 0) GTEST_SKIP() << "strace cannot trace here: " << traced.err;
+    int first = 0, n = 0;
+    {
+        std::ifstream in(dir / "trace");
+        for (std::string line; std::getline(in, line) && first == 0;)
+            if (line.find("rename") != std::string::npos && line.find('(') != std::string::npos) {
+                ++n;
+                if (line.find("frmLong.frx\"") != std::string::npos) first = n;
+            }
+    }
+    ASSERT_GT(first, 0) << Read(dir / "trace");
+    fresh();
+    const auto killed = spawn::Run(
+        dir,
+        command({"strace", "-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + kRenames, "-e",
+                 std::string("inject=") + kRenames + ":signal=SIGKILL:when=" + std::to_string(first)},
+                project / "Frx.vbp", true),
+        "/dev/null", {}, {"USER=tester", "XDG_CACHE_HOME=" + (dir / "cache").string(), "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_NE(killed.status, 0) << killed.err;
+    ASSERT_EQ(pair(), oldPair);
+    ASSERT_EQ(temporaries(), kept);
+
+    // the other project sharing the form leaves the save's temporaries and its journal
+    const auto others = Spawn(dir, command({}, other / "Other.vbp", false));
+    EXPECT_EQ(others.status, 0) << others.err;
+    EXPECT_EQ(others.err.find("removed"), std::string::npos) << others.err;
+    EXPECT_EQ(temporaries(), kept);
+
+    // a copy of the folders with the journal damaged by one byte: refused and named, every temporary
+    // kept, and the project not saved over
+    const fs::path damaged = dir / "Damaged";
+    fs::copy(split, damaged, fs::copy_options::recursive);
+    std::string text = Read(damaged / "src" / "frmLong.frx.qpjournal~");
+    text[text.find("frmLong.frm")] ^= 0x20;
+    std::ofstream(damaged / "src" / "frmLong.frx.qpjournal~", std::ios::binary | std::ios::trunc) << text;
+    if (::geteuid() == 0) {
+        for (const auto& e : fs::recursive_directory_iterator(damaged)) ASSERT_EQ(::lchown(e.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::lchown(damaged.c_str(), 65534, 65534), 0);
+    }
+    const auto untouched = Tree(damaged);
+    const auto refused = Spawn(dir, command({}, damaged / "Project" / "Frx.vbp", false));
+    EXPECT_EQ(refused.status, 0) << refused.err;
+    EXPECT_NE(refused.err.find("warning: " + (damaged / "src" / "frmLong.frx.qpjournal~").string() +
+                               ", the journal of an interrupted save, is refused (it is damaged: its last line does not seal the rest)"),
+              std::string::npos)
+        << refused.err;
+    const auto over = Spawn(dir, command({}, damaged / "Project" / "Frx.vbp", true));
+    EXPECT_EQ(over.status, 1) << over.err;
+    EXPECT_NE(over.err.find("frmLong.frx.qpjournal~' (an interrupted save left this journal, which the open did not finish"),
+              std::string::npos)
+        << over.err;
+    EXPECT_EQ(Tree(damaged), untouched);
+    std::error_code ec;
+    fs::permissions(damaged / "Project", fs::perms::owner_all, fs::perm_options::add, ec);
+
+    const auto reopened = Spawn(dir, command({}, project / "Frx.vbp", false));
+    EXPECT_EQ(reopened.status, 0) << reopened.err;
+    EXPECT_NE(reopened.err.find("finished an interrupted save: replaced " + (src / "frmLong.frx").string() + ", " +
+                                (src / "frmLong.frm").string() + " (its journal was kept at " + journal +
+                                " instead of beside the project file)"),
+              std::string::npos)
+        << reopened.err;
+    EXPECT_EQ(pair(), newPair);
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    fs::permissions(project, fs::perms::owner_all, fs::perm_options::add, ec);
+}
+
 // Runs as the user nobody: another user's member is read-only to it when it may not write the file,
 // and its folder refuses a replacement when it is sticky; a member it may write and replace loses its
 // owner, which the save tells.

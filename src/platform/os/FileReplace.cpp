@@ -47,6 +47,9 @@ constexpr auto kFolderPoll = std::chrono::milliseconds(20);
 
 testing::RenameFunction renameFunction = nullptr;
 std::function<void()> temporariesWritten;
+// The journals an open refused beside a member, standing in for the one beside the project file, by
+// the project file (Identity): no file of the project is saved while one is there.
+std::map<std::string, std::string> refusedStandIns;
 
 int Rename(const char* from, const char* to) { return renameFunction ? renameFunction(from, to) : ::rename(from, to); }
 
@@ -412,9 +415,11 @@ void WriteJournalFile(const std::string& path, const std::string& text, bool rep
 // on: the journal says at every moment which way an interrupted save is finished.
 class Transaction {
 public:
-    Transaction(std::vector<Entry>& entries, const Folders& folders, std::vector<std::string> journals)
+    Transaction(std::vector<Entry>& entries, const Folders& folders, std::vector<std::string> journals,
+                std::vector<std::string> insteadOf)
         : entries_(entries), folders_(folders) {
         journal_.copies = std::move(journals);
+        journal_.insteadOf = std::move(insteadOf);
     }
 
     bool Journaled() const { return !journal_.copies.empty(); }
@@ -488,6 +493,7 @@ public:
                 SaveJournal back;
                 back.generation = 2;
                 back.copies = journal_.copies;
+                back.insteadOf = journal_.insteadOf;
                 for (std::size_t i = 0; i < done; ++i) {
                     const Entry& e = entries_[i];
                     back.entries.push_back({e.target, e.existed ? e.undo : std::string(), StampOf(e.file->bytes),
@@ -626,8 +632,27 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
     for (const Entry& e : entries) locked.emplace_back(e.target, e.path);
     for (const auto& copy : journalCopies) locked.emplace_back(copy, copy);
     const Folders folders(locked);
-    Transaction transaction(entries, folders, journalCopies);
+    // Beside a project file in a folder this user may not write (its members lie elsewhere), the copies
+    // beside the saved files stand in for its journal, and the person is told where it is.
+    std::vector<std::string> insteadOf;
+    std::erase_if(journalCopies, [&](const std::string& copy) {
+        const bool standIn = std::find(projectJournals.begin(), projectJournals.end(), copy) != projectJournals.end() &&
+                             folders.Of(copy).WriteRefusal() != 0;
+        if (standIn) insteadOf.push_back(copy);
+        return standIn;
+    });
+    const auto kept = std::find_if(journalCopies.begin(), journalCopies.end(), [&](const std::string& copy) {
+        return std::find(projectJournals.begin(), projectJournals.end(), copy) == projectJournals.end();
+    });
+    if (kept != journalCopies.end())
+        for (const auto& standIn : insteadOf)
+            report.notes.push_back("the save's journal is kept at '" + *kept + "' instead of beside the project file '" +
+                                   standIn.substr(0, standIn.size() - kJournalSuffix.size()) + "' (its folder may not be written)");
+    Transaction transaction(entries, folders, journalCopies, insteadOf);
     projectJournals.insert(projectJournals.end(), journalCopies.begin(), journalCopies.end());
+    for (const auto& file : journals)
+        if (const auto refused = refusedStandIns.find(Identity(file)); refused != refusedStandIns.end())
+            projectJournals.push_back(refused->second);
     Transaction::CheckNoJournal(projectJournals);
 
     const uid_t me = ::geteuid();
@@ -756,10 +781,14 @@ std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files,
             if (spared.contains(journal)) continue;
             const JournalFound found = LookAtJournal(journal, JournalLimit(kMembersInFolderJournal));
             unproven = unproven || found.kind != JournalFound::kWhole;
+            // (one kept only here, standing in for a project file's, is in force until its save removes it)
+            bool others = false;
             const bool inForce = std::any_of(found.journal.copies.begin(), found.journal.copies.end(), [&](const std::string& copy) {
                 struct ::stat st;
-                return Identity(copy) != Identity(journal) && ::lstat(copy.c_str(), &st) == 0;
-            });
+                if (Identity(copy) == Identity(journal)) return false;
+                others = true;
+                return ::lstat(copy.c_str(), &st) == 0;
+            }) || !others;
             std::string base = fs::path(name.substr(0, name.find(kJournalSuffix))).extension().string();
             std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return std::tolower(c); });
             if (found.kind == JournalFound::kWhole && !inForce && base != ".vbp") {
@@ -807,12 +836,14 @@ bool SameSave(const SaveJournal& a, const SaveJournal& b) {
            targets(a) == targets(b);
 }
 
-// Why the journal may not be taken (empty: it may): each copy it names is a journal of this same save,
-// kept beside a project file or a file it saves; every file it names is a file of those projects, a
-// regular file or none, each replaced by a temporary beside it that this user or the file's owner made.
-std::string Refusal(const std::string& path, SaveJournal& journal, std::size_t limit, const ProjectMembers& membersOf,
-                    std::set<std::string>& members) {
-    std::set<std::string> targets, projects{Identity(path.substr(0, path.size() - kJournalSuffix.size()))};
+// Why the journal at `path`, found by the open of the project file `projectFile`, may not be taken
+// (empty: it may): each copy it names is a journal of this same save, kept beside a project file or a
+// file it saves; each journal it stands in for lies beside a project file; every file it names is a
+// file of those projects, a regular file or none, each replaced by a temporary beside it that this user
+// or the file's owner made.
+std::string Refusal(const std::string& projectFile, const std::string& path, SaveJournal& journal, std::size_t limit,
+                    const ProjectMembers& membersOf, std::set<std::string>& members) {
+    std::set<std::string> targets, projects{Identity(projectFile)};
     for (const auto& e : journal.entries) targets.insert(Identity(e.target));
     const auto shown = [](const std::string& p) { return "'" + p + "'"; };
     const auto take = [&](const std::string& file) {
@@ -821,15 +852,24 @@ std::string Refusal(const std::string& path, SaveJournal& journal, std::size_t l
         for (const auto& m : *listed) members.insert(Identity(m));
         return true;
     };
+    const auto isProject = [&](const std::string& file) {
+        struct ::stat st;
+        return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && take(file);
+    };
+    for (const auto& standsFor : journal.insteadOf) {
+        const std::string file = standsFor.substr(0, standsFor.size() - kJournalSuffix.size());
+        if (!standsFor.ends_with(kJournalSuffix) || !(Identity(file) == Identity(projectFile) || isProject(file)))
+            return "it stands in for " + shown(standsFor) + ", which is beside no project file";
+        projects.insert(Identity(file));
+    }
     for (const auto& copy : std::vector<std::string>(journal.copies)) {
+        if (Identity(copy) == Identity(path)) continue;  // where it was read
         if (!copy.ends_with(kJournalSuffix)) return "it names " + shown(copy) + " as a copy of itself, which is no journal";
         const std::string file = copy.substr(0, copy.size() - kJournalSuffix.size());
-        struct ::stat st;
-        const bool project = Identity(copy) == Identity(path) || (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && take(file));
+        const bool project = isProject(file);
         if (!project && !targets.contains(Identity(file)))
             return "it names " + shown(copy) + " as a copy of itself, beside no file of its save";
         if (project) projects.insert(Identity(file));
-        if (Identity(copy) == Identity(path)) continue;
         JournalFound other = LookAtCopy(copy, limit);
         if (other.kind == JournalFound::kRefused) return "its copy " + shown(copy) + " is refused: " + other.refusal;
         if (other.kind != JournalFound::kWhole) continue;  // removed (or never written) after this one
@@ -860,36 +900,82 @@ std::string Refusal(const std::string& path, SaveJournal& journal, std::size_t l
     return {};
 }
 
+// A journal beside a member of the project file `file` (`own`, each a member in `members`), in a
+// folder other than the project file's, that stands in for the journal beside it (a save that could
+// not write there): its path in `path`. One there that is refused (that cannot be read, or that
+// another user may write) may be this project's only while this user may not write the project file's
+// folder (a save of it keeps its journal there then): refused then, and left otherwise, as the journal
+// of another project's save is.
+JournalFound LookForStandIn(const std::string& file, const std::vector<std::string>& own, const std::set<std::string>& members,
+                            std::size_t limit, std::string& path) {
+    const std::string projectJournal = Identity(JournalOf(file));
+    const std::string projectFolder = Identity(FolderOf(file));
+    std::set<std::string> folders;
+    for (const auto& m : own) folders.insert(FolderOf(m));
+    std::erase_if(folders, [&](const std::string& folder) { return Identity(folder) == projectFolder; });
+    std::optional<bool> mayWrite;
+    for (const auto& folder : folders) {
+        const Folder opened(folder);
+        const auto entries = opened.Opened() ? EntriesOf(opened.Descriptor()) : std::nullopt;
+        if (!entries) continue;
+        std::set<std::string> names;  // in one order, whatever the listing's
+        for (const auto& [name, type] : *entries) {
+            std::string journal = name.ends_with(std::string(kJournalSuffix) + ".new") ? name.substr(0, name.size() - 4) : name;
+            if (journal.ends_with(kJournalSuffix)) names.insert(std::move(journal));
+        }
+        for (const auto& name : names) {
+            const std::string journal = (fs::path(folder) / name).string();
+            if (members.contains(Identity(journal)) || members.contains(Identity(journal + ".new"))) continue;
+            JournalFound found = LookAtCopy(journal, limit);
+            const bool ours = std::any_of(found.journal.insteadOf.begin(), found.journal.insteadOf.end(),
+                                          [&](const std::string& s) { return Identity(s) == projectJournal; });
+            if (!ours && found.kind != JournalFound::kRefused) continue;
+            if (!ours) {
+                if (!mayWrite) mayWrite = ::faccessat(AT_FDCWD, FolderOf(file).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+                if (*mayWrite) continue;
+            }
+            path = journal;
+            return found;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bool apply, const ProjectMembers& membersOf) {
-    const std::string path = JournalOf(file);
+    const std::string beside = JournalOf(file);
     // The project's own files first: a member named like its journal is a member, never a journal.
     std::set<std::string> members{Identity(file)};
     const auto own = membersOf ? membersOf(file) : std::nullopt;
     if (own)
         for (const auto& m : *own) members.insert(Identity(m));
-    if (members.contains(Identity(path)) || members.contains(Identity(path + ".new"))) return std::nullopt;
+    if (members.contains(Identity(beside)) || members.contains(Identity(beside + ".new"))) return std::nullopt;
     const std::size_t limit = JournalLimit(own ? own->size() : 1);
 
     InterruptedSave out;
-    out.journal = path;
-    JournalFound found = LookAtCopy(path, limit);
+    out.project = file;
+    out.journal = beside;
+    JournalFound found = LookAtCopy(beside, limit);
+    if (found.kind == JournalFound::kNone && own) found = LookForStandIn(file, *own, members, limit, out.journal);
     if (found.kind == JournalFound::kNone) return std::nullopt;
     if (found.kind == JournalFound::kCutShort) {
         // cut short while it was written: the save had not begun to rename, and its temporaries are stale
-        if (apply) ::unlink(path.c_str()), ::unlink((path + ".new").c_str());
+        if (apply) ::unlink(out.journal.c_str()), ::unlink((out.journal + ".new").c_str());
         return std::nullopt;
     }
     if (found.kind == JournalFound::kRefused) {
         out.refused = found.refusal;
+    } else {
+        if (std::string why = Refusal(file, out.journal, found.journal, limit, membersOf, members); !why.empty())
+            out.refused = std::move(why);
+    }
+    if (!out.refused.empty()) {
+        if (out.journal != beside) refusedStandIns[Identity(file)] = out.journal;
         return out;
     }
     SaveJournal journal = std::move(found.journal);
-    if (std::string why = Refusal(path, journal, limit, membersOf, members); !why.empty()) {
-        out.refused = std::move(why);
-        return out;
-    }
+    const std::string& path = out.journal;
     std::vector<std::pair<std::string, std::string>> locked{{path, path}};
     for (const auto& e : journal.entries) locked.emplace_back(e.target, e.target);
     for (const auto& copy : journal.copies) locked.emplace_back(copy, copy);

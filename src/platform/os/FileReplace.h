@@ -61,7 +61,8 @@ struct ReplaceReport {
 //     metadata are as the stamp saw them but too recent to be settled passes the first check and is
 //     read by the second;
 //  3. with several files, holds the bytes each file has now and writes the save's journal beside each
-//     of `journals` (SaveJournal.h), fsynced with its folder;
+//     of `journals` (SaveJournal.h), fsynced with its folder; beside one in a folder this user may not
+//     write, none: the copies beside the saved files stand in for it, and a note says where it is;
 //  4. renames each over its file in the order given, each just after a look at its file (its metadata
 //     changed since step 2 and its bytes too: another program's change), fsyncs the folders, and
 //     removes the journal.

@@ -119,6 +119,12 @@ bool TakeLine(std::string_view line, const std::string& folder, SaveJournal& jou
         journal.copies.push_back(Read(std::move(*copy), folder));
         return true;
     }
+    if (word == "instead") {
+        auto standsFor = Unescaped(rest);
+        if (!standsFor || standsFor->empty()) return false;
+        journal.insteadOf.push_back(Read(std::move(*standsFor), folder));
+        return true;
+    }
     if (word == "file") {
         const auto fields = Fields(rest);
         if (fields.size() != 4) return false;
@@ -135,7 +141,7 @@ bool TakeLine(std::string_view line, const std::string& folder, SaveJournal& jou
 
 // Could `tail`, the last line of a text cut short as it was written, begin a line of a journal?
 bool BeginsALine(std::string_view tail) {
-    for (const std::string_view word : {"generation ", "copy ", "file ", "end "}) {
+    for (const std::string_view word : {"generation ", "copy ", "instead ", "file ", "end "}) {
         const std::size_t n = std::min(tail.size(), word.size());
         if (tail.substr(0, n) == word.substr(0, n)) return true;
     }
@@ -177,6 +183,7 @@ std::string FormatJournal(const SaveJournal& journal, const std::string& folder)
     std::string text(kHeader);
     text += "generation " + std::to_string(journal.generation) + "\n";
     for (const auto& copy : journal.copies) text += "copy " + Escaped(Written(copy, folder)) + "\n";
+    for (const auto& standsFor : journal.insteadOf) text += "instead " + Escaped(Written(standsFor, folder)) + "\n";
     for (const auto& e : journal.entries)
         text += "file " + Escaped(Written(e.target, folder)) + "\t" + Escaped(Written(e.temp, folder)) + "\t" +
                 StampText(e.from) + "\t" + StampText(e.to) + "\n";

@@ -11,7 +11,10 @@
 //
 // The journal is kept beside each project file of the save (`<project>.qpjournal~`), and beside the
 // first saved file of every other folder the save writes in (a module projects share), each copy naming
-// the others; an undoing save replaces every copy by a journal of a higher generation. Its paths are
+// the others; an undoing save replaces every copy by a journal of a higher generation. Beside a project
+// file in a folder this user may not write (its members lie elsewhere), no journal is kept: the copies
+// beside the saved files stand in for it, and say so, and an open of that project looks for them
+// beside its members. Its paths are
 // written from the folder of the copy, so that a project folder copied or moved takes its journal with
 // it. A journal whose last line is missing was cut short while it was written: no rename had begun, and
 // it is ignored. Any other journal is input: an open takes it only when it belongs to this user, no
@@ -40,6 +43,9 @@ struct SaveJournal {
     int generation = 1;
     std::vector<std::string> copies;  // every file this journal is kept in
     std::vector<JournalEntry> entries;
+    // The journals beside project files this save could not write (the folder may not be written): the
+    // copies stand in for them.
+    std::vector<std::string> insteadOf{};
 };
 
 // Where the journal of a save kept beside `file` lies.
@@ -68,6 +74,8 @@ using ProjectMembers = std::function<std::optional<std::vector<std::string>>(con
 
 // What an open found of an interrupted save and did about it (or, with writes held, would do).
 struct InterruptedSave {
+    std::string project;  // the project file whose open found it
+    // beside the project file, or beside a member when it stands in for the one there (SaveJournal)
     std::string journal;
     bool undoing = false;               // the save was putting back what it had replaced
     std::vector<std::string> replaced;  // targets given their journal's bytes now
@@ -89,9 +97,12 @@ struct InterruptedSave {
 };
 
 // Finishes the save whose journal lies beside the project file `file`, if there is one; `apply` false
-// only tells what would be done. `members` tells the files of the projects the journal is kept beside:
-// the only files it may replace or remove. Answers nothing when there is no journal, only one cut short
-// (removed with apply), or a file of the project's own is named like the journal.
+// only tells what would be done. With none there, a journal beside a member of the project, in another
+// folder, is taken when it stands in for it (refused too when it cannot be read whole, while this user
+// may not write the project file's folder); one an open refuses there stops every save of the project
+// in this run while it is there (ReplaceFiles). `members` tells the files of the projects the journal
+// is kept beside: the only files it may replace or remove. Answers nothing when there is no journal,
+// only one cut short (removed with apply), or a file of the project's own is named like the journal.
 std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bool apply, const ProjectMembers& members);
 
 }  // namespace os

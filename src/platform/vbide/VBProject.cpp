@@ -464,7 +464,7 @@ void VBProjects::ClearStaleTemporaries(const VBProject& project) {
     std::vector<std::string> keep;  // named by a journal still in force
     for (const auto& save : interruptedSaves_) {
         // a journal the open did not take may name any of them
-        if (!save.refused.empty() && save.journal == os::JournalOf(project.FileName())) return;
+        if (!save.refused.empty() && save.project == project.FileName()) return;
         keep.insert(keep.end(), save.kept.begin(), save.kept.end());
     }
     for (auto& t : ProjectFile::StaleTemporaries(project, !os::WritesHeld(), keep)) staleTemporaries_.push_back(std::move(t));

@@ -11,6 +11,7 @@
 
 #include "platform/os/FileReplace.h"
 #include "platform/os/SaveJournal.h"
+#include "platform/vb/Error.h"
 
 namespace {
 
@@ -248,6 +249,98 @@ TEST_F(InterruptedSaveTest, AJournalCutShortIsRemovedAndNoFileIsReplaced) {
     EXPECT_FALSE(os::FinishInterruptedSave(Path("P.vbp"), true, Members()));
     EXPECT_FALSE(Files().contains("P.vbp.qpjournal~"));
     EXPECT_EQ(Files().at("x.frx"), "old x.frx");
+}
+
+// P.vbp in p/ and Q.vbp in q/ share src/x.frm and its x.frx; a save of P whose folder it could not write
+// left its journal beside x.frx, standing in for p/P.vbp.qpjournal~. The open of P finds it there and
+// takes it as far as it proves itself, as one beside P.vbp; the open and the cleanup of Q leave it and the
+// temporaries it names; one refused stops every save of P.
+TEST_F(InterruptedSaveTest, AJournalBesideAMemberStandingInForTheProjectsIsTakenAsFarAsItProvesItself) {
+    const auto members = [this](const std::string& project) -> std::optional<std::vector<std::string>> {
+        const std::string name = fs::path(project).filename().string();
+        if (name != "P.vbp" && name != "Q.vbp") return std::nullopt;
+        return std::vector<std::string>{project, Path("src/x.frm"), Path("src/x.frx")};
+    };
+    const std::string journal = Path("src/x.frx.qpjournal~");
+    const auto tree = [this] {
+        std::map<std::string, std::string> out;
+        for (auto& e : fs::recursive_directory_iterator(root_))
+            if (e.is_regular_file()) {
+                std::ifstream in(e.path(), std::ios::binary);
+                out[fs::relative(e.path(), root_).string()] = {std::istreambuf_iterator<char>(in), {}};
+            }
+        return out;
+    };
+    const auto journalOf = [&](std::vector<std::string> insteadOf, std::vector<os::JournalEntry> more = {}) {
+        os::SaveJournal j{1, {journal}, {}, std::move(insteadOf)};
+        for (const char* name : {"src/x.frx", "src/x.frm"}) {
+            const std::string n = name;
+            j.entries.push_back({Path(n), Path(n + ".qpsave~"), os::StampOf("old " + n), os::StampOf("new " + n)});
+        }
+        j.entries.insert(j.entries.end(), more.begin(), more.end());
+        return os::FormatJournal(j, Path("src"));
+    };
+    const std::string forP = os::JournalOf(Path("p/P.vbp")), forR = os::JournalOf(Path("r/R.vbp"));
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string refused;  // empty: taken (standing in for P) or left (for another project)
+        bool finished;
+    };
+    Write("victim.txt", "victim");
+    const Case cases[] = {
+        {"standing in for P's", journalOf({forP}), "", true},
+        {"standing in for another project's", journalOf({forR}), "", false},
+        {"naming a file outside the projects",
+         journalOf({forP}, {{Path("victim.txt"), Path("victim.txt.qpsave~"), os::StampOf("victim"), os::StampOf("planted")}}),
+         "which is no file of the projects it is kept beside", false},
+        {"standing in for one beside no project file", journalOf({forP, Path("victim.txt.qpjournal~")}),
+         "it stands in for '" + Path("victim.txt.qpjournal~") + "', which is beside no project file", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_);
+        for (const char* folder : {"p", "q", "src"}) fs::create_directories(root_ / folder);
+        Write("p/P.vbp", "project");
+        Write("q/Q.vbp", "project");
+        Write("victim.txt", "victim");
+        Write("victim.txt.qpsave~", "planted");
+        for (const char* name : {"src/x.frx", "src/x.frm"}) {
+            Write(name, "old " + std::string(name));
+            Write(name + std::string(".qpsave~"), "new " + std::string(name));
+        }
+        Write("src/x.frx.qpjournal~", c.text);
+        const auto before = tree();
+        // Q's open and cleanup: not Q's save, and its temporaries are no leftovers
+        EXPECT_FALSE(os::FinishInterruptedSave(Path("q/Q.vbp"), true, members));
+        EXPECT_THAT(os::StaleTemporaries({Path("q/Q.vbp"), Path("src/x.frm"), Path("src/x.frx")}, true), ::testing::IsEmpty());
+        EXPECT_EQ(tree(), before);
+        const auto done = os::FinishInterruptedSave(Path("p/P.vbp"), true, members);
+        if (c.refused.empty() && !c.finished) {
+            EXPECT_FALSE(done);
+            EXPECT_EQ(tree(), before);
+            continue;
+        }
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->journal, journal);
+        EXPECT_EQ(done->project, Path("p/P.vbp"));
+        if (!c.refused.empty()) {
+            EXPECT_THAT(done->refused, ::testing::HasSubstr(c.refused));
+            EXPECT_EQ(tree(), before);
+            // no file of P is saved while it is there, one alone included
+            os::ReplaceReport report;
+            EXPECT_THROW(os::ReplaceFiles({{Path("src/x.frm"), "mine", std::nullopt}}, report, {Path("p/P.vbp")}), vb::Error);
+            EXPECT_EQ(tree(), before);
+            continue;
+        }
+        EXPECT_TRUE(done->refused.empty()) << done->refused;
+        EXPECT_THAT(done->replaced, ElementsAre(Path("src/x.frx"), Path("src/x.frm")));
+        EXPECT_TRUE(done->finished);
+        const std::map<std::string, std::string> saved{{"p/P.vbp", "project"},         {"q/Q.vbp", "project"},
+                                                       {"src/x.frx", "new src/x.frx"}, {"src/x.frm", "new src/x.frm"},
+                                                       {"victim.txt", "victim"},       {"victim.txt.qpsave~", "planted"}};
+        EXPECT_EQ(tree(), saved);
+    }
 }
 
 TEST_F(InterruptedSaveTest, AMemberNamedLikeAnotherMembersTemporaryIsNoLeftover) {
