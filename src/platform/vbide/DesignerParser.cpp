@@ -15,6 +15,21 @@ namespace vbide {
 
 using namespace designer_Text;
 
+namespace {
+
+// The value of the property `name` on line `line` (from 1) as Parse reads it; one it refuses (a whole
+// number beyond 32 bits with a display name) refuses the file, naming the line and the property.
+designer_Value::Parsed ParseValue(std::size_t line, std::string_view name, std::string_view text) {
+    try {
+        return designer_Value::Parse(text);
+    } catch (const vb::Error& e) {
+        BadFile(line, "the value of " + std::string(Trim(name)) +
+                          (e.Number == 6 ? " is out of range (" + e.Description + ")" : " is refused (" + e.Description + ")"));
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<Property> DesignerParser::Detached(std::string name, PropertyType type, PropertyValue value) {
     auto p = std::make_shared<Property>();
     p->name_ = std::move(name);
@@ -111,7 +126,7 @@ std::shared_ptr<VBControl> DesignerParser::Block(std::size_t& at, const std::sha
         property->rawLevel_ = control->rawLevel_;
         property->present_ = true;
         property->set_ = true;
-        const auto parsed = designer_Value::Parse(TrimLeft(body.substr(eq + 1)));
+        const auto parsed = ParseValue(at + 1, property->name_, TrimLeft(body.substr(eq + 1)));
         property->type_ = parsed.type;
         property->value_ = parsed.value;
         property->reference_ = parsed.reference;
@@ -231,7 +246,7 @@ void DesignerParser::CheckBlock(std::size_t& at, bool root) {
         }
         const std::size_t eq = body.find('=');
         if (eq != std::string_view::npos && !Trim(body.substr(0, eq)).empty())
-            designer_Value::Parse(TrimLeft(body.substr(eq + 1)));
+            ParseValue(at + 1, body.substr(0, eq), TrimLeft(body.substr(eq + 1)));
         ++at;
     }
 }
@@ -251,7 +266,7 @@ void DesignerParser::CheckGroupBody(std::size_t& at) {
         }
         ++at;
         const std::size_t eq = body.find('=');
-        if (eq != std::string_view::npos) designer_Value::Parse(TrimLeft(body.substr(eq + 1)));
+        if (eq != std::string_view::npos) ParseValue(at, body.substr(0, eq), TrimLeft(body.substr(eq + 1)));
     }
 }
 
@@ -321,7 +336,7 @@ void DesignerParser::GroupBody(std::size_t& at, std::vector<std::string>& raw, v
         ++at;
         const std::size_t eq = body.find('=');
         if (eq == std::string_view::npos) continue;
-        const auto parsed = designer_Value::Parse(TrimLeft(body.substr(eq + 1)));
+        const auto parsed = ParseValue(at, body.substr(0, eq), TrimLeft(body.substr(eq + 1)));
         members.items_.push_back(
             Detached(std::string(Trim(body.substr(0, eq))), parsed.type, parsed.value));
     }

@@ -262,6 +262,51 @@ TEST(DesignerFiles, WhatTheComponentReaderAcceptsTheDesignerReads) {
     }
 }
 
+// A number beyond 32 bits where the IDE writes a whole number with its display name (a Boolean's
+// 'True, an enum's name), in a Font group of the form or of a control or on a line of its own, is
+// refused naming its line and property, as every other refusal of the file does; without the name it
+// is kept as a number.
+TEST(DesignerFiles, AValueOutOfRangeIsRefusedNamingItsLineAndProperty) {
+    const auto form = [](const std::string& formFont, const std::string& controlFont, const std::string& line) {
+        const auto font = [](const std::string& indent, const std::string& member) {
+            return indent + "BeginProperty Font \r\n" + indent + "   Name            =   \"MS Sans Serif\"\r\n" + indent +
+                   "   Size            =   8.25\r\n" + (member.empty() ? "" : indent + "   " + member + "\r\n") + indent +
+                   "EndProperty\r\n";
+        };
+        return "VERSION 5.00\r\nBegin VB.Form frmF \r\n   Caption         =   \"F\"\r\n" + font("   ", formFont) +
+               "   Begin VB.CommandButton cmdOK \r\n      Caption         =   \"OK\"\r\n" + font("      ", controlFont) +
+               (line.empty() ? "" : "      " + line + "\r\n") + "   End\r\nEnd\r\nAttribute VB_Name = \"frmF\"\r\n";
+    };
+    struct Case {
+        std::string text;
+        long line;  // 0: read
+        const char* property;
+    };
+    const Case cases[] = {
+        {form("Italic          =   9999999999  'True", "", ""), 7, "Italic"},
+        {form("", "Bold            =   -9999999999  'True", ""), 13, "Bold"},
+        {form("", "Weight          =   99999999999 'Bold", ""), 13, "Weight"},
+        {form("", "", "Style           =   4294967296  'Graphical"), 14, "Style"},
+        {form("Italic          =   9999999999", "Charset         =   99999", "Height          =   99999999999"), 0, ""},
+        {form("Size            =   1E+40", "Weight          =   99999999999", ""), 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.line == 0) {
+            const auto parts = ProjectFile::ParseComponent(c.text, "F.frm", vbext_ct_VBForm);
+            EXPECT_NO_THROW(VBForm::Parse(parts.designerText));
+            continue;
+        }
+        const std::string why = "line " + std::to_string(c.line) + ": the value of " + c.property + " is out of range (Overflow)";
+        const vb::Error e = ErrorOf([&] { ProjectFile::ParseComponent(c.text, "F.frm", vbext_ct_VBForm); });
+        EXPECT_EQ(e.Number, 321);
+        EXPECT_EQ(e.Description, "'F.frm' " + why);
+        const vb::Error parsed = ErrorOf([&] { VBForm::Parse(c.text.substr(0, c.text.find("Attribute"))); });
+        EXPECT_EQ(parsed.Number, 321);
+        EXPECT_EQ(parsed.Description, why);
+    }
+}
+
 TEST(DesignerFiles, NestingDeeperThanTheLimitIsRefusedWithoutRecursingPerLevel) {
     const std::size_t levels = 20000;
     auto deep = [&](const std::string& open, const std::string& close) {
