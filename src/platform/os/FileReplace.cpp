@@ -78,6 +78,13 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
+// Is it named as a project file is (".vbp", in any case)?
+bool IsProjectFileName(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension == ".vbp";
+}
+
 // The file a path names, for telling whether two paths name one file (links in it followed).
 std::string Identity(const std::string& path) {
     std::error_code ec;
@@ -165,18 +172,6 @@ public:
         if (writeRefusal_ < 0) writeRefusal_ = ::faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
         return writeRefusal_;
     }
-    // Has the save many files here: a name is looked for in the folder's listing, not asked of the folder.
-    void ListWhenAsked() { listed_ = true; }
-    // The folder may hold an entry of this name: false only when its listing, read once while the save
-    // holds the folder, lacks it.
-    bool MayHold(const std::string& name) const {
-        if (!listed_) return true;
-        if (!read_) {
-            entries_ = EntriesOf(fd_);  // nullopt when it cannot be listed: every name may be there
-            read_ = true;
-        }
-        return !entries_ || entries_->contains(name);
-    }
 
 private:
     std::string path_;
@@ -184,9 +179,6 @@ private:
     struct ::stat st_ {};
     std::pair<dev_t, ino_t> id_{};
     mutable int writeRefusal_ = -1;
-    bool listed_ = false;
-    mutable bool read_ = false;
-    mutable std::optional<std::unordered_map<std::string, unsigned char>> entries_;
 };
 
 // The folders of these paths, each opened once and locked, in one order (by device and inode) so that two
@@ -209,10 +201,6 @@ public:
                 byPath_[folderPath] = same->get();
             }
         }
-        std::map<Folder*, std::size_t> files;
-        for (const auto& [path, shown] : pathAndShown) ++files[byPath_.at(FolderOf(path))];
-        for (auto& [folder, count] : files)
-            if (count >= kListedFrom) folder->ListWhenAsked();
         std::sort(folders_.begin(), folders_.end(), [](auto& a, auto& b) { return a->Id() < b->Id(); });
         for (auto& f : folders_)
             if (!f->Lock(true))
@@ -350,18 +338,98 @@ bool SameBytes(Entry& e, std::string& scratch) {
     return true;
 }
 
+// What the journals in a folder say of the temporaries beside them.
+struct FolderJournals {
+    struct Naming {
+        std::string journal;
+        std::string project;  // the project file whose save it is ("" when it names none)
+    };
+    std::unordered_map<std::string, Naming> named;  // by the temporary's Identity: the journal in force naming it
+    // Whole ones kept beside a saved file (not a project file) whose every other copy is gone: what a save
+    // that was removing its journal left. They name nothing in force.
+    std::vector<std::string> orphans;
+    std::string unproven;  // one there that cannot be read whole ("" when there is none): it may name any
+};
+
+// The journals in the folder `path`, from its listing `entries`, but those named in `spared` (files a
+// project lists, whatever their names).
+FolderJournals JournalsIn(const std::string& path, const std::unordered_map<std::string, unsigned char>& entries,
+                          const std::unordered_set<std::string>& spared) {
+    FolderJournals out;
+    for (const auto& [name, type] : entries) {
+        if (!name.ends_with(kJournalSuffix) && !name.ends_with(std::string(kJournalSuffix) + ".new")) continue;
+        const std::string journal = (fs::path(path) / name).string();
+        if (spared.contains(journal)) continue;
+        const JournalFound found = LookAtJournal(journal, JournalLimit(kMembersInFolderJournal));
+        if (found.kind != JournalFound::kWhole && (out.unproven.empty() || journal < out.unproven)) out.unproven = journal;
+        // (one kept only here, standing in for a project file's, is in force until its save removes it)
+        bool others = false;
+        const bool inForce = std::any_of(found.journal.copies.begin(), found.journal.copies.end(), [&](const std::string& copy) {
+            struct ::stat st;
+            if (Identity(copy) == Identity(journal)) return false;
+            others = true;
+            return ::lstat(copy.c_str(), &st) == 0;
+        }) || !others;
+        if (found.kind == JournalFound::kWhole && !inForce && !IsProjectFileName(name.substr(0, name.find(kJournalSuffix)))) {
+            out.orphans.push_back(journal);
+            continue;
+        }
+        std::string project;
+        for (const auto& copies : {found.journal.copies, found.journal.insteadOf})
+            for (const auto& copy : copies)
+                if (project.empty() && copy.ends_with(kJournalSuffix) && IsProjectFileName(copy.substr(0, copy.size() - kJournalSuffix.size())))
+                    project = copy.substr(0, copy.size() - kJournalSuffix.size());
+        for (const auto& e : found.journal.entries) out.named.emplace(Identity(e.temp), FolderJournals::Naming{journal, project});
+    }
+    return out;
+}
+
+// A temporary found where a save makes its own is left by an interrupted save: it goes, unless a journal
+// in its folder still names it (a killed save of another project that shares the file, which an open of
+// that project finishes from it), or one there cannot be read whole. Each folder is read once a save.
+class Leftovers {
+public:
+    explicit Leftovers(std::unordered_set<std::string> spared) : spared_(std::move(spared)) {}
+
+    // Raises 75 for `e` when `temp`, beside it in `folder`, may not go.
+    void CheckMayGo(const Entry& e, const Folder& folder, const std::string& temp) {
+        auto it = byFolder_.find(folder.Path());
+        if (it == byFolder_.end()) {
+            const auto entries = EntriesOf(folder.Descriptor());
+            FolderJournals journals;
+            if (!entries) journals.unproven = folder.Path();
+            else journals = JournalsIn(folder.Path(), *entries, spared_);
+            it = byFolder_.emplace(folder.Path(), std::move(journals)).first;
+        }
+        const FolderJournals& journals = it->second;
+        if (const auto named = journals.named.find(Identity(temp)); named != journals.named.end()) {
+            const auto& [journal, project] = named->second;
+            Fail(e.path, "'" + temp + "' beside it holds its text from an interrupted save" +
+                             (project.empty() ? "" : " of '" + project + "'") + ", which the journal '" + journal +
+                             "' names: open " + (project.empty() ? "the project that save was of" : "that project") +
+                             " to finish the save; nothing was saved");
+        }
+        if (!journals.unproven.empty())
+            Fail(e.path, "'" + temp + "' beside it may hold the text of an interrupted save: '" + journals.unproven +
+                             "' there cannot be read whole; nothing was saved");
+    }
+
+private:
+    std::unordered_set<std::string> spared_;
+    std::map<std::string, FolderJournals> byFolder_;
+};
+
 // Writes `bytes` to `temp` beside the file of `e`, with the file's mode and, where permitted, its owner
-// (told in `ownerLost` when it could not be kept), and fsyncs it.
+// (told in `ownerLost` when it could not be kept), and fsyncs it. A file already there goes first, when
+// `leftovers` lets it.
 void WriteBeside(Entry& e, const Folder& folder, const std::string& temp, std::string_view bytes, bool& written,
-                 bool* ownerLost) {
-    // left by an interrupted save (no save holds the folder but this one)
-    const bool mayBeThere = folder.MayHold(fs::path(temp).filename().string());
-    if (mayBeThere) ::unlink(temp.c_str());
+                 bool* ownerLost, Leftovers& leftovers) {
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     const mode_t mode = e.existed ? 0600 : 0666;
     int fd = ::open(temp.c_str(), flags, mode);
-    if (fd < 0 && errno == EEXIST && !mayBeThere) {
-        // made by another program since the folder was listed
+    if (fd < 0 && errno == EEXIST) {
+        // left by an interrupted save (no save of ours holds the folder but this one), or another program's
+        leftovers.CheckMayGo(e, folder, temp);
         ::unlink(temp.c_str());
         fd = ::open(temp.c_str(), flags, mode);
     }
@@ -415,9 +483,9 @@ void WriteJournalFile(const std::string& path, const std::string& text, bool rep
 // on: the journal says at every moment which way an interrupted save is finished.
 class Transaction {
 public:
-    Transaction(std::vector<Entry>& entries, const Folders& folders, std::vector<std::string> journals,
+    Transaction(std::vector<Entry>& entries, const Folders& folders, Leftovers& leftovers, std::vector<std::string> journals,
                 std::vector<std::string> insteadOf)
-        : entries_(entries), folders_(folders) {
+        : entries_(entries), folders_(folders), leftovers_(leftovers) {
         journal_.copies = std::move(journals);
         journal_.insteadOf = std::move(insteadOf);
     }
@@ -487,7 +555,7 @@ public:
         try {
             for (std::size_t i = 0; i < done; ++i) {
                 Entry& e = entries_[i];
-                if (e.existed) WriteBeside(e, folders_.Of(e.target), e.undo, e.original, e.undoWritten, nullptr);
+                if (e.existed) WriteBeside(e, folders_.Of(e.target), e.undo, e.original, e.undoWritten, nullptr, leftovers_);
             }
             if (Journaled()) {
                 SaveJournal back;
@@ -539,6 +607,7 @@ private:
 
     std::vector<Entry>& entries_;
     const Folders& folders_;
+    Leftovers& leftovers_;
     SaveJournal journal_;
 };
 
@@ -648,7 +717,10 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
         for (const auto& standIn : insteadOf)
             report.notes.push_back("the save's journal is kept at '" + *kept + "' instead of beside the project file '" +
                                    standIn.substr(0, standIn.size() - kJournalSuffix.size()) + "' (its folder may not be written)");
-    Transaction transaction(entries, folders, journalCopies, insteadOf);
+    std::unordered_set<std::string> targets;  // a file of the save is none of the journals in its folders
+    for (const Entry& e : entries) targets.insert(e.target);
+    Leftovers leftovers(std::move(targets));
+    Transaction transaction(entries, folders, leftovers, journalCopies, insteadOf);
     projectJournals.insert(projectJournals.end(), journalCopies.begin(), journalCopies.end());
     for (const auto& file : journals)
         if (const auto refused = refusedStandIns.find(Identity(file)); refused != refusedStandIns.end())
@@ -670,7 +742,7 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
         for (std::size_t i = 0; i < entries.size(); ++i) {
             bool lost = false;
             WriteBeside(entries[i], folders.Of(entries[i].target), entries[i].temp, entries[i].file->bytes,
-                        entries[i].written, &lost);
+                        entries[i].written, &lost, leftovers);
             ownerLost[i] = lost;
             EndIfInterrupted();
         }
@@ -770,39 +842,13 @@ std::vector<std::string> StaleTemporaries(const std::vector<std::string>& files,
         if (!entries) continue;
         // A journal here (of a save of another project that shares a file here, say) may name any of
         // them: those it names are no leftovers, and while one here cannot be read none is.
-        // A whole one kept beside a saved file (not a project file) whose every other copy is gone is what
-        // a save that was removing its journal left: it names nothing in force, and goes too.
-        std::unordered_set<std::string> named;
-        std::vector<std::string> orphans;
-        bool unproven = false;
-        for (const auto& [name, type] : *entries) {
-            if (!name.ends_with(kJournalSuffix) && !name.ends_with(std::string(kJournalSuffix) + ".new")) continue;
-            const std::string journal = (fs::path(path) / name).string();
-            if (spared.contains(journal)) continue;
-            const JournalFound found = LookAtJournal(journal, JournalLimit(kMembersInFolderJournal));
-            unproven = unproven || found.kind != JournalFound::kWhole;
-            // (one kept only here, standing in for a project file's, is in force until its save removes it)
-            bool others = false;
-            const bool inForce = std::any_of(found.journal.copies.begin(), found.journal.copies.end(), [&](const std::string& copy) {
-                struct ::stat st;
-                if (Identity(copy) == Identity(journal)) return false;
-                others = true;
-                return ::lstat(copy.c_str(), &st) == 0;
-            }) || !others;
-            std::string base = fs::path(name.substr(0, name.find(kJournalSuffix))).extension().string();
-            std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return std::tolower(c); });
-            if (found.kind == JournalFound::kWhole && !inForce && base != ".vbp") {
-                orphans.push_back(journal);
-                continue;
-            }
-            for (const auto& e : found.journal.entries) named.insert(Identity(e.temp));
-        }
-        if (unproven) continue;
-        for (const auto& orphan : orphans)
+        const FolderJournals journals = JournalsIn(path, *entries, spared);
+        if (!journals.unproven.empty()) continue;
+        for (const auto& orphan : journals.orphans)
             if (!remove || ::unlink(orphan.c_str()) == 0) found.push_back(orphan);
         for (const auto& temporary : inFolder) {
             if (!entries->contains(fs::path(temporary).filename().string())) continue;
-            if (!named.empty() && named.contains(Identity(temporary))) continue;
+            if (!journals.named.empty() && journals.named.contains(Identity(temporary))) continue;
             struct ::stat st;
             if (::lstat(temporary.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
             if (remove && ::unlink(temporary.c_str()) != 0) continue;

@@ -55,7 +55,9 @@ struct ReplaceReport {
 //     this user replace this file, and this user may write the file;
 //  2. writes every temporary with the mode and, where permitted, the owner of the file it replaces,
 //     fsyncs it, and when all are written checks every file once more, so that another program's change
-//     made while the temporaries were written is found;
+//     made while the temporaries were written is found; a temporary already there is an interrupted
+//     save's and is replaced, unless a journal in its folder names it (a killed save of another project
+//     sharing the file, which an open of that project finishes) or one there cannot be read whole;
 //     a check reads the file only when its metadata do not show it unchanged: a file whose settled
 //     metadata (FileSeen) are as the stamp or the previous check saw them is taken as it was; one whose
 //     metadata are as the stamp saw them but too recent to be settled passes the first check and is

@@ -23,6 +23,7 @@
 #include "test_project_Support.h"
 
 using namespace vbide;
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 using vbide_test::Bytes;
 using vbide_test::TempDir;
@@ -260,47 +261,91 @@ TEST(SaveKilled, ASaveKilledAnywhereLeavesEveryFileOldOrNewAndTheNextOpenFinishe
     RecordProperty("temporaries left by kills", temporariesSeen);
 }
 
+// Kills, at its first rename, a save of the project (or group) `file` below `dir` whose every module
+// gained a comment line on top; the bytes each temporary holds (the save's new text), by its file.
+std::map<std::string, std::string> KillSaveAtFirstRename(const TempDir& dir, const std::string& file) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        killAtRename = 1;
+        renames = 0;
+        os::testing::SetRename(&RenameOrDie);
+        auto vbe = VBE::Create();
+        vbe->Open(dir / file);
+        std::vector<std::shared_ptr<VBProject>> projects(vbe->VBProjects()->begin(), vbe->VBProjects()->end());
+        for (const auto& p : projects)
+            for (const auto& c : *p->VBComponents()) c->CodeModule()->InsertLines(1, "' saved");
+        SaveProjects(projects);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    std::map<std::string, std::string> saved;
+    for (const auto& [name, bytes] : Files(dir.path))
+        if (name.ends_with(".qpsave~")) saved[name.substr(0, name.size() - 8)] = bytes;
+    return saved;
+}
+
+// Every file holds the save's new text, and nothing of the save is left beside them.
+void ExpectSaveFinished(const TempDir& dir, const std::map<std::string, std::string>& saved) {
+    const auto files = Files(dir.path);
+    for (const auto& [name, bytes] : saved) EXPECT_EQ(files.at(name), bytes) << name;
+    for (const auto& [name, bytes] : files) EXPECT_EQ(name.find(".qp"), std::string::npos) << name;
+}
+
 // A save of App killed at its first rename, with a new text for the module App shares with Tools: an open
 // of Tools keeps the shared module's temporary (App's journal names it), and the next open of App
 // finishes the save, every file new and nothing left beside them.
 TEST(SaveKilled, AnOpenOfAnotherProjectSharingAModuleKeepsTheTemporaryOfAKilledSave) {
     TempDir dir;
     fs::copy(vbide_test::FixturePath("shared"), dir.path, fs::copy_options::recursive);
-    const auto old = Files(dir.path);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        killAtRename = 1;
-        renames = 0;
-        os::testing::SetRename(&RenameOrDie);
-        auto vbe = VBE::Create();
-        vbe->Open(dir / "App/App.vbp");
-        for (const auto& c : *vbe->VBProjects()->Item(1)->VBComponents()) c->CodeModule()->InsertLines(1, "' saved");
-        vbe->VBProjects()->Item(1)->Save();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    const fs::path shared = dir / "Common/modCommon.bas.qpsave~";
-    ASSERT_TRUE(fs::exists(shared));
-    const std::string saved = Bytes(shared.string());
+    const auto saved = KillSaveAtFirstRename(dir, "App/App.vbp");
+    const std::string shared = dir / "Common/modCommon.bas.qpsave~";
+    ASSERT_EQ(saved.size(), 3u);
     {
         auto vbe = VBE::Create();
         vbe->Open(dir / "Tools/Tools.vbp");
-        EXPECT_EQ(Bytes(shared.string()), saved);
-        for (const auto& t : vbe->VBProjects()->StaleTemporaries()) EXPECT_NE(t, shared.string());
+        EXPECT_EQ(Bytes(shared), saved.at("Common/modCommon.bas"));
+        for (const auto& t : vbe->VBProjects()->StaleTemporaries()) EXPECT_NE(t, shared);
     }
     auto vbe = VBE::Create();
     vbe->Open(dir / "App/App.vbp");
     ASSERT_EQ(vbe->VBProjects()->InterruptedSaves().size(), 1u);
     EXPECT_TRUE(vbe->VBProjects()->InterruptedSaves()[0].finished);
-    EXPECT_EQ(Bytes(dir / "Common/modCommon.bas"), saved);
-    for (const auto& [name, bytes] : Files(dir.path)) {
-        EXPECT_EQ(name.find(".qp"), std::string::npos) << name;
-        if (name.starts_with("App/") && name.ends_with(".bas")) {
-            EXPECT_NE(bytes, old.at(name)) << name;
+    ExpectSaveFinished(dir, saved);
+}
+
+// While a killed save of App keeps the shared module's new text in its temporary, a save of Tools that
+// writes the module (alone, or with other files) is refused and names the journal: it would replace
+// that temporary, and the next open of App would finish the save without it.
+TEST(SaveKilled, ASaveOfAnotherProjectOverTheSharedModuleIsRefusedWhileAKilledSaveNamesIt) {
+    for (const bool alone : {true, false}) {
+        TempDir dir;
+        fs::copy(vbide_test::FixturePath("shared"), dir.path, fs::copy_options::recursive);
+        if (!alone) {
+            // Tools has a module of its own there too, saved before the shared one
+            WriteBytes(dir / "Common/modAaa.bas", "Attribute VB_Name = \"modAaa\"\r\nOption Explicit\r\n");
+            std::string vbp = Bytes(dir / "Tools/Tools.vbp");
+            vbp.insert(vbp.find("Module="), "Module=modAaa; ..\\Common\\modAaa.bas\r\n");
+            WriteBytes(dir / "Tools/Tools.vbp", vbp);
         }
+        const auto saved = KillSaveAtFirstRename(dir, "App/App.vbp");
+        ASSERT_EQ(saved.size(), 3u);
+        {
+            auto vbe = VBE::Create();
+            vbe->Open(dir / "Tools/Tools.vbp");
+            auto tools = vbe->VBProjects()->Item(1);
+            for (const auto& c : *tools->VBComponents()) c->CodeModule()->InsertLines(1, "' from Tools");
+            const auto before = Files(dir.path);
+            EXPECT_THAT(ErrorText([&] { tools->Save(); }),
+                        AllOf(HasSubstr("75: Path/File access error: '" + dir / "Common/modCommon.bas" + "'"),
+                              HasSubstr("'" + dir / "Common/modCommon.bas.qpjournal~" + "'"), HasSubstr("nothing was saved")))
+                << (alone ? "alone" : "with another");
+            EXPECT_EQ(Files(dir.path), before);
+        }
+        auto vbe = VBE::Create();
+        vbe->Open(dir / "App/App.vbp");
+        ExpectSaveFinished(dir, saved);
     }
 }
 
