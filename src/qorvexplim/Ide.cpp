@@ -30,9 +30,12 @@ void NoteInterruptedSave(const os::InterruptedSave& save) {
         return;
     }
     const std::string what = save.undoing ? "putting back the files of an interrupted save" : "an interrupted save";
-    // a journal kept beside a member, where the project file's folder could not be written
+    // a journal kept beside a member, where the project file's folder could not be written, or beside
+    // another project of the save, where this project's was cut short
     const std::string where =
-        save.journal == os::JournalOf(save.project) ? "" : " (its journal was kept at " + Shown(save.journal) + " instead of beside the project file)";
+        !save.cutShort.empty() ? " (its journal beside the project file was cut short; the save's journal at " + Shown(save.journal) + " was taken)"
+        : save.journal == os::JournalOf(save.project) ? ""
+                                                      : " (its journal was kept at " + Shown(save.journal) + " instead of beside the project file)";
     if (!save.replaced.empty())
         steps::NoteAsIs(held ? "--dry-run: would finish " + what + ", " + (save.undoing ? "putting back " : "replacing ") +
                         Listed(save.replaced) + where

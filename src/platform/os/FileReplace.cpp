@@ -872,6 +872,24 @@ JournalFound LookAtCopy(const std::string& copy, std::size_t limit) {
     return found;
 }
 
+// A copy named by the journal at `path`, which was cut short as it was written, that a save of several
+// projects wrote whole before it (each project's in turn): that save is in force, and the copy (its path
+// in `whole`) is its journal. A copy refused is answered too: it may be that journal. Nothing when no
+// copy it names is whole and names it back: no rename had begun.
+JournalFound WholeCopyOf(const std::string& path, const SaveJournal& cutShort, std::size_t limit, std::string& whole) {
+    for (const auto& copy : cutShort.copies) {
+        if (Identity(copy) == Identity(path) || !copy.ends_with(kJournalSuffix)) continue;
+        JournalFound other = LookAtCopy(copy, limit);
+        const bool namesIt = std::any_of(other.journal.copies.begin(), other.journal.copies.end(),
+                                         [&](const std::string& c) { return Identity(c) == Identity(path); });
+        if (other.kind == JournalFound::kRefused || (other.kind == JournalFound::kWhole && namesIt)) {
+            whole = copy;
+            return other;
+        }
+    }
+    return {};
+}
+
 bool SameSave(const SaveJournal& a, const SaveJournal& b) {
     const auto targets = [](const SaveJournal& j) {
         std::set<std::string> out;
@@ -902,6 +920,10 @@ std::string Refusal(const std::string& projectFile, const std::string& path, Sav
         struct ::stat st;
         return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && take(file);
     };
+    // read beside another project file (the copy a group's save wrote whole before this project's)
+    if (const std::string file = path.substr(0, path.size() - kJournalSuffix.size());
+        path.ends_with(kJournalSuffix) && Identity(file) != Identity(projectFile) && IsProjectFileName(file) && isProject(file))
+        projects.insert(Identity(file));
     for (const auto& standsFor : journal.insteadOf) {
         const std::string file = standsFor.substr(0, standsFor.size() - kJournalSuffix.size());
         if (!standsFor.ends_with(kJournalSuffix) || !(Identity(file) == Identity(projectFile) || isProject(file)))
@@ -1006,9 +1028,17 @@ std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bo
     if (found.kind == JournalFound::kNone && own) found = LookForStandIn(file, *own, members, limit, out.journal);
     if (found.kind == JournalFound::kNone) return std::nullopt;
     if (found.kind == JournalFound::kCutShort) {
-        // cut short while it was written: the save had not begun to rename, and its temporaries are stale
-        if (apply) ::unlink(out.journal.c_str()), ::unlink((out.journal + ".new").c_str());
-        return std::nullopt;
+        // Cut short while it was written: the save had not begun to rename, and its temporaries are stale,
+        // unless it was a save of several projects that had written another's journal whole.
+        std::string whole;
+        JournalFound other = WholeCopyOf(out.journal, found.journal, limit, whole);
+        if (other.kind == JournalFound::kNone) {
+            if (apply) ::unlink(out.journal.c_str()), ::unlink((out.journal + ".new").c_str());
+            return std::nullopt;
+        }
+        found = std::move(other);
+        out.cutShort = std::move(out.journal);
+        out.journal = std::move(whole);
     }
     if (found.kind == JournalFound::kRefused) {
         out.refused = found.refusal;

@@ -77,6 +77,9 @@ struct InterruptedSave {
     std::string project;  // the project file whose open found it
     // beside the project file, or beside a member when it stands in for the one there (SaveJournal)
     std::string journal;
+    // Not empty: the journal beside the project file, cut short as it was written; `journal` is then the
+    // copy that a save of several projects wrote whole before it
+    std::string cutShort;
     bool undoing = false;               // the save was putting back what it had replaced
     std::vector<std::string> replaced;  // targets given their journal's bytes now
     std::vector<std::string> replacedFrom;  // for each, the temporary that held them ("" for a file removed)
@@ -102,7 +105,8 @@ struct InterruptedSave {
 // may not write the project file's folder); one an open refuses there stops every save of the project
 // in this run while it is there (ReplaceFiles). `members` tells the files of the projects the journal
 // is kept beside: the only files it may replace or remove. Answers nothing when there is no journal,
-// only one cut short (removed with apply), or a file of the project's own is named like the journal.
+// only one cut short (removed with apply) whose copies name no whole journal of its save, or a file of
+// the project's own is named like the journal.
 std::optional<InterruptedSave> FinishInterruptedSave(const std::string& file, bool apply, const ProjectMembers& members);
 
 }  // namespace os

@@ -349,6 +349,32 @@ TEST(SaveKilled, ASaveOfAnotherProjectOverTheSharedModuleIsRefusedWhileAKilledSa
     }
 }
 
+// A save of the group killed while it wrote its journals: App's whole, Tools' cut short (its seal line
+// missing) and the shared folder's not yet written. An open of Tools alone takes App's journal, which
+// names its own, and finishes the save: no temporary of it is taken for a leftover.
+TEST(SaveKilled, AGroupSaveKilledWhileWritingItsJournalsIsFinishedByAnOpenOfEitherProject) {
+    TempDir dir;
+    fs::copy(vbide_test::FixturePath("shared"), dir.path, fs::copy_options::recursive);
+    const auto saved = KillSaveAtFirstRename(dir, "Group.vbg");
+    ASSERT_EQ(saved.size(), 3u);
+    const std::string toolsJournal = dir / "Tools/Tools.vbp.qpjournal~";
+    std::string text = Bytes(toolsJournal);
+    ASSERT_TRUE(fs::exists(dir / "App/App.vbp.qpjournal~"));
+    text.erase(text.rfind('\n', text.size() - 2) + 1);
+    WriteBytes(toolsJournal, text);
+    for (const auto& e : fs::directory_iterator(dir / "Common"))
+        if (e.path().string().ends_with(".qpjournal~")) fs::remove(e.path());
+    {
+        auto vbe = VBE::Create();
+        vbe->Open(dir / "Tools/Tools.vbp");
+        ASSERT_EQ(vbe->VBProjects()->InterruptedSaves().size(), 1u);
+        EXPECT_TRUE(vbe->VBProjects()->InterruptedSaves()[0].finished);
+        EXPECT_EQ(vbe->VBProjects()->InterruptedSaves()[0].journal, dir / "App/App.vbp.qpjournal~");
+        EXPECT_EQ(vbe->VBProjects()->InterruptedSaves()[0].cutShort, toolsJournal);
+    }
+    ExpectSaveFinished(dir, saved);
+}
+
 TEST(HiddenAttributes, AVariablesAttributesComeBackWhenItsLineIsUncommented) {
     Group g;
     auto code = g.Code(g.app, "CDefault");
