@@ -1,5 +1,4 @@
-// The connection globals that only the add-in host and its timer form use, beside those of
-// shared/Globals.h (AppName, VBEInstance, ToolbarIndex, OSVersion, FaceSet).
+// What the add-in host and its timer form make of the connection globals of shared/Globals.h.
 #pragma once
 
 #include <string>
@@ -17,8 +16,5 @@ inline bool Uses2000Look(long osVersionCode) {
     return osVersionCode == 2 || osVersionCode == 3 || osVersionCode == 4 || osVersionCode == 10;
 }
 inline bool Use2000Images() { return FaceSet == kFaces2000; }
-
-// The position of the Dirty Project button on the bar ToolbarIndex, as decimal text ("" before one exists).
-inline std::string DirtyProjectIndex;
 
 }  // namespace globals

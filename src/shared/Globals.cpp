@@ -8,7 +8,7 @@
 
 namespace globals {
 
-Connection CurrentConnection() { return {AppName, VBEInstance, ToolbarIndex, OSVersion, FaceSet}; }
+Connection CurrentConnection() { return {AppName, VBEInstance, ToolbarIndex, OSVersion, FaceSet, DirtyProjectIndex}; }
 
 void SetConnection(Connection state) {
     AppName = std::move(state.AppName);
@@ -16,6 +16,7 @@ void SetConnection(Connection state) {
     ToolbarIndex = state.ToolbarIndex;
     OSVersion = state.OSVersion;
     FaceSet = state.FaceSet;
+    DirtyProjectIndex = std::move(state.DirtyProjectIndex);
 }
 
 namespace {

@@ -30,7 +30,11 @@ inline long ToolbarIndex = 0;
 inline long OSVersion = 0;
 inline long FaceSet = 0;
 
-// The connection's state as one value: the five globals above. A default value is the state before any
+// The position of the Dirty Project button on the bar ToolbarIndex, as decimal text ("" before one
+// exists); only the host and its timer form use it.
+inline std::string DirtyProjectIndex;
+
+// The connection's state as one value: the six globals above. A default value is the state before any
 // connection, which the host puts back when the add-in disconnects.
 struct Connection {
     std::string AppName{kAddInName};
@@ -38,6 +42,7 @@ struct Connection {
     long ToolbarIndex = 0;
     long OSVersion = 0;
     long FaceSet = 0;
+    std::string DirtyProjectIndex{};
 };
 
 // The connection's state now, and the one place that puts a whole state in place: the host starts its

@@ -32,7 +32,6 @@ protected:
         registry::UseStore(registry::OpenStore(":memory:"));
         Connect::InstallsErrorForm = false;
         os::Clipboard::Clear();
-        globals::DirtyProjectIndex.clear();
         vbe = vbide::VBE::Create();
         instance = std::make_shared<vbide::AddIn>("QorvexPlim.Connect");
     }

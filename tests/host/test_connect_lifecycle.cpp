@@ -34,13 +34,15 @@ TEST_F(ConnectTest, TheConnectionFixesItsGlobals) {
 // next test starts as before any connection; a disconnection ends the connection's state itself.
 TEST_F(ConnectTest, NoStateOfAConnectionOutlivesItsTestOrItsDisconnection) {
     FirstRun();
-    SetOption("CmTUs155", "1");  // the own toolbar: its index becomes the connection's
+    SetOption("CmTUs155", "1");           // the own toolbar: its index becomes the connection's
+    SetOption("328srgksjergb165", "True");  // the Dirty Project button: its position too
     const auto expectNoConnection = [](const char* when) {
         EXPECT_EQ(globals::AppName, "QorvexPlim") << when;
         EXPECT_EQ(globals::VBEInstance, nullptr) << when;
         EXPECT_EQ(globals::ToolbarIndex, 0) << when;
         EXPECT_EQ(globals::OSVersion, 0) << when;
         EXPECT_EQ(globals::FaceSet, globals::kFaces95) << when;
+        EXPECT_EQ(globals::DirtyProjectIndex, "") << when;
         EXPECT_EQ(modVBIDEFunctions::CodeVBInstance, nullptr) << when;
     };
     auto recoder = Connect::FindClickMember("VizaRizirur_CommentBlock_MenuHandler");
@@ -53,6 +55,7 @@ TEST_F(ConnectTest, NoStateOfAConnectionOutlivesItsTestOrItsDisconnection) {
         item->Execute();  // a code-window command: its handler points the code-editing commands at the IDE
         ASSERT_EQ(globals::VBEInstance, vbe);
         ASSERT_GT(globals::ToolbarIndex, 2);
+        ASSERT_NE(globals::DirtyProjectIndex, "");
         ASSERT_EQ(modVBIDEFunctions::CodeVBInstance, vbe);
     }  // the test ends without disconnecting
     expectNoConnection("after a test that stayed connected");
@@ -66,5 +69,6 @@ TEST_F(ConnectTest, NoStateOfAConnectionOutlivesItsTestOrItsDisconnection) {
         connection->Unload();
         EXPECT_EQ(globals::VBEInstance, nullptr) << "after the disconnection";
         EXPECT_EQ(globals::ToolbarIndex, 0) << "after the disconnection";
+        EXPECT_EQ(globals::DirtyProjectIndex, "") << "after the disconnection";
     }
 }
