@@ -19,6 +19,7 @@
 
 #include "platform/os/FileRead.h"
 #include "platform/os/FileReplace.h"
+#include "platform/os/SaveJournal.h"
 #include "support/FileSizeLimit.h"
 #include "platform/vb/Error.h"
 
@@ -514,6 +515,47 @@ TEST_F(FileReplaceTest, StaleTemporariesOfAFolderOfFewOrManyFilesAreTheSame) {
         EXPECT_TRUE(fs::exists(Path("many/link.cls.qpsave~")));
         EXPECT_TRUE(fs::is_directory(Path("many/m0.bas.qpsave~")));
         fs::remove(Path("many/m0.bas.qpsave~"));
+    }
+}
+
+// A temporary already where a save makes its own is a leftover, replaced, unless a journal beside it may
+// name it: a whole one that does (an interrupted save another project's open finishes), or one that
+// cannot be read whole. Then the save is refused, naming both, and nothing changes.
+TEST_F(FileReplaceTest, ATemporaryAlreadyThereIsReplacedOnlyWhenNoJournalBesideItMayNameIt) {
+    const struct {
+        const char* journal;  // what lies beside the temporary
+        const char* refusal;  // "" : the save goes on
+    } rows[] = {
+        {"", ""},
+        {"whole", "from an interrupted save of '"},
+        {"damaged", "may hold the text of an interrupted save: '"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string("journal: ") + (*row.journal ? row.journal : "none"));
+        Write("a.bas", "old");
+        Write("a.bas.qpsave~", "another save's text");
+        fs::remove(Path("P.vbp.qpjournal~"));
+        if (*row.journal) {
+            os::SaveJournal journal;
+            journal.copies = {Path("P.vbp.qpjournal~")};
+            journal.entries = {{Path("a.bas"), Path("a.bas.qpsave~"), os::StampOf("old"), os::StampOf("another save's text")}};
+            std::string text = os::FormatJournal(journal, root_.string());
+            if (std::string(row.journal) == "damaged") text[text.size() / 2] ^= 1;
+            Write("P.vbp.qpjournal~", text);
+        }
+        if (!*row.refusal) {
+            os::ReplaceFile(Path("a.bas"), "mine", os::StampOf("old"));
+            EXPECT_EQ(Read("a.bas"), "mine");
+            EXPECT_FALSE(fs::exists(Path("a.bas.qpsave~")));
+            continue;
+        }
+        const std::string error = ErrorText([&] { os::ReplaceFile(Path("a.bas"), "mine", os::StampOf("old")); });
+        EXPECT_THAT(error, HasSubstr("'" + Path("a.bas.qpsave~") + "' beside it"));
+        EXPECT_THAT(error, HasSubstr(row.refusal));
+        EXPECT_THAT(error, HasSubstr(Path("P.vbp.qpjournal~")));
+        EXPECT_THAT(error, HasSubstr("nothing was saved"));
+        EXPECT_EQ(Read("a.bas"), "old");
+        EXPECT_EQ(Read("a.bas.qpsave~"), "another save's text");
     }
 }
 
