@@ -37,7 +37,6 @@ constexpr long kFileAccess = 75;
 constexpr std::string_view kTemporarySuffix = ".qpsave~";
 // Beside a file a save replaced, its old bytes while the save is undone.
 constexpr std::string_view kUndoSuffix = ".qpundo~";
-constexpr std::string_view kJournalSuffix = ".qpjournal~";
 // The journals a cleanup finds beside the files it looks at are read up to the size of a save of this
 // many files.
 constexpr std::size_t kMembersInFolderJournal = 2000;
@@ -71,11 +70,6 @@ std::string Target(const std::string& path, CanonicalPaths& paths) {
 std::string Target(const std::string& path) {
     CanonicalPaths paths;
     return Target(path, paths);
-}
-
-std::string FolderOf(const std::string& path) {
-    std::string folder = fs::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
 }
 
 // Is it named as a project file is (".vbp", in any case)?
@@ -377,8 +371,7 @@ FolderJournals JournalsIn(const std::string& path, const std::unordered_map<std:
         std::string project;
         for (const auto& copies : {found.journal.copies, found.journal.insteadOf})
             for (const auto& copy : copies)
-                if (project.empty() && copy.ends_with(kJournalSuffix) && IsProjectFileName(copy.substr(0, copy.size() - kJournalSuffix.size())))
-                    project = copy.substr(0, copy.size() - kJournalSuffix.size());
+                if (const std::string file = FileOfJournal(copy); project.empty() && IsProjectFileName(file)) project = file;
         for (const auto& e : found.journal.entries) out.named.emplace(Identity(e.temp), FolderJournals::Naming{journal, project});
     }
     return out;
@@ -716,7 +709,7 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
     if (kept != journalCopies.end())
         for (const auto& standIn : insteadOf)
             report.notes.push_back("the save's journal is kept at '" + *kept + "' instead of beside the project file '" +
-                                   standIn.substr(0, standIn.size() - kJournalSuffix.size()) + "' (its folder may not be written)");
+                                   FileOfJournal(standIn) + "' (its folder may not be written)");
     std::unordered_set<std::string> targets;  // a file of the save is none of the journals in its folders
     for (const Entry& e : entries) targets.insert(e.target);
     Leftovers leftovers(std::move(targets));
@@ -921,19 +914,19 @@ std::string Refusal(const std::string& projectFile, const std::string& path, Sav
         return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && take(file);
     };
     // read beside another project file (the copy a group's save wrote whole before this project's)
-    if (const std::string file = path.substr(0, path.size() - kJournalSuffix.size());
-        path.ends_with(kJournalSuffix) && Identity(file) != Identity(projectFile) && IsProjectFileName(file) && isProject(file))
+    if (const std::string file = FileOfJournal(path);
+        IsProjectFileName(file) && Identity(file) != Identity(projectFile) && isProject(file))
         projects.insert(Identity(file));
     for (const auto& standsFor : journal.insteadOf) {
-        const std::string file = standsFor.substr(0, standsFor.size() - kJournalSuffix.size());
-        if (!standsFor.ends_with(kJournalSuffix) || !(Identity(file) == Identity(projectFile) || isProject(file)))
+        const std::string file = FileOfJournal(standsFor);
+        if (file.empty() || !(Identity(file) == Identity(projectFile) || isProject(file)))
             return "it stands in for " + shown(standsFor) + ", which is beside no project file";
         projects.insert(Identity(file));
     }
     for (const auto& copy : std::vector<std::string>(journal.copies)) {
         if (Identity(copy) == Identity(path)) continue;  // where it was read
         if (!copy.ends_with(kJournalSuffix)) return "it names " + shown(copy) + " as a copy of itself, which is no journal";
-        const std::string file = copy.substr(0, copy.size() - kJournalSuffix.size());
+        const std::string file = FileOfJournal(copy);
         const bool project = isProject(file);
         if (!project && !targets.contains(Identity(file)))
             return "it names " + shown(copy) + " as a copy of itself, beside no file of its save";

@@ -21,12 +21,6 @@ namespace {
 
 constexpr std::string_view kHeader = "QorvexPlim save journal 1\n";
 constexpr std::string_view kEnd = "end ";
-constexpr std::string_view kJournalSuffix = ".qpjournal~";
-
-std::string FolderOf(const std::string& path) {
-    std::string folder = fs::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
 
 // A path on one field: the bytes that end a field or a line, and the escape itself, as %XX.
 std::string Escaped(std::string_view path) {
@@ -178,6 +172,15 @@ TextKind ParseText(std::string_view text, const std::string& folder, SaveJournal
 }  // namespace
 
 std::string JournalOf(const std::string& file) { return file + std::string(kJournalSuffix); }
+
+std::string FileOfJournal(const std::string& journal) {
+    return journal.ends_with(kJournalSuffix) ? journal.substr(0, journal.size() - kJournalSuffix.size()) : std::string();
+}
+
+std::string FolderOf(const std::string& path) {
+    std::string folder = fs::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
 
 std::string FormatJournal(const SaveJournal& journal, const std::string& folder) {
     std::string text(kHeader);

@@ -48,8 +48,14 @@ struct SaveJournal {
     std::vector<std::string> insteadOf{};
 };
 
-// Where the journal of a save kept beside `file` lies.
+// The end of a journal's name: the name of the file it is kept beside, and this.
+inline constexpr std::string_view kJournalSuffix = ".qpjournal~";
+// Where the journal of a save kept beside `file` lies, and back: the file the journal at `journal` is
+// kept beside ("" for a path not named as a journal).
 std::string JournalOf(const std::string& file);
+std::string FileOfJournal(const std::string& journal);
+// The folder `path` lies in ("." for a bare name): a journal's paths are written from its own.
+std::string FolderOf(const std::string& path);
 // The journal as text, its paths written from `folder` (as they are when it is empty), and back, a path
 // written from a folder taken from `folder`; nullopt for a text that is not a whole journal.
 std::string FormatJournal(const SaveJournal& journal, const std::string& folder = {});
