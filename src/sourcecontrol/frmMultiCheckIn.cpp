@@ -68,47 +68,69 @@ void frmMultiCheckIn::PerformMultiCheckin(vss::VSSDatabase& database, SourceSafe
     using modSourceSafeReport::LetEventsRun;
     try {
         const bool update = vb::CBool(settings::OptionText(modSourceSafe::kMCIUpdate, "0"));
-        auto items = database.GetVSSItem(database.CurrentProject(), false)->Items(false);
-        for (const auto& item : items) {
-            if (item->Type() != vss::VSSITEM_FILE) continue;
-            const long state = item->IsCheckedOut();
-            if (state != vss::VSSFILE_CHECKEDOUT && state != vss::VSSFILE_CHECKEDOUT_ME) continue;
-            if (vb::UCase(item->Checkouts().Item(1).Username()) != vb::UCase(runUser)) {
-                LetEventsRun();
-                continue;
+        // The project's files, then those of its sub-projects, where the members in the folders below the
+        // project's lie (Forms\frmMain.frm is $/Project/Forms/frmMain.frm): a sub-project's file is named
+        // by its path below the project. The sub-projects are walked in turn, never by recursion.
+        struct Folder {
+            std::shared_ptr<vss::VSSItem> item;
+            std::string below;  // "" for the project itself, else "Forms/"
+        };
+        std::vector<Folder> folders{{database.GetVSSItem(database.CurrentProject(), false), ""}};
+        for (std::size_t at = 0; at < folders.size(); ++at) {
+            const Folder folder = folders[at];
+            for (const auto& item : folder.item->Items(false)) {
+                if (item->Type() == vss::VSSITEM_PROJECT) {
+                    folders.push_back({item, folder.below + item->Name() + "/"});
+                    continue;
+                }
+                if (item->Type() != vss::VSSITEM_FILE) continue;
+                const std::string name = folder.below + item->Name();
+                const long state = item->IsCheckedOut();
+                if (state != vss::VSSFILE_CHECKEDOUT && state != vss::VSSFILE_CHECKEDOUT_ME) continue;
+                if (const std::string holder = item->Checkouts().Item(1).Username(); vb::UCase(holder) != vb::UCase(runUser)) {
+                    report.AppendLine("Not checked in, checked out to " + holder + " - " + name);
+                    LetEventsRun();
+                    continue;
+                }
+                CheckInOne(*item, name, report, files, project, update);
             }
-            const std::string local = item->LocalSpec();
-            std::shared_ptr<vbide::VBComponent> component;
-            bool saved = true;
-            if (!modSourceSafe::EndsInVbp(local)) {
-                for (const auto& file : files)
-                    if (file->File() == local) {
-                        component = file->VBComponent();
-                        break;
-                    }
-                if (component) saved = modVBIDEFunctions::Save_VBComponent(*component);
-            } else if (project.IsDirty()) {
-                project.SaveAs(project.FileName());
-            }
-            if (!saved) {
-                report.AppendLine("Not checked in, not saved - " + item->Name());
-                LetEventsRun();
-                continue;
-            }
-            item->Checkin("", "", 0);
-            if (update) {
-                item->Checkout("", "", 0);
-            } else if (component) {
-                component->SetIconState(1);
-            } else if (modSourceSafe::EndsInVbp(local)) {
-                project.SetIconState(1);
-            }
-            report.AppendLine((update ? "Updated - " : "Checked in - ") + item->Name());
-            LetEventsRun();
         }
     } catch (...) {
         modSourceSafeReport::ReportProjectError(vb::ToError(std::current_exception()), Name(), "PerformMultiCheckin");
     }
+}
+
+void frmMultiCheckIn::CheckInOne(vss::VSSItem& item, const std::string& name, SourceSafeReportWindow& report,
+                                 colFiles& files, vbide::VBProject& project, bool update) {
+    using modSourceSafeReport::LetEventsRun;
+    const std::string local = item.LocalSpec();
+    std::shared_ptr<vbide::VBComponent> component;
+    bool saved = true;
+    if (!modSourceSafe::EndsInVbp(local)) {
+        for (const auto& file : files)
+            if (file->File() == local) {
+                component = file->VBComponent();
+                break;
+            }
+        if (component) saved = modVBIDEFunctions::Save_VBComponent(*component);
+    } else if (project.IsDirty()) {
+        project.SaveAs(project.FileName());
+    }
+    if (!saved) {
+        report.AppendLine("Not checked in, not saved - " + name);
+        LetEventsRun();
+        return;
+    }
+    item.Checkin("", "", 0);
+    if (update) {
+        item.Checkout("", "", 0);
+    } else if (component) {
+        component->SetIconState(1);
+    } else if (modSourceSafe::EndsInVbp(local)) {
+        project.SetIconState(1);
+    }
+    report.AppendLine((update ? "Updated - " : "Checked in - ") + name);
+    LetEventsRun();
 }
 
 // ---- the launcher's window ----------------------------------------------------------------------------

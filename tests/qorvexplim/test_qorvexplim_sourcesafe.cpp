@@ -211,4 +211,39 @@ TEST_F(SourceSafeCreate, AMemberOutsideTheProjectsFolderRefusesTheProjectAndMake
     EXPECT_TRUE(Writable(dir_ / "Ledger" / "Forms" / "frmMain.frm"));
 }
 
+// Multi Check In handles the files of the project's sub-projects too, and names each file it leaves
+// checked out and why.
+TEST_F(SourceSafeCreate, MultiCheckInChecksInTheFilesOfTheSubFoldersAndNamesThoseItLeaves) {
+    ASSERT_EQ(Create().status, 0);
+    const std::string project = (dir_ / "Ledger" / "Ledger.vbp").string(), ini = (dir_ / "db" / "srcsafe.ini").string();
+    const fs::path store = dir_ / "registry.db";
+    ASSERT_EQ(hostrun::RunIn(dir_, store, {project}).status, 0);  // the first-run settings
+    ASSERT_EQ(hostrun::RunIn(dir_, store, {"settings", "set", "Options", "SMCkIns145nM164", "True"}).status, 0);
+    ASSERT_EQ(hostrun::RunIn(dir_, store, {"settings", "set", "Options", "SSOs138nM164", "True"}).status, 0);
+    auto r = hostrun::RunIn(dir_, store, {project, "click 'Add-Ins/MS SourceSafe Options'", "set txtINIFile '" + ini + "'",
+                                          "set txtUsername joe", "set txtPassword secret", "press cmdOK"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* spec : {"$/Ledger/Forms/frmMain.frm", "$/Ledger/Modules/modLedger.bas"})
+        ASSERT_EQ(hostrun::RunIn(dir_, store, {"sourcesafe", "checkout", ini, "joe", spec}, dir_ / "password").status, 0);
+    // another user holds one of them
+    vss::AddUser(ini, "ann", "pw");
+    vss::SetWorkingFolder(ini, "$/Ledger", (dir_ / "ann").string(), "ann");
+    fs::create_directories(dir_ / "ann" / "Classes");
+    {
+        vss::VSSDatabase db;
+        db.Open(ini, "ann", "pw");
+        db.GetVSSItem("$/Ledger/Classes/clsEntry.cls")->Checkout();
+    }
+    r = hostrun::RunIn(dir_, store, {project, "click 'Add-Ins/Multi Check In'"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    for (const char* line : {"Checked in - Forms/frmMain.frm", "Checked in - Modules/modLedger.bas",
+                             "Not checked in, checked out to ann - Classes/clsEntry.cls", "Finished!"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    vss::VSSDatabase db;
+    db.Open(ini, "joe", "secret");
+    for (const char* spec : {"$/Ledger/Forms/frmMain.frm", "$/Ledger/Modules/modLedger.bas"})
+        EXPECT_EQ(db.GetVSSItem(spec)->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT) << spec;
+    EXPECT_EQ(db.GetVSSItem("$/Ledger/Classes/clsEntry.cls")->IsCheckedOut(), vss::VSSFILE_CHECKEDOUT);
+}
+
 }  // namespace

@@ -50,7 +50,9 @@ TEST_F(MultiCheckInTest, TheUsersCheckOutsAreSavedOnceCommittedAndMarked) {
     ASSERT_TRUE(Component("frmMain").IsDirty());
     const auto before = Authors().size();
     Run();
+    // ann's check-out is left, and the report says so
     EXPECT_EQ(Lines(Report()), (std::vector<std::string>{"Checking in all checked out files", "", "Project - $/Inventory",
+                                                         "Not checked in, checked out to ann - clsItem.cls",
                                                          "Checked in - frmMain.frm", "Checked in - modInventory.bas", "",
                                                          "Finished!"}));
     EXPECT_TRUE(errors.errors.empty());
