@@ -16,7 +16,7 @@ constexpr const char* kUsage =
     "       qorvexplim [OPTIONS] menus [--all] PROJECT...\n"
     "       qorvexplim [OPTIONS] settings list|get|set|delete|... (help settings)\n"
     "       qorvexplim [OPTIONS] register|unregister\n"
-    "       qorvexplim [OPTIONS] sourcesafe create|checkout ...\n"
+    "       qorvexplim [OPTIONS] sourcesafe create|checkout|checkin ...\n"
     "       qorvexplim help [TOPIC]\n"
     "Plays the VB6 IDE for the QorvexPlim add-in: opens the projects, runs the\n"
     "steps, saves what changed. To find a tool: qorvexplim menus --all PROJECT\n"
@@ -77,11 +77,13 @@ constexpr const char* kSettings =
 constexpr const char* kSourceSafe =
     "usage: qorvexplim [OPTIONS] sourcesafe create FOLDER PROJECT.vbp USER\n"
     "       qorvexplim [OPTIONS] sourcesafe checkout INI USER ITEM...\n"
+    "       qorvexplim [OPTIONS] sourcesafe checkin INI USER ITEM...\n"
     "  create    makes a SourceSafe database of the project in FOLDER\n"
     "            (FOLDER/srcsafe.ini, FOLDER/data.git) with the user USER\n"
     "  checkout  checks the items out for USER (ITEM as $/Project/file.frm)\n"
+    "  checkin   checks the items in as USER, each from its working folder\n"
     "The user's password: asked on the terminal with echo off, else the first\n"
-    "line of standard input. Under --dry-run nothing is made or checked out.\n";
+    "line of standard input. Under --dry-run nothing is made, checked out or in.\n";
 
 constexpr const char* kRegister =
     "usage: qorvexplim [OPTIONS] register\n"

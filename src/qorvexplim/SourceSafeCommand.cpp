@@ -181,21 +181,30 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
     return 0;
 }
 
-int Checkout(const std::vector<std::string>& args, std::istream& input) {
-    if (args.size() < 4) return Usage("sourcesafe checkout needs INI USER ITEM...");
+// checkout and checkin: each item for the user, as the SourceSafe tools check one out or in (a check-in
+// takes the file from its working folder).
+int CheckOutOrIn(const std::vector<std::string>& args, std::istream& input) {
+    const bool in = args[0] == "checkin";
+    if (args.size() < 4) return Usage("sourcesafe " + args[0] + " needs INI USER ITEM...");
     std::string password = Password(input, args[2]);
     vss::VSSDatabase database;
     database.Open(args[1], args[2], password);
     Wipe(password);
+    const std::string user = vb::ToUtf8(database.Username());
     for (std::size_t i = 3; i < args.size(); ++i) {
         auto item = database.GetVSSItem(args[i]);
         if (os::WritesHeld()) {
-            std::cerr << "qorvexplim: --dry-run: would check out " << args[i] << " to " << vb::ToUtf8(database.Username())
-                      << "\n";
+            std::cerr << "qorvexplim: --dry-run: would check " << (in ? "in " : "out ") << args[i] << (in ? " as " : " to ")
+                      << user << "\n";
             continue;
         }
-        item->Checkout();
-        std::cout << "checked out " << args[i] << " to " << vb::ToUtf8(database.Username()) << "\n";
+        if (in) {
+            item->Checkin();
+            std::cout << "checked in " << args[i] << " as " << user << "\n";
+        } else {
+            item->Checkout();
+            std::cout << "checked out " << args[i] << " to " << user << "\n";
+        }
     }
     return 0;
 }
@@ -203,8 +212,9 @@ int Checkout(const std::vector<std::string>& args, std::istream& input) {
 }  // namespace
 
 int CheckSourceSafeUsage(const std::vector<std::string>& args) {
-    if (args.empty()) return Usage("sourcesafe needs a command: create or checkout");
-    if (args[0] != "create" && args[0] != "checkout") return Usage("sourcesafe: unknown command \"" + args[0] + "\"");
+    if (args.empty()) return Usage("sourcesafe needs a command: create, checkout or checkin");
+    if (args[0] != "create" && args[0] != "checkout" && args[0] != "checkin")
+        return Usage("sourcesafe: unknown command \"" + args[0] + "\"");
     for (std::size_t k = 1; k < args.size(); ++k)
         if (!OptionIn(args[k]).empty()) return Usage(OptionAfter(args[k], "sourcesafe " + args[0]));
     return 0;
@@ -213,7 +223,7 @@ int CheckSourceSafeUsage(const std::vector<std::string>& args) {
 int SourceSafeCommand(const std::vector<std::string>& args, std::istream& input) {
     if (const int status = CheckSourceSafeUsage(args); status != 0) return status;
     try {
-        return args[0] == "create" ? Create(args, input) : Checkout(args, input);
+        return args[0] == "create" ? Create(args, input) : CheckOutOrIn(args, input);
     } catch (const vb::Error& e) {
         std::cerr << "qorvexplim: " << vb::ToUtf8(e.Description) << "\n";
         return 1;

@@ -110,6 +110,23 @@ TEST_F(SourceSafeProgram, MultiCheckInCommitsWhatCheckoutGave) {
     EXPECT_FALSE(item->IsDifferent());
 }
 
+// sourcesafe checkin checks a file in from its working folder, as checkout checked it out there.
+TEST_F(SourceSafeProgram, CheckinCommitsTheWorkingFolderFile) {
+    std::string out;
+    ASSERT_EQ(Command({"sourcesafe", "checkout", Ini(), "joe", "$/Inventory/modInventory.bas"}, out), 0) << out;
+    std::ofstream(dir_ / "Inventory" / "modInventory.bas", std::ios::app | std::ios::binary) << "' edited\r\n";
+    ASSERT_EQ(Command({"sourcesafe", "checkin", Ini(), "joe", "$/Inventory/modInventory.bas"}, out), 0) << out;
+    EXPECT_NE(out.find("checked in $/Inventory/modInventory.bas as joe\n"), std::string::npos) << out;
+    vss::VSSDatabase db;
+    db.Open(Ini(), "joe", "secret");
+    auto item = db.GetVSSItem("$/Inventory/modInventory.bas");
+    EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT);
+    EXPECT_FALSE(item->IsDifferent());
+    EXPECT_EQ((fs::status(dir_ / "Inventory" / "modInventory.bas").permissions() & fs::perms::owner_write), fs::perms::none);
+    // a file not checked out is refused, and nothing is checked in
+    EXPECT_EQ(Command({"sourcesafe", "checkin", Ini(), "joe", "$/Inventory/frmMain.frm"}, out), 1) << out;
+}
+
 // A project whose members lie in folders below its own (tests/fixtures/sourcecontrol/Subfolders): each
 // folder becomes a sub-project, every file is in the database and read-only, and the closing line says so.
 class SourceSafeCreate : public ::testing::Test {
