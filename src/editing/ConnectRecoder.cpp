@@ -110,6 +110,16 @@ void CallDispatcher(std::string_view key, const std::shared_ptr<vbide::VBE>& vbI
     modVBIDEFunctions::Get_Name_Of_Current_Procedure(key, -1, "", module);
 }
 
+// A command on the code window with none open is refused, as Word Complete refuses it: it would
+// otherwise end in error 91 of the dispatcher, or do nothing at all.
+bool RefusedWithoutCodeWindow(const std::shared_ptr<vbide::VBE>& vbInstance) {
+    // the command points the code-editing commands at the IDE, as the dispatcher does, refused or not
+    modVBIDEFunctions::CodeVBInstance = vbInstance;
+    if (vbInstance && vbInstance->ActiveCodePane()) return false;
+    vb::Quietly([] { forms::Refuse("You need to open a code window!", forms::vbOKOnly + forms::vbExclamation); });
+    return true;
+}
+
 // The guarded items' pre-check: true when the code below the cursor already has a handler.
 bool HandlerAtCursor(const std::shared_ptr<vbide::VBE>& vbInstance) {
     vbide::CodePane& active = codereaders::Require(codereaders::Require(vbInstance).ActiveCodePane());
@@ -130,6 +140,7 @@ const RecoderEntry* FindRecoderEntry(std::string_view member) {
 }
 
 void RecoderEntryClick(const RecoderEntry& entry, const std::shared_ptr<vbide::VBE>& vbInstance) {
+    if (RefusedWithoutCodeWindow(vbInstance)) return;
     if (entry.form == HandlerForm::IgnoreErrors) {
         vb::Quietly([&] { CallDispatcher(entry.commandKey, vbInstance); });
         return;
@@ -158,6 +169,7 @@ constexpr long kReadOnlyModule = 40198;
 }  // namespace
 
 void RecoderHotKey(std::string_view commandKey, const std::shared_ptr<vbide::VBE>& vbInstance) {
+    if (RefusedWithoutCodeWindow(vbInstance)) return;
     try {
         CallDispatcher(commandKey, vbInstance);
     } catch (const vb::Error& e) {

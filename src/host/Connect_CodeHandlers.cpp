@@ -8,11 +8,22 @@
 #include "editing/ConnectRecoder.h"
 #include "host/Connect.h"
 #include "host/ToolEntryPoints.h"
+#include "platform/forms/User.h"
 #include "platform/vb/Error.h"
+#include "platform/vbide/VBE.h"
 
 namespace {
 
+// The items of the code window's popup work on the code window: with none open, the click is refused as
+// Word Complete refuses it.
+bool RefusedWithoutCodeWindow(const std::shared_ptr<vbide::VBE>& vbe) {
+    if (vbe && vbe->ActiveCodePane()) return false;
+    vb::Quietly([] { forms::Refuse("You need to open a code window!", forms::vbOKOnly + forms::vbExclamation); });
+    return true;
+}
+
 void RunTool(std::string_view tool, const std::shared_ptr<vbide::VBE>& vbe, std::string text = {}) {
+    if (RefusedWithoutCodeWindow(vbe)) return;
     host::tools::Launch launch;
     launch.vbe = vbe;
     launch.text = std::move(text);

@@ -185,11 +185,12 @@ TEST_F(DispatcherTest, GuardedPopupItemsSkipAProcedureThatHasAHandler) {
     }
     EXPECT_EQ(Text(m), once);
     EXPECT_TRUE(reported.errors.empty());
-    // with no code pane the guarded item's pre-check fails on the error form
+    // with no code pane the guarded item is refused as Word Complete refuses it, not error 91 of its pre-check
     auto fresh = vbide::VBE::Create();
+    forms::ClearShownBoxes();
     ConnectRecoder::RecoderEntryClick("evtCode_NextErrorCode", fresh);
-    ASSERT_EQ(reported.errors.size(), 1u);
-    EXPECT_TRUE(reported.errors[0].Source.ends_with(".Connect.evtCode_NextErrorCode_Click"));
+    EXPECT_TRUE(reported.errors.empty());
+    EXPECT_EQ(testsupport::ShownPrompts(), std::vector<std::string>{"You need to open a code window!"});
 }
 
 }  // namespace
