@@ -70,11 +70,15 @@ QP_EXPORT long QorvexPlimResetSettings() {
 }
 
 // Calls sink(context, kind, text, setting) for every Add-Ins menu item ("menu", its caption) and toolbar
-// button ("toolbar", its tooltip) the add-in can create, with the Options value that shows it.
+// button ("toolbar", its tooltip) the add-in can create, and every item of the code window's popup
+// ("code", its caption path below the bar), with the Options value that shows it.
 QP_EXPORT void QorvexPlimListItems(void (*sink)(void* context, const char* kind, const char* text, const char* setting),
                                    void* context) {
     HostCatalogue::EachItem([&](std::string_view kind, std::string_view text, const std::string& setting) {
         sink(context, std::string(kind).c_str(), std::string(text).c_str(), setting.c_str());
+    });
+    HostCatalogue::EachCodeWindowItem([&](std::string_view path, const std::string& setting) {
+        sink(context, "code", std::string(path).c_str(), setting.c_str());
     });
 }
 

@@ -2,6 +2,7 @@
 // popup.
 #include "host/Connect.h"
 #include "host/ConnectSettings.h"
+#include "host/HostCatalogue.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
 #include "settings/OptionNames.h"
@@ -92,6 +93,26 @@ Connect::ControlRef AddPopup(vbide::CommandBarControls& controls) {
 }
 
 }  // namespace
+
+namespace HostCatalogue {
+
+void EachCodeWindowItem(const std::function<void(std::string_view path, const std::string& setting)>& visit) {
+    visit("&List My Callers", std::string(settings::option::CodeMenuFlag<settings::code::kListMyCallers>));
+    const std::string recoder = "Pr&oc. Ru-Rivaz/";
+    visit(recoder + std::string(kProcedureHeader.caption), std::string(kProcedureHeader.flag));
+    auto each = [&](std::string_view popup, const auto& items) {
+        for (const auto& item : items) visit(recoder + std::string(popup) + "/" + std::string(item.caption), std::string(item.flag));
+    };
+    each("&Standard Errors", kStandardErrors);
+    each("&Comments", kComments);
+    each("S&election Case", kSelectionCase);
+    each("M&isc.", kMisc);
+    for (const auto& item : kEnhancedClipboard)
+        visit("&Enhanced Clipboard/" + std::string(item.caption),
+              std::string(settings::option::CodeMenuFlag<settings::code::kEnhancedClipboard>));
+}
+
+}  // namespace HostCatalogue
 
 // ---- List My Callers ------------------------------------------------------------------------------------
 

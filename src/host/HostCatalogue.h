@@ -32,4 +32,9 @@ const Row* FindRow(std::string_view stem);
 // its caption, or "toolbar" with its tooltip) and the Options value that shows it when True.
 void EachItem(const std::function<void(std::string_view kind, std::string_view text, const std::string& setting)>& visit);
 
+// Every item the connection can put on the code window's popup menu, shown or hidden: its caption path
+// below the bar ("Pr&oc. Ru-Rivaz/M&isc./Au&to With") and the Options value that shows it (the custom
+// error handlers, named by the person, are left out).
+void EachCodeWindowItem(const std::function<void(std::string_view path, const std::string& setting)>& visit);
+
 }  // namespace HostCatalogue

@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "qorvexplim/AddInLibrary.h"
@@ -14,6 +15,8 @@
 
 namespace qorvexplim {
 namespace {
+
+constexpr long kCodeWindowBar = 15;  // the code window's context menu
 
 using Visit = std::function<void(const std::string& bar, const std::string& path, const vbide::CommandBarControl&)>;
 
@@ -93,8 +96,23 @@ std::vector<AddInItem> AddInItems(const vbide::VBE& vbe, const ControlSet& ide) 
             static_cast<std::vector<std::array<std::string, 3>>*>(context)->push_back({kind, text, setting});
         },
         &listed);
+    // The code window's popup: its items are there from the connection on, those that are off hidden (a
+    // popup hidden hides every item below it).
+    const std::string codeBar = vbe.CommandBars()->Item(kCodeWindowBar)->Name();
+    std::map<std::string, bool> shown;  // caption path below the bar -> the control and its popups are visible
+    for (const auto& c : created)
+        if (c.bar == codeBar) {
+            const auto slash = c.path.rfind('/');
+            const bool parent = slash == std::string::npos || shown[c.path.substr(0, slash)];
+            shown[c.path] = parent && c.control->Visible();
+        }
     std::vector<AddInItem> items;
     for (const auto& [kind, text, setting] : listed) {
+        if (kind == "code") {
+            const auto it = shown.find(text);
+            items.push_back({codeBar, text, "", setting, it != shown.end() && it->second});
+            continue;
+        }
         const bool isMenu = kind == "menu";
         AddInItem item{isMenu ? menuBar : toolbar, isMenu ? menu + "/" + text : "", isMenu ? "" : text, setting, false};
         item.on = std::any_of(created.begin(), created.end(), [&](const Created& c) {

@@ -21,9 +21,9 @@ int PrintMenus(const std::vector<std::string>& projects, bool all = false);
 using ControlSet = std::set<const vbide::CommandBarControl*>;
 ControlSet AllControls(const vbide::VBE& vbe);
 
-// An Add-Ins menu item or toolbar button of the add-in's list.
+// An Add-Ins menu item, toolbar button or item of the code window's popup, of the add-in's list.
 struct AddInItem {
-    std::string bar;      // "Menu Bar", or the toolbar its buttons are on
+    std::string bar;      // "Menu Bar", the toolbar its buttons are on, or "Code Window"
     std::string path;     // a menu item's caption path below the bar ("&Add-Ins/Project Stats"); "" for a button
     std::string tooltip;  // a button's tooltip; "" for a menu item
     std::string setting;  // the Options value that turns it on

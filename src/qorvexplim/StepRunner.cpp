@@ -189,7 +189,13 @@ void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& ste
         }
         if (control->Type() == vbide::MsoControlType::Popup)
             throw Failure("\"" + w[1] + "\" is a menu; give the caption path of one of its items");
-        if (!control->Execute().Clicked) throw Failure("\"" + w[1] + "\" cannot be clicked: it is hidden or disabled");
+        if (!control->Execute().Clicked) {
+            // a hidden item of the code window's popup is shown by its setting
+            if (const auto off = OffItemAt(vbe, ide.IdeControls(), steps::SplitPath(w[1])))
+                throw Failure("'" + w[1] + "' is hidden; show it with: qorvexplim settings set Options " + off->setting +
+                              " True");
+            throw Failure("\"" + w[1] + "\" cannot be clicked: it is hidden or disabled");
+        }
     } else if (verb == "hotkey") {
         const auto [mods, vk] = ParseHotKey(w[1]);
         if (!os::PressHotKey(mods, vk)) throw Failure("no hot key " + w[1] + " is registered");

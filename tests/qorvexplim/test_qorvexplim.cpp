@@ -163,7 +163,7 @@ TEST_F(HostProgram, MenusAllListsEveryItemWithItsStateAndTheSettingThatTurnsItOn
         return std::find(lines.begin(), lines.end(), row) != lines.end();
     };
     const auto first = rows();
-    EXPECT_EQ(first.size(), 1u + 54 + 55) << "a header, the menu items, the toolbar buttons";
+    EXPECT_EQ(first.size(), 1u + 54 + 55 + 23) << "a header, the menu items, the toolbar buttons, the code window's popup items";
     for (const char* row : {"Menu Bar\t&Add-Ins/&Procedure Builder\t\ton\tSPB35nM164",
                             "Menu Bar\t&Add-Ins/Project Stats\t\toff\txdfgh456dhgfhdhhdfghgfhnM164",
                             "Menu Bar\t&Add-Ins/DB Class Generator\t\toff\tsdfgsdfg352dfgsdfgnM164",
