@@ -245,7 +245,7 @@ bool frmDBScripter::Do_Scripting(const std::string& dsn) {
     return vb::Reported(kForm, "Do_Scripting", [&] {
         const std::string file = txtFile.Text();
         if (os::WritesHeld()) {
-            forms::MsgBox("--dry-run: the script is written at once, so it was not made: " + file,
+            forms::MsgBox("--dry-run: the script is written at once, so it was not made: " + os::ToNativePath(file).string(),
                           forms::vbInformation + forms::vbOKOnly);
             return false;
         }

@@ -21,7 +21,9 @@ void WriteWholeFile(const std::string& path, std::string_view text) { os::WriteA
 
 bool HeldUnderDryRun(std::string_view what, const std::string& path) {
     if (!os::WritesHeld()) return false;
-    forms::MsgBox("--dry-run: " + std::string(what) + " is written at once, so it was not made: " + path,
+    // the path as it lies on this system's disk, not as the tools name it (C:\...)
+    forms::MsgBox("--dry-run: " + std::string(what) + " is written at once, so it was not made: " +
+                      os::ToNativePath(path).string(),
                   forms::vbInformation + forms::vbOKOnly);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "host/ToolEntryPoints.h"
 #include "platform/forms/User.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/Keys.h"
 #include "platform/os/System.h"
 #include "platform/vb/Error.h"
@@ -247,7 +248,7 @@ void frmStringsWriter::cmdGenerate_Click() {
             if (os::WritesHeld()) {
                 forms::Screen().SetMousePointer(forms::vbDefault);
                 forms::MsgBox("--dry-run: the strings files are written at once, so they were not made: " +
-                                  vb::Trim(txtLocation.Text()),
+                                  os::ToNativePath(vb::Trim(txtLocation.Text())).string(),
                               forms::vbInformation + forms::vbOKOnly);
                 return;
             }

@@ -76,7 +76,10 @@ TEST_F(StatsProgram, UnderDryRunExportSaysSoAndWritesNothing) {
     auto before = Snapshot();
     std::string out;
     ASSERT_EQ(Run({"click 'Add-Ins/Project Stats'", "press cmdExport", "press cmdClose"}, out, true), 0) << out;
-    EXPECT_NE(out.find("--dry-run: the statistics file is written at once, so it was not made: "), std::string::npos)
+    // the path of the file on disk, not the one the tool names it by (C:\...)
+    EXPECT_NE(out.find("--dry-run: the statistics file is written at once, so it was not made: " +
+                       (dir_ / "Inventory" / "Inventory_Stats.txt").string() + "\n"),
+              std::string::npos)
         << out;
     EXPECT_EQ(out.find("wrote "), std::string::npos) << out;
     EXPECT_EQ(Snapshot(), before);
