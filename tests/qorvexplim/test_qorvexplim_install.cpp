@@ -105,6 +105,32 @@ TEST_F(Installed, TheCompletionOffersOptionsCommandsStepsAndTheProjectsCaptionPa
     EXPECT_EQ(buttons, std::vector<std::string>{"click \"Standard/Search\""});
 }
 
+// A completion only reads: the settings store and the project's files are as they were, and no store is
+// made where there was none.
+TEST_F(Installed, TheCompletionChangesNoFile) {
+    const std::string q = hostrun::Program(), project = (dir_ / "Inventory" / "Inventory.vbp").string();
+    const fs::path store = dir_ / "registry.db";
+    ASSERT_EQ(hostrun::RunIn(dir_, store, {"settings", "set", "--force", "Mine", "Colour", "1"}).status, 0);
+    auto snapshot = [&] {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& e : fs::recursive_directory_iterator(dir_))
+            if (e.is_regular_file() && e.path().string().find("/prefix/") == std::string::npos &&
+                e.path().filename() != "complete.sh" && e.path().filename() != "stdout" && e.path().filename() != "stderr")
+                files.emplace_back(e.path().string(), hostrun::Read(e.path()) + "@" +
+                                                          std::to_string(fs::last_write_time(e.path()).time_since_epoch().count()));
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = snapshot();
+    EXPECT_FALSE(Complete({q, "--registry", store.string(), project, "\"click 'Add-Ins/Pro"}, "click 'Add-Ins/Pro").empty());
+    EXPECT_FALSE(Complete({q, "--registry", store.string(), "settings", "get", "Opt"}, "Opt").empty());
+    EXPECT_EQ(snapshot(), before);
+    // a store the line names that is not there yet is not made
+    const fs::path none = dir_ / "none.db";
+    EXPECT_FALSE(Complete({q, "--registry", none.string(), project, "\"click 'Add-Ins/Pro"}, "click 'Add-Ins/Pro").empty());
+    EXPECT_FALSE(fs::exists(none));
+}
+
 // Projects and folders stay one word each, blanks and all; the setting sections and names come from the
 // catalogue and the store; a step that names a component or a procedure completes those of the project.
 TEST_F(Installed, TheCompletionOffersFoldersSettingsComponentsAndProcedures) {
