@@ -23,6 +23,16 @@ inline std::string WithoutAccessMarks(std::string_view caption) {
     return out;
 }
 
+// Whether the text is a whole number, optionally signed ("12", "-3"; not "", "+", "1.5").
+inline bool IsIntegerText(std::string_view s) {
+    if (s.empty()) return false;
+    std::size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (i == s.size()) return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
 // A person's paste of `value` over the whole text of a box: Ctrl+V pressed on the form, while `pasting`
 // points at the value, so that the box pastes it in place of the clipboard's text (which stays).
 template <class Press>
