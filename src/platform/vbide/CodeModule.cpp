@@ -62,17 +62,6 @@ std::vector<std::string_view> HiddenLines(std::string_view hidden) {
 
 }  // namespace
 
-std::shared_ptr<Member> Members::Item(long index) const {
-    if (index < 1 || index > Count()) vb::Raise(kOutOfRange);
-    return items_[static_cast<std::size_t>(index - 1)];
-}
-
-std::shared_ptr<Member> Members::Item(std::string_view name) const {
-    for (auto& m : items_)
-        if (IEquals(m->Name(), name)) return m;
-    vb::Raise(kOutOfRange);
-}
-
 void CodeModule::LineText::Assign(std::string_view text) {
     if (text.size() > UINT32_MAX) vb::Raise(kInvalidArgument, {}, "A line of code cannot be 4 GB long");
     char* own = nullptr;
