@@ -1,6 +1,5 @@
 #include "codereaders/DocumentorErrors.h"
 
-#include <optional>
 #include <set>
 #include <utility>
 
@@ -9,32 +8,36 @@
 namespace codereaders {
 
 namespace {
+// The reporter the documentor installs with its tools: a registry entry of the process, as the tool
+// table's are, filled in by the add-in's installers.
 DocumentorReporter& Installed() {
     static DocumentorReporter reporter;
     return reporter;
 }
-// The reports shown while a OneReportPerFault lives (empty while none does).
-std::optional<std::set<std::string>>& Shown() {
-    static std::optional<std::set<std::string>> shown;
-    return shown;
+// The documentation run in force: the registry of the one OneReportPerFault that is alive (its reports
+// are its own and end with it), nullptr between runs.
+OneReportPerFault*& InForce() {
+    static OneReportPerFault* run = nullptr;
+    return run;
 }
 }  // namespace
 
-OneReportPerFault::OneReportPerFault() : owner_(!Shown()) {
-    if (owner_) Shown().emplace();
+OneReportPerFault::OneReportPerFault() {
+    if (!InForce()) InForce() = this;
 }
 OneReportPerFault::~OneReportPerFault() {
-    if (owner_) Shown().reset();
+    if (InForce() == this) InForce() = nullptr;
 }
+std::set<std::string>* OneReportPerFault::Shown() { return InForce() ? &InForce()->shown_ : nullptr; }
 
 void SetDocumentorReporter(DocumentorReporter reporter) { Installed() = std::move(reporter); }
 
 void ReportDocumentorError(const vb::Error& error, const DocumentorErrorData& data) {
-    if (Shown()) {
+    if (auto* shown = OneReportPerFault::Shown()) {
         const std::string key = std::to_string(error.Number) + '\0' + error.Source + '\0' + error.Description + '\0' +
                                 data.ProcedureCode + '\0' + data.ModuleCode + '\0' + data.LineNumber + '\0' +
                                 data.Parameters;
-        if (!Shown()->insert(key).second) return;
+        if (!shown->insert(key).second) return;
     }
     if (Installed()) {
         Installed()(error, data);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,8 +44,11 @@ public:
     OneReportPerFault(const OneReportPerFault&) = delete;
     OneReportPerFault& operator=(const OneReportPerFault&) = delete;
 
+    // The reports shown in the run in force; nullptr while none lives.
+    static std::set<std::string>* Shown();
+
 private:
-    bool owner_;  // the outermost one, which ends the run's memory of what was shown
+    std::set<std::string> shown_;  // the outermost one's; one made inside it shares them
 };
 
 // The whole text of the module for a report ("" when it cannot be read).
