@@ -422,6 +422,8 @@ struct Hook {
     os::HWND window = 0;
     os::WindowProc saved;
 };
+// The one window the hot keys subclass, a mirror of the window's procedure in the platform's table of
+// window procedures, which the process has: put in place at connection, taken away at disconnection.
 Hook& TheHook() {
     static Hook hook;
     return hook;

@@ -19,6 +19,8 @@ constexpr std::string_view kModule = "modEnhancedClipboard";
 constexpr long kReadOnly = 40198;
 const std::string kCrLf = "\r\n";
 
+// The add-in's own clipboard beside the system's: its text lives while the add-in is loaded (a
+// disconnection keeps it, as the library stays loaded), and is never stored.
 std::string& Gathered() {
     static std::string text;
     return text;

@@ -17,6 +17,8 @@ public:
     }
 };
 
+// The public classes the upper layers add as the library loads: a registry of the library, which its
+// registration writes out.
 std::vector<com::ClassEntry>& UpperClasses() {
     static std::vector<com::ClassEntry> classes;
     return classes;
@@ -56,6 +58,7 @@ com::ServerEntry Registration(const std::string& path) {
 }
 
 com::ClassFactory& ConnectFactory() {
+    // The library's one class object, as an in-process server hands out: it holds nothing of a connection.
     static ConnectClassFactory factory;
     return factory;
 }

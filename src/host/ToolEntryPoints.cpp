@@ -18,6 +18,8 @@ struct Registration {
 // The tools of the lower layers are registered before the first look-up.
 bool builtInsRegistered = false;
 
+// The registry of the process: filled in once by the installers of the library loaded (and afresh by
+// RegisterBuiltInTools); what a run of a tool keeps lives in the tool's own objects, not here.
 std::vector<Registration>& Table() {
     static std::vector<Registration> table;
     if (!builtInsRegistered) {
@@ -33,16 +35,19 @@ Registration* Find(std::string_view name) {
     return it == table.end() ? nullptr : &*it;
 }
 
+// The installers the add-in library adds as it loads: as long-lived as the library's code they name.
 std::vector<Installer>& Installers() {
     static std::vector<Installer> installers;
     return installers;
 }
 
+// Where the program that loaded the add-in wants the host's lines: set by that program, for the process.
 LogSink& Sink() {
     static LogSink sink;
     return sink;
 }
 
+// As the log sink: set by the program that loaded the add-in, for the process.
 MissingToolSink& MissingSink() {
     static MissingToolSink sink;
     return sink;

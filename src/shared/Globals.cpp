@@ -21,6 +21,8 @@ void SetConnection(Connection state) {
 
 namespace {
 
+// Where the loaded library lies is a fact of the process, not of one connection: one library is loaded
+// once, and every connection of it reads its files from there.
 std::optional<std::string>& Folder() {
     static std::optional<std::string> folder;
     return folder;
@@ -40,6 +42,7 @@ const std::string& AddInFolder() {
 void SetAddInFolder(std::string folder) { Folder() = std::move(folder); }
 
 namespace {
+// The user's cache folder holds for the process, as the add-in's folder does; "" is the default one.
 std::string& WrittenFolder() {
     static std::string folder;
     return folder;

@@ -29,6 +29,8 @@ std::string AddInFolderShown() {
     return folder;
 }
 
+// Installed by the code generators when the add-in's tools are registered: a registry of the process, as
+// the tool table is (this layer cannot call up to the editor's own layer).
 FormFactory& CustomErrorHandlersForm() {
     static FormFactory factory;
     return factory;

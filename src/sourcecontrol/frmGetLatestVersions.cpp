@@ -28,6 +28,8 @@ bool MayDropChanges(const std::string& what) {
                          forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Get Latest Versions") == forms::vbYes;
 }
 
+// The report windows left open, like the forms the platform keeps loaded: a registry of the process's
+// windows, closed at disconnection (CloseAll); each run makes its own window and keeps nothing here.
 modSourceSafeReport::ReportWindows& Reports() {
     static modSourceSafeReport::ReportWindows windows;
     return windows;

@@ -19,6 +19,8 @@ namespace {
 const ReportWindowKind kKind{"frmMultiCheckIn", "Multi Check In", 6390, 5130, 6840, 5505,
                              modGeneral::PositionOf("Multi Check in").id, "MultiCheckIn.Html"};
 
+// The report windows left open, like the forms the platform keeps loaded: a registry of the process's
+// windows, closed at disconnection (CloseAll); each run makes its own window and keeps nothing here.
 modSourceSafeReport::ReportWindows& Reports() {
     static modSourceSafeReport::ReportWindows windows;
     return windows;
