@@ -175,12 +175,8 @@ void frmMSSourceSafeOptions::cmdFile_Click() {
 }
 
 bool frmMSSourceSafeOptions::IsSourceSafeInstalled() {
-    try {
-        vss::VSSDatabase database;
-        return true;
-    } catch (...) {
-        return false;
-    }
+    // the object that cannot be made (429) means not installed; a fault of the program is no answer
+    return vb::Quietly([] { vss::VSSDatabase database; });
 }
 
 void frmMSSourceSafeOptions::Update_Registry() {
