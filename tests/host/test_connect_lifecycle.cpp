@@ -1,5 +1,8 @@
 // Creation, start-up completion and the connection globals.
+#include <vector>
+
 #include "ConnectFixture.h"
+#include "support/ExpectedFaults.h"
 
 TEST_F(ConnectTest, TheClipboardTextSavedAtCreationComesBackAtStartupCompletion) {
     FirstRun();
@@ -28,6 +31,22 @@ TEST_F(ConnectTest, TheConnectionFixesItsGlobals) {
     EXPECT_NE(connect->evtProjectsHook, nullptr);
     EXPECT_NE(connect->evtSelectedControlsHook, nullptr);
     EXPECT_TRUE(connect->mcolConnectionFailures.empty());
+}
+
+// A step of the connection that fails is skipped and the others run; a fault of the program in one is
+// told as a reported fault is (the test programs fail on it, the host program says so), never swallowed.
+TEST_F(ConnectTest, AFaultInAConnectionStepIsToldAndTheOtherStepsRun) {
+    host::tools::Register(std::string(modConnect::tool::HotKey), [](host::tools::Launch&) { (void)std::vector<int>{}.at(1); });
+    {
+        ExpectedFaults faults;
+        ConnectAddIn();
+        ASSERT_EQ(faults.faults.size(), 1u);
+        EXPECT_EQ(faults.faults[0].Fault, "std::out_of_range");
+    }
+    host::tools::Unregister(modConnect::tool::HotKey);
+    ASSERT_EQ(connect->mcolConnectionFailures.size(), 1u);
+    EXPECT_EQ(connect->mcolConnectionFailures[0].rfind("Hot keys: ", 0), 0u) << connect->mcolConnectionFailures[0];
+    EXPECT_NE(connect->mobjVBInst, nullptr);
 }
 
 // What one test's connection fixes is gone when its scope ends, whether it disconnected or not, so the

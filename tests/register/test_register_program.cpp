@@ -58,7 +58,7 @@ protected:
         registry::CurrentStore()->ListSubkeys(registry::HKEY_CLASSES_ROOT, roots);
         for (const auto& r : roots) text += "HKCR key: " + r + "\r\n";
         registry::UseStore(nullptr);
-        return vb::Replace(text, QP_REGSVR32_OF_TEST, "<regsvr32>");
+        return vb::Replace(text, QP_REGSVR32, "<regsvr32>");
     }
 
     // A stored command with %1 replaced by the file, as the Explorer runs it, with the test's store.

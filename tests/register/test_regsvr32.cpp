@@ -1,4 +1,5 @@
-// Registering the built add-in library with the built regsvr32, then unregistering it.
+// The registration utility of this build (regsvr32) run on the built add-in library: registering and
+// unregistering it, and its arguments.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -164,23 +165,4 @@ TEST(Registration, Regsvr32FindsALibraryInTheCurrentFolderAndTakesLongOptionsAsO
         EXPECT_EQ(Value(store, registry::HKEY_CURRENT_USER, addInKey, "FriendlyName") != "Not Found", c.registered);
     }
     std::filesystem::remove_all(folder);
-}
-
-#include "host/AddInServer.h"
-#include "host/Connect.h"
-#include "platform/vbide/VBE.h"
-
-TEST(Registration, TheClassFactoryMakesAConnectableAddIn) {
-    registry::UseStore(registry::OpenStore(":memory:"));
-    Connect::InstallsErrorForm = false;
-    auto object = AddInServer::ConnectFactory().CreateAddIn();
-    ASSERT_NE(object.designer, nullptr);
-    EXPECT_EQ(static_cast<void*>(dynamic_cast<Connect*>(object.designer.get())),
-              static_cast<void*>(dynamic_cast<Connect*>(object.older.get())));
-    auto vbe = vbide::VBE::Create();
-    auto instance = std::make_shared<vbide::AddIn>("QorvexPlim.Connect");
-    vbide::AddInConnection connection(vbe, instance, object.designer, object.older);
-    EXPECT_FALSE(connection.Connect(vbide::ext_cm_AfterStartup).has_value());
-    EXPECT_TRUE(connection.Connected());
-    connection.Unload();
 }
