@@ -1,5 +1,5 @@
 // The registration utility of this build (regsvr32) run on the built add-in library: registering and
-// unregistering it, and its arguments.
+// unregistering it, its arguments, and a copy of the library in a folder of its own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,6 +164,26 @@ TEST(Registration, Regsvr32FindsALibraryInTheCurrentFolderAndTakesLongOptionsAsO
             EXPECT_EQ(r.err, "");
         }
         EXPECT_EQ(Value(store, registry::HKEY_CURRENT_USER, addInKey, "FriendlyName") != "Not Found", c.registered);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A copy of the library in a folder of its own, away from the platform's library that lies beside the
+// built one: the utility, a program of the platform, loads the copy on its own platform and registers it.
+TEST(Registration, Regsvr32RegistersACopyOfTheLibraryInAFolderOfItsOwn) {
+    const auto folder = std::filesystem::temp_directory_path() / ("qp_regsvr32_copy_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "My Components");
+    const std::string store = (folder / "registry.db").string();
+    const std::filesystem::path copy = folder / "My Components" / "QorvexPlim.so";
+    std::filesystem::copy_file(QP_ADDIN_LIBRARY, copy);
+    const std::string inproc = "CLSID\\{BA647067-2F83-494A-BDE8-4FB5D6F83CFC}\\InprocServer32";
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{copy.string()}, {"/u", copy.string()}}) {
+        std::vector<std::string> argv{QP_REGSVR32};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        const spawn::Result r = spawn::Run(folder, argv, "/dev/null", {}, {"QORVEXPLIM_REGISTRY=" + store});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Value(store, registry::HKEY_CLASSES_ROOT, inproc, ""), arguments.size() == 1 ? copy.string() : "Not Found");
     }
     std::filesystem::remove_all(folder);
 }
