@@ -242,109 +242,133 @@ std::vector<std::string> VBControl::BlockLines() const {
     return out;
 }
 
+// How a block is being written: the level it is written at, the levels it moved by since it was read
+// (its kept lines are indented again by that much), whether it is an OCX's (a Font group names its
+// class; new properties are placed among the extender's lines, not alphabetically), and whether the
+// lines' owners are wanted (a designer writing its companion: texts kept there are written as references).
+struct VBControl::Writing {
+    int level = 0;
+    int delta = 0;
+    bool ocx = false;
+    bool owners = false;
+};
+
+// One element of a block's body as it is written: a property's lines, a kept line, or a child's block
+// with the owner of each of its lines.
+struct VBControl::BodyEntry {
+    const Property* property = nullptr;  // nullptr: a child or a kept line
+    std::vector<std::string> lines;
+    bool child = false;
+    std::vector<const Property*> owners;  // a child's
+};
+
 void VBControl::Write(std::vector<std::string>& out, std::vector<const Property*>* owners) const {
     const int level = Level();
-    auto own = [&](const Property* p) {
-        if (owners) owners->push_back(p);
-    };
-    const int delta = level - rawLevel_;
-    if (!fresh_ && name_ == originalName_ && delta == 0) {
-        out.push_back(beginRaw_);
-    } else {
-        out.push_back(Indent(level) + "Begin " + progId_ + " " + name_ + " ");
-    }
-    own(nullptr);
-    const bool ocx = !(class_info_ ? class_info_->intrinsic : progId_.rfind("VB.", 0) == 0);
-
-    struct Entry {
-        const Property* property = nullptr;  // nullptr: a child or a kept line
-        std::vector<std::string> lines;
-        bool child = false;
-        std::vector<const Property*> owners;  // a child's
-    };
-    std::vector<Entry> body;
-    auto form = form_.lock();
-    auto formatted = [&](const Property& p) {
-        if (p.type_ == PropertyType::Font) return FontLines(level + 1, *p.font_, ocx, p.groupGuid_);
-        // a text kept in the companion: the designer gives the reference its offset when it writes the
-        // companion (a block written on its own has no companion and keeps the text on its line)
-        if (owners && form) {
-            if (auto text = form->CompanionTextOf(p)) {
-                return std::vector<std::string>{designer_Value::PropertyLine(
-                    level + 1, p.name_, designer_Companion::FormatReference(text->string, form->companionName_, 0))};
-            }
-        }
-        std::span<const EnumName> names = p.def_ ? p.def_->names : std::span<const EnumName>(NoNames());
-        return std::vector<std::string>{
-            designer_Value::PropertyLine(level + 1, p.name_, designer_Value::Format(p.type_, p.value_, names))};
-    };
-    for (const Slot& s : slots_) {
-        if (s.child) {
-            Entry e;
-            e.child = true;
-            s.child->Write(e.lines, owners ? &e.owners : nullptr);
-            body.push_back(std::move(e));
-        } else if (s.property) {
-            const Property& p = *s.property;
-            Entry e;
-            e.property = &p;
-            if (!p.Changed()) {
-                for (const auto& line : p.raw_) e.lines.push_back(Reindent(line, delta));
-            } else if (p.WillWrite()) {
-                e.lines = formatted(p);
-            }
-            body.push_back(std::move(e));
-        } else {
-            body.push_back({nullptr, {Reindent(s.raw, delta)}, false, {}});
-        }
-    }
-    // Properties the file did not have that now differ from their default go where the IDE writes them,
-    // before the child controls: an intrinsic control's in alphabetical order among the class's
-    // properties; another control's extender properties in alphabetical order among its extender lines,
-    // which come first, and its own properties after its own lines.
-    const bool alphabetical = !ocx;
-    for (const auto& p : properties_.items_) {
-        if (p->present_ || p->synthetic_ || !p->WillWrite()) continue;
-        std::size_t firstChild = body.size();
-        for (std::size_t i = 0; i < body.size(); ++i) {
-            if (body[i].child) {
-                firstChild = i;
-                break;
-            }
-        }
-        std::size_t at = firstChild;
-        if (alphabetical || (p->def_ && p->def_->extender)) {
-            auto orderedWith = [&](const Entry& e) {
-                return e.property && e.property->def_ && (alphabetical || e.property->def_->extender);
-            };
-            std::size_t lastKnown = SIZE_MAX, after = SIZE_MAX;
-            for (std::size_t i = 0; i < firstChild; ++i) {
-                if (!orderedWith(body[i])) continue;
-                if (vb::StrComp(body[i].property->name_, p->name_, vb::CompareMethod::Text) > 0) {
-                    after = i;
-                    break;
-                }
-                lastKnown = i;
-            }
-            at = after != SIZE_MAX ? after : lastKnown != SIZE_MAX ? lastKnown + 1 : (alphabetical ? firstChild : 0);
-        }
-        Entry e;
-        e.property = p.get();
-        e.lines = formatted(*p);
-        body.insert(body.begin() + static_cast<std::ptrdiff_t>(at), std::move(e));
-    }
+    const Writing how{level, level - rawLevel_, !(class_info_ ? class_info_->intrinsic : progId_.rfind("VB.", 0) == 0),
+                      owners != nullptr};
+    out.push_back(BeginLine(how));
+    if (owners) owners->push_back(nullptr);
+    std::vector<BodyEntry> body = SlotEntries(how);
+    AddNewProperties(body, how);
     for (auto& e : body) {
         for (std::size_t i = 0; i < e.lines.size(); ++i) {
             out.push_back(std::move(e.lines[i]));
             if (owners) owners->push_back(e.child ? e.owners[i] : e.property);
         }
     }
-    if (!fresh_ && delta == 0 && !endRaw_.empty()) {
-        out.push_back(endRaw_);
-    } else {
-        out.push_back(Indent(level) + "End");
+    out.push_back(EndLine(how));
+    if (owners) owners->push_back(nullptr);
+}
+
+// The Begin line as read while the control keeps its name and level, else as the IDE writes it.
+std::string VBControl::BeginLine(const Writing& how) const {
+    if (!fresh_ && name_ == originalName_ && how.delta == 0) return beginRaw_;
+    return Indent(how.level) + "Begin " + progId_ + " " + name_ + " ";
+}
+
+std::string VBControl::EndLine(const Writing& how) const {
+    if (!fresh_ && how.delta == 0 && !endRaw_.empty()) return endRaw_;
+    return Indent(how.level) + "End";
+}
+
+// A property's lines as the designer writes them now.
+std::vector<std::string> VBControl::PropertyLines(const Property& p, const Writing& how) const {
+    if (p.type_ == PropertyType::Font) return FontLines(how.level + 1, *p.font_, how.ocx, p.groupGuid_);
+    // a text kept in the companion: the designer gives the reference its offset when it writes the
+    // companion (a block written on its own has no companion and keeps the text on its line)
+    if (how.owners) {
+        if (auto form = form_.lock()) {
+            if (auto text = form->CompanionTextOf(p)) {
+                return {designer_Value::PropertyLine(
+                    how.level + 1, p.name_, designer_Companion::FormatReference(text->string, form->companionName_, 0))};
+            }
+        }
     }
-    own(nullptr);
+    std::span<const EnumName> names = p.def_ ? p.def_->names : std::span<const EnumName>(NoNames());
+    return {designer_Value::PropertyLine(how.level + 1, p.name_, designer_Value::Format(p.type_, p.value_, names))};
+}
+
+// The block's lines in the file's order: each child's block, each property unchanged as read (indented
+// again when the control moved), a changed one as written now (nothing when it now takes its default),
+// and the lines kept as they are.
+std::vector<VBControl::BodyEntry> VBControl::SlotEntries(const Writing& how) const {
+    std::vector<BodyEntry> body;
+    for (const Slot& s : slots_) {
+        BodyEntry e;
+        if (s.child) {
+            e.child = true;
+            s.child->Write(e.lines, how.owners ? &e.owners : nullptr);
+        } else if (s.property) {
+            const Property& p = *s.property;
+            e.property = &p;
+            if (!p.Changed()) {
+                for (const auto& line : p.raw_) e.lines.push_back(Reindent(line, how.delta));
+            } else if (p.WillWrite()) {
+                e.lines = PropertyLines(p, how);
+            }
+        } else {
+            e.lines = {Reindent(s.raw, how.delta)};
+        }
+        body.push_back(std::move(e));
+    }
+    return body;
+}
+
+// Properties the file did not have that now differ from their default go where the IDE writes them,
+// before the child controls: an intrinsic control's in alphabetical order among the class's
+// properties; another control's extender properties in alphabetical order among its extender lines,
+// which come first, and its own properties after its own lines.
+void VBControl::AddNewProperties(std::vector<BodyEntry>& body, const Writing& how) const {
+    const bool alphabetical = !how.ocx;
+    for (const auto& p : properties_.items_) {
+        if (p->present_ || p->synthetic_ || !p->WillWrite()) continue;
+        const std::size_t at = NewPropertyPlace(body, *p, alphabetical);
+        BodyEntry e;
+        e.property = p.get();
+        e.lines = PropertyLines(*p, how);
+        body.insert(body.begin() + static_cast<std::ptrdiff_t>(at), std::move(e));
+    }
+}
+
+std::size_t VBControl::NewPropertyPlace(const std::vector<BodyEntry>& body, const Property& p, bool alphabetical) {
+    std::size_t firstChild = body.size();
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i].child) {
+            firstChild = i;
+            break;
+        }
+    }
+    if (!alphabetical && !(p.def_ && p.def_->extender)) return firstChild;
+    auto orderedWith = [&](const BodyEntry& e) {
+        return e.property && e.property->def_ && (alphabetical || e.property->def_->extender);
+    };
+    std::size_t lastKnown = SIZE_MAX;
+    for (std::size_t i = 0; i < firstChild; ++i) {
+        if (!orderedWith(body[i])) continue;
+        if (vb::StrComp(body[i].property->name_, p.name_, vb::CompareMethod::Text) > 0) return i;
+        lastKnown = i;
+    }
+    return lastKnown != SIZE_MAX ? lastKnown + 1 : (alphabetical ? firstChild : 0);
 }
 
 }  // namespace vbide

@@ -86,6 +86,16 @@ private:
     // Writes the block; `owners`, when given, gets for each line the property it writes (nullptr for
     // the Begin and End lines and the lines kept as they are).
     void Write(std::vector<std::string>& out, std::vector<const Property*>* owners = nullptr) const;
+    // The stages of Write.
+    struct Writing;
+    struct BodyEntry;
+    std::string BeginLine(const Writing& how) const;
+    std::string EndLine(const Writing& how) const;
+    std::vector<std::string> PropertyLines(const Property& p, const Writing& how) const;
+    std::vector<BodyEntry> SlotEntries(const Writing& how) const;
+    void AddNewProperties(std::vector<BodyEntry>& body, const Writing& how) const;
+    // Where a property the file did not have goes among the body's entries.
+    static std::size_t NewPropertyPlace(const std::vector<BodyEntry>& body, const Property& p, bool alphabetical);
     bool Changed() const;
 
     std::weak_ptr<VBForm> form_;
