@@ -62,8 +62,11 @@ companion::Reference ReferenceOf(const std::string& text, const char* control, c
 std::string Record(const std::string& frx, const companion::Reference& r, bool textRecord = false) {
     if (r.offset >= frx.size()) return {};
     if (textRecord) {
-        const std::size_t n = static_cast<unsigned char>(frx[r.offset]);
-        return frx.substr(r.offset, 1 + n);
+        // one length byte, or 0xFF and two more for a text of 255 bytes or longer
+        const auto* b = reinterpret_cast<const unsigned char*>(frx.data()) + r.offset;
+        if (b[0] != 0xFF) return frx.substr(r.offset, 1 + b[0]);
+        if (frx.size() - r.offset < 3) return {};
+        return frx.substr(r.offset, 3 + (b[1] | b[2] << 8));
     }
     const auto* b = reinterpret_cast<const unsigned char*>(frx.data()) + r.offset;
     const std::size_t n = b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::size_t>(b[3]) << 24;
@@ -153,6 +156,10 @@ TEST(DesignerCompanion, NewTextsGoWhereTheIdeWritesThem) {
         {"cmdCancel", "Caption", multi, true, "$\"frmLong.frx\":0207"},
         // a text box's text in a text record, without the $
         {"txtNotes", "Text", "One\r\nTwo", true, "\"frmLong.frx\":0136"},
+        // a text record's length: one byte up to 254, three (0xFF and two) from 255 on
+        {"txtNotes", "Text", std::string(254, 'n'), true, "\"frmLong.frx\":0136"},
+        {"txtNotes", "Text", std::string(255, 'n'), true, "\"frmLong.frx\":0136"},
+        {"txtNotes", "Text", std::string(256, 'n'), true, "\"frmLong.frx\":0136"},
         {"lblFooter", "Caption", "Short now", true, "$\"frmLong.frx\":0155"},
         {"lblFooter", "ToolTipText", std::string(200, 't'), true, "$\"frmLong.frx\":01EF"},
     };
