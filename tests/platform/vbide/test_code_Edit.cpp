@@ -563,6 +563,37 @@ TEST(Members, AProcedureEndsAtItsEndLineAloneWhateverItsOtherLinesHold) {
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D", "E", "after1"}));
 }
 
+// The member list read before an edit is not the one read after it: each edit of one line, of the same
+// shape as before or not (one that keeps the procedure table as it is, read before the edit too), gives
+// the members the code now declares.
+TEST(Members, FollowEveryOneLineEdit) {
+    struct Case {
+        const char* label;
+        const char* code;
+        long line;
+        const char* with;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"a variable renamed", "Dim a\nSub S()\nEnd Sub", 1, "Dim b", {"b", "S"}},
+        {"a constant renamed", "Public Const A = 1\nSub S()\nEnd Sub", 1, "Public Const B = 1", {"B", "S"}},
+        {"a procedure renamed", "Dim a\nSub S()\nEnd Sub", 2, "Sub T()", {"a", "T"}},
+        {"a second variable on the line", "Dim a\nSub S()\nEnd Sub", 1, "Dim a, c", {"a", "c", "S"}},
+        {"a declaration made a comment", "Dim a\nDim b", 1, "' Dim a", {"b"}},
+        {"a comment made a declaration", "' Dim a\nDim b", 1, "Dim a", {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ModuleFixture m(c.code);
+        ASSERT_GT(m.code->Members()->Count(), 0);  // the list as the code stood, read before the edit
+        (void)m.code->CountOfDeclarationLines();     // and the procedure table
+        m.code->ReplaceLine(c.line, c.with);
+        std::vector<std::string> names;
+        for (const auto& member : *m.code->Members()) names.push_back(member->Name());
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 TEST(CreateEventProc, AppendsTheEventProcedureAndGivesItsTitleLine) {
     ModuleFixture m("Option Explicit");
     long title = m.code->CreateEventProc("MouseDown", "cmdOK");
