@@ -171,8 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"BinaryShorterPrefixFirst", modGeneral::QuickSort, {"abc", "ab", "a", ""}, {"", "a", "ab", "abc"}},
         SortCase{"BinaryHighBytesLast", modGeneral::QuickSort, {"\xE9", "z", "A"}, {"A", "z", "\xE9"}},
         SortCase{"InsensitiveIgnoresCase", modGeneral::QuickInsensitiveSort, {"c", "B", "a"}, {"a", "B", "c"}},
+        // the code page's letters after the ASCII ones, as their unsigned bytes order them
+        SortCase{"InsensitiveHighBytesLast", modGeneral::QuickInsensitiveSort, {"\xC9" "clair", "zebra", "Alpha"},
+                 {"Alpha", "zebra", "\xC9" "clair"}},
         SortCase{"TrimmedBlanksFirst", modGeneral::QuickTrimmedSort, {"  b", "a", "   "}, {"   ", "a", "  b"}},
-        SortCase{"TrimmedIgnoresIndent", modGeneral::QuickTrimmedSort, {"    z", "y", " x"}, {" x", "y", "    z"}}),
+        SortCase{"TrimmedIgnoresIndent", modGeneral::QuickTrimmedSort, {"    z", "y", " x"}, {" x", "y", "    z"}},
+        SortCase{"TrimmedHighBytesLast", modGeneral::QuickTrimmedSort, {"  \xC9" "clair", "z", " Alpha"},
+                 {" Alpha", "z", "  \xC9" "clair"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModGeneralSorts, InsensitiveSortPutsBothFormsOfALetterTogether) {
