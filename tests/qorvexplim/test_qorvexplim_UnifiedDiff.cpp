@@ -71,6 +71,22 @@ TEST(UnifiedDiff, HunksAreTheShortestWithThreeLinesOfContext) {
               "\\ No newline at end of file\n");
 }
 
+// A side without lines names the line before it, 0 for a file that was or becomes empty, as diff -u
+// writes it; one line leaves its count out.
+TEST(UnifiedDiff, AnEmptySideOfAHunkStartsAtLineZero) {
+    const struct {
+        const char* name;
+        std::string before, after, hunks;
+    } cases[] = {
+        {"from empty", "", "a\nb\n", "@@ -0,0 +1,2 @@\n+a\n+b\n"},
+        {"from empty to one line", "", "a\n", "@@ -0,0 +1 @@\n+a\n"},
+        {"to empty", "a\nb\n", "", "@@ -1,2 +0,0 @@\n-a\n-b\n"},
+        {"one line to empty", "a\n", "", "@@ -1 +0,0 @@\n-a\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qorvexplim::UnifiedDiff(c.before, c.after, "m.bas"), "--- a/m.bas\n+++ b/m.bas\n" + c.hunks) << c.name;
+}
+
 // Where one hunk ends and the next begins, as diff -u draws them: changes at most six kept lines apart
 // share a hunk, seven apart do not, and the context stops at the first and last lines.
 TEST(UnifiedDiff, ChangesCloseTogetherShareAHunkAndTheContextStopsAtTheEnds) {
