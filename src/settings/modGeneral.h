@@ -21,8 +21,14 @@ std::string GetAddinNameFromRegValue(std::string_view valueName);
 std::string GetRegValueFromAddinName(std::string_view displayName, const std::string& barKind);
 
 // Makes sure the settings store holds every value the add-in's readers need: runs each upgrade step whose
-// version is above the stamp AdVnc1, and the two migrations. One store transaction; never raises.
+// version is above the stamp AdVnc1, and the two migrations. One store transaction (InOneStoreTransaction):
+// it raises no error of the run, only a fault of the program.
 void CreateDefaultSettings();
+// Runs `writes` in one store transaction, kept when they end. A store that refuses (busy, read-only,
+// damaged) and the run-time errors of the writes end it with nothing kept and nothing raised: the writes
+// are tried again at the next connection. A fault of the program is no such failure: nothing is kept,
+// and it goes on to the caller.
+void InOneStoreTransaction(const std::function<void()>& writes);
 
 // Calls visit(section, name, data) for each value the first-run and upgrade writer writes, in its order
 // (the default-list writers' values are not among them).

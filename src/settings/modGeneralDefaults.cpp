@@ -1,9 +1,13 @@
 // The first-run and upgrade writer: each upgrade step whose version lies above the stored stamp AdVnc1
 // writes its values, and the two migrations rename the values of older versions.
+#include <functional>
 #include <map>
+#include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
@@ -660,10 +664,37 @@ std::string_view FirstRunValue(std::string_view section, std::string_view name) 
     return found == values.end() ? std::string_view() : found->second;
 }
 
-void CreateDefaultSettings() {
+namespace {
+
+// The store's own failures (busy, read-only, damaged), which the registry gives as std::runtime_error,
+// as the run-time error the settings functions make of them.
+template <class F>
+decltype(auto) StoreCall(F&& call) {
     try {
+        return std::forward<F>(call)();
+    } catch (const std::runtime_error& e) {
+        vb::Raise(5, {}, e.what());
+    }
+}
+
+}  // namespace
+
+void InOneStoreTransaction(const std::function<void()>& writes) {
+    try {
+        std::optional<registry::Transaction> transaction;
+        StoreCall([&] { transaction.emplace(); });
+        writes();
+        StoreCall([&] { transaction->Commit(); });
+    } catch (...) {
+        // Nothing is reported: a store that cannot be written is tried again at the next connection.
+        // A fault of the program is no such failure and goes on.
+        vb::RethrowFault();
+    }
+}
+
+void CreateDefaultSettings() {
+    InOneStoreTransaction([] {
         const std::string app = settings::App();
-        registry::Transaction transaction;
 
         std::string separator = ".";
         vb::Quietly([&] { separator = GetDecimalSeparator(); });
@@ -678,7 +709,7 @@ void CreateDefaultSettings() {
         // leaves the store as it was rather than without the person's values.
         const std::string root = settings::SettingsSubKey({});
         std::string kept;
-        if (!HasStamp(app)) kept = registry::ExportRegText(registry::HKEY_CURRENT_USER, root);
+        if (!HasStamp(app)) kept = StoreCall([&] { return registry::ExportRegText(registry::HKEY_CURRENT_USER, root); });
         StepRunner steps(app, separator);
 
         if (due(1, 2)) steps.Run(1, 2, kStep12);
@@ -693,12 +724,9 @@ void CreateDefaultSettings() {
         if (due(3, 0)) steps.Run(3, 0, kStep30);
         if (!kept.empty()) {
             const registry::KeyScope scope{registry::HKEY_CURRENT_USER, root};
-            registry::ImportRegText(kept, &scope);
+            StoreCall([&] { registry::ImportRegText(kept, &scope); });
         }
-        transaction.Commit();
-    } catch (...) {
-        // Nothing is reported: a store that cannot be written is tried again at the next connection.
-    }
+    });
 }
 
 }  // namespace modGeneral

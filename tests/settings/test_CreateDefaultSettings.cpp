@@ -1,11 +1,15 @@
 // The first-run and upgrade writer against the table of every write it must make, step by step
 // (fixtures/settings/first-run-writes.tsv).
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 #include "SettingsTestSupport.h"
 #include "platform/os/System.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "settings/modGeneral.h"
 
@@ -305,6 +309,34 @@ TEST_F(FirstRun, StoreThatRefusesEveryWriteRaisesNothing) {
     }
     EXPECT_EQ(modRegistry::EnumRegKey(modRegistry::HKEY_CURRENT_USER, "SOFTWARE\\VB and VBA Program Settings", 0),
               "Not Found");
+}
+
+// The writer's transaction ends unseen on an error of the run, and lets a fault of the program through;
+// neither keeps a write made before it.
+TEST_F(FirstRun, TheTransactionEndsQuietlyOnAnErrorOfTheRunAndLetsAFaultThrough) {
+    const struct {
+        const char* label;
+        std::function<void()> failure;
+        bool raises;
+    } cases[] = {
+        {"a run-time error", [] { vb::Raise(13); }, false},
+        {"a fault of the program", [] { (void)std::vector<int>{}.at(1); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto writes = [&] {
+            vb::SaveSetting("QorvexPlim", "Options", "Written", "1");
+            c.failure();
+        };
+        if (c.raises) {
+            EXPECT_THROW(modGeneral::InOneStoreTransaction(writes), std::out_of_range);
+        } else {
+            EXPECT_NO_THROW(modGeneral::InOneStoreTransaction(writes));
+        }
+        EXPECT_EQ(vb::GetSetting("QorvexPlim", "Options", "Written", "absent"), "absent");
+    }
+    modGeneral::InOneStoreTransaction([] { vb::SaveSetting("QorvexPlim", "Options", "Written", "1"); });
+    EXPECT_EQ(vb::GetSetting("QorvexPlim", "Options", "Written", "absent"), "1");
 }
 
 // The first-run values are read back as their readers convert them: flags stored as "False" also serve
