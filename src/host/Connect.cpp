@@ -109,6 +109,8 @@ void Connect::Step(std::string_view name, F&& body) {
     } catch (...) {
         const vb::Error e = vb::ToError(std::current_exception());
         mcolConnectionFailures.push_back(std::string(name) + ": " + e.Source + ": " + e.Description);
+        // the step's error ends only the step; a fault of the program is told, as a report tells it
+        vb::NoteFault(e);
     }
 }
 

@@ -366,7 +366,7 @@ private:
     void BuildMenuItems();
     void BuildToolbarButtons();
     void AddIdeWindowItems();
-    // Runs one step of the connection; a failure is recorded and skipped.
+    // Runs one step of the connection; a failure is recorded and skipped (a fault of the program told too).
     template <class F>
     void Step(std::string_view name, F&& body);
     // Creates a button on a bar, keeps it, gives it caption, face and click member; a failure deletes the
