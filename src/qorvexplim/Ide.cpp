@@ -6,6 +6,8 @@
 #include "qorvexplim/Changes.h"
 #include "steps/HostUser.h"
 #include "steps/Output.h"
+#include "platform/os/SaveFiles.h"
+#include "platform/os/StateFolder.h"
 #include "platform/os/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Nearest.h"
@@ -15,52 +17,63 @@
 namespace qorvexplim {
 namespace {
 
+// A path for a line of the run's output: from the working folder where it lies below it, with what would
+// break the line (a control character in a planted name) escaped.
+std::string Named(const std::string& path) {
+    const std::string quoted = os::Quoted(Shown(path));
+    return quoted.substr(1, quoted.size() - 2);
+}
+
 std::string Listed(const std::vector<std::string>& paths) {
     std::string out;
-    for (const auto& p : paths) out += (out.empty() ? "" : ", ") + Shown(p);
+    for (const auto& p : paths) out += (out.empty() ? "" : ", ") + Named(p);
     return out;
 }
 
 void NoteInterruptedSave(const os::InterruptedSave& save) {
     const bool held = os::WritesHeld();
-    if (!save.refused.empty()) {
-        steps::NoteAsIs("warning: " + Shown(save.journal) + ", the journal of an interrupted save, is refused (" + save.refused +
-                    "); it is left as it is, with every temporary beside the project's files, and no file of the "
-                    "project is saved while it is there");
+    if (save.givenUp) {
+        for (const auto& t : save.removed)
+            steps::NoteAsIs((held ? "--dry-run: would remove " : "removed ") + Named(t) + ", left by a save that was given up");
         return;
     }
-    const std::string what = save.undoing ? "putting back the files of an interrupted save" : "an interrupted save";
-    // a journal kept beside a member, where the project file's folder could not be written, or beside
-    // another project of the save, where this project's was cut short
-    const std::string where =
-        !save.cutShort.empty() ? " (its journal beside the project file was cut short; the save's journal at " + Shown(save.journal) + " was taken)"
-        : save.journal == os::JournalOf(save.project) ? ""
-                                                      : " (its journal was kept at " + Shown(save.journal) + " instead of beside the project file)";
+    const std::string what = !save.changed.empty() ? "an interrupted save by putting back its files, as another program "
+                                                     "changed " + Listed(save.changed) + " since"
+                             : save.undoing ? "putting back the files of an interrupted save"
+                                            : "an interrupted save";
     if (!save.replaced.empty())
         steps::NoteAsIs(held ? "--dry-run: would finish " + what + ", " + (save.undoing ? "putting back " : "replacing ") +
-                        Listed(save.replaced) + where
-                  : "finished " + what + ": " + (save.undoing ? "put back " : "replaced ") + Listed(save.replaced) + where);
+                                   Listed(save.replaced)
+                             : "finished " + what + ": " + (save.undoing ? "put back " : "replaced ") + Listed(save.replaced));
     if (!save.notRemoved.empty())
-        steps::NoteAsIs("warning: the files of an interrupted save are all in place, but its journal " + Shown(save.journal) +
-                    " is left: " + save.notRemoved);
+        steps::NoteAsIs("warning: the files of an interrupted save are all in place, but its journal " + Named(save.journal) +
+                        " is left: " + save.notRemoved);
     else if (save.finished && save.replaced.empty())
-        steps::NoteAsIs((held ? "--dry-run: would remove " : "removed ") + Shown(save.journal) +
-             ", the journal of an interrupted save whose files were all in place");
+        steps::NoteAsIs((held ? "--dry-run: would remove " : "removed ") + Named(save.journal) +
+                        ", the journal of an interrupted save whose files were all in place");
     for (const auto& [target, why] : save.refusedBy)
-        steps::NoteAsIs("warning: " + Shown(target) + " could not be finished by an interrupted save (" + why +
-                    "); it is left as it is, and the save's text and " + Shown(save.journal) + " are kept for a later open");
-    // A form's file and its binary companion are one: one replaced without the other no longer matches it.
+        steps::NoteAsIs("warning: " + Named(target) + " could not be finished by an interrupted save (" + why +
+                        "); it is left as it is, and the save's text and its journal " + Named(save.journal) +
+                        " are kept for a later open");
     for (const auto& [target, temp] : save.leftAlone)
-        for (const auto* saved : {&save.replaced, &save.inPlace})
-            for (const auto& other : *saved)
-                if (std::filesystem::path(other).replace_extension() == std::filesystem::path(target).replace_extension())
-                    steps::NoteAsIs("warning: " + Shown(other) + " holds the interrupted save's text but " + Shown(target) +
-                                " does not: the two files of the form no longer match");
-    for (const auto& [target, temp] : save.leftAlone)
-        steps::NoteAsIs(temp.empty() ? "warning: " + Shown(target) + " was not finished by an interrupted save, whose text for it is gone"
-                          : "warning: " + Shown(target) + " was changed by another program after an interrupted save; it is "
-                            "left as it is, and the save's text for it is kept in " + Shown(temp) + " (named by " +
-                            Shown(save.journal) + ", which stays while that file does)");
+        steps::NoteAsIs(temp.empty() ? "warning: " + Named(target) + " was not finished by an interrupted save, whose text for it is gone"
+                                     : "warning: " + Named(target) + " was changed by another program after an interrupted save; it is "
+                                       "left as it is, and the save's text for it is kept in " + Named(temp) + " (named by " +
+                                       Named(save.journal) + ", which stays while that file does)");
+}
+
+// What the open found beside the project's files and left, or removed.
+void NoteLeftBehind(const vbide::VBProjects& projects) {
+    for (const auto& save : projects.InterruptedSaves()) NoteInterruptedSave(save);
+    for (const auto& temporary : projects.StaleTemporaries())
+        steps::NoteAsIs((os::WritesHeld() ? "--dry-run: would remove " : "removed ") + Named(temporary) +
+                        ", left by an interrupted save");
+    for (const auto& [temporary, why] : projects.TemporariesLeftAlone())
+        steps::NoteAsIs("warning: " + Named(temporary) + ", named like the temporary of a save, is left as it is (" + why + ")");
+    for (const auto& journal : projects.OlderJournals())
+        steps::NoteAsIs("warning: " + Named(journal) + " is named like the journal an older version kept beside a project; "
+                        "it is not read, and is left as it is (this version keeps its journals in " +
+                        Named(os::StateFolderPath()) + ")");
 }
 
 }  // namespace
@@ -81,13 +94,10 @@ Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) 
         } catch (const vb::Error& e) {
             throw Failure("the project \"" + path + "\" cannot be opened: " + e.Description);
         }
-        // a save cut short, finished before the project was read
-        for (const auto& save : vbe_->VBProjects()->InterruptedSaves()) NoteInterruptedSave(save);
+        // a save cut short, finished before the project was read, and what else it left
+        NoteLeftBehind(*vbe_->VBProjects());
         // what the IDE reports and leaves out while it goes on loading
         for (const auto& problem : vbe_->VBProjects()->LoadProblems()) steps::Note("warning: " + problem.Text());
-        for (const auto& temporary : vbe_->VBProjects()->StaleTemporaries())
-            steps::NoteAsIs((os::WritesHeld() ? "--dry-run: would remove " : "removed ") + Shown(temporary) +
-                 ", left by an interrupted save");
     }
     ideControls_ = AllControls(*vbe_);
 }

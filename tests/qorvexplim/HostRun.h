@@ -42,17 +42,23 @@ inline std::string CopyBuildTree(const fs::path& to, const std::vector<std::stri
     return (to / "src" / "qorvexplim" / "qorvexplim").string();
 }
 
-// Runs `argv` as spawn::Run does, as the user "tester", with a cache folder in `dir` (the add-in writes
-// its work files there, never in the cache of the person running the tests).
+// The variables every run of the program gets: the user "tester", a cache folder in `dir` (the add-in
+// writes its work files there, never in the cache of the person running the tests), and a state folder
+// beside it (where a save keeps its journal, never in the state folder of the person running the tests).
+inline std::vector<std::string> OwnFolders(const fs::path& dir) {
+    return {"USER=tester", "XDG_CACHE_HOME=" + fs::absolute(dir / "cache").string(),
+            "XDG_STATE_HOME=" + fs::absolute(dir / "cache" / "state").string()};
+}
+
+// Runs `argv` as spawn::Run does, with OwnFolders.
 inline Result Spawn(const fs::path& dir, std::vector<std::string> argv, const fs::path& input = "/dev/null",
                     const fs::path& cwd = {}) {
-    return spawn::Run(dir, std::move(argv), input, cwd,
-                      {"USER=tester", "XDG_CACHE_HOME=" + fs::absolute(dir / "cache").string()});
+    return spawn::Run(dir, std::move(argv), input, cwd, OwnFolders(dir));
 }
 
 // Starts `argv` so, without waiting for it (spawn::Wait collects it), with the variables `set` besides.
 inline pid_t Start(const fs::path& dir, std::vector<std::string> argv, std::vector<std::string> set = {}) {
-    set.insert(set.end(), {"USER=tester", "XDG_CACHE_HOME=" + fs::absolute(dir / "cache").string()});
+    for (auto& v : OwnFolders(dir)) set.push_back(std::move(v));
     return spawn::Start(dir, std::move(argv), "/dev/null", {}, set);
 }
 

@@ -67,7 +67,7 @@ TEST_F(ReadmeExamples, EveryShellBlockRunsAsItStands) {
         SCOPED_TRACE(block);
         ++blocks;
         const Result r = spawn::Run(dir_,
-                                    {"env", "-u", "QORVEXPLIM_REGISTRY", "-u", "XDG_CONFIG_HOME", "-u", "XDG_CACHE_HOME",
+                                    {"env", "-u", "QORVEXPLIM_REGISTRY", "-u", "XDG_CONFIG_HOME", "-u", "XDG_CACHE_HOME", "-u", "XDG_STATE_HOME",
                                      "bash", "--noprofile", "--norc", "-e", "-o", "pipefail", "-c", block},
                                     "/dev/null", root,
                                     {"PATH=" + (prefix / "bin").string() + ":/usr/bin:/bin", "HOME=" + home.string(),

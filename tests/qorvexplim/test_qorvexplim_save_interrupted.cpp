@@ -2,8 +2,10 @@
 // interrupted by another process at each of its renames. strace stops the program there: killed (SIGKILL
 // as the rename begins), the next open finishes the save, and the pair is wholly old or wholly new;
 // stopped after the .frx is replaced while the .frm is changed by another program, the save puts the .frx
-// back and names the .frm. Then, run as an unprivileged user, a member another user owns is refused
+// back and names the .frm. Files planted beside the project are never acted on; a hang-up under nohup
+// does not stop the save. Then, run as an unprivileged user, a member another user owns is refused
 // before anything is replaced, unless this user may replace it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -79,12 +81,23 @@ protected:
         return argv;
     }
     Result Save() const { return Spawn(dir, SaveCommand({})); }
-    // Runs the save under strace with its options; a leak check cannot run in a traced program.
-    Result Traced(const std::vector<std::string>& options) const {
+    // Runs the save under strace with its options (after `wrapper`, a program that runs it); a leak check
+    // cannot run in a traced program.
+    Result Traced(const std::vector<std::string>& options, const std::vector<std::string>& wrapper = {}) const {
         std::vector<std::string> before{"strace", "-f", "-qq"};
         before.insert(before.end(), options.begin(), options.end());
-        return spawn::Run(dir, SaveCommand(before), "/dev/null", {},
-                          {"USER=tester", "XDG_CACHE_HOME=" + (dir / "cache").string(), "ASAN_OPTIONS=detect_leaks=0"});
+        before.insert(before.end(), wrapper.begin(), wrapper.end());
+        auto env = OwnFolders(dir);
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        return spawn::Run(dir, SaveCommand(before), "/dev/null", {}, env);
+    }
+    // The journals in the state folder the program runs with.
+    std::vector<std::string> Journals() const {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir / "cache" / "state" / "qorvexplim", ec))
+            if (e.path().string().find(".journal") != std::string::npos) found.push_back(e.path().string());
+        return found;
     }
     // The program's renames in a save, in order, as strace sees them (their second path).
     std::vector<std::string> Renames() const {
@@ -141,6 +154,7 @@ TEST_F(InterruptedSaveProgram, ASaveKilledAtEachRenameIsFinishedByTheNextOpen) {
         const auto pair = Pair();
         EXPECT_TRUE(pair == oldPair || pair == newPair) << reopened.err;
         for (const auto& name : Listing()) EXPECT_EQ(name.find(".qp"), std::string::npos) << name;
+        EXPECT_THAT(Journals(), ::testing::IsEmpty());
     }
     // the kills at the renames of the .frx and of the .frm came after the journal was durable
     EXPECT_GE(finished, 2);
@@ -169,8 +183,7 @@ TEST_F(InterruptedSaveProgram, AChangeDuringTheRenamesLeavesTheProjectAllOldAndN
         const int err = ::open((dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int in = ::open("/dev/null", O_RDONLY);
         ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
-        ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-        ::setenv("USER", "tester", 1);
+        for (const auto& v : OwnFolders(dir)) ::putenv(::strdup(v.c_str()));
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         ::execvp(args[0], args.data());
         ::_exit(127);
@@ -214,7 +227,8 @@ std::map<std::string, std::string> Tree(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(folder)) {
         const std::string name = fs::relative(e.path(), folder).string();
-        if (e.is_fifo()) files[name] = "fifo";
+        if (e.is_symlink()) files[name] = "link to " + fs::read_symlink(e.path()).string();
+        else if (e.is_fifo()) files[name] = "fifo";
         else if (e.is_regular_file() && fs::file_size(e.path()) < (1u << 20)) files[name] = Read(e.path());
         else if (e.is_regular_file()) files[name] = "size " + std::to_string(fs::file_size(e.path()));
     }
@@ -224,80 +238,64 @@ std::map<std::string, std::string> Tree(const fs::path& folder) {
     return files;
 }
 
-// Journals planted beside the project (a folder others share, a project unpacked): each is refused and
-// named, nothing outside the project and nothing of it changes, and the project is not saved while the
-// journal is there.
-TEST_F(InterruptedSaveProgram, APlantedJournalIsRefusedAndNoFileChanges) {
+// Files planted beside the project (a folder others share, a project unpacked) that an older version would
+// have read as a journal, or that look like the temporaries of a save: a plain open changes no file
+// anywhere and names each, and the project's save, which never reads them, changes nothing outside it.
+TEST_F(InterruptedSaveProgram, FilesPlantedBesideAProjectAreNeverActedOn) {
     const fs::path folder = dir / "Frx";
-    const std::string journalPath = (folder / "Frx.vbp.qpjournal~").string();
     const std::string frm = (folder / "frmLong.frm").string(), frx = (folder / "frmLong.frx").string();
     const std::string victim = (dir / "victim.txt").string();
-    // the journal of a real save of the form, killed before its renames
-    const auto genuine = [&] {
-        os::SaveJournal j;
-        j.copies = {journalPath};
-        j.entries = {{frx, frx + ".qpsave~", os::StampOf(oldPair.second), os::StampOf(newPair.second)},
-                     {frm, frm + ".qpsave~", os::StampOf(oldPair.first), os::StampOf(newPair.first)}};
-        return j;
-    };
-    const auto withVictim = [&](std::string target) {
-        os::SaveJournal j = genuine();
-        j.entries.push_back({std::move(target), victim + ".qpsave~", os::StampOf("victim"), os::StampOf("planted")});
-        return j;
-    };
-    const auto write = [&](const os::SaveJournal& j, const std::string& from) {
-        std::ofstream(journalPath, std::ios::binary) << os::FormatJournal(j, from);
+    // the journal an older version wrote beside the project: a copy line naming the journal of a file
+    // elsewhere, and a file line replacing the victim
+    const auto olderJournal = [&] {
+        std::ofstream(folder / "Frx.vbp.qpjournal~", std::ios::binary)
+            << "QorvexPlim save journal 1\ngeneration 1\ncopy Frx.vbp.qpjournal~\ncopy ../victim.txt.qpjournal~\n"
+               "file frmLong.frm\tfrmLong.frm.qpsave~\t-\t-\nfile ../victim.txt\t../victim.txt.qpsave~\t6:0000000000000000\t-\n"
+               "end 0:0000000000000000\n";
     };
     struct Case {
         const char* what;
         std::function<void()> plant;
-        const char* reason;
+        std::vector<std::string> named;  // what the open's warnings name
+        // the save goes through (it replaces a temporary of this user's that no journal names; one that is
+        // no file of this user's refuses it)
+        bool saves;
     };
+    const bool root = ::geteuid() == 0;
     const std::vector<Case> cases = {
-        {"a file line outside the project", [&] { write(withVictim(victim), {}); }, "which is no file of the projects"},
-        {"a file line through ..", [&] { write(withVictim(victim), folder.string()); }, "which is no file of the projects"},
-        {"a file line from the current folder", [&] { write(withVictim("victim.txt"), {}); }, "which is no file of the projects"},
-        {"a copy line outside the project",
+        {"an older version's journal with copy and file lines, and its temporaries",
          [&] {
-             os::SaveJournal j = genuine();
-             j.copies.push_back(victim + ".qpjournal~");
-             write(j, folder.string());
+             olderJournal();
+             std::ofstream(frm + ".qpsave~", std::ios::binary) << newPair.first;
          },
-         "as a copy of itself, beside no file of its save"},
-        {"another user's journal",
+         {"Frx.vbp.qpjournal~ is named like the journal an older version kept", "frmLong.frm.qpsave~, named like the temporary"},
+         true},
+        {"a .vbp.qpsave~ listing a file outside the project, beside an older journal",
          [&] {
-             write(genuine(), folder.string());
-             ASSERT_EQ(::chown(journalPath.c_str(), 65534, 65534), 0);
+             olderJournal();
+             std::ofstream(folder / "Frx.vbp.qpsave~", std::ios::binary) << "Type=Exe\r\nModule=Victim; ..\\victim.txt\r\n";
          },
-         "it belongs to another user (user 65534)"},
-        {"a journal others may write",
+         {"Frx.vbp.qpsave~, named like the temporary of a save, is left as it is (an older version's journal"}, true},
+        {"temporaries that are links to a file outside",
          [&] {
-             write(genuine(), folder.string());
-             ASSERT_EQ(::chmod(journalPath.c_str(), 0666), 0);
+             fs::create_symlink(victim, frm + ".qpsave~");
+             fs::create_symlink(victim, frx + ".qpundo~");
          },
-         "other users may write it"},
-        {"a FIFO as the journal", [&] { ASSERT_EQ(::mkfifo(journalPath.c_str(), 0600), 0); }, "it is not a file"},
-        {"a FIFO as a temporary",
+         {"frmLong.frm.qpsave~, named like the temporary of a save, is left as it is (it is a symbolic link)",
+          "frmLong.frx.qpundo~, named like the temporary of a save, is left as it is (it is a symbolic link)"},
+         false},
+        {"a temporary that is a pipe", [&] { ASSERT_EQ(::mkfifo((frx + ".qpsave~").c_str(), 0600), 0); },
+         {"frmLong.frx.qpsave~, named like the temporary of a save, is left as it is (it is a pipe)"}, false},
+        {"another user's temporary",
          [&] {
-             write(genuine(), folder.string());
-             fs::remove(frm + ".qpsave~");
-             ASSERT_EQ(::mkfifo((frm + ".qpsave~").c_str(), 0600), 0);
+             std::ofstream(frm + ".qpsave~", std::ios::binary) << "theirs";
+             if (root) {
+                 ASSERT_EQ(::chown((frm + ".qpsave~").c_str(), 65534, 65534), 0);
+             }
          },
-         "frmLong.frm.qpsave~', which is not a file"},
-        {"a journal of 3 GB",
-         [&] {
-             write(genuine(), folder.string());
-             fs::resize_file(journalPath, 3ull << 30);
-         },
-         "than a save of this project writes"},
-        {"a journal damaged by one byte",
-         [&] {
-             write(genuine(), folder.string());
-             std::string text = Read(journalPath);
-             text[text.find("frmLong.frm")] = 'F';
-             std::ofstream(journalPath, std::ios::binary) << text;
-         },
-         "it is damaged: its last line does not seal the rest"},
+         {root ? "frmLong.frm.qpsave~, named like the temporary of a save, is left as it is (it belongs to another user (user 65534))"
+               : "removed"},
+         !root},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,46 +303,47 @@ TEST_F(InterruptedSaveProgram, APlantedJournalIsRefusedAndNoFileChanges) {
         std::ofstream(victim, std::ios::binary) << "victim";
         std::ofstream(victim + ".qpsave~", std::ios::binary) << "planted";
         std::ofstream(victim + ".qpjournal~", std::ios::binary) << "the victim's own";
-        std::ofstream(frx + ".qpsave~", std::ios::binary) << newPair.second;
-        std::ofstream(frm + ".qpsave~", std::ios::binary) << newPair.first;
         c.plant();
         const auto before = Tree(dir);
         const auto opened = RunIn(dir, Store(), {"menus", Project()});
         EXPECT_EQ(opened.status, 0) << opened.err;
-        EXPECT_NE(opened.err.find("warning: " + journalPath + ", the journal of an interrupted save, is refused ("),
-                  std::string::npos)
-            << opened.err;
-        EXPECT_NE(opened.err.find(c.reason), std::string::npos) << opened.err;
-        EXPECT_EQ(Tree(dir), before);
+        for (const auto& named : c.named) EXPECT_NE(opened.err.find(named), std::string::npos) << opened.err;
+        if (root || std::string(c.what) != "another user's temporary") {
+            EXPECT_EQ(Tree(dir), before);
+        }
         const auto saved = Save();
-        EXPECT_EQ(saved.status, 1) << saved.err;
-        EXPECT_NE(saved.err.find("Frx.vbp.qpjournal~' (an interrupted save left this journal, which the open did not "
-                                 "finish (it said why); nothing was saved)"),
-                  std::string::npos)
-            << saved.err;
-        EXPECT_EQ(Tree(dir), before);
-        fs::remove(journalPath);
+        EXPECT_EQ(saved.status, c.saves ? 0 : 1) << saved.err;
+        auto after = Tree(dir);
+        EXPECT_EQ(after.at("victim.txt"), "victim");
+        EXPECT_EQ(after.at("victim.txt.qpsave~"), "planted");
+        EXPECT_EQ(after.at("victim.txt.qpjournal~"), "the victim's own");
+        if (!c.saves) {
+            EXPECT_EQ(after, before) << saved.err;
+        }
     }
 }
 
-// A save killed between the renames of the .frx and the .frm, then its folder copied (cp -r), damaged
-// by one byte, its form changed by another program, or moved: the copy finishes its own save and leaves
-// the original as it was; a damaged journal is named and keeps every temporary, and the project is not
-// saved over; a form changed since is left, and the warning says its .frx no longer matches it; the
-// moved folder opens and finishes.
-TEST_F(InterruptedSaveProgram, AKilledSavesFolderCopiedDamagedOrMovedIsFinishedWhereItIs) {
+// A save killed between the renames of the .frx and the .frm, then its folder copied (cp -r), its
+// journal damaged by one byte, the folder moved, or its form changed by another program: the copy's
+// temporaries are no journal's, and the original is left as it was; a damaged journal keeps every
+// temporary; the moved folder opens and finishes; a form changed since turns the save to putting the .frx
+// back, and the form keeps the other program's change.
+TEST_F(InterruptedSaveProgram, AKilledSavesFolderCopiedDamagedMovedOrChangedIsFinishedWhereItIs) {
     if (!HasProgram("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
     Fresh();
     const auto renames = Renames();
     if (renames.empty()) GTEST_SKIP() << "strace cannot trace here";
     const auto frm = std::find_if(renames.begin(), renames.end(), [](auto& r) { return r.ends_with("frmLong.frm"); });
     ASSERT_NE(frm, renames.end());
-    Fresh();
-    const auto killed = Traced({"-o", "/dev/null", "-e", std::string("trace=") + kRenames, "-e",
-                                std::string("inject=") + kRenames + ":signal=SIGKILL:when=" + std::to_string(frm - renames.begin() + 1)});
-    ASSERT_NE(killed.status, 0) << killed.err;
-    ASSERT_EQ(Pair(), std::make_pair(oldPair.first, newPair.second));
-    ASSERT_TRUE(fs::exists(dir / "Frx" / "Frx.vbp.qpjournal~"));
+    const auto kill = [&] {
+        Fresh();
+        const auto killed = Traced({"-o", "/dev/null", "-e", std::string("trace=") + kRenames, "-e",
+                                    std::string("inject=") + kRenames + ":signal=SIGKILL:when=" + std::to_string(frm - renames.begin() + 1)});
+        ASSERT_NE(killed.status, 0) << killed.err;
+        ASSERT_EQ(Pair(), std::make_pair(oldPair.first, newPair.second));
+        ASSERT_EQ(Journals().size(), 1u);
+    };
+    kill();
     const auto original = Tree(dir / "Frx");
     // A preview works on the files as the finished save leaves them: the steps, run on those once
     // already, change nothing more.
@@ -360,39 +359,22 @@ TEST_F(InterruptedSaveProgram, AKilledSavesFolderCopiedDamagedOrMovedIsFinishedW
     fs::copy(dir / "Frx", dir / "Copy", fs::copy_options::recursive);
     const auto copied = RunIn(dir, Store(), {"menus", (dir / "Copy" / "Frx.vbp").string()});
     ASSERT_EQ(copied.status, 0) << copied.err;
-    EXPECT_NE(copied.err.find("finished an interrupted save: replaced " + (dir / "Copy" / "frmLong.frm").string()), std::string::npos)
-        << copied.err;
-    EXPECT_EQ(pairIn("Copy"), newPair);
+    EXPECT_EQ(copied.err.find("finished"), std::string::npos) << copied.err;
     EXPECT_EQ(Tree(dir / "Frx"), original);
-    for (const auto& [name, bytes] : Tree(dir / "Copy")) EXPECT_EQ(name.find(".qp"), std::string::npos) << name;
+    EXPECT_EQ(Journals().size(), 1u);
 
-    fs::copy(dir / "Frx", dir / "Damaged", fs::copy_options::recursive);
-    const fs::path journal = dir / "Damaged" / "Frx.vbp.qpjournal~";
-    std::string text = Read(journal);
-    text[text.find("frmLong.frm")] ^= 0x20;
-    std::ofstream(journal, std::ios::binary | std::ios::trunc) << text;
-    const auto damaged = Tree(dir / "Damaged");
-    const auto refused = RunIn(dir, Store(), {"menus", (dir / "Damaged" / "Frx.vbp").string()});
+    const std::string journal = Journals().front(), text = Read(journal);
+    std::string damaged = text;
+    damaged[damaged.find("frmLong.frm")] ^= 0x20;
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << damaged;
+    const auto refused = RunIn(dir, Store(), {"menus", Project()});
     EXPECT_EQ(refused.status, 0) << refused.err;
-    EXPECT_NE(refused.err.find("warning: " + journal.string() + ", the journal of an interrupted save, is refused (it is "
-                               "damaged: its last line does not seal the rest)"),
+    EXPECT_NE(refused.err.find("frmLong.frm.qpsave~, named like the temporary of a save, is left as it is (this user's journal '" +
+                               journal + "' cannot be read (it is damaged: its last line does not seal the rest), and may name it)"),
               std::string::npos)
         << refused.err;
-    EXPECT_EQ(Tree(dir / "Damaged"), damaged);
-    const auto over = Spawn(dir, {Program(), "--registry", Store().string(), "--script", (dir / "steps.txt").string(),
-                                  (dir / "Damaged" / "Frx.vbp").string()});
-    EXPECT_EQ(over.status, 1) << over.err;
-    EXPECT_EQ(Tree(dir / "Damaged"), damaged);
-
-    // another program changed the form since: it is left, and the warning names both files of the form
-    fs::copy(dir / "Frx", dir / "Changed", fs::copy_options::recursive);
-    std::ofstream(dir / "Changed" / "frmLong.frm", std::ios::binary | std::ios::trunc) << oldPair.first << "' theirs\r\n";
-    const auto changed = RunIn(dir, Store(), {"menus", (dir / "Changed" / "Frx.vbp").string()});
-    EXPECT_EQ(changed.status, 0) << changed.err;
-    EXPECT_NE(changed.err.find("warning: " + (dir / "Changed" / "frmLong.frx").string() + " holds the interrupted save's text but " +
-                               (dir / "Changed" / "frmLong.frm").string() + " does not: the two files of the form no longer match"),
-              std::string::npos)
-        << changed.err;
+    EXPECT_EQ(Tree(dir / "Frx"), original);
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << text;
 
     fs::rename(dir / "Frx", dir / "Moved");
     const auto moved = RunIn(dir, Store(), {"menus", (dir / "Moved" / "Frx.vbp").string()});
@@ -400,6 +382,22 @@ TEST_F(InterruptedSaveProgram, AKilledSavesFolderCopiedDamagedOrMovedIsFinishedW
     EXPECT_NE(moved.err.find("finished an interrupted save: replaced " + (dir / "Moved" / "frmLong.frm").string()), std::string::npos)
         << moved.err;
     EXPECT_EQ(pairIn("Moved"), newPair);
+    EXPECT_THAT(Journals(), ::testing::IsEmpty());
+
+    // another program changed the form since: the .frx is put back, and the form keeps the change
+    kill();
+    const std::string theirs = oldPair.first + "' theirs\r\n";
+    std::ofstream(dir / "Frx" / "frmLong.frm", std::ios::binary | std::ios::trunc) << theirs;
+    const auto changed = RunIn(dir, Store(), {"menus", Project()});
+    EXPECT_EQ(changed.status, 0) << changed.err;
+    EXPECT_NE(changed.err.find("finished an interrupted save by putting back its files, as another program changed " +
+                               hostrun::Named(dir / "Frx" / "frmLong.frm") + " since: put back " +
+                               hostrun::Named(dir / "Frx" / "frmLong.frx")),
+              std::string::npos)
+        << changed.err;
+    EXPECT_EQ(Pair(), std::make_pair(theirs, oldPair.second));
+    for (const auto& name : Listing()) EXPECT_EQ(name.find(".qp"), std::string::npos) << name;
+    EXPECT_THAT(Journals(), ::testing::IsEmpty());
 }
 
 // Ctrl+C (SIGINT), SIGTERM or SIGHUP during the save: while the temporaries are written the run removes
@@ -431,18 +429,20 @@ TEST_F(InterruptedSaveProgram, ARunInterruptedWhileSavingSaysSoAndLeavesNoTempor
 }
 
 // A project file in a folder this user may not write (0555), its form in a writable folder beside it,
-// shared with another project: a save of the form's two files keeps its journal beside them and says
-// where. Killed at its first rename, an open of the other project keeps the save's temporaries, and the
-// next open of the project finishes the save from that journal and names it. As root, whom a folder's
-// mode does not stop, the program runs as the user nobody.
-TEST_F(InterruptedSaveProgram, AProjectInAFolderThisUserMayNotWriteKeepsItsJournalBesideTheSavedFiles) {
+// shared with another project: a save of the form's two files keeps its journal in the state folder, and
+// nothing beside any file. Killed at its first rename, an open of the other project keeps the save's
+// temporaries and names the project, whose next open finishes the save. As root, whom a folder's mode
+// does not stop, the program runs as the user nobody.
+TEST_F(InterruptedSaveProgram, AProjectInAFolderThisUserMayNotWriteIsSavedAndFinishedLikeAnyOther) {
     const fs::path split = dir / "Split", project = split / "Project", src = split / "src", other = split / "Other";
     const auto fresh = [&] {
         std::error_code ec;
         fs::permissions(project, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(split);
+        fs::remove_all(dir / "cache" / "state");
         fs::create_directories(project);
         fs::create_directories(other);
+        fs::create_directories(dir / "cache");
         fs::copy(fs::path(QP_FIXTURES_DIR) / "vb6" / "frx", src);
         fs::remove(src / "Frx.vbp");
         std::ofstream(project / "Frx.vbp", std::ios::binary) << "Type=Exe\r\nForm=..\\src\\frmLong.frm\r\nStartup=\"frmLong\"\r\nName=\"Frx\"\r\n";
@@ -474,24 +474,22 @@ TEST_F(InterruptedSaveProgram, AProjectInAFolderThisUserMayNotWriteKeepsItsJourn
         std::sort(names.begin(), names.end());
         return names;
     };
-    const std::string journal = (src / "frmLong.frx.qpjournal~").string();
-    const std::vector<std::string> kept = {"frmLong.frm.qpsave~", "frmLong.frx.qpjournal~", "frmLong.frx.qpsave~"};
+    const std::vector<std::string> kept = {"frmLong.frm.qpsave~", "frmLong.frm.qpundo~", "frmLong.frx.qpsave~", "frmLong.frx.qpundo~"};
 
     fresh();
     const auto saved = Spawn(dir, command({}, project / "Frx.vbp", true));
     EXPECT_EQ(saved.status, 0) << saved.err;
-    EXPECT_NE(saved.err.find("the save's journal is kept at '" + journal + "' instead of beside the project file '" +
-                             (project / "Frx.vbp").string() + "' (its folder may not be written)"),
-              std::string::npos)
-        << saved.err;
     EXPECT_EQ(pair(), newPair);
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    EXPECT_THAT(Journals(), ::testing::IsEmpty());
 
     if (!HasProgram("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
     fresh();
+    auto env = OwnFolders(dir);
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
     const auto traced = spawn::Run(dir, command({"strace", "-f", "-qq", "-o", (dir / "trace").string(), "-e", std::string("trace=") + kRenames},
                                                 project / "Frx.vbp", true),
-                                   "/dev/null", {}, {"USER=tester", "XDG_CACHE_HOME=" + (dir / "cache").string(), "ASAN_OPTIONS=detect_leaks=0"});
+                                   "/dev/null", {}, env);
     if (traced.status != 0) GTEST_SKIP() << "strace cannot trace here: " << traced.err;
     int first = 0, n = 0;
     {
@@ -509,53 +507,31 @@ TEST_F(InterruptedSaveProgram, AProjectInAFolderThisUserMayNotWriteKeepsItsJourn
         command({"strace", "-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + kRenames, "-e",
                  std::string("inject=") + kRenames + ":signal=SIGKILL:when=" + std::to_string(first)},
                 project / "Frx.vbp", true),
-        "/dev/null", {}, {"USER=tester", "XDG_CACHE_HOME=" + (dir / "cache").string(), "ASAN_OPTIONS=detect_leaks=0"});
+        "/dev/null", {}, env);
     ASSERT_NE(killed.status, 0) << killed.err;
     ASSERT_EQ(pair(), oldPair);
     ASSERT_EQ(temporaries(), kept);
 
-    // the other project sharing the form leaves the save's temporaries and its journal
+    // the other project sharing the form leaves the save's temporaries, and names the project
     const auto others = Spawn(dir, command({}, other / "Other.vbp", false));
     EXPECT_EQ(others.status, 0) << others.err;
     EXPECT_EQ(others.err.find("removed"), std::string::npos) << others.err;
+    EXPECT_NE(others.err.find("(it holds the text of an interrupted save of '" + (project / "Frx.vbp").string() +
+                              "': an open of that project finishes the save)"),
+              std::string::npos)
+        << others.err;
     EXPECT_EQ(temporaries(), kept);
-
-    // a copy of the folders with the journal damaged by one byte: refused and named, every temporary
-    // kept, and the project not saved over
-    const fs::path damaged = dir / "Damaged";
-    fs::copy(split, damaged, fs::copy_options::recursive);
-    std::string text = Read(damaged / "src" / "frmLong.frx.qpjournal~");
-    text[text.find("frmLong.frm")] ^= 0x20;
-    std::ofstream(damaged / "src" / "frmLong.frx.qpjournal~", std::ios::binary | std::ios::trunc) << text;
-    if (::geteuid() == 0) {
-        for (const auto& e : fs::recursive_directory_iterator(damaged)) ASSERT_EQ(::lchown(e.path().c_str(), 65534, 65534), 0);
-        ASSERT_EQ(::lchown(damaged.c_str(), 65534, 65534), 0);
-    }
-    const auto untouched = Tree(damaged);
-    const auto refused = Spawn(dir, command({}, damaged / "Project" / "Frx.vbp", false));
-    EXPECT_EQ(refused.status, 0) << refused.err;
-    EXPECT_NE(refused.err.find("warning: " + (damaged / "src" / "frmLong.frx.qpjournal~").string() +
-                               ", the journal of an interrupted save, is refused (it is damaged: its last line does not seal the rest)"),
-              std::string::npos)
-        << refused.err;
-    const auto over = Spawn(dir, command({}, damaged / "Project" / "Frx.vbp", true));
-    EXPECT_EQ(over.status, 1) << over.err;
-    EXPECT_NE(over.err.find("frmLong.frx.qpjournal~' (an interrupted save left this journal, which the open did not finish"),
-              std::string::npos)
-        << over.err;
-    EXPECT_EQ(Tree(damaged), untouched);
-    std::error_code ec;
-    fs::permissions(damaged / "Project", fs::perms::owner_all, fs::perm_options::add, ec);
 
     const auto reopened = Spawn(dir, command({}, project / "Frx.vbp", false));
     EXPECT_EQ(reopened.status, 0) << reopened.err;
     EXPECT_NE(reopened.err.find("finished an interrupted save: replaced " + (src / "frmLong.frx").string() + ", " +
-                                (src / "frmLong.frm").string() + " (its journal was kept at " + journal +
-                                " instead of beside the project file)"),
+                                (src / "frmLong.frm").string()),
               std::string::npos)
         << reopened.err;
     EXPECT_EQ(pair(), newPair);
     EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    EXPECT_THAT(Journals(), ::testing::IsEmpty());
+    std::error_code ec;
     fs::permissions(project, fs::perms::owner_all, fs::perm_options::add, ec);
 }
 

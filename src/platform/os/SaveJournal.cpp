@@ -3,24 +3,34 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <random>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/os/FileRead.h"
+#include "platform/os/StateFolder.h"
 
 namespace os {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-constexpr std::string_view kHeader = "QorvexPlim save journal 1\n";
+constexpr std::string_view kHeader = "QorvexPlim save journal 2\n";
 constexpr std::string_view kEnd = "end ";
+constexpr std::string_view kName = ".journal";
+constexpr std::string_view kNew = ".new";
+// A journal names a line or two for each file of a save: this is far more than any save writes.
+constexpr std::size_t kLimit = std::size_t{256} << 20;
+
+constexpr std::pair<SaveJournal::State, std::string_view> kStates[] = {
+    {SaveJournal::State::kForward, "forward"},
+    {SaveJournal::State::kUndo, "undo"},
+    {SaveJournal::State::kGivenUp, "given-up"},
+};
 
 // A path on one field: the bytes that end a field or a line, and the escape itself, as %XX.
 std::string Escaped(std::string_view path) {
@@ -51,6 +61,7 @@ std::optional<std::string> Unescaped(std::string_view field) {
         out += static_cast<char>(value);
         i += 2;
     }
+    if (out.empty() || out[0] != '/') return std::nullopt;  // every path of a journal is absolute
     return out;
 }
 
@@ -67,14 +78,31 @@ std::string StampText(const FileStamp& stamp) {
 std::optional<FileStamp> StampFrom(std::string_view text) {
     if (text == "-") return FileStamp{};
     const auto colon = text.find(':');
-    if (colon == std::string_view::npos) return std::nullopt;
+    if (colon == std::string_view::npos || colon + 17 != text.size()) return std::nullopt;
     FileStamp stamp;
     stamp.exists = true;
     const auto size = std::from_chars(text.data(), text.data() + colon, stamp.size);
     const auto hash = std::from_chars(text.data() + colon + 1, text.data() + text.size(), stamp.hash, 16);
-    if (size.ptr != text.data() + colon || hash.ptr != text.data() + text.size() || colon + 17 != text.size())
-        return std::nullopt;
+    if (size.ptr != text.data() + colon || hash.ptr != text.data() + text.size()) return std::nullopt;
     return stamp;
+}
+
+std::string IdText(const std::optional<FileId>& id) {
+    return id ? std::to_string(id->device) + ":" + std::to_string(id->inode) : "-";
+}
+
+// nullopt in `id` for "-"; false for a field that is neither.
+bool IdFrom(std::string_view text, std::optional<FileId>& id) {
+    id.reset();
+    if (text == "-") return true;
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos) return false;
+    FileId read;
+    const auto device = std::from_chars(text.data(), text.data() + colon, read.device);
+    const auto inode = std::from_chars(text.data() + colon + 1, text.data() + text.size(), read.inode);
+    if (device.ptr != text.data() + colon || inode.ptr != text.data() + text.size()) return false;
+    id = read;
+    return true;
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -87,154 +115,220 @@ std::vector<std::string_view> Fields(std::string_view line) {
     }
 }
 
-// A path as a journal in `folder` writes it: from that folder (one on another branch of the tree as
-// well, through ".."), and back.
-std::string Written(const std::string& path, const std::string& folder) {
-    if (folder.empty() || path.empty()) return path;
-    const std::string relative = fs::path(path).lexically_relative(folder).string();
-    return relative.empty() ? path : relative;
-}
-
-std::string Read(std::string path, const std::string& folder) {
-    if (folder.empty() || path.empty() || fs::path(path).is_absolute()) return path;
-    return (fs::path(folder) / path).lexically_normal().string();
-}
-
 // One line of a journal's body into `journal`; false for a line no journal holds.
-bool TakeLine(std::string_view line, const std::string& folder, SaveJournal& journal) {
+bool TakeLine(std::string_view line, SaveJournal& journal, bool& stateSeen) {
     const auto space = line.find(' ');
     const std::string_view word = line.substr(0, space);
     const std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
-    if (word == "generation")
-        return std::from_chars(rest.data(), rest.data() + rest.size(), journal.generation).ptr == rest.data() + rest.size();
-    if (word == "copy") {
-        auto copy = Unescaped(rest);
-        if (!copy || copy->empty()) return false;
-        journal.copies.push_back(Read(std::move(*copy), folder));
+    if (word == "state") {
+        const auto state = std::find_if(std::begin(kStates), std::end(kStates), [&](const auto& s) { return s.second == rest; });
+        if (stateSeen || state == std::end(kStates)) return false;
+        journal.state = state->first;
+        stateSeen = true;
         return true;
     }
-    if (word == "instead") {
-        auto standsFor = Unescaped(rest);
-        if (!standsFor || standsFor->empty()) return false;
-        journal.insteadOf.push_back(Read(std::move(*standsFor), folder));
+    const auto fields = Fields(rest);
+    if (word == "project") {
+        JournalProject project;
+        auto path = fields.size() == 2 ? Unescaped(fields[1]) : std::nullopt;
+        if (!path || !IdFrom(fields[0], project.id)) return false;
+        project.path = std::move(*path);
+        journal.projects.push_back(std::move(project));
         return true;
     }
     if (word == "file") {
-        const auto fields = Fields(rest);
-        if (fields.size() != 4) return false;
+        if (fields.size() != 6) return false;
+        JournalEntry e;
         auto target = Unescaped(fields[0]);
-        auto temp = Unescaped(fields[1]);
-        const auto from = StampFrom(fields[2]);
-        const auto to = StampFrom(fields[3]);
-        if (!target || target->empty() || !temp || !from || !to) return false;
-        journal.entries.push_back({Read(std::move(*target), folder), Read(std::move(*temp), folder), *from, *to});
+        const auto from = StampFrom(fields[4]);
+        const auto to = StampFrom(fields[5]);
+        if (!target || !IdFrom(fields[1], e.old) || !IdFrom(fields[2], e.temp) || !IdFrom(fields[3], e.undo) || !from || !to)
+            return false;
+        e.target = std::move(*target);
+        e.from = *from;
+        e.to = *to;
+        journal.entries.push_back(std::move(e));
         return true;
     }
     return false;
 }
 
-// Could `tail`, the last line of a text cut short as it was written, begin a line of a journal?
-bool BeginsALine(std::string_view tail) {
-    for (const std::string_view word : {"generation ", "copy ", "instead ", "file ", "end "}) {
-        const std::size_t n = std::min(tail.size(), word.size());
-        if (tail.substr(0, n) == word.substr(0, n)) return true;
-    }
-    return false;
+bool Lock(int fd) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        if (errno != EINTR) return false;
+    return true;
 }
 
-enum class TextKind { kWhole, kCutShort, kDamaged };
-
-TextKind ParseText(std::string_view text, const std::string& folder, SaveJournal& journal) {
-    journal = SaveJournal{};
-    journal.generation = 0;
-    // a text cut short as it was written: the start of the header, or whole lines and the start of one
-    if (text.size() < kHeader.size()) return kHeader.substr(0, text.size()) == text ? TextKind::kCutShort : TextKind::kDamaged;
-    if (text.substr(0, kHeader.size()) != kHeader) return TextKind::kDamaged;
-    const auto lastEnd = text.empty() || text.back() != '\n' ? std::string_view::npos : text.rfind('\n', text.size() - 2);
-    const std::string_view last = lastEnd == std::string_view::npos ? std::string_view() : text.substr(lastEnd + 1, text.size() - lastEnd - 2);
-    const bool sealed = last.substr(0, kEnd.size()) == kEnd && StampFrom(last.substr(kEnd.size()));
-    const std::string_view body = sealed ? text.substr(0, lastEnd + 1) : text;
-    if (sealed && !(*StampFrom(last.substr(kEnd.size())) == StampOf(body))) return TextKind::kDamaged;
-    std::size_t at = kHeader.size();
-    while (at < body.size()) {
-        const auto end = body.find('\n', at);
-        if (end == std::string_view::npos) {
-            // the last line of a text without its seal
-            return BeginsALine(body.substr(at)) ? TextKind::kCutShort : TextKind::kDamaged;
-        }
-        if (!TakeLine(body.substr(at, end - at), folder, journal)) return TextKind::kDamaged;
-        at = end + 1;
-    }
-    if (!sealed) return TextKind::kCutShort;
-    return journal.generation < 1 ? TextKind::kDamaged : TextKind::kWhole;
+std::string Name(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace
 
-std::string JournalOf(const std::string& file) { return file + std::string(kJournalSuffix); }
-
-std::string FileOfJournal(const std::string& journal) {
-    return journal.ends_with(kJournalSuffix) ? journal.substr(0, journal.size() - kJournalSuffix.size()) : std::string();
-}
-
-std::string FolderOf(const std::string& path) {
-    std::string folder = fs::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
-
-std::string FormatJournal(const SaveJournal& journal, const std::string& folder) {
+std::string FormatJournal(const SaveJournal& journal) {
     std::string text(kHeader);
-    text += "generation " + std::to_string(journal.generation) + "\n";
-    for (const auto& copy : journal.copies) text += "copy " + Escaped(Written(copy, folder)) + "\n";
-    for (const auto& standsFor : journal.insteadOf) text += "instead " + Escaped(Written(standsFor, folder)) + "\n";
+    for (const auto& [state, name] : kStates)
+        if (state == journal.state) text += "state " + std::string(name) + "\n";
+    for (const auto& p : journal.projects) text += "project " + IdText(p.id) + "\t" + Escaped(p.path) + "\n";
     for (const auto& e : journal.entries)
-        text += "file " + Escaped(Written(e.target, folder)) + "\t" + Escaped(Written(e.temp, folder)) + "\t" +
+        text += "file " + Escaped(e.target) + "\t" + IdText(e.old) + "\t" + IdText(e.temp) + "\t" + IdText(e.undo) + "\t" +
                 StampText(e.from) + "\t" + StampText(e.to) + "\n";
-    // The last line seals the rest: a journal cut short while it was written has none that fits.
+    // The last line seals the rest: a journal damaged on the disk has none that fits.
     text += std::string(kEnd) + StampText(StampOf(text)) + "\n";
     return text;
 }
 
-std::optional<SaveJournal> ParseJournal(std::string_view text, const std::string& folder) {
+std::optional<SaveJournal> ParseJournal(std::string_view text) {
+    if (text.substr(0, kHeader.size()) != kHeader || text.empty() || text.back() != '\n') return std::nullopt;
+    const auto lastStart = text.rfind('\n', text.size() - 2);
+    if (lastStart == std::string_view::npos || lastStart + 1 < kHeader.size()) return std::nullopt;
+    const std::string_view body = text.substr(0, lastStart + 1);
+    const std::string_view last = text.substr(lastStart + 1, text.size() - lastStart - 2);
+    const auto seal = last.substr(0, kEnd.size()) == kEnd ? StampFrom(last.substr(kEnd.size())) : std::nullopt;
+    if (!seal || !(*seal == StampOf(body))) return std::nullopt;
     SaveJournal journal;
-    if (ParseText(text, folder, journal) != TextKind::kWhole) return std::nullopt;
+    bool stateSeen = false;
+    for (std::size_t at = kHeader.size(); at < body.size();) {
+        const auto end = body.find('\n', at);
+        if (!TakeLine(body.substr(at, end - at), journal, stateSeen)) return std::nullopt;
+        at = end + 1;
+    }
+    if (!stateSeen) return std::nullopt;
     return journal;
 }
 
-std::size_t JournalLimit(std::size_t members) {
-    // Each file a save replaces takes one line of two paths, each at most three times PATH_MAX long
-    // once escaped, and each project one copy line; whatever a save of a group of projects adds is
-    // within the floor.
-    constexpr std::size_t kLine = 6 * PATH_MAX + 64;
-    constexpr std::size_t kFloor = std::size_t{1} << 20;
-    return kFloor + (members + 2) * 2 * kLine;
+JournalFile::JournalFile(JournalFile&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_) { other.fd_ = -1; }
+
+JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        path_ = std::move(other.path_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
 }
 
-JournalFound LookAtJournal(const std::string& path, std::size_t limit) {
-    JournalFound found;
-    const auto refuse = [&](std::string why) {
-        found.kind = JournalFound::kRefused;
-        found.refusal = std::move(why);
-        return found;
-    };
-    struct ::stat st;
-    if (::lstat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return found;
-        return refuse(std::string("it cannot be looked at: ") + std::strerror(errno));
+JournalFile::~JournalFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+JournalFile JournalFile::Fresh(const StateFolder& folder) {
+    static std::mt19937_64 random{std::random_device{}()};
+    JournalFile file;
+    file.path_ = folder.Path() + "/save-" + std::to_string(::getpid()) + "-" + Hex(random()) + std::string(kName);
+    return file;
+}
+
+int JournalFile::Write(const StateFolder& folder, const SaveJournal& journal, std::string& step) {
+    const std::string beside = path_ + std::string(kNew);
+    const int dir = folder.Descriptor();
+    Unlink(beside.c_str());
+    const int fd = ::open(beside.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        step = "made";
+        return errno;
     }
-    if (!S_ISREG(st.st_mode)) return refuse(S_ISLNK(st.st_mode) ? "it is a symbolic link, not a file" : "it is not a file");
-    if (st.st_uid != ::geteuid()) return refuse("it belongs to another user (user " + std::to_string(st.st_uid) + ")");
-    if (st.st_mode & (S_IWGRP | S_IWOTH)) return refuse("other users may write it");
-    if (static_cast<std::uint64_t>(st.st_size) > limit)
-        return refuse("it is larger (" + std::to_string(st.st_size) + " bytes) than a save of this project writes");
-    std::string text;
-    if (const auto refused = ReadRegularFile(path, limit, text)) return refuse("it cannot be read: " + refused->reason);
-    switch (ParseText(text, FolderOf(path), found.journal)) {
-        case TextKind::kWhole: found.kind = JournalFound::kWhole; break;
-        case TextKind::kCutShort: found.kind = JournalFound::kCutShort; break;
-        case TextKind::kDamaged: return refuse("it is damaged: its last line does not seal the rest");
+    const auto fail = [&](const char* what) {
+        const int error = errno;
+        ::close(fd);
+        Unlink(beside.c_str());
+        step = what;
+        return error;
+    };
+    // held from its first byte: no open takes it for the leftover of a writer killed before the rename
+    if (!Lock(fd)) return fail("locked");
+    if (!WriteAll(fd, FormatJournal(journal))) return fail("written");
+    if (Fsync(fd) != 0) return fail("fsynced");
+    if (Rename(beside.c_str(), path_.c_str()) != 0) return fail("renamed");
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+    if (Fsync(dir) != 0) {
+        step = "made durable (its folder's fsync failed)";
+        return errno;
+    }
+    return 0;
+}
+
+int JournalFile::Remove(const StateFolder& folder, bool& synced) {
+    synced = true;
+    if (fd_ < 0) return 0;
+    const int removed = Unlink(path_.c_str()) == 0 ? 0 : errno;
+    if (removed == 0) {
+        synced = Fsync(folder.Descriptor()) == 0;
+        ::close(fd_);
+        fd_ = -1;
+    }
+    return removed;
+}
+
+FoundJournals ReadJournals(const StateFolder& folder, bool tidy) {
+    FoundJournals found;
+    if (!folder.Usable()) return found;
+    const auto entries = EntriesOf(folder.Descriptor());
+    if (!entries) return found;
+    std::vector<std::string> names;  // in one order, whatever the listing's
+    for (const auto& [name, type] : *entries) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    const uid_t me = ::geteuid();
+    for (const auto& name : names) {
+        const bool beside = name.ends_with(std::string(kName) + std::string(kNew));
+        if (!beside && !name.ends_with(kName)) continue;
+        const std::string path = folder.Path() + "/" + name;
+        const int fd = ::openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno != ENOENT) found.unreadable.emplace_back(path, std::strerror(errno));
+            continue;
+        }
+        JournalFile file;
+        file.path_ = path;
+        file.fd_ = fd;
+        const bool free = Lock(fd);
+        if (beside) {
+            // a writer killed before its rename: nothing was renamed after it
+            if (free && tidy) Unlink(path.c_str());
+            continue;
+        }
+        struct ::stat st {};
+        std::string text;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            found.unreadable.emplace_back(path, "it is not a file");
+            continue;
+        }
+        if (st.st_uid != me || (st.st_mode & (S_IWGRP | S_IWOTH))) {
+            found.unreadable.emplace_back(path, st.st_uid != me ? "it belongs to another user" : "other users may write it");
+            continue;
+        }
+        const int failed = static_cast<std::uint64_t>(st.st_size) > kLimit ? EFBIG : ReadToEnd(fd, static_cast<std::size_t>(st.st_size), kLimit, text);
+        auto journal = failed == 0 ? ParseJournal(text) : std::nullopt;
+        if (!journal) {
+            found.unreadable.emplace_back(path, failed ? std::strerror(failed == kReadPastLimit ? EFBIG : failed)
+                                                       : "it is damaged: its last line does not seal the rest");
+            continue;
+        }
+        found.journals.push_back({std::move(file), std::move(*journal), !free});
     }
     return found;
+}
+
+const FoundJournals::Found* JournalNaming(const FoundJournals& found, const FileId& id, std::string_view name) {
+    for (const auto& j : found.journals)
+        for (const auto& e : j.journal.entries) {
+            const std::string target = Name(e.target);
+            if ((e.temp && *e.temp == id && name == target + std::string(kTemporarySuffix)) ||
+                (e.undo && *e.undo == id && name == target + std::string(kUndoSuffix)))
+                return &j;
+        }
+    return nullptr;
+}
+
+std::string ProjectsOf(const SaveJournal& journal) {
+    if (journal.projects.empty()) return "files of no project";
+    std::string out;
+    for (std::size_t i = 0; i < journal.projects.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == journal.projects.size() ? " and " : ", ") + Quoted(journal.projects[i].path);
+    return out;
 }
 
 }  // namespace os

@@ -39,9 +39,6 @@ bool IsReadOnlyFile(const std::string& path);
 void ReadInstead(const std::string& file, const std::string& from);
 // The file a read of `path` reads.
 std::string ReadPath(const std::string& path);
-// The temporaries interrupted saves of the project file and its components' files left beside them
-// (os::StaleTemporaries), removed when `remove` is set.
-std::vector<std::string> StaleTemporaries(const VBProject& project, bool remove, const std::vector<std::string>& keep = {});
 
 // One physical line of a file, without its line end.
 struct RawLine {

@@ -409,9 +409,9 @@ void VBComponent::FinishCompanionWrite(const os::FileReplacement& write, bool do
 
 namespace {
 
-// A form and its companion are one save, whose journal lies beside the project file (where an open
-// finds it).
-std::vector<std::string> JournalsFor(const std::shared_ptr<VBProject>& project) {
+// A form and its companion are one save of the project: an open of it finishes the save when it is cut
+// short.
+std::vector<std::string> ProjectOf(const std::shared_ptr<VBProject>& project) {
     if (!project || project->FileName().empty()) return {};
     return {project->FileName()};
 }
@@ -438,7 +438,7 @@ bool VBComponent::Save() {
         }
     };
     try {
-        os::ReplaceFiles(writes, report, JournalsFor(Project()));
+        os::ReplaceFiles(writes, report, ProjectOf(Project()));
     } catch (const vb::Error&) {
         finish(true);
         throw;
@@ -457,7 +457,7 @@ bool VBComponent::SaveAs(const std::string& fileName) {
     bool withCompanion = false;
     try {
         withCompanion = !files_.empty() && files_[0] == path && PendingCompanionWrite(companion);
-        if (withCompanion) os::ReplaceFiles({companion, {path, text, std::nullopt}}, report, JournalsFor(Project()));
+        if (withCompanion) os::ReplaceFiles({companion, {path, text, std::nullopt}}, report, ProjectOf(Project()));
         else ProjectFile::WriteFileAtomically(path, text);
     } catch (const vb::Error&) {
         if (withCompanion) FinishCompanionWrite(companion, !report.replaced.empty() && report.replaced[0]);

@@ -459,37 +459,40 @@ std::shared_ptr<VBProject> VBProjects::Add(vbext_ProjectType type) {
     return p;
 }
 
-void VBProjects::ClearStaleTemporaries(const VBProject& project) {
-    // under the host's --dry-run nothing is written, so they are only told
-    std::vector<std::string> keep;  // named by a journal still in force
-    for (const auto& save : interruptedSaves_) {
-        // a journal the open did not take may name any of them
-        if (!save.refused.empty() && save.project == project.FileName()) return;
-        keep.insert(keep.end(), save.kept.begin(), save.kept.end());
-    }
-    for (auto& t : ProjectFile::StaleTemporaries(project, !os::WritesHeld(), keep)) staleTemporaries_.push_back(std::move(t));
+void VBProjects::AddLeftBehind(os::LeftBehind found) {
+    // a folder two projects of a group share is looked at by the open of each
+    const auto add = [](auto& to, auto&& items, auto path) {
+        for (auto& item : items)
+            if (std::none_of(to.begin(), to.end(), [&](const auto& had) { return path(had) == path(item); }))
+                to.push_back(std::move(item));
+    };
+    const auto same = [](const auto& x) -> const auto& { return x; };
+    add(staleTemporaries_, std::move(found.removed), same);
+    add(olderJournals_, std::move(found.olderJournals), same);
+    add(leftAlone_, std::move(found.leftAlone), [](const auto& pair) -> const auto& { return pair.first; });
+    for (auto& save : found.saves) interruptedSaves_.push_back(std::move(save));
 }
 
 std::shared_ptr<VBProject> VBProjects::AddFromFile(const std::string& fileName) {
     std::string ext = code_Text::Lower(fs::path(fileName).extension().string());
     std::vector<LoadProblem> problems;
     interruptedSaves_.clear();
+    staleTemporaries_.clear();
+    leftAlone_.clear();
+    olderJournals_.clear();
     if (ext == ".vbg") {
+        const std::string groupFile = fs::absolute(fileName).lexically_normal().string();
+        AddLeftBehind(os::LookForInterruptedSaves(groupFile, {groupFile}, !os::WritesHeld()));
         auto group = ProjectFile::LoadGroup(shared_from_this(), fileName, problems);
         loadProblems_ = std::move(problems);
-        const std::string groupFile = fs::absolute(fileName).lexically_normal().string();
-        staleTemporaries_ = os::StaleTemporaries({groupFile}, !os::WritesHeld());
-        for (auto& p : group.projects) ClearStaleTemporaries(*p);
         for (auto& p : group.projects) Append(p);
         if (group.start) start_ = group.start;
-        fileName_ = fs::absolute(fileName).lexically_normal().string();
+        fileName_ = groupFile;
         groupExtra_ = std::move(group.unknownLines);
         return group.projects.empty() ? nullptr : group.projects.front();
     }
     auto p = ProjectFile::LoadProject(shared_from_this(), fileName, problems);
     loadProblems_ = std::move(problems);
-    staleTemporaries_.clear();
-    ClearStaleTemporaries(*p);
     Append(p);
     return p;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/os/FileReplace.h"
-#include "platform/os/SaveJournal.h"
+#include "platform/os/SaveRecovery.h"
 #include "platform/vbide/project_Enums.h"
 
 namespace vbide {
@@ -239,12 +239,14 @@ public:
     std::shared_ptr<VBProject> AddFromFile(const std::string& fileName);
     // What the last AddFromFile left out, in the order of the files' lines.
     const std::vector<LoadProblem>& LoadProblems() const { return loadProblems_; }
-    // The temporaries that interrupted saves left beside the files the last AddFromFile opened: removed
-    // by it, unless writes are held (os::WritesHeld).
-    const std::vector<std::string>& StaleTemporaries() const { return staleTemporaries_; }
-    // The interrupted saves the last AddFromFile found beside its project files and finished before it
-    // read them (unless writes are held: then only told).
+    // What saves that did not end left beside the files the last AddFromFile opened (os::SaveRecovery.h),
+    // each file named once: the saves it finished before it read the files (unless writes are held:
+    // then only told), the temporaries no journal names that it removed (or, with writes held, would),
+    // the temporaries it left as they are, with why, and the files named as an older version's journal.
     const std::vector<os::InterruptedSave>& InterruptedSaves() const { return interruptedSaves_; }
+    const std::vector<std::string>& StaleTemporaries() const { return staleTemporaries_; }
+    const std::vector<std::pair<std::string, std::string>>& TemporariesLeftAlone() const { return leftAlone_; }
+    const std::vector<std::string>& OlderJournals() const { return olderJournals_; }
     void Remove(const std::shared_ptr<VBProject>& project);
     std::shared_ptr<VBProject> StartProject() const;
     void SetStartProject(const std::shared_ptr<VBProject>& project);
@@ -258,7 +260,7 @@ public:
     // ---- Used by the loader ----
     void Append(std::shared_ptr<VBProject> project);
     void SetGroup(std::string fileName, std::vector<std::string> unknownLines);
-    void AddInterruptedSave(os::InterruptedSave save) { interruptedSaves_.push_back(std::move(save)); }
+    void AddLeftBehind(os::LeftBehind found);
 
 private:
     std::weak_ptr<vbide::VBE> vbe_;
@@ -269,8 +271,8 @@ private:
     std::vector<LoadProblem> loadProblems_;
     std::vector<std::string> staleTemporaries_;
     std::vector<os::InterruptedSave> interruptedSaves_;
-
-    void ClearStaleTemporaries(const VBProject& project);
+    std::vector<std::pair<std::string, std::string>> leftAlone_;
+    std::vector<std::string> olderJournals_;
 };
 
 }  // namespace vbide

@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/os/SaveJournal.h"
+#include "platform/os/SaveRecovery.h"
 #include "platform/os/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/project_Conventions.h"
@@ -167,46 +167,52 @@ std::optional<std::pair<vbext_ComponentType, std::string>> MemberOfLine(std::str
     return std::pair{kind, std::string(code_Text::Trim(file))};
 }
 
-// The files the project file at `path` lists, each with its companion, and the project file: nothing
-// for a file that is no project file.
-std::optional<std::vector<std::string>> MemberFiles(const std::string& path) {
-    std::string bytes;
-    try {
-        bytes = ReadFile(path);
-    } catch (const vb::Error&) {
-        return std::nullopt;
-    }
+// The files the project file at `path` (whose bytes are `bytes`) lists, each with its companion, after
+// the project file itself, as it names them: nothing is looked up.
+std::vector<std::string> MemberFiles(const std::string& path, std::string_view bytes) {
+    std::vector<std::string> files{path};
     std::vector<RawLine> raw;
     try {
         raw = SplitLines(bytes, path);
     } catch (const vb::Error&) {
-        return std::nullopt;
+        return files;
     }
-    if (raw.empty() || !IEquals(keys::KeyOf(raw[0].text), "Type")) return std::nullopt;
     const std::string folder = fs::path(path).parent_path().string() + "/";
-    std::vector<std::string> files{fs::absolute(path).lexically_normal().string()};
     for (const auto& line : raw) {
         if (!line.text.empty() && line.text[0] == '[') break;
         const auto member = MemberOfLine(line.text);
         if (!member || member->second.empty() || member->second.size() >= PATH_MAX) continue;
-        for (const std::string& file : {Normalised(folder, member->second), Resolve(folder, member->second)}) {
-            files.push_back(file);
-            if (const auto companion = CompanionExtensionOf(member->first); !companion.empty())
-                files.push_back(fs::path(file).replace_extension(companion).string());
-        }
+        const std::string file = Normalised(folder, member->second);
+        files.push_back(file);
+        if (const auto companion = CompanionExtensionOf(member->first); !companion.empty())
+            files.push_back(fs::path(file).replace_extension(companion).string());
     }
     return files;
 }
 
-// A save killed between its renames is finished before any file of the project is read (under the
-// host's --dry-run it is only told), from the files the projects it is kept beside list.
-void FinishInterruptedSave(const std::shared_ptr<VBProjects>& projects, const std::string& projectFile) {
-    auto interrupted = os::FinishInterruptedSave(projectFile, !os::WritesHeld(), MemberFiles);
-    if (!interrupted) return;
-    if (os::WritesHeld())
-        for (std::size_t i = 0; i < interrupted->replaced.size(); ++i)
-            if (!interrupted->replacedFrom[i].empty()) ReadInstead(interrupted->replaced[i], interrupted->replacedFrom[i]);
-    if (projects) projects->AddInterruptedSave(std::move(*interrupted));
+// The project file's bytes, read after what an interrupted save left beside its files is finished (under
+// the host's --dry-run only told: what is read then is what the real run would find).
+std::string ReadFinishingSaves(const std::shared_ptr<VBProjects>& projects, const std::string& path) {
+    std::string bytes;
+    std::optional<vb::Error> unread;
+    try {
+        bytes = ReadFile(path);
+    } catch (const vb::Error& e) {
+        unread = e;  // it may be what the save was writing
+    }
+    const bool held = os::WritesHeld();
+    os::LeftBehind found = os::LookForInterruptedSaves(path, MemberFiles(path, bytes), !held);
+    bool replaced = false;
+    for (const auto& save : found.saves) {
+        replaced = replaced || !save.replaced.empty();
+        if (held)
+            for (std::size_t i = 0; i < save.replaced.size(); ++i)
+                if (!save.replacedFrom[i].empty()) ReadInstead(save.replaced[i], save.replacedFrom[i]);
+    }
+    if (projects) projects->AddLeftBehind(std::move(found));
+    if (replaced) return ReadFile(path);
+    if (unread) throw *unread;
+    return bytes;
 }
 
 }  // namespace
@@ -214,8 +220,7 @@ void FinishInterruptedSave(const std::shared_ptr<VBProjects>& projects, const st
 std::shared_ptr<VBProject> LoadProject(const std::shared_ptr<VBProjects>& projects, const std::string& fileName,
                                        std::vector<LoadProblem>& problems) {
     const std::string path = fs::absolute(fileName).lexically_normal().string();
-    FinishInterruptedSave(projects, path);
-    return ProjectFromText(projects, path, ReadFile(path), problems);
+    return ProjectFromText(projects, path, ReadFinishingSaves(projects, path), problems);
 }
 
 namespace {
@@ -378,8 +383,7 @@ Group GroupFromText(const std::shared_ptr<VBProjects>& projects, const std::stri
         try {
             CheckPathLength(value);
             resolved = Resolve(folder, value);
-            FinishInterruptedSave(projects, resolved);
-            text = ReadFile(resolved);
+            text = ReadFinishingSaves(projects, resolved);
         } catch (const vb::Error& e) {
             if (!Unavailable(e))
                 vb::Raise(e.Number, {}, "'" + path + "' line " + std::to_string(i + 1) + ": " + e.Description);

@@ -1,4 +1,4 @@
-// Saving projects as one save, and finding what an interrupted save left beside their files.
+// Saving projects as one save.
 #include <filesystem>
 #include <set>
 #include <unordered_map>
@@ -98,10 +98,10 @@ SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects,
         }
     };
     try {
-        // the journal beside each project file: an open of any of them finishes a save cut short
-        std::vector<std::string> journals;
-        for (const auto& p : projects) journals.push_back(p->FileName());
-        os::ReplaceFiles(writes, replaced, journals, &paths);
+        // an open of any of the projects finishes the save when it is cut short
+        std::vector<std::string> files;
+        for (const auto& p : projects) files.push_back(p->FileName());
+        os::ReplaceFiles(writes, replaced, files, &paths);
     } catch (const vb::Error&) {
         finish();
         throw;
@@ -115,17 +115,4 @@ SaveReport SaveProjects(const std::vector<std::shared_ptr<VBProject>>& projects,
     return report;
 }
 
-namespace ProjectFile {
-
-std::vector<std::string> StaleTemporaries(const VBProject& project, bool remove, const std::vector<std::string>& keep) {
-    std::vector<std::string> files{project.FileName()};
-    for (const auto& c : *project.VBComponents()) {
-        for (long i = 1; i <= c->FileCount(); ++i) files.push_back(c->FileNames(i));
-        // a save that was making a designer's first companion
-        if (c->FileCount() == 1 && !c->CompanionPath().empty()) files.push_back(c->CompanionPath());
-    }
-    return os::StaleTemporaries(files, remove, keep);
-}
-
-}  // namespace ProjectFile
 }  // namespace vbide

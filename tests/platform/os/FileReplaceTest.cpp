@@ -20,7 +20,9 @@
 #include "platform/os/FileRead.h"
 #include "platform/os/FileReplace.h"
 #include "platform/os/SaveJournal.h"
+#include "platform/os/StateFolder.h"
 #include "support/FileSizeLimit.h"
+#include "support/StateHome.h"
 #include "platform/vb/Error.h"
 
 namespace {
@@ -34,8 +36,10 @@ protected:
         std::random_device rd;
         root_ = fs::temp_directory_path() / ("qp-replace-" + std::to_string(rd()));
         fs::create_directories(root_ / "sub");
+        state_.emplace(root_ / "state");
     }
     void TearDown() override {
+        state_.reset();
         os::testing::SetRename(nullptr);
         os::testing::SetTemporariesWritten({});
         os::testing::SetSettleTime(2000);
@@ -53,7 +57,7 @@ protected:
     std::vector<std::string> Temporaries() const {
         std::vector<std::string> found;
         for (auto& e : fs::recursive_directory_iterator(root_))
-            for (const char* suffix : {".qpsave~", ".qpundo~", ".qpjournal~", ".qpjournal~.new"})
+            for (const char* suffix : {".qpsave~", ".qpundo~", ".journal", ".journal.new"})
                 if (e.path().string().ends_with(suffix)) found.push_back(e.path().string());
         return found;
     }
@@ -68,6 +72,7 @@ protected:
         return {};
     }
     fs::path root_;
+    std::optional<StateHome> state_;
 };
 
 TEST_F(FileReplaceTest, AWriteThatFailsReplacesNoFileAndLeavesNoTemporary) {
@@ -90,9 +95,12 @@ TEST_F(FileReplaceTest, AWriteThatFailsReplacesNoFileAndLeavesNoTemporary) {
     EXPECT_TRUE(Temporaries().empty());
 }
 
+// A journal's own rename (into the state folder) is no rename of the files.
+bool OfJournal(const char* to) { return std::string(to).ends_with(".journal"); }
+
 int RefuseSecond(const char* from, const char* to) {
     static int calls = 0;
-    if (++calls == 2) {
+    if (!OfJournal(to) && ++calls == 2) {
         errno = EACCES;
         return -1;
     }
@@ -124,7 +132,7 @@ TEST_F(FileReplaceTest, ARenameRefusedPutsBackTheFilesAlreadyReplaced) {
 int refuseRename = 0;
 int renamesSoFar = 0;
 int RefuseNth(const char* from, const char* to) {
-    if (++renamesSoFar == refuseRename) {
+    if (!OfJournal(to) && ++renamesSoFar == refuseRename) {
         errno = EACCES;
         return -1;
     }
@@ -137,7 +145,8 @@ TEST_F(FileReplaceTest, AFailedSaveLeavesNoFileItMade) {
     const auto listing = [&] {
         std::map<std::string, std::string> files;
         for (auto& e : fs::recursive_directory_iterator(root_))
-            files[fs::relative(e.path(), root_).string()] = e.is_regular_file() ? Read(fs::relative(e.path(), root_).string()) : "folder";
+            if (const std::string name = fs::relative(e.path(), root_).string(); !name.starts_with("state"))
+                files[name] = e.is_regular_file() ? Read(name) : "folder";
         return files;
     };
     struct Case {
@@ -381,6 +390,7 @@ TEST_F(FileReplaceTest, AChangeWhileTheTemporariesAreWrittenRefusesTheWholeSave)
 // stops the renames at that file, and the message says which files were saved.
 std::string changedAtFirstRename;
 int ChangeAtFirstRename(const char* from, const char* to) {
+    if (OfJournal(to)) return ::rename(from, to);
     if (!changedAtFirstRename.empty()) std::ofstream(changedAtFirstRename, std::ios::app) << "theirs";
     changedAtFirstRename.clear();
     return ::rename(from, to);
@@ -411,6 +421,7 @@ TEST_F(FileReplaceTest, AChangeDuringTheRenamesPutsBackWhatWasReplacedAndNamesTh
 // A touch, or another program writing the same bytes, changes the metadata but not the file.
 int touchedAtFirstRename = 0;
 int TouchAtFirstRename(const char* from, const char* to) {
+    if (OfJournal(to)) return ::rename(from, to);
     if (touchedAtFirstRename++ == 0) {
         const std::string b = std::string(from).substr(0, std::string(from).rfind('/')) + "/b.bas";
         std::ofstream(b, std::ios::binary | std::ios::trunc) << "b";
@@ -460,102 +471,64 @@ TEST_F(FileReplaceTest, TheFileKeepsItsModeAndOwnerAndABrokenHardLinkIsTold) {
     EXPECT_EQ(Read("sub/other-name.bas"), "new");
 }
 
-TEST_F(FileReplaceTest, StaleTemporariesOfTheFilesGoUnlessASaveHoldsTheirFolder) {
-    Write("a.bas.qpsave~", "half");
-    Write("sub/b.cls.qpsave~", "half");
-    Write("sub/c.cls.qpsave~", "another's");
-    Write("keep.bas", "mine");
-    fs::create_directory(Path("sub/d.bas.qpsave~"));
-    const std::vector<std::string> files = {Path("a.bas"), Path("sub/b.cls"), Path("sub/d.bas"), Path("keep.bas")};
-    // A save under way holds its folder: its temporaries stay.
-    const int held = ::open(Path("sub").c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    EXPECT_THAT(os::StaleTemporaries(files, true), ::testing::ElementsAre(Path("a.bas.qpsave~")));
-    EXPECT_TRUE(fs::exists(Path("sub/b.cls.qpsave~")));
-    ::close(held);
-    // Only named, not removed; then removed.
-    EXPECT_THAT(os::StaleTemporaries(files, false), ::testing::ElementsAre(Path("sub/b.cls.qpsave~")));
-    EXPECT_TRUE(fs::exists(Path("sub/b.cls.qpsave~")));
-    EXPECT_THAT(os::StaleTemporaries(files, true), ::testing::ElementsAre(Path("sub/b.cls.qpsave~")));
-    auto left = Temporaries();
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{Path("sub/c.cls.qpsave~"), Path("sub/d.bas.qpsave~")}));
-    EXPECT_EQ(Read("keep.bas"), "mine");
-}
-
-// A folder of many files is listed once instead of each file looked up: what is found is the same, a
-// link's temporary beside the file it names, a folder of a temporary's name left alone.
-TEST_F(FileReplaceTest, StaleTemporariesOfAFolderOfFewOrManyFilesAreTheSame) {
-    for (const int others : {2, 20}) {
-        SCOPED_TRACE(std::to_string(others) + " other files in the folder");
-        fs::remove_all(Path("many"));
-        fs::create_directories(Path("many"));
-        std::vector<std::string> files;
-        for (int i = 0; i < others; ++i) {
-            const std::string name = "many/m" + std::to_string(i) + ".bas";
-            Write(name, "x");
-            files.push_back(Path(name));
+// A file already where a save makes its temporary is what an interrupted save left, replaced, unless it
+// may be another save's to finish: one of this user's journals names it (its project is named, whose open
+// finishes that save), one cannot be read, or it is no file of this user's. Then the save is refused and
+// nothing changes.
+TEST_F(FileReplaceTest, ATemporaryAlreadyThereIsReplacedOnlyWhenItIsThisUsersAndNoJournalMayNameIt) {
+    const auto journalNaming = [&](const std::string& temp, bool damaged) {
+        os::StateFolder state(true);
+        struct ::stat st {};
+        ASSERT_EQ(::stat(temp.c_str(), &st), 0);
+        os::SaveJournal journal;
+        journal.projects = {{std::nullopt, Path("Q.vbp")}};
+        journal.entries = {{Path("a.bas"), std::nullopt, os::IdOf(st), std::nullopt, os::FileStamp{}, os::StampOf("theirs")}};
+        auto file = os::JournalFile::Fresh(state);
+        std::string step;
+        ASSERT_EQ(file.Write(state, journal, step), 0) << step;
+        if (damaged) {
+            std::fstream text(file.Path(), std::ios::in | std::ios::out | std::ios::binary);
+            text.seekp(30);
+            text.put('#');
         }
-        Write("many/m1.bas.qpsave~", "half");
-        Write("sub/target.cls", "x");
-        Write("sub/target.cls.qpsave~", "half");
-        fs::remove(Path("many/link.cls"));
-        fs::create_symlink(Path("sub/target.cls"), Path("many/link.cls"));
-        Write("many/link.cls.qpsave~", "not the link's");
-        Write("many/gone.frx.qpsave~", "half");  // a first companion whose save was cut short
-        fs::create_directory(Path("many/m0.bas.qpsave~"));
-        files.insert(files.begin(), {Path("many/link.cls"), Path("many/gone.frx")});
-        files.push_back(Path("many/m1.bas"));  // named twice, found once
-        EXPECT_THAT(os::StaleTemporaries(files, false),
-                    ::testing::ElementsAre(Path("many/gone.frx.qpsave~"), Path("many/m1.bas.qpsave~"),
-                                           Path("sub/target.cls.qpsave~")));
-        EXPECT_THAT(os::StaleTemporaries(files, true), ::testing::SizeIs(3));
-        EXPECT_THAT(os::StaleTemporaries(files, false), ::testing::IsEmpty());
-        EXPECT_TRUE(fs::exists(Path("many/link.cls.qpsave~")));
-        EXPECT_TRUE(fs::is_directory(Path("many/m0.bas.qpsave~")));
-        fs::remove(Path("many/m0.bas.qpsave~"));
-    }
-}
-
-// A temporary already where a save makes its own is a leftover, replaced, unless a journal beside it may
-// name it: a whole one that does (an interrupted save another project's open finishes), or one that
-// cannot be read whole. Then the save is refused, naming both, and nothing changes.
-TEST_F(FileReplaceTest, ATemporaryAlreadyThereIsReplacedOnlyWhenNoJournalBesideItMayNameIt) {
-    const struct {
-        const char* journal;  // what lies beside the temporary
-        const char* refusal;  // "" : the save goes on
-    } rows[] = {
-        {"", ""},
-        {"whole", "from an interrupted save of '"},
-        {"damaged", "may hold the text of an interrupted save: '"},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(std::string("journal: ") + (*row.journal ? row.journal : "none"));
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> plant;  // given the temporary's path
+        const char* refusal;  // "": the save goes on
+    };
+    const std::vector<Case> cases = {
+        {"a leftover", [](const std::string&) {}, ""},
+        {"named by a journal", [&](const std::string& t) { journalNaming(t, false); },
+         "beside it holds its text from an interrupted save of '"},
+        {"a journal that cannot be read", [&](const std::string& t) { journalNaming(t, true); },
+         "beside it may hold the text of an interrupted save: this user's journal '"},
+        {"a link", [](const std::string& t) { fs::remove(t), fs::create_symlink("a.bas", t); }, "beside it is not a file this program wrote"},
+        {"another user's", [](const std::string& t) { ASSERT_EQ(::chown(t.c_str(), 65534, 65534), 0); },
+         "beside it belongs to another user (user 65534)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "another user's" && ::geteuid() != 0) continue;
+        fs::remove_all(root_ / "state");
         Write("a.bas", "old");
+        fs::remove(Path("a.bas.qpsave~"));
         Write("a.bas.qpsave~", "another save's text");
-        fs::remove(Path("P.vbp.qpjournal~"));
-        if (*row.journal) {
-            os::SaveJournal journal;
-            journal.copies = {Path("P.vbp.qpjournal~")};
-            journal.entries = {{Path("a.bas"), Path("a.bas.qpsave~"), os::StampOf("old"), os::StampOf("another save's text")}};
-            std::string text = os::FormatJournal(journal, root_.string());
-            if (std::string(row.journal) == "damaged") text[text.size() / 2] ^= 1;
-            Write("P.vbp.qpjournal~", text);
-        }
-        if (!*row.refusal) {
+        c.plant(Path("a.bas.qpsave~"));
+        if (!*c.refusal) {
             os::ReplaceFile(Path("a.bas"), "mine", os::StampOf("old"));
             EXPECT_EQ(Read("a.bas"), "mine");
             EXPECT_FALSE(fs::exists(Path("a.bas.qpsave~")));
             continue;
         }
         const std::string error = ErrorText([&] { os::ReplaceFile(Path("a.bas"), "mine", os::StampOf("old")); });
-        EXPECT_THAT(error, HasSubstr("'" + Path("a.bas.qpsave~") + "' beside it"));
-        EXPECT_THAT(error, HasSubstr(row.refusal));
-        EXPECT_THAT(error, HasSubstr(Path("P.vbp.qpjournal~")));
+        EXPECT_THAT(error, HasSubstr("'" + Path("a.bas.qpsave~") + "' " + c.refusal));
         EXPECT_THAT(error, HasSubstr("nothing was saved"));
+        if (std::string(c.what) == "named by a journal") {
+            EXPECT_THAT(error, HasSubstr("of '" + Path("Q.vbp") + "': open that project to finish the save"));
+        }
         EXPECT_EQ(Read("a.bas"), "old");
-        EXPECT_EQ(Read("a.bas.qpsave~"), "another save's text");
+        EXPECT_TRUE(fs::is_symlink(Path("a.bas.qpsave~")) || Read("a.bas.qpsave~") == "another save's text");
     }
 }
 

@@ -162,7 +162,8 @@ TEST(SaveFailing, AWriteThatFailsLeavesEveryFileAndTheModelAsTheyWere) {
 int killAtRename = 0;
 int renames = 0;
 int RenameOrDie(const char* from, const char* to) {
-    if (++renames == killAtRename) ::kill(::getpid(), SIGKILL);
+    // (the rename of the save's journal into its place is no rename of the files)
+    if (!std::string(to).ends_with(".journal") && ++renames == killAtRename) ::kill(::getpid(), SIGKILL);
     return ::rename(from, to);
 }
 
@@ -237,7 +238,7 @@ TEST(SaveKilled, ASaveKilledAnywhereLeavesEveryFileOldOrNewAndTheNextOpenFinishe
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving process ended on its own: " << status;
         int temporaries = 0, olds = 0, news = 0;
         for (const auto& [name, bytes] : Files(dir.path)) {
-            if (name.ends_with(".qpsave~") || name.ends_with(".qpjournal~")) {
+            if (name.ends_with(".qpsave~") || name.ends_with(".qpundo~")) {
                 ++temporaries;
                 continue;
             }
@@ -252,7 +253,7 @@ TEST(SaveKilled, ASaveKilledAnywhereLeavesEveryFileOldOrNewAndTheNextOpenFinishe
         vbe->Open(dir / "Group.vbg");
         int reopenedOld = 0, reopenedNew = 0;
         for (const auto& [name, bytes] : Files(dir.path)) {
-            ASSERT_FALSE(name.ends_with(".qpsave~") || name.ends_with(".qpjournal~")) << "round " << round << ": " << name;
+            ASSERT_FALSE(name.ends_with(".qpsave~") || name.ends_with(".qpundo~")) << "round " << round << ": " << name;
             if (old.at(name) != fresh.at(name)) ++(bytes == fresh.at(name) ? reopenedNew : reopenedOld);
         }
         ASSERT_TRUE(reopenedOld == 0 || reopenedNew == 0) << "round " << round << ": the open left a save half done";
@@ -294,7 +295,7 @@ void ExpectSaveFinished(const TempDir& dir, const std::map<std::string, std::str
 }
 
 // A save of App killed at its first rename, with a new text for the module App shares with Tools: an open
-// of Tools keeps the shared module's temporary (App's journal names it), and the next open of App
+// of Tools keeps the shared module's temporaries (App's journal names them) and names App, whose next open
 // finishes the save, every file new and nothing left beside them.
 TEST(SaveKilled, AnOpenOfAnotherProjectSharingAModuleKeepsTheTemporaryOfAKilledSave) {
     TempDir dir;
@@ -303,10 +304,15 @@ TEST(SaveKilled, AnOpenOfAnotherProjectSharingAModuleKeepsTheTemporaryOfAKilledS
     const std::string shared = dir / "Common/modCommon.bas.qpsave~";
     ASSERT_EQ(saved.size(), 3u);
     {
+        const auto before = Files(dir.path);
         auto vbe = VBE::Create();
         vbe->Open(dir / "Tools/Tools.vbp");
-        EXPECT_EQ(Bytes(shared), saved.at("Common/modCommon.bas"));
-        for (const auto& t : vbe->VBProjects()->StaleTemporaries()) EXPECT_NE(t, shared);
+        EXPECT_EQ(Files(dir.path), before);
+        EXPECT_THAT(vbe->VBProjects()->StaleTemporaries(), ::testing::IsEmpty());
+        const auto& left = vbe->VBProjects()->TemporariesLeftAlone();
+        ASSERT_FALSE(left.empty());
+        EXPECT_EQ(left[0].first, shared);
+        EXPECT_THAT(left[0].second, HasSubstr("an interrupted save of '" + dir / "App/App.vbp" + "': an open of that project finishes the save"));
     }
     auto vbe = VBE::Create();
     vbe->Open(dir / "App/App.vbp");
@@ -316,8 +322,8 @@ TEST(SaveKilled, AnOpenOfAnotherProjectSharingAModuleKeepsTheTemporaryOfAKilledS
 }
 
 // While a killed save of App keeps the shared module's new text in its temporary, a save of Tools that
-// writes the module (alone, or with other files) is refused and names the journal: it would replace
-// that temporary, and the next open of App would finish the save without it.
+// writes the module (alone, or with other files) is refused and names App and why: it would replace that
+// temporary, and the next open of App could not finish the save without it.
 TEST(SaveKilled, ASaveOfAnotherProjectOverTheSharedModuleIsRefusedWhileAKilledSaveNamesIt) {
     for (const bool alone : {true, false}) {
         TempDir dir;
@@ -338,8 +344,9 @@ TEST(SaveKilled, ASaveOfAnotherProjectOverTheSharedModuleIsRefusedWhileAKilledSa
             for (const auto& c : *tools->VBComponents()) c->CodeModule()->InsertLines(1, "' from Tools");
             const auto before = Files(dir.path);
             EXPECT_THAT(ErrorText([&] { tools->Save(); }),
-                        AllOf(HasSubstr("75: Path/File access error: '" + dir / "Common/modCommon.bas" + "'"),
-                              HasSubstr("'" + dir / "Common/modCommon.bas.qpjournal~" + "'"), HasSubstr("nothing was saved")))
+                        AllOf(HasSubstr("75: Path/File access error: '" + dir / "Common/modCommon.bas" + "' ('" +
+                                        dir / "Common/modCommon.bas.qpsave~" + "' beside it holds its text from an interrupted save of '" +
+                                        dir / "App/App.vbp" + "': open that project to finish the save; nothing was saved)")))
                 << (alone ? "alone" : "with another");
             EXPECT_EQ(Files(dir.path), before);
         }
@@ -349,29 +356,32 @@ TEST(SaveKilled, ASaveOfAnotherProjectOverTheSharedModuleIsRefusedWhileAKilledSa
     }
 }
 
-// A save of the group killed while it wrote its journals: App's whole, Tools' cut short (its seal line
-// missing) and the shared folder's not yet written. An open of Tools alone takes App's journal, which
-// names its own, and finishes the save: no temporary of it is taken for a leftover.
-TEST(SaveKilled, AGroupSaveKilledWhileWritingItsJournalsIsFinishedByAnOpenOfEitherProject) {
+// A save of the group (App and Tools) killed at its first rename: an open of Other, a third project that
+// shares the module, keeps every temporary and names the two projects of the save; an open of either of
+// them finishes it.
+TEST(SaveKilled, AGroupSaveKilledAtItsFirstRenameIsFinishedByAnOpenOfAProjectOfItOnly) {
     TempDir dir;
     fs::copy(vbide_test::FixturePath("shared"), dir.path, fs::copy_options::recursive);
+    fs::create_directories(dir / "Other");
+    WriteBytes(dir / "Other/Other.vbp", "Type=Exe\r\nModule=modCommon; ..\\Common\\modCommon.bas\r\nName=\"Other\"\r\n");
     const auto saved = KillSaveAtFirstRename(dir, "Group.vbg");
     ASSERT_EQ(saved.size(), 3u);
-    const std::string toolsJournal = dir / "Tools/Tools.vbp.qpjournal~";
-    std::string text = Bytes(toolsJournal);
-    ASSERT_TRUE(fs::exists(dir / "App/App.vbp.qpjournal~"));
-    text.erase(text.rfind('\n', text.size() - 2) + 1);
-    WriteBytes(toolsJournal, text);
-    for (const auto& e : fs::directory_iterator(dir / "Common"))
-        if (e.path().string().ends_with(".qpjournal~")) fs::remove(e.path());
     {
+        const auto before = Files(dir.path);
         auto vbe = VBE::Create();
-        vbe->Open(dir / "Tools/Tools.vbp");
-        ASSERT_EQ(vbe->VBProjects()->InterruptedSaves().size(), 1u);
-        EXPECT_TRUE(vbe->VBProjects()->InterruptedSaves()[0].finished);
-        EXPECT_EQ(vbe->VBProjects()->InterruptedSaves()[0].journal, dir / "App/App.vbp.qpjournal~");
-        EXPECT_EQ(vbe->VBProjects()->InterruptedSaves()[0].cutShort, toolsJournal);
+        vbe->Open(dir / "Other/Other.vbp");
+        EXPECT_EQ(Files(dir.path), before);
+        const auto& left = vbe->VBProjects()->TemporariesLeftAlone();
+        ASSERT_FALSE(left.empty());
+        for (const auto& [temp, why] : left)
+            EXPECT_THAT(why, HasSubstr("an interrupted save of '" + dir / "App/App.vbp" + "' and '" + dir / "Tools/Tools.vbp" +
+                                       "': an open of one of them finishes the save"))
+                << temp;
     }
+    auto vbe = VBE::Create();
+    vbe->Open(dir / "Tools/Tools.vbp");
+    ASSERT_EQ(vbe->VBProjects()->InterruptedSaves().size(), 1u);
+    EXPECT_TRUE(vbe->VBProjects()->InterruptedSaves()[0].finished);
     ExpectSaveFinished(dir, saved);
 }
 

@@ -1,0 +1,452 @@
+// The open's look for what saves that did not end left, as a story of stages: list the folders, look at
+// the temporaries found, read the journals only then, finish each save of this project, remove what no
+// journal names (SaveRecovery.h says what each promises).
+#include "platform/os/SaveRecovery.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/os/FileRead.h"
+#include "platform/os/FileReplace.h"
+#include "platform/os/SaveFiles.h"
+#include "platform/os/SaveJournal.h"
+#include "platform/os/StateFolder.h"
+
+namespace os {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A temporary found in a listing, beside a file of the project.
+struct Temporary {
+    std::string path;
+    struct ::stat st {};
+};
+
+struct Listed {
+    std::vector<Temporary> temporaries;
+    std::vector<std::string> olderJournals;
+};
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The entry of a listing that is `name`, or whose name differs from it only in the case of its letters
+// (a project file names its members so); "" when there is none.
+std::string EntryFor(const FolderEntries& entries, const std::string& name) {
+    if (entries.contains(name)) return name;
+    const std::string lower = Lower(name);
+    for (const auto& [entry, type] : entries)
+        if (entry.size() == name.size() && Lower(entry) == lower) return entry;
+    return {};
+}
+
+// Each folder of the files listed once: the temporaries beside the files (beside the file a link among
+// them names), and the files named as an older version's journal. A link is the only file looked at
+// by itself.
+Listed ListFolders(const std::vector<std::string>& files) {
+    const std::set<std::string> own(files.begin(), files.end());
+    std::map<std::string, std::optional<FolderEntries>> listings;
+    const auto listing = [&](const std::string& folder) -> const FolderEntries* {
+        auto [it, fresh] = listings.try_emplace(folder);
+        if (fresh) {
+            const SaveFolder opened(folder);
+            if (opened.Opened()) it->second = EntriesOf(opened.Descriptor());
+        }
+        return it->second ? &*it->second : nullptr;
+    };
+    std::vector<std::pair<std::string, std::string>> work;  // folder, name: grows with the files links name
+    for (const auto& file : files)
+        if (const std::string name = fs::path(file).filename().string(); !name.empty()) work.emplace_back(FolderOf(file), name);
+    Listed out;
+    std::set<std::string> found;
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        const auto [folder, name] = work[i];
+        const FolderEntries* entries = listing(folder);
+        if (!entries) continue;
+        std::string actual = EntryFor(*entries, name);
+        if (actual.empty()) actual = name;
+        const auto it = entries->find(actual);
+        const std::string path = folder + "/" + actual;
+        struct ::stat st;
+        if (it != entries->end() && (it->second == DT_LNK || (it->second == DT_UNKNOWN && ::lstat(path.c_str(), &st) == 0 &&
+                                                             S_ISLNK(st.st_mode)))) {
+            std::error_code ec;
+            const fs::path real = fs::canonical(path, ec);
+            if (!ec && work.size() < 2 * files.size() + 16) work.emplace_back(real.parent_path().string(), real.filename().string());
+            continue;
+        }
+        for (const auto suffix : {kTemporarySuffix, kUndoSuffix}) {
+            const std::string temp = actual + std::string(suffix), tempPath = folder + "/" + temp;
+            if (entries->contains(temp) && !own.contains(tempPath) && found.insert(tempPath).second) out.temporaries.push_back({tempPath});
+        }
+    }
+    for (const auto& [folder, entries] : listings) {
+        if (!entries) continue;
+        for (const auto& [name, type] : *entries) {
+            const std::string path = folder + "/" + name;
+            if ((name.ends_with(kOlderJournalSuffix) || name.ends_with(std::string(kOlderJournalSuffix) + ".new")) && !own.contains(path))
+                out.olderJournals.push_back(path);
+        }
+    }
+    std::sort(out.olderJournals.begin(), out.olderJournals.end());
+    return out;
+}
+
+std::string KindOf(const struct ::stat& st) {
+    if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+    if (S_ISFIFO(st.st_mode)) return "it is a pipe";
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    return "it is not a file";
+}
+
+// How the open knows the project file: by its real path, and by the file it is.
+struct ProjectIdentity {
+    std::string real;
+    std::optional<FileId> id;
+};
+
+ProjectIdentity IdentityOf(const std::string& projectFile) {
+    ProjectIdentity project;
+    std::error_code ec;
+    project.real = fs::weakly_canonical(projectFile, ec).string();
+    struct ::stat st;
+    if (::stat(projectFile.c_str(), &st) == 0) project.id = IdOf(st);
+    return project;
+}
+
+// A save of this project: the journal names it (as the save found it, or as the file the save
+// wrote in its place), or a save of files of no project.
+bool SaveOf(const SaveJournal& journal, const ProjectIdentity& project) {
+    if (journal.projects.empty()) return true;
+    for (const auto& p : journal.projects) {
+        if (p.path == project.real || (p.id && project.id && *p.id == *project.id)) return true;
+        for (const auto& e : journal.entries)
+            if (e.target == p.path && e.temp && project.id && *e.temp == *project.id) return true;
+    }
+    return false;
+}
+
+// The journals the open finishes, with the temporaries that named each, and what is to be done with
+// the others.
+struct Sorted {
+    std::map<std::size_t, std::vector<const Temporary*>> toFinish;  // by the journal's place in FoundJournals
+    std::vector<const Temporary*> unnamed;
+};
+
+Sorted SortTemporaries(const std::string& projectFile, const std::vector<Temporary>& temporaries, const FoundJournals& journals,
+                       LeftBehind& out) {
+    Sorted sorted;
+    const ProjectIdentity project = IdentityOf(projectFile);
+    const uid_t me = ::geteuid();
+    for (const Temporary& t : temporaries) {
+        if (!S_ISREG(t.st.st_mode)) {
+            out.leftAlone.emplace_back(t.path, KindOf(t.st));
+            continue;
+        }
+        const auto* named = JournalNaming(journals, IdOf(t.st), fs::path(t.path).filename().string());
+        if (named && named->underWay) {
+            out.leftAlone.emplace_back(t.path, "a save of this user that is under way wrote it");
+        } else if (named && (named->journal.state == SaveJournal::State::kGivenUp || SaveOf(named->journal, project))) {
+            sorted.toFinish[static_cast<std::size_t>(named - journals.journals.data())].push_back(&t);
+        } else if (named) {
+            out.leftAlone.emplace_back(t.path, "it holds the text of an interrupted save of " + ProjectsOf(named->journal) +
+                                                   ": an open of " + (named->journal.projects.size() > 1 ? "one of them" : "that project") +
+                                                   " finishes the save");
+        } else if (t.st.st_uid != me) {
+            out.leftAlone.emplace_back(t.path, "it belongs to another user (user " + std::to_string(t.st.st_uid) + ")");
+        } else {
+            sorted.unnamed.push_back(&t);
+        }
+    }
+    return sorted;
+}
+
+// ---- finishing one save -------------------------------------------------------------------------------
+
+// One file of a journal as the open finds it.
+struct EntryLook {
+    const JournalEntry* entry = nullptr;
+    std::string target, temp, undo;  // where they are now
+    enum Holds { kOld, kNew, kNeither } holds = kNeither;
+    bool tempOurs = false;  // the temporary the journal names is there, with the new bytes (looked at unless kNew)
+    bool tempThere = false;  // the temporary the journal names is there
+    bool undoOurs = false;  // the old file kept beside is there, with the old bytes (looked at for kNew)
+};
+
+// The journal's folders that the temporaries were found in under another path: a folder moved within its
+// file system (the inodes went with it).
+std::map<std::string, std::string> Moved(const SaveJournal& journal, const std::vector<const Temporary*>& found) {
+    std::map<std::string, std::string> moved;
+    for (const Temporary* t : found)
+        for (const auto& e : journal.entries) {
+            const FileId id = IdOf(t->st);
+            const std::string target = TargetOfTemporary(t->path);
+            if (((e.temp && *e.temp == id) || (e.undo && *e.undo == id)) && !target.empty() &&
+                fs::path(target).filename() == fs::path(e.target).filename() && FolderOf(target) != FolderOf(e.target))
+                moved[FolderOf(e.target)] = FolderOf(target);
+        }
+    return moved;
+}
+
+// Is the file at `path` the one `id` names, this user's (or, for a save made as root, `owner`'s), with
+// the bytes `stamp` tells? `linked`: it is known to be the old file itself (a hard link to it), whose
+// owner is the file's.
+bool Holds(const std::string& path, const std::optional<FileId>& id, const FileStamp& stamp, uid_t owner, bool linked,
+           std::string& bytes) {
+    struct ::stat st;
+    if (!id || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || IdOf(st) != *id) return false;
+    const uid_t me = ::geteuid();
+    if (!linked && st.st_uid != me && !(me == 0 && st.st_uid == owner)) return false;
+    return ReadAll(path, bytes, static_cast<std::size_t>(st.st_size)) && StampOf(bytes) == stamp;
+}
+
+EntryLook LookAtEntry(const JournalEntry& e, const std::map<std::string, std::string>& moved, std::string& bytes) {
+    EntryLook look;
+    look.entry = &e;
+    const auto folder = moved.find(FolderOf(e.target));
+    look.target = folder == moved.end() ? e.target : folder->second + "/" + fs::path(e.target).filename().string();
+    look.temp = TemporaryPath(look.target);
+    look.undo = UndoPath(look.target);
+    struct ::stat st {};
+    const bool there = ::lstat(look.target.c_str(), &st) == 0;
+    if (!there) {
+        look.holds = e.from.exists ? EntryLook::kNeither : EntryLook::kOld;
+    } else if (S_ISREG(st.st_mode) && ReadAll(look.target, bytes, static_cast<std::size_t>(st.st_size))) {
+        const FileStamp now = StampOf(bytes);
+        look.holds = now == e.to ? EntryLook::kNew : now == e.from ? EntryLook::kOld : EntryLook::kNeither;
+    }
+    // only what a way may take is read: the new bytes for a file that does not hold them, the old for one
+    // that does
+    const uid_t owner = there ? st.st_uid : ::geteuid();
+    struct ::stat temp;
+    look.tempThere = e.temp && ::lstat(look.temp.c_str(), &temp) == 0 && IdOf(temp) == *e.temp;
+    if (look.holds != EntryLook::kNew) look.tempOurs = look.tempThere && Holds(look.temp, e.temp, e.to, owner, false, bytes);
+    if (look.holds == EntryLook::kNew) look.undoOurs = Holds(look.undo, e.undo, e.from, owner, e.undo && e.old && *e.undo == *e.old, bytes);
+    return look;
+}
+
+enum class Way { kForward, kBack, kPartial, kTidy };
+
+Way Decide(const SaveJournal& journal, const std::vector<EntryLook>& looks) {
+    if (journal.state == SaveJournal::State::kGivenUp) return Way::kTidy;
+    const bool forward = journal.state == SaveJournal::State::kForward &&
+                         std::all_of(looks.begin(), looks.end(), [](const EntryLook& l) {
+                             return l.holds == EntryLook::kNew || (l.holds == EntryLook::kOld && l.tempOurs);
+                         });
+    if (forward) return Way::kForward;
+    const bool back = std::all_of(looks.begin(), looks.end(), [](const EntryLook& l) {
+        return l.holds != EntryLook::kNew || !l.entry->old || l.undoOurs;
+    });
+    return back ? Way::kBack : Way::kPartial;
+}
+
+// The target folders of a finishing, locked while it works.
+class LockedFolders {
+public:
+    // false, naming the folder, when another save holds one too long
+    bool Lock(const std::vector<EntryLook>& looks, std::string& held) {
+        std::set<std::string> paths;
+        for (const auto& l : looks) paths.insert(FolderOf(l.target));
+        for (const auto& path : paths) {
+            auto folder = std::make_unique<SaveFolder>(path);
+            if (folder->Opened() && !folder->Lock(true)) {
+                held = path;
+                return false;
+            }
+            folders_.push_back(std::move(folder));
+        }
+        return true;
+    }
+    int Sync(std::string& failed) const {
+        for (const auto& f : folders_)
+            if (f->Opened())
+                if (const int error = f->Sync()) {
+                    failed = f->Path();
+                    return error;
+                }
+        return 0;
+    }
+
+private:
+    std::vector<std::unique_ptr<SaveFolder>> folders_;
+};
+
+// One file brought to the bytes the way gives it: renamed from its temporary, put back from the old file
+// kept beside it, or removed (a file the save made, put back).
+void Apply(const EntryLook& l, Way way, bool apply, InterruptedSave& out) {
+    if (way == Way::kTidy) return;  // a save given up replaces nothing
+    const bool back = way == Way::kBack || (way == Way::kPartial && out.undoing);
+    const auto done = [&](const std::string& from) {
+        out.replaced.push_back(l.target);
+        out.replacedFrom.push_back(from);
+    };
+    if (!back && l.holds == EntryLook::kOld && l.tempOurs) {
+        if (!apply || Rename(l.temp.c_str(), l.target.c_str()) == 0) done(l.temp);
+        else out.refusedBy.emplace_back(l.target, Reason("cannot replace it", errno));
+    } else if (back && l.holds == EntryLook::kNew && (l.undoOurs || !l.entry->old)) {
+        const int rc = !apply ? 0 : l.entry->old ? Rename(l.undo.c_str(), l.target.c_str()) : Unlink(l.target.c_str());
+        if (rc == 0) done(l.entry->old ? l.undo : std::string());
+        else out.refusedBy.emplace_back(l.target, Reason(l.entry->old ? "cannot put it back" : "cannot remove it", errno));
+    } else if (l.holds == (back ? EntryLook::kOld : EntryLook::kNew)) {
+        out.inPlace.push_back(l.target);
+    } else if (way == Way::kBack && l.holds == EntryLook::kNeither) {
+        out.changed.push_back(l.target);
+    } else {
+        out.leftAlone.emplace_back(l.target, l.tempThere ? l.temp : std::string());
+    }
+}
+
+// What the journal names beside its files goes once the save is finished (or given up): each only when it
+// is still the very file the journal names.
+void RemoveTemporaries(const std::vector<EntryLook>& looks, bool apply, InterruptedSave& out) {
+    for (const auto& l : looks)
+        for (const auto& [path, id] : {std::pair{l.temp, l.entry->temp}, std::pair{l.undo, l.entry->undo}}) {
+            struct ::stat st;
+            if (!id || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || IdOf(st) != *id) continue;
+            if (!apply || Unlink(path.c_str()) == 0) out.removed.push_back(path);
+            else out.refusedBy.emplace_back(path, Reason("cannot remove it", errno));
+        }
+}
+
+// The temporaries the journal names that are there (with writes held: all of them, as after the open).
+void Kept(const std::vector<EntryLook>& looks, InterruptedSave& out) {
+    for (const auto& l : looks)
+        for (const auto& path : {l.temp, l.undo}) {
+            struct ::stat st;
+            if (::lstat(path.c_str(), &st) == 0 && std::find(out.removed.begin(), out.removed.end(), path) == out.removed.end())
+                out.kept.push_back(path);
+        }
+}
+
+// Turning to putting the files back: the journal says so first, so that a kill from now on is finished
+// the same way.
+bool TurnBack(FoundJournals::Found& found, const StateFolder& state, bool apply, InterruptedSave& out) {
+    out.undoing = true;
+    if (!apply || found.journal.state == SaveJournal::State::kUndo) return true;
+    found.journal.state = SaveJournal::State::kUndo;
+    std::string step;
+    if (const int error = found.file.Write(state, found.journal, step)) {
+        out.refusedBy.emplace_back(found.file.Path(), Reason("its journal cannot be " + step, error));
+        return false;
+    }
+    return true;
+}
+
+void EndFinishing(FoundJournals::Found& found, const StateFolder& state, const LockedFolders& folders, bool apply,
+                  InterruptedSave& out) {
+    if (!apply) return;
+    std::string folder;
+    if (const int error = folders.Sync(folder)) {
+        out.finished = false;
+        out.notRemoved = Reason("the fsync of " + Quoted(folder) + " failed", error) + ": it may not be durable";
+        return;
+    }
+    if (!out.finished) return;
+    bool synced = true;
+    if (const int error = found.file.Remove(state, synced)) out.notRemoved = Reason("cannot remove " + Quoted(found.file.Path()), error);
+}
+
+InterruptedSave FinishSave(const std::string& projectFile, FoundJournals::Found& found, const std::vector<const Temporary*>& named,
+                           const StateFolder& state, bool apply) {
+    InterruptedSave out;
+    out.project = projectFile;
+    out.journal = found.file.Path();
+    out.undoing = found.journal.state == SaveJournal::State::kUndo;
+    out.givenUp = found.journal.state == SaveJournal::State::kGivenUp;
+    const auto moved = Moved(found.journal, named);
+    std::vector<EntryLook> looks;
+    std::string bytes;
+    for (const auto& e : found.journal.entries) looks.push_back(LookAtEntry(e, moved, bytes));
+    const Way way = Decide(found.journal, looks);
+    LockedFolders folders;
+    if (std::string held; apply && !folders.Lock(looks, held)) {
+        out.refusedBy.emplace_back(held, "another save has been writing in it for too long");
+        Kept(looks, out);
+        return out;
+    }
+    if (way == Way::kBack && !TurnBack(found, state, apply, out)) {
+        Kept(looks, out);
+        return out;
+    }
+    for (const auto& l : looks) Apply(l, way, apply, out);
+    out.finished = way != Way::kPartial && out.refusedBy.empty();
+    // the journal goes before what it names: what is left then is a leftover no journal names, which the
+    // next open removes (the other way round, a journal naming nothing left would never be looked at)
+    EndFinishing(found, state, folders, apply, out);
+    if (out.finished && out.notRemoved.empty()) RemoveTemporaries(looks, apply, out);
+    Kept(looks, out);
+    return out;
+}
+
+// ---- what no journal names ------------------------------------------------------------------------------
+
+// Each goes only while nothing may name it: no journal of this user's that cannot be read, no save under
+// way, no save in its folder, and no older version's journal beside it (whose save it may be).
+void RemoveUnnamed(const std::vector<const Temporary*>& unnamed, const StateFolder& state, const FoundJournals& journals,
+                   bool apply, LeftBehind& out) {
+    if (unnamed.empty()) return;
+    std::map<std::string, std::string> olderJournal;  // by folder
+    for (const auto& journal : out.olderJournals) olderJournal.emplace(FolderOf(journal), journal);
+    std::string why;
+    if (!journals.unreadable.empty())
+        why = "this user's journal " + Quoted(journals.unreadable.front().first) + " cannot be read (" +
+              journals.unreadable.front().second + "), and may name it";
+    const NoSaveUnderWay quiet(state);
+    if (why.empty() && !quiet.Held()) why = "a save of this user is under way";
+    std::map<std::string, std::unique_ptr<SaveFolder>> folders;
+    for (const Temporary* t : unnamed) {
+        std::string reason = why;
+        if (const auto older = olderJournal.find(FolderOf(t->path)); reason.empty() && older != olderJournal.end())
+            reason = "an older version's journal, " + Quoted(older->second) + ", lies beside it, whose save it may be";
+        auto& folder = folders[FolderOf(t->path)];
+        if (reason.empty() && !folder) {
+            folder = std::make_unique<SaveFolder>(FolderOf(t->path));
+            if (!folder->Opened() || !folder->Lock(false)) folder.reset();
+        }
+        if (reason.empty() && !folder) reason = "a save is writing in its folder";
+        struct ::stat st;
+        if (reason.empty() && (::lstat(t->path.c_str(), &st) != 0 || IdOf(st) != IdOf(t->st))) continue;  // gone meanwhile
+        if (reason.empty() && apply && Unlink(t->path.c_str()) != 0) reason = Reason("it cannot be removed", errno);
+        if (reason.empty()) out.removed.push_back(t->path);
+        else out.leftAlone.emplace_back(t->path, reason);
+    }
+}
+
+}  // namespace
+
+LeftBehind LookForInterruptedSaves(const std::string& projectFile, const std::vector<std::string>& files, bool apply) {
+    LeftBehind out;
+    Listed listed = ListFolders(files);
+    out.olderJournals = std::move(listed.olderJournals);
+    std::erase_if(listed.temporaries, [](Temporary& t) { return ::lstat(t.path.c_str(), &t.st) != 0; });
+    if (listed.temporaries.empty()) return out;
+    const StateFolder state(false);
+    if (!state.Usable() && !state.Missing()) {
+        for (const auto& t : listed.temporaries)
+            out.leftAlone.emplace_back(t.path, "this user's state folder " + Quoted(state.Path()) + " cannot be used (" +
+                                                   state.Refusal() + "), and may hold the journal that names it");
+        return out;
+    }
+    FoundJournals journals = ReadJournals(state, apply);
+    const Sorted sorted = SortTemporaries(projectFile, listed.temporaries, journals, out);
+    for (const auto& [index, named] : sorted.toFinish)
+        out.saves.push_back(FinishSave(projectFile, journals.journals[index], named, state, apply));
+    RemoveUnnamed(sorted.unnamed, state, journals, apply, out);
+    return out;
+}
+
+}  // namespace os

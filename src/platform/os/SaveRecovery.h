@@ -1,0 +1,76 @@
+// What an open does with what a save that did not end left beside the files of a project: it finishes
+// the saves of this project that one of this user's journals names (SaveJournal.h), and removes the
+// temporaries of a save killed before its journal was written.
+//
+// The look is cheap: one listing of each folder the project's files lie in, and nothing more unless a
+// temporary (TemporaryPath, UndoPath) of one of its files is there; only then are the journals in the
+// state folder read. Nothing beside a project is ever read as an instruction:
+//  - a temporary is renamed or put back only when one of this user's journals names it by device and
+//    inode, and it is this user's (or, for a save made as root, the owner's of the file it replaces);
+//    a journal of a save of other projects (a module projects share) keeps its temporaries, and the
+//    open names the project whose open finishes it;
+//  - a temporary of this user's that no journal names is what a save killed before its journal was
+//    written left (the file it would replace is intact): it is removed, but only while no save of this
+//    user is under way (StateFolder.h) and no journal of this user cannot be read;
+//  - any other temporary (another user's, a link, a pipe) is left alone, and named;
+//  - a file named like the journal an older version kept beside a project is named, and left alone.
+//
+// A journal's save is finished as one: every file it names is given the save's new bytes when each holds
+// either the old or the new ones; when another program changed one since (it holds neither), the files
+// already replaced are put back instead, the journal saying so first, and the changed file keeps the
+// other program's change, as the save itself would have done. A save that was putting files back is
+// finished putting them back; one given up only has its temporaries removed. A file that holds neither
+// bytes is never written over.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace os {
+
+// What an open found of one interrupted save and did about it (or, with writes held, would do).
+struct InterruptedSave {
+    std::string project;  // the project file whose open found it
+    std::string journal;  // its journal, in the state folder
+    // The files were put back: the save was putting them back, or another program changed `changed`
+    // after the save was killed
+    bool undoing = false;
+    std::vector<std::string> changed;
+    bool givenUp = false;               // the save was given up: only its temporaries were removed
+    std::vector<std::string> replaced;  // files given their journal's bytes now (the new, or when undoing the old)
+    std::vector<std::string> replacedFrom;  // for each, the file that held them ("" for a file removed)
+    std::vector<std::string> inPlace;   // files that held them already
+    // Files that hold neither bytes the journal names and could not be put back, left as they are, with
+    // the temporary that keeps the save's bytes ("" when it is gone), also left; the journal stays.
+    std::vector<std::pair<std::string, std::string>> leftAlone;
+    bool finished = false;  // nothing left to do: the journal and the temporaries are removed
+    // The temporaries the journal names that are still there after the open; with writes held, every
+    // one it names.
+    std::vector<std::string> kept;
+    // The temporaries removed (with writes held: that would be).
+    std::vector<std::string> removed;
+    // Files the folder would not let the open replace (or remove), with why; the journal stays.
+    std::vector<std::pair<std::string, std::string>> refusedBy;
+    // Not empty: the save is finished, but not made durable, or its journal not removed, and why.
+    std::string notRemoved;
+};
+
+// What an open found beside a project's files.
+struct LeftBehind {
+    std::vector<InterruptedSave> saves;
+    // This user's temporaries that no journal names, removed (with writes held: that would be).
+    std::vector<std::string> removed;
+    // Temporaries left as they are, with why.
+    std::vector<std::pair<std::string, std::string>> leftAlone;
+    // Files named as an older version's journal was, never read.
+    std::vector<std::string> olderJournals;
+};
+
+// Looks in the folders of `files` (the project file `projectFile`, its members and their companions, as
+// the project file names them) for what saves that did not end left beside them, and finishes what one
+// of this user's journals names of a save of this project; `apply` false only tells what would be done.
+// A file named like a temporary that the project lists is a file of the project, never a temporary.
+LeftBehind LookForInterruptedSaves(const std::string& projectFile, const std::vector<std::string>& files, bool apply);
+
+}  // namespace os
