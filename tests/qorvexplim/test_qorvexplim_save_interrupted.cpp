@@ -428,6 +428,23 @@ TEST_F(InterruptedSaveProgram, ARunInterruptedWhileSavingSaysSoAndLeavesNoTempor
     }
 }
 
+// Started under nohup, the program goes on through a hang-up while it saves, as nohup asks: the save is
+// whole, and the run ends well.
+TEST_F(InterruptedSaveProgram, AHangUpIgnoredWhenTheProgramStartsStaysIgnoredWhileItSaves) {
+    if (!HasProgram("/usr/bin/strace") || !HasProgram("/usr/bin/nohup")) GTEST_SKIP() << "strace or nohup is not installed";
+    for (const char* call : {"fchmod", kRenames}) {
+        SCOPED_TRACE(call);
+        Fresh();
+        const auto r = Traced({"-o", "/dev/null", "-e", std::string("trace=") + call, "-e",
+                               std::string("inject=") + call + ":signal=SIGHUP:when=1"},
+                              {"nohup"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("interrupted by"), std::string::npos) << r.err;
+        EXPECT_EQ(Pair(), newPair);
+        for (const auto& name : Listing()) EXPECT_EQ(name.find(".qp"), std::string::npos) << name;
+    }
+}
+
 // A project file in a folder this user may not write (0555), its form in a writable folder beside it,
 // shared with another project: a save of the form's two files keeps its journal in the state folder, and
 // nothing beside any file. Killed at its first rename, an open of the other project keeps the save's

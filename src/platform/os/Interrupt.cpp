@@ -29,6 +29,8 @@ extern "C" void Noted(int signal) { pending = signal; }
 void Catch() {
     auto& s = S();
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        // A signal the program was started to ignore (nohup) stays ignored: the run goes on through it.
+        if (sigaction(kSignals[i], nullptr, &s.before[i]) == 0 && s.before[i].sa_handler == SIG_IGN) continue;
         struct sigaction action {};
         action.sa_handler = Noted;
         sigemptyset(&action.sa_mask);

@@ -3,8 +3,9 @@
 // While an InterruptCleanup is alive those signals no longer end the process at once: the signal is
 // noted, and the next time the run lets the system in (DoEvents, Sleep) the clean-ups of the scopes
 // alive run, newest first, and the process then ends by the signal, as it would have without them (so
-// nothing is saved). A second signal before that ends the process at once. Without a scope alive the
-// signals keep what they did before the first one was made.
+// nothing is saved). A second signal before that ends the process at once. A signal ignored when the
+// first scope is made (a program started under nohup) stays ignored. Without a scope alive the signals
+// keep what they did before the first one was made.
 #pragma once
 
 #include <functional>
