@@ -17,12 +17,14 @@
 namespace qorvexplim {
 namespace {
 
-// A path for a line of the run's output: from the working folder where it lies below it, with what would
-// break the line (a control character in a planted name) escaped.
-std::string Named(const std::string& path) {
-    const std::string quoted = os::Quoted(Shown(path));
+// A path with what would break a line of the run's output (a control character in a planted name) escaped.
+std::string Escaped(const std::string& path) {
+    const std::string quoted = os::Quoted(path);
     return quoted.substr(1, quoted.size() - 2);
 }
+
+// A path for a line of the run's output: from the working folder where it lies below it, escaped.
+std::string Named(const std::string& path) { return Escaped(Shown(path)); }
 
 std::string Listed(const std::vector<std::string>& paths) {
     std::string out;
@@ -76,6 +78,15 @@ void NoteLeftBehind(const vbide::VBProjects& projects) {
                         Named(os::StateFolderPath()) + ")");
 }
 
+// A group that opened no project leaves the steps nothing to work on: refused, with what each of its
+// project lines gave, or that it has none.
+void RefuseEmptyGroup(const vbide::VBProjects& projects, const std::string& path) {
+    if (projects.Count() > 0 || vb::LCase(std::filesystem::path(path).extension().string()) != ".vbg") return;
+    std::string why;
+    for (const auto& problem : projects.LoadProblems()) why += (why.empty() ? "" : "; ") + problem.Text();
+    throw Failure("the group \"" + Escaped(path) + "\" opens no project: " + (why.empty() ? "it lists no project" : why));
+}
+
 }  // namespace
 
 Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) {
@@ -96,6 +107,7 @@ Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) 
         }
         // a save cut short, finished before the project was read, and what else it left
         NoteLeftBehind(*vbe_->VBProjects());
+        RefuseEmptyGroup(*vbe_->VBProjects(), path);
         // what the IDE reports and leaves out while it goes on loading
         for (const auto& problem : vbe_->VBProjects()->LoadProblems()) steps::Note("warning: " + problem.Text());
     }

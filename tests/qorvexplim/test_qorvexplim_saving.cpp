@@ -198,4 +198,31 @@ TEST_F(SavingProgram, ADryRunNamesAMemberOutsideTheProjectFromTheProjectsFolder)
     }
 }
 
+// A group that opens no project (none listed, every one missing, or one that is no project file) is
+// refused before the steps, with the line that failed or the reason; nothing is written.
+TEST_F(SavingProgram, AGroupThatOpensNoProjectIsRefusedBeforeTheSteps) {
+    const fs::path group = dir / "Group.vbg";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "VBGROUP 5.0\r\n", "the group \"" + group.string() + "\" opens no project: it lists no project"},
+        {"every project missing", "VBGROUP 5.0\r\nStartupProject=Missing\\Missing.vbp\r\nProject=Gone.vbp\r\n",
+         "the group \"" + group.string() + "\" opens no project: '" + group.string() + "' line 2: "},
+        {"a project that is no project file", "VBGROUP 5.0\r\nProject=Inventory\\modInventory.bas\r\n",
+         "the project \"" + group.string() + "\" cannot be opened: '" + group.string() + "' line 2: "},
+    };
+    const auto before = Files(dir / "Inventory");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(group, c.text);
+        const Result r = RunIn(dir, store, {group.string(), "proc modInventory AddItem"});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("qorvexplim: " + c.told), std::string::npos) << r.err;
+        EXPECT_EQ(Files(dir / "Inventory"), before);
+    }
+}
+
 }  // namespace
