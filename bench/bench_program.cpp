@@ -21,6 +21,7 @@
 // | benchmark | before | now | goal | where the rest goes |
 // |---|---|---|---|---|
 // | BM_Open | 3.28; wall_4 3.12 | 0.61; wall_4 0.88 (faults 7,040 -> 363: the heaps' room in huge pages) | 3; 2 | met |
+// | BM_OpenOneCore | (a new row) | 0.52 (load1 48; ours 119 ms, peer 230 ms: its 3,750 faults to ours 365) | 1.5 | met |
 // | BM_Menus | 3.37 | 2.56 (ours 17.3 ms, sqlite3 6.8 ms) | 2 | dynamic linking 4.8 M of 11.1 M instructions (libstdc++'s and libsqlite3's own relocations; the add-in opened with RTLD_NOW, which a missing symbol must fail at load, not at a click), the store's open and first-run check; would take linking libstdc++ and SQLite statically into the program and the add-in |
 // | BM_IndentComments | 2.41; wall 1.62 | 2.93; wall 2.02 (ours 346 ms: user 0.25 s; peer 118 ms) | 1.5 | the indent itself (user time alone is twice the peer's cpu: IndentLine and the member table rebuilt after the rewrite), then per saved file about 15 stat calls, 5 access checks and a read of each file just written by the copy (too recent for its metadata to vouch for it); would take an indenter pass over views with the table shifted rather than rebuilt, and the tools' read-only checks asked once a pass |
 // | BM_EveryMaintenanceOption | 57.6 | 17.4 (ours 1.15 s beside the open's 66 ms, which the huge pages made faster) | 5 | Sort, line numbers, indent, Called From (the callers index, packed) and the reports' windows rendered and printed (1.8 MB each); faults 12,240 -> 4,219 |
@@ -36,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -322,6 +324,44 @@ void BM_Open(benchmark::State& state) {
     state.counters["file_mb"] = static_cast<double>(s.bytes) / (1 << 20);
 }
 BENCHMARK(BM_Open)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// This process and so every program it starts kept to the one core it is on, for a scope: the open and
+// the read then cost what they cost on one core, with no second thread to hide the work in.
+class OneCore {
+public:
+    OneCore() {
+        ::sched_getaffinity(0, sizeof before_, &before_);
+        const int core = ::sched_getcpu();
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(core < 0 ? 0 : core, &one);
+        pinned_ = ::sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~OneCore() { ::sched_setaffinity(0, sizeof before_, &before_); }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+    bool Pinned() const { return pinned_; }
+
+private:
+    cpu_set_t before_{};
+    bool pinned_ = false;
+};
+
+// The untouched open beside a plain read of the same files, both whole processes on one core.
+void BM_OpenOneCore(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    Side ours, peer;
+    const Job read{{Self(), "--peer-read", "1", s.app.string()}};
+    const OneCore core;
+    if (!core.Pinned()) {
+        state.SkipWithError("this process cannot be kept to one core (sched_setaffinity)");
+        return;
+    }
+    for (auto _ : state)
+        if (!Iterate(state, ours, peer, {}, Untouched(s, s.vbp), {}, read)) return;
+    Report(state, ours, peer, 1.5);
+}
+BENCHMARK(BM_OpenOneCore)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The open at twice the lines: the untouched open of a project of about 2M lines beside the same of
 // about 1M (vb6_corpus::Shape's own size, and 400 components of it), each written when the row first runs.
@@ -710,6 +750,7 @@ int main(int argc, char** argv) {
     return bench::RunWithGoals(
         argc, argv,
         {{"BM_Open", {"untouched `--dry-run`", "this program reading every member into memory (1 thread; wall: 4)"}},
+         {"BM_OpenOneCore", {"untouched `--dry-run`, on one core", "this program reading every member into memory, on the same core"}},
          {"BM_OpenLinear", {"untouched `--dry-run` of about 2M lines", "the same of about 1M lines"}},
          {"BM_Menus", {"`menus` of a one-module project", "`sqlite3 :memory: .quit`"}},
          {"BM_IndentComments",
