@@ -349,15 +349,20 @@ struct Journal {
 
 // The state folder of a save: made when a journal is to be kept there, which a save of several files
 // cannot go without.
+[[noreturn]] void RefuseStateFolder(const StateFolder& state, const std::string& why) {
+    vb::Raise(kFileAccess, {}, "Path/File access error: the journal of a save of several files cannot be kept in " +
+                                   Quoted(state.Path()) + " (" + why +
+                                   "): set XDG_STATE_HOME to a folder of this user's own that it may write; nothing was saved");
+}
+
 Journal OpenJournal(const std::vector<Entry>& entries) {
     Journal journal;
     const bool several = entries.size() > 1;
     journal.state = std::make_unique<StateFolder>(several);
-    if (several && !journal.state->Usable())
-        vb::Raise(kFileAccess, {}, "Path/File access error: the journal of a save of several files cannot be kept in " +
-                                       Quoted(journal.state->Path()) + " (" + journal.state->Refusal() +
-                                       "): set XDG_STATE_HOME to a folder of this user's own that it may write; nothing was saved");
+    if (several && !journal.state->Usable()) RefuseStateFolder(*journal.state, journal.state->Refusal());
     journal.underWay = std::make_unique<SaveUnderWay>(*journal.state);
+    if (several && journal.underWay->Error())
+        RefuseStateFolder(*journal.state, Reason("its lock cannot be taken", journal.underWay->Error()));
     if (several) journal.file = JournalFile::Fresh(*journal.state);
     return journal;
 }

@@ -71,6 +71,8 @@ StateFolder::StateFolder(bool make) : path_(StateFolderPath()) {
         refusal_ = "it belongs to another user (user " + std::to_string(st.st_uid) + ")";
     } else if (st.st_mode & (S_IWGRP | S_IWOTH)) {
         refusal_ = "other users may write it";
+    } else if (make && ::faccessat(fd, ".", W_OK, AT_EACCESS) != 0) {
+        refusal_ = std::string("it cannot be written: ") + std::strerror(errno);
     }
     if (!refusal_.empty()) {
         ::close(fd);
@@ -86,8 +88,13 @@ StateFolder::~StateFolder() {
 SaveUnderWay::SaveUnderWay(const StateFolder& folder) {
     if (!folder.Usable()) return;
     fd_ = ::openat(folder.Descriptor(), kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_SH) != 0 && errno == EINTR) continue;
+    if (fd_ < 0) {
+        error_ = errno;
+        return;
+    }
+    int locked;
+    while ((locked = ::flock(fd_, LOCK_SH)) != 0 && errno == EINTR) continue;
+    if (locked != 0) error_ = errno;
 }
 
 SaveUnderWay::~SaveUnderWay() {

@@ -5,7 +5,8 @@
 // ~/.local/state/qorvexplim. What lies in it is taken as this user's own word, so it is used only while
 // no one else could have put anything there: a save makes it (and its missing parents) mode 0700, and it
 // is refused, with the reason, when it is a symbolic link, is not a folder, belongs to another user, or
-// other users may write it.
+// other users may write it; and, where a save is to make it, when this user cannot write it (a read-only
+// home).
 #pragma once
 
 #include <string>
@@ -45,9 +46,12 @@ public:
     ~SaveUnderWay();
     SaveUnderWay(const SaveUnderWay&) = delete;
     SaveUnderWay& operator=(const SaveUnderWay&) = delete;
+    // The errno that kept the lock from being taken in a usable folder, else 0.
+    int Error() const { return error_; }
 
 private:
     int fd_ = -1;
+    int error_ = 0;
 };
 
 // Held() answers whether no save of this user is under way; while it answers true, none begins (a save

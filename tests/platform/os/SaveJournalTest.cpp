@@ -80,6 +80,11 @@ protected:
         root_ = tempfolder::Make("qp-state");
         state_.emplace(root_ / "state");
     }
+    // Takes back what a case did to keep the folder from being written.
+    static void Unfreeze(const fs::path& folder) {
+        if (::geteuid() == 0 && fs::is_directory(fs::symlink_status(folder)))
+            (void)std::system(("chattr -i '" + folder.string() + "' 2>/dev/null").c_str());
+    }
     void TearDown() override {
         state_.reset();
         std::error_code ec;
@@ -109,27 +114,37 @@ TEST_F(StateFolderTest, ASaveOfSeveralFilesNeedsAStateFolderOnlyThisUserMayWrite
 
     StateHome::Point(root_ / "state");
     const fs::path folder = root_ / "state" / "qorvexplim";
+    const bool root = ::geteuid() == 0;
     struct Case {
         const char* what;
-        std::function<void()> make;
+        std::function<bool()> make;  // false: the case cannot be made here
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"a link", [&] { fs::create_directory_symlink(root_ / "deep" / "state" / "qorvexplim", folder); }, "it is a symbolic link"},
-        {"writable by others", [&] { fs::create_directory(folder), fs::permissions(folder, fs::perms::all); }, "other users may write it"},
-        {"a file", [&] { std::ofstream(folder) << "no folder"; }, "it is not a folder"},
-        {"below a file", [&] { StateHome::Point(root_ / "a.bas" / "state"); }, "it cannot be made"},
-        {"another user's", [&] { fs::create_directory(folder), (void)::chown(folder.c_str(), 65534, 65534); },
+        {"a link", [&] { fs::create_directory_symlink(root_ / "deep" / "state" / "qorvexplim", folder); return true; },
+         "it is a symbolic link"},
+        {"writable by others", [&] { fs::create_directory(folder), fs::permissions(folder, fs::perms::all); return true; },
+         "other users may write it"},
+        {"a file", [&] { std::ofstream(folder) << "no folder"; return true; }, "it is not a folder"},
+        {"below a file", [&] { StateHome::Point(root_ / "a.bas" / "state"); return true; }, "it cannot be made"},
+        {"another user's", [&] { fs::create_directory(folder); return root && ::chown(folder.c_str(), 65534, 65534) == 0; },
          "it belongs to another user (user 65534)"},
+        // a read-only home: as root, whom a folder's mode does not stop, an immutable folder
+        {"one this user cannot write",
+         [&] {
+             fs::create_directory(folder), fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+             return !root || std::system(("chattr +i '" + folder.string() + "' 2>/dev/null").c_str()) == 0;
+         },
+         "it cannot be written"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (std::string(c.what) == "another user's" && ::geteuid() != 0) continue;
+        Unfreeze(folder);
         std::error_code ec;
         fs::remove_all(root_ / "state", ec);
         fs::create_directories(root_ / "state");
         StateHome::Point(root_ / "state");
-        c.make();
+        if (!c.make()) continue;
         std::ofstream(root_ / "a.bas", std::ios::trunc) << "old a";
         std::ofstream(root_ / "b.bas", std::ios::trunc) << "old b";
         std::string message;
@@ -148,6 +163,7 @@ TEST_F(StateFolderTest, ASaveOfSeveralFilesNeedsAStateFolderOnlyThisUserMayWrite
         for (const auto& e : fs::directory_iterator(root_))
             EXPECT_EQ(e.path().string().find(".qp"), std::string::npos) << e.path();
     }
+    Unfreeze(folder);
 }
 
 }  // namespace
