@@ -119,6 +119,8 @@ std::string FromUtf8(std::string_view utf8);
 // The same where every character has a Windows-1252 form; nullopt otherwise (or for bytes that are no
 // UTF-8), for text that must not change on its way in.
 std::optional<std::string> FromUtf8Exactly(std::string_view utf8);
+// Whether the bytes are well-formed UTF-8 (ASCII is), as names on this machine's disks are written.
+bool IsUtf8(std::string_view bytes);
 // UTF-16LE bytes (no byte-order mark) as Windows-1252 text; a character without a Windows-1252 form,
 // and a lone surrogate, become "?"; an odd last byte is dropped.
 std::string FromUtf16(std::string_view utf16le);

@@ -127,7 +127,9 @@ void ZipControl::AddFiles(const std::vector<std::string>& files, long action, bo
         if (::stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) vb::Raise(53, {}, "File not found: " + file);
         const auto [it, fresh] = seen.emplace(vb::UCase(name), file);
         if (!fresh) vb::Raise(5, {}, "Two files would have one name in the archive: " + it->second + " and " + file);
-        entries.push_back({source.string(), vb::ToUtf8(name), info});
+        // The entry is named as the disk names the file: a name there is UTF-8 and goes in as it is (with
+        // the archive's UTF-8 flag); a name of other bytes keeps them, unflagged.
+        entries.push_back({source.string(), name, info, vb::IsUtf8(name)});
     }
     const auto& engine = os::Adapter<ZipEngine>("zip", kZipEngineEntry);
     // The compressor of each file takes and gives back some 300 KB.

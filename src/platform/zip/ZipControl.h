@@ -4,6 +4,8 @@
 // What a caller can rely on:
 //   - After SetZipFile and AddFiles the archive at that path holds every listed file once, under its
 //     entry name (EntryName), compressed at the level given: 0 stores, 1 to 9 deflate (9 strongest).
+//     The name keeps the bytes of the path as listed (the disk's own names): UTF-8 ones with the
+//     archive's UTF-8 flag, any other bytes as they are.
 //   - The archive is built beside its target under a temporary name, flushed, and only then renamed over
 //     the target. Any failure removes the temporary file and leaves an older archive as it was. An older
 //     archive that is read-only is not replaced (70 "Permission denied").

@@ -10,12 +10,14 @@
 
 namespace vbzip {
 
-// One file of an archive: the file read (a path of this machine), its name in the archive (UTF-8) and
-// what stat() said of it when the control checked it (its size, time and mode go into the entry).
+// One file of an archive: the file read (a path of this machine), its name in the archive, what stat()
+// said of it when the control checked it (its size, time and mode go into the entry), and whether the
+// name is UTF-8 (the entry then says so) or bytes of no known encoding (stored as they are).
 struct ArchiveEntry {
     std::string source;
     std::string name;
     struct stat info {};
+    bool utf8 = true;
 };
 
 struct ZipEngine {

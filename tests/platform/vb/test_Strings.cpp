@@ -238,4 +238,13 @@ TEST(Strings, Utf8WithoutWindows1252FormBecomesQuestionMark) {
     EXPECT_EQ(FromUtf8Exactly("na\xC3\xAFve? \xE2\x82\xAC\xC2\x81"), "na\xEFve? \x80\x81");
 }
 
+// Well-formed UTF-8 is what names on disk are; Windows-1252 text with letters beyond ASCII is not.
+TEST(Strings, IsUtf8TellsWellFormedUtf8FromOtherBytes) {
+    for (const char* good : {"", "plain", "caf\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xEF\xBF\xBF", "\xF4\x8F\xBF\xBF"})
+        EXPECT_TRUE(IsUtf8(good)) << good;
+    for (const char* bad : {"caf\xE9", "\x80", "a\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                            "\xF5\x80\x80\x80", "\xE6\x97"})
+        EXPECT_FALSE(IsUtf8(bad)) << bad;
+}
+
 }  // namespace

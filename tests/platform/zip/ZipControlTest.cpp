@@ -121,6 +121,37 @@ TEST_F(ZipControlTest, TheArchiveHoldsEveryFileAtTheLevelGiven) {
     EXPECT_LT(fs::file_size(archive), 20000u);  // deflated
 }
 
+// Each entry of the archive's central directory as it is written: the name's bytes and whether the
+// entry says they are UTF-8 (bit 11 of its flags).
+std::vector<std::pair<std::string, bool>> RawNames(const fs::path& archive) {
+    const std::string bytes = Read(archive);
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+    };
+    std::vector<std::pair<std::string, bool>> out;
+    for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos && at + 46 <= bytes.size();
+         at = bytes.find("PK\x01\x02", at + 46 + u16(at + 28) + u16(at + 30) + u16(at + 32)))
+        out.emplace_back(bytes.substr(at + 46, u16(at + 28)), (u16(at + 8) & 0x800) != 0);
+    return out;
+}
+
+// A file is named in the archive as the disk names it: a UTF-8 name as it is, flagged UTF-8, so that
+// an unzip makes the same name; a name of other bytes keeps them, unflagged, and an ASCII one needs no flag.
+TEST_F(ZipControlTest, EntriesAreNamedAsTheDiskNamesTheFiles) {
+    const std::string utf8 = "m\xc3\xb3" "dulo \xe6\x97\xa5\xe6\x9c\xac.bas", latin1 = "caf\xe9.frm";
+    Write(dir / "src" / utf8, "a");
+    Write(dir / "src" / latin1, "b");
+    files = {(dir / "src" / utf8).string(), (dir / "src" / latin1).string(), (dir / "src" / "a.bas").string()};
+    Zip(false, 9);
+    EXPECT_EQ(RawNames(archive), (std::vector<std::pair<std::string, bool>>{{utf8, true}, {latin1, false}, {"a.bas", false}}));
+    bool ok = false;
+    const auto entries = ziptest::ReadArchive(archive.string(), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, utf8);
+    EXPECT_EQ(entries[0].bytes, "a");
+}
+
 // The entries show what a zip reader shows of the files: their time, their mode, their bytes and
 // CRC, whatever the level, for an empty file and for bytes that do not deflate.
 TEST_F(ZipControlTest, EntriesKeepTheFilesTimeAndModeAtEveryLevel) {

@@ -344,7 +344,8 @@ bool Write(const std::string& path, const std::vector<ArchiveEntry>& entries, lo
     for (const auto& entry : entries) {
         zip_source_t* source = SourceOf(archive.get(), entry, level, compressor.get());
         if (!source) RaiseWriteFailure(archive.get());
-        const zip_int64_t index = zip_file_add(archive.get(), entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(archive.get(), entry.name.c_str(), source,
+                                                  entry.utf8 ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_RAW);
         if (index < 0) {
             zip_source_free(source);
             RaiseWriteFailure(archive.get());
