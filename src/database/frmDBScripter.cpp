@@ -243,7 +243,7 @@ void frmDBScripter::cmdScriptTableToAllTables_Click() {
 
 bool frmDBScripter::Do_Scripting(const std::string& dsn) {
     return vb::Reported(kForm, "Do_Scripting", [&] {
-        const std::string file = txtFile.Text();
+        const std::string file = os::TypedPathOnDisk(txtFile.Text());
         if (os::WritesHeld()) {
             forms::MsgBox("--dry-run: the script is written at once, so it was not made: " + os::ToNativePath(file).string(),
                           forms::vbInformation + forms::vbOKOnly);
@@ -269,7 +269,7 @@ bool frmDBScripter::Do_Scripting(const std::string& dsn) {
 void frmDBScripter::cmdCreateScript_Click() {
     vb::Reported(kForm, "cmdCreateScript_Click", [&] {
         SetMousePointer(forms::vbHourglass);
-        const std::string text = txtFile.Text();
+        const std::string text = os::TypedPathOnDisk(txtFile.Text());
         const std::string folder = FolderPart(text);
         if (folder.empty() || !os::PathExists(folder)) {
             SetMousePointer(forms::vbDefault);

@@ -301,7 +301,8 @@ void DoZip() {
             progress->prgProject.SetMax(110);
         }
         const bool storePaths = backup::IsOn(Stored(backup::kStorePath));
-        const std::string folder = GetZipLocation();
+        // The folder as typed in the setup, and the archive named after the project, are UTF-8 on disk.
+        const std::string folder = os::TypedPathOnDisk(GetZipLocation());
         if (vb::Trim(folder).empty()) {
             UnloadProgress();
             forms::Refuse("You need to set a location for the Zip file!");
@@ -315,7 +316,7 @@ void DoZip() {
         if (progress) progress->Show(forms::vbModeless);
         // The older archive stays until the new one is complete: the zip control builds it beside the
         // old one and replaces it only then.
-        const std::string archivePath = modGeneral::AddSlashToPath(folder) + name;
+        const std::string archivePath = os::TypedPathOnDisk(modGeneral::AddSlashToPath(folder) + name);
         Bar(2);
         const std::int32_t level = GetZipCompressLevel();
         Bar(3);

@@ -596,6 +596,22 @@ TEST_F(ScripterTest, AWrongPasswordOnPostgresIsTheLoginMessageAndAFailedRunLeave
     EXPECT_TRUE(w.IsLoaded()) << "the window stays to try again";
 }
 
+// A path typed with accents (the box holds Windows-1252 text) is the folder and file of those names on
+// disk, where names are UTF-8: an existing folder "loc é" is found, and "café.sql" is made there.
+TEST_F(ScripterTest, APathTypedWithAccentsIsTheFolderAndFileOfThoseNamesOnDisk) {
+    Prepare(Sqlite());
+    const fs::path folder = fs::path(Sandbox().Dir()) / "loc \xc3\xa9";
+    fs::create_directories(folder);
+    frmDBScripter& w = LaunchScripter();
+    Script(w, Sqlite(), Sandbox().Dir() + "/loc \xe9/caf\xe9.sql", "Clear Down Script Tables");
+    EXPECT_TRUE(forms::ShownMessageBoxes().empty()) << forms::ShownMessageBoxes()[0].Prompt;
+    EXPECT_TRUE(errors.errors.empty());
+    std::vector<std::string> made;
+    for (const auto& e : fs::directory_iterator(folder)) made.push_back(e.path().filename().string());
+    EXPECT_EQ(made, std::vector<std::string>{"caf\xc3\xa9.sql"});
+    EXPECT_NE(ReadFile((folder / "caf\xc3\xa9.sql").string()).find("INSERT INTO"), std::string::npos);
+}
+
 TEST_F(ScripterTest, TheFileBoxIsCheckedBeforeAnythingIsWrittenAndADryRunWritesNothing) {
     Prepare(Sqlite());
     frmDBScripter& w = LaunchScripter();

@@ -60,6 +60,40 @@ TEST_F(BackupProgram, TheArchiveOfTheDayHoldsTheProjectsFilesOnceEach) {
     EXPECT_EQ(after, before);
 }
 
+// A module whose file name has an accent (the project file names it in Windows-1252, the disk in UTF-8)
+// goes into the archive under its name on disk, so that the project unzipped elsewhere opens whole; and
+// a location typed with an accent is the folder of that name on disk.
+TEST_F(BackupProgram, AProjectUnzippedFromItsArchiveFindsAModuleWhoseNameHasAnAccent) {
+    const std::string modulo = "m\xc3\xb3" "dulo.bas";  // módulo.bas on disk
+    std::ofstream(dir / "Inventory" / modulo, std::ios::binary)
+        << "Attribute VB_Name = \"modModulo\"\r\nOption Explicit\r\n\r\nPublic Sub Hola()\r\nEnd Sub\r\n";
+    std::string vbp = Read(project);
+    vbp.insert(vbp.find("Class=clsItem"), "Module=modModulo; m\xf3" "dulo.bas\r\n");
+    std::ofstream(project, std::ios::binary) << vbp;
+    const fs::path location = dir / "loc \xc3\xa9";  // loc é
+    fs::create_directories(location);
+    const Result r = RunScript(dir, store, project,
+                               {"click 'Add-Ins/Project Backup Setup'", "set txtName <Name>", "uncheck chkStorePath",
+                                "choose tabSetup Location", "set txtLocation \"" + location.string() + "\"", "press cmdOK",
+                                "click 'Add-Ins/Project Backup'"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    bool ok = false;
+    const auto entries = ziptest::ReadArchive((location / "Inventory.zip").string(), &ok);
+    ASSERT_TRUE(ok) << r.out << r.err;
+    const fs::path restored = dir / "restored";
+    fs::create_directories(restored);
+    std::vector<std::string> names;
+    for (const auto& e : entries) {
+        names.push_back(e.name);
+        std::ofstream(restored / e.name, std::ios::binary) << e.bytes;
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), modulo), names.end()) << ::testing::PrintToString(names);
+    const Result opened = RunIn(dir, store, {"--dry-run", (restored / "Inventory.vbp").string(), "proc modModulo Hola",
+                                             "proc modInventory AddItem"});
+    EXPECT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.err.find("File not found"), std::string::npos) << opened.err;
+}
+
 // Under a preview the backup does nothing; quiet, it still says so on standard error.
 TEST_F(BackupProgram, UnderAQuietDryRunTheBackupSaysItDoesNotRun) {
     const Result r = RunScript(dir, store, project, {"click 'Add-Ins/Project Backup'"}, {"--dry-run", "-q"});

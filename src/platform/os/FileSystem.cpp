@@ -412,6 +412,45 @@ std::string ToWindowsPath(const fs::path& native) {
     return std::string(1, best) + ":\\" + rest;
 }
 
+namespace {
+
+// The name in the folder of an entry whose UTF-8 name reads as `part` in Windows-1252, without regard to
+// case as names are matched ("LOC \xC9" finds the folder "loc \xC3\xA9"); "" when there is none.
+std::string EntryReadAs(const std::string& folder, std::string_view part) {
+    std::error_code ec;
+    fs::path native;
+    try {
+        native = folder.empty() ? fs::current_path(ec) : ToNativePath(folder);
+    } catch (const vb::Error&) {
+        return {};
+    }
+    for (fs::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (const auto read = vb::FromUtf8Exactly(name); read && vb::IsUtf8(name) && SameText(*read, part)) return name;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string TypedPathOnDisk(std::string_view typed) {
+    if (vb::IsUtf8(typed)) return std::string(typed);
+    std::string out;
+    for (std::size_t at = 0; at <= typed.size();) {
+        const std::size_t end = std::min(typed.find_first_of("\\/", at), typed.size());
+        const std::string part(typed.substr(at, end - at));
+        if (vb::IsUtf8(part) || PathExists(out + part)) {
+            out += part;
+        } else {
+            const std::string found = EntryReadAs(out, part);
+            out += found.empty() ? vb::ToUtf8(part) : found;
+        }
+        if (end < typed.size()) out += typed[end];
+        at = end + 1;
+    }
+    return out;
+}
+
 void MapDrive(char letter, fs::path folder) {
     State().drives[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = std::move(folder);
 }

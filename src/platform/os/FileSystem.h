@@ -41,6 +41,11 @@ std::filesystem::path ToNativePath(std::string_view windowsPath);
 std::string ToWindowsPath(const std::filesystem::path& native);
 void MapDrive(char letter, std::filesystem::path folder);
 void UnmapDrive(char letter);
+// A path the person typed, as this machine's disks name it. Typed text is Windows-1252 and names on
+// disk are UTF-8: each part of the path that is not UTF-8 is taken in its UTF-8 form ("caf\xe9" is
+// the folder or file "caf\xc3\xa9"), unless the disk holds that part under the very bytes typed. A path that
+// is UTF-8 throughout (one the disk gave) stays as it is.
+std::string TypedPathOnDisk(std::string_view typed);
 
 // Attribute bits (the language's VbFileAttribute / the file object's FileAttribute).
 inline constexpr long vbNormal = 0;

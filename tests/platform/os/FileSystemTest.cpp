@@ -63,6 +63,25 @@ TEST_F(FileSystemTest, NamesMatchWithoutRegardToCase) {
     EXPECT_FALSE(fso.FileExists(""));
 }
 
+// A path typed in the system's Windows-1252 text names on disk what its UTF-8 form names: folders found,
+// new names made so; a name the disk holds in the very bytes typed keeps them, and a UTF-8 path stays.
+TEST_F(FileSystemTest, ATypedPathIsTheUtf8NameOnDiskUnlessTheDiskHoldsTheBytesTyped) {
+    fs::create_directories(root_ / "loc \xC3\xA9");
+    fs::create_directories(root_ / "old \xE9");
+    const std::string root = root_.string();
+    const struct {
+        std::string typed, onDisk;
+    } cases[] = {
+        {root + "/loc \xE9/caf\xE9.sql", root + "/loc \xC3\xA9/caf\xC3\xA9.sql"},
+        {"T:\\loc \xE9\\new \xE9\\x.zip", "T:\\loc \xC3\xA9\\new \xC3\xA9\\x.zip"},
+        {root + "/old \xE9/caf\xE9.sql", root + "/old \xE9/caf\xC3\xA9.sql"},
+        {root + "/loc \xC3\xA9/caf\xC3\xA9.sql", root + "/loc \xC3\xA9/caf\xC3\xA9.sql"},
+        {root + "/plain/x.sql", root + "/plain/x.sql"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TypedPathOnDisk(c.typed), c.onDisk) << c.typed;
+    EXPECT_TRUE(fso.FolderExists(TypedPathOnDisk("T:\\LOC \xC9")));
+}
+
 // Within a listing, names are matched against the entries seen when it began and the files written
 // since; after it, the folder is read again.
 TEST_F(FileSystemTest, AFolderListingMatchesNamesAsReadingTheFolderWould) {
