@@ -10,6 +10,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/os/System.h"
 #include "shared/modEncryption.h"
+#include "support/FileSizeLimit.h"
 #include "support/Golden.h"
 #include "support/Spawn.h"
 
@@ -610,6 +611,31 @@ TEST_F(ScripterTest, APathTypedWithAccentsIsTheFolderAndFileOfThoseNamesOnDisk) 
     for (const auto& e : fs::directory_iterator(folder)) made.push_back(e.path().filename().string());
     EXPECT_EQ(made, std::vector<std::string>{"caf\xc3\xa9.sql"});
     EXPECT_NE(ReadFile((folder / "caf\xc3\xa9.sql").string()).find("INSERT INTO"), std::string::npos);
+}
+
+// A disk with no room for the script is told as a full disk, and the old script stays as it was.
+TEST_F(ScripterTest, AFullDiskIsToldAsSuchAndLeavesTheOldScript) {
+    Prepare(Sqlite());
+    const std::string file = Sandbox().Dir() + "/full.sql";
+    WriteFile(file, "the old script\r\n");
+    frmDBScripter& w = LaunchScripter();
+    w.cboDsns.UserChoose("QpSqlite");
+    w.cmdMoveAllToScript.UserClick();
+    w.txtFile.UserSetValue(file);
+    {
+        FileSizeLimit full(100);
+        ASSERT_TRUE(full.Set());
+        w.cmdCreateScript.UserClick();
+    }
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_EQ(errors.errors[0].Number, 61);
+    EXPECT_EQ(errors.errors[0].Description, "Disk full");
+    EXPECT_EQ(ReadFile(file), "the old script\r\n");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(Sandbox().Dir()))
+        if (e.path().filename().string().starts_with("full.sql")) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"full.sql"}) << "no temporary is left";
+    EXPECT_TRUE(w.IsLoaded());
 }
 
 TEST_F(ScripterTest, TheFileBoxIsCheckedBeforeAnythingIsWrittenAndADryRunWritesNothing) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -332,16 +333,29 @@ FileWriter::~FileWriter() {
     fs::remove(temporary_->path, ec);
 }
 
+namespace {
+
+// A write that failed: 61 "Disk full" when the disk (or the size a file may have) had no room for it,
+// else 75. `errno` is the write's, which the stream leaves as the system call set it.
+[[noreturn]] void FailWrite() {
+    const int reason = errno;
+    Fail(reason == ENOSPC || reason == EFBIG || reason == EDQUOT ? 61 : 75);
+}
+
+}  // namespace
+
 void FileWriter::Write(std::string_view bytes) {
     if (!temporary_) Fail(75);
+    errno = 0;
     temporary_->out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!temporary_->out) Fail(75);
+    if (!temporary_->out) FailWrite();
 }
 
 void FileWriter::Commit() {
     if (!temporary_) Fail(75);
+    errno = 0;
     temporary_->out.close();
-    if (!temporary_->out) Fail(75);  // the destructor removes the temporary
+    if (!temporary_->out) FailWrite();  // the destructor removes the temporary
     std::error_code ec;
     if (temporary_->existed) fs::permissions(temporary_->path, temporary_->mode, ec);
     fs::rename(temporary_->path, file_, ec);

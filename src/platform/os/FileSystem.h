@@ -100,7 +100,7 @@ void AppendBytes(std::string_view path, std::string_view bytes);
 // a temporary beside the file, which Commit renames over it (keeping the old file's mode). A writer that
 // ends without Commit removes its temporary, so the file is the old one or the new one, never half
 // written. A folder or a read-only file in the way is refused at once (75, 70), a missing folder is 76,
-// a piece that cannot be written 75.
+// a piece that cannot be written 61 "Disk full" when there was no room for it, else 75.
 class FileWriter {
 public:
     explicit FileWriter(std::string_view path);
