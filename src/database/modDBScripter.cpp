@@ -377,12 +377,15 @@ void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialec
     }
     // The text comes in the connection's client encoding and goes into the script as it comes: the
     // script says which, as pg_dump's do, or a replay in a session of another encoding reads every
-    // character beyond ASCII as other ones.
+    // character beyond ASCII as other ones. A backslash in a literal is a backslash only where strings
+    // conform to the standard, which a session may have turned off: the script turns it on.
     if (dialect.postgres) {
         const auto encoding = connection.Execute("SHOW client_encoding");
         out += "SET client_encoding = ";
         AppendQuoted(out, encoding->Fields().Item(0L).value.ToString());
         out += ";";
+        out += kCrLf;
+        out += "SET standard_conforming_strings = on;";
         out += kCrLf;
     }
     // A PostgreSQL table is cleared of the rows it holds itself, as it is scripted: its partitions and

@@ -413,6 +413,12 @@ const SchemaCase kSchemaCases[] = {
      {"SELECT id, encode(convert_to(note, 'UTF8'), 'hex') FROM tblText ORDER BY id"},
      {"BEGIN;\r\nSET client_encoding = 'UTF8';\r\n"},
      "SET client_encoding = 'LATIN1';"},
+    {"a session that reads backslashes as escapes", true,
+     {"CREATE TABLE tblSlash (id INTEGER, note TEXT)"},
+     {"INSERT INTO tblSlash VALUES (1, 'back\\slash'), (2, 'ends in \\'), (3, 'a \\'' b'), (4, '\\n\\t\\\\')"},
+     {"SELECT id, encode(convert_to(note, 'UTF8'), 'hex') FROM tblSlash ORDER BY id"},
+     {"SET client_encoding = 'UTF8';\r\nSET standard_conforming_strings = on;\r\n"},
+     "SET standard_conforming_strings = off;"},
     {"money to the cent at both ends of its range", true,
      {"CREATE TABLE tblMoney (id INTEGER, amount MONEY)"},
      {"INSERT INTO tblMoney VALUES (1, '-92233720368547758.08'), (2, '92233720368547758.07'), (3, '90071992547409.93'),"
