@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+
+#include "platform/vb/Error.h"
 
 namespace modDBScripter {
 
@@ -109,24 +112,50 @@ void AppendDecimal(std::string& out, std::string_view text) {
 // a text is cut at a NUL. So a SQLite table is read through a query of its own: each value as one text,
 // the letter of its storage class followed by what the literal is written from.
 //
-//   i<digits>  integer      r<digits>  real, its 17 digits     t<text>  text
+//   i<digits>  integer      q[-]<M>p<S>  real, exactly: M * 2^S    t<text>  text
+//   r<digits>  real, as the engine prints it (an infinity, or an engine without log2)
 //   x<hex>     text with a NUL                                   b<hex>   blob
+//
+// The engine's own text of a real is not the real: its printf gives 1.7976931348623156e+308 for the
+// largest double (...157e+308) and 0.0 for -0.0, and its driver gives 15 digits. The engine's arithmetic
+// is exact where it scales by powers of two, so a real is read as the whole number and the power of two
+// it is made of, which its math functions find.
 
-// The value expression of one column of the query.
-std::string SqliteCell(const std::string& column) {
-    return "CASE typeof(" + column + ") WHEN 'integer' THEN 'i' || " + column + " WHEN 'real' THEN 'r' || printf('%!.17g', " +
-           column + ") WHEN 'text' THEN CASE WHEN instr(" + column + ", char(0)) > 0 THEN 'x' || hex(" + column +
-           ") ELSE 't' || " + column + " END WHEN 'blob' THEN 'b' || hex(" + column + ") END AS " + column;
+// The exact form of a real column value: "q" or "q-", then M "p" S, where |x| = M * 2^S and M is a whole
+// number. T = 54 - trunc(log2|x|) is at least 52 less the exponent of |x| (log2 near a power of two
+// may be one off, truncation of a negative one more), so |x| * 2^T is whole, and below 2^56; it is
+// scaled in two steps, each a power of two a double holds, so no step rounds, also for a subnormal.
+// atan2(0, x) tells -0.0 (pi) from 0.0 (0).
+std::string SqliteExactReal(const std::string& column) {
+    const std::string a = "abs(" + column + ")";
+    const std::string t = "(54 - CAST(log2(" + a + ") AS INTEGER))";
+    return "CASE WHEN " + column + " = 0 THEN CASE WHEN atan2(0.0, " + column + ") > 0 THEN 'q-0p0' ELSE 'q0p0' END" +
+           " ELSE 'q' || CASE WHEN " + column + " < 0 THEN '-' ELSE '' END || CAST(" + a + " * pow(2.0, min(" + t +
+           ", 1000)) * pow(2.0, max(" + t + " - 1000, 0)) AS INTEGER) || 'p' || -" + t + " END";
 }
 
-// A real from its 17 digits, which hold it exactly (the driver's own text has 15, whatever they lose),
-// as the shortest text that reads back to it, with a point or an exponent so that it stays a real in a
-// column without a type. SQLite prints an infinity as Inf: 1e999 is what it reads back as one.
-void AppendSqliteReal(std::string& out, std::string_view digits) {
-    double value = 0;
-    const auto [stop, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc{} || !std::isfinite(value)) {
-        out += digits.starts_with('-') ? "-1e999" : "1e999";
+// The value expression of one column of the query; `exactReals` when the engine has its math functions.
+std::string SqliteCell(const std::string& column, bool exactReals) {
+    const std::string printed = "'r' || printf('%!.17g', " + column + ")";
+    const std::string real =
+        exactReals ? "CASE WHEN abs(" + column + ") = 1e999 THEN " + printed + " ELSE " + SqliteExactReal(column) + " END"
+                   : printed;
+    return "CASE typeof(" + column + ") WHEN 'integer' THEN 'i' || " + column + " WHEN 'real' THEN " + real +
+           " WHEN 'text' THEN CASE WHEN instr(" + column + ", char(0)) > 0 THEN 'x' || hex(" + column + ") ELSE 't' || " +
+           column + " END WHEN 'blob' THEN 'b' || hex(" + column + ") END AS " + column;
+}
+
+// Whether the engine has the math functions the exact form of a real needs (a build may leave them out).
+bool HasMathFunctions(ado::Connection& connection) {
+    return vb::Quietly([&] { connection.Execute("SELECT log2(2.0), atan2(0.0, -0.0), pow(2.0, 3)"); });
+}
+
+// A real as the shortest text that reads back to it, with a point or an exponent so that it stays a real
+// in a column without a type; -0.0 keeps its sign, which the engine reads back. SQLite prints an
+// infinity as Inf: 1e999 is what it reads back as one.
+void AppendSqliteReal(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += value < 0 ? "-1e999" : "1e999";
         return;
     }
     char buf[64];
@@ -134,6 +163,30 @@ void AppendSqliteReal(std::string& out, std::string_view digits) {
     const std::string_view text(buf, error == std::errc{} ? static_cast<std::size_t>(last - buf) : 0);
     out += text;
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+// A real of the exact form (SqliteExactReal): "-4503599627370495p-1074".
+void AppendSqliteExactReal(std::string& out, std::string_view exact) {
+    const bool negative = exact.starts_with('-');
+    if (negative) exact.remove_prefix(1);
+    const auto p = exact.find('p');
+    std::uint64_t whole = 0;
+    int power = 0;
+    const std::string_view m = exact.substr(0, p), s = p == std::string_view::npos ? std::string_view() : exact.substr(p + 1);
+    std::from_chars(m.data(), m.data() + m.size(), whole);
+    std::from_chars(s.data(), s.data() + s.size(), power);
+    // The whole number has the bits of a double (it is one scaled by a power of two), and scaling it back
+    // by a power of two loses nothing.
+    const double value = std::ldexp(static_cast<double>(whole), power);
+    AppendSqliteReal(out, negative ? -value : value);
+}
+
+// A real from the engine's 17 digits (an engine without the math functions).
+void AppendSqlitePrintedReal(std::string& out, std::string_view digits) {
+    double value = 0;
+    const auto [stop, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc{}) value = digits.starts_with('-') ? -HUGE_VAL : HUGE_VAL;
+    AppendSqliteReal(out, value);
 }
 
 // A text literal that the sqlite3 shell reads back as it stands. The shell drops the CR of a CR LF it
@@ -191,7 +244,8 @@ void AppendSqliteValue(std::string& out, const ado::Value& v) {
     const std::string_view rest = cell.substr(1);
     switch (cell.front()) {
         case 'i': out.append(rest); return;
-        case 'r': AppendSqliteReal(out, rest); return;
+        case 'q': AppendSqliteExactReal(out, rest); return;
+        case 'r': AppendSqlitePrintedReal(out, rest); return;
         case 'b':
             out += "X'";
             out.append(rest);
@@ -262,7 +316,8 @@ TablePlan PostgresPlan(ado::Connection& connection, const modDatabase::TableRef&
 // read column by column as the catalog lists them, and the catalog's names make the head: a driver may
 // name a result's column by what follows the last dot of its name (SQLite's calls "a.b" b). A SQLite
 // table is read by storage class (SqliteCell).
-TablePlan PlanOf(ado::Connection& connection, const modDatabase::TableRef& table, const modDatabase::Dialect& dialect) {
+TablePlan PlanOf(ado::Connection& connection, const modDatabase::TableRef& table, const modDatabase::Dialect& dialect,
+                 bool exactReals) {
     const std::string name = modDatabase::QualifiedName(table, dialect);
     if (dialect.sqlServer) return {"SELECT * FROM " + name, {}};
     if (dialect.postgres) return PostgresPlan(connection, table, dialect);
@@ -274,7 +329,7 @@ TablePlan PlanOf(ado::Connection& connection, const modDatabase::TableRef& table
             names += ", ";
         }
         names += column;
-        list += dialect.sqlite ? SqliteCell(column) : column;
+        list += dialect.sqlite ? SqliteCell(column, exactReals) : column;
     }
     return {"SELECT " + list + " FROM " + name, "INSERT INTO " + name + "(" + names + ") VALUES ("};
 }
@@ -398,9 +453,10 @@ void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialec
         out += kCrLf;
         flush(kScriptPiece);
     }
+    const bool exactReals = dialect.sqlite && HasMathFunctions(connection);
     for (const auto& t : request.tables) {
         out += kCrLf;
-        const TablePlan plan = PlanOf(connection, t, dialect);
+        const TablePlan plan = PlanOf(connection, t, dialect, exactReals);
         auto rs = connection.Execute(plan.select);
         if (!rs) continue;
         const ado::Fields& fields = rs->Fields();

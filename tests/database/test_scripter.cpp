@@ -419,6 +419,15 @@ const SchemaCase kSchemaCases[] = {
      {"SELECT id, encode(convert_to(note, 'UTF8'), 'hex') FROM tblSlash ORDER BY id"},
      {"SET client_encoding = 'UTF8';\r\nSET standard_conforming_strings = on;\r\n"},
      "SET standard_conforming_strings = off;"},
+    {"doubles at the top of their range and a negative zero, to the bit", false,
+     {"CREATE TABLE tblReals (id INTEGER, anything, real REAL)"},
+     {"INSERT INTO tblReals VALUES (1, 1.7976931348623157e308, 1.7976931348623157e308)",
+      "INSERT INTO tblReals VALUES (2, 1.7976931348623155e308, -1.7976931348623153e308)",
+      "INSERT INTO tblReals VALUES (3, -0.0, -0.0)", "INSERT INTO tblReals VALUES (4, 2.2250738585072014e-308, -1e-300)"},
+     {"SELECT id, typeof(anything), hex(ieee754_to_blob(anything)), typeof(real), hex(ieee754_to_blob(real))"
+      " FROM tblReals ORDER BY id"},
+     {"VALUES (1, 1.7976931348623157e+308, 1.7976931348623157e+308);\r\n", "VALUES (3, -0.0, 0.0);\r\n"},
+     ""},
     {"money to the cent at both ends of its range", true,
      {"CREATE TABLE tblMoney (id INTEGER, amount MONEY)"},
      {"INSERT INTO tblMoney VALUES (1, '-92233720368547758.08'), (2, '92233720368547758.07'), (3, '90071992547409.93'),"
