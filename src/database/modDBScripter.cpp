@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "database/modDBScripterTables.h"
 #include "platform/vb/Error.h"
 
 namespace modDBScripter {
@@ -282,9 +283,12 @@ struct TablePlan {
 // no more than 2^53 cents: it is read as a numeric, whose digits are exact, and written bare (money's
 // own text, "-$92,233,720,368,547,758.08", has the sign and separators of the server's lc_monetary).
 //
-// A table reads only the rows it holds itself (ONLY): a partitioned or inherited table's SELECT would
-// also give every row of its partitions and children, which are scripted as tables of their own.
-TablePlan PostgresPlan(ado::Connection& connection, const modDatabase::TableRef& table, const modDatabase::Dialect& dialect) {
+// A table reads only the rows it holds itself (ONLY): an inherited table's SELECT would also give every
+// row of its children, which are scripted as tables of their own. A partitioned table holds no row of
+// its own: it is read with its partitions, and its rows go back through it into the partitions they
+// belong to.
+TablePlan PostgresPlan(ado::Connection& connection, const ScriptTable& script, const modDatabase::Dialect& dialect) {
+    const modDatabase::TableRef& table = script.table;
     const std::string name = modDatabase::QualifiedName(table, dialect);
     std::string list, names;
     bool overriding = false;
@@ -308,7 +312,7 @@ TablePlan PostgresPlan(ado::Connection& connection, const modDatabase::TableRef&
         else if (type == "money") list += column + "::numeric AS " + column;
         else list += column;
     }
-    return {"SELECT " + list + " FROM ONLY " + name,
+    return {"SELECT " + list + (script.withPartitions ? " FROM " : " FROM ONLY ") + name,
             "INSERT INTO " + name + "(" + names + ")" + (overriding ? " OVERRIDING SYSTEM VALUE" : "") + " VALUES ("};
 }
 
@@ -316,11 +320,12 @@ TablePlan PostgresPlan(ado::Connection& connection, const modDatabase::TableRef&
 // read column by column as the catalog lists them, and the catalog's names make the head: a driver may
 // name a result's column by what follows the last dot of its name (SQLite's calls "a.b" b). A SQLite
 // table is read by storage class (SqliteCell).
-TablePlan PlanOf(ado::Connection& connection, const modDatabase::TableRef& table, const modDatabase::Dialect& dialect,
+TablePlan PlanOf(ado::Connection& connection, const ScriptTable& script, const modDatabase::Dialect& dialect,
                  bool exactReals) {
+    const modDatabase::TableRef& table = script.table;
     const std::string name = modDatabase::QualifiedName(table, dialect);
     if (dialect.sqlServer) return {"SELECT * FROM " + name, {}};
-    if (dialect.postgres) return PostgresPlan(connection, table, dialect);
+    if (dialect.postgres) return PostgresPlan(connection, script, dialect);
     std::string list, names;
     for (auto rs = connection.Columns(table.schema, table.name); !rs->Eof(); rs->MoveNext()) {
         const std::string column = modDatabase::QuoteIdentifier(rs->Fields().Item("COLUMN_NAME").value.ToString(), dialect);
@@ -443,24 +448,24 @@ void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialec
         out += "SET standard_conforming_strings = on;";
         out += kCrLf;
     }
-    // A PostgreSQL table is cleared of the rows it holds itself, as it is scripted: its partitions and
-    // children keep theirs unless they are cleared too.
-    const std::string_view clear = dialect.postgres ? "DELETE FROM ONLY " : "DELETE FROM ";
-    for (const auto& t : request.clearDown) {
-        out += clear;
-        out += modDatabase::QualifiedName(t, dialect);
+    const ScriptTables tables = TablesToScript(connection, dialect, request);
+    // A PostgreSQL table is cleared of the rows it holds itself, as it is scripted: its children keep
+    // theirs unless they are cleared too. A partitioned table is cleared with its partitions.
+    for (const auto& t : tables.clearDown) {
+        out += dialect.postgres && !t.withPartitions ? "DELETE FROM ONLY " : "DELETE FROM ";
+        out += modDatabase::QualifiedName(t.table, dialect);
         out += end;
         out += kCrLf;
         flush(kScriptPiece);
     }
     const bool exactReals = dialect.sqlite && HasMathFunctions(connection);
-    for (const auto& t : request.tables) {
+    for (const auto& t : tables.tables) {
         out += kCrLf;
         const TablePlan plan = PlanOf(connection, t, dialect, exactReals);
         auto rs = connection.Execute(plan.select);
         if (!rs) continue;
         const ado::Fields& fields = rs->Fields();
-        const std::string head = plan.head.empty() ? InsertHead(t, fields, dialect) : plan.head;
+        const std::string head = plan.head.empty() ? InsertHead(t.table, fields, dialect) : plan.head;
         for (; !rs->Eof(); rs->MoveNext()) {
             out += head;
             bool first = true;

@@ -7,8 +7,9 @@
 // with quotes doubled (N'...' for Unicode columns of a "SQL Server" source).
 //
 // A PostgreSQL script sets the client encoding its text is in and standard strings, and scripts and
-// clears each table's own rows (not those of its partitions or children); its generated columns are
-// left to the engine, and identity columns get their values under OVERRIDING SYSTEM VALUE.
+// clears each table's own rows (not those of its children; a partitioned table's are those of its
+// partitions); its generated columns are left to the engine, and identity columns get their values
+// under OVERRIDING SYSTEM VALUE.
 #pragma once
 
 #include <functional>
