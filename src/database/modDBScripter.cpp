@@ -265,10 +265,12 @@ void AppendSqliteValue(std::string& out, const ado::Value& v) {
     AppendSqliteText(out, rest);
 }
 
-// How a table is read and written back: the query of its rows and the head of its INSERT lines ("" when
-// the head comes from the result's fields).
+// How a table is read and written back: the query of its rows, the head of its INSERT lines ("" when
+// the head comes from the result's fields), and the columns whose values come from a sequence of their
+// own (serial and identity columns), which the script sets after the rows.
 struct TablePlan {
     std::string select, head;
+    std::vector<std::string> sequenced;
 };
 
 // The plan of a PostgreSQL table, from its catalog. A generated column is left out: the engine computes
@@ -290,9 +292,13 @@ struct TablePlan {
 TablePlan PostgresPlan(ado::Connection& connection, const ScriptTable& script, const modDatabase::Dialect& dialect) {
     const modDatabase::TableRef& table = script.table;
     const std::string name = modDatabase::QualifiedName(table, dialect);
+    TablePlan plan;
     std::string list, names;
     bool overriding = false;
-    for (auto rs = connection.Execute("SELECT column_name, udt_name, identity_generation, is_generated"
+    for (auto rs = connection.Execute("SELECT column_name, udt_name, identity_generation, is_generated,"
+                                      " CASE WHEN pg_catalog.pg_get_serial_sequence(pg_catalog.quote_ident(table_schema)"
+                                      " || '.' || pg_catalog.quote_ident(table_name), column_name) IS NULL THEN 'N'"
+                                      " ELSE 'Y' END AS sequenced"
                                       " FROM information_schema.columns"
                                       " WHERE table_schema = COALESCE(NULLIF(?, ''), current_schema()) AND table_name = ?"
                                       " ORDER BY ordinal_position",
@@ -301,7 +307,9 @@ TablePlan PostgresPlan(ado::Connection& connection, const ScriptTable& script, c
         const ado::Fields& f = rs->Fields();
         if (f.Item("is_generated").value.ToString() == "ALWAYS") continue;
         overriding = overriding || f.Item("identity_generation").value.ToString() == "ALWAYS";
-        const std::string column = modDatabase::QuoteIdentifier(f.Item("column_name").value.ToString(), dialect);
+        const std::string raw = f.Item("column_name").value.ToString();
+        if (f.Item("sequenced").value.ToString() == "Y") plan.sequenced.push_back(raw);
+        const std::string column = modDatabase::QuoteIdentifier(raw, dialect);
         if (!list.empty()) {
             list += ", ";
             names += ", ";
@@ -312,8 +320,9 @@ TablePlan PostgresPlan(ado::Connection& connection, const ScriptTable& script, c
         else if (type == "money") list += column + "::numeric AS " + column;
         else list += column;
     }
-    return {"SELECT " + list + (script.withPartitions ? " FROM " : " FROM ONLY ") + name,
-            "INSERT INTO " + name + "(" + names + ")" + (overriding ? " OVERRIDING SYSTEM VALUE" : "") + " VALUES ("};
+    plan.select = "SELECT " + list + (script.withPartitions ? " FROM " : " FROM ONLY ") + name;
+    plan.head = "INSERT INTO " + name + "(" + names + ")" + (overriding ? " OVERRIDING SYSTEM VALUE" : "") + " VALUES (";
+    return plan;
 }
 
 // SQL Server's table is read whole, the INSERT head named by the result's fields. Any other engine's is
@@ -324,7 +333,7 @@ TablePlan PlanOf(ado::Connection& connection, const ScriptTable& script, const m
                  bool exactReals) {
     const modDatabase::TableRef& table = script.table;
     const std::string name = modDatabase::QualifiedName(table, dialect);
-    if (dialect.sqlServer) return {"SELECT * FROM " + name, {}};
+    if (dialect.sqlServer) return {"SELECT * FROM " + name, {}, {}};
     if (dialect.postgres) return PostgresPlan(connection, script, dialect);
     std::string list, names;
     for (auto rs = connection.Columns(table.schema, table.name); !rs->Eof(); rs->MoveNext()) {
@@ -336,7 +345,35 @@ TablePlan PlanOf(ado::Connection& connection, const ScriptTable& script, const m
         names += column;
         list += dialect.sqlite ? SqliteCell(column, exactReals) : column;
     }
-    return {"SELECT " + list + " FROM " + name, "INSERT INTO " + name + "(" + names + ") VALUES ("};
+    return {"SELECT " + list + " FROM " + name, "INSERT INTO " + name + "(" + names + ") VALUES (", {}};
+}
+
+// A dollar quote of the text: $qp$...$qp$, with a tag the text does not hold.
+std::string DollarQuoted(const std::string& text) {
+    std::string tag = "$qp$";
+    for (int n = 1; text.find(tag) != std::string::npos; ++n) tag = "$qp" + std::to_string(n) + "$";
+    return tag + text + tag;
+}
+
+// After the rows of a PostgreSQL table, its column's own sequence set to the column's greatest value
+// (its least for a sequence that counts down), as a dump sets it: the application's next row then gets a
+// value that no row has. An empty table, or a value outside the sequence's bounds, leaves the sequence
+// where it is. A DO block, so that a replay prints nothing for it; every name is the catalog's own
+// (pg_catalog.), whatever the replay's search path holds.
+void AppendSequenceSetting(std::string& out, const modDatabase::TableRef& table, const std::string& column,
+                           const modDatabase::Dialect& dialect) {
+    const std::string name = modDatabase::QualifiedName(table, dialect);
+    const std::string quoted = modDatabase::QuoteIdentifier(column, dialect);
+    std::string sequence = "pg_catalog.pg_get_serial_sequence(";
+    AppendQuoted(sequence, name);
+    sequence += ", ";
+    AppendQuoted(sequence, column);
+    sequence += ")";
+    const std::string next = "CASE WHEN s.seqincrement > 0 THEN t.hi ELSE t.lo END";
+    out += "DO ";
+    out += DollarQuoted("BEGIN PERFORM pg_catalog.setval(s.seqrelid::regclass, " + next + ") FROM (SELECT max(" + quoted +
+                        ") AS hi, min(" + quoted + ") AS lo FROM " + name + ") t, pg_catalog.pg_sequence s WHERE s.seqrelid = " +
+                        sequence + "::regclass AND " + next + " BETWEEN s.seqmin AND s.seqmax; END");
 }
 
 void AppendValue(std::string& out, const ado::Value& v, int type, const modDatabase::Dialect& dialect) {
@@ -479,6 +516,11 @@ void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialec
             out += end;
             out += kCrLf;
             flush(kScriptPiece);
+        }
+        for (const std::string& column : plan.sequenced) {
+            AppendSequenceSetting(out, t.table, column, dialect);
+            out += end;
+            out += kCrLf;
         }
     }
     if (!dialect.sqlServer) {

@@ -6,10 +6,10 @@
 // ISO 8601, booleans as the engine takes them (1/0, TRUE/FALSE on PostgreSQL), text in single quotes
 // with quotes doubled (N'...' for Unicode columns of a "SQL Server" source).
 //
-// A PostgreSQL script sets the client encoding its text is in and standard strings, and scripts and
-// clears each table's own rows (not those of its children; a partitioned table's are those of its
-// partitions); its generated columns are left to the engine, and identity columns get their values
-// under OVERRIDING SYSTEM VALUE.
+// A PostgreSQL script sets the client encoding its text is in and standard strings, scripts and clears
+// each table's own rows (not those of its children; a partitioned table's are those of its partitions),
+// leaves generated columns to the engine, gives identity columns their values under OVERRIDING SYSTEM
+// VALUE, and sets each serial or identity column's sequence after its table's rows.
 #pragma once
 
 #include <functional>
