@@ -258,10 +258,16 @@ bool frmDBScripter::Do_Scripting(const std::string& dsn) {
         else request.clearDown = request.tables;
         // Written beside and renamed over the old script once it is whole: a failure leaves the old one.
         os::FileWriter script(file);
-        modDBScripter::WriteScript(connection, dialect, request, [&](std::string_view piece) { script.Write(piece); });
+        const modDBScripter::ScriptResult result =
+            modDBScripter::WriteScript(connection, dialect, request, [&](std::string_view piece) { script.Write(piece); });
         connection.Close();
         script.Commit();
         os::NoteFileWritten(file);
+        for (const auto& cycle : result.cycles)
+            forms::MsgBox("The foreign keys of the tables " + vb::Join(cycle, ", ") +
+                              " refer to each other in a cycle, so no order of theirs suits every key: the script "
+                              "was written, and its replay may need those keys deferred.",
+                          forms::vbExclamation + forms::vbOKOnly);
         return true;
     }, false);
 }

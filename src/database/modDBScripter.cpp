@@ -454,8 +454,8 @@ std::string InsertHead(const modDatabase::TableRef& table, const ado::Fields& fi
     return head + ") VALUES (";
 }
 
-void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request,
-                 const ScriptSink& sink) {
+ScriptResult WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request,
+                         const ScriptSink& sink) {
     // The script goes out a piece at a time through one buffer: a table of a million rows is written
     // without holding its script, and without the cost of memory that is new to the process.
     std::string out;
@@ -528,11 +528,12 @@ void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialec
         out += kCrLf;
     }
     flush(1);
+    return {tables.cycles};
 }
 
-void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request,
-                 std::string& out) {
-    WriteScript(connection, dialect, request, [&](std::string_view piece) { out += piece; });
+ScriptResult WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request,
+                         std::string& out) {
+    return WriteScript(connection, dialect, request, [&](std::string_view piece) { out += piece; });
 }
 
 }  // namespace modDBScripter

@@ -43,11 +43,18 @@ struct ScriptRequest {
 using ScriptSink = std::function<void(std::string_view)>;
 inline constexpr std::size_t kScriptPiece = 1 << 20;
 
-// Writes the script, each line followed by CR LF, to the sink, or whole to `out`. Errors of the
+// What a script could not do as it was asked: each cycle of tables whose foreign keys refer to each
+// other (by the names the lists show, in the order they refer), which no order of the tables satisfies.
+struct ScriptResult {
+    std::vector<std::vector<std::string>> cycles;
+};
+
+// Writes the script, each line followed by CR LF, to the sink, or whole to `out`. The tables are cleared
+// and filled in the order their foreign keys ask, the order given where no key decides. Errors of the
 // connection go to the caller; what the sink took by then is the part of the script written so far.
-void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request,
-                 const ScriptSink& sink);
-void WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request,
-                 std::string& out);
+ScriptResult WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request,
+                         const ScriptSink& sink);
+ScriptResult WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request,
+                         std::string& out);
 
 }  // namespace modDBScripter

@@ -1,8 +1,9 @@
-// The tables of a data script as the database's catalogue has them: a PostgreSQL partitioned table read
-// and cleared with its partitions, and a partition left out where its partitioned table is there
-// already (its rows come with that table's).
+// The tables of a data script as the database's catalogue has them: in the order their foreign keys ask
+// (modDBScripterOrder.h), a PostgreSQL partitioned table read and cleared with its partitions, and a
+// partition left out where its partitioned table is there already (its rows come with that table's).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "database/modDBScripter.h"
@@ -17,8 +18,10 @@ struct ScriptTable {
 };
 
 struct ScriptTables {
-    std::vector<ScriptTable> clearDown;  // in the order of the DELETE lines
-    std::vector<ScriptTable> tables;     // in the order of the INSERT lines
+    std::vector<ScriptTable> clearDown;  // in the order of the DELETE lines: tables that refer first
+    std::vector<ScriptTable> tables;     // in the order of the INSERT lines: tables referred to first
+    // Each cycle of tables that refer to each other, by the names the lists show, in the order they refer.
+    std::vector<std::vector<std::string>> cycles;
 };
 
 ScriptTables TablesToScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request);

@@ -7,6 +7,7 @@
 #include "DatabaseFixture.h"
 #include "database/frmDBScripterOptions.h"
 #include "database/modDBScripter.h"
+#include "database/modDBScripterOrder.h"
 #include "platform/ado/Ado.h"
 #include "platform/os/System.h"
 #include "shared/modEncryption.h"
@@ -435,14 +436,6 @@ const SchemaCase kSchemaCases[] = {
      "SET client_encoding = 'LATIN1';",
      {},
      ""},
-    {"a session that reads backslashes as escapes", true,
-     {"CREATE TABLE tblSlash (id INTEGER, note TEXT)"},
-     {"INSERT INTO tblSlash VALUES (1, 'back\\slash'), (2, 'ends in \\'), (3, 'a \\'' b'), (4, '\\n\\t\\\\')"},
-     {"SELECT id, encode(convert_to(note, 'UTF8'), 'hex') FROM tblSlash ORDER BY id"},
-     {"SET client_encoding = 'UTF8';\r\nSET standard_conforming_strings = on;\r\n"},
-     "SET standard_conforming_strings = off;",
-     {},
-     ""},
     {"a partitioned table chosen alone, read and cleared with its partitions", true,
      {"CREATE TABLE tblParts (id INTEGER, note TEXT, PRIMARY KEY (id)) PARTITION BY RANGE (id)",
       "CREATE TABLE tblPartLow PARTITION OF tblParts FOR VALUES FROM (0) TO (10)",
@@ -472,6 +465,37 @@ const SchemaCase kSchemaCases[] = {
      "",
      {},
      ""},
+    {"tables chosen before the tables their keys name, cleared and filled in the keys' order", true,
+     {"CREATE TABLE tblParent (id INTEGER PRIMARY KEY, note TEXT)",
+      "CREATE TABLE tblChild (id INTEGER PRIMARY KEY, parent INTEGER NOT NULL REFERENCES tblParent)",
+      "CREATE TABLE tblOther (id INTEGER)"},
+     {"INSERT INTO tblParent VALUES (1, 'one'), (2, 'two')", "INSERT INTO tblChild VALUES (10, 1), (11, 2), (12, 2)",
+      "INSERT INTO tblOther VALUES (7)"},
+     {"SELECT * FROM tblParent ORDER BY id", "SELECT * FROM tblChild ORDER BY id", "SELECT * FROM tblOther"},
+     {"DELETE FROM ONLY \"public\".\"tblchild\";\r\nDELETE FROM ONLY \"public\".\"tblother\";\r\n"
+      "DELETE FROM ONLY \"public\".\"tblparent\";\r\n",
+      "VALUES (2, 'two');\r\n\r\nINSERT INTO \"public\".\"tblchild\""},
+     "",
+     {"tblchild", "tblother", "tblparent"},
+     ""},
+    {"tables whose keys refer to each other in a cycle: the cycle is told", true,
+     {"CREATE TABLE tblEgg (id INTEGER PRIMARY KEY, hen INTEGER)",
+      "CREATE TABLE tblHen (id INTEGER PRIMARY KEY, egg INTEGER REFERENCES tblEgg DEFERRABLE INITIALLY DEFERRED)",
+      "ALTER TABLE tblEgg ADD FOREIGN KEY (hen) REFERENCES tblHen DEFERRABLE INITIALLY DEFERRED"},
+     {"BEGIN; INSERT INTO tblEgg VALUES (1, 2); INSERT INTO tblHen VALUES (2, 1); COMMIT"},
+     {"SELECT * FROM tblEgg", "SELECT * FROM tblHen"},
+     {},
+     "",
+     {"tblhen", "tblegg"},
+     "The foreign keys of the tables tblhen, tblegg refer to each other in a cycle"},
+    {"a session that reads backslashes as escapes", true,
+     {"CREATE TABLE tblSlash (id INTEGER, note TEXT)"},
+     {"INSERT INTO tblSlash VALUES (1, 'back\\slash'), (2, 'ends in \\'), (3, 'a \\'' b'), (4, '\\n\\t\\\\')"},
+     {"SELECT id, encode(convert_to(note, 'UTF8'), 'hex') FROM tblSlash ORDER BY id"},
+     {"SET client_encoding = 'UTF8';\r\nSET standard_conforming_strings = on;\r\n"},
+     "SET standard_conforming_strings = off;",
+     {},
+     ""},
     {"doubles at the top of their range and a negative zero, to the bit", false,
      {"CREATE TABLE tblReals (id INTEGER, anything, real REAL)"},
      {"INSERT INTO tblReals VALUES (1, 1.7976931348623157e308, 1.7976931348623157e308)",
@@ -482,6 +506,15 @@ const SchemaCase kSchemaCases[] = {
      {"VALUES (1, 1.7976931348623157e+308, 1.7976931348623157e+308);\r\n", "VALUES (3, -0.0, 0.0);\r\n"},
      "",
      {},
+     ""},
+    {"tables chosen before the tables their keys name, on SQLite with its keys on", false,
+     {"CREATE TABLE tblChild (id INTEGER PRIMARY KEY, parent INTEGER NOT NULL REFERENCES TBLPARENT(id))",
+      "CREATE TABLE tblParent (id INTEGER PRIMARY KEY)"},
+     {"INSERT INTO tblParent VALUES (1), (2)", "INSERT INTO tblChild VALUES (10, 1), (11, 2)"},
+     {"SELECT * FROM tblParent ORDER BY id", "SELECT * FROM tblChild ORDER BY id"},
+     {"DELETE FROM \"tblChild\";\r\nDELETE FROM \"tblParent\";\r\n"},
+     "PRAGMA foreign_keys = ON;",
+     {"tblChild", "tblParent"},
      ""},
     {"money to the cent at both ends of its range", true,
      {"CREATE TABLE tblMoney (id INTEGER, amount MONEY)"},
@@ -566,7 +599,9 @@ protected:
                 ASSERT_EQ(Sandbox().PsqlFile("qpcopy", replay, output), 0) << output << "\n" << script;
                 EXPECT_EQ(output, "");
             } else {
-                const auto r = spawn::Run(Sandbox().Dir(), {"sqlite3", "-bail", Sandbox().SqliteFile(e.copy)}, file);
+                const std::string replay = Sandbox().Dir() + "/replay-schema.sql";
+                WriteFile(replay, c.replayFirst + "\n.read " + file + "\n");
+                const auto r = spawn::Run(Sandbox().Dir(), {"sqlite3", "-bail", Sandbox().SqliteFile(e.copy)}, replay);
                 ASSERT_EQ(r.status, 0) << r.err << "\n" << script;
                 EXPECT_EQ(r.err, "");
             }
@@ -775,6 +810,44 @@ TEST_F(ScripterTest, CreateScriptIsEnabledByAFileAndAScriptTableAndTheMovesKeepT
     w.cmdMoveToAllTables.UserClick();
     EXPECT_FALSE(w.cmdCreateScript.Enabled());
     EXPECT_EQ(w.lvwAllTables.Items().Count(), 3);
+}
+
+// The order of the tables by their keys: each row the tables given (0, 1, ...), the keys (a table
+// referring to another), the INSERT order and the DELETE order, and the cycles told.
+TEST(ScriptOrder, TablesComeAfterWhatTheirKeysNeedAndOtherwiseKeepTheirOrder) {
+    using modDBScripter::Reference;
+    using Order = std::vector<std::size_t>;
+    const struct {
+        const char* name;
+        std::size_t tables;
+        std::vector<Reference> keys;
+        Order fill, clear;
+        std::vector<Order> cycles;
+    } cases[] = {
+        {"no keys", 3, {}, {0, 1, 2}, {0, 1, 2}, {}},
+        {"a child chosen first", 2, {{0, 1}}, {1, 0}, {0, 1}, {}},
+        {"a parent moves just before its child, the rest stays", 3, {{0, 2}}, {2, 0, 1}, {0, 1, 2}, {}},
+        {"a child chosen after its parent moves just before it in the clear-down", 3, {{2, 0}}, {0, 1, 2}, {2, 0, 1}, {}},
+        {"a chain of keys", 3, {{0, 1}, {1, 2}}, {2, 1, 0}, {0, 1, 2}, {}},
+        {"a key of a table naming itself, and keys given twice", 2, {{0, 0}, {1, 0}, {1, 0}}, {0, 1}, {1, 0}, {}},
+        {"two tables referring to each other", 3, {{0, 1}, {1, 0}}, {1, 0, 2}, {1, 0, 2}, {{0, 1}}},
+        {"a cycle of three after a table of its own", 4, {{1, 2}, {2, 3}, {3, 1}}, {0, 3, 2, 1}, {0, 2, 3, 1}, {{1, 2, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto fill = modDBScripter::ReferredFirst(c.tables, c.keys);
+        const auto clear = modDBScripter::ReferringFirst(c.tables, c.keys);
+        EXPECT_EQ(fill.order, c.fill);
+        EXPECT_EQ(clear.order, c.clear);
+        EXPECT_EQ(fill.cycles, c.cycles);
+        // The clear-down meets the same tables in the cycle, told in the order they refer.
+        ASSERT_EQ(clear.cycles.size(), c.cycles.size());
+        for (std::size_t i = 0; i < c.cycles.size(); ++i) {
+            auto told = clear.cycles[i];
+            std::rotate(told.begin(), std::min_element(told.begin(), told.end()), told.end());
+            EXPECT_EQ(told, c.cycles[i]);
+        }
+    }
 }
 
 TEST(ScripterLiterals, EachDialectWritesValuesItReadsBackWhateverTheRegionalSettings) {

@@ -191,6 +191,8 @@ public:
     // as a result's field would have it, TYPE_NAME as the engine names the type: "timestamptz").
     std::unique_ptr<Recordset> Tables();
     std::unique_ptr<Recordset> Columns(std::string_view schema, std::string_view table);
+    // The tables that the foreign keys of a table name (fields PKTABLE_SCHEM, PKTABLE_NAME), each once.
+    std::unique_ptr<Recordset> ForeignKeys(std::string_view schema, std::string_view table);
 
     // The character that quotes identifiers ("\"" for most engines, "" when the driver has none).
     std::string IdentifierQuoteChar();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <set>
+#include <utility>
 
 #include "platform/ado/Ado.h"
 #include "platform/ado/OdbcEngine.h"
@@ -651,6 +653,24 @@ std::unique_ptr<Recordset> Connection::Columns(std::string_view schema, std::str
                                                      Column("COLUMN_DEF", adVarChar), Column("FIELD_TYPE", adInteger),
                                                      Column("TYPE_NAME", adVarChar)},
                                                     std::move(rows)));
+}
+
+std::unique_ptr<Recordset> Connection::ForeignKeys(std::string_view schema, std::string_view table) {
+    auto s = NewStatement();
+    // The names are no patterns here: they go as they are.
+    const std::string sch(schema), tab(table);
+    Check(Odbc().SQLForeignKeys(s->stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0,
+                                schema.empty() ? nullptr : Text(sch), schema.empty() ? 0 : SQL_NTS, Text(tab), SQL_NTS),
+          SQL_HANDLE_STMT, s->stmt);
+    Recordset rs(std::move(s));
+    auto rows = std::make_unique<Rows>();
+    std::set<std::pair<std::string, std::string>> seen;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::vector<Value> row = Row(rs, {"PKTABLE_SCHEM", "PKTABLE_NAME"});
+        if (seen.emplace(row[0].ToString(), row[1].ToString()).second) rows->rows.push_back(std::move(row));
+    }
+    return std::unique_ptr<Recordset>(
+        new Recordset({Column("PKTABLE_SCHEM", adVarChar), Column("PKTABLE_NAME", adVarChar)}, std::move(rows)));
 }
 
 std::string Connection::IdentifierQuoteChar() {

@@ -21,6 +21,7 @@ struct OdbcEngine {
     decltype(&::SQLExecDirect) SQLExecDirect;
     decltype(&::SQLExecute) SQLExecute;
     decltype(&::SQLFetch) SQLFetch;
+    decltype(&::SQLForeignKeys) SQLForeignKeys;
     decltype(&::SQLFreeHandle) SQLFreeHandle;
     decltype(&::SQLGetData) SQLGetData;
     decltype(&::SQLGetDiagRec) SQLGetDiagRec;

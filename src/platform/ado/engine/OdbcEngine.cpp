@@ -17,6 +17,7 @@ constexpr OdbcEngine kEngine{
     ::SQLExecDirect,
     ::SQLExecute,
     ::SQLFetch,
+    ::SQLForeignKeys,
     ::SQLFreeHandle,
     ::SQLGetData,
     ::SQLGetDiagRec,
