@@ -451,6 +451,8 @@ std::string WhyItWouldNotCompile(const std::string& code) {
 // Tables each row a fixture: the class the window makes of it compiles, holds the lines the row
 // names, and the window says what it had to change.
 TEST_F(ClassGenTest, EveryTableGivesAClassThatCompiles) {
+    // A default past the 254 characters a driver's catalogue holds.
+    const std::string long300 = "it''s " + std::string(295, 'y');
     const struct {
         const char* name;
         bool postgres;
@@ -482,6 +484,9 @@ TEST_F(ClassGenTest, EveryTableGivesAClassThatCompiles) {
          {"Public Property Get Customerid( ) As Long", "Public Property Get CustomerID2( ) As Long",
           "Public Property Get CustomerId3( ) As Long"},
          "property names were made unique: CustomerID is CustomerID2, customer_id is CustomerId3."},
+        {"a text default longer than the driver's catalogue holds comes whole", true,
+         "note_id INTEGER, long_note TEXT DEFAULT '" + long300 + "'",
+         {"\tLongNote = \"it's " + std::string(295, 'y') + "\""}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.postgres ? " (PostgreSQL)" : " (SQLite)"));

@@ -597,6 +597,17 @@ Value ServerDefault(const Value& raw, bool characterColumn, bool numericColumn) 
     return Value::Text("(" + d + ")");
 }
 
+// A PostgreSQL column's default as the catalogue writes it, whole (Null when it has none).
+Value PostgresDefault(Connection& connection, const std::string& schema, const std::string& table, const std::string& column) {
+    auto rs = connection.Execute("SELECT pg_catalog.pg_get_expr(d.adbin, d.adrelid) FROM pg_catalog.pg_attrdef d"
+                                 " JOIN pg_catalog.pg_attribute a ON a.attrelid = d.adrelid AND a.attnum = d.adnum"
+                                 " JOIN pg_catalog.pg_class c ON c.oid = d.adrelid"
+                                 " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+                                 " WHERE n.nspname = ? AND c.relname = ? AND a.attname = ?",
+                                 {schema, table, column});
+    return rs && !rs->Eof() ? rs->Fields().Item(0L).value : Value();
+}
+
 }  // namespace
 
 std::unique_ptr<Recordset> Connection::Tables() {
@@ -635,6 +646,10 @@ std::unique_ptr<Recordset> Connection::Columns(std::string_view schema, std::str
         // The escape may be ignored by a driver: only the table itself counts.
         if (row[1].ToString() != table) continue;
         if (!schema.empty() && row[0].ToString() != schema) continue;
+        // A driver gives TRUNCATE for a default longer than its catalogue's column (PostgreSQL's, past 254
+        // characters): the engine's own catalogue has it whole.
+        if (row[4].ToString() == "TRUNCATE" && Lower(DbmsName()).find("postgres") != std::string::npos)
+            row[4] = PostgresDefault(*this, row[0].ToString(), row[1].ToString(), row[2].ToString());
         auto sqlType = static_cast<SQLSMALLINT>(row[3].IsNull() ? SQL_VARCHAR : row[3].AsInteger());
         // As in a result set: SQLite's driver calls a DECIMAL or NUMERIC column text.
         if (sqlType == SQL_VARCHAR || sqlType == SQL_CHAR || sqlType == SQL_WVARCHAR) {
