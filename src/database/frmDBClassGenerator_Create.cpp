@@ -181,17 +181,22 @@ void frmDBClassGenerator::Generate(const std::vector<modDBClassGenerator::Column
         if (indentHeader) format.indent = style.Indent();
         format.commentChar = style.CommentCharacter();
         format.borderLength = style.BorderWidth();
-        std::vector<std::string> leftOut;
+        g::LeftOut leftOut;
         const auto lines = g::DefaultsProcedure(rows, format, leftOut);
         // Above the module's last line, which the declarations left blank.
         code->InsertLines(std::max(1L, code->CountOfLines()), vb::Join(lines, "\r\n"));
-        if (!leftOut.empty())
-            // The class is made: what was left out of it is told, not refused.
-            forms::MsgBox(leftOut.size() == 1 ? "The default value of the column " + leftOut[0] +
-                                                    " was left out: it is not a value of its property's type."
-                                              : "The default values of the columns " + vb::Join(leftOut, ", ") +
-                                                    " were left out: they are not values of their properties' types.",
+        // The class is made: what was left out of it is told, not refused.
+        const auto tell = [](const std::vector<std::string>& columns, const std::string& one, const std::string& many) {
+            if (columns.empty()) return;
+            forms::MsgBox(columns.size() == 1 ? "The default value of the column " + columns[0] + " was left out: " + one
+                                              : "The default values of the columns " + vb::Join(columns, ", ") +
+                                                    " were left out: " + many,
                           forms::vbExclamation + forms::vbOKOnly);
+        };
+        tell(leftOut.notOfType, "it is not a value of its property's type.",
+             "they are not values of their properties' types.");
+        tell(leftOut.tooLong, "it is longer than the lines of one VB statement can hold.",
+             "they are longer than the lines of one VB statement can hold.");
     }
     component->SetName(className);
     if (!collection) return;

@@ -284,8 +284,90 @@ std::optional<std::string> DefaultLiteral(std::string_view propType, std::string
     return std::nullopt;
 }
 
-std::vector<std::string> DefaultsProcedure(const std::vector<ColumnRow>& rows, const HeaderFormat& format,
-                                           std::vector<std::string>& leftOut) {
+std::optional<std::vector<std::string>> ContinuedLines(std::string_view head, std::string_view expression,
+                                                       std::string_view indent) {
+    if (head.size() + expression.size() <= kMaxLineLength)
+        return std::vector<std::string>{std::string(head) + std::string(expression)};
+    // The expression's pieces: literals (their text, quotes undoubled) and words, as " & " joins them.
+    struct Piece {
+        bool literal;
+        std::string text;
+    };
+    std::vector<Piece> pieces;
+    for (std::size_t at = 0; at < expression.size();) {
+        Piece piece{expression[at] == '"', {}};
+        if (piece.literal) {
+            for (++at; at < expression.size(); ++at) {
+                if (expression[at] != '"') piece.text += expression[at];
+                else if (at + 1 < expression.size() && expression[at + 1] == '"') piece.text += expression[++at];
+                else break;
+            }
+            ++at;
+        } else {
+            const std::size_t end = std::min(expression.find(" & ", at), expression.size());
+            piece.text = std::string(expression.substr(at, end - at));
+            at = end;
+        }
+        pieces.push_back(std::move(piece));
+        if (expression.substr(at, 3) == " & ") at += 3;
+    }
+    constexpr std::string_view kGoesOn = " & _";
+    std::vector<std::string> lines;
+    std::string line(head), joint;
+    // What the line still holds before its " & _".
+    const auto room = [&] {
+        const std::size_t width = kMaxLineLength - kGoesOn.size();
+        return width - std::min(width, line.size() + joint.size());
+    };
+    const auto next = [&] {
+        lines.push_back(line + std::string(kGoesOn));
+        line = std::string(indent);
+        joint.clear();
+    };
+    for (const Piece& piece : pieces) {
+        if (!piece.literal) {
+            if (room() < piece.text.size()) next();
+            line += joint + piece.text;
+            joint = " & ";
+            continue;
+        }
+        // A literal goes on as far as its line holds it (a quote takes two characters), then on the next.
+        std::size_t at = 0;
+        do {
+            if (room() < 4) next();
+            std::string chunk = "\"";
+            const std::size_t holds = room() - 1;
+            for (; at < piece.text.size() && chunk.size() + (piece.text[at] == '"' ? 2 : 1) <= holds; ++at)
+                chunk += piece.text[at] == '"' ? std::string("\"\"") : std::string(1, piece.text[at]);
+            line += joint + chunk + "\"";
+            joint = " & ";
+            if (at < piece.text.size()) next();
+        } while (at < piece.text.size());
+    }
+    lines.push_back(line);
+    if (lines.size() > kMaxContinuations + 1) return std::nullopt;
+    return lines;
+}
+
+std::vector<std::string> ContinuedList(std::string_view head, const std::vector<std::string>& items,
+                                       std::string_view separator, std::string_view tail, std::string_view indent) {
+    std::vector<std::string> lines;
+    std::string line(head);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string piece = items[i] + std::string(i + 1 < items.size() ? separator : tail);
+        // The line goes on after its separator: " _" keeps it within the length VB holds.
+        if (i > 0 && line.size() + piece.size() + 2 > kMaxLineLength) {
+            lines.push_back(line + " _");
+            line = std::string(indent);
+        }
+        line += piece;
+    }
+    if (items.empty()) line += tail;
+    lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> DefaultsProcedure(const std::vector<ColumnRow>& rows, const HeaderFormat& format, LeftOut& leftOut) {
     std::vector<std::string> lines;
     if (format.displayHeader) {
         const std::string border(static_cast<std::size_t>(std::max(0L, format.borderLength)),
@@ -303,10 +385,18 @@ std::vector<std::string> DefaultsProcedure(const std::vector<ColumnRow>& rows, c
     lines.emplace_back();
     for (const ColumnRow& row : rows) {
         if (!row.hasDefault) continue;
-        if (auto literal = DefaultLiteral(row.propType, row.defaultValue))
-            lines.push_back("\t" + modVBIDEFunctions::PropertyName(row.propName) + " = " + *literal);
-        else
-            leftOut.push_back(row.column.empty() ? row.propName : row.column);
+        const std::string column = row.column.empty() ? row.propName : row.column;
+        const auto literal = DefaultLiteral(row.propType, row.defaultValue);
+        if (!literal) {
+            leftOut.notOfType.push_back(column);
+            continue;
+        }
+        const auto statement = ContinuedLines("\t" + modVBIDEFunctions::PropertyName(row.propName) + " = ", *literal, "\t\t");
+        if (!statement) {
+            leftOut.tooLong.push_back(column);
+            continue;
+        }
+        lines.insert(lines.end(), statement->begin(), statement->end());
     }
     lines.emplace_back();
     lines.emplace_back("End Sub");
@@ -322,11 +412,13 @@ std::string GetCollectionCode(const std::vector<ColumnRow>& rows, std::string_vi
         params.push_back(p + " AS " + row.propType);
         sets.push_back("\t\t." + p + " = " + p);
     }
-    const std::string columnList = vb::Join(params, ",");
     std::vector<std::string> l;
     l.push_back("Private m" + cp + "Collection As Collection");
     l.emplace_back();
-    l.push_back("Public Function Add(" + columnList + (columnList.empty() ? "" : ", ") + "Optional strKey As String) As " + cls);
+    const std::string strKey = "Optional strKey As String) As " + cls;
+    if (params.empty()) l.push_back("Public Function Add(" + strKey);
+    else
+        for (const std::string& line : ContinuedList("Public Function Add(", params, ",", ", " + strKey, "\t")) l.push_back(line);
     l.emplace_back();
     l.push_back("Dim " + op + "NewMember as " + cls);
     l.emplace_back();

@@ -6,6 +6,7 @@
 // unreserved identifier, and a default only as a literal of the property's type.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,15 +62,34 @@ std::string GetClassDeclaresCode(const std::vector<ColumnRow>& rows);
 std::optional<std::string> DefaultLiteral(std::string_view propType, std::string_view value);
 
 // The lines of the Class_Initialize procedure (the header block as the options ask), for the rows with
-// a default whose literal is known. Rows whose default is left out are named (by column) in `leftOut`.
+// a default whose literal is known. A line VB could not hold (more than kMaxLineLength characters) is
+// continued on the next lines, a text literal cut into literals joined by "&"; a default that even
+// kMaxContinuations continued lines cannot hold is left out. Rows whose default is left out are named
+// (by column) in `leftOut`: those that are no value of their type, and those too long.
+inline constexpr std::size_t kMaxLineLength = 1023;
+inline constexpr std::size_t kMaxContinuations = 24;
+struct LeftOut {
+    std::vector<std::string> notOfType, tooLong;
+};
 struct HeaderFormat {
     bool displayHeader = true, lineAfterHeader = true;
     std::string indent;       // TaHe5 tabs when InHe4 is on
     std::string commentChar;  // CoCh10
     long borderLength = 75;   // CoNu11
 };
-std::vector<std::string> DefaultsProcedure(const std::vector<ColumnRow>& rows, const HeaderFormat& format,
-                                           std::vector<std::string>& leftOut);
+std::vector<std::string> DefaultsProcedure(const std::vector<ColumnRow>& rows, const HeaderFormat& format, LeftOut& leftOut);
+
+// A statement as the lines VB holds: the line itself when it is short enough, else the head followed by
+// the expression's pieces (literals in double quotes, other words, joined by " & "), continued with
+// " & _" on lines that start with `indent`, a literal cut where it must; nullopt when that takes more
+// than kMaxContinuations continued lines.
+std::optional<std::vector<std::string>> ContinuedLines(std::string_view head, std::string_view expression,
+                                                       std::string_view indent);
+
+// A list (parameters) as the lines VB holds: `head`, the items separated by `separator`, then `tail`,
+// continued after a separator with " _" on lines that start with `indent` where one line would be too long.
+std::vector<std::string> ContinuedList(std::string_view head, const std::vector<std::string>& items,
+                                       std::string_view separator, std::string_view tail, std::string_view indent);
 
 // The collection class's code; CR LF after every line.
 std::string GetCollectionCode(const std::vector<ColumnRow>& rows, std::string_view className,

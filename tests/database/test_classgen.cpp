@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -101,6 +102,88 @@ TEST(ClassGenModel, SchemaTextBecomesCodeOnlyAsAnIdentifierOrATypedLiteral) {
         {"clsOther", "1", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(g::DefaultLiteral(c.type, c.value), c.literal) << c.type << " " << c.value;
+}
+
+// The text a string expression of continued lines gives VB: literals, vbCrLf, vbLf and vbCr joined by
+// "&"; nullopt when it is no such expression.
+std::optional<std::string> TextOf(const std::vector<std::string>& lines, std::string_view head) {
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (i == 0 && !line.starts_with(head)) return std::nullopt;
+        line.remove_prefix(i == 0 ? head.size() : line.find_first_not_of('\t'));
+        if (i + 1 < lines.size()) {
+            if (!line.ends_with(" & _")) return std::nullopt;
+            line.remove_suffix(1);
+        }
+        joined += line;
+    }
+    std::string text;
+    for (std::size_t at = 0; at < joined.size();) {
+        if (joined[at] == '"') {
+            for (++at;; ++at) {
+                if (at >= joined.size()) return std::nullopt;
+                if (joined[at] == '"' && joined.compare(at, 2, "\"\"") != 0) break;
+                if (joined[at] == '"') ++at;
+                text += joined[at];
+            }
+            ++at;
+        } else {
+            const std::size_t end = std::min(joined.find(' ', at), joined.size());
+            const std::string word = joined.substr(at, end - at);
+            if (word != "vbCrLf" && word != "vbLf" && word != "vbCr") return std::nullopt;
+            text += word == "vbCrLf" ? "\r\n" : word == "vbLf" ? "\n" : "\r";
+            at = end;
+        }
+        if (joined.compare(at, 3, " & ") == 0) at += 3;
+        else if (at < joined.size()) return std::nullopt;
+    }
+    return text;
+}
+
+// A default too long for one VB line is continued over lines VB holds that give the same text; one that
+// more lines than VB continues cannot hold is none.
+TEST(ClassGenModel, ALongDefaultGoesOnOverContinuedLinesThatGiveItsText) {
+    const std::string head = "\tSomeProp = ";
+    const std::size_t oneLine = 1023 - head.size() - 2;  // the text one line holds between its quotes
+    const struct {
+        const char* name;
+        std::string text;
+        std::optional<std::size_t> lines;  // nullopt: as many as it takes
+        bool held;
+    } cases[] = {
+        {"short", "abc", 1, true},
+        {"just fits", std::string(oneLine, 'a'), 1, true},
+        {"one past", std::string(oneLine + 1, 'a'), 2, true},
+        {"quotes where lines end", std::string(1500, '"'), std::nullopt, true},
+        {"line breaks and quotes", "a\r\n" + std::string(2000, 'b') + "\"\n\n" + std::string(1000, '"') + "\rend", std::nullopt, true},
+        {"as much as 25 lines hold", std::string(25000, 'c'), 25, true},
+        {"more than 25 lines hold", std::string(26000, 'c'), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expression = g::DefaultLiteral("String", "'" + vb::Replace(c.text, "'", "''") + "'").value();
+        const auto lines = g::ContinuedLines(head, expression, "\t\t");
+        ASSERT_EQ(lines.has_value(), c.held);
+        if (!lines) continue;
+        if (c.lines) {
+            EXPECT_EQ(lines->size(), *c.lines);
+        }
+        EXPECT_LE(lines->size(), 25u);
+        for (const auto& line : *lines) EXPECT_LE(line.size(), 1023u);
+        EXPECT_EQ(TextOf(*lines, head), c.text);
+    }
+    // A list goes on after a separator.
+    const auto list = g::ContinuedList("Public Function Add(", std::vector<std::string>(120, std::string(40, 'p') + " AS String"),
+                                       ",", ", Optional strKey As String) As clsX", "\t");
+    ASSERT_GT(list.size(), 1u);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_LE(list[i].size(), 1023u);
+        if (i + 1 < list.size()) {
+            EXPECT_TRUE(list[i].ends_with(", _")) << list[i];
+        }
+    }
+    EXPECT_TRUE(list.back().ends_with(" AS String, Optional strKey As String) As clsX"));
 }
 
 TEST(ClassGenModel, CollectionAttributesGoInWholeAlsoWithoutTheExposedLine) {
@@ -402,16 +485,33 @@ TEST_F(ClassGenTest, TablesOfOneNameInTwoSchemasStayTwo) {
     EXPECT_EQ(w.lvwColumns.Items().Item(2L).SubItems(5), "Now()");
 }
 
-// What a class must be to compile, read from its code: no literal cut by the end of its line, no two
-// properties or member variables that VB, which ignores letter case, reads as one, and no default a
-// whole-number property cannot hold. Answers what is wrong, "" when nothing is.
+// What a class must be to compile, read from its code: no line longer than VB holds, no statement
+// continued on more lines than VB takes, no literal cut by the end of its line, no two properties or
+// member variables that VB, which ignores letter case, reads as one, and no default a whole-number
+// property cannot hold. Answers what is wrong, "" when nothing is.
 std::string WhyItWouldNotCompile(const std::string& code) {
     std::string why;
     std::map<std::string, std::string> types;  // property (upper case) -> its type
     std::set<std::string> variables;
-    std::istringstream lines(code);
-    for (std::string line; std::getline(lines, line);) {
+    std::istringstream physical(code);
+    // The statements, each continued line joined to the line it goes on.
+    std::vector<std::string> lines;
+    bool goesOn = false;
+    std::size_t continued = 0;
+    for (std::string line; std::getline(physical, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 1023) why += "a line of " + std::to_string(line.size()) + " characters\n";
+        if (goesOn) {
+            lines.back() += line.substr(line.find_first_not_of('\t') == std::string::npos ? line.size() : line.find_first_not_of('\t'));
+            if (++continued > 24) why += "more than 24 continued lines: " + lines.back().substr(0, 40) + "\n";
+        } else {
+            lines.push_back(line);
+            continued = 0;
+        }
+        goesOn = line.ends_with(" _");
+        if (goesOn) lines.back().resize(lines.back().size() - 1);
+    }
+    for (const std::string& line : lines) {
         bool open = false;
         for (char c : line) {
             if (c == '"') open = !open;
@@ -451,8 +551,13 @@ std::string WhyItWouldNotCompile(const std::string& code) {
 // Tables each row a fixture: the class the window makes of it compiles, holds the lines the row
 // names, and the window says what it had to change.
 TEST_F(ClassGenTest, EveryTableGivesAClassThatCompiles) {
-    // A default past the 254 characters a driver's catalogue holds.
-    const std::string long300 = "it''s " + std::string(295, 'y');
+    // Defaults past the 254 characters a driver's catalogue holds, past the 1,023 of a VB line, and past
+    // what 25 continued lines hold.
+    const std::string long300 = "it''s " + std::string(295, 'y'), long1500 = std::string(1500, 'x');
+    const std::string essay = "\tEssay = \"" + std::string(1008, 'x') + "\" & _", essayEnd = "\t\t\"" + std::string(492, 'x') + "\"";
+    // Columns enough that the collection's Add takes more parameters than one line holds.
+    std::string many = "note_id INTEGER";
+    for (int i = 0; i < 40; ++i) many += ", a_rather_long_column_name_" + std::to_string(i) + " TEXT";
     const struct {
         const char* name;
         bool postgres;
@@ -487,6 +592,14 @@ TEST_F(ClassGenTest, EveryTableGivesAClassThatCompiles) {
         {"a text default longer than the driver's catalogue holds comes whole", true,
          "note_id INTEGER, long_note TEXT DEFAULT '" + long300 + "'",
          {"\tLongNote = \"it's " + std::string(295, 'y') + "\""}, ""},
+        {"a text default longer than a VB line goes on over continued lines", false,
+         "note_id INTEGER, essay TEXT DEFAULT '" + long1500 + "'", {essay, essayEnd}, ""},
+        {"a text default longer than a VB line goes on over continued lines", true,
+         "note_id INTEGER, essay TEXT DEFAULT '" + long1500 + "'", {essay, essayEnd}, ""},
+        {"a text default longer than continued lines hold is left out and told", false,
+         "note_id INTEGER, book TEXT DEFAULT '" + std::string(30000, 'z') + "'", {},
+         "The default value of the column book was left out: it is longer than the lines of one VB statement can hold."},
+        {"a table of many columns gives an Add whose parameters go on over continued lines", false, many, {}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.postgres ? " (PostgreSQL)" : " (SQLite)"));
