@@ -146,6 +146,7 @@ TEST(Registration, Regsvr32FindsALibraryInTheCurrentFolderAndTakesLongOptionsAsO
         {{"/x", library.string()}, 1, "", "regsvr32: Unrecognized flag: /x\nusage: regsvr32 ", false},
         {{}, 1, "", "usage: regsvr32 ", false},
         {{"missing.so"}, 3, "", "regsvr32: The module \"missing.so\" failed to load: ", false},
+        {{""}, 3, "", "regsvr32: The module name is empty: give the path of the library.\n", false},
     };
     for (const auto& c : cases) {
         std::string shown;

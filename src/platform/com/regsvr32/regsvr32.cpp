@@ -5,7 +5,8 @@
 // is the file of that name in the current folder when there is one, as the platform's utility finds it;
 // else the loader's search finds it. Every message starts with "regsvr32: ".
 // Exit code 0 when every library succeeded, else that of the first that failed: 1 for bad arguments, 3
-// when a library cannot be loaded, 4 when it has no such entry point, 5 when the entry point failed.
+// when a library cannot be loaded (an empty name included), 4 when it has no such entry point, 5 when
+// the entry point failed.
 #include <dlfcn.h>
 
 #include <cctype>
@@ -58,6 +59,11 @@ std::string LoadPath(const std::string& library) {
 }
 
 int Register(const std::string& library, bool unregister, bool silent) {
+    // The loader takes an empty name for the running program itself, which has no entry point to call.
+    if (library.empty()) {
+        if (!silent) std::fprintf(stderr, "regsvr32: The module name is empty: give the path of the library.\n");
+        return 3;
+    }
     void* handle = dlopen(LoadPath(library).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         if (!silent) std::fprintf(stderr, "regsvr32: The module \"%s\" failed to load: %s\n", library.c_str(), dlerror());
