@@ -83,8 +83,8 @@ QP_EXPORT void QorvexPlimListItems(void (*sink)(void* context, const char* kind,
 }
 
 // How the add-in keeps the value of a section and name: 0 any text, 1 a flag ("True" or "False"), 2 a
-// check box ("1" or "0"); -1 when it reads no such section, -2 no such name in it, and then
-// nearest(context, name) for each of the nearest known ones.
+// check box ("1" or "0"), 3 a whole number; -1 when it reads no such section, -2 no such name in it, and
+// then nearest(context, name) for each of the nearest known ones.
 QP_EXPORT long QorvexPlimSettingKind(const char* section, const char* name, void (*nearest)(void* context, const char* known),
                                      void* context) {
     const auto verdict = SettingsCatalogue::Find(section, name);
@@ -92,7 +92,12 @@ QP_EXPORT long QorvexPlimSettingKind(const char* section, const char* name, void
         for (const auto& n : verdict.nearest) nearest(context, n.c_str());
         return verdict.sectionKnown ? -2 : -1;
     }
-    return verdict.kind == SettingsCatalogue::Kind::Flag ? 1 : verdict.kind == SettingsCatalogue::Kind::Check ? 2 : 0;
+    switch (verdict.kind) {
+        case SettingsCatalogue::Kind::Flag: return 1;
+        case SettingsCatalogue::Kind::Check: return 2;
+        case SettingsCatalogue::Kind::Number: return 3;
+        default: return 0;
+    }
 }
 
 // Calls sink(context, name) for each section of the settings catalogue (section "") or each value name it

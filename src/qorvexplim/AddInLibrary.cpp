@@ -196,6 +196,7 @@ SettingKind KindOfSetting(const std::string& section, const std::string& name, s
         case -2: return SettingKind::UnknownName;
         case 1: return SettingKind::Flag;
         case 2: return SettingKind::CheckBox;
+        case 3: return SettingKind::Number;
         default: return SettingKind::Text;
     }
 }

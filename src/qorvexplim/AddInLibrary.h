@@ -34,7 +34,7 @@ void ListAddInItems(void (*sink)(void* context, const char* kind, const char* te
 // How the add-in keeps a setting: see SettingKind; the nearest known names go to `nearest` when it reads
 // no such section or name. Reads the add-in library registered in the store, or, when there is none, the
 // one beside this program (nothing is registered). Throws std::runtime_error when there is no library.
-enum class SettingKind { UnknownSection, UnknownName, Text, Flag, CheckBox };
+enum class SettingKind { UnknownSection, UnknownName, Text, Flag, CheckBox, Number };
 SettingKind KindOfSetting(const std::string& section, const std::string& name, std::vector<std::string>& nearest);
 // The sections the add-in reads (section ""), or the value names it reads in the section (none for a
 // section whose names are the person's own), as its catalogue has them.

@@ -105,9 +105,10 @@ void MustHaveValue(const std::string& section, const std::string& name) {
 }
 
 // A value for `settings set` as the add-in's catalogue has it: a section or name the add-in never reads
-// is refused with the nearest ones it knows, and a flag or check box value is stored in the form its
-// readers take (saying so when that is not the text given; "yes" read as a flag would be an error, and as
-// a check box 0). 0, or the status of the refusal (2). `force` stores anything as it is given.
+// is refused with the nearest ones it knows, a flag or check box value is stored in the form its readers
+// take (saying so when that is not the text given; "yes" read as a flag would be an error, and as a check
+// box 0), and a number must be a whole number. 0, or the status of the refusal (2). `force` stores
+// anything as it is given.
 int Catalogued(const std::string& section, const std::string& name, std::string& value, bool force) {
     if (force) return 0;
     std::vector<std::string> nearest;
@@ -122,6 +123,14 @@ int Catalogued(const std::string& section, const std::string& name, std::string&
         return UsageError("settings set: the add-in reads no value \"" + name + "\" in " + section + " (the nearest: " +
                               Joined(nearest) + ")" + all,
                           "settings");
+    if (kind == SettingKind::Number) {
+        // A number's readers convert it: a text that is none would be an error, or nothing, where it is read.
+        std::string digits = vb::Trim(value);
+        if (digits.starts_with('-')) digits.erase(0, 1);
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) return 0;
+        return UsageError("settings set: " + section + " " + name + " is a number: give a whole number, not \"" + value + "\"",
+                          "settings");
+    }
     if (kind != SettingKind::Flag && kind != SettingKind::CheckBox) return 0;
     const bool flag = kind == SettingKind::Flag;
     const std::string given = vb::LCase(value);

@@ -46,6 +46,12 @@ constexpr std::pair<std::string_view, std::string_view> kProgressSettings[] = {
 
 std::string Folded(std::string_view text) { return vb::LCase(std::string(text)); }
 
+// Digits, with a "-" before them or not.
+bool IsWholeNumber(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The Options names, folded, with the name as it is spelled and its kind.
 using OptionTable = std::map<std::string, std::pair<std::string, Kind>>;
 
@@ -58,7 +64,7 @@ const OptionTable& OptionNames() {
             const bool flag = data == "True" || data == "False";
             const bool check = std::find(std::begin(kFlagsKeptAsCheckBoxes), std::end(kFlagsKeptAsCheckBoxes), name) !=
                                std::end(kFlagsKeptAsCheckBoxes);
-            add(name, check ? Kind::Check : flag ? Kind::Flag : Kind::Text);
+            add(name, check ? Kind::Check : flag ? Kind::Flag : IsWholeNumber(data) ? Kind::Number : Kind::Text);
         });
         for (const auto& e : AddinCatalogue::Entries()) {
             add(std::string(e.code) + std::string(AddinCatalogue::kMenuSuffix), Kind::Flag);
@@ -68,7 +74,7 @@ const OptionTable& OptionNames() {
             add(std::string(e.code) + std::string(e.suffix), Kind::Flag);
             if (e.hasMasterSwitch) add(e.code, Kind::Flag);
         }
-        modGeneral::EachPositionValueName([&](std::string_view name) { add(name, Kind::Text); });
+        modGeneral::EachPositionValueName([&](std::string_view name) { add(name, Kind::Number); });
         // The names the tools read with defaults of their own: the names header's and the cipher's key.
         for (std::string_view name : settings::option::kAll)
             if (!all.count(Folded(name))) add(name, Kind::Text);

@@ -15,8 +15,10 @@
 namespace SettingsCatalogue {
 
 // How a value is kept: any text; a flag, "True" or "False" (read with a Boolean conversion); a check
-// box, "1" or "0" (read as a number by the dialog that writes it, as a Boolean elsewhere).
-enum class Kind { Text, Flag, Check };
+// box, "1" or "0" (read as a number by the dialog that writes it, as a Boolean elsewhere); a whole
+// number, read as one (a first-run value of digits: a count, a width, a time-out, a list index; a
+// window's place and size).
+enum class Kind { Text, Flag, Check, Number };
 
 struct Verdict {
     bool sectionKnown = false;

@@ -249,6 +249,8 @@ TEST_F(HostProgram, SettingsSetTakesTheNamesTheAddInReadsAndFlagsAsTrueOrFalse) 
         {{"Options", item, "maybe"}, 2, "Options " + item + " is a flag: give True or False, not \"maybe\"", "True"},
         {{"Options", "y234wazappppff", "True"}, 0, "Options y234wazappppff is a check box: stored 1 for \"True\"", "1"},
         {{"Options", "CoNu11", "80"}, 0, "", "80"},
+        {{"Options", "aiwera45dieuf", "-5"}, 0, "", "-5"},
+        {{"Options", "aiwera45dieuf", "abc"}, 2, "Options aiwera45dieuf is a number: give a whole number, not \"abc\"", "-5"},
         {{"Options", "xdfgh456dhgfhdhhdfghgfhnM16", "True"}, 2,
          "qorvexplim: settings set: the add-in reads no value \"xdfgh456dhgfhdhhdfghgfhnM16\" in Options (the nearest: " + item +
              ", ",

@@ -41,10 +41,13 @@ TEST(SettingsCatalogue, KnowsEachSectionAndNameTheAddInReadsAndHowItIsKept) {
         {"Options", "SCoDr133", true, true, Kind::Flag},
         // names and sections compare without regard to case, as the store's keys do
         {"OPTIONS", "XDFGH456DHGFHDHHDFGHGFHNM164", true, true, Kind::Flag},
-        // a first-run number, text and window position; a value read only with a default
-        {"Options", "CoNu11", true, true, Kind::Text},
+        // a first-run number (a border width, a time-out, a list index, a window position), text; a value
+        // read only with a default
+        {"Options", "CoNu11", true, true, Kind::Number},
+        {"Options", "aiwera45dieuf", true, true, Kind::Number},
+        {"Options", "DDaScOA114", true, true, Kind::Number},
+        {"Options", "PBWL46", true, true, Kind::Number},
         {"Options", "DefDF17", true, true, Kind::Text},
-        {"Options", "PBWL46", true, true, Kind::Text},
         {"Options", "dsfgd456fgsdf", true, true, Kind::Text},
         // written "False" at first run, then "0"/"1" by the General Options dialog, which reads the number
         {"Options", "y234wazappppff", true, true, Kind::Check},
@@ -77,6 +80,9 @@ TEST(SettingsCatalogue, KnowsEachSectionAndNameTheAddInReadsAndHowItIsKept) {
             EXPECT_LE(v.nearest.size(), 3u);
         }
     }
+    // Every window's place and size is a number, read so, whether the first run writes it or not.
+    for (const auto& p : modGeneral::kPositions)
+        for (std::string_view name : {p.left, p.top, p.width, p.height}) EXPECT_EQ(Find("Options", name).kind, Kind::Number) << name;
 }
 
 TEST(SettingsCatalogue, AnUnknownNameOrSectionGetsTheNearestKnownOnesFirst) {
