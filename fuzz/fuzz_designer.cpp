@@ -1,13 +1,17 @@
 // Fuzz target of the designer parser: the input is a designer block (the part of a .frm before its code),
 // and the companion file it names holds the input itself. The check an open makes refuses just what the
 // parser refuses. An accepted block gives back its own text while unchanged; after a change (the root
-// renamed) the written text is read again, gives the same controls, and is written back as it stands. Then every text property is given a second line, which
-// sends it into the companion: read again with the companion written, each gives the text it was given.
+// renamed) the written text is read again, gives the same controls, and is written back as it stands. Then
+// a few text properties are given a second line, which sends them into the companion: read again with the
+// companion written, each gives the text it was given.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/vb/Error.h"
@@ -56,21 +60,30 @@ void TextsIntoTheCompanion(const std::string& text) {
         long control, property;
         std::string value;
     };
-    std::vector<Given> given;
+    // Each text sent into the companion makes the designer write itself whole (the companion is checked
+    // to take the change), so an input sends a few: every text of a small form, a spread of a larger
+    // one's that the input's own bytes choose.
+    std::vector<std::pair<long, long>> texts;
     long index = 0;
     for (const auto& control : form->VBControls()) {
         ++index;
         for (long p = 1; p <= control->Properties().Count(); ++p) {
             const auto property = control->Properties().Item(p);
-            if (property->Type() != vbide::PropertyType::String || property->Name() == "Name") continue;
-            if (given.size() == 64) break;  // enough for a large form, which rewrites itself for each
-            try {
-                const std::string value = property->Value().AsText() + "\r\nmore";
-                property->SetValue(value);
-                given.push_back({index, p, value});
-            } catch (const vb::Error&) {
-                // a companion that cannot take it (321), a value the property refuses
-            }
+            if (property->Type() == vbide::PropertyType::String && property->Name() != "Name") texts.emplace_back(index, p);
+        }
+    }
+    constexpr std::size_t kSent = 4;
+    const std::size_t step = std::max<std::size_t>(1, (texts.size() + kSent - 1) / kSent);
+    std::vector<Given> given;
+    for (std::size_t i = std::hash<std::string>{}(text) % step; i < texts.size(); i += step) {
+        const auto [control, p] = texts[i];
+        const auto property = form->VBControls().Item(control)->Properties().Item(p);
+        try {
+            const std::string value = property->Value().AsText() + "\r\nmore";
+            property->SetValue(value);
+            given.push_back({control, p, value});
+        } catch (const vb::Error&) {
+            // a companion that cannot take it (321), a value the property refuses
         }
     }
     const vbide::VBForm::Saved saved = form->SavedFiles();
@@ -103,6 +116,12 @@ std::string Refusal(Read&& read) {
 }
 
 }  // namespace
+
+// A read of a form makes an object for every property its controls' classes know (some 500 for a form of
+// 15 controls), so an input allocates megabytes. Under the address sanitizer's quarantine of 256 MB that
+// memory is handed out fresh each time and the run goes at the pace of the page faults; 16 MB still holds
+// what several inputs free, so a use after free within an input's steps is caught as before.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
