@@ -18,11 +18,20 @@
 #include "platform/vbide/code_Find.h"
 #include "platform/vbide/code_Members.h"
 #include "platform/vbide/code_Scan.h"
+#include "platform/vbide/code_TextIndex.h"
+#include "platform/vbide/code_Words.h"
 
 namespace vbide {
 
 using code_Text::IEquals;
 using code_Text::LineKind;
+using code_TextIndex::TextIndex;
+using code_Words::ChangedWords;
+using code_Words::ChangesNumbersOnly;
+using code_Words::ListedWhereChanged;
+using code_Words::NumberInFront;
+using code_Words::SameWords;
+using code_Words::Word;
 
 namespace {
 
@@ -222,99 +231,6 @@ std::string CodeModule::DeclaredSpelling(std::string_view word) const {
     return components ? components->DeclaredSpelling(*this, lower) : std::string{};
 }
 
-namespace {
-struct Word {
-    std::size_t at, size;
-};
-
-// The next word of `text` from `i` on (i moves past it); false when there is none.
-bool NextWord(std::string_view text, std::size_t& i, std::string_view& word) {
-    while (i < text.size() && !code_Text::IsIdentChar(text[i])) ++i;
-    if (i == text.size()) return false;
-    const std::size_t from = i;
-    while (i < text.size() && code_Text::IsIdentChar(text[i])) ++i;
-    word = text.substr(from, i - from);
-    return true;
-}
-
-// The word of `text` that ends at `i` or before and starts at `floor` or after (i moves to its start);
-// false when there is none.
-bool PreviousWord(std::string_view text, std::size_t floor, std::size_t& i, std::string_view& word) {
-    while (i > floor && !code_Text::IsIdentChar(text[i - 1])) --i;
-    if (i == floor) return false;
-    const std::size_t to = i;
-    while (i > floor && code_Text::IsIdentChar(text[i - 1])) --i;
-    word = text.substr(i, to - i);
-    return true;
-}
-
-// The words of the replacement that it changed in the line it replaces: an indent, a line number, a
-// comment mark or the blanks before a comment put in or taken away change none. The words are compared
-// as runs of identifier characters, the same ones from either end.
-std::vector<Word> ChangedWords(std::string_view old, std::string_view given) {
-    // the ends of the words the two have the same from the front
-    std::size_t i = 0, j = 0, wasHead = 0, nowHead = 0;
-    std::string_view a, b;
-    while (NextWord(old, i, a) && NextWord(given, j, b) && a == b) {
-        wasHead = i;
-        nowHead = j;
-    }
-    // the starts of those they have the same from the back, down to those
-    std::size_t nowTail = given.size();
-    i = old.size();
-    j = given.size();
-    while (PreviousWord(old, wasHead, i, a) && PreviousWord(given, nowHead, j, b) && a == b) nowTail = j;
-    std::vector<Word> changed;
-    for (std::size_t k = nowHead; NextWord(given, k, b) && k <= nowTail;) changed.push_back({k - b.size(), b.size()});
-    return changed;
-}
-
-// The two have the same words in the same order (ChangedWords finds none): the rewrite changed blanks or
-// marks only. One walk over both, as an indenting pass asks it of every line it changes.
-bool SameWords(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
-    for (;;) {
-        while (i < a.size() && !code_Text::IsIdentChar(a[i])) ++i;
-        while (j < b.size() && !code_Text::IsIdentChar(b[j])) ++j;
-        if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
-        while (i < a.size() && j < b.size() && code_Text::IsIdentChar(a[i]) && a[i] == b[j]) {
-            ++i;
-            ++j;
-        }
-        const bool aEnds = i == a.size() || !code_Text::IsIdentChar(a[i]);
-        const bool bEnds = j == b.size() || !code_Text::IsIdentChar(b[j]);
-        if (!aEnds || !bEnds) return false;
-    }
-}
-
-// One of the two is the other with digits and blanks put in front (a line number put in or taken
-// away), the number not run together with a word of the other: ChangedWords finds numbers only, so
-// the rewrite keeps its bytes without the walk from both ends.
-bool NumberInFront(std::string_view a, std::string_view b) {
-    if (a.size() < b.size()) std::swap(a, b);
-    if (!a.ends_with(b)) return false;
-    const std::string_view front = a.substr(0, a.size() - b.size());
-    for (char c : front)
-        if (!(c >= '0' && c <= '9') && c != ' ' && c != '\t') return false;
-    return front.empty() || b.empty() || !code_Text::IsIdentChar(front.back()) || !code_Text::IsIdentChar(b.front());
-}
-
-// Listing spells no word that starts with a digit: a rewrite that changes numbers only (a line number put
-// in, taken away or changed) keeps its bytes as well.
-bool ChangesNumbersOnly(std::string_view given, const std::vector<Word>& changed) {
-    return std::all_of(changed.begin(), changed.end(),
-                       [&](const Word& w) { return given[w.at] >= '0' && given[w.at] <= '9'; });
-}
-
-// The listed text where the replacement changed the line (`changed`), the replacement as given
-// elsewhere (the listing keeps every word's size).
-std::string ListedWhereChanged(std::string_view given, const std::vector<Word>& changed, std::string listed) {
-    if (listed.size() != given.size() || listed == given) return listed;
-    std::string out(given);
-    for (const Word& w : changed) out.replace(w.at, w.size, listed, w.at, w.size);
-    return out;
-}
-}  // namespace
 
 bool CodeModule::CommentGoesOnAt(std::size_t at) const {
     if (at == 0 || at > lines_.size() || !code_Text::ContinuesOnNextLine(lines_[at - 1].text)) return false;
@@ -325,35 +241,6 @@ bool CodeModule::CommentGoesOnAt(std::size_t at) const {
     return inComment;
 }
 
-namespace {
-// The lines an edit takes out, looked up by their text: open addressing over their indexes, as a sort
-// asks it of every line of a module (a set of views would make a node per line).
-class TextIndex {
-public:
-    explicit TextIndex(const std::vector<std::string_view>& texts) : texts_(texts) {
-        std::size_t capacity = 16;
-        while (capacity < 2 * texts.size()) capacity *= 2;
-        slots_.assign(capacity, kEmpty);
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            std::size_t s = SlotOf(texts[i]);
-            while (slots_[s] != kEmpty && texts_[slots_[s]] != texts[i]) s = (s + 1) & (slots_.size() - 1);
-            if (slots_[s] == kEmpty) slots_[s] = static_cast<std::uint32_t>(i);
-        }
-    }
-    // The first of the texts that is this one, npos when none is.
-    std::size_t Find(std::string_view text) const {
-        for (std::size_t s = SlotOf(text); slots_[s] != kEmpty; s = (s + 1) & (slots_.size() - 1))
-            if (texts_[slots_[s]] == text) return slots_[s];
-        return std::string_view::npos;
-    }
-
-private:
-    static constexpr std::uint32_t kEmpty = UINT32_MAX;
-    std::size_t SlotOf(std::string_view text) const { return std::hash<std::string_view>{}(text) & (slots_.size() - 1); }
-    const std::vector<std::string_view>& texts_;
-    std::vector<std::uint32_t> slots_;
-};
-}  // namespace
 
 std::vector<CodeModule::CodeLine> CodeModule::SplitNew(std::string_view code, std::size_t at,
                                                        const std::vector<std::string_view>* replaced,
