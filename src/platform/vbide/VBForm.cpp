@@ -68,85 +68,101 @@ VBForm::Saved VBForm::SavedFiles() const { return Render(); }
 
 VBForm::Saved VBForm::Render() const {
     const_cast<VBForm*>(this)->WritePendingTabIndexes();
-    // the companion as read, when it was read: what the text's references stand for while nothing changed
-    std::optional<std::string> asRead;
-    if (!companionName_.empty()) {
-        if (auto found = companions_.find(vb::LCase(companionName_)); found != companions_.end() && found->second)
-            asRead = *found->second;
+    Saved saved;
+    saved.companion = CompanionAsRead();
+    if (!changed_ && !root_->Changed()) {
+        saved.text = original_;
+        return saved;
     }
-    if (!changed_ && !root_->Changed()) return {original_, std::move(asRead)};
     std::vector<std::string> lines;
     std::vector<const Property*> owners;
     root_->Write(lines, &owners);
-    Saved saved;
-    saved.companion = std::move(asRead);
-    if (!companionName_.empty()) {
-        // The references to the own companion, in the order of the lines, and the texts to write there.
-        std::vector<designer_Companion::Item> items;
-        std::vector<std::pair<std::size_t, designer_Companion::Reference>> at;  // line, reference
-        bool written = false, unreadable = false;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const auto found = FindReference(lines[i], companionName_);
-            if (found.other) unreadable = true;
-            if (!found.reference) continue;
-            designer_Companion::Item item;
-            if (auto text = owners[i] ? CompanionTextOf(*owners[i]) : std::nullopt) {
-                item.old = text->replaces;
-                item.bytes = std::move(text->record);
-                written = true;
-            } else {
-                item.old = found.reference->offset;
-            }
-            item.string = found.reference->string;
-            items.push_back(std::move(item));
-            at.emplace_back(i, *found.reference);
+    if (!companionName_.empty()) WriteCompanion(lines, CompanionRecords(lines, owners), saved);
+    saved.text = JoinedText(lines);
+    return saved;
+}
+
+// The companion as read, when it was read: what the text's references stand for while nothing changed.
+std::optional<std::string> VBForm::CompanionAsRead() const {
+    if (companionName_.empty()) return std::nullopt;
+    if (auto found = companions_.find(vb::LCase(companionName_)); found != companions_.end() && found->second)
+        return *found->second;
+    return std::nullopt;
+}
+
+// The references the written lines make to the own companion, in the order of the lines, and the texts
+// to write there.
+VBForm::CompanionRecordsFound VBForm::CompanionRecords(const std::vector<std::string>& lines,
+                                                       const std::vector<const Property*>& owners) const {
+    CompanionRecordsFound found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto line = FindReference(lines[i], companionName_);
+        if (line.other) found.unreadable = true;
+        if (!line.reference) continue;
+        designer_Companion::Item item;
+        if (auto text = owners[i] ? CompanionTextOf(*owners[i]) : std::nullopt) {
+            item.old = text->replaces;
+            item.bytes = std::move(text->record);
+            found.written = true;
+        } else {
+            item.old = line.reference->offset;
         }
-        const OriginalReferences& before = OriginalCompanionReferences();
-        // a record no line names any more, or one written anew, makes the companion rewritten
-        bool dropped = false;
-        for (std::uint32_t offset : before.offsets) {
-            dropped = dropped || std::none_of(items.begin(), items.end(), [&](const auto& item) {
-                          return !item.bytes && item.old == offset;
-                      });
-        }
-        if (written || dropped) {
-            const auto* old = CompanionBytes(companionName_);
-            const bool missing = !old || !*old;
-            const bool needsOld = std::any_of(items.begin(), items.end(), [](const auto& item) { return !item.bytes; });
-            std::optional<designer_Companion::Rebuilt> rebuilt;
-            if (!unreadable && !before.unreadable && (!missing || !needsOld))
-                rebuilt = designer_Companion::Rebuild(missing ? std::string_view() : std::string_view(**old),
-                                                      before.offsets, items);
-            if (rebuilt) {
-                for (std::size_t k = 0; k < at.size(); ++k) {
-                    const auto& [line, reference] = at[k];
-                    if (reference.offset == rebuilt->offsets[k]) continue;
-                    std::string& text = lines[line];
-                    const std::size_t value = ValueStart(text);
-                    text = text.substr(0, value) +
-                           designer_Companion::WithOffset(std::string_view(text).substr(value), reference,
-                                                          rebuilt->offsets[k]);
-                }
-                // a companion that was not there and holds nothing stays away
-                if (!missing || !rebuilt->bytes.empty()) saved.companion = std::move(rebuilt->bytes);
-            } else if (written) {
-                vb::Raise(kDesignerFileInvalid, {},
-                          "The text cannot be written to " + companionName_ + ": " +
-                              (missing ? "the file cannot be read"
-                                       : "its records do not match the references of " + Name()));
-            }
-            // else: only records that nothing names any more, in a companion that cannot be rebuilt;
-            // they stay where they are
-        }
+        item.string = line.reference->string;
+        found.items.push_back(std::move(item));
+        found.at.emplace_back(i, *line.reference);
     }
+    return found;
+}
+
+// A record no line names any more, or one written anew, makes the companion rewritten: the lines'
+// references take the offsets of the rebuilt companion, which goes into `saved`.
+void VBForm::WriteCompanion(std::vector<std::string>& lines, const CompanionRecordsFound& found,
+                            Saved& saved) const {
+    const OriginalReferences& before = OriginalCompanionReferences();
+    bool dropped = false;
+    for (std::uint32_t offset : before.offsets) {
+        dropped = dropped || std::none_of(found.items.begin(), found.items.end(), [&](const auto& item) {
+                      return !item.bytes && item.old == offset;
+                  });
+    }
+    if (!found.written && !dropped) return;
+    const auto* old = CompanionBytes(companionName_);
+    const bool missing = !old || !*old;
+    const bool needsOld =
+        std::any_of(found.items.begin(), found.items.end(), [](const auto& item) { return !item.bytes; });
+    std::optional<designer_Companion::Rebuilt> rebuilt;
+    if (!found.unreadable && !before.unreadable && (!missing || !needsOld))
+        rebuilt = designer_Companion::Rebuild(missing ? std::string_view() : std::string_view(**old), before.offsets,
+                                              found.items);
+    if (!rebuilt) {
+        // only records that nothing names any more, in a companion that cannot be rebuilt: they stay
+        // where they are
+        if (!found.written) return;
+        vb::Raise(kDesignerFileInvalid, {},
+                  "The text cannot be written to " + companionName_ + ": " +
+                      (missing ? "the file cannot be read" : "its records do not match the references of " + Name()));
+    }
+    for (std::size_t k = 0; k < found.at.size(); ++k) {
+        const auto& [line, reference] = found.at[k];
+        if (reference.offset == rebuilt->offsets[k]) continue;
+        std::string& text = lines[line];
+        const std::size_t value = ValueStart(text);
+        text = text.substr(0, value) +
+               designer_Companion::WithOffset(std::string_view(text).substr(value), reference, rebuilt->offsets[k]);
+    }
+    // a companion that was not there and holds nothing stays away
+    if (!missing || !rebuilt->bytes.empty()) saved.companion = std::move(rebuilt->bytes);
+}
+
+// The designer's text: the preamble, the lines and the trailer, each line ended as the file ends them.
+std::string VBForm::JoinedText(const std::vector<std::string>& lines) const {
     std::string out = WithLineEnd(preamble_, lineEnd_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         out += lines[i];
         if (i + 1 < lines.size() || !noFinalLineEnd_) out += lineEnd_;
     }
     out += WithLineEnd(trailer_, lineEnd_);
-    saved.text = std::move(out);
-    return saved;
+    return out;
 }
 
 void VBForm::SetRootName(std::string name) {

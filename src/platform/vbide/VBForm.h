@@ -11,9 +11,11 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/vbide/ControlClasses.h"
+#include "platform/vbide/DesignerCompanion.h"
 #include "platform/vbide/DesignerValue.h"
 #include "platform/vbide/Property.h"
 #include "platform/vbide/VBControl.h"
@@ -175,7 +177,20 @@ private:
         bool unreadable = false;
     };
     const OriginalReferences& OriginalCompanionReferences() const;
+    // The designer's text and companion as they are now, in stages: the companion as read, the lines,
+    // their references to the companion and the companion written anew, the lines joined.
     Saved Render() const;
+    std::optional<std::string> CompanionAsRead() const;
+    struct CompanionRecordsFound {
+        std::vector<designer_Companion::Item> items;  // one for each reference, in the order of the lines
+        std::vector<std::pair<std::size_t, designer_Companion::Reference>> at;  // its line, as written
+        bool written = false;     // a text goes into the companion anew
+        bool unreadable = false;  // a line names the companion otherwise than by a reference
+    };
+    CompanionRecordsFound CompanionRecords(const std::vector<std::string>& lines,
+                                           const std::vector<const Property*>& owners) const;
+    void WriteCompanion(std::vector<std::string>& lines, const CompanionRecordsFound& found, Saved& saved) const;
+    std::string JoinedText(const std::vector<std::string>& lines) const;
     // The class of a control: the table's, the resolver's, else one of `shape` (a new control's when
     // null). Made once per ProgId and shape.
     std::shared_ptr<const ControlClass> ClassFor(std::string_view progId, const ControlShape* shape);
