@@ -308,7 +308,10 @@ TEST_F(SaveRecoveryTest, EveryFsyncOfASaveIsChecked) {
 }
 
 // Each temporary is fsynced before it is renamed over its file: a save that skipped it would leave an
-// empty file after a crash.
+// empty file after a crash. With several files, every folder is fsynced before the first rename (the
+// temporaries' and the old files' names durable before the journal names them) and after the last,
+// before the journal goes: a save that skipped either would leave, after a crash, a journal naming
+// files that are not there, or no journal over a half-renamed save.
 std::vector<std::string> calls;
 int RecordFsync(int fd) {
     char path[4096] = {};
@@ -320,26 +323,48 @@ int RecordRename(const char* from, const char* to) {
     calls.push_back("rename " + std::string(from));
     return ::rename(from, to);
 }
+int RecordUnlink(const char* path) {
+    calls.push_back("unlink " + std::string(path));
+    return ::unlink(path);
+}
 
-TEST_F(SaveRecoveryTest, EveryTemporaryIsFsyncedBeforeItIsRenamed) {
+TEST_F(SaveRecoveryTest, EveryTemporaryAndEveryFolderIsFsyncedBeforeItsRenames) {
     for (const bool several : {false, true}) {
+        SCOPED_TRACE(several ? "three files in three folders" : "one file");
         Fresh("old");
         calls.clear();
         os::testing::SetFsync(&RecordFsync);
         os::testing::SetRename(&RecordRename);
+        os::testing::SetUnlink(&RecordUnlink);
         auto files = SaveTo("new");
         if (!several) files.resize(1);
         os::ReplaceReport report;
         os::ReplaceFiles(files, report, {Path("p/P.vbp")});
+        os::testing::SetUnlink(nullptr);
+        const auto at = [&](const std::string& call, std::size_t from = 0) {
+            return static_cast<std::size_t>(std::find(calls.begin() + static_cast<long>(from), calls.end(), call) - calls.begin());
+        };
+        std::size_t firstRename = calls.size(), lastRename = 0, journalGone = calls.size();
         int renamed = 0;
         for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].starts_with("unlink ") && calls[i].ends_with(".journal")) journalGone = std::min(journalGone, i);
             if (!calls[i].starts_with("rename ")) continue;
             const std::string temp = calls[i].substr(7);
             ++renamed;
-            EXPECT_NE(std::find(calls.begin(), calls.begin() + static_cast<long>(i), "fsync " + temp), calls.begin() + static_cast<long>(i))
-                << temp << " renamed before it was fsynced";
+            EXPECT_LT(at("fsync " + temp), i) << temp << " renamed before it was fsynced";
+            if (temp.ends_with(".qpsave~")) {
+                firstRename = std::min(firstRename, i);
+                lastRename = i;
+            }
         }
         EXPECT_GE(renamed, several ? 4 : 1);  // and the journal's own
+        if (!several) continue;
+        ASSERT_LT(journalGone, calls.size()) << "the journal was never removed";
+        for (const char* folder : {"p", "q", "r"}) {
+            SCOPED_TRACE(folder);
+            EXPECT_LT(at("fsync " + Path(folder)), firstRename) << "not fsynced before the first rename";
+            EXPECT_LT(at("fsync " + Path(folder), lastRename), journalGone) << "not fsynced between the last rename and the journal's removal";
+        }
     }
 }
 
