@@ -413,8 +413,8 @@ public:
             FailOn(folder, Reason("its folder cannot be made durable (fsync)", error) + "; nothing was saved");
         std::string step;
         if (const int error = journal_.file.Write(*journal_.state, journal_.text, step)) {
-            bool synced = true;
-            journal_.file.Remove(*journal_.state, synced);
+            int unsynced = 0;
+            journal_.file.Remove(*journal_.state, unsynced);
             FailOn(journal_.file.Path(), Reason("the save's journal cannot be " + step, error) + "; nothing was saved");
         }
     }
@@ -430,12 +430,11 @@ public:
                                                             : std::string()));
             return;
         }
-        bool synced = true;
-        if (const int error = journal_.file.Written() ? journal_.file.Remove(*journal_.state, synced) : 0)
+        int unsynced = 0;
+        if (const int error = journal_.file.Written() ? journal_.file.Remove(*journal_.state, unsynced) : 0)
             report.notes.push_back(Reason("the save's journal " + Quoted(journal_.file.Path()) + " could not be removed", error));
-        else if (!synced)
-            report.notes.push_back("the removal of the save's journal " + Quoted(journal_.file.Path()) +
-                                   " may not be durable (its folder's fsync failed)");
+        else if (unsynced)
+            report.notes.push_back(RemovalNotDurable(unsynced));
         RemoveTemporaries(entries_);
     }
 
@@ -458,28 +457,34 @@ public:
                                                "; open the project again to finish the save");
         }
         PutBack(done, failure);
+        std::string told = failure + "nothing was saved (" + putBack + " put back as they were)";
+        // Not durable: the journal and the temporaries that lead the next open to it stay, and that open
+        // finishes putting the files back.
         std::string folder;
-        const int unsynced = folders_.Sync(&folder);
-        if (unsynced == 0) {
-            bool synced = true;
-            journal_.file.Remove(*journal_.state, synced);
-        }
+        if (const int error = folders_.Sync(&folder))
+            vb::Raise(kFileAccess, {}, told + "; " + Reason("the fsync of " + Quoted(folder) + " failed", error) +
+                                           ": the journal is kept for the next open");
+        int unsynced = 0;
+        journal_.file.Remove(*journal_.state, unsynced);
+        if (unsynced) told += "; " + RemovalNotDurable(unsynced);
         RemoveTemporaries(entries_);
-        vb::Raise(kFileAccess, {}, failure + "nothing was saved (" + putBack + " put back as they were)" +
-                                       (unsynced ? "; " + Reason("the fsync of " + Quoted(folder) + " failed", unsynced) +
-                                                       ": the journal is kept for the next open"
-                                                 : std::string()));
+        vb::Raise(kFileAccess, {}, told);
     }
 
 private:
+    std::string RemovalNotDurable(int error) const {
+        return "the removal of the save's journal " + Quoted(journal_.file.Path()) + " may not be durable: " +
+               Reason("its folder's fsync failed", error);
+    }
+
     // Nothing was replaced: the temporaries and the journal go; what will not go stays named by a journal
     // that says the save was given up, so that no open applies it.
     [[noreturn]] void GiveUp(const std::string& failure) {
         const auto left = RemoveTemporaries(entries_);
         std::string told = failure + "nothing was saved";
         if (left.empty()) {
-            bool synced = true;
-            journal_.file.Remove(*journal_.state, synced);
+            int unsynced = 0;
+            journal_.file.Remove(*journal_.state, unsynced);
         } else {
             std::string step;
             journal_.text.state = SaveJournal::State::kGivenUp;

@@ -251,12 +251,12 @@ int JournalFile::Write(const StateFolder& folder, const SaveJournal& journal, st
     return 0;
 }
 
-int JournalFile::Remove(const StateFolder& folder, bool& synced) {
-    synced = true;
+int JournalFile::Remove(const StateFolder& folder, int& unsynced) {
+    unsynced = 0;
     if (fd_ < 0) return 0;
     const int removed = Unlink(path_.c_str()) == 0 ? 0 : errno;
     if (removed == 0) {
-        synced = Fsync(folder.Descriptor()) == 0;
+        unsynced = Fsync(folder.Descriptor()) == 0 ? 0 : errno;
         ::close(fd_);
         fd_ = -1;
     }

@@ -86,9 +86,9 @@ public:
     // the step that failed, which `step` then names ("written", "fsynced", "renamed", ...); the journal
     // in force is then the one before.
     int Write(const StateFolder& folder, const SaveJournal& journal, std::string& step);
-    // Removes the file; 0 or the errno of the unlink. `synced` says whether the folder's fsync then
-    // went through.
-    int Remove(const StateFolder& folder, bool& synced);
+    // Removes the file; 0 or the errno of the unlink. `unsynced` is then 0, or the errno of the folder's
+    // fsync that makes the removal durable.
+    int Remove(const StateFolder& folder, int& unsynced);
 
 private:
     friend FoundJournals ReadJournals(const StateFolder& folder, bool tidy);

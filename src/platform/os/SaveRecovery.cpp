@@ -356,8 +356,8 @@ void EndFinishing(FoundJournals::Found& found, const StateFolder& state, const L
         return;
     }
     if (!out.finished) return;
-    bool synced = true;
-    if (const int error = found.file.Remove(state, synced)) out.notRemoved = Reason("cannot remove " + Quoted(found.file.Path()), error);
+    int unsynced = 0;
+    if (const int error = found.file.Remove(state, unsynced)) out.notRemoved = Reason("cannot remove " + Quoted(found.file.Path()), error);
 }
 
 InterruptedSave FinishSave(const std::string& projectFile, FoundJournals::Found& found, const std::vector<const Temporary*>& named,

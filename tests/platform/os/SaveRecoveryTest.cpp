@@ -158,6 +158,8 @@ protected:
         if (child == 0) {
             stopKind = Call::kRename;
             stopAt = at;
+            counted[0] = counted[1] = counted[2] = 0;
+            editAtFirstRename.clear();
             os::testing::SetRename(&StoppingRename);
             os::ReplaceReport report;
             os::ReplaceFiles(files, report, {project});
@@ -252,6 +254,8 @@ TEST_F(SaveRecoveryTest, AnOpenKilledWhileItFinishesASaveLeavesItToTheNextOpen) 
 
 // Each fsync of a save failing in turn (EIO): one before the first rename refuses the save, which leaves
 // nothing; one after the renames is told, and the journal is kept for the next open, which tidies it.
+// With another program's edit during the renames the save puts back what it replaced: an fsync failing
+// then is told too, and what the next open needs to finish putting the files back is kept.
 int failFsync = 0, fsyncs = 0, renamesDone = 0;
 int FailingFsync(int fd) {
     if (++fsyncs == failFsync) {
@@ -262,48 +266,59 @@ int FailingFsync(int fd) {
 }
 int CountingRename(const char* from, const char* to) {
     if (std::string(from).ends_with(".qpsave~")) ++renamesDone;
-    return ::rename(from, to);
+    return StoppingRename(from, to);
 }
 
 TEST_F(SaveRecoveryTest, EveryFsyncOfASaveIsChecked) {
-    Fresh("old");
-    os::testing::SetFsync(&FailingFsync);
-    os::testing::SetRename(&CountingRename);
-    failFsync = 0;
-    fsyncs = 0;
-    os::ReplaceReport report;
-    os::ReplaceFiles(SaveTo("new"), report, {Path("p/P.vbp")});
-    const int all = fsyncs;
-    ASSERT_GE(all, 8);  // three temporaries, three folders, the journal and its folder before; the folders after
-    for (int n = 1; n <= all; ++n) {
-        SCOPED_TRACE("fsync " + std::to_string(n) + " fails");
-        Fresh("old");
-        failFsync = n;
-        fsyncs = 0;
-        renamesDone = 0;
+    for (const bool edit : {false, true}) {
+        const auto run = [&](int fail, std::string& error, os::ReplaceReport& report) {
+            Fresh("old");
+            failFsync = fail;
+            fsyncs = 0;
+            renamesDone = 0;
+            stopAt = 0;
+            firstFile = Path("p/a.bas");
+            editAtFirstRename = edit ? Path("q/b.bas") : std::string();
+            os::testing::SetFsync(&FailingFsync);
+            os::testing::SetRename(&CountingRename);
+            error.clear();
+            report = {};
+            const auto files = SaveTo("new");
+            try {
+                os::ReplaceFiles(files, report, {Path("p/P.vbp")});
+            } catch (const vb::Error& e) {
+                error = e.Description;
+            }
+            os::testing::SetFsync(nullptr);
+        };
         std::string error;
-        report = {};
-        try {
-            os::ReplaceFiles(SaveTo("new"), report, {Path("p/P.vbp")});
-        } catch (const vb::Error& e) {
-            error = e.Description;
-        }
-        if (renamesDone == 0) {
-            EXPECT_THAT(error, HasSubstr("nothing was saved"));
-            EXPECT_THAT(error, HasSubstr("Input/output error"));
-            EXPECT_EQ(Read(Path("q/b.bas")), "old b");
+        os::ReplaceReport report;
+        run(0, error, report);
+        const int all = fsyncs;
+        ASSERT_GE(all, 8);  // three temporaries, three folders, the journal and its folder before; the folders after
+        for (int n = 1; n <= all; ++n) {
+            SCOPED_TRACE(std::string(edit ? "with another program's edit, " : "") + "fsync " + std::to_string(n) + " fails");
+            run(n, error, report);
+            const bool beforeRenames = renamesDone == 0;
+            if (beforeRenames || edit) {
+                EXPECT_THAT(error, HasSubstr("Input/output error"));
+                EXPECT_THAT(error, ::testing::AnyOf(HasSubstr("nothing was saved"), HasSubstr("open the project again")));
+            } else {
+                EXPECT_EQ(error, "");
+                EXPECT_EQ(Read(Path("q/b.bas")), "new b");
+                ASSERT_EQ(report.notes.size(), 1u);
+                EXPECT_THAT(report.notes[0], HasSubstr("may not be durable"));
+            }
+            if (beforeRenames) {
+                EXPECT_EQ(Read(Path("q/b.bas")), "old b");
+                EXPECT_THAT(Leftovers(), ::testing::IsEmpty());
+                continue;
+            }
+            Look(true);
             EXPECT_THAT(Leftovers(), ::testing::IsEmpty());
-            continue;
+            EXPECT_EQ(Read(Path("p/a.bas")) + "|" + Read(Path("q/b.bas")) + "|" + Read(Path("r/c.bas")),
+                      edit ? "old a|old b theirs|old c" : "new a|new b|new c");
         }
-        EXPECT_EQ(error, "");
-        EXPECT_EQ(Read(Path("q/b.bas")), "new b");
-        ASSERT_EQ(report.notes.size(), 1u);
-        EXPECT_THAT(report.notes[0], HasSubstr("may not be durable"));
-        os::testing::SetFsync(nullptr);
-        Look(true);
-        os::testing::SetFsync(&FailingFsync);
-        EXPECT_THAT(Leftovers(), ::testing::IsEmpty());
-        EXPECT_EQ(Read(Path("p/a.bas")) + Read(Path("r/c.bas")), "new anew c");
     }
 }
 
