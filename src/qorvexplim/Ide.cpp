@@ -48,8 +48,7 @@ void NoteInterruptedSave(const os::InterruptedSave& save) {
                                    Listed(save.replaced)
                              : "finished " + what + ": " + (save.undoing ? "put back " : "replaced ") + Listed(save.replaced));
     if (!save.notRemoved.empty())
-        steps::NoteAsIs("warning: the files of an interrupted save are all in place, but its journal " + Named(save.journal) +
-                        " is left: " + save.notRemoved);
+        steps::NoteAsIs("warning: the files of an interrupted save are all in place, but " + save.notRemoved);
     else if (save.finished && save.replaced.empty())
         steps::NoteAsIs((held ? "--dry-run: would remove " : "removed ") + Named(save.journal) +
                         ", the journal of an interrupted save whose files were all in place");

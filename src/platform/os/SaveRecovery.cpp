@@ -346,18 +346,27 @@ bool TurnBack(FoundJournals::Found& found, const StateFolder& state, bool apply,
     return true;
 }
 
-void EndFinishing(FoundJournals::Found& found, const StateFolder& state, const LockedFolders& folders, bool apply,
+// The folders made durable, then the journal removed: answers whether it is (what it names may go then).
+bool EndFinishing(FoundJournals::Found& found, const StateFolder& state, const LockedFolders& folders, bool apply,
                   InterruptedSave& out) {
-    if (!apply) return;
+    if (!apply) return out.finished;
     std::string folder;
     if (const int error = folders.Sync(folder)) {
         out.finished = false;
-        out.notRemoved = Reason("the fsync of " + Quoted(folder) + " failed", error) + ": it may not be durable";
-        return;
+        out.notRemoved = "they may not be durable (" + Reason("the fsync of " + Quoted(folder) + " failed", error) +
+                         "): its journal " + Quoted(found.file.Path()) + " is kept for the next open";
+        return false;
     }
-    if (!out.finished) return;
+    if (!out.finished) return false;
     int unsynced = 0;
-    if (const int error = found.file.Remove(state, unsynced)) out.notRemoved = Reason("cannot remove " + Quoted(found.file.Path()), error);
+    if (const int error = found.file.Remove(state, unsynced)) {
+        out.notRemoved = Reason("its journal " + Quoted(found.file.Path()) + " cannot be removed", error);
+        return false;
+    }
+    if (unsynced)
+        out.notRemoved = "the removal of its journal " + Quoted(found.file.Path()) + " may not be durable: " +
+                         Reason("its folder's fsync failed", unsynced);
+    return true;
 }
 
 InterruptedSave FinishSave(const std::string& projectFile, FoundJournals::Found& found, const std::vector<const Temporary*>& named,
@@ -386,8 +395,7 @@ InterruptedSave FinishSave(const std::string& projectFile, FoundJournals::Found&
     out.finished = way != Way::kPartial && out.refusedBy.empty();
     // the journal goes before what it names: what is left then is a leftover no journal names, which the
     // next open removes (the other way round, a journal naming nothing left would never be looked at)
-    EndFinishing(found, state, folders, apply, out);
-    if (out.finished && out.notRemoved.empty()) RemoveTemporaries(looks, apply, out);
+    if (EndFinishing(found, state, folders, apply, out)) RemoveTemporaries(looks, apply, out);
     Kept(looks, out);
     return out;
 }

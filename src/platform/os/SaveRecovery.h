@@ -52,7 +52,9 @@ struct InterruptedSave {
     std::vector<std::string> removed;
     // Files the folder would not let the open replace (or remove), with why; the journal stays.
     std::vector<std::pair<std::string, std::string>> refusedBy;
-    // Not empty: the save is finished, but not made durable, or its journal not removed, and why.
+    // Not empty: what of finishing the save did not go through, as a clause ("they may not be durable
+    // (...): its journal ... is kept for the next open", "its journal ... cannot be removed: ...", "the
+    // removal of its journal ... may not be durable: ...").
     std::string notRemoved;
 };
 

@@ -322,6 +322,43 @@ TEST_F(SaveRecoveryTest, EveryFsyncOfASaveIsChecked) {
     }
 }
 
+// The open that finishes a save killed between its renames (putting the files back, with another
+// program's edit), each of its fsyncs failing in turn: the open says so, and what it could not make
+// durable is left for the next open, which finishes the save as one.
+TEST_F(SaveRecoveryTest, EveryFsyncOfTheOpenThatFinishesASaveIsChecked) {
+    const auto read = [&](const std::string& f) { return Read(Path(f)); };
+    for (const bool edit : {false, true}) {
+        const auto open = [&](int fail) {
+            Fresh("old");
+            EXPECT_EQ(RunSave(Call::kRename, 3, edit, "new"), -1);
+            failFsync = fail;
+            fsyncs = 0;
+            os::testing::SetFsync(&FailingFsync);
+            const auto found = Look(true);
+            os::testing::SetFsync(nullptr);
+            return found;
+        };
+        const auto clean = open(0);
+        ASSERT_EQ(clean.saves.size(), 1u);
+        ASSERT_TRUE(clean.saves[0].finished);
+        const int all = fsyncs;
+        ASSERT_GE(all, 4);  // the three folders, and the state folder once the journal is gone
+        for (int n = 1; n <= all; ++n) {
+            SCOPED_TRACE(std::string(edit ? "with another program's edit, " : "") + "fsync " + std::to_string(n) + " of the open fails");
+            const auto found = open(n);
+            ASSERT_EQ(found.saves.size(), 1u);
+            const auto& save = found.saves[0];
+            std::string told = save.notRemoved;
+            for (const auto& [path, why] : save.refusedBy) told += why;
+            EXPECT_THAT(told, HasSubstr("Input/output error"));
+            Look(true);
+            ExpectOneSave(read);
+            EXPECT_EQ(read("q/b.bas"), edit ? "old b theirs" : "new b");
+            EXPECT_THAT(Leftovers(), ::testing::IsEmpty());
+        }
+    }
+}
+
 // Each temporary is fsynced before it is renamed over its file: a save that skipped it would leave an
 // empty file after a crash. With several files, every folder is fsynced before the first rename (the
 // temporaries' and the old files' names durable before the journal names them) and after the last,
