@@ -488,9 +488,16 @@ private:
         } else {
             std::string step;
             journal_.text.state = SaveJournal::State::kGivenUp;
-            const bool kept = journal_.file.Written() && journal_.file.Write(*journal_.state, journal_.text, step) == 0;
-            told += "; " + Joined(left) + " could not be removed" +
-                    (kept ? ": the save's journal says it was given up, and an open of the project removes them" : std::string());
+            told += "; " + Joined(left) + " could not be removed";
+            if (journal_.file.Written() && journal_.file.Write(*journal_.state, journal_.text, step) == 0) {
+                told += ": the save's journal says it was given up, and an open of the project removes them";
+            } else if (int unsynced = 0; journal_.file.Written() && journal_.file.Remove(*journal_.state, unsynced) != 0) {
+                // a journal that still says to go on would have the next open make the refused save
+                told += "; the save's journal " + Quoted(journal_.file.Path()) +
+                        " could neither say the save was given up nor be removed: remove it before the project is opened again";
+            } else {
+                told += ": no journal names them, and an open of the project removes them";
+            }
         }
         vb::Raise(kFileAccess, {}, told);
     }

@@ -610,6 +610,59 @@ TEST_F(SaveRecoveryTest, ASaveRefusedInAnAppendOnlyFolderIsNotAppliedByTheNextOp
     }
 }
 
+// A save refused at its first rename whose temporaries will not go and whose journal cannot then be
+// turned to given up (its write fails): no later open applies the refused save.
+int journalFsyncs = 0;
+int RefusingRename(const char* from, const char* to) {
+    if (std::string(from).ends_with(".qpsave~")) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+int RefusingUnlink(const char* path) {
+    if (std::string(path).ends_with(".qpsave~") || std::string(path).ends_with(".qpundo~")) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::unlink(path);
+}
+int FailingSecondJournalFsync(int fd) {
+    char path[4096] = {};
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+    if (n > 0 && std::string(path, static_cast<std::size_t>(n)).ends_with(".journal.new") && ++journalFsyncs == 2) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+TEST_F(SaveRecoveryTest, ARefusedSaveWhoseJournalCannotSayItWasGivenUpIsNeverApplied) {
+    Fresh("old");
+    journalFsyncs = 0;
+    os::testing::SetRename(&RefusingRename);
+    os::testing::SetUnlink(&RefusingUnlink);
+    os::testing::SetFsync(&FailingSecondJournalFsync);
+    std::string error;
+    try {
+        os::ReplaceReport report;
+        os::ReplaceFiles(SaveTo("new"), report, {Path("p/P.vbp")});
+    } catch (const vb::Error& e) {
+        error = e.Description;
+    }
+    os::testing::SetRename(nullptr);
+    os::testing::SetUnlink(nullptr);
+    os::testing::SetFsync(nullptr);
+    ASSERT_EQ(journalFsyncs, 2);
+    EXPECT_THAT(error, HasSubstr("nothing was saved"));
+    EXPECT_THAT(error, HasSubstr("'" + Path("p/a.bas.qpsave~") + "' (Operation not permitted)"));
+    EXPECT_THAT(error, HasSubstr("no journal names them, and an open of the project removes them"));
+    const auto found = Look(true);
+    for (const auto& save : found.saves) EXPECT_THAT(save.replaced, ::testing::IsEmpty());
+    EXPECT_EQ(Read(Path("p/a.bas")) + "|" + Read(Path("q/b.bas")) + "|" + Read(Path("r/c.bas")), "old a|old b|old c");
+    EXPECT_THAT(Leftovers(), ::testing::IsEmpty());
+}
+
 // A file the project lists under a temporary's name is a file of the project, never a temporary.
 TEST_F(SaveRecoveryTest, AMemberNamedLikeATemporaryIsAFileOfTheProject) {
     Write(Path("p/M.bas"), "m");
