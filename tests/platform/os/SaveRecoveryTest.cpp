@@ -97,6 +97,15 @@ protected:
             files.push_back({Path(f), version + " " + fs::path(f).stem().string(), os::StampOf(Read(Path(f)))});
         return files;
     }
+    // The save of `files` (of P.vbp) made here: "" or its refusal.
+    std::string Refusal(const std::vector<os::FileReplacement>& files, os::ReplaceReport& report) const {
+        try {
+            os::ReplaceFiles(files, report, {Path("p/P.vbp")});
+        } catch (const vb::Error& e) {
+            return e.Description;
+        }
+        return {};
+    }
     std::vector<std::string> Members() const { return {Path("p/P.vbp"), Path("p/a.bas"), Path("q/b.bas"), Path("r/c.bas")}; }
     os::LeftBehind Look(bool apply) const { return os::LookForInterruptedSaves(Path("p/P.vbp"), Members(), apply); }
     // Everything of a save left beside the files or in the state folder (its lock aside).
@@ -281,14 +290,8 @@ TEST_F(SaveRecoveryTest, EveryFsyncOfASaveIsChecked) {
             editAtFirstRename = edit ? Path("q/b.bas") : std::string();
             os::testing::SetFsync(&FailingFsync);
             os::testing::SetRename(&CountingRename);
-            error.clear();
             report = {};
-            const auto files = SaveTo("new");
-            try {
-                os::ReplaceFiles(files, report, {Path("p/P.vbp")});
-            } catch (const vb::Error& e) {
-                error = e.Description;
-            }
+            error = Refusal(SaveTo("new"), report);
             os::testing::SetFsync(nullptr);
         };
         std::string error;
@@ -583,13 +586,8 @@ TEST_F(SaveRecoveryTest, ASaveRefusedInAnAppendOnlyFolderIsNotAppliedByTheNextOp
         Fresh("old");
         if (std::system(("chattr +a '" + Path("p") + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "chattr +a is not allowed here";
         if (c.edit) os::testing::SetTemporariesWritten([&] { Write(Path("q/b.bas"), "theirs b"); });
-        std::string error;
-        try {
-            os::ReplaceReport report;
-            os::ReplaceFiles(SaveTo("new"), report, {Path("p/P.vbp")});
-        } catch (const vb::Error& e) {
-            error = e.Description;
-        }
+        os::ReplaceReport report;
+        const std::string error = Refusal(SaveTo("new"), report);
         os::testing::SetTemporariesWritten({});
         ASSERT_EQ(std::system(("chattr -a '" + Path("p") + "'").c_str()), 0);
         EXPECT_THAT(error, HasSubstr("nothing was saved"));
@@ -643,13 +641,8 @@ TEST_F(SaveRecoveryTest, ARefusedSaveWhoseJournalCannotSayItWasGivenUpIsNeverApp
     os::testing::SetRename(&RefusingRename);
     os::testing::SetUnlink(&RefusingUnlink);
     os::testing::SetFsync(&FailingSecondJournalFsync);
-    std::string error;
-    try {
-        os::ReplaceReport report;
-        os::ReplaceFiles(SaveTo("new"), report, {Path("p/P.vbp")});
-    } catch (const vb::Error& e) {
-        error = e.Description;
-    }
+    os::ReplaceReport report;
+    const std::string error = Refusal(SaveTo("new"), report);
     os::testing::SetRename(nullptr);
     os::testing::SetUnlink(nullptr);
     os::testing::SetFsync(nullptr);
