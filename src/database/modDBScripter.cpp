@@ -265,13 +265,51 @@ void AppendSqliteValue(std::string& out, const ado::Value& v) {
     AppendSqliteText(out, rest);
 }
 
+// A sequence a table's column takes its values from, by the column that owns it: a serial or identity
+// column's own, or, for a partition or a table that inherits its columns, its parent's.
+struct OwnedSequence {
+    modDatabase::TableRef table;
+    std::string column;
+};
+
 // How a table is read and written back: the query of its rows, the head of its INSERT lines ("" when
-// the head comes from the result's fields), and the columns whose values come from a sequence of their
-// own (serial and identity columns), which the script sets after the rows.
+// the head comes from the result's fields), and the sequences its columns take values from, which the
+// script sets after the rows.
 struct TablePlan {
     std::string select, head;
-    std::vector<std::string> sequenced;
+    std::vector<OwnedSequence> sequenced;
 };
+
+// The sequences the table's columns take their values from, each once, by the column that owns it
+// (pg_depend: a serial's sequence is the column's by an automatic dependency, an identity's by an
+// internal one). A column's own sequence counts, and so does the one its default calls: a partition's
+// or an inheriting table's default is its parent's, nextval of the parent's sequence.
+std::vector<OwnedSequence> SequencesOf(ado::Connection& connection, const modDatabase::TableRef& table) {
+    std::vector<OwnedSequence> out;
+    for (auto rs = connection.Execute(
+             "SELECT DISTINCT pn.nspname, p.relname, pa.attname"
+             " FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid"
+             " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+             " JOIN pg_catalog.pg_depend o ON o.classid = 'pg_catalog.pg_class'::pg_catalog.regclass"
+             " AND o.refclassid = 'pg_catalog.pg_class'::pg_catalog.regclass AND o.deptype IN ('a', 'i') AND o.refobjsubid > 0"
+             " JOIN pg_catalog.pg_class s ON s.oid = o.objid AND s.relkind = 'S'"
+             " JOIN pg_catalog.pg_class p ON p.oid = o.refobjid JOIN pg_catalog.pg_namespace pn ON pn.oid = p.relnamespace"
+             " JOIN pg_catalog.pg_attribute pa ON pa.attrelid = o.refobjid AND pa.attnum = o.refobjsubid"
+             " WHERE n.nspname = COALESCE(NULLIF(?, ''), current_schema()) AND c.relname = ? AND a.attnum > 0"
+             " AND NOT a.attisdropped AND ((o.refobjid = a.attrelid AND o.refobjsubid = a.attnum) OR EXISTS ("
+             "SELECT 1 FROM pg_catalog.pg_attrdef d JOIN pg_catalog.pg_depend u"
+             " ON u.classid = 'pg_catalog.pg_attrdef'::pg_catalog.regclass AND u.objid = d.oid"
+             " AND u.refclassid = 'pg_catalog.pg_class'::pg_catalog.regclass AND u.refobjid = s.oid"
+             " WHERE d.adrelid = a.attrelid AND d.adnum = a.attnum))"
+             " ORDER BY 1, 2, 3",
+             {table.schema, table.name});
+         !rs->Eof(); rs->MoveNext()) {
+        const ado::Fields& f = rs->Fields();
+        const std::string schema = f.Item(0L).value.ToString(), name = f.Item(1L).value.ToString();
+        out.push_back({{schema, name, name}, f.Item(2L).value.ToString()});
+    }
+    return out;
+}
 
 // The plan of a PostgreSQL table, from its catalog. A generated column is left out: the engine computes
 // it, and refuses a value for it. An identity column GENERATED ALWAYS takes the value scripted only under
@@ -295,10 +333,7 @@ TablePlan PostgresPlan(ado::Connection& connection, const ScriptTable& script, c
     TablePlan plan;
     std::string list, names;
     bool overriding = false;
-    for (auto rs = connection.Execute("SELECT column_name, udt_name, identity_generation, is_generated,"
-                                      " CASE WHEN pg_catalog.pg_get_serial_sequence(pg_catalog.quote_ident(table_schema)"
-                                      " || '.' || pg_catalog.quote_ident(table_name), column_name) IS NULL THEN 'N'"
-                                      " ELSE 'Y' END AS sequenced"
+    for (auto rs = connection.Execute("SELECT column_name, udt_name, identity_generation, is_generated"
                                       " FROM information_schema.columns"
                                       " WHERE table_schema = COALESCE(NULLIF(?, ''), current_schema()) AND table_name = ?"
                                       " ORDER BY ordinal_position",
@@ -307,9 +342,7 @@ TablePlan PostgresPlan(ado::Connection& connection, const ScriptTable& script, c
         const ado::Fields& f = rs->Fields();
         if (f.Item("is_generated").value.ToString() == "ALWAYS") continue;
         overriding = overriding || f.Item("identity_generation").value.ToString() == "ALWAYS";
-        const std::string raw = f.Item("column_name").value.ToString();
-        if (f.Item("sequenced").value.ToString() == "Y") plan.sequenced.push_back(raw);
-        const std::string column = modDatabase::QuoteIdentifier(raw, dialect);
+        const std::string column = modDatabase::QuoteIdentifier(f.Item("column_name").value.ToString(), dialect);
         if (!list.empty()) {
             list += ", ";
             names += ", ";
@@ -320,6 +353,7 @@ TablePlan PostgresPlan(ado::Connection& connection, const ScriptTable& script, c
         else if (type == "money") list += column + "::numeric AS " + column;
         else list += column;
     }
+    plan.sequenced = SequencesOf(connection, table);
     plan.select = "SELECT " + list + (script.withPartitions ? " FROM " : " FROM ONLY ") + name;
     plan.head = "INSERT INTO " + name + "(" + names + ")" + (overriding ? " OVERRIDING SYSTEM VALUE" : "") + " VALUES (";
     return plan;
@@ -355,9 +389,10 @@ std::string DollarQuoted(const std::string& text) {
     return tag + text + tag;
 }
 
-// After the rows of a PostgreSQL table, its column's own sequence set to the column's greatest value
-// (its least for a sequence that counts down), as a dump sets it: the application's next row then gets a
-// value that no row has. An empty table, or a value outside the sequence's bounds, leaves the sequence
+// After the rows of a PostgreSQL table, a sequence its columns take values from set to the greatest value
+// of the column that owns it (its least for a sequence that counts down), over that column's table with
+// its partitions and the tables that inherit from it, as a dump sets it: the application's next row then
+// gets a value that no row has. An empty table, or a value outside the sequence's bounds, leaves the sequence
 // where it is. A DO block, so that a replay prints nothing for it; every name is the catalog's own
 // (pg_catalog.), whatever the replay's search path holds.
 void AppendSequenceSetting(std::string& out, const modDatabase::TableRef& table, const std::string& column,
@@ -517,8 +552,8 @@ ScriptResult WriteScript(ado::Connection& connection, const modDatabase::Dialect
             out += kCrLf;
             flush(kScriptPiece);
         }
-        for (const std::string& column : plan.sequenced) {
-            AppendSequenceSetting(out, t.table, column, dialect);
+        for (const OwnedSequence& sequence : plan.sequenced) {
+            AppendSequenceSetting(out, sequence.table, sequence.column, dialect);
             out += end;
             out += kCrLf;
         }

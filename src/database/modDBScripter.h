@@ -9,7 +9,8 @@
 // A PostgreSQL script sets the client encoding its text is in and standard strings, scripts and clears
 // each table's own rows (not those of its children; a partitioned table's are those of its partitions),
 // leaves generated columns to the engine, gives identity columns their values under OVERRIDING SYSTEM
-// VALUE, and sets each serial or identity column's sequence after its table's rows.
+// VALUE, and sets after a table's rows each sequence its keys take values from (a serial or identity
+// column's own, or the one of the parent a partition or an inheriting table takes its key from).
 #pragma once
 
 #include <functional>
