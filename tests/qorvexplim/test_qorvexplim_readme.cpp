@@ -127,20 +127,32 @@ TEST_F(ReadmeExamples, BootstrapTakesAPackageWaitingForTriggersAsInstalledAndSay
 }
 
 // Off a terminal the build says once a while (a minute, or STAGE_TICK_SECONDS) that it is still at work,
-// and at which of its steps: the last that ninja began in this build, not in the log's earlier ones.
+// and at which of its steps: the last that ninja began in this build, not in the log's earlier ones. The
+// fake build takes its steps as the ticker's lines come (it reads them back), so no tick can come before
+// or after the step it is checked against.
 TEST_F(ReadmeExamples, OffATerminalTheBuildSaysWhichStepItIsAt) {
-    const fs::path root = fs::path(QP_EXAMPLES_DIR).parent_path(), log = dir_ / "build.log";
+    const fs::path root = fs::path(QP_EXAMPLES_DIR).parent_path(), log = dir_ / "build.log", ticks = dir_ / "ticks";
     std::ofstream(log) << "[7/9] Building an earlier object\n";
+    // waits (60 s at most) for a line of the ticker that holds the text
+    std::ofstream(dir_ / "build-steps.sh") << "tick() { n=0; until grep -q \"$1\" '" + ticks.string() +
+                                                  "'; do n=$((n + 1)); [ $n -lt 600 ] || exit 1; sleep 0.1; done; }\n"
+                                                  "tick 'still building'\n"
+                                                  "echo '[149/331] Building x.o'\n"
+                                                  "tick 'step 149'\n";
     const std::string script = "set -euo pipefail\nstage_name=test\nsource '" + (root / "scripts" / "stages.bash").string() +
-                               "'\nlogged_build '" + log.string() +
-                               "' sh -c 'sleep 1.5; echo \"[149/331] Building x.o\"; sleep 3'\n";
+                               "'\nlogged_build '" + log.string() + "' sh '" + (dir_ / "build-steps.sh").string() +
+                               "' 2>'" + ticks.string() + "'\n";
     std::ofstream(dir_ / "build.sh") << script;
     const Result r = spawn::Run(dir_, {"bash", (dir_ / "build.sh").string()}, "/dev/null", dir_, {"STAGE_TICK_SECONDS=1"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("test: still building, step 149 of 331, 0 min so far (log: " + log.string() + ")\n"),
+    EXPECT_EQ(r.status, 0) << r.err << Read(log);
+    const std::string said = Read(ticks);
+    // the first tick came before this build began a step: it names none, not the log's earlier one
+    const std::string first = said.substr(0, said.find('\n') + 1);
+    EXPECT_EQ(first, "test: still building, 0 min so far (log: " + log.string() + ")\n") << said;
+    EXPECT_NE(said.find("test: still building, step 149 of 331, 0 min so far (log: " + log.string() + ")\n"),
               std::string::npos)
-        << r.err;
-    EXPECT_EQ(r.err.find("step 7"), std::string::npos) << r.err;
+        << said;
+    EXPECT_EQ(said.find("step 7"), std::string::npos) << said;
 }
 
 // The README's table of where each tool is: every caption path it gives is one the add-in creates or lists
