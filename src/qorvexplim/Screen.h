@@ -1,0 +1,55 @@
+// The person at the screen and the IDE's keyboard for a run, from the connection to the save: the boxes
+// and dialogs the tools show are printed and answered from the steps, and a long step gets a progress line.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "qorvexplim/Ide.h"
+#include "qorvexplim/ProgressLine.h"
+#include "qorvexplim/Session.h"
+#include "steps/HostUser.h"
+#include "platform/forms/User.h"
+#include "platform/os/Keys.h"
+#include "platform/vbide/AddIn.h"
+
+namespace qorvexplim {
+
+// The keys sent to the IDE reach its windows while the run lasts.
+class KeysToIde {
+public:
+    explicit KeysToIde(const Ide& ide);
+    ~KeysToIde();
+    KeysToIde(const KeysToIde&) = delete;
+    KeysToIde& operator=(const KeysToIde&) = delete;
+
+private:
+    vbide::IdeKeyboard keyboard_;
+    os::KeyTarget* previous_;
+};
+
+class Screen {
+public:
+    Screen(const Ide& ide, Options& options);
+    steps::HostUser& User() { return user_; }
+
+    // Runs the steps in turn; the first failure, or "" when every step ran.
+    std::string RunSteps(Ide& ide, std::deque<steps::Step>& steps);
+
+    // Begin-shutdown and disconnection; a failure during them, or "".
+    std::string ShutDown(vbide::AddInConnection& connection);
+
+    // Says why the run failed, with what the failing step showed, and that nothing was saved.
+    int Failed(const std::string& failure);
+
+private:
+    std::string RunEach(Ide& ide, std::deque<steps::Step>& steps);
+    std::string RunOne(Ide& ide, const steps::Step& step);
+
+    KeysToIde keys_;
+    steps::HostUser user_;
+    forms::UserScope scope_;
+    ProgressLine progress_;
+};
+
+}  // namespace qorvexplim
