@@ -97,7 +97,7 @@ constexpr std::array kOptionTexts = {
     OptionText{"registry", 0, "FILE",
                "the settings store (default $QORVEXPLIM_REGISTRY, else\n~/.config/qorvexplim/registry.db)"},
     OptionText{"addin-dir", 0, "DIR", "the add-in's folder (templates, events lists, help)"},
-    OptionText{"script", 0, "FILE", "the steps, one per line ('#' starts a comment line)"},
+    OptionText{"script", 0, "FILE", "the steps, one per line ('#' starts a comment line); - reads\nthem from standard input"},
     OptionText{"dry-run", 0, "",
                "save nothing; print a unified diff of what would change\n(other commands: say what they would change)"},
     OptionText{"answers", 0, "", "fail when a box or dialog comes without an answer"},

@@ -1,5 +1,7 @@
 #include "qorvexplim/ScriptFile.h"
 
+#include <iostream>
+#include <string>
 #include <string_view>
 
 #include "platform/os/FileRead.h"
@@ -9,8 +11,18 @@ namespace qorvexplim {
 
 std::string ReadScript(const std::string& path, std::vector<std::string>& lines) {
     std::string bytes;
-    if (const auto refused = os::ReadRegularFile(path, kMaxScriptSize, bytes))
+    if (path == "-") {
+        // standard input: a pipe or a here-document, read to its end
+        char buffer[1 << 16];
+        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+            if (bytes.size() > kMaxScriptSize)
+                return "the script on standard input is larger than " + std::to_string(kMaxScriptSize >> 20) + " MB";
+        }
+        if (std::cin.bad()) return "the script on standard input cannot be read";
+    } else if (const auto refused = os::ReadRegularFile(path, kMaxScriptSize, bytes)) {
         return "the script \"" + path + "\" cannot be read: " + refused->reason;
+    }
     std::string_view text = bytes;
     std::string decoded;
     if (text.starts_with("\xFF\xFE")) {

@@ -267,7 +267,8 @@ Outcome ReadScriptSteps(CommandLine& line) {
         const std::string& text = lines[k];
         const auto first = text.find_first_not_of(" \t");
         if (first == std::string::npos || text[first] == '#') continue;
-        if (auto e = AddStep(line.options.steps, line.script + ":" + std::to_string(k + 1), text); !e.empty())
+        const std::string where = line.script == "-" ? "standard input" : line.script;
+        if (auto e = AddStep(line.options.steps, where + ":" + std::to_string(k + 1), text); !e.empty())
             return Usage(e);
     }
     return std::nullopt;

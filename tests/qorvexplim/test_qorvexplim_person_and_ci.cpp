@@ -1,0 +1,59 @@
+// What the program tells a person who gets a word wrong or gives a command it cannot carry out, and what a
+// CI job or an editor gets from it: steps from standard input, an exit status that says whether a file
+// would change, quiet output, and a patch that says where git apply refuses it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hostrun::Read;
+using hostrun::Result;
+
+constexpr const char* kShow = "click 'Code Window/Proc. Ru-Rivaz/Standard Errors/Show'";
+
+class PersonAndCi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qp_app_person_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(fs::path(QP_EXAMPLES_DIR) / "Inventory", dir_ / "Inventory");
+        project_ = (dir_ / "Inventory" / "Inventory.vbp").string();
+        store_ = dir_ / "registry.db";
+        // a first-run store: the items of the code window's popup that are off at first run stay hidden
+        ASSERT_EQ(hostrun::RunIn(dir_, store_, {"menus", project_}).status, 0);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    Result Run(const std::vector<std::string>& args, const fs::path& input = "/dev/null") {
+        return hostrun::RunIn(dir_, store_, args, input);
+    }
+    std::string File(const char* name) const { return Read(dir_ / "Inventory" / name); }
+
+    fs::path dir_, store_;
+    std::string project_;
+};
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The steps of a CI job, from a here-document or a pipe: a step there is named by its line.
+TEST_F(PersonAndCi, ScriptFromStandardInput) {
+    std::ofstream(dir_ / "steps") << "proc modInventory AddItem\n" << kShow << "\n";
+    const Result changed = Run({"--dry-run", "--script", "-", project_}, dir_ / "steps");
+    EXPECT_EQ(changed.status, 0) << changed.err;
+    EXPECT_TRUE(Has(changed.out, "+On Error GoTo errHandler")) << changed.out;
+    std::ofstream(dir_ / "misspelt") << "proc modInventory AddItem\n# a comment\njump\n";
+    const Result misspelt = Run({"--script", "-", project_}, dir_ / "misspelt");
+    EXPECT_EQ(misspelt.status, 2);
+    EXPECT_TRUE(Has(misspelt.err, "qorvexplim: standard input:3 (jump): \"jump\" is not a step")) << misspelt.err;
+}
+
+}  // namespace
