@@ -32,7 +32,7 @@ private:
 
 }  // namespace
 
-int PrintPatch(const vbide::VBE& vbe, const std::string& firstProject) {
+std::size_t PrintPatch(const vbide::VBE& vbe, const std::string& firstProject) {
     // The bytes as they would be saved (no conversion for the terminal). Each file's texts are let go once
     // its diff is made, and the patch is written in large pieces rather than in the stream buffer's.
     PatchNames names(std::filesystem::absolute(firstProject).parent_path());
@@ -56,7 +56,7 @@ int PrintPatch(const vbide::VBE& vbe, const std::string& firstProject) {
                     "apply it with git apply");
     steps::Note(count == 0 ? "--dry-run: nothing would change"
                            : "--dry-run: " + std::to_string(count) + " file(s) would change; nothing saved");
-    return 0;
+    return count;
 }
 
 }  // namespace qorvexplim

@@ -1,6 +1,7 @@
 // What a --dry-run prints in place of the save: the patch of every file the run changed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/vbide/VBE.h"
@@ -9,7 +10,7 @@ namespace qorvexplim {
 
 // Writes the unified diff of every changed file on standard output, named relative to the folder of
 // `firstProject` (the first project or group of the run), so that patch -p1 or git apply there gives the
-// files a save would write; says on standard error how many would change. Answers the exit status.
-int PrintPatch(const vbide::VBE& vbe, const std::string& firstProject);
+// files a save would write; says on standard error how many would change. Answers how many would change.
+std::size_t PrintPatch(const vbide::VBE& vbe, const std::string& firstProject);
 
 }  // namespace qorvexplim

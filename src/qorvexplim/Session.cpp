@@ -32,7 +32,9 @@ int RunSession(Options options) {
                         "in within source control (" + std::to_string(boxes) + " box(es) said so)");
             return 1;
         }
-        return options.dryRun ? PrintPatch(*ide.Vbe(), options.projects.front()) : SaveChanges(*ide.Vbe());
+        if (!options.dryRun) return SaveChanges(*ide.Vbe());
+        const std::size_t changed = PrintPatch(*ide.Vbe(), options.projects.front());
+        return options.exitCode && changed > 0 ? 1 : 0;
     } catch (const Failure& f) {
         steps::Note(f.what());
         return 1;

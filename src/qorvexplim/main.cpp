@@ -177,6 +177,8 @@ Outcome ReadOptions(int argc, char** argv, CommandLine& line) {
             line.options.dryRun = true;
         } else if (name == "answers") {
             line.options.strictAnswers = true;
+        } else if (name == "exit-code") {
+            line.options.exitCode = true;
         } else if (name == "quiet") {
             line.options.quiet = true;
         } else if (name == "help") {
@@ -193,6 +195,8 @@ Outcome ReadOptions(int argc, char** argv, CommandLine& line) {
             return Usage("unknown option " + given.substr(0, given.find('=')));
         }
     }
+    if (line.options.exitCode && !line.options.dryRun)
+        return Usage("--exit-code goes with --dry-run: its status says whether the run would change a file");
     line.words.assign(argv + optind, argv + argc);
     if (line.words.empty()) {
         std::string commands;

@@ -44,12 +44,23 @@ protected:
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// The steps of a CI job, from a here-document or a pipe: a step there is named by its line.
-TEST_F(PersonAndCi, ScriptFromStandardInput) {
+// The steps of a CI job, from a here-document or a pipe, and an exit status that says whether a file
+// would change; a step there is named by its line.
+TEST_F(PersonAndCi, ScriptFromStandardInputAndTheExitCodeOfADryRun) {
     std::ofstream(dir_ / "steps") << "proc modInventory AddItem\n" << kShow << "\n";
-    const Result changed = Run({"--dry-run", "--script", "-", project_}, dir_ / "steps");
-    EXPECT_EQ(changed.status, 0) << changed.err;
+    const Result changed = Run({"--quiet", "--dry-run", "--exit-code", "--script", "-", project_}, dir_ / "steps");
+    EXPECT_EQ(changed.status, 1) << changed.err;
     EXPECT_TRUE(Has(changed.out, "+On Error GoTo errHandler")) << changed.out;
+    // without --exit-code the same dry run succeeds
+    EXPECT_EQ(Run({"--dry-run", "--script", "-", project_}, dir_ / "steps").status, 0);
+    // once saved, the same check finds nothing to change
+    const Result saved = Run({"--quiet", "--script", "-", project_}, dir_ / "steps");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const Result clean = Run({"--quiet", "--dry-run", "--exit-code", "--script", "-", project_}, dir_ / "steps");
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.out, "");
+    // without --dry-run there is no patch to judge
+    EXPECT_EQ(Run({"--exit-code", project_}).status, 2);
     std::ofstream(dir_ / "misspelt") << "proc modInventory AddItem\n# a comment\njump\n";
     const Result misspelt = Run({"--script", "-", project_}, dir_ / "misspelt");
     EXPECT_EQ(misspelt.status, 2);
