@@ -81,7 +81,7 @@ void* OpenRegisteredLibrary(bool quiet, LoadedAddIn& addIn) {
     if (!KeyExists(registry::HKEY_CURRENT_USER, entry)) {
         // under --dry-run the registration says what it would do
         if (!quiet && !os::WritesHeld())
-            steps::Note("the add-in is not registered in this store: registering " + LibraryBesideProgram());
+            steps::Summary("the add-in is not registered in this store: registering " + LibraryBesideProgram());
         std::ostringstream ignored;
         auto* old = std::cout.rdbuf(ignored.rdbuf());
         const int rc = RegisterAddIn(false);
@@ -147,7 +147,7 @@ int RegisterAddIn(bool unregister) {
         const long rc = fn();
         if (rc != com::S_OK) throw std::runtime_error(std::string(entry) + " failed with code " + std::to_string(rc));
         if (os::WritesHeld())
-            steps::Note(std::string("--dry-run: would ") + (unregister ? "unregister " : "register ") + library + " in " +
+            steps::Summary(std::string("--dry-run: would ") + (unregister ? "unregister " : "register ") + library + " in " +
                  registry::CurrentStore()->Path());
         else
             std::cout << (unregister ? "unregistered " : "registered ") << library << " in "

@@ -54,8 +54,8 @@ std::size_t PrintPatch(const vbide::VBE& vbe, const std::string& firstProject) {
     if (binary)
         steps::Note("--dry-run: the patch holds binary changes (git binary patches) that patch(1) cannot apply; "
                     "apply it with git apply");
-    steps::Note(count == 0 ? "--dry-run: nothing would change"
-                           : "--dry-run: " + std::to_string(count) + " file(s) would change; nothing saved");
+    steps::Summary(count == 0 ? "--dry-run: nothing would change"
+                              : "--dry-run: " + std::to_string(count) + " file(s) would change; nothing saved");
     return count;
 }
 

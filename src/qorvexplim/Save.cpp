@@ -53,7 +53,7 @@ int SaveChanges(const vbide::VBE& vbe) {
         return 1;
     }
     for (const auto& note : report.notes) steps::Note(note);
-    for (const auto& path : report.saved) steps::NoteAsIs("saved " + Shown(path, &paths));
+    for (const auto& path : report.saved) steps::SummaryAsIs("saved " + Shown(path, &paths));
     return 0;
 }
 

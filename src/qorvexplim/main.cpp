@@ -332,6 +332,7 @@ int Run(int argc, char** argv) {
     registry::SetWaitNotice([](const std::string& text) { std::cerr << "qorvexplim: " << text << "\n" << std::flush; });
     CommandLine line;
     if (auto end = ReadOptions(argc, argv, line)) return *end;
+    steps::SetQuiet(line.options.quiet, line.options.quiet && line.options.dryRun);
     if (auto end = AnswerHelp(line)) return *end;
     if (auto end = ReadWords(line)) return *end;
     if (auto end = ReadScriptSteps(line)) return *end;

@@ -9,7 +9,26 @@
 
 namespace steps {
 
-void Out(const std::string& text) { std::cout << vb::ToUtf8(text) << std::flush; }
+namespace {
+bool quietRun = false;
+bool outToStandardError = false;
+}  // namespace
+
+void Out(const std::string& text) { (outToStandardError ? std::cerr : std::cout) << vb::ToUtf8(text) << std::flush; }
+
+void SetQuiet(bool quiet, bool outToErrors) {
+    quietRun = quiet;
+    outToStandardError = outToErrors;
+}
+
+void Summary(const std::string& text) {
+    if (!quietRun) Note(text);
+}
+
+void SummaryAsIs(const std::string& text) {
+    if (!quietRun) NoteAsIs(text);
+}
+
 std::string Lines(const std::string& text, std::string_view indent) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -8,6 +8,16 @@ namespace steps {
 
 void Out(const std::string& text);
 
+// Quiet (--quiet), a run prints only the tools' results, warnings and the lines of boxes left to their
+// default: the lines that sum up what it did (saved PATH, N file(s) would change) are left out. With
+// `outToErrors` (quiet under --dry-run, whose standard output is the patch alone) what Out prints goes to
+// standard error.
+void SetQuiet(bool quiet, bool outToErrors = false);
+
+// A note that sums up what the run did: said unless quiet.
+void Summary(const std::string& text);
+void SummaryAsIs(const std::string& text);
+
 // The lines of a text (each ended by CR LF, CR or LF, the last one perhaps by nothing) as the terminal
 // takes them: each after `indent` and ended by LF. "" for an empty text.
 std::string Lines(const std::string& text, std::string_view indent = {});

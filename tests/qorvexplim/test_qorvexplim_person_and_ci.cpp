@@ -45,17 +45,19 @@ protected:
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The steps of a CI job, from a here-document or a pipe, and an exit status that says whether a file
-// would change; a step there is named by its line.
+// would change; quiet, nothing but what went wrong. A step there is named by its line.
 TEST_F(PersonAndCi, ScriptFromStandardInputAndTheExitCodeOfADryRun) {
     std::ofstream(dir_ / "steps") << "proc modInventory AddItem\n" << kShow << "\n";
     const Result changed = Run({"--quiet", "--dry-run", "--exit-code", "--script", "-", project_}, dir_ / "steps");
     EXPECT_EQ(changed.status, 1) << changed.err;
     EXPECT_TRUE(Has(changed.out, "+On Error GoTo errHandler")) << changed.out;
+    EXPECT_FALSE(Has(changed.err, "file(s) would change")) << changed.err;
     // without --exit-code the same dry run succeeds
     EXPECT_EQ(Run({"--dry-run", "--script", "-", project_}, dir_ / "steps").status, 0);
     // once saved, the same check finds nothing to change
     const Result saved = Run({"--quiet", "--script", "-", project_}, dir_ / "steps");
     ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_FALSE(Has(saved.err, "saved ")) << saved.err;
     const Result clean = Run({"--quiet", "--dry-run", "--exit-code", "--script", "-", project_}, dir_ / "steps");
     EXPECT_EQ(clean.status, 0) << clean.err;
     EXPECT_EQ(clean.out, "");
@@ -65,6 +67,16 @@ TEST_F(PersonAndCi, ScriptFromStandardInputAndTheExitCodeOfADryRun) {
     const Result misspelt = Run({"--script", "-", project_}, dir_ / "misspelt");
     EXPECT_EQ(misspelt.status, 2);
     EXPECT_TRUE(Has(misspelt.err, "qorvexplim: standard input:3 (jump): \"jump\" is not a step")) << misspelt.err;
+}
+
+// Quiet under --dry-run, standard output is the patch alone, even when a step fails: what the failing
+// step showed goes to standard error.
+TEST_F(PersonAndCi, QuietDryRunPrintsOnlyThePatchOnStandardOutput) {
+    const Result r = Run({"--quiet", "--dry-run", project_, "proc modInventory AddItem", kShow,
+                          "click 'Add-Ins/General Options'", "press cmdNope"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(Has(r.err, "window frmGeneralOptions \"General Options\"")) << r.err;
 }
 
 }  // namespace

@@ -220,7 +220,8 @@ TEST_F(RunStatus, StepsAndNotesAreMessagesAndQuietLeavesTheDiffAlone) {
                                  "types, are you sure?\" (no answer: takes the default button Yes)\n"),
                   std::string::npos)
             << quiet.err;
-        EXPECT_NE(quiet.err.find("--dry-run: 1 file(s) would change; nothing saved"), std::string::npos) << quiet.err;
+        // and nothing else of a run that succeeded: no summary
+        EXPECT_EQ(quiet.err.find("file(s) would change"), std::string::npos) << quiet.err;
     }
 
     const Result failing = Steps({"proc modInventory AddItem", "click 'Add-Ins/General Options'", "press cmdNope"}, {"--quiet"});
