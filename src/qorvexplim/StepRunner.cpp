@@ -88,6 +88,14 @@ std::shared_ptr<vbide::CommandBarControl> FindByPath(const vbide::VBE& vbe, cons
     return bars->FindControlByPath(parts);
 }
 
+// " (the nearest: ...)": the controls of the designer nearest to a name that is none of them.
+std::string NearestControls(vbide::VBForm& designer, const std::string& given) {
+    std::vector<std::string> names;
+    for (const auto& c : designer.VBControls().Items())
+        names.push_back(c->Index() >= 0 ? c->Name() + "(" + std::to_string(c->Index()) + ")" : c->Name());
+    return names.empty() ? "" : " (the nearest: " + vb::Join(vb::Nearest(given, names), ", ") + ")";
+}
+
 // add-control, rename-control, remove-control: the designer's own changes, which raise its control events.
 void DesignerStep(const Ide& ide, const std::vector<std::string>& w) {
     auto component = ide.Component(w[1]);
@@ -104,7 +112,7 @@ void DesignerStep(const Ide& ide, const std::vector<std::string>& w) {
         std::shared_ptr<vbide::VBControl> found;
         for (const auto& c : designer->VBControls().Items())
             if (vb::StrComp(c->Name(), w[2], vb::CompareMethod::Text) == 0) found = c;
-        if (!found) throw Failure("a control \"" + w[2] + "\" on " + w[1]);
+        if (!found) throw Failure("a control \"" + w[2] + "\" on " + w[1] + NearestControls(*designer, w[2]));
         if (w[0] == "rename-control")
             found->SetName(w[3]);
         else
@@ -147,7 +155,15 @@ void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& ste
     } else if (verb == "proc") {
         auto [module, pane] = codePane(w[1]);
         const long line = TitleLine(*module, w[2]);
-        if (line == 0) throw Failure("there is no procedure \"" + w[2] + "\" in " + w[1]);
+        if (line == 0) {
+            std::vector<std::string> procedures;
+            for (const auto& member : *module->Members())
+                if (member->Type() == vbide::vbext_mt_Method || member->Type() == vbide::vbext_mt_Property)
+                    procedures.push_back(member->Name());
+            throw Failure("there is no procedure \"" + w[2] + "\" in " + w[1] +
+                          (procedures.empty() ? " (it has none)"
+                                              : " (the nearest: " + vb::Join(vb::Nearest(w[2], procedures), ", ") + ")"));
+        }
         pane->SetSelection(line, 1, line, 1);
     } else if (verb == "controls") {
         auto component = ide.Component(w[1]);
@@ -167,7 +183,7 @@ void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& ste
                     break;
                 }
             }
-            if (!found) throw Failure("there is no control \"" + w[k] + "\" on " + w[1]);
+            if (!found) throw Failure("there is no control \"" + w[k] + "\" on " + w[1] + NearestControls(*designer, w[k]));
             chosen.push_back(found);
         }
         designer->Select(chosen.front());

@@ -2,6 +2,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "platform/os/System.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Store.h"
+#include "platform/vb/Nearest.h"
 #include "platform/vb/Strings.h"
 
 #ifndef QP_VERSION
@@ -35,45 +37,11 @@ namespace {
 // A usage error: one line saying what is wrong, and where to read more.
 int Usage(const std::string& problem) { return qorvexplim::UsageError(problem); }
 
-// What a step's text holds that the code page cannot, "" when it holds nothing of the kind: a character
-// the projects' text cannot hold is never turned into another ("?" would find every question mark, and
-// be a quantifier in a pattern). Bytes that are no UTF-8 are read as ever.
-std::string NoCodePageForm(const std::string& utf8) {
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        const std::string character = utf8.substr(at, length);
-        bool wellFormed = lead < 0x80 || (lead >= 0xC2 && lead < 0xF5 && character.size() == length);
-        for (std::size_t k = 1; k < character.size(); ++k)
-            wellFormed = wellFormed && (static_cast<unsigned char>(character[k]) & 0xC0) == 0x80;
-        if (!wellFormed) {
-            ++at;
-            continue;
-        }
-        if (!vb::FromUtf8Exactly(character))
-            return "\"" + character + "\" has no form in the projects' code page (Windows-1252): no text of a project can "
-                   "hold it, so no step can give it";
-        at += length;
-    }
-    return {};
-}
-
-// Adds one step; "" when well-formed, else the message (UTF-8). The step arrives in UTF-8 and is kept in
-// the system's code page, as the names it is compared with are.
+// Adds one step; "" when well-formed, else the message (UTF-8).
 std::string AddStep(std::deque<steps::Step>& steps, const std::string& whereUtf8, const std::string& textUtf8) {
-    std::string where = vb::FromUtf8(whereUtf8);
-    if (const std::string problem = NoCodePageForm(textUtf8); !problem.empty())
-        return whereUtf8 + " (" + textUtf8 + "): " + problem;
-    const std::string text = vb::FromUtf8(textUtf8);
-    std::string error;
-    auto words = steps::SplitWords(text, error);
-    if (!words) return vb::ToUtf8(where + ": " + error);
-    if (words->empty()) return {};
-    (*words)[0] = steps::Lower((*words)[0]);
-    steps::Step step{std::move(where), text, std::move(*words)};
-    if (auto problem = steps::CheckStep(step); !problem.empty())
-        return vb::ToUtf8(step.where + " (" + text + "): " + problem);
-    steps.push_back(std::move(step));
+    steps::Step step;
+    if (auto problem = steps::ParseStep(whereUtf8, textUtf8, step); !problem.empty()) return problem;
+    if (!step.words.empty()) steps.push_back(std::move(step));
     return {};
 }
 
@@ -119,6 +87,18 @@ constexpr const char* kCommands[] = {"menus", "settings", "sourcesafe", "registe
 
 bool IsCommand(const std::string& word) {
     return std::find(std::begin(kCommands), std::end(kCommands), word) != std::end(kCommands);
+}
+
+// For a first word that is neither a command nor a project and names nothing on disk ("menu"): that it
+// is not a command, and the nearest command, as the person wrote it (its steps are never read).
+std::string CommandMisspelt(const std::string& word) {
+    std::error_code ec;
+    // a command is a word of letters: "--dry-run" after "--", or "x.vbp", is taken for a project
+    const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isalpha(c); });
+    if (!letters || IsProjectName(word) || std::filesystem::exists(word, ec)) return {};
+    const std::vector<std::string> commands(std::begin(kCommands), std::end(kCommands));
+    return "\"" + word + "\" is not a command (the nearest: " + vb::Join(vb::Nearest(word, commands, 1), ", ") +
+           "), nor a project (.vbp) or group (.vbg) file";
 }
 
 // A word of a command or a step that is one of the options: it belongs before the project or command.
@@ -249,6 +229,7 @@ Outcome ReadWords(CommandLine& line) {
         if (auto problem = OptionAfterProblem(rest, 0, ""); !problem.empty()) return Usage(problem);
         options.projects = rest;
     } else {
+        if (auto problem = CommandMisspelt(command); !problem.empty()) return Usage(problem);
         if (auto problem = OptionAfterProblem(rest, 1, ""); !problem.empty()) return Usage(problem);
         options.projects = {rest[0]};
         for (std::size_t k = 1; k < rest.size(); ++k)

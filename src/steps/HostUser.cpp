@@ -8,6 +8,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Nearest.h"
 #include "platform/vb/Strings.h"
 
 namespace steps {
@@ -239,8 +240,12 @@ void HostUser::ActOn(forms::Form& form) {
                           : verb == "uncheck" ? K::Uncheck
                                               : K::Focus;
             if (!form.FindControl(action.control) && action.control.find('(') == std::string::npos) {
+                std::vector<std::string> names;
+                for (const forms::Control* c : form.Controls())
+                    names.push_back(c->Index() >= 0 ? c->Name() + "(" + std::to_string(c->Index()) + ")" : c->Name());
                 Fail(step.where + " (" + step.text + "): the dialog " + form.Name() + " has no control \"" +
-                     action.control + "\"");
+                     action.control + "\"" +
+                     (names.empty() ? "" : " (the nearest: " + vb::Join(vb::Nearest(action.control, names), ", ") + ")"));
                 break;
             }
             if (action.kind == K::Click && dynamic_cast<forms::Label*>(form.FindControl(action.control))) {

@@ -7,6 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/vb/Nearest.h"
+#include "platform/vb/Strings.h"
+
 namespace steps {
 namespace {
 
@@ -80,6 +83,29 @@ const Verb* Find(std::string_view name) {
     return verb == kVerbs.end() ? nullptr : &*verb;
 }
 
+// What a step's text holds that the code page cannot, "" when it holds nothing of the kind: a character
+// the projects' text cannot hold is never turned into another ("?" would find every question mark, and
+// be a quantifier in a pattern). Bytes that are no UTF-8 are read as ever.
+std::string NoCodePageForm(const std::string& utf8) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::string character = utf8.substr(at, length);
+        bool wellFormed = lead < 0x80 || (lead >= 0xC2 && lead < 0xF5 && character.size() == length);
+        for (std::size_t k = 1; k < character.size(); ++k)
+            wellFormed = wellFormed && (static_cast<unsigned char>(character[k]) & 0xC0) == 0x80;
+        if (!wellFormed) {
+            ++at;
+            continue;
+        }
+        if (!vb::FromUtf8Exactly(character))
+            return "\"" + character + "\" has no form in the projects' code page (Windows-1252): no text of a project can "
+                   "hold it, so no step can give it";
+        at += length;
+    }
+    return {};
+}
+
 bool IsNumber(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
@@ -147,11 +173,16 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 std::string CheckStep(const Step& step) {
     if (step.words.empty()) return "the step is empty";
-    const Verb* verb = Find(step.words[0]);
+    const Verb* verb = Find(Lower(step.words[0]));
     if (!verb) {
         std::string all;
-        for (const auto& v : kVerbs) all += (all.empty() ? "" : ", ") + std::string(v.name);
-        return "\"" + step.words[0] + "\" is not a step; the steps are " + all;
+        std::vector<std::string> names;
+        for (const auto& v : kVerbs) {
+            all += (all.empty() ? "" : ", ") + std::string(v.name);
+            names.emplace_back(v.name);
+        }
+        return "\"" + step.words[0] + "\" is not a step; the steps are " + all + " (the nearest: " +
+               vb::Join(vb::Nearest(step.words[0], names), ", ") + ")";
     }
     const std::size_t args = step.words.size() - 1;
     if (args < verb->minArgs || args > verb->maxArgs) return "the step is written " + std::string(verb->usage);
@@ -174,22 +205,38 @@ std::string CheckStep(const Step& step) {
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         return ec == std::errc() && end == digits.data() + digits.size() && value >= low && value <= high;
     };
-    if (w[0] == "click") {
+    if (verb->name == "click") {
         const auto parts = SplitPath(w[1]);
         if (parts.empty() || !IsNumber(parts.front()) || fits(parts.front(), 0, kMaxLong)) return {};
         return "the number " + parts.front() + " is out of range (0 to " + std::to_string(kMaxLong) + ")";
     }
-    if (w[0] == "hotkey") {
+    if (verb->name == "hotkey") {
         const std::string key = w[1].substr(w[1].size() > 1 ? w[1].find_last_of('+', w[1].size() - 2) + 1 : 0);
         if (key.size() < 2 || (key[0] != 'F' && key[0] != 'f') || !IsNumber(key.substr(1)) ||
             fits(key.substr(1), 1, kMaxFunctionKey))
             return {};
         return "the key " + key + " is out of range (F1 to F" + std::to_string(kMaxFunctionKey) + ")";
     }
-    if (w[0] == "caret") return numbers(2, 3, kMaxLong);
-    if (w[0] == "selection") return numbers(2, 5, kMaxLong);
-    if (w[0] == "timer") return numbers(1, 1, kMaxTimerMs);
-    if (w[0] == "key") return numbers(1, 2, 0xFFFF);
+    if (verb->name == "caret") return numbers(2, 3, kMaxLong);
+    if (verb->name == "selection") return numbers(2, 5, kMaxLong);
+    if (verb->name == "timer") return numbers(1, 1, kMaxTimerMs);
+    if (verb->name == "key") return numbers(1, 2, 0xFFFF);
+    return {};
+}
+
+std::string ParseStep(const std::string& whereUtf8, const std::string& textUtf8, Step& step) {
+    std::string where = vb::FromUtf8(whereUtf8);
+    if (const std::string problem = NoCodePageForm(textUtf8); !problem.empty())
+        return whereUtf8 + " (" + textUtf8 + "): " + problem;
+    const std::string text = vb::FromUtf8(textUtf8);
+    std::string error;
+    auto words = SplitWords(text, error);
+    if (!words) return vb::ToUtf8(where + ": " + error);
+    step = Step{std::move(where), text, std::move(*words)};
+    if (step.words.empty()) return {};
+    // the verb as written, in the message for one that is none
+    if (auto problem = CheckStep(step); !problem.empty()) return vb::ToUtf8(step.where + " (" + text + "): " + problem);
+    step.words[0] = Lower(step.words[0]);
     return {};
 }
 

@@ -50,6 +50,11 @@ std::vector<std::string> SplitPath(const std::string& path);
 // Checks a step's verb, word count and numbers; answers "" when well-formed, else what is wrong.
 std::string CheckStep(const Step& step);
 
+// Reads a step as the person wrote it (UTF-8) into `step`, kept in the system's code page as the names it
+// is compared with are: "" when it is well-formed (an empty text gives a step without words), else the
+// message (UTF-8) that names `where`.
+std::string ParseStep(const std::string& whereUtf8, const std::string& textUtf8, Step& step);
+
 // Whether the verb acts on an open dialog, or answers a box.
 bool IsDialogVerb(std::string_view verb);
 bool IsAnswerVerb(std::string_view verb);

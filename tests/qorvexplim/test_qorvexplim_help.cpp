@@ -82,7 +82,8 @@ TEST_F(Help, TheHelpTheManPageAndTheErrorListEveryStepOfTheParser) {
     }
     const Result unknown = Run({hostrun::Program(), "P.vbp", "jump"});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_NE(unknown.err.find("\"jump\" is not a step; the steps are " + all + "\n"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("\"jump\" is not a step; the steps are " + all + " (the nearest: "), std::string::npos)
+        << unknown.err;
 }
 
 TEST(OptionWords, AWordIsAnOptionOfTheProgramOnlyByItsName) {

@@ -44,6 +44,34 @@ protected:
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A misspelt word is named as written, with the nearest the program knows.
+TEST_F(PersonAndCi, AMisspeltWordGetsTheNearestName) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        // a command word is not taken for the project, nor the project for a step
+        {{"menu", project_}, 2, "qorvexplim: \"menu\" is not a command (the nearest: menus), nor a project"},
+        {{"Setings", "list"}, 2, "qorvexplim: \"Setings\" is not a command (the nearest: settings)"},
+        {{project_, "Selct modInventory"}, 2, "\"Selct\" is not a step; the steps are select,"},
+        {{project_, "Selct modInventory"}, 2, "(the nearest: select"},
+        {{project_, "proc modInventory AddItm"}, 1, "there is no procedure \"AddItm\" in modInventory (the nearest: AddItem"},
+        {{project_, "controls frmItem cmdOkay"}, 1, "there is no control \"cmdOkay\" on frmItem (the nearest: cmdOK"},
+        {{project_, "click 'Add-Ins/General Options'", "press cmdCancl"}, 1,
+         "the dialog frmGeneralOptions has no control \"cmdCancl\" (the nearest: cmdCancel"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.args.back() << "\n" << r.err;
+        EXPECT_TRUE(Has(r.err, c.said)) << c.said << "\n" << r.err;
+        if (c.status == 2 && c.args[1] == project_) {
+            EXPECT_FALSE(Has(r.err, "is not a step")) << r.err;
+        }
+    }
+}
+
 // The steps of a CI job, from a here-document or a pipe, and an exit status that says whether a file
 // would change; quiet, nothing but what went wrong. A step there is named by its line.
 TEST_F(PersonAndCi, ScriptFromStandardInputAndTheExitCodeOfADryRun) {
