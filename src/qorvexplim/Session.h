@@ -24,6 +24,7 @@ struct Options {
     bool strictAnswers = false;  // --answers: a box or dialog without an answer fails the step
     bool quiet = false;          // --quiet: renderings, box texts and step echoes only for a step that fails
     bool exitCode = false;       // --exit-code (with --dry-run): 1 when the run would change a file
+    bool fromScript = false;     // the steps came from --script (perhaps none)
     std::vector<std::string> projects;
     std::deque<steps::Step> steps;
 };

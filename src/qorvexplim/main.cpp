@@ -228,6 +228,7 @@ Outcome ReadWords(CommandLine& line) {
     } else if (!line.script.empty()) {
         if (auto problem = OptionAfterProblem(rest, 0, ""); !problem.empty()) return Usage(problem);
         options.projects = rest;
+        options.fromScript = true;
     } else {
         if (auto problem = CommandMisspelt(command); !problem.empty()) return Usage(problem);
         if (auto problem = OptionAfterProblem(rest, 1, ""); !problem.empty()) return Usage(problem);
