@@ -72,6 +72,21 @@ TEST_F(PersonAndCi, AMisspeltWordGetsTheNearestName) {
     }
 }
 
+// An item of the code window's popup that its setting hides names that setting, and menus --all lists
+// the popup's items with theirs.
+TEST_F(PersonAndCi, AHiddenCodeWindowItemNamesTheSettingThatShowsIt) {
+    const Result r = Run({project_, "proc modInventory AddItem", "click 'Code Window/Proc. Ru-Rivaz/Misc./Auto With'"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.err, "is hidden; show it with: qorvexplim settings set Options sergseg349dfvg True")) << r.err;
+    const Result all = Run({"menus", "--all", project_});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_TRUE(Has(all.out, "Code Window\tPr&oc. Ru-Rivaz/M&isc./Au&to With\t\toff\tsergseg349dfvg\n")) << all.out;
+    EXPECT_TRUE(Has(all.out, "Code Window\tPr&oc. Ru-Rivaz/&Standard Errors/&Show\t\ton\t")) << all.out;
+    // shown by it, the item is clicked
+    ASSERT_EQ(Run({"settings", "set", "Options", "sergseg349dfvg", "True"}).status, 0);
+    EXPECT_TRUE(Has(Run({"menus", "--all", project_}).out, "M&isc./Au&to With\t\ton\tsergseg349dfvg\n"));
+}
+
 // The steps of a CI job, from a here-document or a pipe, and an exit status that says whether a file
 // would change; quiet, nothing but what went wrong. A step there is named by its line.
 TEST_F(PersonAndCi, ScriptFromStandardInputAndTheExitCodeOfADryRun) {
