@@ -1,11 +1,18 @@
 #include "qorvexplim/Screen.h"
 
+#include <cstdint>
+
 #include "qorvexplim/AddInLibrary.h"
 #include "qorvexplim/StepRunner.h"
 #include "steps/Output.h"
 #include "platform/forms/Form.h"
 #include "platform/os/System.h"
 #include "platform/vb/Error.h"
+#include "platform/os/Clipboard.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
 
 namespace qorvexplim {
 namespace {
@@ -23,7 +30,39 @@ std::string HowToSeeProgress() {
     return setting.empty() ? "" : "its progress form shows with: qorvexplim settings set Options " + setting + " 1";
 }
 
+// What a step that gives a command can be seen to have done: the code and designers changed, the windows
+// and boxes shown, the clipboard, the files written. The same before and after it: no tool did anything.
+struct Activity {
+    std::uint64_t codeChanges = 0;
+    long dirty = 0;
+    long shown = 0;
+    std::string clipboard;
+    long filesWritten = 0;
+    bool operator==(const Activity&) const = default;
+};
+
+long filesWritten = 0;
+
+Activity ActivityNow(const Ide& ide, const steps::HostUser& user) {
+    Activity now;
+    for (const auto& project : *ide.Vbe()->VBProjects()) {
+        if (project->IsDirty()) ++now.dirty;
+        for (const auto& component : *project->VBComponents()) {
+            if (component->IsDirty()) ++now.dirty;
+            if (auto module = component->CodeModule()) now.codeChanges += module->ChangeCount();
+        }
+    }
+    now.shown = user.ShownCount();
+    now.clipboard = os::Clipboard::GetText();
+    now.filesWritten = filesWritten;
+    return now;
+}
+
+bool GivesCommand(const steps::Step& step) { return step.words[0] == "click" || step.words[0] == "hotkey"; }
+
 }  // namespace
+
+void NoteFileWritten() { ++filesWritten; }
 
 KeysToIde::KeysToIde(const Ide& ide) : keyboard_(ide.Vbe(), os::CurrentKeyTarget()), previous_(os::SetKeyTarget(&keyboard_)) {}
 KeysToIde::~KeysToIde() { os::SetKeyTarget(previous_); }
@@ -83,8 +122,11 @@ std::string Screen::RunOne(Ide& ide, const steps::Step& step) {
     std::string failure;
     try {
         os::KeepHeapAhead();
+        const Activity before = GivesCommand(step) ? ActivityNow(ide, user_) : Activity{};
         RunStep(ide, user_, step);
         user_.PrintChangedWindows();
+        if (GivesCommand(step) && ActivityNow(ide, user_) == before)
+            steps::Note(label + ": no tool did anything (nothing was changed, shown, copied or written)");
     } catch (const Failure& f) {
         failure = label + ": " + f.what();
     } catch (const vb::Error& e) {

@@ -15,6 +15,9 @@
 
 namespace qorvexplim {
 
+// Counts a file a tool wrote as it ran (the file-written notice calls it): a step that wrote one did something.
+void NoteFileWritten();
+
 // The keys sent to the IDE reach its windows while the run lasts.
 class KeysToIde {
 public:

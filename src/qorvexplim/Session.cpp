@@ -28,7 +28,10 @@ int RunSession(Options options) {
     try {
         os::SetWritesHeld(options.dryRun);
         // The files the tools write as they run are said as they are written (the save says its own).
-        os::SetFileWrittenNotice([](const std::string& path) { steps::NoteAsIs("wrote " + Shown(path)); });
+        os::SetFileWrittenNotice([](const std::string& path) {
+            NoteFileWritten();
+            steps::NoteAsIs("wrote " + Shown(path));
+        });
         Ide ide(options.projects);
         Screen screen(ide, options);
         std::string failure;

@@ -129,6 +129,7 @@ void HostUser::PrintText(const std::string& heading, const std::string& text) co
 }
 
 void HostUser::Show(const std::string& text) {
+    ++shownCount_;
     if (quiet_) held_.push_back({text, {}, false});
     else Out(text);
 }
@@ -150,6 +151,7 @@ void HostUser::Echo(const std::string& text) const {
 }
 
 void HostUser::Print(const forms::Form& form, const char* how, std::string rendering) {
+    ++shownCount_;
     std::string heading = std::string(how) + " " + form.Name() + " \"" + form.Caption() + "\"\n";
     // quiet, the rendering is indented only if the step fails and it is shown
     if (quiet_) held_.push_back({std::move(heading), std::move(rendering), true});

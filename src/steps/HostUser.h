@@ -61,6 +61,9 @@ public:
     // The first failure since the last call ("" when none), then cleared.
     std::string TakeFailure();
 
+    // How many windows, dialogs and boxes have been shown so far (printed or held).
+    long ShownCount() const { return shownCount_; }
+
     // The message boxes shown so far that said a file is read-only or checked in (the tool leaves it).
     long ReadOnlyBoxes() const { return readOnlyBoxes_; }
 
@@ -88,6 +91,7 @@ private:
     std::string failure_;
     std::string current_;
     long readOnlyBoxes_ = 0;
+    long shownCount_ = 0;
     std::function<void(const std::string&)> stepBegins_;
     std::map<const forms::Form*, std::string> seen_;     // shown windows as last printed
     std::map<const forms::Form*, std::string> results_;  // quiet: report windows' rows as last printed

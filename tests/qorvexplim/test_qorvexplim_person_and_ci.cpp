@@ -72,6 +72,28 @@ TEST_F(PersonAndCi, AMisspeltWordGetsTheNearestName) {
     }
 }
 
+// A command of the code window's popup with no code window open is refused as Word Complete's is, with
+// the step that opens one; a command that finds nothing to do at the caret says no tool did anything.
+TEST_F(PersonAndCi, CodeWindowCommandsWithoutACodeWindowAreRefusedAndACommandThatDidNothingSaysSo) {
+    for (const char* step : {"click 'Code Window/Proc. Ru-Rivaz/Procedure Header'", kShow,
+                             "click 'Code Window/List My Callers'", "hotkey Ctrl+Alt+H"}) {
+        const Result r = Run({project_, step});
+        EXPECT_EQ(r.status, 1) << step << "\n" << r.err;
+        EXPECT_TRUE(Has(r.out, "You need to open a code window!")) << step << "\n" << r.out;
+        EXPECT_TRUE(Has(r.err, "refused: \"You need to open a code window!\" (a step before it opens one: caret")) << r.err;
+        EXPECT_FALSE(Has(r.err, "error 91")) << r.err;
+    }
+    const std::string before = File("modInventory.bas");
+    const Result idle = Run({project_, "caret modInventory 2 1", kShow});
+    EXPECT_EQ(idle.status, 0) << idle.err;
+    EXPECT_TRUE(Has(idle.err, "step 2 (" + std::string(kShow) + "): no tool did anything")) << idle.err;
+    EXPECT_EQ(File("modInventory.bas"), before);
+    // a step that did something says nothing of the kind
+    const Result busy = Run({project_, "proc modInventory AddItem", kShow});
+    EXPECT_EQ(busy.status, 0) << busy.err;
+    EXPECT_FALSE(Has(busy.err, "no tool did anything")) << busy.err;
+}
+
 // An item of the code window's popup that its setting hides names that setting, and menus --all lists
 // the popup's items with theirs.
 TEST_F(PersonAndCi, AHiddenCodeWindowItemNamesTheSettingThatShowsIt) {
