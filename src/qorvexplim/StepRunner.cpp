@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "steps/HostUser.h"
 #include "steps/Steps.h"
@@ -17,6 +18,8 @@
 #include "platform/vbide/CommandBars.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
 
 namespace qorvexplim {
 namespace {
@@ -190,6 +193,17 @@ void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& ste
         for (std::size_t k = 1; k < chosen.size(); ++k) chosen[k]->SetInSelection(true);
     } else if (verb == "add-control" || verb == "rename-control" || verb == "remove-control") {
         DesignerStep(ide, w);
+    } else if (verb == "add-file") {
+        auto project = vbe.ActiveVBProject();
+        if (!project) throw Failure("a project to add the file to: none is open");
+        std::error_code ec;
+        const std::string path = std::filesystem::absolute(w[1], ec).lexically_normal().string();
+        if (!std::filesystem::is_regular_file(path, ec)) throw Failure("there is no file \"" + w[1] + "\" to add");
+        try {
+            project->VBComponents()->AddFile(path);
+        } catch (const vb::Error& e) {
+            throw Failure("the project " + project->Name() + " did not take " + w[1] + ": " + e.Description);
+        }
     } else if (verb == "click") {
         auto control = FindByPath(vbe, w[1]);
         if (!control) {

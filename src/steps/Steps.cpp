@@ -35,6 +35,8 @@ constexpr std::array kVerbs = {
          "renames a control on the form's designer"},
     Verb{"remove-control", 2, 2, "remove-control FORM NAME", StepKind::Ide,
          "removes a control from the form's designer"},
+    Verb{"add-file", 1, 1, "add-file PATH", StepKind::Ide,
+         "adds the file to the active project, as the IDE's Add File does"},
     Verb{"click", 1, 1, "click \"BAR/CAPTION/...\"", StepKind::Ide,
          "clicks a command bar control: a bar, or a menu of the menu bar, then\n"
          "captions (ampersands optional, '|' may separate); a toolbar button\n"

@@ -109,6 +109,20 @@ TEST_F(PersonAndCi, AHiddenCodeWindowItemNamesTheSettingThatShowsIt) {
     EXPECT_TRUE(Has(Run({"menus", "--all", project_}).out, "M&isc./Au&to With\t\ton\tsergseg349dfvg\n"));
 }
 
+// add-file adds a file to the active project, as the IDE's Add File does, and the save names it in the
+// project file; a file that is not there is refused.
+TEST_F(PersonAndCi, AddFileAddsAFileToTheProject) {
+    fs::copy(fs::path(QP_BINARY_DIR) / "src" / "addin" / "Show Form" / "frmVBError.frm", dir_ / "Inventory");
+    const Result added = Run({project_, "add-file " + (dir_ / "Inventory" / "frmVBError.frm").string()});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_TRUE(Has(File("Inventory.vbp"), "\r\nForm=frmVBError.frm\r\n")) << File("Inventory.vbp");
+    const std::string project = File("Inventory.vbp");
+    const Result none = Run({project_, "add-file " + (dir_ / "none.frm").string()});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(Has(none.err, "there is no file \"" + (dir_ / "none.frm").string() + "\" to add")) << none.err;
+    EXPECT_EQ(File("Inventory.vbp"), project);
+}
+
 // The steps of a CI job, from a here-document or a pipe, and an exit status that says whether a file
 // would change; quiet, nothing but what went wrong. A step there is named by its line.
 TEST_F(PersonAndCi, ScriptFromStandardInputAndTheExitCodeOfADryRun) {
