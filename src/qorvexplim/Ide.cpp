@@ -1,5 +1,6 @@
 #include "qorvexplim/Ide.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "qorvexplim/AddInLibrary.h"
@@ -30,6 +31,11 @@ std::string Listed(const std::vector<std::string>& paths) {
     std::string out;
     for (const auto& p : paths) out += (out.empty() ? "" : ", ") + Named(p);
     return out;
+}
+
+std::string& Folder() {
+    static std::string folder;
+    return folder;
 }
 
 void NoteInterruptedSave(const os::InterruptedSave& save) {
@@ -129,10 +135,14 @@ std::shared_ptr<vbide::VBComponent> Ide::Component(const std::string& name) cons
                   (there.empty() ? "" : " (the nearest: " + vb::Join(vb::Nearest(name, there), ", ") + ")"));
 }
 
+const std::string& AddInFolder() { return Folder(); }
+
 std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, steps::HostUser& user,
                                                      std::string& failure) {
     user.SetCurrent("connection");
     LoadedAddIn addIn = LoadAddIn(false);
+    const char* named = std::getenv("QORVEXPLIM_ADDIN_FOLDER");
+    Folder() = named && *named ? std::string(named) : std::filesystem::path(addIn.library).parent_path().string();
     WatchMissingTools([](void* host, const char* tool) { static_cast<steps::HostUser*>(host)->ToolNotBuilt(tool); }, &user);
     auto instance = std::make_shared<vbide::AddIn>(addIn.progId, addIn.clsid);
     auto connection =

@@ -35,6 +35,10 @@ private:
     ControlSet ideControls_;
 };
 
+// The add-in's folder, where it keeps the files it reads beside itself ("Show Form/frmVBError.frm"):
+// --addin-dir's, else the folder of the library ConnectAddIn loaded ("" before it).
+const std::string& AddInFolder();
+
 // Connects the add-in as an IDE that starts with it; the connection and any failure during it.
 std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, steps::HostUser& user,
                                                      std::string& failure);

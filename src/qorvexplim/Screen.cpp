@@ -68,7 +68,8 @@ KeysToIde::KeysToIde(const Ide& ide) : keyboard_(ide.Vbe(), os::CurrentKeyTarget
 KeysToIde::~KeysToIde() { os::SetKeyTarget(previous_); }
 
 Screen::Screen(const Ide& ide, Options& options)
-    : keys_(ide), user_(options.steps, options.strictAnswers, options.quiet), scope_(user_), progress_(options.quiet) {
+    : keys_(ide), user_(options.steps, options.strictAnswers, options.quiet), scope_(user_), progress_(options.quiet),
+      errorForm_(ide) {
     user_.OnStep([this](const std::string& label) {
         if (progress_.Active()) progress_.StepBegins(label, HowToSeeProgress());
     });
@@ -103,13 +104,16 @@ std::string Screen::RunEach(Ide& ide, std::deque<steps::Step>& steps) {
             // Dialog steps after a step that left a modeless dialog open act on it.
             if (forms::Form* open = ShownDialog()) {
                 user_.ActOn(*open);
+                errorForm_.AfterStep();
                 if (auto f = user_.TakeFailure(); !f.empty()) return f;
                 continue;
             }
         }
         const steps::Step step = std::move(steps.front());
         steps.pop_front();
-        if (auto failure = RunOne(ide, step); !failure.empty()) return failure;
+        auto failure = RunOne(ide, step);
+        errorForm_.AfterStep();
+        if (!failure.empty()) return failure;
     }
     return {};
 }

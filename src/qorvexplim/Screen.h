@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 
+#include "qorvexplim/ErrorFormWatch.h"
 #include "qorvexplim/Ide.h"
 #include "qorvexplim/ProgressLine.h"
 #include "qorvexplim/Session.h"
@@ -53,6 +54,7 @@ private:
     steps::HostUser user_;
     forms::UserScope scope_;
     ProgressLine progress_;
+    ErrorFormWatch errorForm_;
 };
 
 }  // namespace qorvexplim

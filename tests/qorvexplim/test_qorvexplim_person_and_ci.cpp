@@ -109,6 +109,25 @@ TEST_F(PersonAndCi, AHiddenCodeWindowItemNamesTheSettingThatShowsIt) {
     EXPECT_TRUE(Has(Run({"menus", "--all", project_}).out, "M&isc./Au&to With\t\ton\tsergseg349dfvg\n"));
 }
 
+// Code that shows frmVBError, written into a project without that form, is warned of once, naming the
+// add-in's file; add-file adds the form, and then nothing is said.
+TEST_F(PersonAndCi, CodeThatNeedsTheErrorFormIsWarnedOfAndAddFileAddsIt) {
+    const Result r = Run({project_, "proc modInventory AddItem", kShow, "proc modInventory StockValue", kShow});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string warning = "warning: modInventory now uses the form frmVBError, which the project Inventory does not have";
+    EXPECT_TRUE(Has(r.err, warning)) << r.err;
+    EXPECT_TRUE(Has(r.err, "the add-in's file \"Show Form/frmVBError.frm\"")) << r.err;
+    EXPECT_EQ(r.err.find(warning), r.err.rfind(warning)) << r.err;
+
+    fs::copy(fs::path(QP_BINARY_DIR) / "src" / "addin" / "Show Form" / "frmVBError.frm", dir_ / "Inventory");
+    const Result added = Run({project_, "add-file " + (dir_ / "Inventory" / "frmVBError.frm").string(),
+                              "proc modInventory ItemCount", kShow});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_FALSE(Has(added.err, "warning:")) << added.err;
+    EXPECT_TRUE(Has(File("Inventory.vbp"), "\r\nForm=frmVBError.frm\r\n")) << File("Inventory.vbp");
+    EXPECT_EQ(Run({project_, "add-file " + (dir_ / "none.frm").string()}).status, 1);
+}
+
 // add-file adds a file to the active project, as the IDE's Add File does, and the save names it in the
 // project file; a file that is not there is refused.
 TEST_F(PersonAndCi, AddFileAddsAFileToTheProject) {

@@ -1,0 +1,73 @@
+#include "qorvexplim/ErrorFormWatch.h"
+
+#include <filesystem>
+#include <limits>
+
+#include "steps/Output.h"
+#include "platform/os/FileRead.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBProject.h"
+
+namespace qorvexplim {
+namespace {
+
+constexpr std::string_view kErrorForm = "frmVBError";
+
+// Whether the text names the form as a whole word, in any letter case, as VB reads names.
+bool NamesErrorForm(const std::string& text) {
+    const std::string lower = vb::LCase(text), name = vb::LCase(std::string(kErrorForm));
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
+        const bool before = at > 0 && word(lower[at - 1]);
+        const bool after = at + name.size() < lower.size() && word(lower[at + name.size()]);
+        if (!before && !after) return true;
+    }
+    return false;
+}
+
+bool HasErrorForm(const vbide::VBProject& project) {
+    for (const auto& component : *project.VBComponents())
+        if (vb::StrComp(component->Name(), std::string(kErrorForm), vb::CompareMethod::Text) == 0) return true;
+    return false;
+}
+
+// The text of the component's file on disk ("" for a component never saved).
+std::string OnDisk(const vbide::VBComponent& component) {
+    if (component.FileCount() < 1) return {};
+    std::string bytes;
+    os::ReadRegularFile(component.FileNames(1), std::numeric_limits<std::size_t>::max(), bytes);
+    return bytes;
+}
+
+}  // namespace
+
+ErrorFormWatch::ErrorFormWatch(const Ide& ide) : ide_(ide) {
+    for (const auto& project : *ide_.Vbe()->VBProjects())
+        for (const auto& component : *project->VBComponents())
+            if (auto module = component->CodeModule()) changes_[module.get()] = module->ChangeCount();
+}
+
+void ErrorFormWatch::AfterStep() {
+    if (warned_) return;
+    for (const auto& project : *ide_.Vbe()->VBProjects()) {
+        if (HasErrorForm(*project)) continue;
+        for (const auto& component : *project->VBComponents()) {
+            auto module = component->CodeModule();
+            if (!module) continue;
+            const auto start = changes_.find(module.get());
+            if (start != changes_.end() && start->second == module->ChangeCount()) continue;
+            const long count = module->CountOfLines();
+            if (count == 0 || !NamesErrorForm(module->Lines(1, count)) || NamesErrorForm(OnDisk(*component))) continue;
+            warned_ = true;
+            const std::string file = (std::filesystem::path(AddInFolder()) / "Show Form" / "frmVBError.frm").string();
+            steps::Note("warning: " + component->Name() + " now uses the form frmVBError, which the project " +
+                        project->Name() + " does not have: it will not compile until the form is added (the add-in's "
+                        "file \"Show Form/frmVBError.frm\": add-file '" + vb::FromUtf8(file) + "')");
+            return;
+        }
+    }
+}
+
+}  // namespace qorvexplim
