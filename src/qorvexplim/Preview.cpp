@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "qorvexplim/Changes.h"
+#include "qorvexplim/GitAttributes.h"
 #include "qorvexplim/UnifiedDiff.h"
 #include "platform/os/CanonicalPaths.h"
 #include "steps/Output.h"
@@ -35,14 +37,17 @@ private:
 std::size_t PrintPatch(const vbide::VBE& vbe, const std::string& firstProject) {
     // The bytes as they would be saved (no conversion for the terminal). Each file's texts are let go once
     // its diff is made, and the patch is written in large pieces rather than in the stream buffer's.
-    PatchNames names(std::filesystem::absolute(firstProject).parent_path());
+    const std::filesystem::path folder = std::filesystem::absolute(firstProject).parent_path();
+    PatchNames names(folder);
     constexpr std::size_t kPiece = 1 << 16;
     std::string patch;
     patch.reserve(2 * kPiece);
     bool binary = false;
     std::size_t count = 0;
+    std::vector<std::string> named;
     ForEachChange(vbe, [&](const Change& c) {
-        patch += UnifiedDiff(c.before, c.after, names.Of(c.path), c.created);
+        named.push_back(names.Of(c.path));
+        patch += UnifiedDiff(c.before, c.after, named.back(), c.created);
         binary = binary || LooksBinary(c.before) || LooksBinary(c.after);
         ++count;
         if (patch.size() >= kPiece) {
@@ -51,6 +56,11 @@ std::size_t PrintPatch(const vbide::VBE& vbe, const std::string& firstProject) {
         }
     });
     std::cout.write(patch.data(), static_cast<std::streamsize>(patch.size())) << std::flush;
+    if (const std::string repository = named.empty() ? "" : RepositoryConverting(folder.string(), named); !repository.empty())
+        steps::NoteAsIs("--dry-run: the project lies in the git repository " + repository +
+                        ", whose attributes convert these files (working-tree-encoding): git apply there refuses the "
+                        "patch; apply it with patch -p1 in " + Shown(folder.string()) +
+                        ", or with git apply run outside the repository");
     if (binary)
         steps::Note("--dry-run: the patch holds binary changes (git binary patches) that patch(1) cannot apply; "
                     "apply it with git apply");

@@ -177,4 +177,18 @@ TEST_F(PersonAndCi, QuietDryRunPrintsOnlyThePatchOnStandardOutput) {
     EXPECT_TRUE(Has(r.err, "window frmGeneralOptions \"General Options\"")) << r.err;
 }
 
+// A patch made where git apply would refuse it (a repository whose attributes convert the VB6 files on
+// checkout) says so, and names the ways that work; elsewhere it says nothing of the kind.
+TEST_F(PersonAndCi, ADryRunInARepositoryThatConvertsTheFilesSaysHowToApplyThePatch) {
+    const auto dryRun = [&] { return Run({"--dry-run", project_, "proc modInventory AddItem", kShow}); };
+    ASSERT_EQ(spawn::Run(dir_, {"git", "init", "-q", (dir_ / "Inventory").string()}).status, 0);
+    EXPECT_FALSE(Has(dryRun().err, "working-tree-encoding"));
+    std::ofstream(dir_ / "Inventory" / ".gitattributes") << "*.frm text\n*.bas working-tree-encoding=windows-1252 eol=crlf\n";
+    const Result r = dryRun();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.err, "whose attributes convert these files (working-tree-encoding): git apply there refuses the "
+                           "patch; apply it with patch -p1 in ")) << r.err;
+    EXPECT_TRUE(Has(r.err, "or with git apply run outside the repository")) << r.err;
+}
+
 }  // namespace
