@@ -106,6 +106,9 @@ constexpr std::array kOptionTexts = {
     OptionText{"quiet", 'q', "",
                "no windows or steps unless a step fails, a box left to its\ndefault as one line; a report tool's "
                "result as tab-separated\nrows (--dry-run: the diff)"},
+    OptionText{"format", 0, "FORMAT",
+               "how a report's rows are printed (implies --quiet): table\n(tab-separated under a header line, the "
+               "default) or grep\n(FILE:LINE: TEXT, the member's file and its line)"},
     OptionText{"help", 'h', "", "this text (help TOPIC: a command's own)"},
     OptionText{"version", 0, "", "the version"},
 };

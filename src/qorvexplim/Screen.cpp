@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "qorvexplim/AddInLibrary.h"
+#include "qorvexplim/RowPlaces.h"
 #include "qorvexplim/StepRunner.h"
 #include "steps/Output.h"
 #include "platform/forms/Form.h"
@@ -70,6 +71,11 @@ KeysToIde::~KeysToIde() { os::SetKeyTarget(previous_); }
 Screen::Screen(const Ide& ide, Options& options)
     : keys_(ide), user_(options.steps, options.strictAnswers, options.quiet), scope_(user_), progress_(options.quiet),
       errorForm_(ide) {
+    // a report's rows name the member's file and its line
+    steps::SetRowLocator([vbe = std::weak_ptr<vbide::VBE>(ide.Vbe())] {
+        auto open = vbe.lock();
+        return open ? FileLines(open) : steps::RowLocator();
+    });
     user_.OnStep([this](const std::string& label) {
         if (progress_.Active()) progress_.StepBegins(label, HowToSeeProgress());
     });

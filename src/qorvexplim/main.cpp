@@ -21,6 +21,7 @@
 #include "qorvexplim/SettingsCommand.h"
 #include "qorvexplim/SourceSafeCommand.h"
 #include "qorvexplim/StoreChanges.h"
+#include "steps/ResultRows.h"
 #include "steps/Steps.h"
 #include "platform/os/System.h"
 #include "platform/registry/Registry.h"
@@ -150,7 +151,14 @@ Outcome ReadOptions(int argc, char** argv, CommandLine& line) {
         if (id == -1) break;
         const std::string given = previous < argc ? argv[previous] : "";
         const std::string_view name = nameOf(id);
-        if (name == "registry" || name == "addin-dir" || name == "script") {
+        if (name == "format") {
+            const std::string format = optarg;
+            if (format != "grep" && format != "table")
+                return Usage("--format is table (tab-separated rows under a header line) or grep (FILE:LINE: TEXT)");
+            // the rows are a report's result as --quiet prints it
+            steps::SetRowFormat(format == "grep" ? steps::RowFormat::Grep : steps::RowFormat::Table);
+            line.options.quiet = true;
+        } else if (name == "registry" || name == "addin-dir" || name == "script") {
             if (!*optarg) return Usage("the option " + given.substr(0, given.find('=')) + " needs a value");
             (name == "registry" ? line.registryFile : name == "addin-dir" ? line.addInDir : line.script) = optarg;
         } else if (name == "dry-run") {

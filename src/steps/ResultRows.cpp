@@ -6,29 +6,40 @@
 #include "steps/Output.h"
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
+#include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 
 namespace steps {
 namespace {
 
+std::function<RowLocator()>& MakeLocator() {
+    static std::function<RowLocator()> make;
+    return make;
+}
+RowFormat& Format() {
+    static RowFormat format = RowFormat::Table;
+    return format;
+}
+
 // The report windows and the control that holds each one's result; the names of its columns where the
 // window leaves a heading empty (a column it hides keeps its texts, so each row is whole); and the hidden
-// grid that holds each row's line, with the column of the line there, where the window keeps one.
+// grid that holds each row's project, module and line where the window keeps one, else the columns of the
+// result's own grid that hold them (the line's is taken out of the row: "File" and "Line" stand there).
 struct ResultControl {
     std::string_view form, control;
     std::vector<std::string_view> headings;
     std::string_view lines;
-    long lineColumn;
+    long projectColumn, moduleColumn, lineColumn;
 };
 const ResultControl kResults[] = {
     // the project search's hits
-    {"frmSearch", "grdResult", {"Project", "Module", "Procedure", "Line #", "Code"}, {}, 0},
+    {"frmSearch", "grdResult", {"Project", "Module", "Procedure", "Line", "Code"}, {}, 0, 1, 3},
     // List My Callers, the unused-variable, unused-procedure and prefix reports
-    {"frmReport", "grdResults", {}, "grdLines", 2},
+    {"frmReport", "grdResults", {}, "grdLines", 0, 1, 2},
     // Project Stats and Module Stats
-    {"frmStats", "lvwStats", {}, {}, 0},
+    {"frmStats", "lvwStats", {}, {}, -1, -1, -1},
     // the SQL Formatter's code: a text, printed as its lines
-    {"frmSQLFormatter", "txtNewString", {}, {}, 0},
+    {"frmSQLFormatter", "txtNewString", {}, {}, -1, -1, -1},
 };
 
 // Appends the cells as one line: tabs between them, a tab or line break inside a cell made a blank.
@@ -50,14 +61,41 @@ bool Blank(const std::vector<std::string>& cells) {
 }
 
 // The header and the rows, written as they come: the rows that hold nothing (a grid keeps one below its
-// header) left out. A result of thousands of rows is never held as cells besides its text.
+// header) left out. A result of thousands of rows is never held as cells besides its text. Under
+// --format=grep a row with a place is "FILE:LINE: TEXT" and rows with places have no header: the text is the row's
+// code where it has a column "Code", else its cells but the project and module (the file says them),
+// joined by blanks.
 class RowText {
 public:
-    explicit RowText(const std::vector<std::string>& header) { AppendLine(text_, header); }
-    void Add(const std::vector<std::string>& row) {
+    // `placed`: the rows name their places (a result without, Project Stats', keeps its header under grep)
+    explicit RowText(const std::vector<std::string>& header, bool placed = false) {
+        if (Format() == RowFormat::Table || !placed) AppendLine(text_, header);
+    }
+    // `header` names the cells of `row`, which the place goes in before cell `placeAt`.
+    void Add(const std::vector<std::string>& row, const std::optional<RowPlace>& place = std::nullopt,
+             std::size_t placeAt = 0, const std::vector<std::string>* header = nullptr) {
         if (Blank(row)) return;
-        AppendLine(text_, row);
         any_ = true;
+        if (Format() == RowFormat::Table || !place || !header) {
+            std::vector<std::string> cells = row;
+            if (place)
+                cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(placeAt),
+                             {place->file, std::to_string(place->line)});
+            AppendLine(text_, cells);
+            return;
+        }
+        std::string said;
+        for (std::size_t c = 0; c < row.size() && c < header->size(); ++c)
+            if ((*header)[c] == "Code") said = row[c];
+        if (said.empty()) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                const std::string& name = c < header->size() ? (*header)[c] : std::string();
+                const std::string trimmed = vb::Trim(row[c]);
+                if (trimmed.empty() || name == "Project" || name == "Module") continue;
+                said += (said.empty() ? "" : " ") + trimmed;
+            }
+        }
+        AppendLine(text_, {place->file + ":" + std::to_string(place->line) + ": " + said});
     }
     std::optional<std::string> Take() {
         if (!any_) return std::nullopt;
@@ -69,8 +107,10 @@ private:
     bool any_ = false;
 };
 
-// The grid's rows; with `lines`, each row's line (its row below the grid's, counted as the grid's rows
-// are, in that grid's column `lineColumn`) in a last column "Line".
+// The grid's rows. Where the window keeps each row's place (in the grid, or in the row below the grid's of
+// its grid `lines`, counted as the grid's rows are), the row names it: the member's file and the line in
+// it (columns "File" and "Line", standing where the grid's line was or last), the code pane's line in a
+// column "Line" when the host finds no file.
 std::optional<std::string> GridRows(const forms::MSFlexGrid& grid, const ResultControl& result,
                                     const forms::MSFlexGrid* lines) {
     auto row = [&](long r) {
@@ -79,20 +119,48 @@ std::optional<std::string> GridRows(const forms::MSFlexGrid& grid, const ResultC
         return cells;
     };
     if (grid.Cols() < 1) return std::nullopt;
+    const bool placed = lines || result.lineColumn >= 0;
+    auto cellOf = [&](long r, long c) {
+        if (lines) return r + 1 < lines->Rows() && c < lines->Cols() ? vb::Trim(lines->TextMatrix(r + 1, c)) : std::string();
+        return c < grid.Cols() ? vb::Trim(grid.TextMatrix(r, c)) : std::string();
+    };
+    // the line's column is taken out of the row: the place stands there (last, for a hidden grid's)
+    const std::size_t placeAt = lines ? static_cast<std::size_t>(grid.Cols()) : static_cast<std::size_t>(result.lineColumn);
     // the last fixed row holds the column names
     const long fixed = grid.FixedRows();
     std::vector<std::string> header =
         fixed > 0 ? row(fixed - 1) : std::vector<std::string>(static_cast<std::size_t>(grid.Cols()));
     for (std::size_t c = 0; c < header.size() && c < result.headings.size(); ++c)
         if (header[c].empty()) header[c] = result.headings[c];
-    if (lines) header.emplace_back("Line");
-    RowText text(header);
+    const RowLocator locate = placed && MakeLocator() ? MakeLocator()() : RowLocator();
+    // the names of a row's cells without the place
+    std::vector<std::string> cellNames = header;
+    if (placed && !lines) cellNames.erase(cellNames.begin() + static_cast<std::ptrdiff_t>(placeAt));
+    if (placed) {
+        if (!lines) header.erase(header.begin() + static_cast<std::ptrdiff_t>(placeAt));
+        if (locate) header.insert(header.begin() + static_cast<std::ptrdiff_t>(placeAt), {"File", "Line"});
+        else header.insert(header.begin() + static_cast<std::ptrdiff_t>(placeAt), "Line");
+    }
+    RowText text(header, static_cast<bool>(locate));
     for (long r = fixed; r < grid.Rows(); ++r) {
         std::vector<std::string> cells = row(r);
-        if (lines) cells.push_back(r + 1 < lines->Rows() && result.lineColumn < lines->Cols()
-                                       ? vb::Trim(lines->TextMatrix(r + 1, result.lineColumn))
-                                       : std::string());
-        text.Add(cells);
+        if (!placed) {
+            text.Add(cells);
+            continue;
+        }
+        const std::string paneLine = cellOf(r, result.lineColumn);
+        if (!lines) cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(placeAt));
+        std::optional<RowPlace> place;
+        if (locate && !paneLine.empty() && vb::IsNumeric(paneLine))
+            place = locate(cellOf(r, result.projectColumn), cellOf(r, result.moduleColumn), vb::CLng(paneLine));
+        if (!place) {
+            // no file to name: the code pane's line, and an empty "File" where the header has one
+            if (locate) cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(placeAt), std::string());
+            cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(placeAt + (locate ? 1 : 0)), paneLine);
+            text.Add(cells);
+            continue;
+        }
+        text.Add(cells, place, placeAt, &cellNames);
     }
     return text.Take();
 }
@@ -127,5 +195,9 @@ std::optional<std::string> ResultRows(const forms::Form& form) {
     }
     return std::nullopt;
 }
+
+void SetRowLocator(std::function<RowLocator()> make) { MakeLocator() = std::move(make); }
+void SetRowFormat(RowFormat format) { Format() = format; }
+RowFormat CurrentRowFormat() { return Format(); }
 
 }  // namespace steps

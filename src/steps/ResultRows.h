@@ -4,6 +4,7 @@
 // Formatter made, as its lines.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,5 +16,25 @@ namespace steps {
 // blanks), when the form is a report window whose result has at least one row; the lines of the text of
 // a window whose result is a text, when it has one; else nullopt.
 std::optional<std::string> ResultRows(const forms::Form& form);
+
+// Where a row's code lies: the member's file, relative to its project's folder, and the line in that file
+// (the code pane hides the file's header and its members' attribute lines, so its line numbers differ).
+struct RowPlace {
+    std::string file;
+    long line = 0;
+};
+// Finds the place of a line of a module's code pane (the project and the module named as the report names
+// them); nullopt when the module is not there or has no file.
+using RowLocator = std::function<std::optional<RowPlace>(const std::string& project, const std::string& module, long line)>;
+// Set by the host: it makes the locator of one result as it is printed (which may keep what it learns of
+// each module meanwhile). With one, the rows of the search and of the reports name the file and its line
+// (columns "File" and "Line"); without, the code pane's line.
+void SetRowLocator(std::function<RowLocator()> make);
+
+// How the rows are printed: tab-separated under a header line, or as "FILE:LINE: TEXT" lines as
+// compilers and grep print them (--format=grep).
+enum class RowFormat { Table, Grep };
+void SetRowFormat(RowFormat format);
+RowFormat CurrentRowFormat();
 
 }  // namespace steps

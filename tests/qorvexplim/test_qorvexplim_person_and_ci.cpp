@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,44 @@ TEST_F(PersonAndCi, ADryRunInARepositoryThatConvertsTheFilesSaysHowToApplyThePat
     EXPECT_TRUE(Has(r.err, "whose attributes convert these files (working-tree-encoding): git apply there refuses the "
                            "patch; apply it with patch -p1 in ")) << r.err;
     EXPECT_TRUE(Has(r.err, "or with git apply run outside the repository")) << r.err;
+}
+
+// A report's row names the member's file and the line in that file, which is not the code pane's: the
+// pane leaves out the file's header (a form's design, a class's attributes) and the attribute lines
+// below a member's title (clsItem's Name property has one, above Quantity). As table or for an editor.
+TEST_F(PersonAndCi, AReportRowNamesTheFileAndTheLineInIt) {
+    const std::vector<std::string> search = {"caret modInventory 1 1", "click 'Standard/Search'", "set txtFind Quantity",
+                                             "uncheck chkPattern", "choose cboScope Project", "press cmdSearch"};
+    const std::vector<std::string> callers = {"proc modInventory AddItem", "click 'Code Window/List My Callers'"};
+    struct Case {
+        std::string format;
+        std::vector<std::string> steps;
+        std::string row;
+    };
+    const Case cases[] = {
+        {"-q", search, "Inventory\tclsItem\tQuantity\tclsItem.cls\t39\t    Quantity = mlngQuantity"},
+        {"-q", search, "Inventory\tfrmItem\tcmdOK_Click\tfrmItem.frm\t100\t    AddItem txtName.Text, CLng("},
+        {"--format=grep", search, "clsItem.cls:39:     Quantity = mlngQuantity\n"},
+        {"--format=grep", search, "modInventory.bas:20:     objItem.Quantity = lngQuantity\n"},
+        {"-q", callers, "Inventory\tfrmMain\tForm_Load\tfrmMain.frm\t88\n"},
+        {"--format=grep", callers, "frmMain.frm:88: Form_Load\n"},
+        {"--format=grep", callers, "frmItem.frm:100: cmdOK_Click\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {c.format, project_};
+        args.insert(args.end(), c.steps.begin(), c.steps.end());
+        const Result r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(Has(r.out, c.row)) << c.row << "\n" << r.out;
+        // grep's lines are the rows alone: no header, no other line
+        if (c.format == "--format=grep") {
+            for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+                EXPECT_TRUE(std::regex_search(r.out.substr(at, end - at), std::regex(R"(^\w+\.(bas|cls|frm):[0-9]+: )")))
+                    << r.out;
+            }
+        }
+    }
+    EXPECT_EQ(Run({"--format=html", project_}).status, 2);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(SearchProgram, TheToolbarButtonSearchesTheProjectAndChangesNoFile) {
 
 // Quiet, the hits are the output: rows under the header (each column named, the hidden project column
 // too), tab-separated, each row whole (the module the window shows once for a run of rows is in each of
-// them), and no window.
+// them) and naming the member's file and the line in it (past the class's header), and no window.
 TEST_F(SearchProgram, QuietPrintsTheHitsAsTabSeparatedRows) {
     const auto r = hostrun::RunScript(dir_, dir_ / "registry.db", dir_ / "Inventory" / "Inventory.vbp",
                                       {"caret modInventory 1 1", "click 'Standard/Search'", "set txtFind Quantity",
@@ -63,9 +63,9 @@ TEST_F(SearchProgram, QuietPrintsTheHitsAsTabSeparatedRows) {
     for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(r.out.substr(at, end - at));
     ASSERT_EQ(lines.size(), 12u) << r.out;
-    EXPECT_EQ(lines[0], "Project\tModule\tProcedure\tLine #\tCode");
-    EXPECT_EQ(lines[2], "Inventory\tmodInventory\tAddItem\t19\t    objItem.Quantity = lngQuantity");
-    EXPECT_EQ(lines[5], "Inventory\tclsItem\t\t5\tPrivate mlngQuantity As Long");
+    EXPECT_EQ(lines[0], "Project\tModule\tProcedure\tFile\tLine\tCode");
+    EXPECT_EQ(lines[2], "Inventory\tmodInventory\tAddItem\tmodInventory.bas\t20\t    objItem.Quantity = lngQuantity");
+    EXPECT_EQ(lines[5], "Inventory\tclsItem\t\tclsItem.cls\t18\tPrivate mlngQuantity As Long");
     EXPECT_EQ(r.out.find("window "), std::string::npos) << r.out;
 }
 

@@ -203,8 +203,9 @@ TEST_F(ShapesProgram, AFindTextWithALetterTheCodePageCannotHoldIsRefusedNotTurne
 TEST_F(ShapesProgram, QuietListMyCallersGivesEachCallItsLine) {
     const auto r = Run({"proc modShapes Tally", "click \"Code Window/List My Callers\""}, {}, {"-q"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"Project\tModule\tProcedure\tLine", "Shapes\tmodShapes\tCaller\t28",
-                                                      "Shapes\tmodShapes\tCaller\t30"}))
+    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"Project\tModule\tProcedure\tFile\tLine",
+                                                      "Shapes\tmodShapes\tCaller\tmodShapes.bas\t29",
+                                                      "Shapes\tmodShapes\tCaller\tmodShapes.bas\t31"}))
         << r.out;
 }
 
@@ -219,14 +220,16 @@ TEST_F(ShapesProgram, TheDeclarationReportsReadNamesWithTypeCharactersAndInLower
     // counter and SaveList are used (SaveList& declared, SaveList used), lngOnly after "SetDim ", X as X;
     // spare never
     EXPECT_EQ(report("Report on Unused Variables"),
-              (std::vector<std::string>{"Module\tProcedure\tName\tType\tLine", "modShapes\tTally\tspare\tVariant\t11"}));
+              (std::vector<std::string>{"Module\tProcedure\tName\tType\tFile\tLine",
+                                        "modShapes\tTally\tspare\tVariant\tmodShapes.bas\t12"}));
     const std::vector<std::string> prefixes = report("Report on Variable Prefixes");
     ASSERT_FALSE(prefixes.empty());
-    EXPECT_EQ(prefixes[0], "Module\tProcedure\tName\tUsed Prefix\tCorrect Prefix\tType\tLine");
+    EXPECT_EQ(prefixes[0], "Module\tProcedure\tName\tUsed Prefix\tCorrect Prefix\tType\tFile\tLine");
     std::vector<std::string> names;
     for (std::size_t k = 1; k < prefixes.size(); ++k) {
-        const auto cells = prefixes[k].substr(0, prefixes[k].rfind('\t'));
-        names.push_back(cells);
+        // the cells but the file and the line
+        std::string cells = prefixes[k].substr(0, prefixes[k].rfind('\t'));
+        names.push_back(cells.substr(0, cells.rfind('\t')));
     }
     EXPECT_NE(std::find(names.begin(), names.end(), "modShapes\tTally\tX\t\tint\tInteger"), names.end()) << prefixes[0];
     for (const auto& row : prefixes) EXPECT_EQ(row.find("\t\t\t"), std::string::npos) << "a row without a name: " << row;

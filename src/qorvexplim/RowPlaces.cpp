@@ -1,0 +1,84 @@
+#include "qorvexplim/RowPlaces.h"
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+
+namespace qorvexplim {
+namespace {
+
+// The line ends in `text`: CR LF, LF and a CR alone each end one line.
+long LineEnds(std::string_view text) {
+    long ends = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') ++ends;
+        else if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) ++ends;
+    }
+    return ends;
+}
+
+// One module's file, and the file's line of each pane line: the lines before the code (the form's
+// design, the attributes) and the hidden attribute lines below each member's title before it.
+struct ModuleLines {
+    std::string file;
+    long header = 0;
+    std::vector<long> hiddenBefore;  // [k]: hidden lines above pane line k + 1
+};
+
+std::optional<ModuleLines> Learn(vbide::VBProject& project, vbide::VBComponent& component) {
+    const std::string path = component.FileNames(1);
+    auto module = component.CodeModule();
+    if (path.empty() || !module) return std::nullopt;
+    ModuleLines lines;
+    std::error_code ec;
+    const auto relative = std::filesystem::path(path).lexically_relative(project.Folder());
+    lines.file = relative.empty() || *relative.begin() == ".." ? path : relative.generic_string();
+    const std::string text = component.FileText();
+    std::string code;
+    module->AppendTo(code);
+    lines.header = code.size() <= text.size() ? LineEnds(std::string_view(text).substr(0, text.size() - code.size())) : 0;
+    const long count = module->CountOfLines();
+    lines.hiddenBefore.reserve(static_cast<std::size_t>(count));
+    long hidden = 0;
+    for (long k = 1; k <= count; ++k) {
+        lines.hiddenBefore.push_back(hidden);
+        hidden += LineEnds(module->HiddenAfter(k));
+    }
+    return lines;
+}
+
+}  // namespace
+
+steps::RowLocator FileLines(const std::shared_ptr<vbide::VBE>& vbe) {
+    auto learnt = std::make_shared<std::map<std::pair<std::string, std::string>, std::optional<ModuleLines>>>();
+    return [vbe, learnt](const std::string& projectName, const std::string& moduleName,
+                         long line) -> std::optional<steps::RowPlace> {
+        const auto key = std::make_pair(vb::LCase(projectName), vb::LCase(moduleName));
+        auto it = learnt->find(key);
+        if (it == learnt->end()) {
+            std::optional<ModuleLines> lines;
+            for (const auto& project : *vbe->VBProjects()) {
+                if (!projectName.empty() && vb::StrComp(project->Name(), projectName, vb::CompareMethod::Text) != 0)
+                    continue;
+                for (const auto& component : *project->VBComponents())
+                    if (vb::StrComp(component->Name(), moduleName, vb::CompareMethod::Text) == 0) {
+                        lines = Learn(*project, *component);
+                        break;
+                    }
+                if (lines) break;
+            }
+            it = learnt->emplace(key, std::move(lines)).first;
+        }
+        const auto& lines = it->second;
+        if (!lines || line < 1 || line > static_cast<long>(lines->hiddenBefore.size())) return std::nullopt;
+        return steps::RowPlace{lines->file, lines->header + line + lines->hiddenBefore[static_cast<std::size_t>(line - 1)]};
+    };
+}
+
+}  // namespace qorvexplim
