@@ -165,13 +165,17 @@ std::vector<forms::Form*> ShownForms() {
     return shown;
 }
 
-void HostUser::PrintResult(const forms::Form& form) {
+std::optional<std::string> HostUser::NewResult(const forms::Form& form) {
     auto rows = ResultRows(form);
-    if (!rows) return;
+    if (!rows) return std::nullopt;
     std::string& last = results_[&form];
-    if (*rows == last) return;
-    Out(*rows);
-    last = std::move(*rows);
+    if (*rows == last) return std::nullopt;
+    last = *rows;
+    return rows;
+}
+
+void HostUser::PrintResult(const forms::Form& form) {
+    if (auto rows = NewResult(form)) Out(*rows);
 }
 
 void HostUser::NoteWindows() {
@@ -181,15 +185,20 @@ void HostUser::NoteWindows() {
 
 void HostUser::PrintChangedWindows() {
     std::map<const forms::Form*, std::string> now;
+    // quiet, the results the windows show now; two or more (the code reports of one pass) each under a
+    // line that names it, "# CAPTION"
+    std::vector<std::pair<const forms::Form*, std::string>> results;
     for (const forms::Form* f : ShownForms()) {
         std::string rendering = f->Render();
         const auto it = seen_.find(f);
         if (it == seen_.end() || it->second != rendering) {
             Print(*f, "window", rendering);
-            if (quiet_) PrintResult(*f);
+            if (quiet_)
+                if (auto rows = NewResult(*f)) results.emplace_back(f, std::move(*rows));
         }
         now.emplace(f, std::move(rendering));
     }
+    for (const auto& [form, rows] : results) Out(results.size() > 1 ? "# " + form->Caption() + "\n" + rows : rows);
     // A window hidden or closed is forgotten: shown again, it is printed again.
     seen_ = std::move(now);
 }

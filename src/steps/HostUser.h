@@ -77,6 +77,8 @@ private:
     void Unanswered(const std::string& what, const std::string& note) const;
     // Quiet: a report window's result as rows, when they differ from those printed last for it.
     void PrintResult(const forms::Form& form);
+    // The rows the report window shows when they are not those printed last; else nullopt.
+    std::optional<std::string> NewResult(const forms::Form& form);
     std::deque<Step>& steps_;
     bool strict_;
     bool quiet_;

@@ -235,6 +235,29 @@ TEST_F(ShapesProgram, TheDeclarationReportsReadNamesWithTypeCharactersAndInLower
     for (const auto& row : prefixes) EXPECT_EQ(row.find("\t\t\t"), std::string::npos) << "a row without a name: " << row;
 }
 
+// Two reports of one pass: each table under a line that names it, the caption of its window.
+TEST_F(ShapesProgram, TwoReportsOfOneStepNameTheirTables) {
+    const auto r = Run({"click \"Add-Ins/Code Maintenance\"", "choose cboType Project",
+                        "check lvwOptions \"Report on Unused Variables\"", "check lvwOptions \"Report on Variable Prefixes\"",
+                        "press cmdOK"},
+                       {}, {"-q"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::vector<std::string> names, headers;
+    const auto lines = Lines(r.out);
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k)
+        if (lines[k].starts_with("# ")) {
+            names.push_back(lines[k]);
+            headers.push_back(lines[k + 1]);
+        }
+    ASSERT_EQ(names.size(), 2u) << r.out;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], names[0]) << "the first table is named too";
+    EXPECT_NE(names[0], names[1]);
+    std::sort(headers.begin(), headers.end());
+    EXPECT_EQ(headers, (std::vector<std::string>{"Module\tProcedure\tName\tType\tFile\tLine",
+                                                 "Module\tProcedure\tName\tUsed Prefix\tCorrect Prefix\tType\tFile\tLine"}));
+}
+
 TEST_F(ShapesProgram, TheDocumentorReadsATitleContinuedOverLinesAndEscapesControlCharacters) {
     const auto r = Document(Project());
     ASSERT_EQ(r.status, 0) << r.out << r.err;
