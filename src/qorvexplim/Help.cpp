@@ -12,6 +12,7 @@ constexpr std::size_t kWidth = 80;
 
 constexpr const char* kUsage =
     "usage: qorvexplim [OPTIONS] PROJECT.vbp|GROUP.vbg [STEP...]\n"
+    "       qorvexplim [OPTIONS] --interactive PROJECT.vbp|GROUP.vbg\n"
     "       qorvexplim [OPTIONS] --script FILE PROJECT...\n"
     "       qorvexplim [OPTIONS] menus [--all] PROJECT...\n"
     "       qorvexplim [OPTIONS] settings list|get|set|delete|... (help settings)\n"
@@ -22,7 +23,8 @@ constexpr const char* kUsage =
     "steps, saves what changed. To find a tool: qorvexplim menus --all PROJECT\n"
     "lists every Add-Ins item and toolbar button, on or off, with the setting that\n"
     "turns it on; a step clicks one with click \"Add-Ins/CAPTION\" (a menu item) or\n"
-    "click \"Standard/TOOLTIP\" (a toolbar button).\n";
+    "click \"Standard/TOOLTIP\" (a toolbar button). Given no steps on a terminal,\n"
+    "it asks for them at a prompt (an interactive session).\n";
 
 constexpr const char* kOptionsHeading =
     "options (before the project or command; --opt=value or --opt value; '--' ends\n"
@@ -98,6 +100,9 @@ constexpr std::array kOptionTexts = {
                "the settings store (default $QORVEXPLIM_REGISTRY, else\n~/.config/qorvexplim/registry.db)"},
     OptionText{"addin-dir", 0, "DIR", "the add-in's folder (templates, events lists, help)"},
     OptionText{"script", 0, "FILE", "the steps, one per line ('#' starts a comment line); - reads\nthem from standard input"},
+    OptionText{"interactive", 'i', "",
+               "read the steps at a prompt, with line editing, completion\nand history; a box or dialog without an answer "
+               "is asked\nthere (the default with no steps on a terminal)"},
     OptionText{"dry-run", 0, "",
                "save nothing; print a unified diff of what would change\n(other commands: say what they would change)"},
     OptionText{"exit-code", 0, "",
@@ -167,6 +172,16 @@ constexpr std::array<std::string_view, 5> kTopics = {"steps", "menus", "settings
 std::string MainHelp() {
     return std::string(kUsage) + kOptionsHeading + OptionLines() + StepSummary() + kEnvironment + HelpTopics() +
            "\n";
+}
+
+std::string SessionHelp() {
+    return StepSummary() +
+           "the session's own words:\n"
+           "  diff    the unified diff of what a save would write\n"
+           "  save    saves every changed file (one save, as at the end of a run)\n"
+           "  help    this text; qorvexplim help steps (in a shell) says more\n"
+           "Tab completes a step, Ctrl+C cancels the line, Ctrl+D ends the session (it\n"
+           "asks first when changes are not saved).\n";
 }
 
 std::optional<std::string> TopicHelp(std::string_view topic) {

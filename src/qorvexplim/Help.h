@@ -12,6 +12,9 @@ namespace qorvexplim {
 // qorvexplim --help, and qorvexplim help.
 std::string MainHelp();
 
+// What help prints at the prompt of an interactive session: the steps, and the session's own words.
+std::string SessionHelp();
+
 // The help of a topic: "steps", or a command (menus, settings, sourcesafe, register, unregister);
 // nullopt for another word.
 std::optional<std::string> TopicHelp(std::string_view topic);

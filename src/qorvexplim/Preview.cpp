@@ -34,7 +34,7 @@ private:
 
 }  // namespace
 
-std::size_t PrintPatch(const vbide::VBE& vbe, const std::string& firstProject) {
+std::size_t PrintPatch(const vbide::VBE& vbe, const std::string& firstProject, bool summary) {
     // The bytes as they would be saved (no conversion for the terminal). Each file's texts are let go once
     // its diff is made, and the patch is written in large pieces rather than in the stream buffer's.
     const std::filesystem::path folder = std::filesystem::absolute(firstProject).parent_path();
@@ -64,8 +64,9 @@ std::size_t PrintPatch(const vbide::VBE& vbe, const std::string& firstProject) {
     if (binary)
         steps::Note("--dry-run: the patch holds binary changes (git binary patches) that patch(1) cannot apply; "
                     "apply it with git apply");
-    steps::Summary(count == 0 ? "--dry-run: nothing would change"
-                              : "--dry-run: " + std::to_string(count) + " file(s) would change; nothing saved");
+    if (summary)
+        steps::Summary(count == 0 ? "--dry-run: nothing would change"
+                           : "--dry-run: " + std::to_string(count) + " file(s) would change; nothing saved");
     return count;
 }
 

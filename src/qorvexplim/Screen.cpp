@@ -68,9 +68,11 @@ void NoteFileWritten() { ++filesWritten; }
 KeysToIde::KeysToIde(const Ide& ide) : keyboard_(ide.Vbe(), os::CurrentKeyTarget()), previous_(os::SetKeyTarget(&keyboard_)) {}
 KeysToIde::~KeysToIde() { os::SetKeyTarget(previous_); }
 
+// Typed at a prompt, a step is not echoed: the person sees it already.
 Screen::Screen(const Ide& ide, Options& options)
     : keys_(ide), user_(options.steps, options.strictAnswers, options.quiet), scope_(user_), progress_(options.quiet),
-      errorForm_(ide) {
+      errorForm_(ide), echo_(!options.interactive) {
+    user_.SetEchoSteps(echo_);
     // a report's rows name the member's file and its line
     steps::SetRowLocator([vbe = std::weak_ptr<vbide::VBE>(ide.Vbe())] {
         auto open = vbe.lock();
@@ -127,7 +129,7 @@ std::string Screen::RunEach(Ide& ide, std::deque<steps::Step>& steps) {
 std::string Screen::RunOne(Ide& ide, const steps::Step& step) {
     const std::string label = step.where + " (" + step.text + ")";
     user_.SetCurrent(label);
-    user_.Echo("> " + step.text);
+    if (echo_) user_.Echo("> " + step.text);
     user_.StepBegins(label);
     std::string failure;
     try {

@@ -1,5 +1,6 @@
 // The person at the screen and the IDE's keyboard for a run, from the connection to the save: the boxes
-// and dialogs the tools show are printed and answered from the steps, and a long step gets a progress line.
+// and dialogs the tools show are printed and answered from the steps (or, in an interactive session,
+// asked at the terminal), and a long step gets a progress line.
 #pragma once
 
 #include <deque>
@@ -55,6 +56,7 @@ private:
     forms::UserScope scope_;
     ProgressLine progress_;
     ErrorFormWatch errorForm_;
+    bool echo_;
 };
 
 }  // namespace qorvexplim

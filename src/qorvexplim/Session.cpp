@@ -1,6 +1,7 @@
 #include "qorvexplim/Session.h"
 
 #include "qorvexplim/Changes.h"
+#include "qorvexplim/Conversation.h"
 #include "qorvexplim/Ide.h"
 #include "qorvexplim/Preview.h"
 #include "qorvexplim/Save.h"
@@ -12,14 +13,15 @@
 namespace qorvexplim {
 namespace {
 
-// A run given no steps: what was opened, and where the tools and the steps are told.
+// A run given no steps, off a terminal: what was opened, and where the tools and the steps are told.
 void SayWhatWasOpened(const Options& options, const Ide& ide) {
     std::size_t components = 0;
     for (const auto& project : *ide.Vbe()->VBProjects()) components += static_cast<std::size_t>(project->VBComponents()->Count());
     const std::string& first = options.projects.front();
     steps::NoteAsIs("opened " + Shown(first) + " (" + std::to_string(ide.Vbe()->VBProjects()->Count()) + " project(s), " +
                     std::to_string(components) + " component(s)) and gave it no steps: qorvexplim menus --all " + first +
-                    " lists the tools, qorvexplim help steps the steps");
+                    " lists the tools, qorvexplim help steps the steps (on a terminal, or with --interactive, the "
+                    "steps are asked for at a prompt)");
 }
 
 }  // namespace
@@ -36,6 +38,7 @@ int RunSession(Options options) {
         Screen screen(ide, options);
         std::string failure;
         auto connection = ConnectAddIn(ide.Vbe(), screen.User(), failure);
+        if (failure.empty() && options.interactive) return Converse(ide, screen, *connection, options);
         if (failure.empty() && options.steps.empty() && !options.fromScript) SayWhatWasOpened(options, ide);
         if (failure.empty()) failure = screen.RunSteps(ide, options.steps);
         if (auto f = screen.ShutDown(*connection); failure.empty()) failure = f;

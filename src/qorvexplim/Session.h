@@ -23,6 +23,7 @@ struct Options {
     bool dryRun = false;
     bool strictAnswers = false;  // --answers: a box or dialog without an answer fails the step
     bool quiet = false;          // --quiet: renderings, box texts and step echoes only for a step that fails
+    bool interactive = false;    // the steps are read at a prompt (no steps on a terminal, or --interactive)
     bool exitCode = false;       // --exit-code (with --dry-run): 1 when the run would change a file
     bool fromScript = false;     // the steps came from --script (perhaps none)
     std::vector<std::string> projects;

@@ -24,6 +24,7 @@
 #include "steps/ResultRows.h"
 #include "steps/Steps.h"
 #include "platform/os/System.h"
+#include "platform/os/Terminal.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Store.h"
 #include "platform/vb/Nearest.h"
@@ -161,6 +162,8 @@ Outcome ReadOptions(int argc, char** argv, CommandLine& line) {
         } else if (name == "registry" || name == "addin-dir" || name == "script") {
             if (!*optarg) return Usage("the option " + given.substr(0, given.find('=')) + " needs a value");
             (name == "registry" ? line.registryFile : name == "addin-dir" ? line.addInDir : line.script) = optarg;
+        } else if (name == "interactive") {
+            line.options.interactive = true;
         } else if (name == "dry-run") {
             line.options.dryRun = true;
         } else if (name == "answers") {
@@ -235,6 +238,7 @@ Outcome ReadWords(CommandLine& line) {
         if (status != 0) return status;
     } else if (!line.script.empty()) {
         if (auto problem = OptionAfterProblem(rest, 0, ""); !problem.empty()) return Usage(problem);
+        if (options.interactive) return Usage("--interactive reads the steps at a prompt; --script reads them from a file: give one");
         options.projects = rest;
         options.fromScript = true;
     } else {
@@ -243,6 +247,10 @@ Outcome ReadWords(CommandLine& line) {
         options.projects = {rest[0]};
         for (std::size_t k = 1; k < rest.size(); ++k)
             if (auto e = AddStep(options.steps, "step " + std::to_string(k), rest[k]); !e.empty()) return Usage(e);
+        if (options.interactive && rest.size() > 1)
+            return Usage("--interactive reads the steps at a prompt: give the project alone");
+        // no steps, with a person at the terminal: they are asked for
+        if (rest.size() == 1 && os::InputIsTerminal()) options.interactive = true;
     }
     for (const auto& p : options.projects)
         if (!IsProjectName(p)) return Usage("\"" + p + "\" is not a project (.vbp) or group (.vbg) file" + ProjectsIn(p));

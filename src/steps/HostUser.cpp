@@ -213,6 +213,7 @@ void HostUser::RunModal(forms::Form& form) {
         if (vb::StrComp(form.Name(), errorForm, vb::CompareMethod::Text) == 0) Fail(current_ + ": " + ErrorShown(form));
     }
     ActOn(form);
+    if (ask_ && form.IsLoaded() && form.Visible()) AskOn(form);
     if (form.IsLoaded() && form.Visible()) {
         if (strict_) Fail(current_ + ": " + "the dialog " + form.Name() + " was left open without an answer (--answers)");
         Unanswered("", "(no answer for the dialog " + form.Name() + ": it takes its Cancel)");
@@ -226,7 +227,7 @@ void HostUser::ActOn(forms::Form& form) {
     while (shown() && NextIs(&IsDialogVerb)) {
         Step step = std::move(steps_.front());
         steps_.pop_front();
-        Echo("> " + step.text);
+        if (echoSteps_) Echo("> " + step.text);
         current_ = step.where + " (" + step.text + ")";
         StepBegins(current_);
         const auto& w = step.words;
@@ -279,6 +280,49 @@ void HostUser::ActOn(forms::Form& form) {
     }
 }
 
+std::optional<long> HostUser::AskButton(const forms::MessageBoxRecord& box) {
+    if (!ask_) return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& b : kButtons)
+        if (box.Offers(b.result)) names.emplace_back(b.name);
+    const long fallback = box.DefaultResult();
+    for (;;) {
+        const auto typed = ask_(ButtonsOf(box) + " (Enter: " + NameOf(fallback) + ")> ", names);
+        if (!typed) return std::nullopt;
+        std::string answer = vb::Trim(*typed);
+        if (Lower(answer).rfind("answer ", 0) == 0) answer = vb::Trim(answer.substr(7));
+        if (answer.empty()) return fallback;
+        if (const auto result = ResultNamed(answer); result && box.Offers(*result)) return *result;
+        Note("the message box has no button \"" + vb::FromUtf8(answer) + "\"; it offers " + ButtonsOf(box));
+    }
+}
+
+void HostUser::AskOn(forms::Form& form) {
+    const std::string earlier = TakeFailure();
+    while (form.IsLoaded() && form.Visible()) {
+        const auto typed = ask_("dialog " + form.Name() + " (Ctrl+D: Cancel)> ", {});
+        if (!typed) break;
+        Step step;
+        if (const auto problem = ParseStep("dialog " + form.Name(), *typed, step); !problem.empty()) {
+            NoteAsIs(problem);
+            continue;
+        }
+        if (step.words.empty()) continue;
+        if (!IsDialogVerb(step.words[0])) {
+            std::string verbs;
+            for (const auto& v : Verbs())
+                if (v.kind == StepKind::Dialog) verbs += (verbs.empty() ? "" : ", ") + std::string(v.name);
+            Note("the dialog " + form.Name() + " is open: a step acts on it (" + verbs + "); Ctrl+D cancels it");
+            continue;
+        }
+        steps_.push_front(std::move(step));
+        ActOn(form);
+        // a step the dialog refused is said, and the person tries again
+        if (auto failure = TakeFailure(); !failure.empty()) NoteAsIs(vb::ToUtf8(failure));
+    }
+    failure_ = earlier;
+}
+
 long HostUser::AnswerMsgBox(const forms::MessageBoxRecord& box) {
     Show("message box \"" + box.Title + "\"\n" + Indented(box.Prompt) + "  " + ButtonsOf(box) + "\n");
     // The command that showed it does nothing more: the step that gave it fails.
@@ -300,6 +344,7 @@ long HostUser::AnswerMsgBox(const forms::MessageBoxRecord& box) {
             Note(current_ + ": " + OneLine(box.Prompt));
         return *result;
     }
+    if (const auto asked = AskButton(box)) return *asked;
     if (strict_) Fail(current_ + ": " + "a message box came without an answer (--answers): \"" + box.Prompt + "\"");
     const std::string note = "(no answer: takes the default button " + NameOf(fallback) + ")";
     // a refusal is said by the failure it causes; a box with only OK by its text
@@ -321,6 +366,12 @@ std::optional<std::string> HostUser::AnswerInputBox(const forms::InputBoxRecord&
         Echo("> \"" + step.words[1] + "\"");
         return step.words[1];
     }
+    if (ask_) {
+        // Ctrl+D cancels the box, as its Cancel button does
+        const auto typed = ask_("input (Enter: \"" + vb::ToUtf8(box.Default) + "\", Ctrl+D: Cancel)> ", {});
+        if (!typed) return std::nullopt;
+        return typed->empty() ? box.Default : vb::FromUtf8(*typed);
+    }
     if (strict_) Fail(current_ + ": " + "an input box came without an answer (--answers): \"" + box.Prompt + "\"");
     Unanswered("input box \"" + OneLine(box.Prompt) + "\"", "(no answer: the input box is cancelled)");
     return std::nullopt;
@@ -337,6 +388,12 @@ bool HostUser::AnswerDialog(forms::FileDialogRequest& request) {
         }
         Echo("> " + step.words[1]);
         request.FileName = step.words[1];
+        return true;
+    }
+    if (ask_) {
+        const auto typed = ask_("file (Ctrl+D: Cancel)> ", {});
+        if (!typed || typed->empty()) return false;
+        request.FileName = vb::FromUtf8(*typed);
         return true;
     }
     if (strict_) Fail(current_ + ": " + "a file dialog came without an answer (--answers)");

@@ -40,6 +40,8 @@ public:
 
     // A step as it is taken ("> click ..."), or a note on what the session did in the person's place.
     void Echo(const std::string& text) const;
+    // Whether the dialog steps are echoed as they are taken (not when the person typed them at a prompt).
+    void SetEchoSteps(bool echo) { echoSteps_ = echo; }
     // The step under way, named in the failures it causes ("step 2 (click ...)"); what was held for the
     // step before is dropped.
     void SetCurrent(std::string label) {
@@ -67,6 +69,13 @@ public:
     // The message boxes shown so far that said a file is read-only or checked in (the tool leaves it).
     long ReadOnlyBoxes() const { return readOnlyBoxes_; }
 
+    // The person at a terminal, asked when a box or dialog comes without an answer among the steps: the
+    // prompt, and the words the answer may be (the box's buttons; empty for a free answer). Answers the
+    // line typed (UTF-8), or nullopt when the person gave none (Ctrl+D): the box then takes its default,
+    // the dialog its Cancel. Without one, a box takes its default at once, as in a batch run.
+    using Asker = std::function<std::optional<std::string>(const std::string& prompt, const std::vector<std::string>& offers)>;
+    void SetAsker(Asker ask) { ask_ = std::move(ask); }
+
 private:
     void Fail(const std::string& message);
     bool NextIs(bool (*test)(std::string_view));
@@ -79,6 +88,11 @@ private:
     void PrintResult(const forms::Form& form);
     // The rows the report window shows when they are not those printed last; else nullopt.
     std::optional<std::string> NewResult(const forms::Form& form);
+    // Asks the person for the button of a box; nullopt when there is no one to ask or none was given.
+    std::optional<long> AskButton(const forms::MessageBoxRecord& box);
+    // Asks the person for steps on a modal dialog until it closes or the person gives none.
+    void AskOn(forms::Form& form);
+    Asker ask_;
     std::deque<Step>& steps_;
     bool strict_;
     bool quiet_;
@@ -94,6 +108,7 @@ private:
     std::string current_;
     long readOnlyBoxes_ = 0;
     long shownCount_ = 0;
+    bool echoSteps_ = true;
     std::function<void(const std::string&)> stepBegins_;
     std::map<const forms::Form*, std::string> seen_;     // shown windows as last printed
     std::map<const forms::Form*, std::string> results_;  // quiet: report windows' rows as last printed

@@ -1,0 +1,142 @@
+#include "qorvexplim/LineReader.h"
+
+#include <editline/readline.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace qorvexplim {
+namespace {
+
+// libedit calls back through plain functions: the state of the one read under way.
+volatile sig_atomic_t interrupted = 0;
+bool cancelled = false;
+const LineReader::Completer* completer = nullptr;
+std::vector<std::string> matches;
+
+void OnInterrupt(int) { interrupted = 1; }
+
+// Ctrl+C is a signal (the terminal keeps ISIG): its handler only notes it, the read it breaks answers the
+// key, which is bound to CancelLine. libedit's own handlers are off: they would pass the signal on to the
+// whole process group.
+int ReadKey(FILE* stream) {
+    for (;;) {
+        unsigned char c = 0;
+        const ssize_t n = ::read(fileno(stream), &c, 1);
+        if (n == 1) return c;
+        if (n < 0 && errno == EINTR) {
+            if (interrupted) {
+                interrupted = 0;
+                return 3;
+            }
+            continue;
+        }
+        return EOF;
+    }
+}
+
+int CancelLine(int, int) {
+    cancelled = true;
+    rl_done = 1;
+    return 0;
+}
+
+char* NextMatch(const char*, int state) {
+    static std::size_t next = 0;
+    if (state == 0) next = 0;
+    return next < matches.size() ? ::strdup(matches[next++].c_str()) : nullptr;
+}
+
+// The word completed is the whole line before the cursor (no character breaks it): a step's words may
+// hold blanks inside their quotes, and its completions are whole steps, as the bash completion gives them.
+char** Complete(const char* text, int, int) {
+    rl_attempted_completion_over = 1;
+    matches = completer && *completer ? (*completer)(text) : std::vector<std::string>{};
+    if (matches.empty()) return nullptr;
+    return rl_completion_matches(text, &NextMatch);
+}
+
+char kNoBreaks[] = "";
+
+bool initialised = false;
+
+void Initialise() {
+    if (initialised) return;
+    initialised = true;
+    rl_catch_signals = 0;
+    rl_getc_function = &ReadKey;
+    rl_basic_word_break_characters = kNoBreaks;
+    rl_completer_word_break_characters = kNoBreaks;
+    rl_attempted_completion_function = &Complete;
+    rl_outstream = stderr;
+    rl_initialize();
+    rl_add_defun("qorvexplim-cancel-line", &CancelLine, 3);
+    stifle_history(1000);
+}
+
+}  // namespace
+
+LineReader::LineReader(std::string history) : history_(std::move(history)) {
+    Initialise();
+    if (!history_.empty()) read_history(history_.c_str());
+}
+
+LineReader::~LineReader() {
+    if (history_.empty() || !changed_) return;
+    // the history is the user's own: readable by them alone
+    const mode_t previous = ::umask(077);
+    write_history(history_.c_str());
+    ::umask(previous);
+    ::chmod(history_.c_str(), 0600);
+}
+
+LineReader::Got LineReader::Read(const std::string& prompt, std::string& line, const Completer& complete, bool remember) {
+    struct sigaction onInterrupt {}, previous {};
+    onInterrupt.sa_handler = &OnInterrupt;
+    sigemptyset(&onInterrupt.sa_mask);  // no SA_RESTART: the read is broken, and answers the key
+    ::sigaction(SIGINT, &onInterrupt, &previous);
+    interrupted = 0;
+    cancelled = false;
+    completer = &complete;
+    char* read = readline(prompt.c_str());
+    completer = nullptr;
+    ::sigaction(SIGINT, &previous, nullptr);
+    if (!read) {
+        if (cancelled) {
+            std::fputs("\n", stderr);
+            return Got::Cancelled;
+        }
+        std::fputs("\n", stderr);
+        return Got::End;
+    }
+    line = read;
+    std::free(read);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    if (remember && !line.empty()) {
+        add_history(line.c_str());
+        changed_ = true;
+    }
+    return Got::Line;
+}
+
+std::string HistoryFile() {
+    namespace fs = std::filesystem;
+    fs::path folder;
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') folder = state;
+    else if (const char* home = std::getenv("HOME"); home && *home) folder = fs::path(home) / ".local" / "state";
+    else return {};
+    folder /= "qorvexplim";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return {};
+    ::chmod(folder.c_str(), 0700);
+    return (folder / "history").string();
+}
+
+}  // namespace qorvexplim
