@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
+
+#include "steps/Output.h"
 
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
@@ -11,14 +15,29 @@
 
 namespace qorvexplim {
 
-ProgressLine::ProgressLine(bool quiet) : active_(!quiet && isatty(STDERR_FILENO) == 1) {
+namespace {
+
+// Whether the terminal takes the codes that redraw a line: a terminal of no kind, or a dumb one (an
+// editor's shell buffer, a CI log shown live), gets none.
+bool TakesCodes() {
+    const char* term = std::getenv("TERM");
+    return term && *term && std::string_view(term) != "dumb";
+}
+
+}  // namespace
+
+ProgressLine::ProgressLine(bool quiet)
+    : active_(!quiet && isatty(STDERR_FILENO) == 1), codes_(active_ && TakesCodes()) {
     if (!active_) return;
-    Schedule();
+    // a message or a window printed while the line is drawn comes after it has gone
+    steps::SetBeforeWrite([this] { Clear(); });
+    if (codes_) Schedule();
     watch_ = std::thread([this] { Watch(); });
 }
 
 ProgressLine::~ProgressLine() {
     *alive_ = false;
+    if (active_) steps::SetBeforeWrite(nullptr);
     if (watch_.joinable()) {
         {
             std::lock_guard lock(mutex_);
@@ -52,7 +71,7 @@ void ProgressLine::Watch() {
         const auto due = stepBegan_ + kStillAtWorkDelay;
         if (changed_.wait_until(lock, due) == std::cv_status::timeout && !stepNote_.empty() &&
             std::chrono::steady_clock::now() >= stepBegan_ + kStillAtWorkDelay) {
-            if (!drawn_) std::cerr << "\r\x1b[K" << stepNote_ << "\n" << std::flush;
+            if (!drawn_) std::cerr << (codes_ ? "\r\x1b[K" : "") << stepNote_ << "\n" << std::flush;
             stepNote_.clear();  // once a step
         }
     }
@@ -90,7 +109,7 @@ void ProgressLine::Draw() {
 }
 
 void ProgressLine::Clear() {
-    if (last_.empty()) return;
+    if (last_.empty() || !codes_) return;
     std::cerr << "\r\x1b[K" << std::flush;
     last_.clear();
 }

@@ -1,6 +1,7 @@
 // A tool's progress form as one live line on a terminal's standard error: redrawn whenever the tool lets
 // the message loop run, cleared when the form goes. Nothing at all when standard error is not a terminal,
-// or under --quiet.
+// or under --quiet; on a dumb terminal (TERM=dumb or unset) only the line a long step gets, with no codes.
+// The line is cleared before any other output, and drawn again at the next redraw.
 //
 // A step that runs long with no progress line (a tool whose progress form is off) gets one line instead,
 // once, after kStillAtWorkDelay: that the step is still at work, and how to see its progress form.
@@ -41,6 +42,7 @@ private:
     void Clear();
     void Watch();
     bool active_;
+    bool codes_;  // the terminal redraws a line (TERM is set, and not dumb): else only the one line a long step gets
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::string last_;
     // The watch over long steps, on a thread of its own: it only writes its one line.

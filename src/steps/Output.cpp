@@ -12,9 +12,19 @@ namespace steps {
 namespace {
 bool quietRun = false;
 bool outToStandardError = false;
+std::function<void()> beforeWrite;
+
+void BeforeWrite() {
+    if (beforeWrite) beforeWrite();
+}
 }  // namespace
 
-void Out(const std::string& text) { (outToStandardError ? std::cerr : std::cout) << vb::ToUtf8(text) << std::flush; }
+void SetBeforeWrite(std::function<void()> before) { beforeWrite = std::move(before); }
+
+void Out(const std::string& text) {
+    BeforeWrite();
+    (outToStandardError ? std::cerr : std::cout) << vb::ToUtf8(text) << std::flush;
+}
 
 void SetQuiet(bool quiet, bool outToErrors) {
     quietRun = quiet;
@@ -28,7 +38,6 @@ void Summary(const std::string& text) {
 void SummaryAsIs(const std::string& text) {
     if (!quietRun) NoteAsIs(text);
 }
-
 std::string Lines(const std::string& text, std::string_view indent) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -40,8 +49,14 @@ std::string Lines(const std::string& text, std::string_view indent) {
     return out;
 }
 
-void Note(const std::string& text) { std::cerr << "qorvexplim: " << vb::ToUtf8(text) << "\n" << std::flush; }
-void NoteAsIs(const std::string& text) { std::cerr << "qorvexplim: " << text << "\n" << std::flush; }
+void Note(const std::string& text) {
+    BeforeWrite();
+    std::cerr << "qorvexplim: " << vb::ToUtf8(text) << "\n" << std::flush;
+}
+void NoteAsIs(const std::string& text) {
+    BeforeWrite();
+    std::cerr << "qorvexplim: " << text << "\n" << std::flush;
+}
 
 int Finish(const char* program, int status) {
     errno = 0;

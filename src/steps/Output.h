@@ -1,6 +1,7 @@
 // Text of the system (Windows-1252) on the terminal: the program's output, and its notes on standard error.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ void Out(const std::string& text);
 // `outToErrors` (quiet under --dry-run, whose standard output is the patch alone) what Out prints goes to
 // standard error.
 void SetQuiet(bool quiet, bool outToErrors = false);
+// Called before anything is written to the terminal (a live line drawn there ends first); none by default.
+void SetBeforeWrite(std::function<void()> before);
 
 // A note that sums up what the run did: said unless quiet.
 void Summary(const std::string& text);
