@@ -161,6 +161,29 @@ TEST_F(Interactive, EndingWithoutSavingLeavesTheFilesAsTheyWere) {
     EXPECT_EQ(File("modInventory.bas"), modInventory);
 }
 
+// A dialog a step leaves open takes the dialog steps typed at the prompt: a control it does not have is
+// refused with the nearest and the session goes on, a box the dialog shows is asked at the prompt, and
+// once it is closed the end asks nothing (nothing changed).
+TEST_F(Interactive, ADialogLeftOpenTakesTheStepsTypedAtThePrompt) {
+    auto t = Start({project_});
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    t->Type("click 'Add-Ins/General Options'\r");
+    ASSERT_TRUE(t->WaitFor("window frmGeneralOptions \"General Options\"")) << t->Shown();
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    t->Type("press cmdCancl\r");
+    ASSERT_TRUE(t->WaitFor("the dialog frmGeneralOptions has no control \"cmdCancl\" (the nearest: cmdCancel")) << t->Shown();
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    t->Type("press cmdRestore\r");
+    ASSERT_TRUE(t->WaitFor("[Yes] [No] (Enter: Yes)> ")) << t->Shown();
+    t->Type("No\r");
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    t->Type("press cmdCancel\r");
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    t->Type("\x04");
+    EXPECT_EQ(t->Wait(), 0) << t->Shown();
+    EXPECT_FALSE(Has(t->Shown(), "save them?")) << t->Shown();
+}
+
 // Off a terminal, a box without an answer takes its default as it always has, and a run without steps
 // says what it opened and where the tools are told.
 TEST_F(Interactive, OffATerminalABoxTakesItsDefaultAndARunWithoutStepsSaysWhereTheToolsAre) {
