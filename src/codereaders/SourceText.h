@@ -60,6 +60,9 @@ using LineKind = vbide::code_Text::LineKind;
 // The line goes on on the next one: its last character other than a blank is "_", standing alone or
 // after a blank ("My_" and "a_" do not go on).
 bool IsContinued(std::string_view text);
+// The logical line goes on from `line` to `next`: `line` is continued and `next` is not empty; an empty
+// line ends a statement or a comment whatever the line above it ends with.
+inline bool GoesOnTo(std::string_view line, std::string_view next) { return vbide::code_Text::GoesOnTo(line, next); }
 
 // The kind of a logical line, from its first physical line: blank, comment ("'" or "Rem"), compiler
 // directive ("#"), or code (a line number in front makes a line code).

@@ -285,7 +285,12 @@ private:
     void IndentLine(std::string_view stored, long n) {
         std::string& l = line_;  // one buffer for every line of the run
         l.assign(TrimSpaces(stored));
-        if (l.empty()) return;
+        if (l.find_first_not_of('\t') == std::string::npos) {
+            EndAtEmptyLine();
+            if (l.empty()) return;
+        }
+        // a line after "If x Then _" that goes on with it is the If's own statement: a single-line If
+        if (state_.lineContinued) state_.thenContinued = false;
         // A line number stays in front of its statement, in the form the line-number pass writes (the
         // number and three blanks): the statement after it is indented like any other, so a numbered
         // module keeps its numbers and indents the same on every run.
@@ -366,6 +371,20 @@ private:
             indentLevel_ = std::max(0L, indentLevel_ + pendingChange_);
             pendingChange_ = 0;
         }
+    }
+
+    // An empty line ends the statement or comment that the line above goes on with: nothing after it
+    // continues them. An If whose line ended with "Then _" was a block If.
+    void EndAtEmptyLine() {
+        if (state_.lineContinued) {
+            if (state_.thenContinued) ++pendingChange_;
+            state_.lineContinued = false;
+            state_.ifContinued = false;
+            state_.thenContinued = false;
+            indentLevel_ = std::max(0L, indentLevel_ + pendingChange_);
+            pendingChange_ = 0;
+        }
+        commentContinued_ = false;
     }
 
     void CommentAt(std::string& l, std::size_t s, std::size_t p) {
@@ -469,7 +488,10 @@ void CheckLine(std::string_view statement, LineState& state, long& opens, long& 
         // "Then" followed by a blank or by a statement separator: "If x Then: y" is a single-line If
         const std::size_t then = FindThen(code);
         if (then != std::string::npos) {
-            if (!TrimSpaces(std::string_view(code).substr(then + 5)).empty()) opens = 0;
+            const std::string_view after = TrimSpaces(std::string_view(code).substr(then + 5));
+            if (!after.empty()) opens = 0;
+            // "Then _": the next line is the If's statement, unless the statement ends here (an empty line)
+            state.thenContinued = after == "_";
             state.ifContinued = false;
         }
         if (state.ifContinued) opens = 0;

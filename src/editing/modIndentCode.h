@@ -47,6 +47,7 @@ std::vector<std::string> IndentedLines(std::vector<std::string> lines, long unit
 struct LineState {
     bool lineContinued = false;  // the statement goes on to the next line
     bool ifContinued = false;    // an If whose condition goes on to the next line
+    bool thenContinued = false;  // an If whose line ends with "Then _": a block If when its statement ends there
     bool inTypeOrEnum = false;   // between a Type or Enum title and its End
 };
 

@@ -322,7 +322,7 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
         // view used before the next edit.
         auto line = [&](long n) { return module.Line(n); };
         auto logicalEnd = [&](long n) {
-            while (n < module.CountOfLines() && sourcetext::IsContinued(line(n))) ++n;
+            while (n < module.CountOfLines() && sourcetext::GoesOnTo(line(n), line(n + 1))) ++n;
             return n;
         };
         auto hasComment = [&](long first, long last) {
@@ -339,7 +339,7 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
         auto previousHasComment = [&](long n) {
             if (n <= 1) return false;
             long first = n - 1;
-            while (first > 1 && sourcetext::IsContinued(line(first - 1))) --first;
+            while (first > 1 && sourcetext::GoesOnTo(line(first - 1), line(first))) --first;
             return hasComment(first, n - 1);
         };
         auto previousBlank = [&](long n) { return n > 1 && IsBlankLine(line(n - 1)); };

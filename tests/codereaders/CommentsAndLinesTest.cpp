@@ -19,6 +19,8 @@ TEST(LineText, AContinuedLineIsOneLogicalLineWhateverItsKind) {
         "Rem one _", "two",
         "Dim My_", "y = z _   ", "  + 1", "w = _\t", "_", "1",  // "My_" goes on nowhere; trailing blanks do not count
         "", "10 ' a numbered line is code",
+        "If a Then _", "", "b = 1",                           // an empty line ends a statement
+        "' note _", "   ", "c = 2",                           // and a comment (blanks only count as empty)
         "last _",
     };
     struct Expected {
@@ -28,7 +30,8 @@ TEST(LineText, AContinuedLineIsOneLogicalLineWhateverItsKind) {
     const std::vector<Expected> expected = {
         {0, 1, LineKind::Directive}, {2, 3, LineKind::Comment}, {4, 6, LineKind::Code},  {7, 8, LineKind::Comment},
         {9, 9, LineKind::Code},      {10, 11, LineKind::Code},  {12, 14, LineKind::Code}, {15, 15, LineKind::Blank},
-        {16, 16, LineKind::Code},    {17, 17, LineKind::Code},
+        {16, 16, LineKind::Code},    {17, 17, LineKind::Code},  {18, 18, LineKind::Blank}, {19, 19, LineKind::Code},
+        {20, 20, LineKind::Comment}, {21, 21, LineKind::Blank}, {22, 22, LineKind::Code},  {23, 23, LineKind::Code},
     };
     const auto logical = sourcetext::LogicalLines(lines);
     ASSERT_EQ(logical.size(), expected.size());

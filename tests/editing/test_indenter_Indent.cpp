@@ -92,6 +92,15 @@ TEST_F(IndenterTest, RealShapesIndentOnceAndAgainTheSame) {
         {"a marked comment that goes on continues under its text",
          {"Sub A()", "'* goes on _", "over here", "x = 1 '* and on _", "there", "End Sub"},
          {"Sub A()", "    '* goes on _", "       over here", "    x = 1    '* and on _", "             there", "End Sub"}},
+        {"an empty line ends a statement whose line ends with \" _\": an If ending in \"Then _\" is a block If",
+         {"Sub A(ByVal a As Long)", "If a > 1 Then _", "", "a = 2", "End If", "a = 3", "End Sub"},
+         {"Sub A(ByVal a As Long)", "    If a > 1 Then _", "", "        a = 2", "    End If", "    a = 3", "End Sub"}},
+        {"while a line that goes on with it makes it a single-line If",
+         {"Sub A(ByVal a As Long)", "If a > 1 Then _", "a = 2", "a = 3", "End Sub"},
+         {"Sub A(ByVal a As Long)", "    If a > 1 Then _", "            a = 2", "    a = 3", "End Sub"}},
+        {"an empty line ends a comment whose line ends with \" _\"",
+         {"Sub A()", "' a note _", "", "a = 3", "x = 1 ' and _", "", "b = 2 _", "", "c = 4", "End Sub"},
+         {"Sub A()", "    ' a note _", "", "    a = 3", "    x = 1    ' and _", "", "    b = 2 _", "", "    c = 4", "End Sub"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

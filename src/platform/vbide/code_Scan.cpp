@@ -113,7 +113,7 @@ void ForEachLogicalLine(long count, const std::function<std::string_view(long)>&
         long first = i;
         std::string_view text = line(i);
         code_Text::LineKind kind = code_Text::KindOf(text);
-        while (i + 1 < count && code_Text::ContinuesOnNextLine(text)) text = line(++i);
+        while (i + 1 < count && code_Text::GoesOnTo(text, line(i + 1))) text = line(++i);
         f(first, i, kind);
         ++i;
     }

@@ -34,7 +34,8 @@ std::string_view BlockOpening(std::string_view text);
 // The line closes the block that `opening` ("Type" or "Enum") opened.
 bool ClosesBlock(std::string_view text, std::string_view opening);
 
-// The logical lines of a text given as physical lines: calls f(first, last, kind) for each, 0-based.
+// The logical lines of a text given as physical lines: calls f(first, last, kind) for each, 0-based. A
+// line ending in " _" goes on to the next one unless that one is empty (code_Text::GoesOnTo).
 // `line(i)` gives physical line i of `count`.
 void ForEachLogicalLine(long count, const std::function<std::string_view(long)>& line,
                         const std::function<void(long, long, code_Text::LineKind)>& f);

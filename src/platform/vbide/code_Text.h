@@ -80,6 +80,11 @@ inline std::string_view TakeWord(std::string_view& rest) {
 
 // The physical line ends with " _": the logical line goes on on the next line.
 bool ContinuesOnNextLine(std::string_view line);
+// The logical line goes on from `line` to `next`: `line` ends with " _" and `next` is not empty (blanks
+// only count as empty). The language ends a statement, or a comment, at an empty line, marker or not.
+inline bool GoesOnTo(std::string_view line, std::string_view next) {
+    return ContinuesOnNextLine(line) && !Trim(next).empty();
+}
 
 enum class LineKind { Blank, Comment, Directive, Code };
 // The kind of a logical line from its first physical line.
