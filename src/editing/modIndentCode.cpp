@@ -218,12 +218,49 @@ private:
         return true;
     }
 
+    // A directive region between the Case blocks of a Select ("Case 1" ... "#If DEBUG Then" "Case 2" ...
+    // "#End If"): its directives stand at the level of the Cases and change no level, so that the Cases
+    // inside it stand with the others.
+    bool CaseDirective(std::string_view statement) {
+        const std::string_view t = TrimSpaces(statement);
+        if (t.empty() || t[0] != '#') return false;
+        if (KeywordOpens(t, "#IF")) {
+            caseRegions_.push_back(NextStatementIsCase());
+            if (!caseRegions_.back()) return false;
+        } else if (KeywordOpens(t, "#END IF")) {
+            if (caseRegions_.empty()) return false;
+            const bool cases = caseRegions_.back();
+            caseRegions_.pop_back();
+            if (!cases) return false;
+        } else if (KeywordOpens(t, "#ELSE") || KeywordOpens(t, "#ELSEIF")) {
+            if (caseRegions_.empty() || !caseRegions_.back()) return false;
+        } else {
+            return false;
+        }
+        lineLevel_ = std::max(0L, indentLevel_ - 1);
+        return true;
+    }
+
+    // The first statement after the line being indented begins with "Case" (blank and comment lines
+    // passed over).
+    bool NextStatementIsCase() const {
+        for (std::size_t k = static_cast<std::size_t>(current_); k < lines_.size(); ++k) {
+            const std::string_view t = TrimSpaces(lines_[k]);
+            if (t.empty() || t[0] == '\'' || RemAt(t, 0)) continue;
+            std::string_view code = t;
+            while (!code.empty() && code[0] == '\t') code.remove_prefix(1);
+            return KeywordOpens(TrimSpaces(code), "CASE");
+        }
+        return false;
+    }
+
     void Apply(std::string_view statement, bool first) {
         long opens = 0, closes = 0;
         bool title = false;
         const bool inTypeOrEnum = state_.inTypeOrEnum;
         CheckLine(statement, state_, opens, closes, title);
         if (first && !inTypeOrEnum && inProcedure_ && OuterDirective(statement)) return;
+        if (first && !inTypeOrEnum && CaseDirective(statement)) return;
         if (first) {
             indentLevel_ = std::max(0L, indentLevel_ - closes);
             pendingChange_ += opens;
@@ -283,6 +320,7 @@ private:
     }
 
     void IndentLine(std::string_view stored, long n) {
+        current_ = n;
         std::string& l = line_;  // one buffer for every line of the run
         l.assign(TrimSpaces(stored));
         if (l.find_first_not_of('\t') == std::string::npos) {
@@ -429,6 +467,8 @@ private:
     bool inProcedure_ = false;
     long directiveDepth_ = 0;  // the "#If" regions opened inside the open procedure and not closed
     long lineLevel_ = -1;      // the level of a line that stands apart from the procedure's (-1: none)
+    std::vector<bool> caseRegions_;  // the "#If" regions open, each whether it stands between Case blocks
+    long current_ = 0;               // the line being indented
     std::string line_;       // the line IndentLine works on
     std::string commented_;  // a line with code and a comment, put together
     long asked_ = 0;         // the last line that asked Above, and its answer
