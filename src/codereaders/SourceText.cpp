@@ -101,6 +101,13 @@ std::size_t CommentStart(std::string_view text) {
     return std::string_view::npos;
 }
 
+bool ContinuesCommentAbove(std::string_view above, std::string_view line) {
+    const std::size_t column = CommentStart(above);
+    if (column == std::string_view::npos || column == 0) return false;
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first == column && line[first] == '\'';
+}
+
 bool IsContinued(std::string_view text) { return vbide::code_Text::ContinuesOnNextLine(text); }
 
 LineKind KindOf(std::string_view firstLine) { return vbide::code_Text::KindOf(firstLine); }

@@ -44,6 +44,12 @@ std::string_view SkipBlanks(std::string_view text);
 // string, a doubled quote standing for one quote inside a string), or npos.
 std::size_t CommentStart(std::string_view text);
 
+// `line` is a comment line that goes on with the comment of the line above it: its apostrophe stands in
+// the column of the apostrophe that opens the comment of `above`, which is not in the first column (a
+// comment after code, "Private mlngCount As Long   ' how many there are," with "' counted on every
+// call" under it).
+bool ContinuesCommentAbove(std::string_view above, std::string_view line);
+
 }  // namespace sourcetext
 
 // ---- Logical lines ----

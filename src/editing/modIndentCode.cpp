@@ -329,6 +329,13 @@ private:
         }
         // a line after "If x Then _" that goes on with it is the If's own statement: a single-line If
         if (state_.lineContinued) state_.thenContinued = false;
+        // A comment line under the comment of the line above, its apostrophe in that comment's column,
+        // goes on with it ("Private mlngCount As Long   ' how many there are," / "' counted on every
+        // call" under it): it stays under that comment wherever the indent puts it.
+        const std::size_t storedFirst = stored.find_first_not_of(" \t");
+        const bool underComment = !state_.lineContinued && !commentContinued_ && storedFirst == above_.stored &&
+                                  above_.stored != std::string_view::npos && stored[storedFirst] == '\'';
+        trailingAt_ = std::string::npos;
         // A line number stays in front of its statement, in the form the line-number pass writes (the
         // number and three blanks): the statement after it is indented like any other, so a numbered
         // module keeps its numbers and indents the same on every run.
@@ -387,6 +394,10 @@ private:
                 }
                 if (c == '\'' || RemAt(l, p)) {
                     CommentAt(l, s, p);
+                    if (p == 0 && underComment) {
+                        l = std::string(above_.now, ' ').append(TrimSpaces(std::string_view(l)));
+                        commentContinued_ = EndsContinued(l);
+                    }
                     comment = true;
                     break;
                 }
@@ -410,6 +421,9 @@ private:
         } else if (answer == Placement::FlushLeft) {
             store(TrimSpaces(l));
         }
+        // the comment the next line may go on with: this line's own after its code, or the one it goes on with
+        if (trailingAt_ != std::string::npos) above_ = {sourcetext::CommentStart(stored), number.size() + trailingAt_};
+        else if (!underComment) above_.stored = std::string_view::npos;
         if (!state_.lineContinued) {
             indentLevel_ = std::max(0L, indentLevel_ + pendingChange_);
             pendingChange_ = 0;
@@ -445,6 +459,7 @@ private:
             out.assign(StatementIndentWidth(), ' ').append(code);
             state_.lineContinued = EndsContinued(out);
             out.append(static_cast<std::size_t>(unit_), ' ');
+            trailingAt_ = out.size();
             commentColumn_ = static_cast<long>(out.size()) + 1;
             out.append(text);
             l.swap(out);
@@ -468,6 +483,13 @@ private:
     long directiveDepth_ = 0;  // the "#If" regions opened inside the open procedure and not closed
     long lineLevel_ = -1;      // the level of a line that stands apart from the procedure's (-1: none)
     std::vector<bool> caseRegions_;  // the "#If" regions open, each whether it stands between Case blocks
+    // The comment of the last line a comment line may go on with: its apostrophe's column where the line
+    // stood (npos: none), and where it stands now.
+    struct CommentAbove {
+        std::size_t stored = std::string_view::npos;
+        std::size_t now = 0;
+    } above_;
+    std::size_t trailingAt_ = std::string::npos;  // where this line's comment after its code now stands
     long current_ = 0;               // the line being indented
     std::string line_;       // the line IndentLine works on
     std::string commented_;  // a line with code and a comment, put together

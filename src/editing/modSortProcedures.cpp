@@ -113,6 +113,12 @@ void Do_Procedure_Sort(vbide::CodeModule& codeModule) {
         // nothing but spaces (vb::Trim gives "")
         auto blank = [&](long line) { return text(line).find_first_not_of(' ') == std::string_view::npos; };
         const long n = all.ProcedureCount();
+        // The comment lines that go on with the comment of the declarations' last line, under it, belong
+        // to it: they stay, and the first stretch begins after them.
+        long declarationsEnd = declarations;
+        while (declarationsEnd >= 1 && declarationsEnd < last &&
+               sourcetext::ContinuesCommentAbove(text(declarationsEnd), text(declarationsEnd + 1)))
+            ++declarationsEnd;
         // The last procedure also holds the lines after its End. A comment there (a form's commented
         // template, a note to the reader) ends the module and stays at its end: moved with the
         // procedure it would sit above the next title and be taken for that procedure's comment.
@@ -152,7 +158,7 @@ void Do_Procedure_Sort(vbide::CodeModule& codeModule) {
         cuts.push_back({last + 1, last + 1});
 
         std::vector<modVBIDEFunctions::CodeEdit> edits;
-        long a = first;
+        long a = declarationsEnd + 1;
         long next = 0;  // the first procedure not yet placed in a stretch
         for (std::size_t c = 0; c < cuts.size(); ++c) {
             const long b = cuts[c].from - 1;
