@@ -74,7 +74,9 @@ std::string Split(std::string_view statement, long width, long labelWidth, long 
         JoinSplitPieces(pieces, indent, width);
         // After re-joining the blank pieces stand only at the end: the lines end before the first.
         if (const std::optional<long> blank = LatestNonBlankIndex(pieces)) pieces.resize(static_cast<std::size_t>(*blank));
-        if (pieces.empty()) return {};
+        // Every piece joined again: the line is not split, and stays as it was (the pieces joined hold one
+        // more blank after each comma).
+        if (pieces.size() <= 1) return {};
         std::vector<std::string> lines{pieces.front()};
         for (std::size_t i = 1; i < pieces.size(); ++i) {
             if (indent < 0) vb::Raise(5);
@@ -185,7 +187,7 @@ std::string SplitFunctionCallLine(std::string_view statement, long width, long l
         JoinSplitPieces(pieces, indent, width);
         std::vector<std::string> kept = pieces;
         if (const std::optional<long> blank = LatestNonBlankIndex(kept)) kept.resize(static_cast<std::size_t>(*blank));
-        if (kept.empty()) return {};
+        if (kept.size() <= 1) return {};
         std::vector<std::string> lines{kept.front()};
         for (std::size_t i = 1; i < kept.size(); ++i) {
             if (indent < 0) vb::Raise(5);

@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"Foo alpha, beta", 16, {"Foo alpha, beta"}},
         SplitCase{"x = y + z", 5, {"x = y + z"}},
         SplitCase{"Foo a, _", 5, {"Foo a, _"}},
-        SplitCase{"If a, b Then", 5, {"If a, b Then"}}));
+        SplitCase{"If a, b Then", 5, {"If a, b Then"}},
+        // a line whose pieces all join again is not split, and its commas keep their blanks
+        SplitCase{"Call Foo(1, 2, 3) ' a comment that makes the line long", 30,
+                  {"Call Foo(1, 2, 3) ' a comment that makes the line long"}},
+        SplitCase{"10   Foo a, b", 13, {"10   Foo a, b"}}));
 
 TEST_F(SplitterTest, ALineExactlyAsLongAsTheWidthIsSplitOneShorterIsNot) {
     EXPECT_EQ(SplitLine("Foo alpha, beta", 15).size(), 2u);
