@@ -50,8 +50,10 @@ void Auto_With(vbide::CodeModule& module, long first, long last) {
         const long indent = White_Space(lines.front());
         const long p = modGeneral::FindCommonWithPrefix(lines);
         if (p < 0) return;
-        const std::string reference = vb::LTrim(vb::Left(lines.front(), p - 1));
-        if (reference.empty()) return;  // a lone dot: the lines already stand in a With block
+        // a lone dot after blanks (spaces or the tab of a block this command wrote): the lines already
+        // stand in a With block
+        const std::string reference = TrimBlanks(vb::Left(lines.front(), p - 1));
+        if (reference.empty()) return;
         const std::string I(static_cast<std::size_t>(indent), ' ');
         std::vector<std::string> block{I + "With " + reference, ""};
         for (const std::string& line : lines) block.push_back(I + "\t" + vb::Mid(line, p));

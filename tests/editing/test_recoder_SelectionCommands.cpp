@@ -139,10 +139,12 @@ TEST(FindCommonWithPrefix, TheLongestPrefixEndingAtADotOfTheFirstLine) {
 }
 
 TEST_F(SelectionTest, AutoWithLeavesLinesWithoutASharedReferenceAlone) {
-    vbide::CodeModule& m = Code({"a.b = 1", "' note", "a.c = 2", "    .x = 1", "    .y = 2"});
+    vbide::CodeModule& m = Code({"a.b = 1", "' note", "a.c = 2", "    .x = 1", "    .y = 2", "    \t.Text = \"\"",
+                                 "    \t.Enabled = False"});
     const std::string before = Text(m);
     Run(K::AutoWith, 1, 1, 3, 1);
     Run(K::AutoWith, 4, 1, 5, 1);  // a lone dot
+    Run(K::AutoWith, 6, 1, 7, 1);  // a dot after blanks and a tab: the lines of a block Auto With wrote
     Run(K::AutoWith, 1, 1, 1, 5);  // one line: not run
     EXPECT_EQ(Text(m), before);
 }
