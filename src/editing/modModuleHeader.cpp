@@ -1,7 +1,10 @@
 // The module header.
 #include "editing/modModuleHeader.h"
 
+#include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DateTime.h"
@@ -34,6 +37,60 @@ std::string_view TemplateValue(long type) {
     }
 }
 
+// The text's lines as the code module takes them in: split at CR LF, CR and LF.
+std::vector<std::string_view> LinesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(from, i - from));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        from = i + 1;
+    }
+    lines.push_back(text.substr(from));
+    return lines;
+}
+
+// The line is one the template's line expands to: its text outside the placeholders as it stands, any
+// text where a placeholder stands (a header written by another author, for another project or on
+// another day is a header all the same).
+bool ExpandsTo(std::string_view templateLine, std::string_view line) {
+    constexpr std::array<std::string_view, 3> kPlaceholders{"<Author>", "<Project>", "<Date>"};
+    std::vector<std::string_view> literals;  // the text between placeholders
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t next = std::string_view::npos, size = 0;
+        for (std::string_view p : kPlaceholders)
+            if (const std::size_t at = templateLine.find(p, from); at < next) {
+                next = at;
+                size = p.size();
+            }
+        literals.push_back(templateLine.substr(from, next == std::string_view::npos ? std::string_view::npos : next - from));
+        if (next == std::string_view::npos) break;
+        from = next + size;
+    }
+    if (literals.size() == 1) return line == literals.front();
+    if (!line.starts_with(literals.front()) || !line.substr(literals.front().size()).ends_with(literals.back()))
+        return false;
+    std::size_t at = literals.front().size();
+    const std::size_t end = line.size() - literals.back().size();
+    for (std::size_t i = 1; i + 1 < literals.size(); ++i) {
+        at = line.find(literals[i], at);
+        if (at == std::string_view::npos || at + literals[i].size() > end) return false;
+        at += literals[i].size();
+    }
+    return at <= end;
+}
+
+// The code begins with the header the template expands to.
+bool BeginsWithHeader(vbide::CodeModule& module, std::string_view templateText) {
+    const std::vector<std::string_view> lines = LinesOf(templateText);
+    if (static_cast<long>(lines.size()) > module.CountOfLines()) return false;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!ExpandsTo(lines[i], module.Line(static_cast<long>(i) + 1))) return false;
+    return true;
+}
+
 }  // namespace
 
 void AddModuleHeader(const std::shared_ptr<vbide::VBComponent>& component) {
@@ -41,8 +98,8 @@ void AddModuleHeader(const std::shared_ptr<vbide::VBComponent>& component) {
     if (vb::Val(on) != 1 || !vb::IsNumeric(on)) return;
     if (!component) vb::Raise(91);
     const std::string_view value = TemplateValue(component->Type());
-    std::string header = value.empty() ? std::string{} : settings::OptionText(value);
-    header = vb::Replace(header, "<Author>", modGeneral::GetCurrentUser());
+    const std::string templateText = value.empty() ? std::string{} : settings::OptionText(value);
+    std::string header = vb::Replace(templateText, "<Author>", modGeneral::GetCurrentUser());
     if (header.find("<Project>") != std::string::npos) {
         auto vbe = globals::VBEInstance;
         auto project = vbe ? vbe->ActiveVBProject() : nullptr;
@@ -56,6 +113,8 @@ void AddModuleHeader(const std::shared_ptr<vbide::VBComponent>& component) {
     if (vb::Trim(header).empty()) return;
     auto module = component->CodeModule();
     if (!module) vb::Raise(91);
+    // A module that begins with the header already keeps the one it has.
+    if (BeginsWithHeader(*module, templateText)) return;
     module->InsertLines(1, header);
 }
 

@@ -11,7 +11,8 @@ class VBComponent;
 namespace modConnect {
 
 // Inserts the expanded header when the Module Headers switch (Options "ouloi45lwefwd") is "1" and the
-// template of the component's type is not blank. Errors go to the caller, which passes them over; a
+// template of the component's type is not blank, unless the code begins with that header already (its
+// placeholders filled in with any text). Errors go to the caller, which passes them over; a
 // failure changes nothing.
 void AddModuleHeader(const std::shared_ptr<vbide::VBComponent>& component);
 

@@ -19,6 +19,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/DateTime.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"

@@ -20,12 +20,27 @@ TEST_F(ModuleHeaderTest, ExpandsThePlaceholdersAboveEverything) {
     EXPECT_EQ(lines[2], "Option Explicit");
 }
 
-TEST_F(ModuleHeaderTest, FormsShareTheirTemplateAndEachRunAddsOneMore) {
+TEST_F(ModuleHeaderTest, FormsShareTheirTemplateAndASecondRunAddsNoSecondHeader) {
     SetOption("ouloi45lwefwd", "1");
     SetOption("ghj456hgjsdfg", "' form header");
     AddModuleHeader(ComponentPtr("frmMain"));
     AddModuleHeader(ComponentPtr("frmMain"));
-    EXPECT_EQ(Module("frmMain").Lines(1, 3), "' form header\r\n' form header\r\nOption Explicit");
+    EXPECT_EQ(Module("frmMain").Lines(1, 2), "' form header\r\nOption Explicit");
+}
+
+TEST_F(ModuleHeaderTest, AHeaderWrittenByAnotherAuthorOnAnotherDayIsTheHeaderAlready) {
+    SetOption("ouloi45lwefwd", "1");
+    SetOption("sfdgyu65kdsfgdf", "'* <Project> by <Author>\r\n'* written <Date>\r\n");
+    vbide::CodeModule& m = Module("modSort");
+    m.InsertLines(1, "'* Lines by ann\r\n'* written 02 Jan 1999\r\n");
+    const std::string before = Text(m);
+    AddModuleHeader(ComponentPtr("modSort"));
+    EXPECT_EQ(Text(m), before);
+    // a header that stands lower, below other lines, is not the module's header
+    m.InsertLines(1, "' a note");
+    AddModuleHeader(ComponentPtr("modSort"));
+    EXPECT_EQ(m.Lines(1, 4), "'* Lines by tester\r\n'* written " + vb::Format(vb::Now(), "dd mmm yyyy") +
+                                 "\r\n\r\n' a note");
 }
 
 TEST_F(ModuleHeaderTest, NothingIsInsertedWhileTheSwitchIsOffOrTheTemplateIsBlank) {
