@@ -70,10 +70,14 @@ std::string WithoutNumber(std::string_view line, std::size_t gap) {
     return std::string(line.substr(end));
 }
 
-// The selection format: the number left-aligned in its four-column field.
+// The blanks the selection format puts after a number of `digits` digits: the rest of its four-column
+// field, and one at least, so that the number never runs into the statement.
+std::size_t SelectionGap(std::size_t digits) { return digits < kSelectionField ? kSelectionField - digits : 1; }
+
+// The selection format: the number left-aligned in its four-column field, a blank after it at least.
 std::string SelectionNumber(long number) {
     std::string n = std::to_string(number);
-    if (n.size() < kSelectionField) n.append(kSelectionField - n.size(), ' ');
+    n.append(SelectionGap(n.size()), ' ');
     return n;
 }
 
@@ -155,10 +159,10 @@ void CollectJumpTargets(std::string_view line, std::set<long>& targets) {
     }
 }
 
-// The highest line number held by the procedures the lines first .. last belong to (0 when none): new
-// numbers start above it, since a procedure takes each number once.
-long HighestNumberOfProcedures(vbide::CodeModule& module, long first, long last) {
-    long highest = 0;
+// The line numbers that the statements of the procedures holding lines first .. last jump to (GoTo,
+// Resume, On Error GoTo a number): each is a label the code needs.
+std::set<long> JumpTargetsOfProcedures(vbide::CodeModule& module, long first, long last) {
+    std::set<long> targets;
     std::string previous;
     long previousKind = -1;
     for (long line = first; line <= last; ++line) {
@@ -169,9 +173,10 @@ long HighestNumberOfProcedures(vbide::CodeModule& module, long first, long last)
         previousKind = kind;
         const long start = module.ProcStartLine(name, kind);
         const long end = std::min(module.CountOfLines(), start + module.ProcCountLines(name, kind) - 1);
-        for (long l = start; l <= end; ++l) highest = std::max(highest, LeadingNumber(module.Lines(l, 1)));
+        for (long l = start; l <= end; ++l)
+            if (const std::string_view text = module.Line(l); !IsCommentLine(text)) CollectJumpTargets(text, targets);
     }
-    return highest;
+    return targets;
 }
 
 // The pass's handler: 40198 shows the two warnings, 380 is passed over, and other errors follow `other`.
@@ -398,14 +403,13 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine,
         const std::vector<std::string> before = ReadCodeLines(codeModule, firstLine, lastLine);
         std::vector<std::string> after = before;
 
+        // From the number of the first selected line, or from 1.
         long counter = 1;
         const std::string f = vb::Trim(before.front());
         if (!f.empty()) {
             const std::string v = GetNumberedCodeLineNumber(f);
             if (v != "-999" && !v.empty()) counter = v.size() > 9 ? kSelectionMax + 1 : std::stol(v) + 1;
         }
-        // Numbers are labels of their procedure: a second selection goes on above those it has.
-        counter = std::max(counter, HighestNumberOfProcedures(codeModule, firstLine, lastLine) + 1);
         // The declarations section (Enum members, Const lines) is no place for line numbers.
         const long declarations = codeModule.CountOfDeclarationLines();
         bool number = false, continued = false;
@@ -446,11 +450,18 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& codeModule, long first
         if (lastLine < firstLine) return;
         const std::vector<std::string> before = ReadCodeLines(codeModule, firstLine, lastLine);
         std::vector<std::string> after = before;
-        for (std::string& l : after) {
-            if (!Starts_With_Line_Number(l)) continue;
+        // A number a statement jumps to stays: without it the jump names no line.
+        const std::set<long> targets = JumpTargetsOfProcedures(codeModule, firstLine, lastLine);
+        // A line that the one above goes on to carries no number: a digit there starts its text.
+        bool continued = firstLine > 1 && sourcetext::GoesOnTo(codeModule.Line(firstLine - 1), before.front());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            std::string& l = after[i];
+            const bool numbered = !continued && Starts_With_Line_Number(l) && !targets.contains(LeadingNumber(l));
+            continued = i + 1 < before.size() && sourcetext::GoesOnTo(before[i], before[i + 1]);
+            if (!numbered) continue;
             std::size_t digits = 0;
             while (digits < l.size() && IsDigit(l[digits])) ++digits;
-            l = WithoutNumber(l, digits < kSelectionField ? kSelectionField - digits : 0);
+            l = WithoutNumber(l, SelectionGap(digits));
         }
         ReplaceChangedLines(codeModule, firstLine, before, after);
         vb::Quietly([&] { codeModule.CodePane()->SetSelection(lastLine, 1, lastLine, 1); });

@@ -2,11 +2,13 @@
 // maintenance toggle) or for the selected lines of a code pane.
 //
 // Module format: the number, three blanks, the line as it was ("12   " + line); numbers restart at 1
-// after every procedure title. Selection format: the number left-aligned in four columns, then the line.
+// after every procedure title. Selection format: the number left-aligned in four columns and a blank
+// after it at least, then the line; numbers go on from the first selected line's number, or start at 1.
 // The removers take away the number and the blanks after it that the format put there, whatever the
 // width of the number, and never any statement text: a line numbered by hand in another layout keeps
-// its statement whole. Every operation builds the new text of the module first and changes the module
-// in one step.
+// its statement whole, a line a statement goes on to is never taken for a numbered one, and a number
+// that a statement of its procedure jumps to (GoTo, Resume, On Error GoTo) stays. Every operation builds
+// the new text of the module first and changes the module in one step.
 #pragma once
 
 #include <memory>

@@ -121,7 +121,7 @@ TEST_F(LineNumbersTest, SelectionFormatPadsTheNumberToFourColumns) {
     EXPECT_EQ(m.Lines(8, 1), "7   x = 6");
     EXPECT_EQ(m.Lines(43, 1), "42  x = 41");
     EXPECT_EQ(m.Lines(513, 1), "512 x = 511");
-    EXPECT_EQ(m.Lines(1025, 1), "1024x = 1023");
+    EXPECT_EQ(m.Lines(1025, 1), "1024 x = 1023") << "a blank after a number of four digits too";
     RemoveLineNumbersFromSelectedCode(m, 1, m.CountOfLines());
     EXPECT_TRUE(Text(m) == original) << "the selection remover gives the lines back";
     long line = 0, column = 0, endLine = 0, endColumn = 0;
@@ -136,6 +136,46 @@ TEST_F(LineNumbersTest, SelectionNumbersContinueFromTheFirstLinesNumber) {
     AddLineNumbersToSelectedCode(m, 2, 7);
     EXPECT_EQ(LinesOf(m), (std::vector<std::string>{"Sub Foo()", "12  a = 1", "13  b = 2", "Case 3", "14  c = 4 _", "  + 1",
                                                     "15  End Sub"}));
+}
+
+TEST_F(LineNumbersTest, TheSelectionCommandsNumberFromTheFirstLineAndTakeAwayOnlyNumbersNothingJumpsTo) {
+    struct Case {
+        const char* label;
+        bool add;
+        long first, last;  // the selection, lines of the code below
+        std::vector<std::string> code, expected;
+    };
+    const Case cases[] = {
+        {"numbers go on from the first selected line's number, with a blank after four digits", true, 2, 5,
+         {"Sub S()", "999 a = 1", "b = 2", "c = 3", "2000 d = 4", "End Sub"},
+         {"Sub S()", "999 a = 1", "1000 b = 2", "1001 c = 3", "2000 d = 4", "End Sub"}},
+        {"from 1 when the first selected line has none, whatever numbers stand below", true, 1, 4,
+         {"Sub S()", "a = 1", "500 b = 2", "c = 3", "End Sub"},
+         {"Sub S()", "1   a = 1", "500 b = 2", "2   c = 3", "End Sub"}},
+        {"a line a statement goes on to keeps its leading digit", false, 1, 5,
+         {"Sub S()", "10  x = Foo(1, _", "0, 2)", "20  y = 1", "End Sub"},
+         {"Sub S()", "x = Foo(1, _", "0, 2)", "y = 1", "End Sub"}},
+        {"so does one whose statement begins above the selection", false, 3, 4,
+         {"Sub S()", "10  x = Foo(1, _", "0, 2)", "20  y = 1", "End Sub"},
+         {"Sub S()", "10  x = Foo(1, _", "0, 2)", "y = 1", "End Sub"}},
+        {"a number that a GoTo, a Resume or an On Error GoTo of the procedure names stays", false, 3, 8,
+         {"Sub S()", "    On Error GoTo 100", "20  If a Then GoTo 50", "30  b = 1", "50  Resume 80", "80  c = 1",
+          "    Exit Sub", "100 d = -1", "End Sub"},
+         {"Sub S()", "    On Error GoTo 100", "If a Then GoTo 50", "b = 1", "50  Resume 80", "80  c = 1", "    Exit Sub",
+          "100 d = -1", "End Sub"}},
+        {"four digits and their blank go", false, 1, 3, {"Sub S()", "1000 a = 1", "End Sub"}, {"Sub S()", "a = 1", "End Sub"}},
+    };
+    vbide::CodeModule& m = Module("modSort");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetCode(m, c.code);
+        for (int run = 0; run < 2; ++run) {
+            if (c.add) AddLineNumbersToSelectedCode(m, c.first, c.last);
+            else RemoveLineNumbersFromSelectedCode(m, c.first, c.last);
+            EXPECT_EQ(LinesOf(m), c.expected) << (run == 0 ? "the first run" : "a second run");
+        }
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(LineNumbersTest, ASelectionOfAReadOnlyModuleGetsTheWarningAndStaysAsItWas) {
