@@ -398,8 +398,7 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine,
         if (lastLine < firstLine) return;
         // The selection is taken in whole logical lines: a line that the one above goes on to is a part of
         // that one's statement, never a line to number.
-        while (firstLine > 1 && EndsWithUnderscore(codeModule.Line(firstLine - 1))) --firstLine;
-        while (lastLine < codeModule.CountOfLines() && EndsWithUnderscore(codeModule.Line(lastLine))) ++lastLine;
+        WidenToLogicalLines(codeModule, firstLine, lastLine);
         const std::vector<std::string> before = ReadCodeLines(codeModule, firstLine, lastLine);
         std::vector<std::string> after = before;
 

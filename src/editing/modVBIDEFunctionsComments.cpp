@@ -82,10 +82,12 @@ void WriteBox(vbide::CodeModule& module, long line, int middleLines) {
     codereaders::Require(module.CodePane()).SetSelection(caretLine, indent + 3, caretLine, indent + 3);
 }
 
-// The selection's whole lines.
+// The selection's whole lines, widened to whole logical lines: a statement or a comment continued over
+// several lines is commented, or uncommented, whole.
 void SelectedLines(vbide::CodePane& pane, long& first, long& last) {
     long startColumn = 0, endColumn = 0;
     pane.GetSelection(first, startColumn, last, endColumn);
+    if (auto module = pane.CodeModule()) WidenToLogicalLines(*module, first, last);
 }
 
 bool StartsWithApostrophe(std::string_view text) { return !text.empty() && text.front() == '\''; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codereaders/SourceText.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -62,6 +63,13 @@ std::vector<std::string_view> ViewCodeLines(const vbide::CodeModule& module, lon
     out.reserve(static_cast<std::size_t>(last - first + 1));
     for (long line = first; line <= last; ++line) out.push_back(module.Line(line));
     return out;
+}
+
+void WidenToLogicalLines(const vbide::CodeModule& module, long& first, long& last) {
+    const long count = module.CountOfLines();
+    if (first < 1 || last > count || last < first) return;
+    while (first > 1 && sourcetext::GoesOnTo(module.Line(first - 1), module.Line(first))) --first;
+    while (last < count && sourcetext::GoesOnTo(module.Line(last), module.Line(last + 1))) ++last;
 }
 
 std::string JoinCodeLines(const std::vector<std::string>& lines) { return vb::Join(lines, vb::vbCrLf); }

@@ -45,6 +45,10 @@ std::vector<std::string> ReadCodeLines(vbide::CodeModule& module, long first, lo
 // they hold until the module next changes.
 std::vector<std::string_view> ViewCodeLines(const vbide::CodeModule& module, long first, long last);
 
+// Widens lines first .. last of the module to whole logical lines: a line that the one above goes on to
+// belongs to that one's statement (or comment), and so does the line a continued last line goes on to.
+void WidenToLogicalLines(const vbide::CodeModule& module, long& first, long& last);
+
 // A pass over lines that it reads where they stand (views) and rewrites some of: the new text of a line
 // it changes is kept here, and that line's view moves to it, so the pass reads the lines as rewritten.
 class LineRewrite {

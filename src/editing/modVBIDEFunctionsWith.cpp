@@ -3,6 +3,7 @@
 
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "codereaders/IdeObjects.h"
+#include "codereaders/SourceText.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -66,8 +67,15 @@ void Auto_With(vbide::CodeModule& module, long first, long last) {
 
 void SortCodeModLines(vbide::CodeModule& module, long first, long last) {
     ReportedModuleWrite(kModule, "SortCodeModLines", module.Name(), [&] {
-        std::vector<std::string> lines = ReadCodeLines(module, first, last);
-        if (lines.empty()) return;
+        // A statement continued over several lines is sorted whole, by its first line: the selection
+        // takes in the whole of every statement it holds a part of.
+        WidenToLogicalLines(module, first, last);
+        const std::vector<std::string> physical = ReadCodeLines(module, first, last);
+        if (physical.empty()) return;
+        std::vector<std::string> lines;
+        for (const sourcetext::LogicalLine& l : sourcetext::LogicalLines(physical))
+            lines.push_back(JoinCodeLines(std::vector<std::string>(physical.begin() + static_cast<std::ptrdiff_t>(l.first),
+                                                                   physical.begin() + static_cast<std::ptrdiff_t>(l.last) + 1)));
         modGeneral::QuickTrimmedSort(lines, 0, static_cast<long>(lines.size()) - 1);
         ReplaceShownCodeLines(module, first, last - first + 1, JoinCodeLines(lines));
         codereaders::Require(module.CodePane()).SetSelection(last, 1, last, 1);

@@ -149,6 +149,39 @@ TEST_F(SelectionTest, AutoWithLeavesLinesWithoutASharedReferenceAlone) {
     EXPECT_EQ(Text(m), before);
 }
 
+TEST_F(SelectionTest, SortLinesAndCommentBlockTakeAContinuedStatementWhole) {
+    const std::vector<std::string> code{"Sub A()", "    Dim z As Long", "    Dim a As Long, _", "        b As Long",
+                                        "    Dim c As Long", "End Sub"};
+    struct Case {
+        const char* label;
+        std::string_view key;
+        long first, last;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"sorting a part of it sorts the statement by its first line, its continuation with it", K::SortLines, 2, 3,
+         {"Sub A()", "    Dim a As Long, _", "        b As Long", "    Dim z As Long", "    Dim c As Long", "End Sub"}},
+        {"so does sorting from its continuation on", K::SortLines, 4, 5,
+         {"Sub A()", "    Dim z As Long", "    Dim a As Long, _", "        b As Long", "    Dim c As Long", "End Sub"}},
+        {"commenting its continuation comments the whole statement", K::CommentBlock, 4, 4,
+         {"Sub A()", "    Dim z As Long", "'    Dim a As Long, _", "'        b As Long", "    Dim c As Long", "End Sub"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        vbide::CodeModule& m = Code(code);
+        Run(c.key, c.first, 1, c.last, 5);
+        EXPECT_EQ(LinesOf(m), c.expected);
+        Run(c.key, c.first, 1, c.last, 5);
+        if (c.key == K::SortLines) {
+            EXPECT_EQ(LinesOf(m), c.expected) << "a second run";
+        } else {
+            Run(K::UncommentBlock, c.first, 1, c.last, 5);
+            Run(K::UncommentBlock, c.first, 1, c.last, 5);
+            EXPECT_EQ(LinesOf(m), code) << "uncommented as often with the same selection";
+        }
+    }
+}
+
 TEST_F(SelectionTest, SortLinesByTheirTextWithoutIndent) {
     vbide::CodeModule& m = Code({"b", "  a", "", "apple", "Banana", "' note", "1 = x"});
     Run(K::SortLines, 1, 1, 3, 1);
