@@ -77,33 +77,24 @@ std::string DateValue(std::string_view given, std::string_view pattern) {
 // The first line of the run of comment and blank lines right above `line` (`line` itself when there
 // is none) as the writers clear it.
 struct Clearing {
-    long first = 0;      // first line to remove
-    long count = 0;      // lines removed
-    bool emptyFirst = false;  // line 1 was a comment: an empty line takes its place
+    long first = 0;  // first line to remove
+    long count = 0;  // lines removed
 };
 
 // keepComments: only the blank lines right above go (the block goes between the comments above and the
-// title).
-Clearing ClearAbove(vbide::CodeModule& module, long line, bool keepBlankFirstLine, bool keepComments = false) {
+// title). Line 1 goes too when it is blank or a comment: every block begins with a line that is blank
+// (the header's indent, or an empty line), which takes its place, so the module never loses its first
+// line and a second run finds the block where the first one put it.
+Clearing ClearAbove(vbide::CodeModule& module, long line, bool keepComments = false) {
     long top = line;
-    bool emptyFirst = false;
     while (top > 1) {
-        std::string above = module.Lines(top - 1, 1);
-        if (IsCommentText(above) && !keepComments) {
-            --top;
-            if (top == 1 && keepBlankFirstLine) {
-                emptyFirst = true;
-                break;
-            }
-        } else if (IsBlankText(above) && (top > 2 || !keepBlankFirstLine)) {
-            --top;
-        } else {
-            break;
-        }
+        const std::string_view above = module.Line(top - 1);
+        if ((IsCommentText(above) && !keepComments) || IsBlankText(above)) --top;
+        else break;
     }
     long count = line - top;
-    if (line <= module.CountOfLines() && IsBlankText(module.Lines(line, 1))) ++count;  // a blank title line goes too
-    return {top, count, emptyFirst};
+    if (line <= module.CountOfLines() && IsBlankText(module.Line(line))) ++count;  // a blank title line goes too
+    return {top, count};
 }
 
 // ---- Reading an existing block ----
@@ -521,9 +512,8 @@ void WriteHeader(vbide::CodeModule& module, std::string_view name, std::string_v
                                                 DateValue(date, pattern), std::string{},
                                                 std::string{}};
 
-        const Clearing clear = ClearAbove(module, line, true, keepComments);
+        const Clearing clear = ClearAbove(module, line, keepComments);
         std::vector<std::string> block;
-        if (clear.emptyFirst) block.emplace_back();
         block.push_back(I);
         block.push_back(B);
         for (std::size_t f = 0; f < kFields.size(); ++f) {
@@ -544,7 +534,7 @@ void CreatePropertyHeader(vbide::CodeModule& module, long line, std::string_view
         const settings::HeaderStyle style = settings::ReadHeaderStyle();
         const std::string C = style.CommentCharacter();
         const std::string B = Border("", C, style.BorderWidth());
-        const Clearing clear = ClearAbove(module, line, false);
+        const Clearing clear = ClearAbove(module, line);
         std::vector<std::string> block{"",
                                        B,
                                        "'" + C,

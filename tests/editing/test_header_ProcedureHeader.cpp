@@ -187,15 +187,31 @@ TEST_F(HeaderTest, LinesOutsideAProcedureChangeNothing) {
     EXPECT_EQ(Text(m), before);
 }
 
-TEST_F(HeaderTest, TheFirstLineOfTheModuleIsNeverRemoved) {
+TEST_F(HeaderTest, TheHeaderOfTheModulesFirstProcedureBeginsWithAnEmptyFirstLineAndASecondRunChangesNothing) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> code;
+        long title;
+    };
+    const Case cases[] = {
+        {"a comment on line 1: it becomes the Description, the empty line takes its place",
+         {"' a remark", "Public Sub A()", "End Sub"}, 2},
+        {"the title on line 1", {"Public Sub B()", "End Sub"}, 1},
+        {"an empty line 1", {"", "Public Sub C()", "End Sub"}, 2},
+    };
+    vbide::CodeModule& m = Module("modRecoder");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetCode("modRecoder", c.code);
+        ProcedureHeaderAt("modRecoder", c.title);
+        EXPECT_EQ(m.Lines(1, 2), "\r\n" + border);
+        const std::string once = Text(m);
+        ProcedureHeaderAt("modRecoder", LineOf(m, "Public Sub"));
+        EXPECT_EQ(Text(m), once) << "a second run";
+    }
     SetCode("modRecoder", {"' a remark", "Public Sub A()", "End Sub"});
     ProcedureHeaderAt("modRecoder", 2);
-    vbide::CodeModule& m = Module("modRecoder");
-    EXPECT_EQ(m.Lines(1, 1), "");
-    EXPECT_EQ(m.Lines(3, 1), border);
-    SetCode("modRecoder", {"Public Sub B()", "End Sub"});
-    ProcedureHeaderAt("modRecoder", 1);
-    EXPECT_EQ(m.Lines(1, 2), "\r\n" + border);
+    EXPECT_EQ(m.Lines(4, 1), "'*  Description  : a remark");
 }
 
 struct ParameterCase {
