@@ -164,27 +164,6 @@ bool HoldsResumeNext(vbide::CodeModule& module, long first, long last) {
     return false;
 }
 
-// A procedure written on one line ("Public Sub Execute(ByVal a As Long): End Sub") is first split as the
-// editor holds a procedure: its title, a line for each statement of its body, its End line (which keeps
-// the line's comment). Answers whether the title's last line was such a line.
-bool SplitOneLineProcedure(vbide::CodeModule& module, long titleEnd) {
-    const std::string text(module.Line(titleEnd));
-    const std::vector<std::string> statements = sourcetext::SplitStatements(text);
-    if (statements.size() < 2 || !IsProcedureEndText(statements.back())) return false;
-    const std::string indent = text.substr(0, text.size() - sourcetext::SkipBlanks(text).size());
-    std::string title = statements.front();
-    while (!title.empty() && sourcetext::IsBlankChar(title.back())) title.pop_back();
-    std::vector<std::string> lines{title};
-    for (std::size_t k = 1; k + 1 < statements.size(); ++k)
-        if (std::string statement = TrimBlanks(statements[k]); !statement.empty()) lines.push_back(indent + "    " + statement);
-    std::string end = indent + TrimBlanks(statements.back());
-    if (const std::size_t comment = sourcetext::CommentStart(text); comment != std::string::npos)
-        end += " " + text.substr(comment);
-    lines.push_back(std::move(end));
-    ReplaceCodeLines(module, titleEnd, 1, JoinCodeLines(lines));
-    return true;
-}
-
 void AddErrorCode(vbide::CodeModule& module, std::string_view procedureName, long line, Handler handler,
                   std::string_view commandName) {
     ReportedModuleWrite(kModule, commandName, module.Name(), [&] {
@@ -220,6 +199,24 @@ void AddErrorCode(vbide::CodeModule& module, std::string_view procedureName, lon
 }  // namespace
 
 const std::string& CodeIndent() { return IndentString(); }
+
+bool SplitOneLineProcedure(vbide::CodeModule& module, long titleEnd) {
+    const std::string text(module.Line(titleEnd));
+    const std::vector<std::string> statements = sourcetext::SplitStatements(text);
+    if (statements.size() < 2 || !IsProcedureEndText(statements.back())) return false;
+    const std::string indent = text.substr(0, text.size() - sourcetext::SkipBlanks(text).size());
+    std::string title = statements.front();
+    while (!title.empty() && sourcetext::IsBlankChar(title.back())) title.pop_back();
+    std::vector<std::string> lines{title};
+    for (std::size_t k = 1; k + 1 < statements.size(); ++k)
+        if (std::string statement = TrimBlanks(statements[k]); !statement.empty()) lines.push_back(indent + "    " + statement);
+    std::string end = indent + TrimBlanks(statements.back());
+    if (const std::size_t comment = sourcetext::CommentStart(text); comment != std::string::npos)
+        end += " " + text.substr(comment);
+    lines.push_back(std::move(end));
+    ReplaceCodeLines(module, titleEnd, 1, JoinCodeLines(lines));
+    return true;
+}
 
 namespace {
 int& TabsHolds() {

@@ -52,6 +52,11 @@ void Create_Next_Error_Handler(vbide::CodeModule& module, long titleEndLine, lon
 void Create_Blank_Error_Handler(vbide::CodeModule& module, long titleEndLine, long endLine,
                                 std::string_view procedureName, std::string_view kindWord);
 
+// A procedure written on one line ("Public Sub Execute(ByVal a As Long): End Sub") whose title ends on
+// `titleEnd` is split as the editor holds a procedure: its title, a line for each statement of its body,
+// its End line (which keeps the line's comment). True when the line was such a procedure.
+bool SplitOneLineProcedure(vbide::CodeModule& module, long titleEnd);
+
 // The procedure that holds `line` (from its title down to its End line) already has an error handler:
 // an "On Error GoTo" statement or an "errHandler:" label, in any letter case, line numbers allowed.
 // Errors are passed on with ".modVBIDEFunctions.Handler_Exists".

@@ -102,6 +102,8 @@ bool InsertAtCaret(vbide::VBComponent& component, vbide::CodePane& codePane, vbi
         return false;
     }
     const std::string user = modGeneral::GetCurrentUser();
+    // A procedure written on one line gets its lines first, as Standard Errors gives them.
+    SplitOneLineProcedure(module, Procedure_Definition_End_Line(module, module.ProcBodyLine(procName, vbide::vbext_pk_Proc)));
     // The block ends with the procedure's End line: the last procedure's block also holds the lines after
     // it (blank lines, or a closing comment), which stay where they are.
     const long first = module.ProcStartLine(procName, vbide::vbext_pk_Proc);

@@ -2,6 +2,8 @@
 // shapes real code bases have): each leaves procedures that pair up with their End
 // lines, keeps the member attribute lines, and changes no line outside the procedure it works on.
 #include "GeneratorsFixture.h"
+#include "codereaders/SourceText.h"
+#include "editing/modVBIDEFunctionsEdit.h"
 #include "editing/modVBIDEFunctionsRecoder.h"
 #include "generators/ControlCoderStore.h"
 #include "generators/frmAutoCoder.h"
@@ -192,7 +194,12 @@ TEST_F(CodeShape, TheAutoCoderKeepsEveryLineOfCode) {
             std::size_t at = 0;
             for (const std::string& line : before.lines) {
                 if (modVBIDEFunctions::IsBlankText(line) || modVBIDEFunctions::IsCommentText(line)) continue;
-                while (at < after.lines.size() && after.lines[at] != line) ++at;
+                // a procedure written on one line is split before its handler goes in: its title stays
+                std::string wanted = line;
+                if (const auto statements = sourcetext::SplitStatements(line);
+                    statements.size() > 1 && modVBIDEFunctions::IsProcedureEndText(statements.back()))
+                    wanted = modVBIDEFunctions::TrimBlanks(statements.front());
+                while (at < after.lines.size() && after.lines[at] != wanted) ++at;
                 EXPECT_LT(at, after.lines.size()) << c->Name() << ": lost " << line;
                 if (at == after.lines.size()) break;
                 ++at;

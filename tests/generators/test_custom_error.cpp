@@ -56,6 +56,27 @@ TEST_F(CustomError, TheLinesOfTheProcedureItRewritesKeepTheirBytes) {
     EXPECT_TRUE(reported.errors.empty());
 }
 
+TEST_F(CustomError, AOneLineProcedureIsSplitFirstAndGetsItsHandlerOnLinesOfItsOwn) {
+    vbide::CodeModule& m = Module("modGen");
+    std::vector<vbide::CodeModule::CodeLine> lines(3);
+    lines[0].text = "Option Explicit";
+    lines[1].text = "";
+    lines[2].text = "Public Function Twice(ByVal a As Long) As Long: Twice = 2 * a: End Function ' doubles";
+    m.Load(std::move(lines), vbide::CodeModule::LineEnd::CrLf);
+    Caret("modGen", 3);
+    ClickCustomError("LogIt");
+    const std::string once = Text(m);
+    EXPECT_NE(once.find("Public Function Twice(ByVal a As Long) As Long\r\n\r\nOn Error GoTo errHandler\r\n    Twice = 2 * a\r\n"
+                        "Exit Function\r\n"),
+              std::string::npos)
+        << once;
+    EXPECT_NE(once.find("\r\nEnd Function ' doubles"), std::string::npos) << once;
+    Caret("modGen", 3);
+    ClickCustomError("LogIt");
+    EXPECT_EQ(Text(m), once) << "a second click changes nothing";
+    EXPECT_TRUE(reported.errors.empty());
+}
+
 TEST_F(CustomError, ClassGetsTypeNameAndNoConstant) {
     vbide::CodeModule& m = Caret("clsGen", LineOf(Module("clsGen"), "Public Function Total"));
     ClickCustomError("LogIt");
