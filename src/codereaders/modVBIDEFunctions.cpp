@@ -10,6 +10,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code_Scan.h"
 #include "platform/vbide/code_Text.h"
 #include "platform/vbide/CodePane.h"
 
@@ -130,14 +131,22 @@ TitleLines Procedure_Title_Lines(vbide::CodeModule& module, long titleLine) {
             else if (vbide::code_Text::IEquals(word, "End") && !open.empty()) open.pop_back();
         }
         if (open.empty()) return lines;
-        // The title stands beside the procedure's other titles when nothing but directives, titles,
-        // comments and blank lines follow it up to the "#End If" of its region: the body starts after that.
+        // The title stands beside the procedure's other titles when the region open at it holds another
+        // title and no End of a procedure up to its "#End If" ("#If SEC Then" title statements "#Else"
+        // title statements "#End If"): the region is the title, whatever statements its branches hold of
+        // their own, and the body shared by every title starts after it.
+        auto isTitle = [&](std::string_view text) {
+            return sourcetext::KindOf(text) == sourcetext::LineKind::Code && bool(sourcetext::ParseProcedureTitle(vb::Trim(text)));
+        };
+        bool twin = false;
+        for (long l = open.back() + 1; l < titleLine; l = logicalEnd(l) + 1) twin = twin || isTitle(module.Line(l));
         long depth = 0;
         for (long l = lines.last + 1; l <= module.CountOfLines(); l = logicalEnd(l) + 1) {
             const std::string_view text = module.Line(l);
             const sourcetext::LineKind k = sourcetext::KindOf(text);
             if (k == sourcetext::LineKind::Code) {
-                if (!sourcetext::ParseProcedureTitle(vb::Trim(text))) return lines;
+                if (vbide::code_Scan::IsProcEnd(text)) return lines;
+                twin = twin || isTitle(text);
                 continue;
             }
             if (k != sourcetext::LineKind::Directive) continue;
@@ -145,7 +154,7 @@ TitleLines Procedure_Title_Lines(vbide::CodeModule& module, long titleLine) {
             if (vbide::code_Text::IEquals(word, "If")) {
                 ++depth;
             } else if (vbide::code_Text::IEquals(word, "End") && depth-- == 0) {
-                return TitleLines{open.back(), logicalEnd(l)};
+                return twin ? TitleLines{open.back(), logicalEnd(l)} : lines;
             }
         }
         return lines;

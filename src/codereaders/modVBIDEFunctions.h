@@ -47,8 +47,9 @@ bool At_Procedure_End(vbide::CodeModule& module, long line);
 long Find_Last_LineNumber(vbide::CodeModule& module, long line);
 // The lines a procedure's title takes, from its first to its last: for a title that stands in a
 // directive region beside the procedure's other titles ("#If VBA7 Then", a title, "#Else", a title,
-// "#End If"), the whole region from its "#If" to its "#End If", after which the body starts; otherwise
-// the title line and the lines it goes on to with " _". A search past the module's end raises.
+// "#End If"; each branch may hold statements of its own after its title), the whole region from its
+// "#If" to its "#End If", after which the shared body starts; otherwise the title line and the lines it
+// goes on to with " _". A search past the module's end raises.
 struct TitleLines {
     long first = 0;
     long last = 0;

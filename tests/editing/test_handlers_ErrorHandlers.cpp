@@ -183,6 +183,30 @@ TEST_F(HandlersTest, TitlesInADirectiveRegionAndALongProcedureGetOneHandlerAndAS
     EXPECT_TRUE(reported.errors.empty()) << reported.errors.front().Description;
 }
 
+TEST_F(HandlersTest, TitlesInBothBranchesWithStatementsOfTheirOwnGetOneHandlerAfterTheRegion) {
+    SetCode("modRecoder", {"Option Explicit", "", "#If QUAY_SEC Then",
+                           "Public Function Beta(ByVal a As Long, ByVal c As String) As Long", "    Dim x As Long", "#Else",
+                           "Public Function Beta(ByVal a As Long) As Long", "    Dim x As Long", "#End If",
+                           "    Beta = a + x", "End Function"});
+    vbide::CodeModule& m = Module("modRecoder");
+    std::string once;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run + 1);
+        for (long line : {4L, 5L, 7L, 8L}) {
+            Activate("modRecoder", line);
+            std::shared_ptr<vbide::CodeModule> out;
+            Get_Name_Of_Current_Procedure(K::ShowError, -1, "", out);
+        }
+        const std::string text = Text(m);
+        EXPECT_EQ(Count(text, "On Error GoTo errHandler"), 1) << text;
+        EXPECT_EQ(m.Lines(LineOf(m, "#End If"), 3), "#End If\r\n\r\nOn Error GoTo errHandler") << text;
+        EXPECT_EQ(m.Lines(LineOf(m, "#Else"), 3), "#Else\r\nPublic Function Beta(ByVal a As Long) As Long\r\n    Dim x As Long");
+        if (run == 0) once = text;
+        else EXPECT_EQ(text, once) << "the second run changed the module";
+    }
+    EXPECT_TRUE(reported.errors.empty());
+}
+
 TEST_F(HandlersTest, TheAutoCodersCallWorksOnTheGivenLineAndName) {
     vbide::CodeModule& m = Module("clsRecoder");
     Activate("modRecoder", 1);  // the cursor elsewhere

@@ -214,6 +214,20 @@ TEST_F(HeaderTest, TheHeaderOfTheModulesFirstProcedureBeginsWithAnEmptyFirstLine
     EXPECT_EQ(m.Lines(4, 1), "'*  Description  : a remark");
 }
 
+TEST_F(HeaderTest, TitlesInBothBranchesWithStatementsOfTheirOwnGetOneHeaderAboveTheRegion) {
+    SetCode("modRecoder", {"Option Explicit", "", "#If QUAY_SEC Then",
+                           "Public Function Beta(ByVal a As Long, ByVal c As String) As Long", "    Dim x As Long", "#Else",
+                           "Public Function Beta(ByVal a As Long) As Long", "    Dim x As Long", "#End If",
+                           "    Beta = a + x", "End Function"});
+    vbide::CodeModule& m = Module("modRecoder");
+    ProcedureHeaderAt("modRecoder", 8);
+    const std::string once = Text(m);
+    EXPECT_EQ(m.Lines(LineOf(m, "#If QUAY_SEC Then") - 2, 3), border + "\r\n\r\n#If QUAY_SEC Then") << once;
+    EXPECT_EQ(m.Lines(LineOf(m, "#Else"), 2), "#Else\r\nPublic Function Beta(ByVal a As Long) As Long") << once;
+    ProcedureHeaderAt("modRecoder", LineOf(m, "Dim x"));
+    EXPECT_EQ(Text(m), once) << "a second run";
+}
+
 struct ParameterCase {
     std::string_view title;
     std::string_view parameters;
