@@ -615,6 +615,7 @@ void IndentWith(vbide::CodeModule& codeModule, long firstLine, long lastLine, lo
         modVBIDEFunctions::LineRewrite lines(modVBIDEFunctions::ViewCodeLines(codeModule, 1, count));
         IndentRun(lines, unit).Run(firstLine, lastLine);
         modVBIDEFunctions::ReplaceChangedLines(codeModule, 1, lines.Lines(), lines.Changed());
+        modVBIDEFunctions::ShowLinesLeftAsTheyAre(codeModule.Name(), lines.LeftAsTheyAre(1));
     });
 }
 

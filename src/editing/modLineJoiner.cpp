@@ -17,9 +17,6 @@ namespace {
 
 constexpr std::string_view kModule = "modGeneral";
 
-// The longest line the language accepts; a longer one does not compile.
-constexpr long kLongestCodeLine = 1023;
-
 std::string_view RTrimSpaces(std::string_view text) {
     const std::size_t last = text.find_last_not_of(' ');
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
@@ -89,10 +86,10 @@ void JoinLines(vbide::CodeModule& codeModule, long line, long column) {
             text += n < last ? JoinedPart(l) + "\n" : l;
         }
         const std::string joined = RemovevbLfFromString(text);
-        if (vb::Len(joined) > kLongestCodeLine) {
+        if (joined.size() > modVBIDEFunctions::kLongestCodeLine) {
             forms::Refuse("These lines cannot be joined: the line would be " + std::to_string(vb::Len(joined)) +
                               " characters long, and a line of code holds at most " +
-                              std::to_string(kLongestCodeLine) + ".",
+                              std::to_string(modVBIDEFunctions::kLongestCodeLine) + ".",
                           forms::vbExclamation);
             return;
         }

@@ -241,7 +241,9 @@ void RewriteCodeLines(vbide::VBComponent& component, const std::vector<std::stri
     vbide::CodeModule& module = *component.CodeModule();
     LineRewrite lines(before);
     pass(lines);
-    ReplaceChangedLines(module, module.CountOfDeclarationLines() + 1, lines.Lines(), lines.Changed());
+    const long first = module.CountOfDeclarationLines() + 1;
+    ReplaceChangedLines(module, first, lines.Lines(), lines.Changed());
+    ShowLinesLeftAsTheyAre(component.Name(), lines.LeftAsTheyAre(first));
 }
 
 // The passes over a component: `lines` are its CodeLines when they are read already.
@@ -413,8 +415,10 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine,
         const long declarations = codeModule.CountOfDeclarationLines();
         bool number = false, continued = false;
         long lineNumber = firstLine - 1;
+        std::vector<long> leftAsTheyAre;
         for (std::string& l : after) {
             ++lineNumber;
+            const bool wasContinued = continued;
             const std::string u = vb::UCase(l);
             const std::string t = vb::Trim(u);
             const bool dimOrOnError = BeginsDimOrOnError(t);
@@ -425,15 +429,21 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine,
                     number = false;
             }
             const bool outside = lineNumber <= declarations || TakesNoNumber(t);
-            if (!Starts_With_Line_Number(vb::LTrim(l)) && !continued && number && !dimOrOnError && !outside) {
+            continued = EndsWithUnderscore(l);
+            if (!Starts_With_Line_Number(vb::LTrim(l)) && !wasContinued && number && !dimOrOnError && !outside) {
                 // The field holds four digits: the command stops before changing anything.
                 if (counter > kSelectionMax) vb::Raise(5, {}, "Line numbers past " + std::to_string(kSelectionMax) + " do not fit.");
-                l = SelectionNumber(counter) + l;
+                std::string numbered = SelectionNumber(counter) + l;
+                if (PushesPastLongestLine(l, numbered)) {
+                    leftAsTheyAre.push_back(lineNumber);
+                    continue;
+                }
+                l = std::move(numbered);
                 ++counter;
             }
-            continued = EndsWithUnderscore(l);
         }
         ReplaceChangedLines(codeModule, firstLine, before, after);
+        ShowLinesLeftAsTheyAre(name, leftAsTheyAre);
         vb::Quietly([&] { codeModule.CodePane()->SetSelection(lastLine + 1, 4, lastLine + 1, 4); });
     } catch (...) {
         ReportModuleWriteError(vb::ToError(std::current_exception()), kModule, "AddLineNumbersToSelectedCode", name);

@@ -224,7 +224,13 @@ void LineSplitter(vbide::CodeModule& codeModule, long line, long column) {
         if (!splitter) return;
         const std::string result = splitter(parts.code, width, static_cast<long>(label.size()));
         if (IsBlank(result)) return;
-        modVBIDEFunctions::ReplaceCodeLines(codeModule, line, 1, label + result + parts.comment);
+        const std::string replacement = label + result + parts.comment;
+        // the continuation lines' indent, or the comment on the last one, must not make a line too long
+        if (modVBIDEFunctions::PushesPastLongestLine(std::vector<std::string>{text}, replacement)) {
+            modVBIDEFunctions::ShowLinesLeftAsTheyAre(name, {line});
+            return;
+        }
+        modVBIDEFunctions::ReplaceCodeLines(codeModule, line, 1, replacement);
         vb::Quietly([&] { codeModule.CodePane()->SetSelection(line, column, line, column); });
     });
 }

@@ -1,9 +1,11 @@
 #include "editing/modVBIDEFunctionsEdit.h"
 
 #include <algorithm>
+#include <string>
 
 #include "codereaders/SourceText.h"
 #include "codereaders/modVBIDEFunctions.h"
+#include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
@@ -70,6 +72,46 @@ void WidenToLogicalLines(const vbide::CodeModule& module, long& first, long& las
     if (first < 1 || last > count || last < first) return;
     while (first > 1 && sourcetext::GoesOnTo(module.Line(first - 1), module.Line(first))) --first;
     while (last < count && sourcetext::GoesOnTo(module.Line(last), module.Line(last + 1))) ++last;
+}
+
+std::size_t LongestLineOf(std::string_view text) {
+    std::size_t longest = 0, from = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
+        longest = std::max(longest, i - from);
+        if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
+        from = i + 1;
+    }
+    return longest;
+}
+
+bool PushesPastLongestLine(const vbide::CodeModule& module, const std::vector<CodeEdit>& edits) {
+    for (const CodeEdit& e : edits) {
+        if (!e.text || LongestLineOf(*e.text) <= kLongestCodeLine) continue;
+        std::vector<std::string> before;
+        for (long l = e.first; l < e.first + e.count && l <= module.CountOfLines(); ++l) before.emplace_back(module.Line(l));
+        if (PushesPastLongestLine(before, *e.text)) return true;
+    }
+    return false;
+}
+
+void ShowLinesLeftAsTheyAre(std::string_view moduleName, const std::vector<long>& lines) {
+    if (lines.empty()) return;
+    // a long run is named by its first lines: a module nested deeper than any line can show has many
+    constexpr std::size_t kNamed = 10;
+    std::string list;
+    const std::size_t named = std::min(lines.size(), kNamed);
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0) list += i + 1 == named && lines.size() == named ? " and " : ", ";
+        list += std::to_string(lines[i]);
+    }
+    if (lines.size() > named) list += " and " + std::to_string(lines.size() - named) + " more";
+    const bool one = lines.size() == 1;
+    forms::MsgBox(std::string(moduleName) + (one ? ": line " : ": lines ") + list + (one ? " was" : " were") +
+                      " left as " + (one ? "it is" : "they are") + ": changed, " + (one ? "it" : "they") +
+                      " would be longer than the " + std::to_string(kLongestCodeLine) +
+                      " characters a line of code holds.",
+                  forms::vbExclamation);
 }
 
 std::string JoinCodeLines(const std::vector<std::string>& lines) { return vb::Join(lines, vb::vbCrLf); }

@@ -7,6 +7,7 @@
 // at all.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
@@ -49,8 +50,36 @@ std::vector<std::string_view> ViewCodeLines(const vbide::CodeModule& module, lon
 // belongs to that one's statement (or comment), and so does the line a continued last line goes on to.
 void WidenToLogicalLines(const vbide::CodeModule& module, long& first, long& last);
 
+// ---- The longest line ----
+
+// The longest line of code the language reads: a module with a longer line does not load.
+inline constexpr std::size_t kLongestCodeLine = 1023;
+// Changing the line from `before` to `after` pushes it past kLongestCodeLine (a line that is that long
+// already may be made shorter, or stay).
+inline bool PushesPastLongestLine(std::string_view before, std::string_view after) {
+    return after.size() > kLongestCodeLine && after.size() > before.size();
+}
+// One of the edits (line numbers of the module as it is) pushes a line past kLongestCodeLine: its text
+// holds a line longer than that and longer than every line it takes the place of.
+bool PushesPastLongestLine(const vbide::CodeModule& module, const std::vector<CodeEdit>& edits);
+// The length of the longest line of `text` (split at CR LF, CR and LF).
+std::size_t LongestLineOf(std::string_view text);
+// A text that is to take the place of the lines `before` holds a line that no line of `before` is as
+// long as, and that is longer than kLongestCodeLine.
+inline bool PushesPastLongestLine(const std::vector<std::string>& before, std::string_view text) {
+    std::size_t longest = 0;
+    for (const std::string& line : before) longest = std::max(longest, line.size());
+    const std::size_t after = LongestLineOf(text);
+    return after > kLongestCodeLine && after > longest;
+}
+// Says, in one box, that the lines of the module (line numbers from 1) were left as they are because the
+// change would have made them longer than a line of code may be; nothing when there are none.
+void ShowLinesLeftAsTheyAre(std::string_view moduleName, const std::vector<long>& lines);
+
 // A pass over lines that it reads where they stand (views) and rewrites some of: the new text of a line
 // it changes is kept here, and that line's view moves to it, so the pass reads the lines as rewritten.
+// A text that would push its line past the longest line is not taken: the line stays as it was, and is
+// listed in LeftAsTheyAre.
 class LineRewrite {
 public:
     explicit LineRewrite(std::vector<std::string_view> lines) : lines_(std::move(lines)) {}
@@ -59,17 +88,30 @@ public:
     std::size_t size() const { return lines_.size(); }
     // Line i (0-based) now reads `text`; a pass sets each line once at most, in ascending order.
     void Set(std::size_t i, std::string text) {
+        if (PushesPastLongestLine(lines_[i], text)) {
+            leftAsTheyAre_.push_back(i);
+            return;
+        }
         texts_.push_back(std::move(text));
         lines_[i] = texts_.back();
         changed_.push_back(i);
     }
     // The lines set, in ascending order.
     const std::vector<std::size_t>& Changed() const { return changed_; }
+    // The lines a text was refused for, in ascending order.
+    const std::vector<std::size_t>& LeftAsTheyAre() const { return leftAsTheyAre_; }
+    // Those lines as line numbers of a module whose line `first` is element 0.
+    std::vector<long> LeftAsTheyAre(long first) const {
+        std::vector<long> out;
+        for (std::size_t i : leftAsTheyAre_) out.push_back(first + static_cast<long>(i));
+        return out;
+    }
 
 private:
     std::vector<std::string_view> lines_;
     std::deque<std::string> texts_;  // a deque keeps each text where its view points
     std::vector<std::size_t> changed_;
+    std::vector<std::size_t> leftAsTheyAre_;
 };
 
 // The elements joined with CR LF.

@@ -75,6 +75,10 @@ void WriteHandler(vbide::CodeModule& module, long titleEndLine, long endLine, st
         case Handler::Next: break;
     }
     if (!closing.empty()) edits.push_back({endLine, 0, JoinCodeLines(closing)});
+    if (PushesPastLongestLine(module, edits)) {
+        ShowLinesLeftAsTheyAre(module.Name(), {titleEndLine});
+        return;
+    }
     ApplyCodeEdits(module, std::move(edits));
 }
 

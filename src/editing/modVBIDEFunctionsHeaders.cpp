@@ -523,7 +523,12 @@ void WriteHeader(vbide::CodeModule& module, std::string_view name, std::string_v
         }
         block.push_back(B);
         if (lineAfter) block.push_back(I);
-        ReplaceCodeLines(module, clear.first, clear.count, JoinCodeLines(block));
+        const CodeEdit edit{clear.first, clear.count, JoinCodeLines(block)};
+        if (PushesPastLongestLine(module, {edit})) {
+            ShowLinesLeftAsTheyAre(module.Name(), {line});
+            return;
+        }
+        ReplaceCodeLines(module, edit.first, edit.count, edit.text);
     });
 }
 
@@ -543,7 +548,12 @@ void CreatePropertyHeader(vbide::CodeModule& module, long line, std::string_view
                                        "'" + C + " ",
                                        B,
                                        ""};
-        ReplaceCodeLines(module, clear.first, clear.count, JoinCodeLines(block));
+        const CodeEdit edit{clear.first, clear.count, JoinCodeLines(block)};
+        if (PushesPastLongestLine(module, {edit})) {
+            ShowLinesLeftAsTheyAre(module.Name(), {line});
+            return;
+        }
+        ReplaceCodeLines(module, edit.first, edit.count, edit.text);
     });
 }
 

@@ -59,7 +59,12 @@ void Auto_With(vbide::CodeModule& module, long first, long last) {
         std::vector<std::string> block{I + "With " + reference, ""};
         for (const std::string& line : lines) block.push_back(I + "\t" + vb::Mid(line, p));
         block.push_back(I + "End With");
-        ReplaceCodeLines(module, first, last - first + 1, JoinCodeLines(block));
+        const std::string text = JoinCodeLines(block);
+        if (PushesPastLongestLine(lines, text)) {
+            ShowLinesLeftAsTheyAre(module.Name(), {first});
+            return;
+        }
+        ReplaceCodeLines(module, first, last - first + 1, text);
         const long after = first + static_cast<long>(lines.size()) + 3;
         vb::Quietly([&] { codereaders::Require(module.CodePane()).SetSelection(after, indent + 1, after, indent + 1); });
     });

@@ -75,7 +75,12 @@ void RewriteProcedure(vbide::CodeModule& module, vbide::VBComponent& component, 
     // the End line stays as it was written, with its comment
     const std::string endText = module.Lines(startLine + blockCount, 1);
     lines.push_back(IsProcedureEndText(endText) ? endText : "End " + std::string(procType));
-    ReplaceCodeLines(module, startLine, endLine - startLine, JoinCodeLines(lines));
+    const CodeEdit edit{startLine, endLine - startLine, JoinCodeLines(lines)};
+    if (PushesPastLongestLine(module, {edit})) {
+        ShowLinesLeftAsTheyAre(module.Name(), {titleEnd});
+        return;
+    }
+    ReplaceCodeLines(module, edit.first, edit.count, edit.text);
     if (component.Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(module);
 }
 
@@ -159,7 +164,12 @@ void Create_Custom_Error_For_Event(std::shared_ptr<vbide::CodeModule>& codeModul
         lines.emplace_back("errHandler:");
         lines.emplace_back(" ");
         lines.push_back(text);
-        ReplaceCodeLines(module, firstBodyLine, lastBodyLine - firstBodyLine + 1, JoinCodeLines(lines));
+        const CodeEdit edit{firstBodyLine, lastBodyLine - firstBodyLine + 1, JoinCodeLines(lines)};
+        if (PushesPastLongestLine(module, {edit})) {
+            ShowLinesLeftAsTheyAre(module.Name(), {firstBodyLine - 1});
+            return;
+        }
+        ReplaceCodeLines(module, edit.first, edit.count, edit.text);
         if (component.Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(module);
     });
 }

@@ -228,6 +228,17 @@ TEST_F(HeaderTest, TitlesInBothBranchesWithStatementsOfTheirOwnGetOneHeaderAbove
     EXPECT_EQ(Text(m), once) << "a second run";
 }
 
+TEST_F(HeaderTest, AHeaderThatWouldHoldALineLongerThanTheLongestLineIsNotWrittenAndTheCommandSaysSo) {
+    const std::string comment = "' " + std::string(1010, 'x');
+    SetCode("modRecoder", {"Option Explicit", "", comment, "Public Sub A()", "End Sub"});
+    vbide::CodeModule& m = Module("modRecoder");
+    const std::string before = Text(m);
+    ProcedureHeaderAt("modRecoder", 4);
+    EXPECT_EQ(Text(m), before);
+    EXPECT_EQ(Prompts(), std::vector<std::string>{"modRecoder: line 4 was left as it is: changed, it would be longer "
+                                                  "than the 1023 characters a line of code holds."});
+}
+
 struct ParameterCase {
     std::string_view title;
     std::string_view parameters;

@@ -124,6 +124,37 @@ TEST_F(IndenterTest, RealShapesIndentOnceAndAgainTheSame) {
     }
 }
 
+TEST_F(IndenterTest, ALineTheIndentWouldPushPastTheLongestLineStaysAsItIsAndTheRunSaysSo) {
+    const std::string statement = "mstrBanner = \"" + std::string(1005, '=') + "\"";
+    ASSERT_EQ(statement.size(), 1020u);
+    const auto out = Indent({"Sub A()", "If x Then", statement, "y = 1", "End If", "End Sub"});
+    EXPECT_EQ(out, (std::vector<std::string>{"Sub A()", "    If x Then", statement, "        y = 1", "    End If", "End Sub"}));
+    EXPECT_EQ(Prompts(), std::vector<std::string>{"modSort: line 3 was left as it is: changed, it would be longer than the "
+                                                  "1023 characters a line of code holds."});
+    forms::ClearShownBoxes();
+    EXPECT_EQ(Indent(out), out) << "a second run";
+}
+
+TEST_F(IndenterTest, ANestingDeeperThanALineCanShowLeavesItsDeepLinesAndNamesTheFirstOfThem) {
+    constexpr int kDepth = 3000;
+    std::vector<std::string> in{"Sub A()"};
+    for (int i = 0; i < kDepth; ++i) in.push_back("If x Then");
+    in.push_back("y = 1");
+    for (int i = 0; i < kDepth; ++i) in.push_back("End If");
+    in.push_back("End Sub");
+    const auto out = Indent(in);
+    std::size_t longest = 0;
+    for (const std::string& line : out) longest = std::max(longest, line.size());
+    EXPECT_LE(longest, 1023u);
+    // level 253 is the deepest whose If fits: 1,012 blanks and the nine characters of the statement
+    EXPECT_EQ(out[253], std::string(253 * 4, ' ') + "If x Then");
+    EXPECT_EQ(out[254], "If x Then") << "deeper lines stay as they were";
+    const std::vector<std::string> prompts = Prompts();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_TRUE(prompts[0].starts_with("modSort: lines 255, 256, 257,")) << prompts[0];
+    EXPECT_TRUE(prompts[0].find(" more were left as they are: ") != std::string::npos) << prompts[0];
+}
+
 TEST_F(IndenterTest, OnlyBlanksChangeAndACommentsContinuationLineStaysText) {
     const std::vector<std::string> in{"Sub Foo(ByVal str As String)",
                                       "Dim step As Long",

@@ -178,6 +178,23 @@ TEST_F(LineNumbersTest, TheSelectionCommandsNumberFromTheFirstLineAndTakeAwayOnl
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(LineNumbersTest, ALineANumberWouldPushPastTheLongestLineStaysAsItIsAndTheRunSaysSo) {
+    const std::string statement = "mstrBanner = \"" + std::string(1005, '=') + "\"";
+    vbide::CodeModule& m = Module("modSort");
+    for (const bool selection : {false, true}) {
+        SCOPED_TRACE(selection ? "the selection command" : "the module toggle");
+        SetCode(m, {"Sub S()", "a = 1", statement, "b = 2", "End Sub"});
+        forms::ClearShownBoxes();
+        if (selection) AddLineNumbersToSelectedCode(m, 1, 5);
+        else ASSERT_TRUE(Toggle("modSort"));
+        const std::vector<std::string> lines = LinesOf(m);
+        EXPECT_EQ(lines[2], statement);
+        EXPECT_EQ(lines[3], selection ? "2   b = 2" : "3   b = 2");
+        EXPECT_EQ(Prompts(), std::vector<std::string>{"modSort: line 3 was left as it is: changed, it would be longer "
+                                                      "than the 1023 characters a line of code holds."});
+    }
+}
+
 TEST_F(LineNumbersTest, ASelectionOfAReadOnlyModuleGetsTheWarningAndStaysAsItWas) {
     MakeReadOnly(folder / "modNumbers.bas");
     vbide::CodeModule& m = Module("modNumbers");
