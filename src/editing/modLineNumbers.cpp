@@ -159,10 +159,9 @@ void CollectJumpTargets(std::string_view line, std::set<long>& targets) {
     }
 }
 
-// The line numbers that the statements of the procedures holding lines first .. last jump to (GoTo,
-// Resume, On Error GoTo a number): each is a label the code needs.
-std::set<long> JumpTargetsOfProcedures(vbide::CodeModule& module, long first, long last) {
-    std::set<long> targets;
+// Calls f(text) for each line of the procedures that hold lines first .. last, each procedure once.
+template <class F>
+void ForEachLineOfProcedures(vbide::CodeModule& module, long first, long last, F&& f) {
     std::string previous;
     long previousKind = -1;
     for (long line = first; line <= last; ++line) {
@@ -173,10 +172,27 @@ std::set<long> JumpTargetsOfProcedures(vbide::CodeModule& module, long first, lo
         previousKind = kind;
         const long start = module.ProcStartLine(name, kind);
         const long end = std::min(module.CountOfLines(), start + module.ProcCountLines(name, kind) - 1);
-        for (long l = start; l <= end; ++l)
-            if (const std::string_view text = module.Line(l); !IsCommentLine(text)) CollectJumpTargets(text, targets);
+        for (long l = start; l <= end; ++l) f(module.Line(l));
     }
+}
+
+// The line numbers that the statements of the procedures holding lines first .. last jump to (GoTo,
+// Resume, On Error GoTo a number): each is a label the code needs.
+std::set<long> JumpTargetsOfProcedures(vbide::CodeModule& module, long first, long last) {
+    std::set<long> targets;
+    ForEachLineOfProcedures(module, first, last, [&](std::string_view text) {
+        if (!IsCommentLine(text)) CollectJumpTargets(text, targets);
+    });
     return targets;
+}
+
+// The line numbers the procedures holding lines first .. last carry: a procedure takes each number once.
+std::set<long> NumbersOfProcedures(vbide::CodeModule& module, long first, long last) {
+    std::set<long> numbers;
+    ForEachLineOfProcedures(module, first, last, [&](std::string_view text) {
+        if (const long n = LeadingNumber(text); n > 0) numbers.insert(n);
+    });
+    return numbers;
 }
 
 // The pass's handler: 40198 shows the two warnings, 380 is passed over, and other errors follow `other`.
@@ -404,7 +420,9 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine,
         const std::vector<std::string> before = ReadCodeLines(codeModule, firstLine, lastLine);
         std::vector<std::string> after = before;
 
-        // From the number of the first selected line, or from 1.
+        // From the number of the first selected line, or from 1, passing over the numbers the procedure
+        // carries already: a number twice in one procedure is a label defined twice.
+        std::set<long> taken = NumbersOfProcedures(codeModule, firstLine, lastLine);
         long counter = 1;
         const std::string f = vb::Trim(before.front());
         if (!f.empty()) {
@@ -431,6 +449,7 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine,
             const bool outside = lineNumber <= declarations || TakesNoNumber(t);
             continued = EndsWithUnderscore(l);
             if (!Starts_With_Line_Number(vb::LTrim(l)) && !wasContinued && number && !dimOrOnError && !outside) {
+                while (taken.contains(counter)) ++counter;
                 // The field holds four digits: the command stops before changing anything.
                 if (counter > kSelectionMax) vb::Raise(5, {}, "Line numbers past " + std::to_string(kSelectionMax) + " do not fit.");
                 std::string numbered = SelectionNumber(counter) + l;
@@ -439,7 +458,7 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& codeModule, long firstLine,
                     continue;
                 }
                 l = std::move(numbered);
-                ++counter;
+                taken.insert(counter++);
             }
         }
         ReplaceChangedLines(codeModule, firstLine, before, after);
