@@ -1,5 +1,6 @@
 #include "platform/vbide/ProjectFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -194,12 +195,20 @@ std::string FindBeside(const fs::path& path) {
     return (path.parent_path() / name).string();
 }
 
+// Set by a test to try the limit on small files.
+std::atomic<std::size_t> maxFileSize{kMaxFileSize};
+
+std::string TooLarge(const std::string& path) {
+    const std::size_t limit = maxFileSize;
+    return "'" + path + "': larger than " +
+           (limit % (std::size_t{1} << 20) == 0 ? std::to_string(limit >> 20) + " MB" : std::to_string(limit) + " bytes") +
+           ", too large for a VB6 file";
+}
+
 [[noreturn]] void Refuse(const std::string& path, const os::ReadRefusal& refused) {
     switch (refused.kind) {
         case os::ReadRefusal::kMissing: vb::Raise(kFileNotFound, {}, "File not found: '" + path + "'");
-        case os::ReadRefusal::kTooLarge:
-            vb::Raise(kBadFileFormat, {}, "'" + path + "': larger than " + std::to_string(kMaxFileSize >> 20) +
-                                              " MB, too large for a VB6 file");
+        case os::ReadRefusal::kTooLarge: vb::Raise(kBadFileFormat, {}, TooLarge(path));
         case os::ReadRefusal::kNotAFile:
             vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "' is not a file");
         default: vb::Raise(kFileAccess, {}, "Path/File access error: '" + path + "' (" + refused.reason + ")");
@@ -217,11 +226,11 @@ std::map<std::string, std::string>& ReadInsteadOf() {
 // it is not.
 std::string ReadMember(std::string& path, os::FileSeen& seen) {
     std::string bytes;
-    auto refused = os::ReadRegularFile(ReadPath(path), kMaxFileSize, bytes, &seen);
+    auto refused = os::ReadRegularFile(ReadPath(path), maxFileSize, bytes, &seen);
     if (refused && refused->kind == os::ReadRefusal::kMissing) {
         if (std::string found = FindExisting(path); found != path) {
             path = std::move(found);
-            refused = os::ReadRegularFile(path, kMaxFileSize, bytes, &seen);
+            refused = os::ReadRegularFile(path, maxFileSize, bytes, &seen);
         }
     }
     if (refused) Refuse(path, *refused);
@@ -250,7 +259,7 @@ OpenScope::Listings* OpenScope::Current() { return openListings; }
 
 std::string ReadFile(const std::string& path) {
     std::string bytes;
-    const auto refused = os::ReadRegularFile(ReadPath(FindExisting(path)), kMaxFileSize, bytes);
+    const auto refused = os::ReadRegularFile(ReadPath(FindExisting(path)), maxFileSize, bytes);
     if (refused) Refuse(path, *refused);
     return bytes;
 }
@@ -268,7 +277,10 @@ void ReadInstead(const std::string& file, const std::string& from) {
     ReadInsteadOf()[file] = from;
 }
 
-void WriteFileAtomically(const std::string& target, std::string_view bytes) { os::ReplaceFile(target, bytes); }
+void WriteFileAtomically(const std::string& target, std::string_view bytes) {
+    RefuseUnreadable(target, bytes);
+    os::ReplaceFile(target, bytes);
+}
 
 bool IsReadOnlyFile(const std::string& path) {
     std::error_code ec;
@@ -341,6 +353,22 @@ private:
 };
 
 }  // namespace
+
+void RefuseUnreadable(const std::string& path, std::string_view bytes) {
+    if (bytes.size() > maxFileSize) vb::Raise(kBadFileFormat, {}, TooLarge(path) + "; nothing was saved");
+    try {
+        LineReader reader(bytes, path);
+        RawLine line;
+        while (reader.Next(line)) {
+        }
+    } catch (const vb::Error& e) {
+        vb::Raise(e.Number, {}, e.Description + "; nothing was saved");
+    }
+}
+
+namespace testing {
+void SetMaxFileSize(std::size_t bytes) { maxFileSize = bytes ? bytes : kMaxFileSize; }
+}  // namespace testing
 
 std::vector<RawLine> SplitLines(std::string_view bytes, const std::string& path) {
     std::vector<RawLine> out;

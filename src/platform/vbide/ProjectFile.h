@@ -25,7 +25,8 @@ namespace ProjectFile {
 
 // The bytes of a file; a missing file raises 53, an unreadable one 75 (both name the file).
 std::string ReadFile(const std::string& path);
-// Writes beside the file, then renames over it; on failure the old file is untouched (raises 75).
+// Writes beside the file, then renames over it; on failure the old file is untouched (raises 75). Bytes
+// an open would refuse are not written (RefuseUnreadable).
 // The file keeps its mode and owner (os::ReplaceFile).
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 // The file's owner may not write it (mode 444: read-only, as a checked-in file is left), or this user
@@ -33,12 +34,20 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 bool IsReadOnlyFile(const std::string& path);
 // Refuses a save of the read-only file: raises 40198 with the IDE's message naming it.
 [[noreturn]] void RefuseReadOnly(const std::string& path);
+// Refuses a save of bytes that an open of the file would refuse (larger than kMaxFileSize, a line
+// over kMaxLineLength, a NUL byte): raises 321 naming the file and the limit.
+void RefuseUnreadable(const std::string& path, std::string_view bytes);
 // While writes are held (a preview), the file an open would have put in place of `file` by finishing an
 // interrupted save: a read of `file` reads `from` instead, so that what is previewed is what the real
 // run, which finishes that save first, works on.
 void ReadInstead(const std::string& file, const std::string& from);
 // The file a read of `path` reads.
 std::string ReadPath(const std::string& path);
+
+namespace testing {
+// The size past which files are refused, read or written (0: kMaxFileSize).
+void SetMaxFileSize(std::size_t bytes);
+}  // namespace testing
 
 // One physical line of a file, without its line end.
 struct RawLine {

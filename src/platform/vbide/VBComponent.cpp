@@ -361,6 +361,7 @@ bool VBComponent::PendingWrite(os::FileReplacement& write, std::string* built) c
                                 : files_[0];
     if (!files_.empty() && IsReadOnly()) ProjectFile::RefuseReadOnly(write.path);
     write.bytes = built ? std::move(*built) : FileText();
+    ProjectFile::RefuseUnreadable(write.path, write.bytes);
     // A component never saved takes its default file as the IDE's first save does, whatever is there.
     write.expected = files_.empty() ? std::nullopt : loaded_;
     return true;

@@ -372,6 +372,7 @@ bool VBProject::PendingWrite(os::FileReplacement& write, std::string* built) con
     if (ProjectFile::IsReadOnlyFile(fileName_)) ProjectFile::RefuseReadOnly(fileName_);
     write.path = fileName_;
     write.bytes = built ? std::move(*built) : FileText();
+    ProjectFile::RefuseUnreadable(write.path, write.bytes);
     write.expected = loaded_;
     return true;
 }

@@ -158,6 +158,59 @@ TEST(SaveFailing, AWriteThatFailsLeavesEveryFileAndTheModelAsTheyWere) {
     EXPECT_TRUE(g.app->VBComponents()->Item("CDefault")->IsDirty());
 }
 
+// What an open refuses, a save does not write: a file past the size limit (lowered here to 128 KB), a
+// line past the longest an open reads, a NUL byte.
+TEST(SaveUnreadable, WhatAnOpenWouldRefuseIsNotWrittenAndNothingIsSaved) {
+    const std::string longLine = "' " + std::string(70'000, 'x');
+    std::string manyLines;
+    for (int i = 0; i < 150; ++i) manyLines += "' " + std::string(1000, 'x') + "\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {"past the size", manyLines, "': larger than 131072 bytes, too large for a VB6 file; nothing was saved"},
+        {"a long line", longLine, "line longer than 65536 characters; nothing was saved"},
+        {"a NUL byte", std::string("' a\0b", 6), "the file is binary, not text; nothing was saved"},
+    };
+    const struct Lowered {
+        Lowered() { ProjectFile::testing::SetMaxFileSize(128 * 1024); }
+        ~Lowered() { ProjectFile::testing::SetMaxFileSize(0); }
+    } lowered;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Group g;
+        g.Code(g.app, "modBlank")->InsertLines(1, "' small");
+        g.Code(g.app, "CDefault")->InsertLines(1, c.text);
+        const auto before = Files(g.dir.path);
+        const std::string error = ErrorText([&] { g.app->Save(); });
+        EXPECT_THAT(error, AllOf(HasSubstr("321: "), HasSubstr(g.dir / "App/CDefault.cls"), HasSubstr(c.said)));
+        EXPECT_EQ(Files(g.dir.path), before);
+        EXPECT_TRUE(g.app->VBComponents()->Item("modBlank")->IsDirty());
+        EXPECT_TRUE(g.app->VBComponents()->Item("CDefault")->IsDirty());
+        // nor under another name
+        const std::string elsewhere = g.dir / "App/Elsewhere.cls";
+        EXPECT_FALSE(g.app->VBComponents()->Item("CDefault")->SaveAs(elsewhere));
+        EXPECT_FALSE(fs::exists(elsewhere));
+    }
+    // a file just within the size is written, and opens again
+    {
+        Group g;
+        // comment lines of 1,000 bytes with their line ends, the last one filling up to the limit
+        std::size_t room = 128 * 1024 - Bytes(g.dir / "App/CDefault.cls").size();
+        std::string fill;
+        for (; room >= 2000; room -= 1000) fill += "'" + std::string(997, 'x') + "\r\n";
+        fill += "'" + std::string(room - 3, 'x');
+        g.Code(g.app, "CDefault")->InsertLines(1, fill);
+        g.app->Save();
+        EXPECT_EQ(Bytes(g.dir / "App/CDefault.cls").size(), std::size_t{128 * 1024});
+        auto vbe = VBE::Create();
+        vbe->Open(g.dir / "Group.vbg");
+        const auto code = vbe->VBProjects()->Item("App")->VBComponents()->Item("CDefault")->CodeModule();
+        EXPECT_EQ(code->Lines(1, code->CountOfLines()).substr(0, fill.size()), fill);
+    }
+}
+
 // In the saving process: the rename before which it kills itself (0: none), and the renames so far.
 int killAtRename = 0;
 int renames = 0;
