@@ -17,6 +17,7 @@
 #include "codereaders/modDeclarations.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "maintenance/CallerIndex.h"
+#include "maintenance/NameUse.h"
 #include "maintenance/frmCancelSearch.h"
 #include "maintenance/frmReport.h"
 #include "platform/forms/User.h"
@@ -79,8 +80,6 @@ void UnloadReport() {
     });
     Report().reset();
 }
-
-bool IsCallBoundary(std::string_view c) { return c == "(" || c == " "; }
 
 // What a member access stands on: nothing (the name is not after a dot), a plain name (a variable, a
 // module), or an expression (a chain of members, calls or indexes: "PDImages.GetActiveImage.Item(i)").
@@ -260,8 +259,8 @@ struct Candidate {
     long kind = 0;  // of the procedure that holds the line
     std::string procedure;
     Qualifier qualifier;     // the member access the name stands in, wherever on the line it is
-    bool qualified = false;  // a character other than "(" or " " right before the name
-    bool ends = false;       // the name ends the line, or "(" or " " follows it
+    bool qualified = false;  // as maintenance::NameOnLine has them
+    bool ends = false;
 };
 
 // The candidates of the module for the name, in the order of its lines; `failure` is what reading the
@@ -278,19 +277,20 @@ std::shared_ptr<const Candidates> CandidatesOf(vbide::CodeModule& module, const 
     if (const std::shared_ptr<void>& kept = CallerIndex::Derived(module, name))
         return std::static_pointer_cast<const Candidates>(kept);
     auto found = std::make_shared<Candidates>();
-    const long n = vb::Len(name);
     try {
         for (const CallerIndex::Hit& hit : CallerIndex::WholeWordHits(module, name)) {
             const long L = static_cast<long>(hit.line);
-            const long column = static_cast<long>(hit.column);
             const std::string line = module.Lines(L, 1);
+            // the name in the line's code, past the strings that hold it too (a comment holds none)
+            const auto use = maintenance::FindNameOnLine(line, name);
+            if (!use) continue;
             Candidate c;
             c.line = L;
             c.procedure = module.ProcOfLine(L, c.kind);
-            if (vb::InStr(RemoveComments(line, false), name) == 0 || c.procedure == name || Is_Dim_Line(line)) continue;
-            c.qualifier = QualifierAt(module, L, line, column);
-            c.qualified = column > 1 && !IsCallBoundary(vb::Mid(line, column - 1, 1));
-            c.ends = vb::Right(line, n) == name || IsCallBoundary(vb::Mid(line, column + n, 1));
+            if (c.procedure == name || Is_Dim_Line(line)) continue;
+            c.qualifier = QualifierAt(module, L, line, use->column);
+            c.qualified = use->qualified;
+            c.ends = use->ends;
             found->lines.push_back(std::move(c));
         }
     } catch (...) {

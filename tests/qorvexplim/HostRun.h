@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/Spawn.h"
@@ -24,6 +25,16 @@ using spawn::Result;
 inline const std::vector<std::string> kHiddenItemOptions = {
     "fgsdfg350sdfgsfg",          "sergseg349dfvg",   "rtdhnty370sergkmujs", "sregsg745okfioasdfgsdfg",
     "ertertwert391ewrtwertwert", "edfdf392sdfgdfsg", "edfdfsdffgdfwwsdg"};
+
+// What a row of a table of runs expects of a text after its run: that the text `where` names (each
+// table says what its names stand for) holds `text`, or lacks it.
+struct Expect {
+    std::string where;
+    std::string text;
+    bool holds = true;
+};
+inline Expect Holds(std::string where, std::string text) { return {std::move(where), std::move(text), true}; }
+inline Expect Lacks(std::string where, std::string text) { return {std::move(where), std::move(text), false}; }
 
 // The host program of this build.
 inline std::string Program() { return std::string(QP_BINARY_DIR) + "/src/qorvexplim/qorvexplim"; }

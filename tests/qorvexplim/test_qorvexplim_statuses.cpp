@@ -83,7 +83,7 @@ TEST_F(RunStatus, ARefusalFailsTheStepThatGaveTheCommandAndAFindingDoesNot) {
         // an invalid path, after a dialog that took it
         {backup, false, 1, "step 6 (click 'Add-Ins/Project Backup'): refused: \"Path invalid!\""},
         // a finding
-        {{"proc modInventory StockValue", "click 'Code Window/List My Callers'"}, false, 0, ""},
+        {{"proc frmMain mnuHelpAbout_Click", "click 'Code Window/List My Callers'"}, false, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps.back());
@@ -178,7 +178,7 @@ TEST_F(RunStatus, AnErrorFormNamesItsErrorOnStandardError) {
 }
 
 TEST_F(RunStatus, AnswersNamesTheStepThatShowedTheBox) {
-    const Result r = Steps({"click 'Add-Ins/General Options'", "press cmdCancel", "proc modInventory StockValue",
+    const Result r = Steps({"click 'Add-Ins/General Options'", "press cmdCancel", "proc frmMain mnuHelpAbout_Click",
                             "click 'Code Window/List My Callers'", "select modInventory"},
                            {"--answers"});
     EXPECT_EQ(r.status, 1);
