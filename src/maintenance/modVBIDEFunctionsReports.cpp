@@ -18,6 +18,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "platform/vbide/code_Text.h"
 #include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 
@@ -67,7 +68,8 @@ long RealStart(vbide::CodeModule& module, const std::string& name) {
 }
 
 // The name followed by one of the characters that end a use of a variable (its type-declaration
-// character among them: "SaveList&" uses SaveList).
+// character among them: "SaveList&" uses SaveList). The code and the name are in lower case: the
+// language's names ignore it (a variable declared "Total" is used as "total").
 bool UsedIn(const std::string& code, const std::string& name) {
     for (char next : {' ', '.', '(', ')', ',', '\r', '%', '&', '!', '#', '@', '$'})
         if (code.find(name + next) != std::string::npos) return true;
@@ -224,16 +226,20 @@ std::unique_ptr<colDeclarations> GetProcedureVariablesUnused(vbide::CodeModule& 
     return vb::Reported(kModule, "GetProcedureVariablesUnused", [&]() -> std::unique_ptr<colDeclarations> {
         std::string code;
         for (long l = firstLine; l <= lastLine; ++l) {
+            // each statement up to its declaration: "Dim n As Long: n = 5" uses n in its second one
             const std::string line = modCodeMaintainance::Remove_Comments(module.Lines(l, 1), false);
-            code.append(line, 0, BeforeDeclaration(line));
-            code += '\r';
+            for (const std::string& statement : sourcetext::SplitStatements(line)) {
+                code.append(statement, 0, BeforeDeclaration(statement));
+                code += '\r';
+            }
         }
+        code = vbide::code_Text::Lower(code);
         if (!declarations) vb::Raise(91);
         auto result = std::make_unique<colDeclarations>();
         for (const auto& d : *declarations) {
             std::string name = d->Original_Prefix + d->Original_Name;
             if (const long bracket = vb::InStr(name, "("); bracket > 0) name = vb::Left(name, bracket - 1);
-            if (!UsedIn(code, name))
+            if (!UsedIn(code, vbide::code_Text::Lower(name)))
                 result->Add(d->Original_Name, "", "", "", d->Variable_Type, "", "", "", d->Original_Prefix);
         }
         return result;

@@ -56,12 +56,10 @@ TEST_F(ModuleReports, UnusedVariablesIncludeADimOnTheLastLineBeforeTheModulesEnd
     ASSERT_NE(result, nullptr);
     const std::string main = TitleOf("modMain", "Main");
     auto records = Records(*result);
-    // lngSame is used only after the ":" on its own Dim line; the statement after the ":" is not part of
-    // the declaration's type
+    // lngSame, used only after the ":" on its own Dim line, is used
     EXPECT_EQ(records,
               (std::vector<std::vector<std::string>>{
                   {"Unused", "Main", "", "", "String", main, "Reports", "modMain", "str"},
-                  {"Same", "Main", "", "", "Long", main, "Reports", "modMain", "lng"},
                   {"Last", "Class_Initialize", "", "", "Long", TitleOf("modMain", "Class_Initialize"), "Reports",
                    "modMain", "lng"},
                   {"Tail", "LastOne", "", "", "Long", TitleOf("modMain", "LastOne"), "Reports", "modMain", "str"},

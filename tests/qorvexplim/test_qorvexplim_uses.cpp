@@ -63,6 +63,9 @@ const Row kRows[] = {
     {"UnusedProceduresSeeUsesBeforeACommaAfterAddressOfAndAfterAString",
      Reports("Report on Unused Procedures"),
      {Holds("out", "\tSpare\t"), Lacks("out", "\tHalf\t"), Lacks("out", "\tTwice\t"), Lacks("out", "\tTimerProc\t")}},
+    {"UnusedVariablesSeeAUseAfterTheColonOfADimLineAndInAnotherLetterCase",
+     Reports("Report on Unused Variables"),
+     {Holds("out", "\tspare\t"), Lacks("out", "\tcount\t"), Lacks("out", "\tTotal\t")}},
 };
 
 class UsesProgram : public ::testing::TestWithParam<Row> {
