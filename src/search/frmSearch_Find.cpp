@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "codereaders/IdeObjects.h"
-#include "codereaders/modCodeMaintainance.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/os/Timers.h"
@@ -14,6 +13,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "platform/vbide/code_Text.h"
 #include "settings/Options.h"
 #include "shared/modGeneral.h"
 #include "search/frmSearch.h"
@@ -229,8 +229,11 @@ void frmSearch::SearchByFind(const std::shared_ptr<vbide::VBProject>& objProject
             if (found) {
                 const long L = startLine;
                 bool keep = true;
-                if (chkIgnoreComments.Value() == forms::vbChecked)
-                    keep = vb::InStr(1, modCodeMaintainance::Remove_Comments(code.Lines(L, 1), false), strFind, compare) > 0;
+                // Only the line's comment is passed over: a text inside a string literal is code's.
+                if (chkIgnoreComments.Value() == forms::vbChecked) {
+                    const std::string text = code.Lines(L, 1);
+                    keep = vb::InStr(1, vbide::code_Text::StripComment(text), strFind, compare) > 0;
+                }
                 if (keep) {
                     for (long k = rowOptions_.linesAbove; k >= 1; --k)
                         if (L - k >= 1) AddResultRow(objGrid, project, component, L - k, leftTrim);

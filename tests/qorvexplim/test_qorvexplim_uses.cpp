@@ -56,6 +56,12 @@ std::string Compiler(const std::string& rest) {
 }
 
 const Row kRows[] = {
+    {"SearchIgnoringCommentsKeepsTheMatchesInStrings",
+     {"caret modUses 1 1", "click 'Standard/Search'", "set txtFind WHERE", "uncheck chkPattern", "check chkIgnoreComments",
+      "choose cboScope Project", "press cmdSearch"},
+     {Holds("out", "\t    sql = \"SELECT * FROM Orders WHERE Paid = 0\"\n"),
+      Holds("out", "\t    sql = sql & \" AND Note <> 'WHERE'\"\n"), Lacks("out", "WHERE the orders are read"),
+      Lacks("out", "WHERE they are shipped")}},
     {"ListMyCallersSeesUsesAfterAStringAndBeforeACommaAParenthesisOrAColon",
      {"proc modUses Tally", "click \"Code Window/List My Callers\""},
      {Holds("out", "\tMain\t11\n"), Holds("out", "\tMain\t12\n"), Holds("out", "\tMain\t13\n"),

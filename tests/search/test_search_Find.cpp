@@ -51,15 +51,15 @@ TEST_F(FindMode, LeadingAndTrailingBlanksOfTheFindTextTakePart) {
     EXPECT_EQ(Lines(Search(" Total ", CurrentModule)), (Rows{"modAlpha:7"}));
 }
 
-TEST_F(FindMode, IgnoreCommentsDropsMatchesOnlyInTheCommentOrTheFirstString) {
+TEST_F(FindMode, IgnoreCommentsDropsMatchesOnlyInTheComment) {
     frmSearch& f = Launch();
     f.chkPattern.SetValue(0);
     f.chkIgnoreComments.SetValue(1);
     f.cboScope.SetListIndex(CurrentModule);
     f.txtFind.SetText("Count");
     f.cmdSearch.UserClick();
-    // 8 has it only in "Count", 9 only in its comment.
-    EXPECT_EQ(Lines(f), (Rows{"modAlpha:3", "modAlpha:5", "modAlpha:6", "modAlpha:7"}));
+    // 8 has it only in "Count", a string, which is no comment; 9 only in its comment.
+    EXPECT_EQ(Lines(f), (Rows{"modAlpha:3", "modAlpha:5", "modAlpha:6", "modAlpha:7", "modAlpha:8"}));
 }
 
 TEST_F(FindMode, LeftTrimRemovesLeadingSpacesOfTheCodeOnly) {
