@@ -9,6 +9,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code_Text.h"
 
 namespace modGeneral {
 
@@ -22,7 +23,9 @@ long GetProcedureRealStartLine(vbide::CodeModule& module, long lngLineNo, bool f
             std::string line = module.Lines(lngLineNo, 1);
             constexpr int kNone = -1;
             auto start = [&]() -> int {
-                const std::string code = modCodeMaintainance::Remove_Comments(line, false);
+                // a comment is an apostrophe's or a Rem statement's ("Rem*** Unload ***")
+                const std::string code =
+                    modCodeMaintainance::Remove_Comments(vbide::code_Text::StripComment(line), false);
                 const std::size_t first = code.find_first_not_of(' ');
                 return first == std::string::npos ? kNone : static_cast<unsigned char>(code[first]);
             };

@@ -72,6 +72,10 @@ const Row kRows[] = {
     {"UnusedVariablesSeeAUseAfterTheColonOfADimLineAndInAnotherLetterCase",
      Reports("Report on Unused Variables"),
      {Holds("out", "\tspare\t"), Lacks("out", "\tcount\t"), Lacks("out", "\tTotal\t")}},
+    {"TheDocumentorTakesTheDeclarationUnderARemLineForTheTitle",
+     kDocument,
+     {Holds("page:Module (modDoc) Procedure (Total).html", "<H1>Public Function Total</H1>"),
+      Lacks("page:Module (modDoc) Procedure (Total).html", "Public Rem")}},
 };
 
 class UsesProgram : public ::testing::TestWithParam<Row> {

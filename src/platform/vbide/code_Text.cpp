@@ -101,8 +101,8 @@ std::string_view StripComment(std::string_view line) {
         } else if (IsIdentStart(c)) {
             std::size_t j = i;
             while (j < line.size() && IsIdentChar(line[j])) ++j;
-            if (statementStart && IEquals(line.substr(i, j - i), "Rem") &&
-                (j == line.size() || IsBlank(line[j])))
+            // "Rem" the whole word, then anything but the "(" of an array element ("Rem*** Unload ***")
+            if (statementStart && IEquals(line.substr(i, j - i), "Rem") && (j == line.size() || line[j] != '('))
                 return line.substr(0, i);
             statementStart = false;
             i = j - 1;

@@ -90,7 +90,8 @@ enum class LineKind { Blank, Comment, Directive, Code };
 // The kind of a logical line from its first physical line.
 LineKind KindOf(std::string_view firstPhysicalLine);
 
-// The line without its comment (outside string literals); "'" and a "Rem" statement start a comment.
+// The line without its comment (outside string literals); "'" and a "Rem" statement start a comment,
+// Rem followed by anything but "(" ("Rem*** Unload ***"; "Rem(1) As Long" goes on a declaration).
 std::string_view StripComment(std::string_view line);
 
 // The statements of a line's code (its comment already cut off): the pieces between the statement

@@ -1,4 +1,5 @@
-// The closing parenthesis of a code line's "(": nesting, double-quoted text and a missing one.
+// The closing parenthesis of a code line's "(": nesting, double-quoted text and a missing one; the code of
+// a line without its comment.
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -27,6 +28,25 @@ TEST(CodeText, TheClosingParenthesisPassesOverNestedOnesAndQuotedText) {
         {"", 0, npos},
     };
     for (const auto& c : cases) EXPECT_EQ(ClosingParenthesis(c.text, c.open), c.close) << c.text << " @" << c.open;
+}
+
+TEST(CodeText, TheCommentStartsAtAnApostropheOrARemStatementOutsideStrings) {
+    const struct {
+        std::string_view line;
+        std::string_view code;
+    } cases[] = {
+        {"x = 1 ' one", "x = 1 "},
+        {"x = \"it's\" ' one", "x = \"it's\" "},
+        {"Rem about Set", ""},
+        {"    Rem*** MDIForm_Unload ***", "    "},  // no blank after Rem
+        {"x = 1: Rem-- done", "x = 1: "},
+        {"rem", ""},
+        {"    Rem(1) As Long", "    Rem(1) As Long"},  // an element named on a declaration's line
+        {"Remark = 1", "Remark = 1"},
+        {"x = Rem", "x = Rem"},  // no statement's start
+        {"x = \"Rem\"", "x = \"Rem\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(vbide::code_Text::StripComment(c.line), c.code) << c.line;
 }
 
 }  // namespace
