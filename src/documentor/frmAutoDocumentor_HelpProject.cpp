@@ -155,6 +155,18 @@ std::string frmAutoDocumentor::GetFriendlyName(const std::string& strFilename) {
     }
 }
 
+namespace {
+
+// How a compiler ended, from the status its exit was collected with (128 + the signal that ended it).
+std::string CompilerEnd(long status) {
+    constexpr long kSignalled = 128;
+    if (status > kSignalled && status < kSignalled + 64) return "ended by signal " + std::to_string(status - kSignalled);
+    if (status < 0) return "its exit status is not known";
+    return "exit status " + std::to_string(status);
+}
+
+}  // namespace
+
 long frmAutoDocumentor::CompilerTimeout() {
     const std::string text = vb::Trim(documentor::OptionText(documentor::option::CompilerTimeout, ""));
     long seconds = 0;
@@ -212,7 +224,16 @@ void frmAutoDocumentor::GenerateCHM() {
             os::DoEvents();
         }
         line = 7;
-        if (os::WaitForProcess(pid, 0) == htmlhelp::kTimedOut) timedOut();
+        const long status = os::WaitForProcess(pid, 0);
+        if (status == htmlhelp::kTimedOut) timedOut();
+        if (status != 0) {
+            // What a compiler that failed (or was killed) wrote is no help file: the one beside the
+            // project stays as it was.
+            removeCompiled();
+            vb::Raise(5, {},
+                      "The help compiler failed (" + CompilerEnd(status) + "); " + name +
+                          ".chm beside the project is kept as it was.");
+        }
     } catch (...) {
         documentor::ReportFailure(documentor::CurrentError(), "GenerateCHM", line);
     }

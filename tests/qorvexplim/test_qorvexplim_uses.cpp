@@ -76,6 +76,18 @@ const Row kRows[] = {
      kDocument,
      {Holds("page:Module (modDoc) Procedure (Total).html", "<H1>Public Function Total</H1>"),
       Lacks("page:Module (modDoc) Procedure (Total).html", "Public Rem")}},
+    {"AHelpCompilerThatFailsAfterWritingPartOfTheFileKeepsTheOldOne",
+     kDocument,
+     {Holds("out", "The help compiler failed (exit status 1); Uses.chm beside the project is kept as it was.")},
+     1, "printf 'part of a help file' > \"$chm\"\nexit 1"},
+    {"AHelpCompilerEndedByASignalAfterWritingPartOfTheFileKeepsTheOldOne",
+     kDocument,
+     {Holds("out", "The help compiler failed (ended by signal 9); Uses.chm beside the project is kept as it was.")},
+     1, "printf 'part of a help file' > \"$chm\"\nkill -9 $$"},
+    {"AHelpCompilerThatWritesAnEmptyFileKeepsTheOldOne",
+     kDocument,
+     {Holds("err", "refused: \"Help file was not created!\"")},
+     1, ": > \"$chm\"\nexit 0"},
 };
 
 class UsesProgram : public ::testing::TestWithParam<Row> {
