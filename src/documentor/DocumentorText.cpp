@@ -62,49 +62,20 @@ std::vector<std::string> SplitParameters(std::string_view list) {
 
 std::vector<std::string> Words(std::string_view text) { return vb::Split(text, " "); }
 
-namespace {
+std::string Option(const char* name, std::string_view defaultValue) { return settings::OptionText(name, defaultValue); }
 
-// The values read while an OptionsOnce lives, by name and default.
-std::optional<std::map<std::pair<std::string, std::string>, std::string>>& Remembered() {
-    static std::optional<std::map<std::pair<std::string, std::string>, std::string>> values;
-    return values;
-}
+std::string HeaderCommentCharacter() { return settings::ReadHeaderStyle().CommentCharacter(); }
 
-// The header style read while an OptionsOnce lives.
-std::optional<settings::HeaderStyle>& RememberedStyle() {
-    static std::optional<settings::HeaderStyle> style;
-    return style;
-}
-
-}  // namespace
-
-std::string Option(const char* name, std::string_view defaultValue) {
-    auto& remembered = Remembered();
-    if (!remembered) return settings::OptionText(name, defaultValue);
+std::string RunOptions::Option(const char* name, std::string_view defaultValue) {
     auto key = std::make_pair(std::string(name), std::string(defaultValue));
-    auto it = remembered->find(key);
-    if (it == remembered->end())
-        it = remembered->emplace(std::move(key), settings::OptionText(name, defaultValue)).first;
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(std::move(key), text::Option(name, defaultValue)).first;
     return it->second;
 }
 
-OptionsOnce::OptionsOnce() {
-    if (Remembered()) return;
-    Remembered().emplace();
-    owner_ = true;
-}
-
-OptionsOnce::~OptionsOnce() {
-    if (!owner_) return;
-    Remembered().reset();
-    RememberedStyle().reset();
-}
-
-std::string HeaderCommentCharacter() {
-    if (!Remembered()) return settings::ReadHeaderStyle().CommentCharacter();
-    auto& style = RememberedStyle();
-    if (!style) style = settings::ReadHeaderStyle();
-    return style->CommentCharacter();
+const std::string& RunOptions::HeaderCommentCharacter() {
+    if (!commentCharacter_) commentCharacter_ = text::HeaderCommentCharacter();
+    return *commentCharacter_;
 }
 
 long FindPropertyProcedure(vbide::CodeModule& module, std::string_view kind, std::string_view name) {

@@ -1,8 +1,11 @@
 // Small text helpers the documentor's readers share (not part of its public procedures).
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vbide {
@@ -28,22 +31,22 @@ std::vector<std::string> Words(std::string_view text);
 // A value of section "Options" of the settings store, the default when it is missing.
 std::string Option(const char* name, std::string_view defaultValue = {});
 
-// While one lives, Option (and HeaderCommentCharacter) reads each value (with its default) from the
-// store once and answers it from memory after that: for a documentation run, whose pages ask the same
-// options again and again while nothing changes them. An OptionsOnce made while another lives changes nothing.
-class OptionsOnce {
-public:
-    OptionsOnce();
-    ~OptionsOnce();
-    OptionsOnce(const OptionsOnce&) = delete;
-    OptionsOnce& operator=(const OptionsOnce&) = delete;
-
-private:
-    bool owner_ = false;
-};
-
 // The comment character of the procedure header blocks (the CoCh10 option; empty when it is missing).
 std::string HeaderCommentCharacter();
+
+// The options of one documentation run, which makes them and passes them to what reads options for it:
+// each value (with its default), and the comment character, is read from the store at its first use and
+// answered from memory after that, as the run's pages ask the same options again and again while
+// nothing changes them.
+class RunOptions {
+public:
+    std::string Option(const char* name, std::string_view defaultValue = {});
+    const std::string& HeaderCommentCharacter();
+
+private:
+    std::map<std::pair<std::string, std::string>, std::string> values_;
+    std::optional<std::string> commentCharacter_;
+};
 
 // The first line at or after `from` (to the module's end) on which "Property <kind> " + name stands as
 // code followed by "(" or a blank: the search of the code window, case ignored, from the last line of

@@ -35,6 +35,10 @@ class VBProject;
 class CodeModule;
 }  // namespace vbide
 
+namespace documentor::text {
+class RunOptions;
+}
+
 namespace documentor {
 
 // The page file names of one category of components, in the order the run wrote them. The list grows
@@ -187,6 +191,13 @@ private:
     void CoverInFront(bool cover);
     void SetAll(int how);
 
+    // A text value of section "Options" as the run under way has it (read once in a run), else as the
+    // store has it.
+    std::string RunOption(const char* name, std::string_view defaultValue = {}) const;
+    // The comment character of the procedure header blocks, in the same way.
+    std::string CommentCharacter() const;
+    // Whether the overview's tables of members are sorted by name (the option, as RunOption has it).
+    bool SortsTables() const;
     // The page's path in the run's work folder.
     std::string PagePath(std::string_view page) const;
     // The template's whole text ("\Templates\..." below the add-in's folder).
@@ -214,6 +225,7 @@ private:
                                                  bool blnSourceCode, bool blnModuleVariables);
 
     bool running_ = false;
+    documentor::text::RunOptions* runOptions_ = nullptr;  // of the run under way
     std::string workFolder_;  // of the run under way
     std::string lastWorkFolder_;  // of the last run, emptied when the window closes
     std::set<std::string> reported_;

@@ -84,7 +84,7 @@ void frmAutoDocumentor::GenerateCHMFiles() {
         };
         projectPage("Description", "Description.html");
         projectPage("References", "References.html");
-        if (vb::Val(documentor::OptionText(documentor::option::IncludeStats, "0")) == 1) projectPage("Stats", "Stats.html");
+        if (vb::Val(RunOption(documentor::option::IncludeStats, "0")) == 1) projectPage("Stats", "Stats.html");
         add(1, "");
         line = 6;
         ProduceHHCComponent(hhc, "Forms", FormsFileList);
@@ -177,7 +177,7 @@ long frmAutoDocumentor::CompilerTimeout() {
 void frmAutoDocumentor::GenerateCHM() {
     long line = 1;
     try {
-        const std::string compiler = documentor::OptionText(documentor::option::CompilerPath, "");
+        const std::string compiler = RunOption(documentor::option::CompilerPath, "");
         if (vb::Trim(compiler).empty()) {
             forms::Refuse(kNoCompiler, forms::vbOKOnly + forms::vbExclamation, forms::App().EffectiveTitle());
             return;

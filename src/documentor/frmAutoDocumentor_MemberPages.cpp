@@ -102,7 +102,7 @@ void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
                 {"{ProcedureAuthor}", Html(modAutoDocumentor::GetProceduresAuthor(module, name, start))},
                 {"{ProcedureDate}", Html(modAutoDocumentor::GetProceduresDate(module, name, start))},
                 {"{ProcedureDescription}", Html(modAutoDocumentor::GetProceduresDescription(module, name, start))},
-                {"{ProcedureNote}", Html(modAutoDocumentor::GetProceduresNote(module, name, start))},
+                {"{ProcedureNote}", Html(modAutoDocumentor::GetProceduresNote(module, name, start, CommentCharacter()))},
                 {"{ProcedureCalledFrom}", Html(modAutoDocumentor::GetProceduresCalledFrom(module, name, start))},
                 {"{ProcedureHistory}", Html(modAutoDocumentor::GetProceduresHistory(module, name, start))},
                 {"{ProcedureCode}", IncludeSourceCode ? Html(code) : std::string()},
@@ -117,7 +117,7 @@ void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
                                     {"{ParametersPassingType}", Html(p->PassingType)}});
             }
             std::string text;
-            const bool removeEmpty = documentor::OptionText(documentor::option::RemoveEmptyTables) == "1";
+            const bool removeEmpty = RunOption(documentor::option::RemoveEmptyTables) == "1";
             const std::size_t p = tmpl.find("{ProcedureParameters}");
             const std::size_t t = p == std::string::npos || p == 0 ? std::string::npos : tmpl.rfind("<TABLE ", p - 1);
             if (removeEmpty && rows.empty() && t != std::string::npos) {
@@ -165,7 +165,7 @@ void frmAutoDocumentor::GenerateProperties(vbide::VBComponent& component) {
                     {"{PropertyUsesErrorHandler}",
                      modVBIDEFunctions::DoesPropertyUseErrorHandler(module, name, true) ? "True" : "False"},
                     {"{PropertyDefinition}", Html(modVBIDEFunctions::GetPropertyDeclarations(module, name, true))},
-                    {"{PropertyDescription}", Html(modVBIDEFunctions::GetPropertiesDescription(module, name, true))},
+                    {"{PropertyDescription}", Html(modVBIDEFunctions::GetPropertiesDescription(module, name, true, CommentCharacter()))},
                 });
             step = 4;
             const std::string file = "Module (" + component.Name() + ") Property (" + name + ").html";

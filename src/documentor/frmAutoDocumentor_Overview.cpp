@@ -25,11 +25,13 @@ const char* Flag(bool b) { return b ? "True" : "False"; }
 std::string WholeCode(vbide::CodeModule& module) { return codereaders::ModuleCode(module); }
 
 // How a table's rows are finished.
-enum class Finish { Plain, Blanks, CutAndSort };
+enum class Finish { Plain, Blanks, Cut, CutAndSort };
+
+Finish CutRows(bool sort) { return sort ? Finish::CutAndSort : Finish::Cut; }
 
 // The rows cut after every "</TR>" (in any case), each written back with its "</TR>" and a line end,
-// sorted by the member name of their links when asked; rows text without a "</TR>" stays as it is.
-std::string CutAndSort(const std::string& rows, std::string_view kind) {
+// sorted by the member name of their links when `sort`; rows text without a "</TR>" stays as it is.
+std::string CutAndSort(const std::string& rows, std::string_view kind, bool sort) {
     const std::string lower = vb::LCase(rows);
     std::vector<std::string> pieces;
     std::size_t at = 0;
@@ -40,8 +42,7 @@ std::string CutAndSort(const std::string& rows, std::string_view kind) {
         at = p + 5;
     }
     if (pieces.empty()) return rows;
-    if (documentor::OptionText(documentor::option::SortTables, "0") == "1")
-        modGeneral::QuickSort_Table(pieces, 0, static_cast<long>(pieces.size()) - 1, kind);
+    if (sort) modGeneral::QuickSort_Table(pieces, 0, static_cast<long>(pieces.size()) - 1, kind);
     std::string out;
     for (const auto& piece : pieces) out += piece + "\r\n";
     const std::string rest = rows.substr(at);
@@ -69,11 +70,13 @@ std::string ExpandTable(const std::string& text, std::string_view name, const It
         rows += ReplaceTokens(block->row, *tokens);
     }
     if (finish != Finish::Plain) rows = vb::Replace(rows, "\r", " ");
-    if (finish == Finish::CutAndSort) rows = CutAndSort(rows, kind);
+    if (finish == Finish::Cut || finish == Finish::CutAndSort) rows = CutAndSort(rows, kind, finish == Finish::CutAndSort);
     return block->head + rows + block->tail;
 }
 
 }  // namespace
+
+bool frmAutoDocumentor::SortsTables() const { return RunOption(documentor::option::SortTables, "0") == "1"; }
 
 void frmAutoDocumentor::GenerateOverview(vbide::VBComponent& component) {
     auto& module = *component.CodeModule();
@@ -147,7 +150,7 @@ std::string frmAutoDocumentor::OverviewProcessProcedures(vbide::VBComponent& c, 
                               {"{ProceduresScope}", Html(modAutoDocumentor::GetScopeText(m->Scope()))},
                               {"{ProceduresReturn}", Html(modVBIDEFunctions::Find_Procedure_Return_Type(module, line, true))}};
             },
-            c.Name(), Finish::CutAndSort, "Procedure", blnProcedures);
+            c.Name(), CutRows(SortsTables()), "Procedure", blnProcedures);
     });
 }
 
@@ -168,7 +171,7 @@ std::string frmAutoDocumentor::OverviewProcessProperties(vbide::VBComponent& c, 
                               {"{PropertiesDefinition}",
                                Html(modVBIDEFunctions::GetPropertyDeclarations(module, m->Name(), true))}};
             },
-            c.Name(), Finish::CutAndSort, "Property", blnProperties);
+            c.Name(), CutRows(SortsTables()), "Property", blnProperties);
     });
 }
 
@@ -184,7 +187,7 @@ std::string frmAutoDocumentor::OverviewProcessModuleVariables(vbide::VBComponent
                               {"{ModuleVariableType}", Html(modVBIDEFunctions::GetModuleVariableType(module, *m, false))},
                               {"{ModuleVariableScope}", Html(modAutoDocumentor::GetScopeText(m->Scope()))}};
             },
-            c.Name(), Finish::CutAndSort, "Module", blnModuleVariables);
+            c.Name(), CutRows(SortsTables()), "Module", blnModuleVariables);
     });
 }
 
@@ -274,7 +277,7 @@ std::string frmAutoDocumentor::OverviewProcessRemoveTables(std::string strTempla
                                                            bool blnModuleVariables) {
     try {
         std::string script;
-        if (documentor::OptionText(documentor::option::RemoveEmptyTables, "0") != "0") {
+        if (RunOption(documentor::option::RemoveEmptyTables, "0") != "0") {
             const std::pair<bool, const char*> sections[] = {
                 {blnProcedures, "Procedures"}, {blnProperties, "Properties"}, {blnEvents, "Events"},
                 {blnEnums, "Enums"},           {blnUDTs, "UDTs"},             {blnConstants, "Constants"},
@@ -322,7 +325,7 @@ std::string frmAutoDocumentor::OverviewProcessDefaultSelections(std::string strT
         };
         std::string calls;
         for (const Section& s : sections)
-            if (s.filled && documentor::OptionText(s.option, "0") == "1") calls += std::string("<!--\r\n") + s.call;
+            if (s.filled && RunOption(s.option, "0") == "1") calls += std::string("<!--\r\n") + s.call;
         return ReplaceTokens(strTemplate, {{"{DefaultSelections}", calls}});
     } catch (...) {
         documentor::ReportFailure(documentor::CurrentError(), "OverviewProcessDefaultSelections", 1, {}, {},

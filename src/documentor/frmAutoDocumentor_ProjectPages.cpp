@@ -119,7 +119,7 @@ void frmAutoDocumentor::GenerateStats() {
         const std::string tmpl = ReadTemplate("\\Templates\\Stats.html");
         step = 2;
         modAutoDocumentor::StatsCounters c;
-        if (vb::Val(documentor::OptionText(documentor::option::IncludeStats, "0")) == 1)
+        if (vb::Val(RunOption(documentor::option::IncludeStats, "0")) == 1)
             modAutoDocumentor::GetProjectStats(*project, true, c, nullptr);
         step = 3;
         auto n = [](std::int32_t v) { return std::to_string(v); };

@@ -53,9 +53,9 @@ constexpr const char* kNotSaved = "Project has not been saved yet!";
 constexpr const char* kNotCreated = "Help file was not created!";
 constexpr const char* kMayBeOpen = "Help file may be open, you need to close it before trying again!";
 
-// A Boolean option as the language's CBool reads it: a number (non-zero is on) or "True"/"False".
-bool OptionFlag(const char* name, const char* defaultValue) {
-    const std::string text = vb::Trim(documentor::OptionText(name, defaultValue));
+// A Boolean option's value as the language's CBool reads it: a number (non-zero is on) or "True"/"False".
+bool IsOn(const std::string& value) {
+    const std::string text = vb::Trim(value);
     if (vb::LCase(text) == "true") return true;
     if (vb::LCase(text) == "false" || text.empty()) return false;
     return vb::Val(text) != 0;
@@ -88,8 +88,16 @@ void ReplaceHelpFile(const std::string& compiled, const std::string& target) {
 
 }  // namespace
 
+std::string frmAutoDocumentor::RunOption(const char* name, std::string_view defaultValue) const {
+    return runOptions_ ? runOptions_->Option(name, defaultValue) : documentor::OptionText(name, defaultValue);
+}
+
+std::string frmAutoDocumentor::CommentCharacter() const {
+    return runOptions_ ? runOptions_->HeaderCommentCharacter() : documentor::text::HeaderCommentCharacter();
+}
+
 std::string frmAutoDocumentor::CheckedWorkFolder() const {
-    std::string setting = documentor::OptionText(documentor::option::WorkFolder);
+    std::string setting = RunOption(documentor::option::WorkFolder);
     if (vb::Trim(setting).empty()) setting = documentor::kDefaultWorkFolder;
     const std::string written = globals::WrittenFilesFolder();
     std::string folder = written + setting;
@@ -116,17 +124,19 @@ void frmAutoDocumentor::EmptyWorkFolder() {
 bool frmAutoDocumentor::GenerateHelpFile() {
     if (running_) return false;
     running_ = true;
+    // The pages ask the same options for every page; the run reads each once.
+    documentor::text::RunOptions options;
+    runOptions_ = &options;
     struct Finished {
         frmAutoDocumentor& window;
         ~Finished() {
             window.running_ = false;
+            window.runOptions_ = nullptr;
             window.workFolder_.clear();
         }
     } finished{*this};
     reported_.clear();
     const codereaders::OneReportPerFault oncePerFault;
-    // The pages ask the same options for every page; the store is read once for each.
-    const documentor::text::OptionsOnce optionsOnce;
 
     FileSystem = std::make_unique<os::FileSystemObject>();
     std::shared_ptr<vbide::VBProject> project;
@@ -225,7 +235,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
         return false;
 
     bool showProgress = false;
-    if (!statement(5, [&] { showProgress = OptionFlag(documentor::option::ShowProgress, "1"); })) return false;
+    if (!statement(5, [&] { showProgress = IsOn(RunOption(documentor::option::ShowProgress, "1")); })) return false;
     if (showProgress) {
         progress = std::make_unique<frmProgress>();
         statement(51, [&] { progress->Setup("ModuleOnly"); });
@@ -255,8 +265,8 @@ bool frmAutoDocumentor::GenerateHelpFile() {
     statement(65, [&] { bar(3); pump(); });
 
     if (!statement(7, [&] {
-            OnlyPublicMembers = OptionFlag(documentor::option::OnlyPublicMembers, "0");
-            IncludeSourceCode = OptionFlag(documentor::option::IncludeSourceCode, "1");
+            OnlyPublicMembers = IsOn(RunOption(documentor::option::OnlyPublicMembers, "0"));
+            IncludeSourceCode = IsOn(RunOption(documentor::option::IncludeSourceCode, "1"));
         }))
         return false;
 

@@ -70,6 +70,9 @@ std::string GetProceduresAuthor(vbide::CodeModule& module, std::string_view strN
 std::string GetProceduresDate(vbide::CodeModule& module, std::string_view strName, long lngStartLine);
 std::string GetProceduresDescription(vbide::CodeModule& module, std::string_view strName, long lngStartLine);
 std::string GetProceduresNote(vbide::CodeModule& module, std::string_view strName, long lngStartLine);
+// The same with the header blocks' comment character given (a run that has read it).
+std::string GetProceduresNote(vbide::CodeModule& module, std::string_view strName, long lngStartLine,
+                              std::string_view commentCharacter);
 std::string GetProceduresCalledFrom(vbide::CodeModule& module, std::string_view strName, long lngStartLine);
 std::string GetProceduresHistory(vbide::CodeModule& module, std::string_view strName, long lngStartLine);
 

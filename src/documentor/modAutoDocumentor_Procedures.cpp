@@ -1,5 +1,6 @@
 // The readers of a procedure's header block, code and parameters.
 #include <functional>
+#include <optional>
 
 #include "documentor/DocumentorText.h"
 #include "documentor/modAutoDocumentor.h"
@@ -60,8 +61,9 @@ constexpr Field kCalledFrom{"GetProceduresCalledFrom", "Called From  :", Cut::On
 constexpr Field kHistory{"GetProceduresHistory", "History      :", Cut::TwoMarks, true, false, false};
 
 // The value of the field from its (trimmed) label line k, with the continuation lines below it.
+// `commentCharacter`: of the header blocks, when the caller has it (else the store's is read).
 std::string CutValue(vbide::CodeModule& module, const Field& field, const std::string& labelLine, long k,
-                     std::string& working) {
+                     std::string& working, std::optional<std::string_view> commentCharacter) {
     std::string value;
     if (field.cut == Cut::AfterLabel) {
         value = vb::Mid(labelLine, vb::InStr(labelLine, field.label) + vb::Len(field.label));
@@ -79,7 +81,10 @@ std::string CutValue(vbide::CodeModule& module, const Field& field, const std::s
     working = value;
     if (field.continued) {
         const std::string firstMarker =
-            field.noteMarker ? "'" + documentor::text::HeaderCommentCharacter() + std::string(kContinuation)
+            field.noteMarker ? "'" +
+                                   (commentCharacter ? std::string(*commentCharacter)
+                                                     : documentor::text::HeaderCommentCharacter()) +
+                                   std::string(kContinuation)
                              : std::string(kContinuation);
         const long last = module.CountOfLines();
         for (long n = 1; k + n <= last; ++n) {
@@ -95,7 +100,8 @@ std::string CutValue(vbide::CodeModule& module, const Field& field, const std::s
     return value;
 }
 
-std::string ReadField(vbide::CodeModule& module, const Field& field, std::string_view strName, long lngStartLine) {
+std::string ReadField(vbide::CodeModule& module, const Field& field, std::string_view strName, long lngStartLine,
+                      std::optional<std::string_view> commentCharacter = std::nullopt) {
     long k = lngStartLine;
     long step = 1;
     std::string working;
@@ -118,7 +124,7 @@ std::string ReadField(vbide::CodeModule& module, const Field& field, std::string
                 working = candidate;
                 if (vb::InStr(candidate, field.label) == 0) continue;
                 step = 4;
-                return CutValue(module, field, candidate, k, working);
+                return CutValue(module, field, candidate, k, working, commentCharacter);
             }
         });
 }
@@ -208,6 +214,10 @@ std::string GetProceduresDescription(vbide::CodeModule& module, std::string_view
 }
 std::string GetProceduresNote(vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
     return ReadField(module, kNote, strName, lngStartLine);
+}
+std::string GetProceduresNote(vbide::CodeModule& module, std::string_view strName, long lngStartLine,
+                              std::string_view commentCharacter) {
+    return ReadField(module, kNote, strName, lngStartLine, commentCharacter);
 }
 std::string GetProceduresCalledFrom(vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
     return ReadField(module, kCalledFrom, strName, lngStartLine);

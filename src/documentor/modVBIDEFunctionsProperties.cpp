@@ -171,10 +171,15 @@ bool DoesPropertyUseErrorHandler(vbide::CodeModule& module, std::string_view str
 }
 
 std::string GetPropertiesDescription(vbide::CodeModule& module, std::string_view strName, bool fromAutoDocumentor) {
+    return GetPropertiesDescription(module, strName, fromAutoDocumentor, documentor::text::HeaderCommentCharacter());
+}
+
+std::string GetPropertiesDescription(vbide::CodeModule& module, std::string_view strName, bool fromAutoDocumentor,
+                                     std::string_view commentCharacter) {
     return Trapped(
         "GetPropertiesDescription", fromAutoDocumentor, [&] { return NameData(module, 1, "strName - ", strName); },
         [&]() -> std::string {
-            const std::string marker = "'" + documentor::text::HeaderCommentCharacter() + "  Description  :";
+            const std::string marker = "'" + std::string(commentCharacter) + "  Description  :";
             for (long declaration : PropertyLines(module, strName)) {
                 if (declaration == 0) continue;
                 for (long k = declaration - 1; k > 0; --k) {

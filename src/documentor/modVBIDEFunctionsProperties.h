@@ -34,6 +34,9 @@ bool DoesPropertyUseErrorHandler(vbide::CodeModule& module, std::string_view str
 // The Description field of the header block above the first property procedure that has one: the text
 // after "'" + CoCh10 + "  Description  :" on its line, trimmed.
 std::string GetPropertiesDescription(vbide::CodeModule& module, std::string_view strName, bool fromAutoDocumentor);
+// The same with the header blocks' comment character given (a run that has read it).
+std::string GetPropertiesDescription(vbide::CodeModule& module, std::string_view strName, bool fromAutoDocumentor,
+                                     std::string_view commentCharacter);
 
 // The declared type of the module variable: the text after " As " of its own part of its declaration
 // statement (Long, String * 10, New Collection); "Variant" when it has none.

@@ -82,14 +82,12 @@ TEST_F(Run, ContentsFileAndHelpProjectEqualTheirGoldenFiles) {
 
 TEST_F(Run, WhileARunWritesItsPagesEachOptionIsReadOnceAndAfterItAfresh) {
     Option(o::RemoveEmptyTables, "0");
-    {
-        const documentor::text::OptionsOnce once;
-        EXPECT_EQ(documentor::OptionText(o::RemoveEmptyTables, "0"), "0");
-        Option(o::RemoveEmptyTables, "1");
-        EXPECT_EQ(documentor::OptionText(o::RemoveEmptyTables, "0"), "0");
-        { const documentor::text::OptionsOnce inner; }  // one inside another changes nothing
-        EXPECT_EQ(documentor::OptionText(o::RemoveEmptyTables, "0"), "0");
-    }
+    documentor::text::RunOptions run;
+    EXPECT_EQ(run.Option(o::RemoveEmptyTables, "0"), "0");
+    Option(o::RemoveEmptyTables, "1");
+    EXPECT_EQ(run.Option(o::RemoveEmptyTables, "0"), "0");
+    // the next run, and a reader outside a run, read the store
+    EXPECT_EQ(documentor::text::RunOptions().Option(o::RemoveEmptyTables, "0"), "1");
     EXPECT_EQ(documentor::OptionText(o::RemoveEmptyTables, "0"), "1");
 }
 
