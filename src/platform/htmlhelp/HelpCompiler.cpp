@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -50,22 +52,31 @@ bool IsAbsoluteReference(std::string_view ref) {
     return !ref.empty() && (ref[0] == '/' || ref[0] == '\\' || (ref.size() > 1 && ref[1] == ':'));
 }
 
-// The private copy of the help project's folder.
+// The private copy of the help project's folder: its files under the names the help file stores them
+// under.
 class Workspace {
 public:
-    Workspace(fs::path folder, fs::path copy, std::set<std::string> copied)
-        : folder_(std::move(folder)), copy_(std::move(copy)), copied_(std::move(copied)) {}
+    // `stored`: the name of each file copied (all at its top) by its name in the project's folder.
+    Workspace(fs::path folder, fs::path copy, std::map<std::string, std::string> stored)
+        : folder_(std::move(folder)), copy_(std::move(copy)), stored_(std::move(stored)) {}
 
-    // Whether the copy holds the file (a path below it, with forward slashes).
+    // Whether the copy holds the file (a path below it, with forward slashes, as the project's folder
+    // has it).
     bool Holds(const std::string& file) const {
-        if (file.find('/') == std::string::npos) return copied_.count(file) != 0;  // the copy has no folders
+        if (file.find('/') == std::string::npos) return stored_.count(file) != 0;  // the copy has no folders
         std::error_code ec;
         return fs::is_regular_file(copy_ / file, ec);
     }
 
-    // The reference as chmcmd can follow it in the copy: relative when it lies in the project's folder,
-    // and spelt as the file is on disk when it differs from it only in letter case.
-    std::string Fix(const std::string& ref) {
+    // The name the copy has the file under (a path as the project's folder has it).
+    std::string Stored(const std::string& file) const {
+        const auto it = stored_.find(file);
+        return it == stored_.end() ? file : it->second;
+    }
+
+    // The reference as chmcmd can follow it in the project's folder: relative when it lies in that
+    // folder, and spelt as the file is on disk when it differs from it only in letter case.
+    std::string Fix(const std::string& ref) const {
         std::string relative = ref;
         if (IsAbsoluteReference(ref)) {
             const fs::path native = fs::path(os::ToNativePath(ref)).lexically_normal();
@@ -74,22 +85,29 @@ public:
             relative = inside.generic_string();
         }
         const std::string slashed = vb::Replace(relative, "\\", "/");
+        const std::string normal = fs::path(slashed).lexically_normal().generic_string();
         const fs::path written = copy_ / slashed;
         std::error_code ec;
-        if (!Holds(fs::path(slashed).lexically_normal().generic_string()) && !fs::exists(written, ec)) {
-            // ToNativePath takes an entry that differs only in case.
-            const fs::path found = fs::path(os::ToNativePath(written.string())).lexically_normal();
-            if (fs::is_regular_file(found, ec)) {
-                const fs::path actual = found.lexically_relative(copy_);
-                if (!actual.empty() && *actual.begin() != "..") return actual.generic_string();
-            }
+        if (Holds(normal) || fs::exists(written, ec)) return relative;
+        if (normal.find('/') == std::string::npos) {
+            // a name of the folder's top that differs only in case
+            const std::string lower = vb::LCase(normal);
+            for (const auto& [name, stored] : stored_)
+                if (vb::LCase(name) == lower) return name;
+            return relative;
+        }
+        // ToNativePath takes an entry that differs only in case.
+        const fs::path found = fs::path(os::ToNativePath(written.string())).lexically_normal();
+        if (fs::is_regular_file(found, ec)) {
+            const fs::path actual = found.lexically_relative(copy_);
+            if (!actual.empty() && *actual.begin() != "..") return actual.generic_string();
         }
         return relative;
     }
 
 private:
     fs::path folder_, copy_;
-    std::set<std::string> copied_;  // the names of the files copied, all at its top
+    std::map<std::string, std::string> stored_;
 };
 
 // The text with every value of a "Local" parameter passed through fix.
@@ -165,67 +183,70 @@ std::vector<std::string> Links(const std::string& html) {
     return links;
 }
 
-}  // namespace
-
-int CompileProject(std::string_view projectPath, std::ostream& log, const CompileOptions& options) {
-    std::error_code ec;
-    const fs::path project = fs::path(os::ToNativePath(projectPath)).lexically_normal();
-    if (!fs::is_regular_file(project, ec)) {
-        log << "hhc: cannot open the help project " << project.string() << "\n";
-        return 2;
-    }
-    const fs::path folder = project.parent_path();
-    const std::string hhp = ReadFile(project);
-
+// The options of the help project that the compile follows.
+struct ProjectOptions {
     std::string compiled, contents, index, topic;
-    std::vector<std::string> lines = vb::Split(vb::Replace(hhp, "\r\n", "\n"), "\n");
+};
+
+ProjectOptions ReadOptions(const std::vector<std::string>& lines) {
+    ProjectOptions options;
     for (const auto& line : lines) {
         const std::string lower = vb::LCase(line);
-        if (lower.rfind("compiled file=", 0) == 0) compiled = vb::Trim(line.substr(14));
-        if (lower.rfind("contents file=", 0) == 0) contents = vb::Trim(line.substr(14));
-        if (lower.rfind("index file=", 0) == 0) index = vb::Trim(line.substr(11));
-        if (lower.rfind("default topic=", 0) == 0) topic = vb::Trim(line.substr(14));
+        if (lower.rfind("compiled file=", 0) == 0) options.compiled = vb::Trim(line.substr(14));
+        if (lower.rfind("contents file=", 0) == 0) options.contents = vb::Trim(line.substr(14));
+        if (lower.rfind("index file=", 0) == 0) options.index = vb::Trim(line.substr(11));
+        if (lower.rfind("default topic=", 0) == 0) options.topic = vb::Trim(line.substr(14));
     }
-    if (compiled.empty()) {
-        log << "hhc: the help project names no compiled file\n";
-        return 2;
-    }
+    return options;
+}
 
-    std::string pattern = (fs::temp_directory_path() / "qp_hhc_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        log << "hhc: cannot make a work folder\n";
-        return 2;
+// A folder of its own for the compile, removed with everything in it on every way out.
+class PrivateFolder {
+public:
+    // Empty when no folder could be made.
+    static std::unique_ptr<PrivateFolder> Make() {
+        std::string pattern = (fs::temp_directory_path() / "qp_hhc_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return nullptr;
+        return std::unique_ptr<PrivateFolder>(new PrivateFolder(pattern));
     }
-    const fs::path copy = pattern;
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() {
-            std::error_code e;
-            fs::remove_all(dir, e);
-        }
-    } cleanup{copy};
+    ~PrivateFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
 
-    // The copy's files are links to the project's own where the folders share a file system.
-    std::set<std::string> copied;
+private:
+    explicit PrivateFolder(fs::path path) : path_(std::move(path)) {}
+    fs::path path_;
+};
+
+// The files of the project's folder in the copy, under the names the help file stores: links to the
+// project's own where the folders share a file system, copies where not. Answers the name in the copy of
+// each file copied, by its name in the folder.
+std::map<std::string, std::string> CopyFiles(const fs::path& folder, const fs::path& copy) {
+    std::error_code ec;
+    std::map<std::string, std::string> stored;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code e2;
         if (it->symlink_status(e2).type() != fs::file_type::regular) continue;
-        const fs::path to = copy / it->path().filename();
+        const std::string name = it->path().filename().string();
+        const fs::path to = copy / name;
         fs::create_hard_link(it->path(), to, e2);
         if (e2) fs::copy_file(it->path(), to, e2);
-        if (!e2) copied.insert(it->path().filename().string());
+        if (!e2) stored.emplace(name, to.filename().string());
     }
-    // The project's own folder is looked up in one listing (the pages' absolute paths lead into it).
-    const os::FolderListing listing(folder.string());
+    return stored;
+}
 
-    Workspace workspace(folder, copy, std::move(copied));
-    // The contents and index files, their pages' paths fixed up; the pages they name, and the default
-    // topic, go into the file list.
+// The copy's contents and index files with their pages' paths fixed up (spelt as the pages' links spell
+// them); answers the pages they name, and the default topic, for the file list.
+std::vector<std::string> FixSitemaps(const ProjectOptions& options, const fs::path& copy, const Workspace& workspace) {
+    std::error_code ec;
     std::vector<std::string> named;
-    if (!topic.empty()) named.push_back(workspace.Fix(topic));
-    for (const std::string* sitemap : {&contents, &index}) {
+    if (!options.topic.empty()) named.push_back(workspace.Fix(options.topic));
+    for (const std::string* sitemap : {&options.contents, &options.index}) {
         if (sitemap->empty()) continue;
-        const fs::path file = copy / FileKey(workspace.Fix(*sitemap));
+        const fs::path file = copy / FileKey(workspace.Stored(workspace.Fix(*sitemap)));
         if (fs::is_regular_file(file, ec))
             WriteFile(file, FixContents(ReadFile(file), [&](const std::string& ref) {
                           std::string fixed = workspace.Fix(ref);
@@ -233,15 +254,20 @@ int CompileProject(std::string_view projectPath, std::ostream& log, const Compil
                           return fixed;
                       }));
     }
+    return named;
+}
 
-    // The project: every name in [FILES] and every file-valued option, fixed up; then, at the end of
-    // [FILES], every file of the copy that is not listed but that the contents or index file names, or
-    // that a listed page links to (a style sheet, a picture, another page, and what those pages link
-    // to). chmcmd is then started without its own scan for such files: its scan finds the same files,
-    // but for 21,000 pages it takes longer than the compiling of them.
+// The project: every name in [FILES] and every file-valued option, fixed up and named as the copy has
+// it; then, at the end of
+// [FILES], every file of the copy that is not listed but that the contents or index file names
+// (`named`), or that a listed page links to (a style sheet, a picture, another page, and what those
+// pages link to). chmcmd is then started without its own scan for such files: its scan finds the same
+// files, but for 21,000 pages it takes longer than the compiling of them.
+std::string ListedProject(const std::vector<std::string>& lines, const std::vector<std::string>& named,
+                          const fs::path& copy, const Workspace& workspace) {
     std::vector<std::string> projectLines;
     std::set<std::string> listed;
-    std::vector<std::string> pages;  // listed HTML pages, to look for links in
+    std::vector<std::string> pages;  // listed HTML pages (as the copy names them), to look for links in
     std::size_t filesEnd = std::string::npos;  // where [FILES] ends: after its last name
     bool inFiles = false;
     for (const auto& original : lines) {
@@ -252,14 +278,14 @@ int CompileProject(std::string_view projectPath, std::ostream& log, const Compil
             inFiles = lower == "[files]";
             if (inFiles) filesEnd = projectLines.size() + 1;
         } else if (inFiles && !trimmed.empty()) {
-            line = workspace.Fix(trimmed);
+            line = workspace.Stored(workspace.Fix(trimmed));
             if (listed.insert(FileKey(line)).second && IsHtml(line)) pages.push_back(FileKey(line));
             filesEnd = projectLines.size() + 1;
         } else {
             for (const char* option : {"contents file=", "index file=", "default topic="}) {
                 if (lower.rfind(option, 0) == 0) {
                     const std::size_t n = std::string_view(option).size();
-                    line = trimmed.substr(0, n) + workspace.Fix(vb::Trim(trimmed.substr(n)));
+                    line = trimmed.substr(0, n) + workspace.Stored(workspace.Fix(vb::Trim(trimmed.substr(n))));
                 }
             }
         }
@@ -271,7 +297,9 @@ int CompileProject(std::string_view projectPath, std::ostream& log, const Compil
         std::string file = PageFile(ref);
         if (file.empty() || listed.count(FileKey(file)) || !looked.insert(FileKey(file)).second) return;
         file = FileKey(workspace.Fix(file));
-        if (!workspace.Holds(file) || !listed.insert(file).second) return;
+        if (!workspace.Holds(file)) return;
+        file = workspace.Stored(file);
+        if (!listed.insert(file).second) return;
         added.push_back(file);
         if (IsHtml(file)) pages.push_back(file);
     };
@@ -297,13 +325,13 @@ int CompileProject(std::string_view projectPath, std::ostream& log, const Compil
         fixedProject += projectLines[i];
         if (i + 1 < projectLines.size()) fixedProject += "\r\n";
     }
-    const fs::path copiedProject = copy / project.filename();
-    if (!WriteFile(copiedProject, fixedProject)) {
-        log << "hhc: cannot write the private copy of the help project\n";
-        return 2;
-    }
+    return fixedProject;
+}
 
-    const fs::path output = copy / vb::Replace(compiled, "\\", "/");
+// Runs chmcmd on the copy's project, within the time limit and until asked to end; answers 0 when it
+// made a compiled file that is not empty.
+int RunChmcmd(const fs::path& copiedProject, const fs::path& output, std::ostream& log, const CompileOptions& options) {
+    std::error_code ec;
     fs::remove(output, ec);
     const auto endRequested = [&] { return options.endRequested && options.endRequested(); };
     if (endRequested()) {
@@ -314,7 +342,7 @@ int CompileProject(std::string_view projectPath, std::ostream& log, const Compil
     try {
         os::StartOptions start;
         start.windowStyle = os::vbHide;
-        start.workingFolder = copy.string();
+        start.workingFolder = copiedProject.parent_path().string();
         start.ownGroup = true;  // ended with whatever it starts
         pid = os::StartProcess({"chmcmd", "--no-html-scan", copiedProject.filename().string()}, start);
     } catch (...) {
@@ -339,6 +367,13 @@ int CompileProject(std::string_view projectPath, std::ostream& log, const Compil
         log << "hhc: chmcmd failed with status " << status << "; no compiled file was made\n";
         return status > 0 ? static_cast<int>(status) : 1;
     }
+    return 0;
+}
+
+// The compiled file in the project's folder, in one rename: copied beside its place first, so a failed
+// copy leaves the old file as it was.
+int PutInPlace(const fs::path& output, const fs::path& folder, std::ostream& log) {
+    std::error_code ec;
     const fs::path target = folder / output.filename();
     const fs::path beside = folder / ("." + output.filename().string() + ".part");
     fs::copy_file(output, beside, fs::copy_options::overwrite_existing, ec);
@@ -349,6 +384,42 @@ int CompileProject(std::string_view projectPath, std::ostream& log, const Compil
         return 4;
     }
     return 0;
+}
+
+}  // namespace
+
+int CompileProject(std::string_view projectPath, std::ostream& log, const CompileOptions& options) {
+    std::error_code ec;
+    const fs::path project = fs::path(os::ToNativePath(projectPath)).lexically_normal();
+    if (!fs::is_regular_file(project, ec)) {
+        log << "hhc: cannot open the help project " << project.string() << "\n";
+        return 2;
+    }
+    const fs::path folder = project.parent_path();
+    const std::vector<std::string> lines = vb::Split(vb::Replace(ReadFile(project), "\r\n", "\n"), "\n");
+    const ProjectOptions projectOptions = ReadOptions(lines);
+    if (projectOptions.compiled.empty()) {
+        log << "hhc: the help project names no compiled file\n";
+        return 2;
+    }
+    const std::unique_ptr<PrivateFolder> own = PrivateFolder::Make();
+    if (!own) {
+        log << "hhc: cannot make a work folder\n";
+        return 2;
+    }
+    const fs::path& copy = own->Path();
+    // The project's own folder is looked up in one listing (the pages' absolute paths lead into it).
+    const Workspace workspace(folder, copy, CopyFiles(folder, copy));
+    const os::FolderListing listing(folder.string());
+    const std::vector<std::string> named = FixSitemaps(projectOptions, copy, workspace);
+    const fs::path copiedProject = copy / project.filename();
+    if (!WriteFile(copiedProject, ListedProject(lines, named, copy, workspace))) {
+        log << "hhc: cannot write the private copy of the help project\n";
+        return 2;
+    }
+    const fs::path output = copy / vb::Replace(projectOptions.compiled, "\\", "/");
+    if (const int status = RunChmcmd(copiedProject, output, log, options); status != 0) return status;
+    return PutInPlace(output, folder, log);
 }
 
 std::string CompilerProgram(std::string_view compilerPath) {
