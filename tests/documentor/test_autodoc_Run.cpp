@@ -188,8 +188,9 @@ TEST_F(AccentedRun, NamesWithTheCodePagesLettersGetTheirPagesAndTheirHelpFile) {
     const fs::path listing = root / "listing.txt";
     ASSERT_EQ(std::system(("chmls -n list '" + chm.string() + "' > '" + listing.string() + "' 2>/dev/null").c_str()), 0);
     const std::string listed = doctest::ReadFile(listing);
-    EXPECT_NE(listed.find("/Module (modA\xF1o) Procedure (CalcularA\xF1o).html"), std::string::npos) << listed;
-    EXPECT_NE(listed.find("/modA\xF1o Overview.html"), std::string::npos) << listed;
+    // the pages in UTF-8 too, as a viewer looks their links up
+    EXPECT_NE(listed.find("/Module (modA\xC3\xB1o) Procedure (CalcularA\xC3\xB1o).html"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("/modA\xC3\xB1o Overview.html"), std::string::npos) << listed;
 }
 
 // The time limit is the setting's, and the message names the setting. What a compiler that was ended

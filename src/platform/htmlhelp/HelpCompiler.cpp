@@ -52,6 +52,29 @@ bool IsAbsoluteReference(std::string_view ref) {
     return !ref.empty() && (ref[0] == '/' || ref[0] == '\\' || (ref.size() > 1 && ref[1] == ':'));
 }
 
+// Whether the bytes are UTF-8.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) extra = 1;
+        else if ((lead & 0xF0) == 0xE0) extra = 2;
+        else if (lead >= 0xF0 && lead <= 0xF4) extra = 3;
+        else if (lead >= 0x80) return false;
+        if (text.size() - i <= extra) return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+// The name a file of the project's folder has in the help file. A help file stores its names in UTF-8,
+// and a viewer looks up a link by what its page's characters spell; a name on disk that is no UTF-8 is
+// in the code page the pages are written in (the documentor writes its pages under the names its
+// members have), and goes in as its UTF-8 spelling.
+std::string StoredName(const std::string& name) { return IsUtf8(name) ? name : vb::ToUtf8(name); }
+
 // The private copy of the help project's folder: its files under the names the help file stores them
 // under.
 class Workspace {
@@ -230,7 +253,7 @@ std::map<std::string, std::string> CopyFiles(const fs::path& folder, const fs::p
         std::error_code e2;
         if (it->symlink_status(e2).type() != fs::file_type::regular) continue;
         const std::string name = it->path().filename().string();
-        const fs::path to = copy / name;
+        const fs::path to = copy / StoredName(name);
         fs::create_hard_link(it->path(), to, e2);
         if (e2) fs::copy_file(it->path(), to, e2);
         if (!e2) stored.emplace(name, to.filename().string());

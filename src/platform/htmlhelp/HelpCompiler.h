@@ -6,7 +6,10 @@
 // by an absolute path, and when it fails it leaves an empty compiled file behind. So the stand-in
 // compiles a private copy of the help project's folder: there every file that the project or the
 // contents file names exists under the name as written (whatever its case on disk), and every "Local"
-// path inside the project's folder is relative. The copy's project lists every file the compiled file
+// path inside the project's folder is relative. A help file stores its names in UTF-8, which is what a
+// viewer looks a page's link up by: a file whose name on disk is no UTF-8 (one in the code page, as the
+// documentor names a member's page) is in the copy, and so in the compiled file, under its UTF-8
+// spelling. The copy's project lists every file the compiled file
 // needs (the listed ones, the pages the contents and index files name, and what those pages link to,
 // link by link), so chmcmd runs without its own scan of the pages. The compiled file is renamed into
 // the project's folder only when chmcmd succeeded; the project and contents files there stay as they

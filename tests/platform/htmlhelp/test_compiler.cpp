@@ -91,6 +91,44 @@ TEST_F(Compiler, WhatThePagesLinkToAndWhatTheContentsNameIsCompiledAndTheProject
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), project);
 }
 
+// A help file stores its names in UTF-8: a page named on disk in the code page (as the documentor names
+// a member's page) goes in under its UTF-8 spelling however the project reaches it, a name that is UTF-8
+// already goes in as it is, and the contents file keeps the spelling its links have.
+TEST_F(Compiler, NamesOfTheCodePageAreStoredInUtf8) {
+    struct Case {
+        const char* onDisk;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Listed (A\xf1o).html", "/Listed (A\xC3\xB1o).html"},        // in [FILES]
+        {"Contents (A\xf1o).html", "/Contents (A\xC3\xB1o).html"},    // named by the contents file alone
+        {"Linked (A\xf1o).html", "/Linked (A\xC3\xB1o).html"},        // a page links to it
+        {"Greek (\xCE\xA9).html", "/Greek (\xCE\xA9).html"},          // UTF-8 on disk
+    };
+    for (const Case& c : cases) Write(std::string("work/") + c.onDisk, "<html><body>page</body></html>");
+    Write("work/Description.html", "<html><body><a href=\"Linked (A\xf1o).html\">x</a></body></html>");
+    Write("work/P.hhp", "[OPTIONS]\r\nCompiled file=P.chm\r\nContents file=P.hhc\r\nDefault topic=Description.html\r\n"
+                        "\r\n[FILES]\r\nDescription.html\r\nListed (A\xf1o).html\r\nGreek (\xCE\xA9).html\r\n");
+    const std::string hhc = "<HTML><BODY><UL><LI> <OBJECT type=\"text/sitemap\"><param name=\"Local\" "
+                            "value=\"Contents (A\xf1o).html\"></OBJECT></UL></BODY></HTML>";
+    Write("work/P.hhc", hhc);
+    std::ostringstream log;
+    ASSERT_EQ(htmlhelp::CompileProject((dir / "work" / "P.hhp").string(), log), 0) << log.str();
+    const std::string listing = Listing(dir / "work" / "P.chm");
+    for (const Case& c : cases) {
+        EXPECT_NE(listing.find(std::string(c.stored) + "\n"), std::string::npos) << c.onDisk << "\n" << listing;
+        if (std::string("/") + c.onDisk != c.stored) {
+            EXPECT_EQ(listing.find(std::string("/") + c.onDisk + "\n"), std::string::npos) << c.onDisk << "\n" << listing;
+        }
+    }
+    const fs::path extracted = dir / "P.hhc";
+    ASSERT_EQ(std::system(("chmls extract '" + (dir / "work" / "P.chm").string() + "' /P.hhc '" + extracted.string() +
+                           "' >/dev/null 2>&1").c_str()),
+              0);
+    std::ifstream in(extracted, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), hhc);
+}
+
 TEST_F(Compiler, AFailedCompileLeavesNoCompiledFile) {
     Write("work/P.hhp", "[OPTIONS]\r\nCompiled file=P.chm\r\n\r\n[FILES]\r\nMissing.html\r\n");
     std::ostringstream log;
