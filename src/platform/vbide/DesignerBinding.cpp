@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 // ("sub\\v.frx" in its folder sub), every name matched without regard to case or code page, as the
 // platform's file names are. The component's own companion tells the component what it held.
 std::optional<std::string> ReadCompanion(VBComponent& component, const std::string& name) {
-    const bool own = vb::StrComp(fs::path(component.CompanionPath()).filename().string(), name,
-                                 vb::CompareMethod::Text) == 0;
+    const bool own = ProjectFile::SameFileName(fs::path(component.CompanionPath()).filename().string(), name);
     if (component.FileCount() < 1) {
         if (own) component.SetCompanionStamp(os::FileStamp{});  // a component never saved has none yet
         return std::nullopt;

@@ -14,6 +14,7 @@
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/DesignerCompanion.h"
 #include "platform/vbide/DesignerGrammar.h"
+#include "platform/vbide/ProjectFile.h"
 #include "platform/vbide/code_Text.h"
 
 namespace vbide::designer_Text {
@@ -104,17 +105,25 @@ struct FoundReference {
     bool other = false;
 };
 
+// A companion's name is matched as the platform matches file names: a form file names it in the code
+// page (F\xf3rm1.frx) and a checkout has it in UTF-8, in any case.
 inline FoundReference FindReference(std::string_view line, std::string_view name) {
     FoundReference out;
     if (const std::size_t at = ValueStart(line); at != std::string_view::npos) {
         std::string_view value = line.substr(at);
         while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-        if (auto r = designer_Companion::ParseReference(value); r && vb::SameText(r->file, name)) {
+        if (auto r = designer_Companion::ParseReference(value); r && ProjectFile::SameFileName(r->file, name)) {
             out.reference = std::move(r);
             return out;
         }
     }
-    out.other = vb::LCase(std::string(line)).find("\"" + vb::LCase(std::string(name)) + "\":") != std::string::npos;
+    // "name": anywhere else on the line
+    for (std::size_t close = line.find("\":"); close != std::string_view::npos && !out.other;
+         close = line.find("\":", close + 1)) {
+        const std::size_t open = close == 0 ? std::string_view::npos : line.rfind('"', close - 1);
+        out.other = open != std::string_view::npos &&
+                    ProjectFile::SameFileName(line.substr(open + 1, close - open - 1), name);
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/vbide/ProjectFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -82,6 +83,10 @@ bool IsDesignerKind(vbext_ComponentType kind) {
 // Names of the checked-out files are UTF-8; a name with other bytes stays as it is.
 bool IsUtf8(std::string_view name) { return vb::ToUtf8(vb::FromUtf8(name)) == name; }
 
+bool IsWide(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 // The entries of one folder by the names a project file may give them: a file name on disk is the name
 // a project file gives, letter case aside (files written on Windows), and a project file's name in
 // Windows-1252 (M\xf3dulo.bas) is the UTF-8 name of the file (Módulo.bas). For each name folded to lower
@@ -100,9 +105,7 @@ public:
         while (const dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
             byFolded_.emplace(code_Text::Lower(name), name);
-            bool wide = false;
-            for (char c : name) wide = wide || static_cast<unsigned char>(c) >= 0x80;
-            if (wide && IsUtf8(name)) byFolded_.emplace(code_Text::Lower(vb::FromUtf8(name)), name);
+            byFolded_.emplace(FoldedFileName(name), name);
         }
         ::closedir(dir);
     }
@@ -545,12 +548,20 @@ std::string Normalised(const std::string& folder, std::string_view path) {
     return result.lexically_normal().string();
 }
 
+std::string CodePageFileName(std::string_view name) {
+    return IsWide(name) && IsUtf8(name) ? vb::FromUtf8(name) : std::string(name);
+}
+
+std::string FoldedFileName(std::string_view name) { return code_Text::Lower(CodePageFileName(name)); }
+
+bool SameFileName(std::string_view a, std::string_view b) { return FoldedFileName(a) == FoldedFileName(b); }
+
 std::string Resolve(const std::string& folder, std::string_view path) { return FindExisting(Normalised(folder, path)); }
 
 std::string Relative(const std::string& folder, const std::string& path) {
     std::string r = fs::path(path).lexically_relative(folder).string();
     if (r.empty()) r = path;
-    if (IsUtf8(r)) r = vb::FromUtf8(r);  // project files are Windows-1252 text
+    r = CodePageFileName(r);  // project files are Windows-1252 text
     for (char& c : r)
         if (c == '/') c = '\\';
     return r;

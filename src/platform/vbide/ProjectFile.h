@@ -150,6 +150,14 @@ private:
     bool joined_ = false;                 // this scope set the thread's listings to shared ones
 };
 
+// A file name as the platform matches names: in lower case, and a UTF-8 name (as a checkout writes
+// M\xc3\xb3dulo.bas) in its Windows-1252 form (M\xf3dulo.bas, as a project or form file names it).
+std::string FoldedFileName(std::string_view name);
+// Two names of one file: their folded names are equal.
+bool SameFileName(std::string_view a, std::string_view b);
+// A name in the spelling project and form files give it: a UTF-8 name in its Windows-1252 form.
+std::string CodePageFileName(std::string_view name);
+
 // Absolute, normalised path of `path` relative to `folder` (backslashes become slashes): the file
 // there, or the one whose names differ only in case or code page.
 std::string Resolve(const std::string& folder, std::string_view path);

@@ -108,12 +108,11 @@ public:
         frx_ = std::move(reader);
         companions_.clear();
     }
-    // The designer's own companion, as its lines name it ("Main.frx"): where long texts go. Without one
-    // ("") a text with a line break is refused (380) and a long text stays on its line.
-    void SetCompanionName(std::string name) {
-        companionName_ = std::move(name);
-        originalReferences_.reset();
-    }
+    // The designer's own companion, by the name of its file ("Main.frx"): where long texts go. Without
+    // one ("") a text with a line break is refused (380) and a long text stays on its line. Every
+    // spelling of that file's name (case, code page) names the one companion; a new reference takes the
+    // spelling the designer's lines already give it, else the name in the code page.
+    void SetCompanionName(const std::string& name);
     const std::string& CompanionName() const { return companionName_; }
     // Called after every change.
     void SetChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
@@ -229,7 +228,7 @@ private:
     std::function<bool()> readOnly_;
     std::function<std::optional<std::string>(const std::string&)> frx_;
     std::string companionName_;
-    mutable std::unordered_map<std::string, std::optional<std::string>> companions_;  // by lower-case name
+    mutable std::unordered_map<std::string, std::optional<std::string>> companions_;  // by folded file name
     mutable std::optional<OriginalReferences> originalReferences_;
     std::function<void()> onChange_;
     ClassResolver resolver_;

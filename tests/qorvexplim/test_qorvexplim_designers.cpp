@@ -1,0 +1,177 @@
+// End to end: the form tools and the renames of the built qorvexplim on copies of
+// tests/fixtures/vb6/designers, a project of small forms in shapes real designers have: a form and its
+// companion named with a letter of the code page (F\xf3rm1 in the project and the form, UTF-8 on disk),
+// companions missing or torn, properties that name other controls (an SSTab's tabs, image lists, a
+// buddy, a data source), arrays, left-over event procedures, names with the code page's letters,
+// procedures without a blank line between them; beside it AllForms, two forms under one standard.
+//
+// Every row runs its steps three times: under --dry-run (the patch, applied with git apply to another
+// copy, must give the bytes the real run saves, companions included), for real, and again under
+// --dry-run, which must find nothing to change (a rename, which cannot run twice, by an open alone).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hostrun::Read;
+using Files = std::map<std::string, std::string>;
+
+// The Add-Ins items the rows click, off on first run.
+const char* const kMenuItems[] = {"wjg7sfg323fsdgsdfgnM164", "dsgsdfg567sdfgnM164"};
+
+// What a row expects of a file after the run ("out"/"err": the run's output and messages; "written": the
+// files the run wrote into the folder OUT names).
+using hostrun::Expect;
+using hostrun::Holds;
+using hostrun::Lacks;
+
+struct Standard {
+    std::string project, className, property, value;
+};
+
+struct Row {
+    const char* behaviour;
+    std::vector<std::string> steps;
+    std::vector<Expect> expects;
+    int status = 0;
+    const char* project = "Designers.vbp";
+    std::vector<std::pair<std::string, std::string>> options = {};  // Options values set before the run
+    std::vector<Standard> standards = {};
+    bool repeatable = true;  // the steps can run again (and then change nothing)
+    std::vector<std::string> again = {};  // what runs again in their place, when not the steps
+};
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.behaviour; }
+
+Files Snapshot(const fs::path& folder) {
+    Files files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) files[e.path().lexically_relative(folder).generic_string()] = Read(e.path());
+    return files;
+}
+
+const std::string kLongTip(150, 'x');
+
+std::vector<std::string> MassUpdate(const std::string& form, const std::string& property, const std::string& value) {
+    return {"select " + form, "click 'Add-Ins/Mass Property Updater'", "choose cboProps " + property,
+            "set txtValue \"" + value + "\"", "press cmdUpdate", "press cmdClose"};
+}
+
+const Row kRows[] = {
+    // ---- one companion per file on disk, whatever the spelling ----------------------------------------
+    {"ALongTextGoesIntoTheCompanionTheFormNamesInTheCodePage",
+     MassUpdate("Form1", "ToolTipText", kLongTip),
+     {Holds("F\xC3\xB3rm1.frm", "      ToolTipText     =   $\"F\xf3rm1.frx\":00BA\r\n"),
+      Holds("F\xC3\xB3rm1.frm", "      ToolTipText     =   $\"F\xf3rm1.frx\":0154\r\n"),
+      Holds("F\xC3\xB3rm1.frm", "   Icon            =   \"F\xf3rm1.frx\":0000\r\n"),
+      Holds("F\xC3\xB3rm1.frm", "      Caption         =   $\"F\xf3rm1.frx\":001C\r\n"),
+      Lacks("F\xC3\xB3rm1.frm", "F\xC3\xB3rm1.frx"),
+      // the icon and the caption keep their records, the tips follow them
+      Holds("F\xC3\xB3rm1.frx", std::string("\x18\0\0\0lt\0\0\x10\0\0\0", 12)),
+      Holds("F\xC3\xB3rm1.frx", "the stock count matches the books." + std::string("\x96\0\0\0", 4) + kLongTip)}},
+    {"AnAccessKeyInACaptionRecordKeepsTheFormsOtherRecords",
+     {"select Form1", "click 'Add-Ins/Auto Access Keys'", "press cmdAutoAccessKeys", "press cmdSet"},
+     {Holds("F\xC3\xB3rm1.frm", "      Caption         =   $\"F\xf3rm1.frx\":001C\r\n"),
+      Holds("F\xC3\xB3rm1.frx", std::string("\x18\0\0\0lt\0\0\x10\0\0\0", 12)),
+      Holds("F\xC3\xB3rm1.frx", std::string("\x9b\0\0\0&Before the quarter", 23))}},
+};
+
+class DesignersProgram : public ::testing::TestWithParam<Row> {
+protected:
+    void SetUp() override {
+        const std::string name = "qp_app_designers_" + std::to_string(::getpid()) + "_" + GetParam().behaviour;
+        dir_ = fs::temp_directory_path() / name;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "out");
+        for (const char* copy : {"Work", "Applied"})
+            fs::copy(Fixture(), dir_ / copy, fs::copy_options::recursive);
+        const Row& row = GetParam();
+        hostrun::MakeStore(dir_, Store(), Project("Work"));
+        std::vector<std::pair<std::string, std::string>> options(row.options);
+        for (const char* item : kMenuItems) options.emplace_back(item, "True");
+        for (const auto& [name, value] : options) {
+            const auto set = hostrun::RunIn(dir_, Store(), {"settings", "set", "Options", name, value});
+            ASSERT_EQ(set.status, 0) << set.err;
+        }
+        for (const Standard& s : row.standards) {
+            const std::string reg = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\QorvexPlim\\"
+                                    "Starxcn\\" + s.project + "\\" + s.className + "]\r\n\"" + s.property + "\"=\"" +
+                                    s.value + "\"\r\n";
+            std::ofstream(dir_ / "standard.reg", std::ios::binary) << reg;
+            const auto r = hostrun::RunIn(dir_, Store(), {"settings", "import", (dir_ / "standard.reg").string()});
+            ASSERT_EQ(r.status, 0) << r.err;
+        }
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static fs::path Fixture() { return fs::path(QP_FIXTURES_DIR) / "vb6" / "designers"; }
+    fs::path Store() const { return dir_ / "registry.db"; }
+    fs::path Project(const char* copy) const { return dir_ / copy / GetParam().project; }
+    hostrun::Result Run(std::vector<std::string> options, std::vector<std::string> steps = {}) {
+        if (steps.empty()) steps = GetParam().steps;
+        for (auto& step : steps)
+            if (step.ends_with(" OUT")) step = step.substr(0, step.size() - 3) + (dir_ / "out").string();
+        return hostrun::RunScript(dir_, Store(), Project("Work"), steps, std::move(options));
+    }
+    std::string Text(const std::string& where, const hostrun::Result& r) const {
+        if (where == "out") return r.out;
+        if (where == "err") return r.err;
+        if (where == "written") {
+            std::string text;
+            for (const auto& [name, bytes] : Snapshot(dir_ / "out")) text += bytes;
+            return text;
+        }
+        const fs::path file = dir_ / "Work" / where;
+        EXPECT_TRUE(fs::exists(file)) << file;
+        return fs::exists(file) ? Read(file) : std::string();
+    }
+
+    fs::path dir_;
+};
+
+TEST_P(DesignersProgram, RunsAsTheRowSaysAndTheSecondRunChangesNothing) {
+    const Row& row = GetParam();
+    const auto dry = Run({"-q", "--dry-run"});
+    EXPECT_EQ(dry.status, row.status) << dry.out << dry.err;
+    EXPECT_EQ(Snapshot(dir_ / "Work"), Snapshot(Fixture()));
+    std::ofstream(dir_ / "preview.patch", std::ios::binary) << dry.out;
+
+    const auto r = Run({});
+    ASSERT_EQ(r.status, row.status) << r.out << r.err;
+    for (const Expect& e : row.expects) {
+        const std::string text = Text(e.where, r);
+        EXPECT_EQ(text.find(e.text) != std::string::npos, e.holds)
+            << (e.holds ? "missing in " : "found in ") << e.where << ": " << e.text << "\n---\n" << text;
+    }
+    if (row.status != 0) {
+        EXPECT_EQ(Snapshot(dir_ / "Work"), Snapshot(Fixture())) << "a run that failed saved something";
+        return;
+    }
+    // the preview applied to another copy gives the bytes the run saved
+    if (!dry.out.empty()) {
+        const auto applied = hostrun::GitApply(dir_, dir_ / "preview.patch", Project("Applied").parent_path());
+        ASSERT_EQ(applied.status, 0) << applied.err << dry.out;
+    }
+    EXPECT_EQ(Snapshot(dir_ / "Applied"), Snapshot(dir_ / "Work"));
+
+    const auto again = !row.again.empty() ? Run({"-q", "--dry-run"}, row.again)
+                       : row.repeatable   ? Run({"-q", "--dry-run"})
+                                          : hostrun::RunIn(dir_, Store(), {"-q", "--dry-run", Project("Work").string()});
+    EXPECT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_EQ(again.out, "");
+    EXPECT_NE(again.err.find("--dry-run: nothing would change"), std::string::npos) << again.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DesignersProgram, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.behaviour); });
+
+}  // namespace
