@@ -228,6 +228,11 @@ void frmMassPropertyUpdater::UpdateControlProperty(const std::shared_ptr<vbide::
                 forms::Refuse("Error setting value for property!", forms::vbOKOnly + forms::vbExclamation);
                 vb::Quietly([&] { txtValue.SetFocus(); });
                 break;
+            // A text that needs a record of the companion, which is missing or does not fit the form's
+            // references: the form is left as it was, and the developer is told why.
+            case vbide::kDesignerFileInvalid:
+                forms::Refuse(e.Description, forms::vbOKOnly + forms::vbExclamation);
+                break;
             case 50140: case 40198:
                 forms::Refuse("Either the file " + (objVBComp ? objVBComp->Name() : std::string()) +
                                   " is readonly or it's checked in within Source Code control.",

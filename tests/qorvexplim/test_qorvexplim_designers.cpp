@@ -83,6 +83,16 @@ const Row kRows[] = {
      {Holds("F\xC3\xB3rm1.frm", "      Caption         =   $\"F\xf3rm1.frx\":001C\r\n"),
       Holds("F\xC3\xB3rm1.frx", std::string("\x18\0\0\0lt\0\0\x10\0\0\0", 12)),
       Holds("F\xC3\xB3rm1.frx", std::string("\x9b\0\0\0&Before the quarter", 23))}},
+    {"AMissingCompanionIsNamedWhenATextNeedsARecord",
+     MassUpdate("frmNoFrx", "ToolTipText", kLongTip),
+     {Holds("out", "The ToolTipText of cmdGo cannot be written to frmNoFrx.frx, the companion of frmNoFrx: the file "
+                   "cannot be read")},
+     1},
+    {"ACompanionWhoseRecordsDoNotFitIsNamedWhenATextNeedsARecord",
+     MassUpdate("frmTorn", "ToolTipText", kLongTip),
+     {Holds("out", "The ToolTipText of lblTotal cannot be written to frmTorn.frx, the companion of frmTorn: its "
+                   "records do not fit the references of frmTorn's lines")},
+     1},
 };
 
 class DesignersProgram : public ::testing::TestWithParam<Row> {

@@ -104,6 +104,7 @@ VBForm::CompanionRecordsFound VBForm::CompanionRecords(const std::vector<std::st
             item.old = text->replaces;
             item.bytes = std::move(text->record);
             found.written = true;
+            if (!found.firstWritten) found.firstWritten = owners[i];
         } else {
             item.old = line.reference->offset;
         }
@@ -138,9 +139,11 @@ void VBForm::WriteCompanion(std::vector<std::string>& lines, const CompanionReco
         // only records that nothing names any more, in a companion that cannot be rebuilt: they stay
         // where they are
         if (!found.written) return;
+        const auto control = found.firstWritten->control_.lock();
         vb::Raise(kDesignerFileInvalid, {},
-                  "The text cannot be written to " + companionName_ + ": " +
-                      (missing ? "the file cannot be read" : "its records do not match the references of " + Name()));
+                  "The " + found.firstWritten->name_ + " of " + (control ? control->name_ : Name()) +
+                      " cannot be written to " + companionName_ + ", the companion of " + Name() + ": " +
+                      (missing ? "the file cannot be read" : "its records do not fit the references of " + Name() + "'s lines"));
     }
     for (std::size_t k = 0; k < found.at.size(); ++k) {
         const auto& [line, reference] = found.at[k];

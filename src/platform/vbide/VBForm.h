@@ -185,6 +185,7 @@ private:
         std::vector<std::pair<std::size_t, designer_Companion::Reference>> at;  // its line, as written
         bool written = false;     // a text goes into the companion anew
         bool unreadable = false;  // a line names the companion otherwise than by a reference
+        const Property* firstWritten = nullptr;  // the first property whose text goes in anew
     };
     CompanionRecordsFound CompanionRecords(const std::vector<std::string>& lines,
                                            const std::vector<const Property*>& owners) const;
