@@ -66,6 +66,22 @@ std::vector<std::string> MassUpdate(const std::string& form, const std::string& 
             "set txtValue \"" + value + "\"", "press cmdUpdate", "press cmdClose"};
 }
 
+// The report of Set to Standards alone: what runs again after the rows are set.
+std::vector<std::string> StandardsReport(const std::string& form, bool allForms = false) {
+    std::vector<std::string> steps = {"select " + form, "click 'Add-Ins/Standards Monitor'"};
+    if (allForms) steps.push_back("choose cboFormType \"All Forms in Project\"");
+    steps.push_back("press cmdReport");
+    return steps;
+}
+
+std::vector<std::string> SetToStandards(const std::string& form, int rows, bool allForms = false) {
+    std::vector<std::string> steps = StandardsReport(form, allForms);
+    steps.push_back("choose lvwReport #1");
+    for (int k = 1; k < rows; ++k) steps.push_back("key 40 1");  // Shift+Down: the next row too
+    steps.push_back("press cmdSetToStandards");
+    return steps;
+}
+
 const Row kRows[] = {
     // ---- one companion per file on disk, whatever the spelling ----------------------------------------
     {"ALongTextGoesIntoTheCompanionTheFormNamesInTheCodePage",
@@ -93,6 +109,33 @@ const Row kRows[] = {
      {Holds("out", "The ToolTipText of lblTotal cannot be written to frmTorn.frx, the companion of frmTorn: its "
                    "records do not fit the references of frmTorn's lines")},
      1},
+
+    // ---- a rename follows every property that names the control ----------------------------------------
+    {"RenamingAnImageListRenamesItInTheListViewAndTheToolbar",
+     {"rename-control frmRefs imlIcons ilsIcons"},
+     {Holds("frmRefs.frm", "      Icons           =   \"ilsIcons\"\r\n      SmallIcons      =   \"ilsIcons\"\r\n"),
+      Holds("frmRefs.frm", "      ImageList       =   \"ilsIcons\"\r\n      DisabledImageList=   \"ilsIcons\"\r\n"
+                           "      HotImageList    =   \"ilsIcons\"\r\n"),
+      Lacks("frmRefs.frm", "imlIcons")},
+     0, "Designers.vbp", {}, {}, false},
+    {"RenamingABuddyRenamesItInItsUpDown",
+     {"rename-control frmRefs txtCount txtAmount"},
+     {Holds("frmRefs.frm", "      BuddyControl    =   \"txtAmount\"\r\n"), Lacks("frmRefs.frm", "txtCount")},
+     0, "Designers.vbp", {}, {}, false},
+    {"RenamingADataControlRenamesItInTheControlsBoundToIt",
+     {"rename-control frmRefs datOrders datSales"},
+     {Holds("frmRefs.frm", "      DataSource      =   \"datSales\"\r\n"), Lacks("frmRefs.frm", "datOrders")},
+     0, "Designers.vbp", {}, {}, false},
+    {"ANameRuleRenamesTheControlsOfAnSSTabInItsTabs",
+     SetToStandards("frmRefs", 2),
+     {Holds("frmRefs.frm", "      Tab(0).Control(0)=   \"btnOK\"\r\n"), Holds("frmRefs.frm", "      Tab(1).Control(0)=   \"btnHelp\"\r\n"),
+      Holds("frmRefs.frm", "Private Sub cmdOK_Click()"), Holds("out", "Form matches your standards!")},
+     0, "Designers.vbp", {}, {{"Designers", "CommandButton", "Name", "btn"}}, true, StandardsReport("frmRefs")},
+    {"ANameRuleRenamesTheMembersOfAnArrayInTheirTab",
+     SetToStandards("frmRefs", 1),
+     {Holds("frmRefs.frm", "      Tab(0).Control(1)=   \"radKind(0)\"\r\n      Tab(0).Control(2)=   \"radKind(1)\"\r\n"),
+      Lacks("frmRefs.frm", "optKind")},
+     0, "Designers.vbp", {}, {{"Designers", "OptionButton", "Name", "rad"}}, true, StandardsReport("frmRefs")},
 };
 
 class DesignersProgram : public ::testing::TestWithParam<Row> {

@@ -73,6 +73,7 @@ void VBControl::SetName(std::string name) {
     if (form) form->RememberName(*this);
     name_ = std::move(name);
     if (form) {
+        if (!root_) form->RenameReferences(oldName, oldIndex, name_);
         form->Touch();
         if (!root_) form->RaiseRenamed(shared_from_this(), oldName, oldIndex);
     }

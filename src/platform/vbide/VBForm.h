@@ -214,6 +214,9 @@ private:
     void RaiseAdded(const std::shared_ptr<VBControl>& control);
     void RaiseRemoved(const std::shared_ptr<VBControl>& control);
     void RaiseRenamed(const std::shared_ptr<VBControl>& control, const std::string& oldName, long oldIndex);
+    // A control renamed: every property of the designer that names it by its old name (with its index
+    // for a member of a control array) names it by its new one.
+    void RenameReferences(const std::string& oldName, long index, const std::string& newName);
     void RaiseSelection(const std::shared_ptr<VBControl>& control, bool added);
 
     std::string original_;
