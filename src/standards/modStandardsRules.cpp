@@ -31,7 +31,9 @@ bool EqualInType(const vbide::Property& property, const vbide::PropertyValue& va
 
 // Renames the control, and every other member of its control array with it: code that names the array
 // goes on naming one array. When the designer refuses one member, the members renamed before it get
-// their old name back and the refusal goes on, saying that none was renamed.
+// their old name back and the refusal goes on, saying that none was renamed. An array never joins
+// another array of the new name (the designer would take the members in): the whole array keeps its
+// name.
 void RenameWithArray(vbide::VBControl& control, const std::string& name) {
     auto designer = control.Designer();
     if (control.Index() < 0 || !designer) {
@@ -39,9 +41,19 @@ void RenameWithArray(vbide::VBControl& control, const std::string& name) {
         return;
     }
     const std::string oldName = control.Name();
-    std::vector<std::shared_ptr<vbide::VBControl>> members;
-    for (const auto& other : designer->VBControls().Items())
+    std::vector<std::shared_ptr<vbide::VBControl>> members, holders;
+    for (const auto& other : designer->VBControls().Items()) {
         if (other->Name() == oldName && other->Index() >= 0) members.push_back(other);
+        else if (vb::SameText(other->Name(), name)) holders.push_back(other);
+    }
+    if (!holders.empty()) {
+        std::vector<std::string> held;
+        for (const auto& holder : holders) held.push_back(modVBIDEFunctions::ListedControlName(*holder));
+        vb::Raise(vbide::kDesignerInvalidValue, {},
+                  "the control array " + oldName + " keeps its name: none of its " + std::to_string(members.size()) +
+                      " members is renamed, as " + vb::Join(held, ", ") + " already " +
+                      (held.size() == 1 ? "has" : "have") + " the name " + name);
+    }
     std::size_t renamed = 0;
     try {
         for (; renamed < members.size(); ++renamed) members[renamed]->SetName(name);

@@ -60,6 +60,9 @@ Files Snapshot(const fs::path& folder) {
 }
 
 const std::string kLongTip(150, 'x');
+std::vector<std::pair<std::string, std::string>> RenameInCode() {
+    return {{"SCCo128ol168", "True"}, {"gf3sdgsfg3sfg", "1"}};
+}
 
 std::vector<std::string> MassUpdate(const std::string& form, const std::string& property, const std::string& value) {
     return {"select " + form, "click 'Add-Ins/Mass Property Updater'", "choose cboProps " + property,
@@ -136,6 +139,15 @@ const Row kRows[] = {
      {Holds("frmRefs.frm", "      Tab(0).Control(1)=   \"radKind(0)\"\r\n      Tab(0).Control(2)=   \"radKind(1)\"\r\n"),
       Lacks("frmRefs.frm", "optKind")},
      0, "Designers.vbp", {}, {{"Designers", "OptionButton", "Name", "rad"}}, true, StandardsReport("frmRefs")},
+
+    // ---- an array never joins another array of the new name --------------------------------------------
+    {"ANameRuleThatWouldJoinAnotherArrayRefusesTheWholeArrayAndSaysSo",
+     SetToStandards("frmArrays", 2),
+     {Holds("out", "These properties could not be set to your standards:"),
+      Holds("out", "frmArrays Label1(0) Name: the control array Label1 keeps its name: none of its 2 members is "
+                   "renamed, as lblLabel1(5) already has the name lblLabel1"),
+      Lacks("out", "Form matches your standards!")},
+     0, "Designers.vbp", RenameInCode(), {{"Designers", "Label", "Name", "lbl"}}},
 };
 
 class DesignersProgram : public ::testing::TestWithParam<Row> {
