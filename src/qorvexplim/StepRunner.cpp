@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "steps/HostUser.h"
+#include "steps/Output.h"
 #include "steps/Steps.h"
 #include "qorvexplim/Menus.h"
 #include "platform/forms/Form.h"
@@ -99,29 +100,55 @@ std::string NearestControls(vbide::VBForm& designer, const std::string& given) {
     return names.empty() ? "" : " (the nearest: " + vb::Join(vb::Nearest(given, names), ", ") + ")";
 }
 
-// add-control, rename-control, remove-control: the designer's own changes, which raise its control events.
-void DesignerStep(const Ide& ide, const std::vector<std::string>& w) {
-    auto component = ide.Component(w[1]);
-    if (!component->HasDesigner()) throw Failure("the component \"" + w[1] + "\" has no designer");
+// The designer of a form the step names, shown as a click on the form shows it.
+std::shared_ptr<vbide::VBForm> DesignerOf(const Ide& ide, const std::string& form) {
+    auto component = ide.Component(form);
+    if (!component->HasDesigner()) throw Failure("the component \"" + form + "\" has no designer");
     component->Activate();
     auto designer = component->Designer();
-    if (!designer) throw Failure("a designer that can be read in \"" + w[1] + "\"");
+    if (!designer) throw Failure("the designer of \"" + form + "\" cannot be read");
+    return designer;
+}
+
+// The control a step names on a designer: name(index) for a member of a control array, a name alone
+// for a control that is none, or for a control array's first member (`meant` then says which it is).
+std::shared_ptr<vbide::VBControl> NamedControl(vbide::VBForm& designer, const std::string& form, const std::string& text,
+                                               std::string* meant = nullptr) {
+    std::shared_ptr<vbide::VBControl> bare;
+    long members = 0;
+    for (const auto& c : designer.VBControls().Items()) {
+        const long index = c->Index();
+        if (index >= 0 && vb::SameText(c->Name() + "(" + std::to_string(index) + ")", text)) return c;
+        if (!vb::SameText(c->Name(), text)) continue;
+        if (!bare) bare = c;
+        if (index >= 0) ++members;
+    }
+    if (!bare) throw Failure("there is no control \"" + text + "\" on " + form + NearestControls(designer, text));
+    if (meant && members > 1)
+        *meant = text + " is a control array of " + std::to_string(members) + " members on " + form + ": the step takes " +
+                 bare->Name() + "(" + std::to_string(bare->Index()) + "), its first; name another as " + bare->Name() +
+                 "(INDEX)";
+    return bare;
+}
+
+// add-control, rename-control, remove-control: the designer's own changes, which raise its control events.
+void DesignerStep(const Ide& ide, const std::vector<std::string>& w) {
+    auto designer = DesignerOf(ide, w[1]);
     try {
         if (w[0] == "add-control") {
             auto control = designer->VBControls().Add(w[2]);
             if (control->Name() != w[3]) control->SetName(w[3]);
             return;
         }
-        std::shared_ptr<vbide::VBControl> found;
-        for (const auto& c : designer->VBControls().Items())
-            if (vb::StrComp(c->Name(), w[2], vb::CompareMethod::Text) == 0) found = c;
-        if (!found) throw Failure("a control \"" + w[2] + "\" on " + w[1] + NearestControls(*designer, w[2]));
+        std::string meant;
+        auto found = NamedControl(*designer, w[1], w[2], &meant);
+        if (!meant.empty()) steps::Note(meant);
         if (w[0] == "rename-control")
             found->SetName(w[3]);
         else
             designer->VBControls().Remove(found);
     } catch (const vb::Error& e) {
-        throw Failure("the designer to accept " + w[0] + " (" + e.Description + ")");
+        throw Failure("the designer of " + w[1] + " refuses " + w[0] + ": " + e.Description);
     }
 }
 
@@ -169,26 +196,9 @@ void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& ste
         }
         pane->SetSelection(line, 1, line, 1);
     } else if (verb == "controls") {
-        auto component = ide.Component(w[1]);
-        if (!component->HasDesigner()) throw Failure("the component \"" + w[1] + "\" has no designer");
-        component->Activate();
-        auto designer = component->Designer();
-        if (!designer) throw Failure("a designer that can be read in \"" + w[1] + "\"");
+        auto designer = DesignerOf(ide, w[1]);
         std::vector<std::shared_ptr<vbide::VBControl>> chosen;
-        for (std::size_t k = 2; k < w.size(); ++k) {
-            std::shared_ptr<vbide::VBControl> found;
-            for (const auto& c : designer->VBControls().Items()) {
-                std::string name = c->Name();
-                const long index = c->Index();
-                if (vb::StrComp(name, w[k], vb::CompareMethod::Text) == 0 ||
-                    (index >= 0 && vb::StrComp(name + "(" + std::to_string(index) + ")", w[k], vb::CompareMethod::Text) == 0)) {
-                    found = c;
-                    break;
-                }
-            }
-            if (!found) throw Failure("there is no control \"" + w[k] + "\" on " + w[1] + NearestControls(*designer, w[k]));
-            chosen.push_back(found);
-        }
+        for (std::size_t k = 2; k < w.size(); ++k) chosen.push_back(NamedControl(*designer, w[1], w[k]));
         designer->Select(chosen.front());
         for (std::size_t k = 1; k < chosen.size(); ++k) chosen[k]->SetInSelection(true);
     } else if (verb == "add-control" || verb == "rename-control" || verb == "remove-control") {

@@ -32,9 +32,11 @@ constexpr std::array kVerbs = {
     Verb{"add-control", 3, 3, "add-control FORM PROGID NAME", StepKind::Ide,
          "places a new control of that ProgID on the form's designer and names it"},
     Verb{"rename-control", 3, 3, "rename-control FORM OLD NEW", StepKind::Ide,
-         "renames a control on the form's designer"},
+         "renames a control on the form's designer (OLD a name or name(index);\n"
+         "a control array's name alone means its first member)"},
     Verb{"remove-control", 2, 2, "remove-control FORM NAME", StepKind::Ide,
-         "removes a control from the form's designer"},
+         "removes a control from the form's designer (a name or name(index); a\n"
+         "control array's name alone means its first member)"},
     Verb{"add-file", 1, 1, "add-file PATH", StepKind::Ide,
          "adds the file to the active project, as the IDE's Add File does"},
     Verb{"click", 1, 1, "click \"BAR/CAPTION/...\"", StepKind::Ide,

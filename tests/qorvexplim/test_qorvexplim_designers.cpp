@@ -148,6 +148,32 @@ const Row kRows[] = {
                    "renamed, as lblLabel1(5) already has the name lblLabel1"),
       Lacks("out", "Form matches your standards!")},
      0, "Designers.vbp", RenameInCode(), {{"Designers", "Label", "Name", "lbl"}}},
+
+    // ---- rename-control and remove-control name a member of an array ------------------------------------
+    {"RenameControlRenamesTheArrayMemberItNames",
+     {"rename-control frmArrays Label1(1) lblSecond"},
+     {Holds("frmArrays.frm", "   Begin VB.Label lblSecond \r\n      Caption         =   \"Second\"\r\n"),
+      Holds("frmArrays.frm", "   Begin VB.Label Label1 \r\n      Caption         =   \"First\"\r\n")},
+     0, "Designers.vbp", {}, {}, false},
+    {"ABareArrayNameMeansItsFirstMemberAndTheRunSaysSo",
+     {"rename-control frmArrays Label1 lblFirst"},
+     {Holds("frmArrays.frm", "   Begin VB.Label lblFirst \r\n      Caption         =   \"First\"\r\n"),
+      Holds("frmArrays.frm", "   Begin VB.Label Label1 \r\n      Caption         =   \"Second\"\r\n"),
+      Holds("err", "Label1 is a control array of 2 members on frmArrays: the step takes Label1(0), its first; name "
+                   "another as Label1(INDEX)")},
+     0, "Designers.vbp", {}, {}, false},
+    {"RemoveControlRemovesTheArrayMemberItNames",
+     {"remove-control frmArrays Label1(1)"},
+     {Lacks("frmArrays.frm", "\"Second\""), Holds("frmArrays.frm", "\"First\"")},
+     0, "Designers.vbp", {}, {}, false},
+    {"AStepOnAControlThatIsNotThereSaysSoInASentence",
+     {"rename-control frmArrays Nope lblNope"},
+     {Holds("err", "there is no control \"Nope\" on frmArrays")},
+     1},
+    {"ANameTheDesignerRefusesIsSaidInASentence",
+     {"rename-control frmArrays Label1(0) 1st"},
+     {Holds("err", "the designer of frmArrays refuses rename-control: ")},
+     1},
 };
 
 class DesignersProgram : public ::testing::TestWithParam<Row> {
