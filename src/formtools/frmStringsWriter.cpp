@@ -170,7 +170,7 @@ bool frmStringsWriter::IsCaptionWritable(std::string_view caption) {
 }
 
 std::string frmStringsWriter::OutputPath(std::string_view name) const {
-    if (!vb::IsIdentifier(name, 255)) {
+    if (!vb::IsIdentifier(name, 255, vb::NameLetters::CodePage)) {
         vb::Raise(5, {}, "The strings of \"" + std::string(name) + "\" cannot be written: it is not a valid name for a file.");
     }
     return fso_->BuildPath(vb::Trim(txtLocation.Text()), std::string(name) + ".txt");

@@ -174,6 +174,12 @@ const Row kRows[] = {
      {"rename-control frmArrays Label1(0) 1st"},
      {Holds("err", "the designer of frmArrays refuses rename-control: ")},
      1},
+
+    // ---- names and captions -----------------------------------------------------------------------------
+    {"TheStringsWriterWritesTheCaptionsOfAFormNamedWithALetterOfTheCodePage",
+     {"select frmA\xC3\xB1o", "click 'Add-Ins/Strings Writer'", "choose cboSelection 'Current Module'",
+      "set txtLocation OUT", "press cmdGenerate"},
+     {Holds("written", "A\xf1o fiscal")}},
 };
 
 class DesignersProgram : public ::testing::TestWithParam<Row> {
