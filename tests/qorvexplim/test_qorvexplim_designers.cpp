@@ -180,6 +180,9 @@ const Row kRows[] = {
      {"select frmA\xC3\xB1o", "click 'Add-Ins/Strings Writer'", "choose cboSelection 'Current Module'",
       "set txtLocation OUT", "press cmdGenerate"},
      {Holds("written", "A\xf1o fiscal")}},
+    {"AutoAccessKeysTakesAForms2LabelThatWritesNoCaption",
+     {"select frmLabel2", "click 'Add-Ins/Auto Access Keys'", "press cmdAutoAccessKeys", "press cmdSet"},
+     {Holds("out", "lblHint"), Lacks("out", "No suitable controls")}},
 };
 
 class DesignersProgram : public ::testing::TestWithParam<Row> {

@@ -457,10 +457,23 @@ ControlClass MakeShaped(std::string_view progId, const ControlShape& shape, std:
     return c;
 }
 
+// The Forms 2.0 controls (FM20.DLL) that show a caption. Their blocks write the caption only when it is
+// not empty, as every Forms 2.0 property is written only when it differs from its default; the control
+// has the property all the same.
+constexpr std::string_view kForms2Captioned[] = {"MSForms.Label", "MSForms.CommandButton", "MSForms.Frame",
+                                                 "MSForms.CheckBox", "MSForms.OptionButton", "MSForms.ToggleButton"};
+
+std::vector<PropertyDef> OcxProperties(std::string_view progId, const ControlShape& shape) {
+    std::vector<PropertyDef> props = Extender(shape);
+    for (std::string_view captioned : kForms2Captioned)
+        if (vb::StrComp(captioned, progId, vb::CompareMethod::Text) == 0) props.push_back(S("Caption"));
+    return props;
+}
+
 }  // namespace
 
 std::shared_ptr<const ControlClass> MakeOcxClass(std::string_view progId, const ControlShape& shape) {
-    ControlClass c = MakeShaped(progId, shape, Extender(shape));
+    ControlClass c = MakeShaped(progId, shape, OcxProperties(progId, shape));
     if (shape.visible) {
         c.width = Conventions::kNewOcxWidth;
         c.height = Conventions::kNewOcxHeight;
