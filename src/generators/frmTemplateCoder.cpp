@@ -18,8 +18,9 @@ namespace templatecoder {
 
 std::string CopyFor(std::string_view text, std::string_view templateName, std::string_view receiver) {
     // an event name holds no "_": cmd_Click is cmd's, cmd_OK_Click is cmd_OK's
-    return controlcoder::ReplaceWord(text, templateName, receiver,
-                                     [](std::string_view tail) { return tail.find('_') == std::string_view::npos; });
+    controlcoder::WordReplace how;
+    how.eventTail = [](std::string_view tail) { return tail.find('_') == std::string_view::npos; };
+    return controlcoder::ReplaceWord(text, templateName, receiver, how);
 }
 
 std::string ProcedureFor(std::string_view procedure, std::string_view templateName, std::string_view receiver) {

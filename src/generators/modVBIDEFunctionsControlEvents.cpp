@@ -12,6 +12,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/code_Events.h"
+#include "platform/vbide/code_Text.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
@@ -54,8 +55,6 @@ namespace {
 
 constexpr std::string_view kConnect = "Connect";
 
-bool WordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
 bool OptionOn(std::string_view name) {
     bool on = false;
     vb::Quietly([&] { on = vb::CBool(settings::OptionText(name)); });
@@ -90,30 +89,45 @@ bool OtherArrayMembersRemain(vbide::VBControl& control) {
 
 }  // namespace
 
-std::string ReplaceWord(std::string_view text, std::string_view from, std::string_view to,
-                        const std::function<bool(std::string_view)>& eventTail) {
+std::string ReplaceWord(std::string_view text, std::string_view from, std::string_view to, const WordReplace& how) {
+    using vbide::code_Text::IsIdentChar;
     std::string out;
+    if (from.empty()) return std::string(text);
+    bool inString = false, inComment = false;
     std::size_t at = 0;
     while (at < text.size()) {
-        const std::size_t hit = from.empty() ? std::string_view::npos : text.find(from, at);
-        if (hit == std::string_view::npos) break;
-        const std::size_t end = hit + from.size();
-        bool whole = !(hit > 0 && WordChar(text[hit - 1]));
-        if (whole && end < text.size() && WordChar(text[end])) {
+        const char c = text[at];
+        if (!inComment && c == '"') inString = !inString;
+        if (!inString && c == '\'') inComment = true;
+        const bool starts = !(at > 0 && IsIdentChar(text[at - 1])) && text.size() - at >= from.size() &&
+                            vbide::code_Text::IEquals(text.substr(at, from.size()), from);
+        if (!starts) {
+            out += c;
+            ++at;
+            continue;
+        }
+        const std::size_t end = at + from.size();
+        bool whole = true, procedure = false;
+        if (end < text.size() && IsIdentChar(text[end])) {
             // Name_Event: the name of one of the control's event procedures
             whole = false;
-            if (text[end] == '_' && eventTail) {
+            if (text[end] == '_' && how.eventTail) {
                 std::size_t tailEnd = end + 1;
-                while (tailEnd < text.size() && WordChar(text[tailEnd])) ++tailEnd;
+                while (tailEnd < text.size() && IsIdentChar(text[tailEnd])) ++tailEnd;
                 const std::string_view tail = text.substr(end + 1, tailEnd - end - 1);
-                whole = !tail.empty() && eventTail(tail);
+                whole = procedure = !tail.empty() && how.eventTail(tail);
             }
         }
-        out.append(text.substr(at, hit - at));
-        out.append(whole ? to : from);
-        at = end;
+        // a string literal's text is the program's, but for a procedure's name (an error handler's source)
+        if (inString && !how.inStrings && !procedure) whole = false;
+        if (whole) {
+            out.append(to);
+            at = end;
+        } else {
+            // the rest of this longer word is no start of one
+            while (at < text.size() && IsIdentChar(text[at])) out += text[at++];
+        }
     }
-    out.append(text.substr(std::min(at, text.size())));
     return out;
 }
 
@@ -155,13 +169,16 @@ void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view ol
         bool listed = false;
         std::vector<std::string> events;
         vb::Quietly([&] { events = modVBIDEFunctions::GetControlEvents(control.ProgId(), listed); });
-        const auto eventTail = [&](std::string_view tail) {
+        WordReplace how;
+        how.inStrings = false;  // a text the program shows is no name of the control
+        how.eventTail = [&](std::string_view tail) {
             return tail.find('_') == std::string_view::npos && IsEventOf(tail, events, listed);
         };
+        const std::string& newName = control.Name();
         std::vector<modVBIDEFunctions::CodeEdit> edits;
         for (long line = 1; line <= module->CountOfLines(); ++line) {
             const std::string text = module->Lines(line, 1);
-            std::string renamed = ReplaceWord(text, oldName, control.Name(), eventTail);
+            std::string renamed = ReplaceWord(text, oldName, newName, how);
             if (renamed != text) edits.push_back({line, 1, std::move(renamed)});
         }
         if (!edits.empty()) modVBIDEFunctions::ApplyCodeEdits(*module, std::move(edits));

@@ -31,14 +31,26 @@ namespace controlcoder {
 // its type) are deleted, after a question when OfDelCoDCon14 is on; nothing while other members of its
 // control array remain on the designer.
 void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control);
-// The control was renamed: with gf3sdgsfg3sfg not 0, every line that holds the old name as a whole word
-// gets the new name in its place, and so do the names of its event procedures (Old_Click becomes
-// New_Click; Old_Helper, not an event of its type, stays).
+// The control was renamed: with gf3sdgsfg3sfg not 0, every line of the selected component's code
+// that holds the old name as a whole word (in any letter case; in a string literal only as the name of
+// one of its event procedures) gets the new name in its place, and so do the names of its event
+// procedures (Old_Click becomes New_Click; Old_Helper, not an event of its type, stays).
 void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view oldName);
 
-// Replaces every whole-word, case-exact occurrence of `from` in the text by `to`; also `from` at the
-// start of an identifier `from`_Tail when eventTail accepts Tail (an event procedure's name).
+// How ReplaceWord finds the word.
+struct WordReplace {
+    // `from`_Tail, the start of an identifier, is the word too when eventTail accepts Tail (an event
+    // procedure's name).
+    std::function<bool(std::string_view)> eventTail;
+    // The text of string literals is searched too (a comment's is, always). Without it a string's
+    // `from`_Tail that eventTail accepts (the name of an event procedure, as an error handler's source
+    // names its procedure) is the word all the same.
+    bool inStrings = true;
+};
+// Replaces every whole-word occurrence of `from` in the text by `to`, its letters compared as the
+// language compares names (without regard to case, in the code page); a word is made of the code page's
+// letters, digits and "_".
 std::string ReplaceWord(std::string_view text, std::string_view from, std::string_view to,
-                        const std::function<bool(std::string_view)>& eventTail = {});
+                        const WordReplace& how = {});
 
 }  // namespace controlcoder

@@ -2,8 +2,6 @@
 // Control Defaulter, Set Tab Order), the items that follow the selection (Swap Controls, the copy and
 // paste items of the control-code clipboard) and the selected-controls sink that keeps the selection.
 
-#include <cctype>
-
 #include "host/Connect.h"
 #include "host/frmTimerForm.h"
 #include "host/modConnectFaces.h"
@@ -16,6 +14,7 @@
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "platform/vbide/code_Text.h"
 #include "settings/OptionNames.h"
 #include "shared/modGeneral.h"
 
@@ -51,23 +50,26 @@ std::shared_ptr<vbide::CodeModule> SelectedCode(vbide::VBE& vbe) {
 
 constexpr long kReadOnlyModule = 40198;
 
-bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+// A letter of the code page or a digit: what a name is made of besides "_".
+bool IsNameLetter(char c) { return vb::IsCodePageLetter(c) || (c >= '0' && c <= '9'); }
 
-// Every occurrence of the name (letter case included) where no letter or digit stands right before
-// or after it: Text1 in "Text1_Change" and "Text1.Text", not in "Text10".
+// Every occurrence of the name, in any letter case as the language's names are, where no letter (of the
+// code page) or digit stands right before or after it: Text1 in "Text1_Change", "TEXT1_GotFocus" and
+// "Text1.Text", not in "Text10" or "Text1ño".
 std::string ReplaceName(const std::string& text, const std::string& from, const std::string& to) {
     std::string out;
     std::size_t at = 0;
-    while (true) {
-        const std::size_t found = text.find(from, at);
-        if (found == std::string::npos) break;
-        const std::size_t end = found + from.size();
-        const bool whole = (found == 0 || !IsAlnum(text[found - 1])) && (end == text.size() || !IsAlnum(text[end]));
-        out.append(text, at, found - at);
-        out += whole ? to : from;
-        at = end;
+    while (at < text.size()) {
+        const bool here = text.size() - at >= from.size() && !from.empty() &&
+                          vbide::code_Text::IEquals(std::string_view(text).substr(at, from.size()), from);
+        const std::size_t end = at + from.size();
+        if (here && (at == 0 || !IsNameLetter(text[at - 1])) && (end == text.size() || !IsNameLetter(text[end]))) {
+            out += to;
+            at = end;
+        } else {
+            out += text[at++];
+        }
     }
-    out.append(text, at, std::string::npos);
     return out;
 }
 

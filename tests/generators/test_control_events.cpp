@@ -86,7 +86,8 @@ TEST_F(ControlEvents, OddProgIdsAndBlankListsAreHandled) {
 TEST_F(ControlEvents, RenameRewritesEveryWholeWordUseAndLeavesLongerNamesAlone) {
     vb::SaveSetting(globals::AppName, "Options", "gf3sdgsfg3sfg", "1");
     Rename("Text1", "txtInput");
-    // the event procedures follow the control; Save_All is no event of a button and keeps its name
+    // the event procedures follow the control; Save_All is no event of a button and keeps its name; the
+    // text of a string ("Text1") is the program's, no name of the control
     Rename("Save", "cmdSave");
     ExpectGeneratorsGolden(Text(Module("frmCoder")), "frmCoder_renamed.code.txt");
 

@@ -87,7 +87,8 @@ TEST_F(GeneratorDialogsApp, MsgBoxPastedOnLinesOfItsOwnKeepsTheLinesAroundIt) {
 }
 
 // Stored code for command buttons is written for a button added afterwards. The IDE adds a control under
-// its default name and renames it; "Rename Control In Code" carries the new name into the procedure.
+// its default name and renames it; "Rename Control In Code" carries the new name into the procedure and
+// the error handler's source, while the text the message shows keeps the name it was written with.
 TEST_F(GeneratorDialogsApp, ControlCoderWritesTheStoredEventForANewButton) {
     Set("Options", "SCCo128ol168", "True");
     Set("Options", "gf3sdgsfg3sfg", "1");

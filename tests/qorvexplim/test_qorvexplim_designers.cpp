@@ -175,6 +175,28 @@ const Row kRows[] = {
      {Holds("err", "the designer of frmArrays refuses rename-control: ")},
      1},
 
+    // ---- the rename in code -----------------------------------------------------------------------------
+    {"RenamingInCodeLeavesTheTextOfStringLiteralsAlone",
+     {"rename-control frmRenames cmdSay cmdTalk"},
+     {Holds("frmRenames.frm", "Private Sub cmdTalk_Click()\r\n    MsgBox \"cmdSay was pressed\"\r\n"
+                              "    cmdTalk.Caption = \"Said\"\r\n"
+                              // but a procedure's name in one, as an error handler's source names it
+                              "    Err.Source = \"frmRenames.cmdTalk_Click\"\r\n")},
+     0, "Designers.vbp", RenameInCode(), {}, false},
+    {"RenamingInCodeFindsEventProceduresInAnyLetterCase",
+     {"rename-control frmRenames txtAbrev txtAbbrev"},
+     {Holds("frmRenames.frm", "Private Sub txtAbbrev_KeyPress(KeyAscii As Integer)\r\n"), Lacks("frmRenames.frm", "Abrev_")},
+     0, "Designers.vbp", RenameInCode(), {}, false},
+    {"RenamingInCodeTakesTheCodePagesLettersForPartsOfAWord",
+     {"rename-control frmRenames lblA lblB"},
+     {Holds("frmRenames.frm", "Private Sub lblB_Click()\r\n    lblB.Caption = lblA\xf1o.Caption\r\n"),
+      Holds("frmRenames.frm", "Private Sub lblA\xf1o_Click()\r\n    lblA\xf1o.Caption = \"A\"\r\n")},
+     0, "Designers.vbp", RenameInCode(), {}, false},
+    {"RenamingAOneLetterNameLeavesTheWordsAndStringsThatHoldItAlone",
+     {"rename-control frmRenames s fraSure"},
+     {Holds("frmRenames.frm", "    If MsgBox(\"\xbf Est\xe1s seguro?\", vbYesNo) = vbYes Then fraSure.Caption = \"S\xed\"\r\n")},
+     0, "Designers.vbp", RenameInCode(), {}, false},
+
     // ---- names and captions -----------------------------------------------------------------------------
     {"TheStringsWriterWritesTheCaptionsOfAFormNamedWithALetterOfTheCodePage",
      {"select frmA\xC3\xB1o", "click 'Add-Ins/Strings Writer'", "choose cboSelection 'Current Module'",
