@@ -15,6 +15,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/vbide/Window.h"
+#include "platform/vbide/code_Text.h"
 
 namespace modVBIDEFunctions {
 
@@ -27,9 +28,10 @@ vbide::CodeModule& SelectedCodeModule(vbide::VBE& vbe) {
     return codereaders::Require(codereaders::Require(vbe.SelectedVBComponent()).CodeModule());
 }
 
+// The language's names ignore case (TxtName_Change is an event procedure of txtName).
 bool StartsWithControlName(std::string_view memberName, std::string_view controlName) {
-    return memberName.size() > controlName.size() && memberName.starts_with(controlName) &&
-           memberName[controlName.size()] == '_';
+    return memberName.size() > controlName.size() && memberName[controlName.size()] == '_' &&
+           vbide::code_Text::IStartsWith(memberName, controlName);
 }
 
 // The first IDE window of CodeVBInstance captioned exactly `caption`, or null.

@@ -11,6 +11,7 @@
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "platform/vbide/code_Text.h"
 #include "settings/frmGeneralOptions.h"
 #include "shared/modGeneral.h"
 
@@ -25,7 +26,8 @@ std::string CopyFor(std::string_view text, std::string_view templateName, std::s
 
 std::string ProcedureFor(std::string_view procedure, std::string_view templateName, std::string_view receiver) {
     std::string_view rest = procedure;
-    if (rest.starts_with(templateName) && rest.size() > templateName.size() && rest[templateName.size()] == '_')
+    if (vbide::code_Text::IStartsWith(rest, templateName) && rest.size() > templateName.size() &&
+        rest[templateName.size()] == '_')
         rest.remove_prefix(templateName.size());
     else if (const std::size_t under = rest.find('_'); under != std::string_view::npos)
         rest.remove_prefix(under);

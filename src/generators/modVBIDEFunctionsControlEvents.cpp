@@ -66,6 +66,12 @@ std::shared_ptr<vbide::CodeModule> SelectedModule(vbide::VBE& vbe) {
     return component ? component->CodeModule() : nullptr;
 }
 
+// The member is one of the control's procedures: its name is the control's, "_", and a tail.
+bool BelongsTo(std::string_view member, std::string_view control) {
+    return member.size() > control.size() + 1 && member[control.size()] == '_' &&
+           vbide::code_Text::IStartsWith(member, control);
+}
+
 // The event part of a member name is an event of the control's type.
 bool IsEventOf(std::string_view event, const std::vector<std::string>& list, bool listed) {
     if (listed) {
@@ -139,12 +145,11 @@ void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control) {
         if (OtherArrayMembersRemain(control)) return;
         bool listed = false;
         const auto events = modVBIDEFunctions::GetControlEvents(control.ProgId(), listed);
-        const std::string prefix = control.Name() + "_";
+        const std::size_t prefix = control.Name().size() + 1;
         std::vector<std::string> procedures;
         for (const auto& m : *module->Members()) {
-            if (m->Type() != vbide::vbext_mt_Method || !m->Name().starts_with(prefix)) continue;
-            if (IsEventOf(std::string_view(m->Name()).substr(prefix.size()), events, listed))
-                procedures.push_back(m->Name());
+            if (m->Type() != vbide::vbext_mt_Method || !BelongsTo(m->Name(), control.Name())) continue;
+            if (IsEventOf(std::string_view(m->Name()).substr(prefix), events, listed)) procedures.push_back(m->Name());
         }
         if (procedures.empty()) return;
         if (OptionOn(settings::option::kConfirmDeleteCode) &&

@@ -94,7 +94,8 @@ TEST(EventProcedures, MembersThatStartWithTheControlsNameAndAnUnderscore) {
     FixtureProject fixture;
     auto& module = fixture.Module("frmOrder");
     EXPECT_EQ(GetEventProcedureNamesForControl(module, "cmdOK"), (std::vector<std::string>{"cmdOK_Click", "cmdOK_GotFocus"}));
-    EXPECT_EQ(GetEventProcedureNamesForControl(module, "CMDOK"), std::vector<std::string>(1));
+    // names as the language takes them: in any letter case
+    EXPECT_EQ(GetEventProcedureNamesForControl(module, "CMDOK"), (std::vector<std::string>{"cmdOK_Click", "cmdOK_GotFocus"}));
     EXPECT_EQ(GetEventProcedureNamesForControl(module, "lblNone"), std::vector<std::string>(1));
     EXPECT_TRUE(ControlHasEventProcedures(module, "cmdOK"));
     EXPECT_TRUE(ControlHasEventProcedures(module, "txtName"));

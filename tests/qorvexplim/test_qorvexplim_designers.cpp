@@ -197,6 +197,13 @@ const Row kRows[] = {
      {Holds("frmRenames.frm", "    If MsgBox(\"\xbf Est\xe1s seguro?\", vbYesNo) = vbYes Then fraSure.Caption = \"S\xed\"\r\n")},
      0, "Designers.vbp", RenameInCode(), {}, false},
 
+    // ---- the control-code tools -------------------------------------------------------------------------
+    {"PasteControlCodeIsNotOfferedForAControlWithProceduresInAnotherCase",
+     {"select frmPaste", "controls frmPaste cmdFrom", "click \"Controls/Copy cmdFrom Code\"", "controls frmPaste cmdTo",
+      "click \"Controls/Paste cmdFrom Code\""},
+     {Holds("err", "there is no command bar control at the caption path \"Controls/Paste cmdFrom Code\"")},
+     1, "Designers.vbp", {{"SAD93ol168", "True"}}},
+
     // ---- names and captions -----------------------------------------------------------------------------
     {"TheStringsWriterWritesTheCaptionsOfAFormNamedWithALetterOfTheCodePage",
      {"select frmA\xC3\xB1o", "click 'Add-Ins/Strings Writer'", "choose cboSelection 'Current Module'",
