@@ -61,7 +61,11 @@ bool OptionOn(std::string_view name) {
     return on;
 }
 
-std::shared_ptr<vbide::CodeModule> SelectedModule(vbide::VBE& vbe) {
+// The code of the form that holds the control (the selected component's when the control has none):
+// a control renamed or removed on another form than the selected one is that form's.
+std::shared_ptr<vbide::CodeModule> ModuleOf(vbide::VBE& vbe, vbide::VBControl& control) {
+    if (auto designer = control.Designer())
+        if (auto component = designer->Parent()) return component->CodeModule();
     auto component = vbe.SelectedVBComponent();
     return component ? component->CodeModule() : nullptr;
 }
@@ -140,7 +144,7 @@ std::string ReplaceWord(std::string_view text, std::string_view from, std::strin
 void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control) {
     vb::Reported(kConnect, "evtControlCoderHook_ItemRemoved", [&] {
         if (!OptionOn(settings::option::kDeleteCodeWithControl)) return;
-        auto module = SelectedModule(vbe);
+        auto module = ModuleOf(vbe, control);
         if (!module) return;
         if (OtherArrayMembersRemain(control)) return;
         bool listed = false;
@@ -169,7 +173,7 @@ void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view ol
         long on = 0;
         vb::Quietly([&] { on = vb::CLng(settings::OptionText(settings::option::kRenameControlInCode, "0")); });
         if (on == 0) return;
-        auto module = SelectedModule(vbe);
+        auto module = ModuleOf(vbe, control);
         if (!module || oldName.empty()) return;
         bool listed = false;
         std::vector<std::string> events;

@@ -31,7 +31,7 @@ namespace controlcoder {
 // its type) are deleted, after a question when OfDelCoDCon14 is on; nothing while other members of its
 // control array remain on the designer.
 void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control);
-// The control was renamed: with gf3sdgsfg3sfg not 0, every line of the selected component's code
+// The control was renamed: with gf3sdgsfg3sfg not 0, every line of the code of the control's own form
 // that holds the old name as a whole word (in any letter case; in a string literal only as the name of
 // one of its event procedures) gets the new name in its place, and so do the names of its event
 // procedures (Old_Click becomes New_Click; Old_Helper, not an event of its type, stays).

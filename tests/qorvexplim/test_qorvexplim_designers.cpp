@@ -176,6 +176,14 @@ const Row kRows[] = {
      1},
 
     // ---- the rename in code -----------------------------------------------------------------------------
+    {"RenamingInCodeOverAllFormsRenamesTheCodeOfTheFormThatHoldsTheControl",
+     SetToStandards("frmOne", 2, true),
+     {Holds("AllForms/frmTwo.frm", "Private Sub cmdCommand1_Click()\r\n    cmdCommand1.Caption = \"Pressed\"\r\n"),
+      Holds("AllForms/frmOne.frm", "Private Command1 As String\r\n"),
+      Holds("AllForms/frmOne.frm", "Private Sub cmdCommand2_Click()\r\n    Command1 = \"Two\"\r\n"),
+      Holds("out", "Project matches your standards!")},
+     0, "AllForms/AllForms.vbp", RenameInCode(), {{"AllForms", "CommandButton", "Name", "cmd"}}, true,
+     StandardsReport("frmOne", true)},
     {"RenamingInCodeLeavesTheTextOfStringLiteralsAlone",
      {"rename-control frmRenames cmdSay cmdTalk"},
      {Holds("frmRenames.frm", "Private Sub cmdTalk_Click()\r\n    MsgBox \"cmdSay was pressed\"\r\n"
