@@ -1,5 +1,7 @@
 #include "generators/modVBIDEFunctionsControlEvents.h"
 
+#include <algorithm>
+
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "generators/ControlCoderStore.h"
 #include "platform/forms/User.h"
@@ -190,7 +192,33 @@ void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view ol
             std::string renamed = ReplaceWord(text, oldName, newName, how);
             if (renamed != text) edits.push_back({line, 1, std::move(renamed)});
         }
-        if (!edits.empty()) modVBIDEFunctions::ApplyCodeEdits(*module, std::move(edits));
+        if (edits.empty()) return;  // nothing names the old name (a member of an array renamed before it)
+        if (!vb::SameText(oldName, newName)) {
+            // An event procedure of the new name (left from a control deleted before) would be the second
+            // procedure of its name once the old name's procedure of that event is renamed.
+            std::vector<std::string> procedures, taken;
+            for (const auto& m : *module->Members())
+                if (m->Type() == vbide::vbext_mt_Method) procedures.push_back(m->Name());
+            const auto has = [&](std::string_view name) {
+                return std::any_of(procedures.begin(), procedures.end(),
+                                   [&](const std::string& p) { return vb::SameText(p, name); });
+            };
+            for (const std::string& p : procedures) {
+                if (!BelongsTo(p, newName)) continue;
+                const std::string_view tail = std::string_view(p).substr(newName.size() + 1);
+                if (how.eventTail(tail) && has(std::string(oldName) + "_" + std::string(tail))) taken.push_back(p);
+            }
+            if (!taken.empty()) {
+                std::string form;
+                vb::Quietly([&] { form = module->Parent()->Name(); });
+                forms::Refuse("The code of " + form + " is not renamed: it holds event procedures of " + newName +
+                                  " already (" + vb::Join(taken, ", ") + "), and the code that names " +
+                                  std::string(oldName) + " would give a second procedure of one name.",
+                              forms::vbOKOnly + forms::vbExclamation);
+                return;
+            }
+        }
+        modVBIDEFunctions::ApplyCodeEdits(*module, std::move(edits));
     });
 }
 

@@ -34,7 +34,9 @@ void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control);
 // The control was renamed: with gf3sdgsfg3sfg not 0, every line of the code of the control's own form
 // that holds the old name as a whole word (in any letter case; in a string literal only as the name of
 // one of its event procedures) gets the new name in its place, and so do the names of its event
-// procedures (Old_Click becomes New_Click; Old_Helper, not an event of its type, stays).
+// procedures (Old_Click becomes New_Click; Old_Helper, not an event of its type, stays). When the module holds an event procedure of the new
+// name for an event the old name has one for (New_Click beside Old_Click), nothing is renamed and a
+// refusal says so: a second procedure of one name would not compile.
 void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view oldName);
 
 // How ReplaceWord finds the word.

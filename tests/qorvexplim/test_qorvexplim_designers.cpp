@@ -184,6 +184,16 @@ const Row kRows[] = {
       Holds("out", "Project matches your standards!")},
      0, "AllForms/AllForms.vbp", RenameInCode(), {{"AllForms", "CommandButton", "Name", "cmd"}}, true,
      StandardsReport("frmOne", true)},
+    {"RenamingOntoTheNameOfLeftOverEventProceduresStopsAndSaysSo",
+     {"rename-control frmRenames cmdOld cmdNew"},
+     {Holds("out", "The code of frmRenames is not renamed: it holds event procedures of cmdNew already "
+                   "(cmdNew_Click), and the code that names cmdOld would give a second procedure of one name.")},
+     1, "Designers.vbp", RenameInCode()},
+    {"RenamingOntoANameWhoseLeftOverProceduresAreOfOtherEventsRenamesTheCode",
+     {"rename-control frmRenames txtAbrev cmdNew"},
+     {Holds("frmRenames.frm", "Private Sub cmdNew_KeyPress(KeyAscii As Integer)\r\n"),
+      Holds("frmRenames.frm", "Private Sub cmdNew_Click()\r\n")},
+     0, "Designers.vbp", RenameInCode(), {}, false},
     {"RenamingInCodeLeavesTheTextOfStringLiteralsAlone",
      {"rename-control frmRenames cmdSay cmdTalk"},
      {Holds("frmRenames.frm", "Private Sub cmdTalk_Click()\r\n    MsgBox \"cmdSay was pressed\"\r\n"
