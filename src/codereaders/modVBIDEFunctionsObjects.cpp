@@ -121,9 +121,15 @@ std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName) {
     return vb::Reported(kModule, "GetProcedureCode", [&] {
         auto& module = SelectedCodeModule(vbe);
         long start = module.ProcStartLine(procedureName, vbide::vbext_pk_Proc);
-        // From the line after the start line; the module's last procedure ends with the module.
-        long count = std::min(module.ProcCountLines(procedureName, vbide::vbext_pk_Proc), module.CountOfLines() - start);
-        return module.Lines(start + 1, count);
+        long last = std::min(start + module.ProcCountLines(procedureName, vbide::vbext_pk_Proc) - 1, module.CountOfLines());
+        // The comment lines above the title through the End line: the blank lines that part it from the
+        // procedure before it, and those after the module's last End line, are not its text. (One line
+        // after the start line would lose the title of a procedure that follows another directly, and
+        // take the next one's title along.)
+        const auto blank = [&](long line) { return vb::Trim(module.Lines(line, 1)).empty(); };
+        while (start < last && blank(start)) ++start;
+        while (last > start && blank(last)) --last;
+        return module.Lines(start, last - start + 1);
     });
 }
 

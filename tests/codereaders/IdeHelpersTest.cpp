@@ -105,7 +105,7 @@ TEST(EventProcedures, MembersThatStartWithTheControlsNameAndAnUnderscore) {
 TEST(EventProcedures, TheCodeOfAProcedureOfTheSelectedComponent) {
     FixtureProject fixture;
     fixture.vbe->SetSelectedVBComponent(fixture.project->VBComponents()->Item("frmOrder"));
-    EXPECT_EQ(GetProcedureCode(*fixture.vbe, "cmdOK_Click"), "Private Sub cmdOK_Click()\r\n    Unload Me\r\nEnd Sub\r\n");
+    EXPECT_EQ(GetProcedureCode(*fixture.vbe, "cmdOK_Click"), "Private Sub cmdOK_Click()\r\n    Unload Me\r\nEnd Sub");
     EXPECT_EQ(GetProcedureCode(*fixture.vbe, "txtName_Change"), "Private Sub txtName_Change()\r\nEnd Sub");
     EXPECT_TRUE(fixture.reported.errors.empty());
     EXPECT_EQ(GetProcedureCode(*fixture.vbe, "Missing_Click"), "");

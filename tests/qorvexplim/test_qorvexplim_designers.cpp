@@ -216,6 +216,13 @@ const Row kRows[] = {
      0, "Designers.vbp", RenameInCode(), {}, false},
 
     // ---- the control-code tools -------------------------------------------------------------------------
+    {"TheTemplateCoderCopiesProceduresThatNoBlankLineParts",
+     {"select frmTemplate", "click 'Add-Ins/Template Coder'", "choose cboTemplateControl cmdFirst",
+      "check lvwTemplateProcedures cmdFirst_Click", "check lvwTemplateProcedures cmdFirst_GotFocus",
+      "check lvwControls cmdSecond", "press cmdGenerateCode", "press cmdClose"},
+     {Holds("frmTemplate.frm", "End Sub\r\n\r\nPrivate Sub cmdSecond_Click()\r\n    cmdSecond.Caption = \"Clicked\"\r\n"
+                               "End Sub\r\n\r\nPrivate Sub cmdSecond_GotFocus()\r\n    cmdSecond.FontBold = True\r\nEnd Sub"),
+      Holds("frmTemplate.frm", "Private Sub Form_Load()\r\n    Caption = \"Template\"\r\nEnd Sub\r\n\r\n")}},
     {"PasteControlCodeIsNotOfferedForAControlWithProceduresInAnotherCase",
      {"select frmPaste", "controls frmPaste cmdFrom", "click \"Controls/Copy cmdFrom Code\"", "controls frmPaste cmdTo",
       "click \"Controls/Paste cmdFrom Code\""},
