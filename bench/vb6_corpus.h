@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,6 +203,73 @@ inline std::string Generate(const std::filesystem::path& dir, const Shape& shape
     return path;
 }
 
+// The name and file of the project's component c, as Generate writes them.
+inline std::string ComponentName(int c) { return (c % 3 == 0 ? "mod" : c % 3 == 1 ? "cls" : "frm") + std::to_string(c); }
+inline std::string ComponentFile(int c) { return ComponentName(c) + (c % 3 == 0 ? ".bas" : c % 3 == 1 ? ".cls" : ".frm"); }
+
+// The tasks of Code Maintenance, as its list names them.
+inline const std::vector<std::string>& MaintenanceTasks() {
+    static const std::vector<std::string> tasks = {"Indent Code",
+                                                   "Comments",
+                                                   "Sort Procedures",
+                                                   "Invert LineNumbers",
+                                                   "Report on Variable Prefixes",
+                                                   "Report on Unused Variables",
+                                                   "Update 'Called From' Header Field",
+                                                   "Report on Unused Procedures"};
+    return tasks;
+}
+
+// The script of Code Maintenance on the project with the tasks `checked` ticked and the others not.
+inline std::vector<std::string> MaintenanceSteps(const std::vector<std::string>& checked) {
+    std::vector<std::string> steps = {"click \"Add-Ins/Code Maintenance\"", "choose cboType Project"};
+    for (const std::string& task : MaintenanceTasks()) {
+        const bool on = std::find(checked.begin(), checked.end(), task) != checked.end();
+        steps.push_back(std::string(on ? "check" : "uncheck") + " lvwOptions \"" + task + "\"");
+    }
+    steps.push_back("press cmdOK");
+    return steps;
+}
+
+// The script of the Auto Coder's handlers and headers for each of the components, one after the other.
+inline std::vector<std::string> AutoCoderSteps(const std::vector<std::string>& components) {
+    std::vector<std::string> steps;
+    for (const auto& c : components)
+        steps.insert(steps.end(), {"caret " + c + " 1 1", "click \"Add-Ins/Auto Coder\"", "check chkErrorHandlers",
+                                   "check chkProcedureHeaders", "choose cboErrors \"Raise\"", "press cmdCreate"});
+    return steps;
+}
+
+// Takes the indentation off the lines of procedures in the first components of a project Generate wrote
+// in `dir` with `shape`, as many lines as `lines` at most (but those of the titles' continuations); gives
+// the number taken: a project with that much for Indent Code to do.
+inline long Unindent(const std::filesystem::path& dir, const Shape& shape, long lines) {
+    long changed = 0;
+    for (int c = 0; c < shape.components && changed < lines; ++c) {
+        const std::filesystem::path file = dir / ComponentFile(c);
+        std::string text;
+        {
+            std::ifstream in(file, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        std::string out;
+        bool code = false;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            std::string line = text.substr(at, end - at);
+            at = end + 1;
+            if (line.rfind("Attribute VB_Name", 0) == 0) code = true;
+            if (code && changed < lines && line.rfind("    ", 0) == 0 && line.find("ByVal b") == std::string::npos) {
+                line.erase(0, line.find_first_not_of(' '));
+                ++changed;
+            }
+            out += line + "\n";
+        }
+        std::ofstream(file, std::ios::binary) << out;
+    }
+    return changed;
+}
+
 // ---- projects of forms only, for the form tools
 
 // A control as the IDE writes it; the caption only when it has one.
@@ -234,6 +303,24 @@ inline std::string FormFile(const std::string& name, const std::string& caption,
     Put(out, "End");
     Put(out, "Attribute VB_Name = \"" + name + "\"");
     return out;
+}
+
+// Writes <dir>/Big.vbp, a project of one form, frmBig, of `count` buttons, their tab indexes the reverse
+// of their order; gives the project file's path.
+inline std::filesystem::path ReversedTabOrderProject(const std::filesystem::path& dir, int count) {
+    std::filesystem::create_directories(dir);
+    std::string controls;
+    for (int i = 0; i < count; ++i) {
+        Control c{"CommandButton", "cmd" + std::to_string(i), "Button " + std::to_string(i)};
+        c.tabIndex = count - 1 - i;
+        c.left = 120 + (i % 20) * 390;
+        c.top = 120 + (i / 20) * 70;
+        BeginControl(controls, "   ", c);
+        EndControl(controls, "   ");
+    }
+    std::ofstream(dir / "frmBig.frm", std::ios::binary) << FormFile("frmBig", "Big", controls);
+    std::ofstream(dir / "Big.vbp", std::ios::binary) << "Type=Exe\r\nForm=frmBig.frm\r\nName=\"Big\"\r\n";
+    return dir / "Big.vbp";
 }
 
 // Writes the forms (each its name and text, saved as <name>.frm) and Bench.vbp listing them in order
