@@ -7,6 +7,9 @@
 #include <fstream>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
@@ -91,7 +94,15 @@ void OpenDeepMember(benchmark::State& state, bool exists) {
     line += "MOD.BAS\r\nName=\"Deep\"\r\n";
     std::filesystem::create_directories(dir);
     if (exists) {
-        std::filesystem::create_directories(folder);
+        // a folder at a time: std::filesystem::create_directories refuses such a path ("File name too
+        // long") from about 2,000 characters, where the system takes 4,096
+        for (std::string made = dir.string(); made.size() < folder.size();) {
+            made += "/d";
+            if (::mkdir(made.c_str(), 0755) != 0 && errno != EEXIST) {
+                state.SkipWithError("the folders could not be made");
+                return;
+            }
+        }
         std::ofstream(folder + "/mod.bas", std::ios::binary) << "Attribute VB_Name = \"M\"\r\n";
     }
     const std::string vbp = (dir / "Deep.vbp").string();
