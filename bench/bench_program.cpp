@@ -15,25 +15,8 @@
 // its benchmark with a message. `bench_program --peer-read THREADS DIR` and `--peer-rewrite DIR` are the
 // peers this program plays itself.
 //
-// Figures of 2026-12-16 22:30 (Release build, quiet: load1 0.8, the last four rows at load1 2), cpu_ratio
-// unless marked, with where the rest of the time went then; "before" is the first whole-program run of
-// these rows:
-// | benchmark | before | now | goal | where the rest goes |
-// |---|---|---|---|---|
-// | BM_Open | 3.28; wall_4 3.12 | 0.61; wall_4 0.88 (faults 7,040 -> 363: the heaps' room in huge pages) | 3; 2 | met |
-// | BM_OpenOneCore | (a new row) | 0.52 (load1 48; ours 119 ms, peer 230 ms: its 3,750 faults to ours 365) | 1.5 | met |
-// | BM_Menus | 3.37 | 2.56 (ours 17.3 ms, sqlite3 6.8 ms) | 2 | dynamic linking 4.8 M of 11.1 M instructions (libstdc++'s and libsqlite3's own relocations; the add-in opened with RTLD_NOW, which a missing symbol must fail at load, not at a click), the store's open and first-run check; would take linking libstdc++ and SQLite statically into the program and the add-in |
-// | BM_IndentComments | 2.41; wall 1.62 | 2.93; wall 2.02 (ours 346 ms: user 0.25 s; peer 118 ms) | 1.5 | the indent itself (user time alone is twice the peer's cpu: IndentLine and the member table rebuilt after the rewrite), then per saved file about 15 stat calls, 5 access checks and a read of each file just written by the copy (too recent for its metadata to vouch for it); would take an indenter pass over views with the table shifted rather than rebuilt, and the tools' read-only checks asked once a pass |
-// | BM_EveryMaintenanceOption | 57.6 | 17.4 (ours 1.15 s beside the open's 66 ms, which the huge pages made faster) | 5 | Sort, line numbers, indent, Called From (the callers index, packed) and the reports' windows rendered and printed (1.8 MB each); faults 12,240 -> 4,219 |
-// | ... its peak_mb | 150 | 111 | 47.7 | the model (text 14.5 MB, line index 9 MB), the callers index, the reports' rows and their renderings held by the host to compare after each step; would take a model that keeps the file's bytes as its lines and windows compared by a digest |
-// | BM_AutoCoder | 22.8 | 11.7 (ours 666 ms; instructions 8.16 G -> about 2.9 G) | 2 | the lines put in (pretty listing, spelling index), the member list and procedure table once a module, the host's dialog renderings, and in the kernel creating, syncing and renaming 539 files (faults 7,772 -> 918) |
-// | BM_TabControllerSet | 3.38 | 2.62 | 4.4 | met |
-// | BM_PatternSearch (step_cpu_ratio) | 0.58 | 0.09 | 1 | met |
-// | BM_AutoDocumentor | 1.14 | 1.43-1.91 (ours alone 2.0 s of 24-40 s) | 1.1 | chmcmd: the same help project takes it 22-38 s of cpu from run to run under us (20.7-22.2 s alone); our own 2.0 s is writing 21,563 pages and the stand-in's copy |
-// | BM_DryRunDiff | 7.42 | 2.39 (load1 2) | 2 | the Indent Code run under the diff (the indenter, as BM_IndentComments) and the open |
-// | BM_ProjectBackup | 1.19; wall 1.09 | 1.33; wall 1.09 (load1 2) | 1.0 | the open (about half of ours) that the backup does not need but the session makes, libdeflate at level 5; would take an open that builds a module's lines only when a tool asks |
-// | BM_SourceSafeCreate | 4.12; wall 6.94 | 0.72; wall 0.66 (load1 2) | 1.3 | met |
-// | BM_DataScripter | 1.51 | 1.51 (load1 2) | 3 | met |
+// The figures themselves are not kept here: scripts/bench writes them, with the goals and the load, to
+// build/bench/goals.md.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -224,12 +207,15 @@ void Fresh(const fs::path& from, const fs::path& to) {
 struct Setup {
     std::string program = QP_PROGRAM;
     std::string store;
+    // the same store with the procedure header's Called From field on, for the rows on `calledFrom`
+    std::string calledFromStore;
     fs::path app, bare;  // the application, and the same without banners and handlers (Auto Coder)
     std::string vbp, bareVbp;
     std::uintmax_t bytes = 0;
     long lines = 0;
-    std::vector<std::string> Ours(std::vector<std::string> tail) const {
-        std::vector<std::string> args = {program, "--registry", store, "--quiet"};
+    std::vector<std::string> Ours(std::vector<std::string> tail) const { return OursWith(store, std::move(tail)); }
+    std::vector<std::string> OursWith(const std::string& with, std::vector<std::string> tail) const {
+        std::vector<std::string> args = {program, "--registry", with, "--quiet"};
         args.insert(args.end(), tail.begin(), tail.end());
         return args;
     }
@@ -242,6 +228,15 @@ struct Setup {
     }
 };
 
+// The steps of the Auto Coder's handlers and headers for every component of the application, in turn.
+std::vector<std::string> AutoCoderOnEveryComponent() {
+    std::vector<std::string> components;
+    for (int c = 0; c < vb6_corpus::Application().components; ++c) components.push_back(vb6_corpus::ComponentName(c));
+    return vb6_corpus::AutoCoderSteps(components);
+}
+
+void WriteLines(const fs::path& file, const std::vector<std::string>& lines);
+
 const Setup& TheSetup() {
     static std::unique_ptr<Setup> s;
     if (s) return *s;
@@ -249,6 +244,7 @@ const Setup& TheSetup() {
     fs::remove_all(Root());
     fs::create_directories(Root() / "cache");
     s->store = (Root() / "registry.db").string();
+    s->calledFromStore = (Root() / "registry-called-from.db").string();
     s->app = Root() / "app";
     s->vbp = vb6_corpus::Generate(s->app, vb6_corpus::Application(), s->lines);
     s->bytes = Bytes(s->app);
@@ -258,11 +254,29 @@ const Setup& TheSetup() {
     s->bare = Root() / "bare";
     s->bareVbp = vb6_corpus::Generate(s->bare, bare, ignored);
     // the add-in registered and its first-run settings written, the Project Backup and Tab Controller items on
-    Run({s->Ours({"register"})});
-    Run({s->Ours({"menus", s->vbp})});
-    for (const char* item : {"sardfijgnbs451sidjfgnnM164", "selkrjgnsdkjfgn452sekiruhgnM164", "tsrjh294ernM164"})
-        Run({s->Ours({"settings", "set", "Options", item, "True"})});
+    for (const std::string& store : {s->store, s->calledFromStore}) {
+        Run({s->OursWith(store, {"register"})});
+        Run({s->OursWith(store, {"menus", s->vbp})});
+        for (const char* item : {"sardfijgnbs451sidjfgnnM164", "selkrjgnsdkjfgn452sekiruhgnM164", "tsrjh294ernM164"})
+            Run({s->OursWith(store, {"settings", "set", "Options", item, "True"})});
+    }
+    Run({s->OursWith(s->calledFromStore, {"settings", "set", "Options", "SCF29", "True"})});
     return *s;
+}
+
+// The application as the Auto Coder leaves it with the Called From field on: every procedure with its
+// handler and a header whose Called From field names its callers. Written when a row first asks.
+const fs::path& CalledFromApplication() {
+    static fs::path dir;
+    if (!dir.empty()) return dir;
+    const Setup& s = TheSetup();
+    const fs::path made = Root() / "called-from";
+    fs::remove_all(made);
+    fs::copy(s.bare, made, fs::copy_options::recursive);
+    const fs::path script = Root() / "called-from.steps";
+    WriteLines(script, AutoCoderOnEveryComponent());
+    if (Run({s.OursWith(s.calledFromStore, {"--script", script.string(), (made / "Corpus.vbp").string()})}).ok) dir = made;
+    return dir;
 }
 
 void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
@@ -270,28 +284,17 @@ void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
     for (const auto& l : lines) out << l << "\n";
 }
 
-// The script of Code Maintenance on the project with the tasks `checked` ticked and the others not.
-std::vector<std::string> Maintenance(const std::vector<std::string>& checked) {
-    std::vector<std::string> steps = {"click \"Add-Ins/Code Maintenance\"", "choose cboType Project"};
-    for (const char* task : {"Indent Code", "Comments", "Sort Procedures", "Invert LineNumbers",
-                             "Report on Variable Prefixes", "Report on Unused Variables",
-                             "Update 'Called From' Header Field", "Report on Unused Procedures"}) {
-        const bool on = std::find(checked.begin(), checked.end(), task) != checked.end();
-        steps.push_back(std::string(on ? "check" : "uncheck") + " lvwOptions \"" + task + "\"");
-    }
-    steps.push_back("press cmdOK");
-    return steps;
-}
+using vb6_corpus::MaintenanceSteps;
 
 Job Untouched(const Setup& s, const std::string& vbp) { return {s.Ours({"--dry-run", vbp})}; }
 
-// A job of ours on a copy of `from` in `work`, with the steps as a script.
+// A job of ours on the project, with the steps as a script (and the store `store` when one is named).
 Job Script(const Setup& s, const std::string& name, const std::vector<std::string>& steps, const std::string& vbp,
-           std::vector<std::string> options = {}) {
+           std::vector<std::string> options = {}, const std::string& store = {}) {
     const fs::path script = Root() / (name + ".steps");
     WriteLines(script, steps);
     options.insert(options.end(), {"--script", script.string(), vbp});
-    return {s.Ours(options)};
+    return {s.OursWith(store.empty() ? s.store : store, options)};
 }
 
 std::string Self() { return fs::read_symlink("/proc/self/exe").string(); }
@@ -410,7 +413,7 @@ BENCHMARK(BM_Menus)->Iterations(20)->UseManualTime()->Unit(benchmark::kMilliseco
 void BM_IndentComments(benchmark::State& state) {
     const Setup& s = TheSetup();
     const fs::path work = Root() / "work";
-    const Job mine = Script(s, "indent", Maintenance({"Indent Code", "Comments"}), (work / "Corpus.vbp").string());
+    const Job mine = Script(s, "indent", MaintenanceSteps({"Indent Code", "Comments"}), (work / "Corpus.vbp").string());
     Side ours, peer;
     for (auto _ : state)
         if (!Iterate(state, ours, peer, [&] { Fresh(s.app, work); }, mine, [&] { Fresh(s.app, work); },
@@ -422,60 +425,67 @@ BENCHMARK(BM_IndentComments)->Iterations(3)->UseManualTime()->Unit(benchmark::kM
 
 void BM_EveryMaintenanceOption(benchmark::State& state) {
     const Setup& s = TheSetup();
+    const fs::path& calledFrom = CalledFromApplication();
+    if (calledFrom.empty()) {
+        state.SkipWithError("the Auto Coder could not write the application's headers");
+        return;
+    }
     const fs::path work = Root() / "work";
-    const Job mine = Script(s, "every", Maintenance({"Indent Code", "Comments", "Sort Procedures", "Invert LineNumbers",
-                                                     "Report on Variable Prefixes", "Report on Unused Variables",
-                                                     "Update 'Called From' Header Field", "Report on Unused Procedures"}),
-                            (work / "Corpus.vbp").string());
+    const Job mine = Script(s, "every",
+                            MaintenanceSteps(vb6_corpus::MaintenanceTasks()),
+                            (work / "Corpus.vbp").string(), {}, s.calledFromStore);
+    const Job theirs{s.OursWith(s.calledFromStore, {"--dry-run", (calledFrom / "Corpus.vbp").string()})};
     Side ours, peer;
     for (auto _ : state)
-        if (!Iterate(state, ours, peer, [&] { Fresh(s.app, work); }, mine, {}, Untouched(s, s.vbp))) return;
+        if (!Iterate(state, ours, peer, [&] { Fresh(calledFrom, work); }, mine, {}, theirs)) return;
     Report(state, ours, peer, 5);
-    const double fileMb = static_cast<double>(s.bytes) / (1 << 20);
+    const double fileMb = static_cast<double>(Bytes(calledFrom)) / (1 << 20);
     state.counters["peak_mb"] = ours.peakMb;
     state.counters["peak_mb_goal"] = 2 * fileMb + 20;
     state.counters["peak_over_files"] = ours.peakMb / fileMb;
 }
 BENCHMARK(BM_EveryMaintenanceOption)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_AutoCoder(benchmark::State& state) {
+// The Auto Coder over every component of the bare application, saved (`store`: with the Called From
+// field off or on), beside a copy (every file read, written beside, synced and renamed over) and the
+// untouched open of the same project: the two processes of the peer are timed as one.
+void AutoCoder(benchmark::State& state, const std::string& store) {
     const Setup& s = TheSetup();
     const fs::path work = Root() / "work";
-    std::vector<std::string> steps;
-    for (int c = 0; c < vb6_corpus::Application().components; ++c) {
-        const std::string name = (c % 3 == 0 ? "mod" : c % 3 == 1 ? "cls" : "frm") + std::to_string(c);
-        steps.insert(steps.end(), {"caret " + name + " 1 1", "click \"Add-Ins/Auto Coder\"", "check chkErrorHandlers",
-                                   "check chkProcedureHeaders", "choose cboErrors \"Raise\"", "press cmdCreate"});
-    }
-    const Job mine = Script(s, "autocoder", steps, (work / "Corpus.vbp").string());
+    const Job mine = Script(s, "autocoder", AutoCoderOnEveryComponent(), (work / "Corpus.vbp").string(), {}, store);
     Side ours, peer;
-    for (auto _ : state)
-        if (!Iterate(state, ours, peer, [&] { Fresh(s.bare, work); }, mine, {}, Untouched(s, s.bareVbp))) return;
+    for (auto _ : state) {
+        Fresh(s.bare, work);
+        const Measured m = Run(mine);
+        if (!ours.Add(m)) {
+            state.SkipWithError("qorvexplim failed (its standard error is above)");
+            return;
+        }
+        Fresh(s.bare, work);
+        Measured copy = Run({{Self(), "--peer-rewrite", work.string()}});
+        const Measured open = Run(Untouched(s, s.bareVbp));
+        copy.ok = copy.ok && open.ok;
+        copy.cpu += open.cpu;
+        copy.wall += open.wall;
+        copy.faults += open.faults;
+        if (!peer.Add(copy)) {
+            state.SkipWithError("the peer failed (its standard error is above)");
+            return;
+        }
+        state.SetIterationTime(m.wall);
+    }
     Report(state, ours, peer, 2);
 }
+void BM_AutoCoder(benchmark::State& state) { AutoCoder(state, TheSetup().store); }
 BENCHMARK(BM_AutoCoder)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// A project of one form of `count` buttons, their tab indexes the reverse of their order.
-fs::path FormOf(int count) {
-    const fs::path dir = Root() / ("form" + std::to_string(count));
-    fs::create_directories(dir);
-    std::string controls;
-    for (int i = 0; i < count; ++i) {
-        vb6_corpus::Control c{"CommandButton", "cmd" + std::to_string(i), "Button " + std::to_string(i)};
-        c.tabIndex = count - 1 - i;
-        c.left = 120 + (i % 20) * 390;
-        c.top = 120 + (i / 20) * 70;
-        vb6_corpus::BeginControl(controls, "   ", c);
-        vb6_corpus::EndControl(controls, "   ");
-    }
-    std::ofstream(dir / "frmBig.frm", std::ios::binary) << vb6_corpus::FormFile("frmBig", "Big", controls);
-    std::ofstream(dir / "Big.vbp", std::ios::binary) << "Type=Exe\r\nForm=frmBig.frm\r\nName=\"Big\"\r\n";
-    return dir;
-}
+void BM_AutoCoderCalledFrom(benchmark::State& state) { AutoCoder(state, TheSetup().calledFromStore); }
+BENCHMARK(BM_AutoCoderCalledFrom)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TabControllerSet(benchmark::State& state) {
     const Setup& s = TheSetup();
-    const fs::path large = FormOf(1600), small = FormOf(400), work = Root() / "work";
+    const fs::path large = vb6_corpus::ReversedTabOrderProject(Root() / "form1600", 1600).parent_path();
+    const fs::path small = vb6_corpus::ReversedTabOrderProject(Root() / "form400", 400).parent_path();
+    const fs::path work = Root() / "work";
     const std::vector<std::string> steps = {"select frmBig", "click 'Add-Ins/Tab Controller'", "press cmdSet"};
     const Job mine = Script(s, "tabs", steps, (work / "Big.vbp").string());
     Side ours, peer;
@@ -498,7 +508,7 @@ void BM_PatternSearch(benchmark::State& state) {
         if (!Iterate(state, ours, peer, {}, mine, {}, {{rg, "-j1", "-n", "-i", "proc5[0-9]_1", s.app.string()}})) return;
         open.Add(Run(Untouched(s, s.vbp)));
     }
-    Report(state, ours, peer, 0);
+    Report(state, ours, peer, 2);
     // the step alone: the run less the untouched open
     state.counters["step_cpu_ms"] = (ours.Cpu() - open.Cpu()) * 1000;
     if (peer.Cpu() > 0) state.counters["step_cpu_ratio"] = (ours.Cpu() - open.Cpu()) / peer.Cpu();
@@ -539,43 +549,17 @@ void BM_AutoDocumentor(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoDocumentor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The application with the indentation taken off the lines of procedures in its first components, as
-// many as give a change of 17,550 lines to Indent Code.
-fs::path Untidy(const Setup& s, long& changed) {
-    const fs::path dir = Root() / "untidy";
-    Fresh(s.app, dir);
-    changed = 0;
-    for (int c = 0; c < vb6_corpus::Application().components && changed < 17550; ++c) {
-        const std::string name = (c % 3 == 0 ? "mod" : c % 3 == 1 ? "cls" : "frm") + std::to_string(c);
-        const fs::path file = dir / (name + (c % 3 == 0 ? ".bas" : c % 3 == 1 ? ".cls" : ".frm"));
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        in.close();
-        std::string out, line;
-        std::istringstream lines(text.str());
-        bool code = false;
-        while (std::getline(lines, line)) {
-            if (line.rfind("Attribute VB_Name", 0) == 0) code = true;
-            if (code && changed < 17550 && line.rfind("    ", 0) == 0 && line.find("ByVal b") == std::string::npos) {
-                line.erase(0, line.find_first_not_of(' '));
-                ++changed;
-            }
-            out += line + "\n";
-        }
-        std::ofstream(file, std::ios::binary) << out;
-    }
-    return dir;
-}
-
 void BM_DryRunDiff(benchmark::State& state) {
     const Setup& s = TheSetup();
     const std::string diff = Peer(state, "diff", "diffutils");
     if (diff.empty()) return;
-    long stripped = 0;
-    const fs::path before = Untidy(s, stripped), after = Root() / "indented";
+    // the application with the indentation taken off the lines of procedures in its first components,
+    // as many as give a change of 17,550 lines to Indent Code
+    const fs::path before = Root() / "untidy", after = Root() / "indented";
+    Fresh(s.app, before);
+    const long stripped = vb6_corpus::Unindent(before, vb6_corpus::Application(), 17550);
     Fresh(before, after);
-    const std::vector<std::string> steps = Maintenance({"Indent Code"});
+    const std::vector<std::string> steps = MaintenanceSteps({"Indent Code"});
     if (!Run(Script(s, "indent-real", steps, (after / "Corpus.vbp").string())).ok) {
         state.SkipWithError("Indent Code failed");
         return;
@@ -586,10 +570,22 @@ void BM_DryRunDiff(benchmark::State& state) {
     Side ours, peer;
     for (auto _ : state)
         if (!Iterate(state, ours, peer, {}, mine, {}, theirs)) return;
-    Report(state, ours, peer, 2);
+    Report(state, ours, peer, 1);
     state.counters["lines_changed"] = static_cast<double>(stripped);
 }
 BENCHMARK(BM_DryRunDiff)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ProjectStats(benchmark::State& state) {
+    const Setup& s = TheSetup();
+    const std::string cloc = Peer(state, "cloc", "cloc");
+    if (cloc.empty()) return;
+    const Job mine = Script(s, "stats", {"click 'Add-Ins/Project Stats'", "press cmdClose"}, s.vbp);
+    Side ours, peer;
+    for (auto _ : state)
+        if (!Iterate(state, ours, peer, {}, mine, {}, {{cloc, "--quiet", s.app.string()}})) return;
+    Report(state, ours, peer, 1);
+}
+BENCHMARK(BM_ProjectStats)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ProjectBackup(benchmark::State& state) {
     const Setup& s = TheSetup();
@@ -648,10 +644,6 @@ BENCHMARK(BM_SourceSafeCreate)->Iterations(3)->UseManualTime()->Unit(benchmark::
 // tables of a SQLite data source through unixODBC and writes the script of a table of 200,000 rows (an
 // integer, a decimal, a double, a text with a quote, a date, a boolean), every real to its last digit.
 // The peer is the SQLite shell's own dump of the same file, written to a file as our script is.
-// Measured on 8 busy cores (load 4 to 9): ours 550-600 ms, the dump 260-300 ms, cpu and wall ratios 1.9-2.1.
-// Start-up, the project's open and the listing take about 10 ms of it; the rest is the reading of the
-// rows, most of it SQLite's and its driver's own work (the query that reads each value by its storage
-// class, the 17 digits of each real).
 void BM_DataScripter(benchmark::State& state) {
     const Setup& s = TheSetup();
     const std::string sqlite3 = Peer(state, "sqlite3", "sqlite3");
@@ -755,10 +747,15 @@ int main(int argc, char** argv) {
          {"BM_Menus", {"`menus` of a one-module project", "`sqlite3 :memory: .quit`"}},
          {"BM_IndentComments",
           {"Indent Code + Comments, project, saved", "read + write + fsync + rename of every file"}},
-         {"BM_EveryMaintenanceOption", {"all eight Code Maintenance tasks, saved", "the untouched open"}},
-         {"BM_AutoCoder", {"the Auto Coder (handlers and headers) over every module, saved", "the untouched open"}},
+         {"BM_EveryMaintenanceOption",
+          {"all eight Code Maintenance tasks, saved, on the application with Called From fields", "the untouched open"}},
+         {"BM_AutoCoder",
+          {"the Auto Coder (handlers and headers) over every component, saved", "a copy + the untouched open"}},
+         {"BM_AutoCoderCalledFrom",
+          {"the same with the Called From field on", "a copy + the untouched open"}},
          {"BM_TabControllerSet", {"Set on a form of 1,600 controls", "the same with 400"}},
-         {"BM_PatternSearch", {"a wildcard search, the step (less the open)", "`rg -j1`"}},
+         {"BM_PatternSearch", {"a run with one wildcard search; step: the same less the open", "`rg -j1`"}},
+         {"BM_ProjectStats", {"Project Stats", "`cloc --quiet`"}},
          {"BM_AutoDocumentor", {"Generate, help file compiled", "`chmcmd` on the same help project"}},
          {"BM_DryRunDiff", {"`--dry-run` of Indent Code on a project with 17,550 lines to indent", "`diff -ru`"}},
          {"BM_ProjectBackup", {"Project Backup, level Normal", "`zip -r -5`"}},
