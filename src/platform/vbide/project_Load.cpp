@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/os/SaveRecovery.h"
 #include "platform/os/System.h"
@@ -324,20 +325,23 @@ std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& pr
     // the members in the order of their lines: the first fault refuses the project, a missing or
     // unreadable file is reported and left out
     std::vector<std::pair<std::shared_ptr<VBComponent>, std::string>> opened;  // a member and its file
+    std::unordered_map<std::string, std::size_t> openedByName;  // a named member's folded name -> in opened
+    openedByName.reserve(members.size());
     for (MemberLine& m : members) {
         try {
             if (m.failure) std::rethrow_exception(m.failure);
             auto c = MemberComponent(components, std::move(*m.read));
             // The IDE refuses a member whose name another member has already: the first stays open, the
             // line of the second is kept as it is, with no component.
-            const auto same = std::find_if(opened.begin(), opened.end(), [&](const auto& o) {
-                return !c->Name().empty() && IEquals(o.first->Name(), c->Name());
-            });
-            if (same != opened.end()) {
-                problems.push_back({path, static_cast<long>(m.line) + 1,
-                                    "Name conflicts with existing module: '" + same->first->Name() + "' is the name of both '" +
-                                        same->second + "' and '" + m.path + "'; the first is opened"});
-                continue;
+            if (!c->Name().empty()) {
+                const auto [same, first] = openedByName.try_emplace(code_Text::Lower(c->Name()), opened.size());
+                if (!first) {
+                    const auto& [other, otherPath] = opened[same->second];
+                    problems.push_back({path, static_cast<long>(m.line) + 1,
+                                        "Name conflicts with existing module: '" + other->Name() + "' is the name of both '" +
+                                            otherPath + "' and '" + m.path + "'; the first is opened"});
+                    continue;
+                }
             }
             opened.emplace_back(c, m.path);
             lines[m.line].component = c.get();

@@ -464,6 +464,56 @@ TEST(OpenProject, MembersReadOnSeveralThreadsGiveWhatOneThreadGives) {
     }
 }
 
+// A member whose name (in any case) another member opened before it has is refused: the first stays
+// open, the later one is reported by its line of the project file, and a third of the name is refused
+// against the first as well.
+TEST(OpenProject, AMemberNamedAsOneBeforeItIsReportedAndTheFirstStaysOpen) {
+    const struct {
+        const char* what;
+        std::vector<std::string> names;  // each member's VB_Name, in the order of the project's lines
+        std::vector<std::string> open;   // the components opened
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"different names", {"modA", "modB", "modC"}, {"modA", "modB", "modC"}, {}},
+        {"the same name in another case",
+         {"modA", "MODA", "modB"},
+         {"modA", "modB"},
+         {"'DIR/Same.vbp' line 3: Name conflicts with existing module: 'modA' is the name of both 'DIR/m0.bas' and "
+          "'DIR/m1.bas'; the first is opened"}},
+        {"three of a name, apart",
+         {"modX", "modA", "modx", "modB", "ModX"},
+         {"modX", "modA", "modB"},
+         {"'DIR/Same.vbp' line 4: Name conflicts with existing module: 'modX' is the name of both 'DIR/m0.bas' and "
+          "'DIR/m2.bas'; the first is opened",
+          "'DIR/Same.vbp' line 6: Name conflicts with existing module: 'modX' is the name of both 'DIR/m0.bas' and "
+          "'DIR/m4.bas'; the first is opened"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string vbp = "Type=Exe\r\n";
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            const std::string file = "m" + std::to_string(i) + ".bas";
+            WriteBytes(dir / file, "Attribute VB_Name = \"" + c.names[i] + "\"\r\nDim x\r\n");
+            vbp += "Module=" + c.names[i] + "; " + file + "\r\n";
+        }
+        vbp += "Name=\"Same\"\r\n";
+        WriteBytes(dir / "Same.vbp", vbp);
+        auto vbe = VBE::Create();
+        auto p = vbe->Open(dir / "Same.vbp");
+        std::vector<std::string> open, problems;
+        for (const auto& component : *p->VBComponents()) open.push_back(component->Name());
+        for (const auto& problem : vbe->VBProjects()->LoadProblems()) {
+            std::string text = problem.Text();
+            const std::string folder = dir.path.string();
+            for (std::size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), "DIR");
+            problems.push_back(text);
+        }
+        EXPECT_EQ(open, c.open);
+        EXPECT_EQ(problems, c.problems);
+    }
+}
+
 TEST(NewProject, LooksLikeTheProjectTheIdeStartsWith) {
     auto vbe = VBE::Create();
     auto p = vbe->VBProjects()->Add(vbext_pt_StandardExe);
