@@ -8,6 +8,7 @@
 #include "steps/Output.h"
 #include "platform/forms/Form.h"
 #include "platform/os/System.h"
+#include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
 #include "platform/os/Clipboard.h"
 #include "platform/vbide/CodeModule.h"
@@ -134,6 +135,9 @@ std::string Screen::RunOne(Ide& ide, const steps::Step& step) {
     std::string failure;
     try {
         os::KeepHeapAhead();
+        // the settings the step's tools read come from one snapshot of the store, read again only
+        // where another program has changed it since the step before
+        const vb::HeldSettings settings;
         const Activity before = GivesCommand(step) ? ActivityNow(ide, user_) : Activity{};
         RunStep(ide, user_, step);
         user_.PrintChangedWindows();

@@ -88,6 +88,7 @@ enum StatementId {
     kDeleteValue,
     kEnumValue,
     kListValues,
+    kDataVersion,
     kStatementCount
 };
 
@@ -107,6 +108,7 @@ const char* const kStatements[kStatementCount] = {
     "DELETE FROM vals WHERE key = ?1 AND fold = ?2",
     "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2",
     "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id",
+    "PRAGMA data_version",
 };
 
 bool IsRoot(std::int64_t id) { return id >= kFirstRootId && id <= kLastRootId; }
@@ -605,6 +607,9 @@ long Store::ReadValue(HKEY key, std::string_view subKey, std::string_view name, 
     sectionKey += FoldName(subKey);
     auto section = held_.find(sectionKey);
     if (section == held_.end()) {
+        // the version the snapshot is of, taken before its first read: a change made between the two
+        // is seen as a change since
+        if (held_.empty()) heldVersion_ = DataVersion();
         HeldSection read;
         std::vector<Value> values;
         read.rc = ReadLocked(*id, subKey, [&](KeyId target) { return ListLocked(target, values); });
@@ -621,12 +626,23 @@ long Store::ReadValue(HKEY key, std::string_view subKey, std::string_view name, 
 
 void Store::HoldReads() {
     std::lock_guard lock(mutex_);
-    ++holds_;
+    // what the last hold read stands while no other program has changed the store since
+    if (holds_++ == 0 && !held_.empty()) {
+        const std::optional<std::int64_t> now = DataVersion();
+        if (!now || now != heldVersion_) held_.clear();
+    }
 }
 
 void Store::ReleaseReads() {
     std::lock_guard lock(mutex_);
-    if (holds_ > 0 && --holds_ == 0) held_.clear();
+    if (holds_ > 0) --holds_;
+}
+
+std::optional<std::int64_t> Store::DataVersion() {
+    auto& s = Prepared(kDataVersion);
+    Resetting reset{s};
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return s.Int(0);
 }
 
 long Store::ReadValues(HKEY key, std::string_view subKey, std::vector<Value>& values) {

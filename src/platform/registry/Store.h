@@ -87,8 +87,10 @@ public:
     // While reads are held (nested), ReadValue reads all the values of a key the first time it reads
     // one of them and answers from memory after that, until this store writes, commits or rolls back: a
     // tool that reads the same settings for each of thousands of items, or a hundred settings of one
-    // section at its start, asks the database once. A change by another program meanwhile is seen once
-    // the hold ends.
+    // section at its start, asks the database once. What was read is kept for the next hold, which asks
+    // the database once whether another program has changed it since (SQLite's data version) and reads
+    // again only then. A change by another program during a hold is seen by the next one; outside a
+    // hold every read asks the database.
     void HoldReads();
     void ReleaseReads();
 
@@ -148,6 +150,12 @@ private:
     };
     int holds_ = 0;
     std::unordered_map<std::string, HeldSection> held_;  // by the id bytes and folded path of the key read
+    // the database's data version when held_ began to be read (none when it could not be told: the next
+    // hold reads again)
+    std::optional<std::int64_t> heldVersion_;
+    // The data version of the database as this connection sees it: it changes when another connection
+    // commits a change.
+    std::optional<std::int64_t> DataVersion();
     std::mutex mutex_;
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <thread>
 #include <filesystem>
@@ -136,6 +137,38 @@ TEST_F(StoreFileTest, HeldSettingsAnswerRepeatedReadsButSeeTheirOwnWritesAtOnce)
     EXPECT_EQ(vb::GetSetting("App", "Options", "TabWidth"), "6");
     EXPECT_EQ(vb::GetSetting("App", "Options", "Missing", "none"), "there");
     EXPECT_EQ(vb::GetSetting("App", "Nowhere", "TabWidth", "none"), "3");
+}
+
+// What one hold read is kept for the next: it stands while nobody changes the store, and a change by
+// another program (or by this one) between the holds is seen by the next.
+TEST_F(StoreFileTest, AHoldSeesWhatChangedSinceTheHoldBefore) {
+    std::string path = dir_.File("registry.db");
+    UseStore(OpenStore(path));
+    auto mine = CurrentStore();
+    auto other = OpenStore(path);
+    const auto byOther = [&](const std::function<void()>& change) {
+        UseStore(other);
+        change();
+        UseStore(mine);
+    };
+    const auto held = [](std::string_view section, std::string_view key) {
+        const vb::HeldSettings hold;
+        return vb::GetSetting("App", section, key, "none");
+    };
+    vb::SaveSetting("App", "Options", "TabWidth", "4");
+    EXPECT_EQ(held("Options", "TabWidth"), "4");
+    EXPECT_EQ(held("Options", "TabWidth"), "4");
+    EXPECT_EQ(held("Nowhere", "TabWidth"), "none");
+    byOther([] {
+        vb::SaveSetting("App", "Options", "TabWidth", "8");
+        vb::SaveSetting("App", "Nowhere", "TabWidth", "3");
+    });
+    EXPECT_EQ(held("Options", "TabWidth"), "8");
+    EXPECT_EQ(held("Nowhere", "TabWidth"), "3");
+    byOther([] { vb::DeleteSetting("App", "Nowhere"); });
+    EXPECT_EQ(held("Nowhere", "TabWidth"), "none");
+    vb::SaveSetting("App", "Options", "TabWidth", "2");
+    EXPECT_EQ(held("Options", "TabWidth"), "2");
 }
 
 TEST_F(StoreFileTest, KeysRemadeByAnotherConnectionAreFoundAgain) {
