@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -268,6 +269,34 @@ private:
     std::vector<char> reach_, next_;
 };
 
+// The matcher of a target and options, made once: a search of a project asks every module, and each
+// module again from each line it found, with the same ones. The last one made is kept for the next
+// search of this thread.
+struct Matcher {
+    Matcher(std::string_view t, const Options& o) : target(t), options(o) {
+        if (o.pattern) pattern.emplace(target);
+        else literal.emplace(target, o);
+    }
+    Matcher(const Matcher&) = delete;
+    Matcher& operator=(const Matcher&) = delete;
+    bool Fits(std::string_view t, const Options& o) const {
+        return t == target && o.wholeWord == options.wholeWord && o.matchCase == options.matchCase &&
+               o.pattern == options.pattern;
+    }
+
+    const std::string target;  // the finders look at it where it stands
+    const Options options;
+    std::optional<Literal> literal;
+    std::optional<Pattern> pattern;
+};
+
+std::shared_ptr<Matcher> MatcherOf(std::string_view target, const Options& o) {
+    thread_local std::shared_ptr<Matcher> last;
+    // one that a search under way holds is not shared with another (a pattern keeps its state as it runs)
+    if (!last || !last->Fits(target, o) || last.use_count() > 1) last = std::make_shared<Matcher>(target, o);
+    return last;
+}
+
 }  // namespace
 
 bool SearchLine(std::string_view target, std::string_view text, std::size_t from, std::size_t to,
@@ -295,10 +324,11 @@ bool Search(std::string_view target, long lineCount, const std::function<std::st
     // An end line of 0 or -1 (or past the end) searches to the module's last line; an end column of 0 or
     // -1 to the end of the line.
     long last = endLine < 1 || endLine > lineCount ? lineCount : endLine;
-    std::optional<Literal> literal;
-    std::optional<Pattern> pattern;
-    if (!o.pattern && !target.empty()) literal.emplace(target, o);
-    if (o.pattern && !target.empty()) pattern.emplace(target);
+    if (target.empty()) return false;  // never found
+    // held for the search: a search run from inside the line reader makes one of its own
+    const std::shared_ptr<Matcher> matcher = MatcherOf(target, o);
+    std::optional<Literal>& literal = matcher->literal;
+    std::optional<Pattern>& pattern = matcher->pattern;
     for (long l = first; l <= last; ++l) {
         std::string_view text = line(l);
         std::size_t from = l == startLine && startColumn > 1 ? static_cast<std::size_t>(startColumn - 1) : 0;
