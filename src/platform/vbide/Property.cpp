@@ -210,10 +210,10 @@ std::shared_ptr<Property> Properties::Item(long index) const {
 }
 
 std::shared_ptr<Property> Properties::Find(std::string_view name) const {
-    for (const auto& p : items_) {
-        if (vb::SameText(p->Name(), name)) return p;
-    }
-    return nullptr;
+    for (; positioned_ < items_.size(); ++positioned_)
+        positions_.try_emplace(vb::LCase(items_[positioned_]->Name()), positioned_);
+    const auto at = positions_.find(vb::LCase(name));
+    return at == positions_.end() ? nullptr : items_[at->second];
 }
 
 std::shared_ptr<Property> Properties::Item(std::string_view name) const {

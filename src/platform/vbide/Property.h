@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vbide/ControlClasses.h"
@@ -88,7 +89,11 @@ private:
     friend class VBControl;
     friend class VBForm;
     friend class DesignerParser;
-    std::vector<std::shared_ptr<Property>> items_;
+    std::vector<std::shared_ptr<Property>> items_;  // only ever added to, each with the name it is made with
+    // The first position of each name (in lower case), made when Find is first asked after items were
+    // added: a tool that sets a property of every control of a large form asks thousands of times.
+    mutable std::unordered_map<std::string, std::size_t> positions_;
+    mutable std::size_t positioned_ = 0;  // how many items positions_ holds
 };
 
 }  // namespace vbide
