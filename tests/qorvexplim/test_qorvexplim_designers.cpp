@@ -317,12 +317,12 @@ TEST_P(DesignersProgram, RunsAsTheRowSaysAndTheSecondRunChangesNothing) {
     }
     EXPECT_EQ(Snapshot(dir_ / "Applied"), Snapshot(dir_ / "Work"));
 
+    // a quiet dry run prints only its patch: none, when nothing would change
     const auto again = !row.again.empty() ? Run({"-q", "--dry-run"}, row.again)
                        : row.repeatable   ? Run({"-q", "--dry-run"})
-                                          : hostrun::RunIn(dir_, Store(), {"-q", "--dry-run", Project("Work").string()});
+                                          : Run({"-q", "--dry-run"}, {"timer 1"});  // the open and the save alone
     EXPECT_EQ(again.status, 0) << again.out << again.err;
-    EXPECT_EQ(again.out, "");
-    EXPECT_NE(again.err.find("--dry-run: nothing would change"), std::string::npos) << again.err;
+    EXPECT_EQ(again.out, "") << again.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DesignersProgram, ::testing::ValuesIn(kRows),

@@ -34,7 +34,7 @@ protected:
         hostrun::MakeStore(dir_, store_, project_);
         // a removed control's event code goes with it, after a box that asks first
         for (const char* name : {"DeCoonDelC13", "OfDelCoDCon14"})
-            ASSERT_EQ(hostrun::RunIn(dir_, store_, {"settings", "set", "Options", name, "True"}).status, 0);
+            ASSERT_EQ(hostrun::RunIn(dir_, store_, {"settings", "set", "Options", name, "1"}).status, 0);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
