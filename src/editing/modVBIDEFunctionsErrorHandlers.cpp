@@ -22,6 +22,9 @@ namespace {
 constexpr std::string_view kModule = "modVBIDEFunctions";
 constexpr std::string_view Q = "\"";
 
+// The code indent the writers put before each line they write: the add-in's one indent setting, which
+// Set_Tabs reads again from the settings at the start of every command that writes code, so a command
+// never writes with what another left.
 std::string& IndentString() {
     static std::string indent;
     return indent;
@@ -223,6 +226,8 @@ bool SplitOneLineProcedure(vbide::CodeModule& module, long titleEnd) {
 }
 
 namespace {
+// How many HeldTabs of the commands running now keep the indent they read: a command that calls
+// another keeps its own. Back to 0 whenever no command runs.
 int& TabsHolds() {
     static int holds = 0;
     return holds;

@@ -283,6 +283,8 @@ void WriteHeader(vbide::CodeModule& module, std::string_view name, std::string_v
                  long line, std::string_view description, std::string_view author, std::string_view calledFrom,
                  std::string_view date, bool keepComments);
 
+// A registry of one entry: the maintenance tools install the callers search at start-up
+// (SetCallersSearch), and it serves every header written in the process.
 CallersSearch& Callers() {
     static CallersSearch search;
     return search;

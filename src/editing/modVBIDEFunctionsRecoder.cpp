@@ -75,6 +75,7 @@ void RunCommand(std::string_view key, long line, const std::string& procedureNam
 
 }  // namespace
 
+// A registry: the commands are put in at start-up (a caller may replace them) and serve the process.
 LineToolCommands& LineTools() {
     static LineToolCommands tools{modGeneral::LineSplitter, modGeneral::JoinLines};
     return tools;

@@ -79,7 +79,8 @@ void LaunchTemplateCoder(host::tools::Launch& launch) {
     dialog.Load();
 }
 
-// The editor shown now (modally, by modGeneral::ShowCustomErrorHandlers), for the disconnection to close.
+// The editor shown now (modally, by modGeneral::ShowCustomErrorHandlers), for the disconnection to close:
+// it lives as long as the window, and is null while none is open.
 frmCustomErrorHandlers*& OpenEditor() {
     static frmCustomErrorHandlers* editor = nullptr;
     return editor;

@@ -182,12 +182,14 @@ struct Index {
     }
 };
 
+// A cache of the words of the modules searched: an entry is made again when its module's ChangeCount
+// moves, and Clear empties it.
 Index& TheIndex() {
     static Index index;
     return index;
 }
 
-// Goes up with every Clear: the entries a ModuleSet made sure of are gone.
+// Goes up with every Clear: the entries a ModuleSet made sure of are gone. It lives with the cache.
 std::uint64_t& TheGeneration() {
     static std::uint64_t generation = 0;
     return generation;

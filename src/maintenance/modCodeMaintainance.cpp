@@ -41,6 +41,8 @@ constexpr long kErrReadOnly = 40198;
 constexpr long kErrInvalidValue = 380;
 constexpr long kErrInvalidArgument = -2147024809;  // 0x80070057
 
+// The report windows a pass showed: they stay open after it, as the IDE's windows do, until the person
+// or the disconnection closes them.
 std::vector<std::shared_ptr<frmReport>>& Windows() {
     static std::vector<std::shared_ptr<frmReport>> windows;
     return windows;

@@ -41,13 +41,15 @@ namespace {
 
 constexpr std::string_view kModule = "modVBIDEFunctions";
 
+// The List My Callers window: it stays open after its search, as a tool window of the IDE does, until
+// the next search or the disconnection closes it.
 std::shared_ptr<frmReport>& Report() {
     static std::shared_ptr<frmReport> report;
     return report;
 }
 using CancelWindow = modGeneral::WindowSlot<frmCancelSearch>;
-// The calling lines listed in this search: a line reached by two passes (the type check and the form's
-// own name) is listed once.
+// The calling lines listed in the window's search: a line reached by two passes (the type check and the
+// form's own name) is listed once. It goes with the window, and a search that opens it starts it anew.
 std::set<std::tuple<std::string, std::string, long>>& Listed() {
     static std::set<std::tuple<std::string, std::string, long>> listed;
     return listed;
@@ -137,6 +139,7 @@ struct MemberNames {
 // No other procedure or property of the open projects has the name: a member of that name can only be
 // the one searched for.
 bool OnlyMemberOfItsName(const std::string& name) {
+    // a cache: counted again as soon as a module changes, comes or goes
     static MemberNames names;
     std::vector<std::pair<const vbide::CodeModule*, std::uint64_t>> modules;
     std::vector<std::pair<std::shared_ptr<vbide::CodeModule>, bool>> code;  // with: an object module
@@ -395,6 +398,7 @@ public:
         known_[name] = std::move(known);
     }
 
+    // A cache: made again as soon as the projects or their components are other objects.
     static SearchOrder& Of(const vbide::VBE& vbe) {
         static SearchOrder order;
         if (!order.Same(vbe)) order = SearchOrder(vbe);
