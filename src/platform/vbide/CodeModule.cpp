@@ -126,10 +126,17 @@ void CodeModule::CountChange() {
     changeEpoch.fetch_add(1, std::memory_order_relaxed);
 }
 
-void CodeModule::Changed(bool tableStays) {
+void CodeModule::Changed(bool tableStays, std::optional<MembersMove> move) {
     CountChange();
     if (!tableStays) table_.valid = false;
-    members_.reset();
+    // a pass that heads or fills every procedure of a long module asks for the members after each edit:
+    // the same members, those below the lines moved with them (when next asked), rather than all read again
+    if (members_ && move && membersMoves_.size() < 256) {
+        membersMoves_.push_back(*move);
+    } else {
+        members_.reset();
+        membersMoves_.clear();
+    }
     if (auto p = Parent()) p->MarkDirty();
 }
 
@@ -496,15 +503,46 @@ void CodeModule::ReplaceShownLines(long start, long count, std::string_view code
     members_.reset();
 }
 
+namespace {
+// Whether the code of the line (its comment aside) holds one of the words a member's title or declaration
+// starts with, anywhere: a line that does not cannot declare a member, wherever it stands.
+bool MayDeclare(std::string_view text) {
+    const std::string_view code = code_Text::StripComment(text);
+    for (std::size_t i = 0; i < code.size();) {
+        if (!code_Text::IsIdentChar(code[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t from = i;
+        while (i < code.size() && code_Text::IsIdentChar(code[i])) ++i;
+        const std::string_view word = code.substr(from, i - from);
+        for (std::string_view w : {"Public", "Private", "Friend", "Global", "Dim", "Static", "Sub", "Function",
+                                   "Property", "Const", "Event", "Declare", "Type", "Enum"})
+            if (IEquals(word, w)) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void CodeModule::InsertText(long line, std::string_view code, const std::vector<std::string_view>* replaced,
                             std::vector<CodeLine>* taken) {
     if (line < 1 || line > CountOfLines() + 1) vb::Raise(kOutOfRange);
     CheckWritable();
     std::vector<bool> unnamed;
     auto fresh = SplitNew(code, static_cast<std::size_t>(line - 1), replaced, taken, &unnamed);
-    const bool shifted = ShiftTable(line, static_cast<long>(fresh.size()), fresh);
+    const auto count = static_cast<long>(fresh.size());
+    bool declares = true;
+    const bool shifted = ShiftTable(line, count, fresh, &declares);
     InsertAt(static_cast<std::size_t>(line - 1), std::move(fresh), &unnamed);
-    Changed(shifted);
+    // the lines that came in declare nothing and took no attribute line back (nothing a member reads
+    // changed)
+    bool attributes = false;
+    for (long i = line - 1; i < line - 1 + count && !attributes && !declares; ++i) {
+        const CodeLine& in = lines_[static_cast<std::size_t>(i)];
+        attributes = in.hidden != nullptr;
+        declares = MayDeclare(in.text);
+    }
+    Changed(shifted, shifted && !declares && !attributes ? std::optional(MembersMove{line, count}) : std::nullopt);
 }
 
 void CodeModule::DeleteLines(long start, long count) { (void)TakeLines(start, count); }
@@ -516,6 +554,11 @@ std::vector<CodeModule::CodeLine> CodeModule::TakeLines(long start, long count) 
     CheckWritable();
     const bool shifted = ShiftTable(start, -count, {});
     const auto first = static_cast<std::size_t>(start - 1);
+    // the lines going out declare nothing and held no attribute line (nothing a member reads goes with
+    // them)
+    bool attributes = false;
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(count) && !attributes; ++i)
+        attributes = lines_[i].hidden != nullptr || MayDeclare(lines_[i].text);
     if (spellings_.valid) {
         std::vector<std::string_view> out;
         for (std::size_t i = first; i < first + static_cast<std::size_t>(count); ++i) out.push_back(lines_[i].text);
@@ -524,7 +567,7 @@ std::vector<CodeModule::CodeLine> CodeModule::TakeLines(long start, long count) 
     for (std::size_t i = first; i < first + static_cast<std::size_t>(count); ++i)
         Park(lines_[i], [](const std::string&) { return true; });
     std::vector<CodeLine> taken = lines_.Take(first, static_cast<std::size_t>(count));
-    Changed(shifted);
+    Changed(shifted, shifted && !attributes ? std::optional(MembersMove{start, -count}) : std::nullopt);
     return taken;
 }
 
@@ -541,7 +584,8 @@ bool Structural(std::string_view line) {
 }
 }  // namespace
 
-bool CodeModule::ShiftTable(long line, long count, const std::vector<CodeLine>& incoming) {
+bool CodeModule::ShiftTable(long line, long count, const std::vector<CodeLine>& incoming, bool* declaresMembers) {
+    if (declaresMembers) *declaresMembers = true;
     if (!table_.valid || count == 0 || table_.procs.empty()) return false;
     if (line > 1 && code_Text::ContinuesOnNextLine(lines_[static_cast<std::size_t>(line - 2)].text)) return false;
     // the block holding the first line touched
@@ -578,6 +622,7 @@ bool CodeModule::ShiftTable(long line, long count, const std::vector<CodeLine>& 
             if (!harmless(lines_[static_cast<std::size_t>(i - 1)].text)) return false;
     }
     const long delta = count;
+    if (declaresMembers) *declaresMembers = declarations > 0;
     if (declarations > 0) {
         table_.declarationLines += declarations;
         p.start = table_.declarationLines + 1;
@@ -831,6 +876,25 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
 }
 
 std::shared_ptr<vbide::Members> CodeModule::Members() const {
+    if (members_ && !membersMoves_.empty()) {
+        std::vector<std::shared_ptr<Member>> moved;
+        moved.reserve(static_cast<std::size_t>(members_->Count()));
+        bool stays = true;
+        for (const auto& m : *members_) {
+            long at = m->codeLocation_;
+            for (const MembersMove& move : membersMoves_) {
+                // a member on a line taken out: not so harmless, read again
+                if (move.count < 0 && at >= move.line && at < move.line - move.count) stays = false;
+                if (at >= move.line) at += move.count;
+            }
+            if (!stays) break;
+            auto copy = std::make_shared<Member>(*m);
+            copy->codeLocation_ = at;
+            moved.push_back(std::move(copy));
+        }
+        members_ = stays ? std::make_shared<vbide::Members>(members_->Parent(), std::move(moved)) : nullptr;
+    }
+    membersMoves_.clear();
     if (members_) return members_;
     auto text = [this](long i) -> std::string_view { return lines_[static_cast<std::size_t>(i)].text; };
     auto hidden = [this](long i) -> std::string_view {

@@ -235,13 +235,20 @@ private:
     // The spelling that this module, or else another module of its project, declares the word with.
     std::string DeclaredSpelling(std::string_view word) const;
     void CheckWritable() const;
-    // The text changed; `tableStays` when the procedure table has already been brought up to date.
-    void Changed(bool tableStays = false);
+    // Lines came in at `line` (count > 0) or went out from it (count < 0) that neither declare a member
+    // nor hold an attribute line of one: the members stay, those below move with the lines.
+    struct MembersMove {
+        long line, count;
+    };
+    // The text changed; `tableStays` when the procedure table has already been brought up to date; the
+    // members are read again when next asked, unless `move` says how they stay.
+    void Changed(bool tableStays = false, std::optional<MembersMove> move = std::nullopt);
+    // With `declaresMembers` (when the table stays): whether the lines put in add to the declarations.
     // Lines [line, line + count) are about to come in (count > 0) or go out (count < 0 deletes the lines
     // [line, line - count)). When they lie inside one procedure's block and none of them, nor the line
     // they follow, changes its shape (a title, an End, a continuation), the table is moved instead of
     // rebuilt: returns whether it was, so that edits inside procedures stay linear in the module's size.
-    bool ShiftTable(long line, long count, const std::vector<CodeLine>& incoming);
+    bool ShiftTable(long line, long count, const std::vector<CodeLine>& incoming, bool* declaresMembers = nullptr);
     // The text that goes in at index `at`, split into lines and listed (PrettyListing). `replaced`: the
     // lines the edit takes out there (ReplaceLine, ReplaceLines), which it lists no more than it changed;
     // `taken`, when given, those lines themselves, whose texts the lines put back take over.
@@ -299,6 +306,8 @@ private:
     bool noFinalLineEnd_ = false;
     mutable ProcTable table_;
     mutable std::shared_ptr<vbide::Members> members_;
+    // the moves of harmless edits since members_ was made, in order (Changed)
+    mutable std::vector<MembersMove> membersMoves_;
     // Hidden attribute lines of members whose line was deleted or no longer declares them (a title or a
     // variable commented out), by member name (lower case), until a line declaring that name comes back.
     std::unordered_map<std::string, std::string> orphans_;

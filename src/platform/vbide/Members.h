@@ -36,6 +36,7 @@ public:
     }
 
 private:
+    friend class CodeModule;  // moves the members below lines put in or taken out
     std::string name_;
     vbext_MemberType type_;
     vbext_Scope scope_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBProject.h"
@@ -249,40 +250,45 @@ TEST(ProcLookup, SingleLineAndNestedLookingTextIsNoProcedure) {
     EXPECT_EQ(ErrorOf([&] { m.code->ProcStartLine("GetTickCount", 0); }), 35);
 }
 
+// One random edit of the module: one to three lines taken out, or one to three lines of the pool put in
+// (mostly its first three, harmless lines, so that most edits keep what the module keeps across them),
+// often right after the declarations, where a tool puts a constant in.
+void RandomEdit(CodeModule& code, std::mt19937& random, const std::vector<std::string>& pool) {
+    const long n = code.CountOfLines();
+    if (n > 3 && random() % 2 == 0) {
+        const long at = 1 + static_cast<long>(random() % static_cast<unsigned>(n));
+        code.DeleteLines(at, std::min<long>(1 + static_cast<long>(random() % 3), n - at + 1));
+        return;
+    }
+    std::string text;
+    const int lines = 1 + static_cast<int>(random() % 3);
+    for (int i = 0; i < lines; ++i) {
+        const std::size_t k = random() % 4 == 0 ? random() % pool.size() : random() % 3;
+        text += (i ? "\n" : "") + pool[k];
+    }
+    const long declarations = code.CountOfDeclarationLines();
+    const long at = random() % 4 == 0 && declarations < n ? declarations + 1
+                                                          : 1 + static_cast<long>(random() % static_cast<unsigned>(n + 1));
+    code.InsertLines(at, text);
+}
+
 }  // namespace
 
 // The table kept up to date across edits answers as one built afresh from the same text. Random edits
 // from lines of every shape: inside and above procedures, titles, Ends, continuations, declarations.
 TEST(ProcLookup, TableKeptAcrossEditsAgreesWithOneBuiltAfresh) {
-    const char* pool[] = {"", "' note", "    x = x + 1", "Dim q As Long", "Sub N()", "End Sub",
-                          "Function F() As Long", "End Function", "    y = 1 _", "' more _", "#If A Then",
-                          "Public Property Get P() As Long", "End Property", "    End If", "Private Type T",
-                          "End Type", "Enum E", "Rem: End Sub"};
+    const std::vector<std::string> pool = {"", "' note", "    x = x + 1", "Dim q As Long", "Sub N()", "End Sub",
+                                           "Function F() As Long", "End Function", "    y = 1 _", "' more _",
+                                           "#If A Then", "Public Property Get P() As Long", "End Property",
+                                           "    End If", "Private Type T", "End Type", "Enum E", "Rem: End Sub"};
     const std::string start =
         "Option Explicit\nPrivate m As Long\n\n' about A\nSub A()\n    a = 1\n    a = 2\nEnd Sub\n\n"
         "Sub B()\nEnd Sub\nSub C()\n    c = 1\nEnd Sub\n' trailing";
     std::mt19937 random(20261215);
     ModuleFixture m(start);
     for (int step = 0; step < 600; ++step) {
-        const long n = m.code->CountOfLines();
         m.code->CountOfDeclarationLines();  // the table is built before the edit
-        if (n > 3 && random() % 2 == 0) {
-            const long at = 1 + static_cast<long>(random() % static_cast<unsigned>(n));
-            m.code->DeleteLines(at, std::min<long>(1 + static_cast<long>(random() % 3), n - at + 1));
-        } else {
-            std::string text;
-            const int lines = 1 + static_cast<int>(random() % 3);
-            for (int i = 0; i < lines; ++i) {
-                // mostly harmless lines, so that most edits keep the table
-                const std::size_t k = random() % 4 == 0 ? random() % std::size(pool) : random() % 3;
-                text += (i ? "\n" : "") + std::string(pool[k]);
-            }
-            // often right after the declarations, where a tool puts a constant in
-            const long declarations = m.code->CountOfDeclarationLines();
-            const long at = random() % 4 == 0 && declarations < n ? declarations + 1
-                                                                  : 1 + static_cast<long>(random() % static_cast<unsigned>(n + 1));
-            m.code->InsertLines(at, text);
-        }
+        RandomEdit(*m.code, random, pool);
         std::string text = m.code->CountOfLines() ? m.code->Lines(1, m.code->CountOfLines()) : "";
         std::erase(text, '\r');
         ModuleFixture fresh(text);
@@ -298,6 +304,57 @@ TEST(ProcLookup, TableKeptAcrossEditsAgreesWithOneBuiltAfresh) {
             ASSERT_EQ(m.code->ProcCountLines(name, kind), fresh.code->ProcCountLines(name, kind)) << "step " << step;
         }
         if (m.code->CountOfLines() > 60) m = ModuleFixture(start);
+    }
+}
+
+// The members kept across edits (those below lines that declare nothing moved with them) are the members
+// of the same text read afresh from its file: names, kinds, scopes, locations and the attributes their
+// hidden lines give. Random edits from lines of every shape, in a module whose members carry attribute
+// lines above and inside their procedures.
+TEST(ProcLookup, MembersKeptAcrossEditsAgreeWithOnesReadAfresh) {
+    const std::vector<std::string> pool = {"", "' note", "    x = x + 1", "Dim q As Long", "Sub N()", "End Sub",
+                                           "Function F() As Long", "End Function", "    y = 1 _", "' more _",
+                                           "#If A Then", "Public Property Get P() As Long", "End Property",
+                                           "Private Const K = 1", "Public Event Done()", "Private Type T",
+                                           "End Type", "Rem: End Sub", "    Exit Sub", "Err:"};
+    const std::string start =
+        "Attribute VB_Name = \"M\"\r\nOption Explicit\r\nPublic Capacity As Long\r\n"
+        "Attribute Capacity.VB_VarDescription = \"Tonnes\"\r\nPrivate m As Long\r\n\r\n' about A\r\n"
+        "Public Sub A()\r\nAttribute A.VB_Description = \"Does A\"\r\n    a = 1\r\n    a = 2\r\nEnd Sub\r\n\r\n"
+        "Public Property Get Item(ByVal i As Long) As Long\r\n    Item = i\r\nAttribute Item.VB_UserMemId = 0\r\n"
+        "End Property\r\nSub B()\r\nEnd Sub\r\nFriend Function C(ByVal s As String, _\r\n"
+        "                  ByVal t As String) As Long\r\n    c = 1\r\nEnd Function\r\n' trailing\r\n";
+    vbide_test::TempDir dir;
+    const auto open = [&](const std::string& file, const std::string& bytes) {
+        vbide_test::WriteBytes(dir / file, bytes);
+        vbide_test::WriteBytes(dir / (file + ".vbp"), "Type=Exe\r\nModule=M; " + file + "\r\n");
+        auto vbe = VBE::Create();
+        vbe->Open(dir / (file + ".vbp"));
+        return vbe;
+    };
+    const auto described = [](const CodeModule& code) {
+        std::string out;
+        for (const auto& m : *code.Members())
+            out += m->Name() + " " + std::to_string(m->Type()) + " " + std::to_string(m->Scope()) + " " +
+                   std::to_string(m->Static()) + " " + std::to_string(m->CodeLocation()) + " " + m->Description() +
+                   " " + std::to_string(m->HelpContextID()) + " " + std::to_string(m->Hidden()) + "\n";
+        return out;
+    };
+    std::mt19937 random(20261217);
+    auto vbe = open("M.bas", start);
+    for (int step = 0; step < 600; ++step) {
+        auto component = vbe->VBProjects()->Item(1)->VBComponents()->Item(1);
+        auto code = component->CodeModule();
+        // the members read before the edit, most of the time, and the table built; edits come one after
+        // the other between the readings too
+        if (random() % 4 != 0) code->Members();
+        code->CountOfDeclarationLines();
+        RandomEdit(*code, random, pool);
+        if (step % 3 != 2) continue;
+        const auto fresh = open("Fresh.bas", component->FileText());
+        ASSERT_EQ(described(*code), described(*fresh->VBProjects()->Item(1)->VBComponents()->Item(1)->CodeModule()))
+            << "step " << step << "\n" << component->FileText();
+        if (code->CountOfLines() > 60) vbe = open("M.bas", start);
     }
 }
 
