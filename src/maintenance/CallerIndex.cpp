@@ -185,12 +185,16 @@ struct Index {
 // A cache of the words of the modules searched: an entry is made again when its module's ChangeCount
 // moves, and Clear empties it.
 Index& TheIndex() {
+    // One index for the process, so that every search of a pass reads a module once: each entry is checked
+    // against its module (the same object, the same ChangeCount) before it answers. Clear empties it: a
+    // Code Maintenance pass that searched does at its end, and the callers tool at its disconnection.
     static Index index;
     return index;
 }
 
 // Goes up with every Clear: the entries a ModuleSet made sure of are gone. It lives with the cache.
 std::uint64_t& TheGeneration() {
+    // Counts the Clears of the process's one index: never goes back, whatever ran before.
     static std::uint64_t generation = 0;
     return generation;
 }
