@@ -55,7 +55,7 @@ bool IsNameLetter(char c) { return vb::IsCodePageLetter(c) || (c >= '0' && c <= 
 
 // Every occurrence of the name, in any letter case as the language's names are, where no letter (of the
 // code page) or digit stands right before or after it: Text1 in "Text1_Change", "TEXT1_GotFocus" and
-// "Text1.Text", not in "Text10" or "Text1ño".
+// "Text1.Text", not in "Text10" or "Text1Ã±o".
 std::string ReplaceName(const std::string& text, const std::string& from, const std::string& to) {
     std::string out;
     std::size_t at = 0;
