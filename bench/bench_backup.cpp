@@ -17,7 +17,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "settings/SettingsTree.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"

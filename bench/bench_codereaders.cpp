@@ -6,10 +6,10 @@
 
 #include "codereaders/modDeclarations.h"
 #include "codereaders/modVBIDEFunctions.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "vb6_corpus.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/vbide/ProjectFile.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/project/ProjectFile.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "vb6_corpus.h"
 
 namespace {

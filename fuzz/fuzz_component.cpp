@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "platform/vb/Error.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/ProjectFile.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/project/ProjectFile.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 
 namespace {
 

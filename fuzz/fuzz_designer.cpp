@@ -16,8 +16,8 @@
 
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/DesignerCompanion.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/designer/Companion.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/vb/Error.h"
-#include "platform/vbide/ProjectFile.h"
+#include "platform/vbide/project/ProjectFile.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
-#include "platform/vbide/code_Text.h"
+#include "platform/vbide/project/VBProject.h"
+#include "platform/vbide/code/Text.h"
 
 namespace {
 

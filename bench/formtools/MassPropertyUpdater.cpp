@@ -12,10 +12,10 @@
 #include "../vb6_corpus.h"
 #include "formtools/frmMassPropertyUpdater.h"
 #include "platform/registry/Registry.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
 

@@ -15,9 +15,9 @@
 #include "platform/forms/User.h"
 #include "platform/registry/Registry.h"
 #include "platform/vb/Error.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "settings/modGeneral.h"
 #include "shared/Globals.h"
 

@@ -7,7 +7,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "settings/SettingsTree.h"
 #include "settings/modRegistry.h"
 #include "shared/modGeneral.h"

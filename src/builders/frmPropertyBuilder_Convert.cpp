@@ -7,9 +7,9 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/CodePane.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/CodePane.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "shared/frmVBError.h"
 

@@ -3,7 +3,7 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code/CodeModule.h"
 #include "settings/SettingsTree.h"
 #include "shared/Globals.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code/CodeModule.h"
 
 namespace codereaders {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/vb/Strings.h"
-#include "platform/vbide/code_Scan.h"
-#include "platform/vbide/code_Text.h"
+#include "platform/vbide/code/Scan.h"
+#include "platform/vbide/code/Text.h"
 
 namespace sourcetext {
 

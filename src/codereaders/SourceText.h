@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/vbide/code_Text.h"
+#include "platform/vbide/code/Text.h"
 
 namespace sourcetext {
 

@@ -12,9 +12,9 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 
 namespace modDeclarations {
 

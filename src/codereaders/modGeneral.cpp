@@ -8,8 +8,8 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/code_Text.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/Text.h"
 
 namespace modGeneral {
 

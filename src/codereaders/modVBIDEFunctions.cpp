@@ -9,10 +9,10 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/code_Scan.h"
-#include "platform/vbide/code_Text.h"
-#include "platform/vbide/CodePane.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/Scan.h"
+#include "platform/vbide/code/Text.h"
+#include "platform/vbide/code/CodePane.h"
 
 namespace modVBIDEFunctions {
 

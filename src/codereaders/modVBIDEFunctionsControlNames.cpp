@@ -6,7 +6,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/designer/Designer.h"
 
 namespace modVBIDEFunctions {
 

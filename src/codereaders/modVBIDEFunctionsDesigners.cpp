@@ -5,8 +5,8 @@
 #include "codereaders/IdeObjects.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Error.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
 
 namespace modVBIDEFunctions {

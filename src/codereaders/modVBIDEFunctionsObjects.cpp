@@ -9,13 +9,13 @@
 #include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/CodePane.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/CodePane.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "platform/vbide/Window.h"
-#include "platform/vbide/code_Text.h"
+#include "platform/vbide/code/Text.h"
 
 namespace modVBIDEFunctions {
 

@@ -6,7 +6,7 @@
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code/CodeModule.h"
 
 namespace modVBIDEFunctions {
 

@@ -6,7 +6,7 @@
 
 #include "codereaders/SourceText.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code/CodeModule.h"
 #include "settings/HeaderStyle.h"
 #include "settings/Options.h"
 

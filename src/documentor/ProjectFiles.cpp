@@ -4,7 +4,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/System.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "shared/modGeneral.h"
 
 namespace documentor {

@@ -8,7 +8,7 @@
 #include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "shared/Globals.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "platform/forms/App.h"
 #include "shared/Globals.h"
 

@@ -11,8 +11,8 @@
 #include "codereaders/modGeneral.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/project/VBComponent.h"
 
 using documentor::pages::Html;
 using documentor::pages::ReplaceTokens;

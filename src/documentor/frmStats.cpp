@@ -11,9 +11,9 @@
 #include "platform/os/Timers.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "shared/WindowPositions.h"
 #include "shared/modGeneral.h"
 

@@ -9,8 +9,8 @@
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/project_Enums.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/Enums.h"
 
 namespace modAutoDocumentor {
 namespace {

@@ -8,10 +8,10 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/VBComponent.h"
-#include "platform/vbide/VBProject.h"
-#include "platform/vbide/project_Enums.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/project/VBComponent.h"
+#include "platform/vbide/project/VBProject.h"
+#include "platform/vbide/Enums.h"
 
 namespace modAutoDocumentor {
 namespace {

@@ -8,8 +8,8 @@
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Error.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/CodePane.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/CodePane.h"
 #include "platform/vbide/VBE.h"
 #include "settings/OptionNames.h"
 

@@ -16,9 +16,9 @@
 #include "platform/forms/Form.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Error.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/VBComponent.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/project/VBComponent.h"
+#include "platform/vbide/project/VBProject.h"
 #include "shared/frmProgress.h"
 #include "shared/modGeneral.h"
 

@@ -6,9 +6,9 @@
 #include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/CodePane.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/CodePane.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "shared/frmVBError.h"
 
 namespace modGeneral {

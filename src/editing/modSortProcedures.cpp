@@ -10,8 +10,8 @@
 #include "platform/forms/Form.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "shared/frmVBError.h"
 
 namespace modSortProcedures {

@@ -5,8 +5,8 @@
 #include "codereaders/IdeObjects.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/CodePane.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/CodePane.h"
 #include "shared/frmVBError.h"
 
 namespace modVBIDEFunctions {

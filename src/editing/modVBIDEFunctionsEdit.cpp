@@ -8,7 +8,7 @@
 #include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code/CodeModule.h"
 #include "shared/frmVBError.h"
 
 namespace modVBIDEFunctions {

@@ -12,9 +12,9 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/designer/Designer.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "settings/SettingsTree.h"
 
 namespace formtools {

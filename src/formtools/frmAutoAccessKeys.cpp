@@ -7,7 +7,7 @@
 #include "platform/os/Keys.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"

@@ -7,8 +7,8 @@
 #include "host/modConnectNames.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "shared/Globals.h"
 

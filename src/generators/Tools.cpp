@@ -13,10 +13,10 @@
 #include "host/modConnectLaunchers.h"
 #include "host/ToolEntryPoints.h"
 #include "platform/vb/Error.h"
-#include "platform/vbide/CodePane.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/code/CodePane.h"
+#include "platform/vbide/designer/Designer.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 

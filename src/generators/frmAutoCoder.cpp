@@ -6,7 +6,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code/CodeModule.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/frmVBError.h"

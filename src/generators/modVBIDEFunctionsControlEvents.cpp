@@ -9,12 +9,12 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/code_Events.h"
-#include "platform/vbide/code_Text.h"
+#include "platform/vbide/code/EventSignatures.h"
+#include "platform/vbide/code/Text.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "shared/Globals.h"
@@ -86,7 +86,7 @@ bool IsEventOf(std::string_view event, const std::vector<std::string>& list, boo
         return false;
     }
     std::string parameters;
-    return vbide::code_Events::Parameters(event, parameters);
+    return vbide::code_EventSignatures::Parameters(event, parameters);
 }
 
 bool OtherArrayMembersRemain(vbide::VBControl& control) {

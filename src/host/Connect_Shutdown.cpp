@@ -16,7 +16,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
 #include "settings/SettingsTree.h"

@@ -7,9 +7,9 @@
 #include "host/modConnectNames.h"
 #include "platform/os/FileSystem.h"
 #include "platform/vb/Error.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "shared/Globals.h"
 
 namespace modConnect {

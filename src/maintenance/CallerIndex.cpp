@@ -7,9 +7,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/code_Find.h"
-#include "platform/vbide/code_Text.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/Find.h"
+#include "platform/vbide/code/Text.h"
 
 namespace CallerIndex {
 namespace {

@@ -9,7 +9,7 @@
 #include "maintenance/modCodeMaintainance.h"
 #include "maintenance/modVBIDEFunctionsCallers.h"
 #include "platform/vb/Error.h"
-#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/VBE.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"

@@ -1,6 +1,6 @@
 #include "maintenance/NameUse.h"
 
-#include "platform/vbide/code_Text.h"
+#include "platform/vbide/code/Text.h"
 
 namespace maintenance {
 

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "platform/os/FileRead.h"
-#include "platform/vbide/ProjectFile.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/project/ProjectFile.h"
+#include "platform/vbide/project/VBComponent.h"
 
 namespace qorvexplim {
 namespace {

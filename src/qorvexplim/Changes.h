@@ -8,7 +8,7 @@
 
 #include "platform/os/CanonicalPaths.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 
 namespace qorvexplim {
 

@@ -7,9 +7,9 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/project/VBProject.h"
 #include "steps/Steps.h"
 
 namespace qorvexplim {

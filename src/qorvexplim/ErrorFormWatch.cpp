@@ -6,9 +6,9 @@
 #include "steps/Output.h"
 #include "platform/os/FileRead.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/VBComponent.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/project/VBComponent.h"
+#include "platform/vbide/project/VBProject.h"
 
 namespace qorvexplim {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Nearest.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 
 namespace qorvexplim {
 namespace {

@@ -10,7 +10,7 @@
 #include "steps/HostUser.h"
 #include "qorvexplim/Menus.h"
 #include "platform/vbide/AddIn.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
 
 namespace qorvexplim {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 
 namespace qorvexplim {
 namespace {

@@ -8,9 +8,9 @@
 #include "platform/os/CanonicalPaths.h"
 #include "platform/os/Interrupt.h"
 #include "platform/vb/Error.h"
-#include "platform/vbide/VBComponent.h"
-#include "platform/vbide/VBProject.h"
-#include "platform/vbide/project_Conventions.h"
+#include "platform/vbide/project/VBComponent.h"
+#include "platform/vbide/project/VBProject.h"
+#include "platform/vbide/Conventions.h"
 
 namespace qorvexplim {
 

@@ -11,10 +11,10 @@
 #include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
 #include "platform/os/Clipboard.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 
 namespace qorvexplim {
 namespace {

@@ -15,9 +15,9 @@
 #include "platform/os/Terminal.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "platform/vss/VSSDatabase.h"
 
 namespace qorvexplim {

@@ -14,13 +14,13 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Nearest.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/CodePane.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/CodePane.h"
 #include "platform/vbide/CommandBars.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 
 namespace qorvexplim {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/vb/Error.h"
-#include "platform/vbide/project_Enums.h"
+#include "platform/vbide/Enums.h"
 #include "settings/SettingsTree.h"
 #include "settings/modRegistry.h"
 

@@ -9,7 +9,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "settings/SettingsTree.h"
 #include "shared/frmProgress.h"
 #include "shared/frmSelectFolder.h"

@@ -5,7 +5,7 @@
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/designer/Designer.h"
 #include "shared/modGeneral.h"
 
 namespace modStandards {
@@ -23,8 +23,8 @@ bool EqualInType(const vbide::Property& property, const vbide::PropertyValue& va
         if (type == vbide::PropertyType::String || type == vbide::PropertyType::Raw ||
             type == vbide::PropertyType::Font || type == vbide::PropertyType::Picture)
             return;
-        equal = vbide::designer_Value::Convert(type, vbide::PropertyValue(standard)) ==
-                vbide::designer_Value::Convert(type, value);
+        equal = vbide::designer_PropertyValue::Convert(type, vbide::PropertyValue(standard)) ==
+                vbide::designer_PropertyValue::Convert(type, value);
     });
     return equal;
 }

@@ -3,8 +3,8 @@
 #include "IdeFixture.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
-#include "platform/vbide/CodePane.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/code/CodePane.h"
+#include "platform/vbide/designer/Designer.h"
 #include "platform/vbide/Window.h"
 #include "support/Connected.h"
 

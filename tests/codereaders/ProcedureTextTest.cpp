@@ -5,7 +5,7 @@
 #include "codereaders/DocumentorErrors.h"
 #include "codereaders/modGeneral.h"
 #include "codereaders/modVBIDEFunctions.h"
-#include "platform/vbide/CodePane.h"
+#include "platform/vbide/code/CodePane.h"
 
 using namespace modVBIDEFunctions;
 using idetest::FixtureProject;

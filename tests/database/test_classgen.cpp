@@ -15,10 +15,10 @@
 #include "database/frmDBClassGeneratorOptions.h"
 #include "database/modDBClassGenerator.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "support/Golden.h"
 
 namespace database_test {

@@ -17,7 +17,7 @@
 #include "platform/forms/User.h"
 #include "platform/registry/Settings.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "shared/Globals.h"
 
 namespace doctest {

@@ -12,10 +12,10 @@
 #include "codereaders/DocumentorErrors.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "shared/Globals.h"
 #include "support/ErrorRecorder.h"
 

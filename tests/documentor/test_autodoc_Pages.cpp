@@ -6,7 +6,7 @@
 #include "AutoDocFixture.h"
 #include "documentor/PageText.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/project/VBComponent.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "settings/modRegistry.h"
 #include "platform/os/Window.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "support/Golden.h"
 #include "support/SlowChmcmd.h"
 

@@ -5,7 +5,7 @@
 #include "documentor/modAutoDocumentor.h"
 #include "codereaders/modGeneral.h"
 #include "codereaders/modVBIDEFunctions.h"
-#include "platform/vbide/project_Enums.h"
+#include "platform/vbide/Enums.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/User.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/designer/Designer.h"
 #include "support/IdeOnCopy.h"
 
 namespace aidstest {

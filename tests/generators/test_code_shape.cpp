@@ -9,7 +9,7 @@
 #include "generators/frmAutoCoder.h"
 #include "generators/frmMsgboxBuilder.h"
 #include "host/modConnectLaunchers.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/designer/Designer.h"
 #include "support/CodeShape.h"
 
 namespace generatorstest {

@@ -3,7 +3,7 @@
 #include "generators/ControlCoderStore.h"
 #include "generators/modConnectControlCoder.h"
 #include "platform/registry/Registry.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/designer/Designer.h"
 
 namespace generatorstest {
 namespace {

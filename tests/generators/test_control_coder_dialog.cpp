@@ -4,7 +4,7 @@
 #include "generators/frmControlCoder.h"
 #include "generators/frmControlCoderOptions.h"
 #include "platform/registry/Settings.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/designer/Designer.h"
 
 namespace generatorstest {
 namespace {

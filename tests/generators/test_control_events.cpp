@@ -3,8 +3,8 @@
 
 #include "GeneratorsFixture.h"
 #include "generators/modVBIDEFunctionsControlEvents.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/code_Events.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/code/EventSignatures.h"
 
 namespace generatorstest {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(ControlEvents, EveryListLoadsAndAgreesWithTheIdeSignatures) {
             const std::size_t open = line.find('(');
             ASSERT_NE(open, std::string::npos) << line;
             std::string parameters;
-            ASSERT_TRUE(vbide::code_Events::Parameters(line.substr(0, open), parameters)) << line;
+            ASSERT_TRUE(vbide::code_EventSignatures::Parameters(line.substr(0, open), parameters)) << line;
             EXPECT_EQ(line, line.substr(0, open) + "(" + parameters + ")");
         }
         ++lists;

@@ -1,7 +1,7 @@
 // The Template Coder: a control's event procedures copied to other controls of its class.
 #include "GeneratorsFixture.h"
 #include "generators/frmTemplateCoder.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 
 namespace generatorstest {
 namespace {

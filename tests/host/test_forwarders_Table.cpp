@@ -4,7 +4,7 @@
 #include "host/Connect.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/Form.h"
-#include "platform/vbide/CodePane.h"
+#include "platform/vbide/code/CodePane.h"
 #include "platform/vbide/Window.h"
 #include "shared/modGeneral.h"
 #include "support/ExpectedFaults.h"

@@ -1,7 +1,7 @@
 // The timer form's duties, driven by the session clock.
 #include "ConnectFixture.h"
 #include "platform/os/Timers.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 
 TEST_F(ConnectTest, TheDirtyProjectFaceFollowsTheProjectAt1500msTicks) {
     FirstRun();

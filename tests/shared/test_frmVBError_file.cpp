@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/vbide/ProjectFile.h"
+#include "platform/vbide/project/ProjectFile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "SourceControlFixture.h"
 #include "host/modConnectLaunchers.h"
 #include "platform/os/Timers.h"
-#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code/CodeModule.h"
 #include "sourcecontrol/frmGetLatestVersions.h"
 
 namespace sourcecontrol_test {

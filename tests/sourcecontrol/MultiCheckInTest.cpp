@@ -4,7 +4,7 @@
 
 #include "SourceControlFixture.h"
 #include "host/modConnectLaunchers.h"
-#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code/CodeModule.h"
 #include "sourcecontrol/frmMultiCheckIn.h"
 
 namespace sourcecontrol_test {

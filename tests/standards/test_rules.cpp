@@ -5,7 +5,7 @@
 #include <string>
 
 #include "codereaders/modVBIDEFunctions.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/designer/Designer.h"
 #include "standards/modStandardsRules.h"
 #include "support/ErrorRecorder.h"
 

@@ -13,7 +13,7 @@
 #include "codereaders/SourceText.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Strings.h"
-#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/code/CodeModule.h"
 
 namespace codeshape {
 

@@ -20,10 +20,10 @@
 
 #include "platform/forms/User.h"
 #include "platform/vb/DateTime.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "support/Connected.h"
 #include "support/ErrorRecorder.h"
 #include "support/FirstRun.h"

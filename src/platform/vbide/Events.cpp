@@ -4,7 +4,7 @@
 
 #include "platform/vb/Error.h"
 #include "platform/vbide/CommandBars.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
 
 namespace vbide {

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/vbide/project_Enums.h"
+#include "platform/vbide/Enums.h"
 
 namespace vbide {
 

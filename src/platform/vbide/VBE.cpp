@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/vbide/CodePane.h"
+#include "platform/vbide/code/CodePane.h"
 #include "platform/vbide/CommandBars.h"
 #include "platform/vbide/Events.h"
-#include "platform/vbide/VBComponent.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBComponent.h"
+#include "platform/vbide/project/VBProject.h"
 #include "platform/vbide/Window.h"
 
 namespace vbide {

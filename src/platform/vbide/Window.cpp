@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/vb/Error.h"
-#include "platform/vbide/project_Conventions.h"
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/CodePane.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/Conventions.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/CodePane.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
 
 namespace vbide {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/vbide/project_Enums.h"
+#include "platform/vbide/Enums.h"
 
 namespace vbide {
 

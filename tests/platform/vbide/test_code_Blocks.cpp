@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/vb/Error.h"
-#include "platform/vbide/VBProject.h"
-#include "platform/vbide/code_Directives.h"
+#include "platform/vbide/project/VBProject.h"
+#include "platform/vbide/code/Directives.h"
 #include "test_project_Support.h"
 
 using namespace vbide;

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "platform/vb/Error.h"
-#include "platform/vbide/PrettyListing.h"
-#include "platform/vbide/code_Members.h"
+#include "platform/vbide/code/PrettyListing.h"
+#include "platform/vbide/code/Members.h"
 #include "test_project_Support.h"
 
 using namespace vbide;

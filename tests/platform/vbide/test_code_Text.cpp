@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/vbide/code_Text.h"
+#include "platform/vbide/code/Text.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "test_project_Support.h"
 
 #include "platform/vb/Strings.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 
 using namespace vbide;
 using vbide_test::ErrorNumber;

@@ -8,11 +8,11 @@
 
 #include "test_designer_support.h"
 
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/designer/Designer.h"
 #include "platform/vbide/Events.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 
 using namespace vbide;
 using vbide_test::ErrorNumber;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/os/FileReplace.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/DesignerCompanion.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/designer/Companion.h"
+#include "platform/vbide/project/VBProject.h"
 #include "test_designer_support.h"
 #include "test_project_Support.h"
 

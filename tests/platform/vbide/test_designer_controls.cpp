@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/vb/Error.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/DesignerGrammar.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/designer/Grammar.h"
 #include "platform/vbide/Events.h"
 
 using namespace vbide;

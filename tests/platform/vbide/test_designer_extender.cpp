@@ -11,7 +11,7 @@
 #include "test_project_Support.h"
 
 #include "platform/vb/Error.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/designer/Designer.h"
 
 using namespace vbide;
 using vbide_test::ErrorNumber;

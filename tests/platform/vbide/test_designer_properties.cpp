@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/vb/Error.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/designer/Designer.h"
 
 using namespace vbide;
 using vbide_test::ErrorNumber;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/vb/Error.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/designer/Designer.h"
 
 using namespace vbide;
 using vbide_test::ErrorNumber;

@@ -9,11 +9,11 @@
 
 #include "platform/os/Keys.h"
 #include "platform/vbide/AddIn.h"
-#include "platform/vbide/Designer.h"
+#include "platform/vbide/designer/Designer.h"
 #include "platform/vbide/Events.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 #include "platform/vbide/Window.h"
 
 using namespace vbide;

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include "platform/vb/Error.h"
-#include "platform/vbide/CodePane.h"
-#include "platform/vbide/ProjectFile.h"
+#include "platform/vbide/code/CodePane.h"
+#include "platform/vbide/project/ProjectFile.h"
 #include "platform/vbide/Window.h"
 #include "test_designer_support.h"
 #include "test_project_Support.h"

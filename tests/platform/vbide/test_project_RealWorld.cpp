@@ -8,9 +8,9 @@
 #include <map>
 
 #include "platform/vb/Error.h"
-#include "platform/vbide/Designer.h"
-#include "platform/vbide/DesignerGrammar.h"
-#include "platform/vbide/ProjectFile.h"
+#include "platform/vbide/designer/Designer.h"
+#include "platform/vbide/designer/Grammar.h"
+#include "platform/vbide/project/ProjectFile.h"
 #include "test_designer_support.h"
 #include "test_project_Support.h"
 

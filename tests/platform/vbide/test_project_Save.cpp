@@ -18,7 +18,7 @@
 #include "platform/os/FileReplace.h"
 #include "platform/os/System.h"
 #include "platform/vb/Error.h"
-#include "platform/vbide/ProjectFile.h"
+#include "platform/vbide/project/ProjectFile.h"
 #include "support/FileSizeLimit.h"
 #include "test_project_Support.h"
 

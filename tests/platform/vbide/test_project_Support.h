@@ -7,11 +7,11 @@
 #include <random>
 #include <string>
 
-#include "platform/vbide/CodeModule.h"
-#include "platform/vbide/CodePane.h"
-#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/CodePane.h"
+#include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/VBProject.h"
+#include "platform/vbide/project/VBProject.h"
 
 namespace vbide_test {
 
