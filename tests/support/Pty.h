@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -49,8 +50,15 @@ public:
 
     bool Started() const { return pid_ > 0; }
 
-    // Types the keys.
+    // Types the keys once the program reads them one at a time, as a person types at a prompt: its line
+    // editor shows the prompt before it takes the terminal from the line discipline, and keys typed in
+    // between are the line discipline's (a Ctrl+D ends a line there, and Tab is no completion).
     void Type(const std::string& keys) {
+        AwaitKeys();
+        TypeNow(keys);
+    }
+    // Types the keys at once, whatever the terminal's mode.
+    void TypeNow(const std::string& keys) {
         std::size_t done = 0;
         while (done < keys.size()) {
             const ssize_t n = ::write(fd_, keys.data() + done, keys.size() - done);
@@ -91,6 +99,25 @@ public:
             }
         }
         return -1;
+    }
+
+    // Waits until the terminal is out of canonical mode (the program reads keys), taking what it shows
+    // meanwhile; false when the time is up or the program ended.
+    bool AwaitKeys(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            struct termios mode {};
+            if (::tcgetattr(fd_, &mode) != 0) return false;
+            if (!(mode.c_lflag & ICANON)) return true;
+            if (std::chrono::steady_clock::now() >= end) return false;
+            struct pollfd p {fd_, POLLIN, 0};
+            if (::poll(&p, 1, 2) > 0) {
+                char buffer[4096];
+                const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+                if (n <= 0) return false;
+                shown_.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
     }
 
     const std::string& Shown() const { return shown_; }
