@@ -1,6 +1,7 @@
 #include "qorvexplim/LineReader.h"
 
 #include <editline/readline.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,24 +20,33 @@ volatile sig_atomic_t interrupted = 0;
 bool cancelled = false;
 const LineReader::Completer* completer = nullptr;
 std::vector<std::string> matches;
+// The signal mask while a key is awaited: the read's own, with SIGINT let through.
+sigset_t waiting;
 
 void OnInterrupt(int) { interrupted = 1; }
 
-// Ctrl+C is a signal (the terminal keeps ISIG): its handler only notes it, the read it breaks answers the
-// key, which is bound to CancelLine. libedit's own handlers are off: they would pass the signal on to the
-// whole process group.
+// Ctrl+C is a signal (the terminal keeps ISIG): its handler only notes it, and the wait for a key answers
+// the key, which is bound to CancelLine. The terminal throws away the keys not yet read when it sends the
+// signal, so a Ctrl+C that came while libedit was not waiting (drawing the prompt, completing) must still
+// be answered, and no wait may begin after it: SIGINT is blocked for the whole read but inside ppoll, which
+// lets it through only as it starts to wait. libedit's own handlers are off: they would pass the signal on
+// to the whole process group.
 int ReadKey(FILE* stream) {
+    const int fd = fileno(stream);
     for (;;) {
-        unsigned char c = 0;
-        const ssize_t n = ::read(fileno(stream), &c, 1);
-        if (n == 1) return c;
-        if (n < 0 && errno == EINTR) {
-            if (interrupted) {
-                interrupted = 0;
-                return 3;
-            }
-            continue;
+        if (interrupted) {
+            interrupted = 0;
+            return 3;
         }
+        struct pollfd key {fd, POLLIN, 0};
+        if (::ppoll(&key, 1, nullptr, &waiting) < 0) {
+            if (errno == EINTR) continue;
+            return EOF;
+        }
+        unsigned char c = 0;
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n == 1) return c;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         return EOF;
     }
 }
@@ -99,13 +109,21 @@ LineReader::~LineReader() {
 LineReader::Got LineReader::Read(const std::string& prompt, std::string& line, const Completer& complete, bool remember) {
     struct sigaction onInterrupt {}, previous {};
     onInterrupt.sa_handler = &OnInterrupt;
-    sigemptyset(&onInterrupt.sa_mask);  // no SA_RESTART: the read is broken, and answers the key
-    ::sigaction(SIGINT, &onInterrupt, &previous);
+    sigemptyset(&onInterrupt.sa_mask);  // no SA_RESTART: the wait is broken, and answers the key
+    sigset_t interrupt, unblocked;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
     interrupted = 0;
+    ::sigaction(SIGINT, &onInterrupt, &previous);
+    ::sigprocmask(SIG_BLOCK, &interrupt, &unblocked);
+    waiting = unblocked;
+    sigdelset(&waiting, SIGINT);
     cancelled = false;
     completer = &complete;
     char* read = readline(prompt.c_str());
     completer = nullptr;
+    // a Ctrl+C after the last key is delivered here, to the handler that only notes it
+    ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
     ::sigaction(SIGINT, &previous, nullptr);
     if (!read) {
         if (cancelled) {

@@ -38,13 +38,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // The program on a terminal of its own, with the arguments after the store.
-    std::unique_ptr<pty::Terminal> Start(const std::vector<std::string>& args) {
-        std::vector<std::string> argv = {hostrun::Program(), "--registry", store_};
+    // The program on a terminal of its own, with the arguments after the store; `wrapper` runs it (a leak
+    // check cannot run in a traced program).
+    std::unique_ptr<pty::Terminal> Start(const std::vector<std::string>& args, const std::vector<std::string>& wrapper = {}) {
+        std::vector<std::string> argv = wrapper;
+        argv.insert(argv.end(), {hostrun::Program(), "--registry", store_});
         argv.insert(argv.end(), args.begin(), args.end());
-        auto terminal = std::make_unique<pty::Terminal>(
-            argv, dir_, std::vector<std::string>{"USER=tester", "TERM=dumb", "XDG_CACHE_HOME=" + (dir_ / "cache").string(),
-                                                 "XDG_STATE_HOME=" + (dir_ / "state").string()});
+        std::vector<std::string> env{"USER=tester", "TERM=dumb", "XDG_CACHE_HOME=" + (dir_ / "cache").string(),
+                                     "XDG_STATE_HOME=" + (dir_ / "state").string()};
+        if (!wrapper.empty()) env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        auto terminal = std::make_unique<pty::Terminal>(argv, dir_, env);
         EXPECT_TRUE(terminal->Started());
         return terminal;
     }
@@ -138,6 +141,24 @@ TEST_F(Interactive, CtrlCCancelsTheLineSaveSavesAndCtrlDAsksOnlyWhileChangesAreU
     EXPECT_FALSE(Has(t->Since(), "save them?")) << t->Since();
     // the control of the cancelled line is still there
     EXPECT_TRUE(Has(File("frmItem.frm"), "Begin VB.CommandButton cmdOK"));
+}
+
+// The line editor shows its prompt before it takes the terminal from the line discipline. A Ctrl+C typed
+// in between (strace holds each ioctl back to widen it) is the line discipline's: it throws away what was
+// typed and sends the signal while nothing waits for a key. The line is cancelled all the same, and the
+// prompt comes back.
+TEST_F(Interactive, ACtrlCTypedBeforeTheEditorTakesTheTerminalCancelsTheLine) {
+    if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    auto t = Start({project_}, {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=ioctl", "-e",
+                                "inject=ioctl:delay_enter=200000"});
+    if (!t->WaitFor(kPrompt)) {
+        if (Has(t->Shown(), "strace:")) GTEST_SKIP() << "strace cannot trace here: " << t->Shown();
+        FAIL() << t->Shown();
+    }
+    t->TypeNow("proc modInventory AddItem\x03");
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    t->Type("\x04");
+    EXPECT_EQ(t->Wait(), 0) << t->Shown();
 }
 
 TEST_F(Interactive, EndingWithoutSavingLeavesTheFilesAsTheyWere) {
