@@ -46,7 +46,7 @@ std::string OnDisk(const vbide::VBComponent& component) {
 ErrorFormWatch::ErrorFormWatch(const Ide& ide) : ide_(ide) {
     for (const auto& project : *ide_.Vbe()->VBProjects())
         for (const auto& component : *project->VBComponents())
-            if (auto module = component->CodeModule()) changes_[module.get()] = module->ChangeCount();
+            if (auto module = component->CodeModule()) seen_[module.get()].changes = module->ChangeCount();
 }
 
 void ErrorFormWatch::AfterStep() {
@@ -56,10 +56,14 @@ void ErrorFormWatch::AfterStep() {
         for (const auto& component : *project->VBComponents()) {
             auto module = component->CodeModule();
             if (!module) continue;
-            const auto start = changes_.find(module.get());
-            if (start != changes_.end() && start->second == module->ChangeCount()) continue;
+            const auto [at, added] = seen_.try_emplace(module.get());
+            Seen& seen = at->second;
+            if (!added && seen.changes == module->ChangeCount()) continue;
+            seen.changes = module->ChangeCount();
             const long count = module->CountOfLines();
-            if (count == 0 || !NamesErrorForm(module->Lines(1, count)) || NamesErrorForm(OnDisk(*component))) continue;
+            if (count == 0 || !NamesErrorForm(module->Lines(1, count))) continue;
+            if (seen.diskNamesForm < 0) seen.diskNamesForm = NamesErrorForm(OnDisk(*component)) ? 1 : 0;
+            if (seen.diskNamesForm == 1) continue;
             warned_ = true;
             const std::string file = (std::filesystem::path(AddInFolder()) / "Show Form" / "frmVBError.frm").string();
             steps::Note("warning: " + component->Name() + " now uses the form frmVBError, which the project " +

@@ -17,12 +17,20 @@ public:
     explicit ErrorFormWatch(const Ide& ide);
 
     // After a step: warns once when a component changed since the watch began now names frmVBError
-    // where its file on disk did not, in a project that has no component of that name.
+    // where its file on disk did not, in a project that has no component of that name. Only the modules
+    // changed since the last step are read again: a run of thousands of steps reads each change once.
     void AfterStep();
 
 private:
+    // What the watch knows of a code module: its change count when its text was last looked at (at the
+    // start: the text it began with), and whether its file on disk names the form (read once, when first
+    // asked).
+    struct Seen {
+        std::uint64_t changes = 0;
+        int diskNamesForm = -1;  // -1: not read yet
+    };
     const Ide& ide_;
-    std::map<const void*, std::uint64_t> changes_;  // each code module's change count at the start
+    std::map<const void*, Seen> seen_;
     bool warned_ = false;
 };
 
