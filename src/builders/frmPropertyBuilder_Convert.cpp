@@ -2,6 +2,7 @@
 // an upper-case name into a constant declared in the module.
 #include "builders/frmPropertyBuilder.h"
 #include "builders/modVBIDEFunctionsProperties.h"
+#include "codereaders/modVBIDEFunctions.h"
 #include "codereaders/modDeclarations.h"
 #include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
@@ -53,7 +54,7 @@ bool Create_Constant(vbide::CodeModule& module, std::string_view name, std::stri
     ReportedModuleWrite("modGeneral", "Create_Constant", module.Name(), [&] {
         const bool numeric = vb::IsNumeric(value);
         const std::string text = numeric ? std::string(value) : "\"" + vb::Replace(value, "\"", "\"\"") + "\"";
-        module.InsertLines(module.CountOfDeclarationLines() + 1,
+        module.InsertLines(modVBIDEFunctions::DeclarationInsertLine(module),
                            std::string(scope) + " Const " + std::string(name) + " = " + text);
         written = true;
     });

@@ -90,6 +90,10 @@ std::string RemoveComments(std::string_view text, bool fromAutoDocumentor);
 long CountCodeLines(std::string_view block);
 // The module's last line is blank (an empty module counts as ending blank).
 bool IsLastLineBlank(vbide::CodeModule& module);
+// The line at which a new module-level declaration goes in: the one after the declarations, and after
+// the comment lines that go on, in its column, with the comment of the declarations' last line
+// ("Private mblnDone As Boolean   ' set when" / "' the plan is cleared" under it), which belong to it.
+long DeclarationInsertLine(const vbide::CodeModule& module);
 
 // The trimmed text begins with "Dim".
 bool Is_Dim_Line(std::string_view text);

@@ -66,6 +66,13 @@ bool IsLastLineBlank(vbide::CodeModule& module) {
     return Is_Blank_Line(last);
 }
 
+long DeclarationInsertLine(const vbide::CodeModule& module) {
+    long last = module.CountOfDeclarationLines();
+    const long count = module.CountOfLines();
+    while (last >= 1 && last < count && sourcetext::ContinuesCommentAbove(module.Line(last), module.Line(last + 1))) ++last;
+    return last + 1;
+}
+
 bool Is_Dim_Line(std::string_view text) { return vb::Left(vb::Trim(text), 3) == "Dim"; }
 
 }  // namespace modVBIDEFunctions

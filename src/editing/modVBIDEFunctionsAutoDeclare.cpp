@@ -163,7 +163,7 @@ void Declare() {
     if (vb::Trim(Y).empty()) return;
     if (moduleLevel) {
         if (Declared(modDeclarations::Get_Module_Declarations(module), W)) return;
-        ReplaceCodeLines(module, module.CountOfDeclarationLines() + 1, 0, "Private " + W + " AS " + Y);
+        ReplaceCodeLines(module, DeclarationInsertLine(module), 0, "Private " + W + " AS " + Y);
         return;
     }
     long first = S, last = E;

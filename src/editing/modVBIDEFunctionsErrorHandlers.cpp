@@ -67,7 +67,7 @@ void WriteHandler(vbide::CodeModule& module, long titleEndLine, long endLine, st
     const bool standard = IsStandardModule(module);
     std::vector<CodeEdit> edits;
     if ((handler == Handler::Show || handler == Handler::Raise) && standard && NeedsModuleNameConstant(module))
-        edits.push_back({module.CountOfDeclarationLines() + 1, 0, ModuleNameConstantLine(module.Name())});
+        edits.push_back({DeclarationInsertLine(module), 0, ModuleNameConstantLine(module.Name())});
     const std::string_view start = handler == Handler::Next ? kResumeNextStatement : kGoToStatement;
     edits.push_back({titleEndLine + 1, 0, std::string(vb::vbCr) + std::string(start)});
     std::vector<std::string> closing;
@@ -340,7 +340,7 @@ bool NeedsModuleNameConstant(vbide::CodeModule& module) {
 bool Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& module) {
     return vb::Reported(kModule, "Ensure_VB_Module_Name_Is_Defined", [&] {
         if (!NeedsModuleNameConstant(module)) return false;
-        ReplaceCodeLines(module, module.CountOfDeclarationLines() + 1, 0, ModuleNameConstantLine(module.Name()));
+        ReplaceCodeLines(module, DeclarationInsertLine(module), 0, ModuleNameConstantLine(module.Name()));
         return true;
     }, false);
 }

@@ -159,7 +159,7 @@ void Complete_Word() {
                 return;
             }
             code = vb::Replace(code, "<Module Name>", "VB_MODULE_NAME");
-            const long constantLine = module->CountOfDeclarationLines() + 1;
+            const long constantLine = modVBIDEFunctions::DeclarationInsertLine(*module);
             // The caret line moves down only when the constant went in above it.
             if (modVBIDEFunctions::Ensure_VB_Module_Name_Is_Defined(*module) && constantLine <= line) ++line;
         });

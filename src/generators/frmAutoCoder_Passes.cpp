@@ -309,7 +309,7 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::C
         auto component = m.Parent();
         if (component && component->Type() == vbide::vbext_ct_StdModule && modVBIDEFunctions::NeedsModuleNameConstant(m)) {
             try {
-                modVBIDEFunctions::ReplaceCodeLines(m, m.CountOfDeclarationLines() + 1, 0,
+                modVBIDEFunctions::ReplaceCodeLines(m, modVBIDEFunctions::DeclarationInsertLine(m), 0,
                                                     modVBIDEFunctions::ModuleNameConstantLine(m.Name()));
             } catch (const vb::Error& e) {
                 if (e.Number == vbErrModuleReadOnly) StopReadOnly(m, true);

@@ -255,6 +255,14 @@ const std::vector<ShapeRun> kRuns = {
                "check lvwOptions \"Update 'Called From' Header Field\"", "press cmdOK"},
      .inOrder = {"Private mblnDeleted As Boolean", "' tells whether this berth\r\n", "must be cleared from the\r\n",
                  "plan at the next tide\r\n", "Public Sub Alpha()", "Public Sub Zulu()"}},
+    {.name = "a declaration's continued comment under Show, which declares the module's name below it",
+     .module = "modDecl",
+     .steps = {"proc modDecl Zulu", kPopup + "&Standard Errors/&Show'"},
+     .inOrder = {"Private mblnDeleted As Boolean                 ' tells whether this berth\r\n"
+                 "                                               ' must be cleared from the\r\n"
+                 "                                               ' plan at the next tide\r\n"
+                 "Private Const VB_MODULE_NAME = \".modDecl\"",
+                 "Public Sub Zulu()\r\n\r\nOn Error GoTo errHandler\r\n"}},
     {.name = "Auto With over the block it wrote",
      .module = "modWith",
      .steps = {"selection modWith 4 1 5 30", kPopup + "M&isc./Au&to With'"},
