@@ -320,8 +320,10 @@ void Number(LineRewrite& lines) {
     }
 }
 
-void Unnumber(LineRewrite& lines) {
-    // A number that a statement of its procedure jumps to is a label the code needs: it stays.
+// The lines that start with a number the remover takes away: a statement's first line (not a comment, a
+// title or a line a statement goes on to) whose number no statement of its procedure jumps to. A number
+// jumped to is a label the code needs.
+std::vector<std::size_t> RemovableNumbers(const std::vector<std::string_view>& lines) {
     std::vector<std::set<long>> targets;  // one set per procedure, the lines above the first included
     std::vector<std::size_t> procedureOf(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -329,25 +331,28 @@ void Unnumber(LineRewrite& lines) {
         procedureOf[i] = targets.size() - 1;
         if (!IsCommentLine(lines[i])) CollectJumpTargets(lines[i], targets.back());
     }
+    std::vector<std::size_t> removable;
     bool continued = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        const bool numbered = !continued && !IsCommentLine(line) && StartsWithNumber(line);
+        const bool numbered = !continued && !IsCommentLine(line) && StartsWithNumber(line) &&
+                              !Are_We_On_Procedure_Header(line, false);
         continued = EndsWithUnderscore(line);
-        if (numbered && !targets[procedureOf[i]].contains(LeadingNumber(line)))
-            lines.Set(i, WithoutNumber(line.substr(std::min(line.size(), line.find_first_not_of(' '))), kModuleGap));
+        if (numbered && !targets[procedureOf[i]].contains(LeadingNumber(line))) removable.push_back(i);
+    }
+    return removable;
+}
+
+void Unnumber(LineRewrite& lines) {
+    for (std::size_t i : RemovableNumbers(lines.Lines())) {
+        const std::string_view line = lines[i];
+        lines.Set(i, WithoutNumber(line.substr(std::min(line.size(), line.find_first_not_of(' '))), kModuleGap));
     }
 }
 
-bool HasNumbered(const std::vector<std::string_view>& lines) {
-    bool continued = false;
-    for (std::string_view line : lines) {
-        // a line that starts with a digit is neither blank nor a comment
-        if (!continued && StartsWithNumber(line) && !Are_We_On_Procedure_Header(line, false)) return true;
-        continued = EndsWithUnderscore(line);
-    }
-    return false;
-}
+// Numbers that the remover would take away: the toggle removes them, and numbers a module where the only
+// numbers are labels its statements jump to (those would stay, and the toggle would change nothing).
+bool HasNumbered(const std::vector<std::string_view>& lines) { return !RemovableNumbers(lines).empty(); }
 
 // A pass over lines given as strings: the strings it changes are rewritten.
 std::vector<std::string> Rewritten(std::vector<std::string> lines, void (*pass)(LineRewrite&)) {

@@ -43,7 +43,8 @@ void Remove_Line_Numbers_Mod(std::shared_ptr<vbide::VBE>& vbe, std::shared_ptr<v
 std::vector<std::string> NumberedLines(std::vector<std::string> lines);
 // The numbers taken away, but for one that a statement of its procedure jumps to.
 std::vector<std::string> UnnumberedLines(std::vector<std::string> lines);
-// A statement (not a comment, a title or a line a statement goes on to) starts with a number.
+// A statement (not a comment, a title or a line a statement goes on to) starts with a number that
+// UnnumberedLines takes away: one that no statement of its procedure jumps to.
 bool HasNumberedStatement(const std::vector<std::string>& lines);
 // The toggle: UnnumberedLines when HasNumberedStatement, else NumberedLines.
 std::vector<std::string> InvertedLineNumbers(std::vector<std::string> lines);

@@ -26,6 +26,11 @@ TEST(LineNumberLines, TheToggleNumbersPlainLinesAndTakesTheNumbersAwayAgain) {
           "End Sub"},
          {"Sub A()", "1   x = 1 + _", "2", "2   Select Case x", "Case 1", "Again:", "' note", "#If A Then", "#End If",
           "3   End Select", "4   End Sub"}},
+        {"numbers that statements jump to are labels: they stay, take no number and leave the lines unnumbered",
+         {"Function P()", "On Error GoTo 100", "If s = \"\" Then GoTo 50", "Exit Function", "50  P = 0",
+          "100 P = -1", "Resume 80", "80  End Function"},
+         {"Function P()", "On Error GoTo 100", "1   If s = \"\" Then GoTo 50", "2   Exit Function", "50  P = 0",
+          "100 P = -1", "3   Resume 80", "80  End Function"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
