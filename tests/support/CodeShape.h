@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +78,12 @@ inline std::string Unbalanced(const std::vector<std::string>& lines) {
             continue;
         }
         if (logical.starts_with("Attribute ")) return "a member attribute line in the code at line " + std::to_string(number);
+        // a line number before a statement is its label ("80  End Function")
+        if (const std::string_view s = sourcetext::SkipBlanks(logical); !s.empty() && std::isdigit(static_cast<unsigned char>(s[0]))) {
+            const std::size_t digits = s.find_first_not_of("0123456789");
+            if (digits != std::string_view::npos && sourcetext::IsBlankChar(s[digits]))
+                logical = std::string(sourcetext::SkipBlanks(s.substr(digits)));
+        }
         // only a line that starts with a keyword of a title, an End, a Type or an Enum plays a part
         std::string_view head = sourcetext::SkipBlanks(logical);
         head = head.substr(0, std::min(head.find_first_of(" \t("), head.size()));
