@@ -1,5 +1,6 @@
 #include "qorvexplim/ErrorFormWatch.h"
 
+#include <cctype>
 #include <filesystem>
 #include <limits>
 
@@ -15,13 +16,20 @@ namespace {
 
 constexpr std::string_view kErrorForm = "frmVBError";
 
-// Whether the text names the form as a whole word, in any letter case, as VB reads names.
-bool NamesErrorForm(const std::string& text) {
-    const std::string lower = vb::LCase(text), name = vb::LCase(std::string(kErrorForm));
-    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    for (std::size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
-        const bool before = at > 0 && word(lower[at - 1]);
-        const bool after = at + name.size() < lower.size() && word(lower[at + name.size()]);
+// Whether the text names the form as a whole word, in any letter case, as VB reads names. The name is
+// ASCII, and no letter of the code page lowers to an ASCII one: the text is compared a letter at a time
+// in ASCII, where a lowered copy of every module cost more than the rest of a step.
+bool NamesErrorForm(std::string_view text) {
+    constexpr auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    constexpr auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    const std::size_t size = kErrorForm.size();
+    for (std::size_t at = 0; at + size <= text.size(); ++at) {
+        if (lower(text[at]) != lower(kErrorForm[0])) continue;
+        std::size_t k = 1;
+        while (k < size && lower(text[at + k]) == lower(kErrorForm[k])) ++k;
+        if (k < size) continue;
+        const bool before = at > 0 && word(text[at - 1]);
+        const bool after = at + size < text.size() && word(text[at + size]);
         if (!before && !after) return true;
     }
     return false;
@@ -61,7 +69,9 @@ void ErrorFormWatch::AfterStep() {
             if (!added && seen.changes == module->ChangeCount()) continue;
             seen.changes = module->ChangeCount();
             const long count = module->CountOfLines();
-            if (count == 0 || !NamesErrorForm(module->Lines(1, count))) continue;
+            bool names = false;
+            for (long l = 1; l <= count && !names; ++l) names = NamesErrorForm(module->Line(l));
+            if (!names) continue;
             if (seen.diskNamesForm < 0) seen.diskNamesForm = NamesErrorForm(OnDisk(*component)) ? 1 : 0;
             if (seen.diskNamesForm == 1) continue;
             warned_ = true;
