@@ -112,6 +112,8 @@ std::string Screen::RunEach(Ide& ide, std::deque<steps::Step>& steps) {
         if (steps::IsDialogVerb(steps.front().words[0])) {
             // Dialog steps after a step that left a modeless dialog open act on it.
             if (forms::Form* open = ShownDialog()) {
+                // from one snapshot of the settings, as a step's own tools read them (RunOne)
+                const vb::HeldSettings settings;
                 user_.ActOn(*open);
                 errorForm_.AfterStep();
                 if (auto f = user_.TakeFailure(); !f.empty()) return f;
