@@ -253,11 +253,13 @@ const Setup& TheSetup() {
     long ignored = 0;
     s->bare = Root() / "bare";
     s->bareVbp = vb6_corpus::Generate(s->bare, bare, ignored);
-    // the add-in registered and its first-run settings written, the Project Backup and Tab Controller items on
+    // the add-in registered and its first-run settings written, the Project Backup, Tab Controller and Project
+    // Stats items on
     for (const std::string& store : {s->store, s->calledFromStore}) {
         Run({s->OursWith(store, {"register"})});
         Run({s->OursWith(store, {"menus", s->vbp})});
-        for (const char* item : {"sardfijgnbs451sidjfgnnM164", "selkrjgnsdkjfgn452sekiruhgnM164", "tsrjh294ernM164"})
+        for (const char* item : {"sardfijgnbs451sidjfgnnM164", "selkrjgnsdkjfgn452sekiruhgnM164", "tsrjh294ernM164",
+                                 "xdfgh456dhgfhdhhdfghgfhnM164"})
             Run({s->OursWith(store, {"settings", "set", "Options", item, "True"})});
     }
     Run({s->OursWith(s->calledFromStore, {"settings", "set", "Options", "SCF29", "True"})});
