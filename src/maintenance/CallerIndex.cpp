@@ -106,8 +106,14 @@ struct Entry {
     std::vector<WordId> words;          // ascending
     std::vector<std::uint32_t> starts;  // words[i]'s lines are hits[starts[i], starts[i + 1])
     std::vector<std::uint8_t> hits;
-    // what readers derived from the entry, by target (see Derived); dropped when the entry is rebuilt
+    // what readers derived from the module's code, by target (see Derived), at the module's ChangeCount
+    // derivedAt: dropped when the count moves, whether the entry is rebuilt or not
     std::unordered_map<std::string, std::shared_ptr<void>> derived;
+    std::uint64_t derivedAt = 0;
+    // While the module has changed since the entry was built, its questions are answered from its text:
+    // the ChangeCount of the last such answer, and how many were given at it.
+    std::uint64_t readAt = ~std::uint64_t{0};
+    std::uint32_t reads = 0;
 
     // The position of the word in `words`, or words.size().
     std::size_t Position(WordId id) const {
@@ -333,7 +339,8 @@ void Build(const vbide::CodeModule& module, Entry& entry) {
         }
     }
     entry.words = std::move(words);
-    entry.derived.clear();
+    entry.readAt = ~std::uint64_t{0};
+    entry.reads = 0;
     entry.starts = std::move(starts);
     entry.hits = std::move(hits);
     entry.changeCount = module.ChangeCount();
@@ -344,12 +351,12 @@ void Withdraw(const vbide::CodeModule* module, const Entry& entry) {
     for (const WordId id : entry.words) TheIndex().Release(id, module);
 }
 
+// The module's entry, built when the module has none (or the entry was another module's); an entry
+// built before the module last changed is given as it is.
 Entry& EntryOf(const vbide::CodeModule& module) {
     auto& entries = TheIndex().entries;
     auto it = entries.find(&module);
-    if (it != entries.end() && it->second.owner.lock().get() == &module &&
-        it->second.changeCount == module.ChangeCount())
-        return it->second;
+    if (it != entries.end() && it->second.owner.lock().get() == &module) return it->second;
     if (it == entries.end()) {
         // drop the entries of modules that are gone before the table grows
         for (auto e = entries.begin(); e != entries.end();) {
@@ -363,8 +370,50 @@ Entry& EntryOf(const vbide::CodeModule& module) {
         it = entries.emplace(&module, Entry{}).first;
     }
     it->second.owner = module.weak_from_this();
+    it->second.derived.clear();
+    it->second.derivedAt = module.ChangeCount();
     Build(module, it->second);
     return it->second;
+}
+
+// The number of questions a changed module answers from its text at one ChangeCount before its entry
+// is rebuilt. The Auto Coder and Update Called From write above one procedure and then ask for the
+// callers of the next, a few questions of the module at each count: reading its lines for these costs
+// less than indexing its words again every time, and a module that stands still is indexed again.
+constexpr std::uint32_t kDirectReads = 8;
+
+// The module's entry when it answers for the module's code as it stands (rebuilt once the module has
+// stood still for kDirectReads direct answers), or null when this question is to be answered from the
+// module's text.
+const Entry* CurrentEntry(const vbide::CodeModule& module) {
+    Entry& entry = EntryOf(module);
+    const std::uint64_t count = module.ChangeCount();
+    if (entry.changeCount == count) return &entry;
+    if (entry.readAt != count) {
+        entry.readAt = count;
+        entry.reads = 0;
+    }
+    if (++entry.reads <= kDirectReads) return nullptr;
+    Build(module, entry);
+    return &entry;
+}
+
+// The 0-based place of the first whole-word occurrence of the word (identifier characters only) in the
+// line, or npos: where the module's entry puts the word on the line.
+std::size_t WordInLine(std::string_view line, std::string_view word) {
+    for (std::size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + 1)) {
+        const std::size_t after = at + word.size();
+        if ((at == 0 || !IsIdentChar(line[at - 1])) && (after == line.size() || !IsIdentChar(line[after])))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+// Whether some line of the module holds the word, read from its text.
+bool TextHolds(const vbide::CodeModule& module, std::string_view word) {
+    for (long l = 1, n = module.CountOfLines(); l <= n; ++l)
+        if (WordInLine(module.Line(l), word) != std::string_view::npos) return true;
+    return false;
 }
 
 // The longest run of identifier characters in the target: every line that holds the target as a whole
@@ -383,25 +432,38 @@ std::vector<Hit> WholeWordHits(const vbide::CodeModule& module, std::string_view
     if (target.empty()) return {};
     const std::string_view key = KeyWord(target);
     const vbide::code_Find::Options options{true, true, false};
-    auto lineHit = [&](long l, std::vector<Hit>& out) {
-        const std::string text = module.Lines(l, 1);
+    auto lineHit = [&](long l, std::string_view text, std::vector<Hit>& out) {
         std::size_t position = 0, length = 0;
         if (vbide::code_Find::SearchLine(target, text, 0, text.size(), options, position, length))
             out.push_back({static_cast<std::uint32_t>(l), static_cast<std::uint32_t>(position + 1)});
     };
     std::vector<Hit> out;
     if (key.empty()) {
-        for (long l = 1; l <= module.CountOfLines(); ++l) lineHit(l, out);
+        for (long l = 1; l <= module.CountOfLines(); ++l) lineHit(l, module.Line(l), out);
         return out;
     }
-    const Entry& entry = EntryOf(module);
+    const Entry* const current = CurrentEntry(module);
+    if (!current) {
+        // the lines that hold the key word, as an entry built now would give them
+        for (long l = 1, n = module.CountOfLines(); l <= n; ++l) {
+            const std::string_view text = module.Line(l);
+            const std::size_t at = WordInLine(text, key);
+            if (at == std::string_view::npos) continue;
+            if (key.size() == target.size())
+                out.push_back({static_cast<std::uint32_t>(l), static_cast<std::uint32_t>(at + 1)});
+            else
+                lineHit(l, text, out);
+        }
+        return out;
+    }
+    const Entry& entry = *current;
     WordId id = 0;
     if (!TheIndex().dictionary.Find(key, id)) return {};
     const std::size_t position = entry.Position(id);
     if (position == entry.words.size()) return {};
     std::vector<Hit> hits = HitsAt(entry, position);
     if (key.size() == target.size()) return hits;
-    for (const Hit& h : hits) lineHit(static_cast<long>(h.line), out);
+    for (const Hit& h : hits) lineHit(static_cast<long>(h.line), module.Line(static_cast<long>(h.line)), out);
     return out;
 }
 
@@ -409,13 +471,15 @@ bool MayHold(const vbide::CodeModule& module, std::string_view target) {
     if (target.empty()) return false;
     const std::string_view key = KeyWord(target);
     if (key.empty()) return true;
-    const Entry& entry = EntryOf(module);
+    const Entry* const current = CurrentEntry(module);
+    if (!current) return TextHolds(module, key);
+    const Entry& entry = *current;
     WordId id = 0;
     return TheIndex().dictionary.Find(key, id) && entry.Position(id) != entry.words.size();
 }
 
 ModuleSet::ModuleSet(std::vector<const vbide::CodeModule*> modules)
-    : modules_(std::move(modules)), indexed_(modules_.size(), ~std::uint64_t{0}) {
+    : modules_(std::move(modules)), indexed_(modules_.size(), ~std::uint64_t{0}), stale_(modules_.size(), false) {
     positions_.reserve(modules_.size());
     for (std::size_t i = 0; i < modules_.size(); ++i) positions_.emplace(modules_[i], i);
 }
@@ -429,29 +493,57 @@ std::vector<std::size_t> ModuleSet::Holding(std::string_view target) {
         for (std::size_t i = 0; i < out.size(); ++i) out[i] = i;
         return out;
     }
-    // every entry up to date, looked at only when some module has changed since the last question
+    // every module with an entry, looked at only when some module has changed since the last question:
+    // the modules changed since their entries were built are noted as stale
     const std::uint64_t epoch = vbide::CodeModule::ChangeEpoch();
     if (epoch != epoch_ || generation_ != TheGeneration()) {
         const bool all = generation_ != TheGeneration();
+        if (all) {
+            stale_.assign(modules_.size(), false);
+            staleList_.clear();
+        }
         for (std::size_t i = 0; i < modules_.size(); ++i)
             if (all || indexed_[i] != modules_[i]->ChangeCount()) {
-                EntryOf(*modules_[i]);
+                const Entry& entry = EntryOf(*modules_[i]);
                 indexed_[i] = modules_[i]->ChangeCount();
+                if (entry.changeCount != indexed_[i] && !stale_[i]) {
+                    stale_[i] = true;
+                    staleList_.push_back(i);
+                }
             }
         epoch_ = epoch;
         generation_ = TheGeneration();
     }
+    // a stale module answers from its text until its entry is rebuilt; the holders' lists hold its
+    // words of before
+    for (std::size_t k = 0; k < staleList_.size();) {
+        const std::size_t i = staleList_[k];
+        if (CurrentEntry(*modules_[i])) {
+            stale_[i] = false;
+            staleList_[k] = staleList_.back();
+            staleList_.pop_back();
+            continue;
+        }
+        if (TextHolds(*modules_[i], key)) out.push_back(i);
+        ++k;
+    }
     const Index& index = TheIndex();
     WordId id = 0;
-    if (!index.dictionary.Find(key, id) || id >= index.holders.size()) return out;
-    for (const vbide::CodeModule* module : index.holders[id])
-        if (const auto at = positions_.find(module); at != positions_.end()) out.push_back(at->second);
+    if (index.dictionary.Find(key, id) && id < index.holders.size())
+        for (const vbide::CodeModule* module : index.holders[id])
+            if (const auto at = positions_.find(module); at != positions_.end() && !stale_[at->second])
+                out.push_back(at->second);
     std::sort(out.begin(), out.end());
     return out;
 }
 
 std::shared_ptr<void>& Derived(const vbide::CodeModule& module, std::string_view target) {
-    auto& derived = EntryOf(module).derived;
+    Entry& entry = EntryOf(module);
+    if (entry.derivedAt != module.ChangeCount()) {
+        entry.derived.clear();
+        entry.derivedAt = module.ChangeCount();
+    }
+    auto& derived = entry.derived;
     const auto at = derived.find(std::string(target));
     if (at != derived.end()) return at->second;
     return derived.emplace(std::string(target), nullptr).first->second;
@@ -459,7 +551,10 @@ std::shared_ptr<void>& Derived(const vbide::CodeModule& module, std::string_view
 
 std::uint64_t Generation() { return TheGeneration(); }
 
-void Prepare(const vbide::CodeModule& module) { EntryOf(module); }
+void Prepare(const vbide::CodeModule& module) {
+    Entry& entry = EntryOf(module);
+    if (entry.changeCount != module.ChangeCount()) Build(module, entry);
+}
 
 void Clear() {
     TheIndex() = Index{};

@@ -2,8 +2,10 @@
 //
 // For each module, each word (a run of identifier characters, by the whole-word rule of the code
 // window's Find) maps to the lines that hold it, ascending, with the column of its first occurrence on
-// the line. A module's entry is built on first use and rebuilt when its code has changed since
-// (CodeModule::ChangeCount), so a search over many procedures reads every module once.
+// the line. A module's entry is built on first use. Once the module's code has changed since
+// (CodeModule::ChangeCount), its questions are answered by reading its lines, and the entry is rebuilt
+// when the module has stood still for a few questions: a search over many procedures reads every module
+// once, and a module written between every two searches is not indexed again for each.
 #pragma once
 
 #include <cstdint>
@@ -47,11 +49,14 @@ private:
     std::vector<const vbide::CodeModule*> modules_;
     std::unordered_map<const vbide::CodeModule*, std::size_t> positions_;
     std::vector<std::uint64_t> indexed_;  // each module's ChangeCount when its entry was last made sure of
+    std::vector<bool> stale_;               // whether the module had changed since its entry was built then
+    std::vector<std::size_t> staleList_;    // the positions where stale_ is true
     std::uint64_t epoch_ = ~std::uint64_t{0}, generation_ = ~std::uint64_t{0};
 };
 
 // A place beside the module's entry for what a reader derived from the module's hits of `target`: empty
-// the first time, and again once the module has changed or the index was cleared; the reader fills it.
+// the first time, and again once the module has changed (whether its entry is rebuilt or not) or the
+// index was cleared; the reader fills it.
 // A project pass asks the same names of the same modules over and over, and the answer stands while the
 // module's code does.
 std::shared_ptr<void>& Derived(const vbide::CodeModule& module, std::string_view target);
@@ -59,7 +64,7 @@ std::shared_ptr<void>& Derived(const vbide::CodeModule& module, std::string_view
 // Goes up at every Clear: what a reader kept from the index since is to be dropped.
 std::uint64_t Generation();
 
-// Builds (or refreshes) the module's entry now.
+// Builds (or rebuilds, when the module has changed since) the module's entry now.
 void Prepare(const vbide::CodeModule& module);
 // Forgets every entry (tests, and the add-in when it disconnects).
 void Clear();

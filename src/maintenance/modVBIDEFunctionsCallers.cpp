@@ -378,7 +378,7 @@ public:
 
     // What a search of a name found of its candidates: each position of Places() it looked at,
     // ascending, with the module's ChangeCount then and the candidates (held by the index's entry of the
-    // module: gone once that is rebuilt or cleared).
+    // module: gone once the module changes or the index is cleared).
     struct Known {
         std::size_t at;
         std::uint64_t changeCount;

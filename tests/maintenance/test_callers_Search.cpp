@@ -1,6 +1,8 @@
 // List My Callers on the Callers fixture: which lines are calls, the rows of the result window, the
 // interactive window and its jump to the code, and the identifier index against the IDE's Find.
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <set>
 
 #include "../bench/vb6_corpus.h"
@@ -223,6 +225,90 @@ TEST_F(CallerSearch, TheIndexKeepsFarLinesAndLongColumnsAsFindReachesThem) {
     }
     // "Target" run into the a's is no whole word: the last hit is the one after them
     EXPECT_EQ(CallerIndex::WholeWordHits(m, "Target").back().column, 131u + 15u + 20000u + 1u);
+}
+
+// A module written between every two questions answers them from its text until it stands still and is
+// indexed again: after each random edit of one of two modules, a random part of the questions (in a
+// random order, so that some come while the module's entry is stale and some after it is rebuilt) is
+// asked of the index and checked against Find run over the modules as they stand.
+TEST_F(CallerSearch, TheIndexAnswersForAModuleThatKeepsChangingAsFindReadsIt) {
+    auto addModule = [&](const char* text) -> vbide::CodeModule& {
+        auto c = project->VBComponents()->Add(vbide::vbext_ct_StdModule);
+        c->CodeModule()->AddFromString(text);
+        return *c->CodeModule();
+    };
+    vbide::CodeModule& first = addModule("Public Sub Alpha()\r\n    Beta = AlphaBeta(x)\r\nEnd Sub");
+    vbide::CodeModule& second = addModule("Private Sub Gamma1()\r\n    ' Alpha.Beta\r\nEnd Sub");
+    vbide::CodeModule* const modules[] = {&first, &Module("modUtil"), &second};
+    CallerIndex::ModuleSet set({modules[0], modules[1], modules[2]});
+
+    const std::vector<std::string> words = {"Alpha", "AlphaBeta", "Beta", "beta", "Beta_", "Gamma1", "x", "DoWork"};
+    const std::vector<std::string> separators = {" ", ".", "(", ")", ", ", " = ", " '", ":", "\"", "_"};
+    std::vector<std::string> targets = words;
+    for (const char* t : {"Alpha.Beta", "frmMain.Alpha", "Me.Gamma1", "Nowhere"}) targets.push_back(t);
+
+    std::mt19937 random(20261217);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    auto line = [&] {
+        std::string text(pick(3) * 4, ' ');
+        for (std::size_t k = pick(7); k > 0; --k)
+            text += words[pick(words.size())] + separators[pick(separators.size())];
+        return text;
+    };
+    auto indexed = [&](const vbide::CodeModule& m, const std::string& target) {
+        std::vector<std::pair<long, long>> hits;
+        for (const auto& h : CallerIndex::WholeWordHits(m, target))
+            hits.emplace_back(static_cast<long>(h.line), static_cast<long>(h.column));
+        return hits;
+    };
+    enum class Ask { Hits, MayHold, Holding };
+    for (int edit = 0; edit < 400; ++edit) {
+        vbide::CodeModule& m = pick(2) == 0 ? first : second;
+        const long n = m.CountOfLines();
+        const long at = static_cast<long>(pick(static_cast<std::size_t>(n) + 1)) + 1;  // up to n + 1
+        switch (n == 0 ? 0 : pick(4)) {
+            case 0: m.InsertLines(at, line() + "\r\n" + line()); break;
+            case 1: m.DeleteLines(std::min(at, n), 1); break;
+            case 2: m.ReplaceLine(std::min(at, n), line()); break;
+            default: {
+                const long start = std::min(at, n);
+                m.ReplaceLines(start, std::min<long>(2, n - start + 1), line() + "\r\n" + line() + "\r\n" + line());
+            }
+        }
+        // what was derived from the module's code before the edit is gone, and stands until the next one
+        EXPECT_EQ(CallerIndex::Derived(m, "Alpha"), nullptr) << "edit " << edit;
+        CallerIndex::Derived(m, "Alpha") = std::make_shared<int>(edit);
+
+        std::vector<std::pair<Ask, std::string>> questions;
+        for (const auto& t : targets) questions.push_back({Ask::Hits, t});
+        for (const auto& w : words) questions.push_back({Ask::MayHold, w}), questions.push_back({Ask::Holding, w});
+        std::shuffle(questions.begin(), questions.end(), random);
+        questions.resize(1 + pick(questions.size()));
+        for (const auto& [ask, target] : questions) {
+            switch (ask) {
+                case Ask::Hits:
+                    for (const vbide::CodeModule* module : {&first, &second})
+                        ASSERT_EQ(indexed(*module, target), FindLoop(*module, target))
+                            << "edit " << edit << ": " << target;
+                    break;
+                case Ask::MayHold:
+                    for (const vbide::CodeModule* module : {&first, &second})
+                        ASSERT_EQ(CallerIndex::MayHold(*module, target), !FindLoop(*module, target).empty())
+                            << "edit " << edit << ": " << target;
+                    break;
+                case Ask::Holding: {
+                    std::vector<std::size_t> holding;
+                    for (std::size_t i = 0; i < std::size(modules); ++i)
+                        if (!FindLoop(*modules[i], target).empty()) holding.push_back(i);
+                    ASSERT_EQ(set.Holding(target), holding) << "edit " << edit << ": " << target;
+                    break;
+                }
+            }
+        }
+        const auto kept = CallerIndex::Derived(m, "Alpha");
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(*std::static_pointer_cast<int>(kept), edit);
+    }
 }
 
 // A project pass searches once per procedure and keeps what it knows of the projects' modules between
