@@ -31,9 +31,10 @@ logged_build() {
   local from=$(($(stat -c %s "$log" 2>/dev/null || echo 0) + 1))
   "$@" >>"$log" 2>&1 &
   local build=$!
-  # the ticker ends its sleep with itself, so nothing of it outlives the build
+  # the ticker ends its sleep with itself, so nothing of it outlives the build (the sleep may have ended
+  # already: under errexit a failed kill would end the ticker, and the caller, with status 1)
   (
-    trap 'kill "$nap" 2>/dev/null; exit 0' TERM
+    trap 'kill "$nap" 2>/dev/null || true; exit 0' TERM
     while :; do
       sleep "${STAGE_TICK_SECONDS:-60}" &
       nap=$!
@@ -45,8 +46,8 @@ logged_build() {
   ) &
   local ticker=$!
   wait "$build" || status=$?
-  kill "$ticker" 2>/dev/null
-  wait "$ticker" 2>/dev/null
+  kill "$ticker" 2>/dev/null || true
+  wait "$ticker" 2>/dev/null || true
   return "$status"
 }
 

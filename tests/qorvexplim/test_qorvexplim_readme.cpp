@@ -155,6 +155,23 @@ TEST_F(ReadmeExamples, OffATerminalTheBuildSaysWhichStepItIsAt) {
     EXPECT_EQ(said.find("step 7"), std::string::npos) << said;
 }
 
+// The build's status is what the build ends with, whenever it ends: a ticker that ticks without a pause
+// (STAGE_TICK_SECONDS=0) is between two naps when the build ends, under errexit as the scripts run it, and
+// a failed build's status comes through.
+TEST_F(ReadmeExamples, TheBuildsStatusIsTheBuildsWheneverTheTickerIsStopped) {
+    const fs::path root = fs::path(QP_EXAMPLES_DIR).parent_path(), log = dir_ / "build.log";
+    for (const int status : {0, 3}) {
+        SCOPED_TRACE("the build ends with " + std::to_string(status));
+        std::ofstream(dir_ / "build.sh") << "set -euo pipefail\nstage_name=test\nsource '"
+                                         << (root / "scripts" / "stages.bash").string() << "'\nlogged_build '"
+                                         << log.string() << "' sh -c 'sleep 0.2; exit " << status << "' 2>/dev/null\n";
+        for (int run = 0; run < 5; ++run) {
+            const Result r = spawn::Run(dir_, {"bash", (dir_ / "build.sh").string()}, "/dev/null", dir_, {"STAGE_TICK_SECONDS=0"});
+            EXPECT_EQ(r.status, status) << r.err;
+        }
+    }
+}
+
 // The README's table of where each tool is: every caption path it gives is one the add-in creates or lists
 // (menus, menus --all), every setting it says is off is off at first run, and every step of its examples
 // is a step.
