@@ -50,6 +50,16 @@ std::size_t CommentStart(std::string_view text);
 // call" under it).
 bool ContinuesCommentAbove(std::string_view above, std::string_view line);
 
+// The last line that belongs to the declarations, which end at line `declarations` of a module of `last`
+// lines: past it, the comment lines that go on with the comment of the line above (ContinuesCommentAbove).
+// `line(l)` gives line l (1-based).
+template <class LineAt>
+long DeclarationsWithTheirComments(long declarations, long last, const LineAt& line) {
+    while (declarations >= 1 && declarations < last && ContinuesCommentAbove(line(declarations), line(declarations + 1)))
+        ++declarations;
+    return declarations;
+}
+
 }  // namespace sourcetext
 
 // ---- Logical lines ----

@@ -67,10 +67,8 @@ bool IsLastLineBlank(vbide::CodeModule& module) {
 }
 
 long DeclarationInsertLine(const vbide::CodeModule& module) {
-    long last = module.CountOfDeclarationLines();
-    const long count = module.CountOfLines();
-    while (last >= 1 && last < count && sourcetext::ContinuesCommentAbove(module.Line(last), module.Line(last + 1))) ++last;
-    return last + 1;
+    return sourcetext::DeclarationsWithTheirComments(module.CountOfDeclarationLines(), module.CountOfLines(),
+                                                     [&](long l) { return module.Line(l); }) + 1;
 }
 
 bool Is_Dim_Line(std::string_view text) { return vb::Left(vb::Trim(text), 3) == "Dim"; }

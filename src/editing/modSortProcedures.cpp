@@ -55,10 +55,8 @@ ModuleShape ShapeOf(const Lines& lines, long declarations, const std::vector<Blo
     shape.last = static_cast<long>(lines.size());
     // The comment lines that go on with the comment of the declarations' last line, under it, belong to
     // it: they stay, and the first stretch begins after them.
-    shape.declarationsEnd = declarations;
-    while (shape.declarationsEnd >= 1 && shape.declarationsEnd < shape.last &&
-           sourcetext::ContinuesCommentAbove(Text(lines, shape.declarationsEnd), Text(lines, shape.declarationsEnd + 1)))
-        ++shape.declarationsEnd;
+    shape.declarationsEnd =
+        sourcetext::DeclarationsWithTheirComments(declarations, shape.last, [&](long l) { return Text(lines, l); });
     // The last procedure also holds the lines after its End. A comment there (a form's commented
     // template, a note to the reader) ends the module and stays at its end: moved with the procedure it
     // would sit above the next title and be taken for that procedure's comment.

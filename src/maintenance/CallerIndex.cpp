@@ -401,12 +401,10 @@ const Entry* CurrentEntry(const vbide::CodeModule& module) {
 // The 0-based place of the first whole-word occurrence of the word (identifier characters only) in the
 // line, or npos: where the module's entry puts the word on the line.
 std::size_t WordInLine(std::string_view line, std::string_view word) {
-    for (std::size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + 1)) {
-        const std::size_t after = at + word.size();
-        if ((at == 0 || !IsIdentChar(line[at - 1])) && (after == line.size() || !IsIdentChar(line[after])))
-            return at;
-    }
-    return std::string_view::npos;
+    std::size_t at = 0, length = 0;
+    return vbide::code_Find::SearchLine(word, line, 0, line.size(), {.wholeWord = true, .matchCase = true}, at, length)
+               ? at
+               : std::string_view::npos;
 }
 
 // Whether some line of the module holds the word, read from its text.

@@ -1,6 +1,5 @@
 #include "qorvexplim/ErrorFormWatch.h"
 
-#include <cctype>
 #include <filesystem>
 #include <limits>
 
@@ -8,6 +7,7 @@
 #include "platform/os/FileRead.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/Find.h"
 #include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/project/VBProject.h"
 
@@ -16,23 +16,12 @@ namespace {
 
 constexpr std::string_view kErrorForm = "frmVBError";
 
-// Whether the text names the form as a whole word, in any letter case, as VB reads names. The name is
-// ASCII, and no letter of the code page lowers to an ASCII one: the text is compared a letter at a time
-// in ASCII, where a lowered copy of every module cost more than the rest of a step.
+// Whether the text (a line, or a whole file) names the form as a whole word, in any letter case, as the
+// code window's Find reads names.
 bool NamesErrorForm(std::string_view text) {
-    constexpr auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    constexpr auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    const std::size_t size = kErrorForm.size();
-    for (std::size_t at = 0; at + size <= text.size(); ++at) {
-        if (lower(text[at]) != lower(kErrorForm[0])) continue;
-        std::size_t k = 1;
-        while (k < size && lower(text[at + k]) == lower(kErrorForm[k])) ++k;
-        if (k < size) continue;
-        const bool before = at > 0 && word(text[at - 1]);
-        const bool after = at + size < text.size() && word(text[at + size]);
-        if (!before && !after) return true;
-    }
-    return false;
+    std::size_t at = 0, length = 0;
+    return vbide::code_Find::SearchLine(kErrorForm, text, 0, text.size(), {.wholeWord = true, .matchCase = false}, at,
+                                        length);
 }
 
 bool HasErrorForm(const vbide::VBProject& project) {
@@ -72,8 +61,8 @@ void ErrorFormWatch::AfterStep() {
             bool names = false;
             for (long l = 1; l <= count && !names; ++l) names = NamesErrorForm(module->Line(l));
             if (!names) continue;
-            if (seen.diskNamesForm < 0) seen.diskNamesForm = NamesErrorForm(OnDisk(*component)) ? 1 : 0;
-            if (seen.diskNamesForm == 1) continue;
+            if (!seen.diskNamesForm) seen.diskNamesForm = NamesErrorForm(OnDisk(*component));
+            if (*seen.diskNamesForm) continue;
             warned_ = true;
             const std::string file = (std::filesystem::path(AddInFolder()) / "Show Form" / "frmVBError.frm").string();
             steps::Note("warning: " + component->Name() + " now uses the form frmVBError, which the project " +

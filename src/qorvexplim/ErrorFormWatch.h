@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "qorvexplim/Ide.h"
@@ -27,7 +28,7 @@ private:
     // asked).
     struct Seen {
         std::uint64_t changes = 0;
-        int diskNamesForm = -1;  // -1: not read yet
+        std::optional<bool> diskNamesForm;
     };
     const Ide& ide_;
     std::map<const void*, Seen> seen_;

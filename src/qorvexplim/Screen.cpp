@@ -109,11 +109,12 @@ int Screen::Failed(const std::string& failure) {
 
 std::string Screen::RunEach(Ide& ide, std::deque<steps::Step>& steps) {
     while (!steps.empty()) {
+        // the settings the step's tools read come from one snapshot of the store, read again only where
+        // another program has changed it since the step before
+        const vb::HeldSettings settings;
         if (steps::IsDialogVerb(steps.front().words[0])) {
             // Dialog steps after a step that left a modeless dialog open act on it.
             if (forms::Form* open = ShownDialog()) {
-                // from one snapshot of the settings, as a step's own tools read them (RunOne)
-                const vb::HeldSettings settings;
                 user_.ActOn(*open);
                 errorForm_.AfterStep();
                 if (auto f = user_.TakeFailure(); !f.empty()) return f;
@@ -137,9 +138,6 @@ std::string Screen::RunOne(Ide& ide, const steps::Step& step) {
     std::string failure;
     try {
         os::KeepHeapAhead();
-        // the settings the step's tools read come from one snapshot of the store, read again only
-        // where another program has changed it since the step before
-        const vb::HeldSettings settings;
         const Activity before = GivesCommand(step) ? ActivityNow(ide, user_) : Activity{};
         RunStep(ide, user_, step);
         user_.PrintChangedWindows();

@@ -78,12 +78,7 @@ public:
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             if (left.count() <= 0) return false;
-            struct pollfd p {fd_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-            char buffer[4096];
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            if (n <= 0) return false;  // the program closed the terminal
-            shown_.append(buffer, static_cast<std::size_t>(n));
+            if (!TakeShown(static_cast<int>(left.count()))) return false;
         }
     }
 
@@ -110,13 +105,7 @@ public:
             if (::tcgetattr(fd_, &mode) != 0) return false;
             if (!(mode.c_lflag & ICANON)) return true;
             if (std::chrono::steady_clock::now() >= end) return false;
-            struct pollfd p {fd_, POLLIN, 0};
-            if (::poll(&p, 1, 2) > 0) {
-                char buffer[4096];
-                const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-                if (n <= 0) return false;
-                shown_.append(buffer, static_cast<std::size_t>(n));
-            }
+            if (!TakeShown(2)) return false;
         }
     }
 
@@ -125,6 +114,17 @@ public:
     std::string Since() const { return shown_.substr(taken_); }
 
 private:
+    // Adds what the program shows within `waitMs` to shown_; false when it closed the terminal.
+    bool TakeShown(int waitMs) {
+        struct pollfd p {fd_, POLLIN, 0};
+        if (::poll(&p, 1, waitMs) <= 0) return true;
+        char buffer[4096];
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        shown_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
     int fd_ = -1;
     pid_t pid_ = -1;
     bool exited_ = false;

@@ -305,10 +305,20 @@ bool SearchLine(std::string_view target, std::string_view text, std::size_t from
     if (target.empty() || from > to) return false;
     if (o.pattern) return Pattern(target).Find(text, from, to, o.wholeWord, position, length);
     const std::size_t n = target.size();
+    if (o.matchCase) {
+        const std::string_view within = text.substr(0, to);
+        for (std::size_t s = within.find(target, from); s != std::string_view::npos; s = within.find(target, s + 1)) {
+            if (o.wholeWord && !WordBoundaries(text, s, n)) continue;
+            position = s;
+            length = n;
+            return true;
+        }
+        return false;
+    }
     for (std::size_t s = from; s + n <= to; ++s) {
-        if (!SameChar(text[s], target[0], o.matchCase)) continue;
+        if (!SameChar(text[s], target[0], false)) continue;
         std::size_t k = 1;
-        while (k < n && SameChar(text[s + k], target[k], o.matchCase)) ++k;
+        while (k < n && SameChar(text[s + k], target[k], false)) ++k;
         if (k < n) continue;
         if (o.wholeWord && !WordBoundaries(text, s, n)) continue;
         position = s;
