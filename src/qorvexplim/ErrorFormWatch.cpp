@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "steps/Output.h"
 #include "platform/os/FileRead.h"
@@ -26,7 +27,7 @@ bool NamesErrorForm(std::string_view text) {
 
 bool HasErrorForm(const vbide::VBProject& project) {
     for (const auto& component : *project.VBComponents())
-        if (vb::StrComp(component->Name(), std::string(kErrorForm), vb::CompareMethod::Text) == 0) return true;
+        if (vb::StrComp(component->Name(), kErrorForm, vb::CompareMethod::Text) == 0) return true;
     return false;
 }
 
@@ -40,29 +41,32 @@ std::string OnDisk(const vbide::VBComponent& component) {
 
 }  // namespace
 
-ErrorFormWatch::ErrorFormWatch(const Ide& ide) : ide_(ide) {
-    for (const auto& project : *ide_.Vbe()->VBProjects())
-        for (const auto& component : *project->VBComponents())
-            if (auto module = component->CodeModule()) seen_[module.get()].changes = module->ChangeCount();
-}
+ErrorFormWatch::ErrorFormWatch(const Ide& ide) : ide_(ide), start_(vbide::CodeModule::ChangeEpoch()) {}
 
 void ErrorFormWatch::AfterStep() {
     if (warned_) return;
+    // Only a module changed (or loaded) since its project was last looked at can name the form now where
+    // it did not, and only in a project without the form: with no change of the code and no component
+    // come or gone since the last step there is nothing to look at.
+    std::size_t components = 0;
+    for (const auto& project : *ide_.Vbe()->VBProjects()) components += static_cast<std::size_t>(project->VBComponents()->Count()) + 1;
+    const std::pair now{vbide::CodeModule::ChangeEpoch(), components};
+    if (now == last_) return;
+    last_ = now;
     for (const auto& project : *ide_.Vbe()->VBProjects()) {
-        if (HasErrorForm(*project)) continue;
+        if (HasErrorForm(*project)) continue;  // its modules' changes are looked at once it has none
+        std::uint64_t& looked = lookedAt_.try_emplace(project.get(), start_).first->second;
+        const std::uint64_t since = std::exchange(looked, now.first);
         for (const auto& component : *project->VBComponents()) {
-            auto module = component->CodeModule();
-            if (!module) continue;
-            const auto [at, added] = seen_.try_emplace(module.get());
-            Seen& seen = at->second;
-            if (!added && seen.changes == module->ChangeCount()) continue;
-            seen.changes = module->ChangeCount();
+            const auto module = component->CodeModule();
+            if (!module || module->ChangedAtEpoch() <= since) continue;
             const long count = module->CountOfLines();
             bool names = false;
             for (long l = 1; l <= count && !names; ++l) names = NamesErrorForm(module->Line(l));
             if (!names) continue;
-            if (!seen.diskNamesForm) seen.diskNamesForm = NamesErrorForm(OnDisk(*component));
-            if (*seen.diskNamesForm) continue;
+            auto& diskNamesForm = diskNamesForm_[module.get()];
+            if (!diskNamesForm) diskNamesForm = NamesErrorForm(OnDisk(*component));
+            if (*diskNamesForm) continue;
             warned_ = true;
             const std::string file = (std::filesystem::path(AddInFolder()) / "Show Form" / "frmVBError.frm").string();
             steps::Note("warning: " + component->Name() + " now uses the form frmVBError, which the project " +

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "qorvexplim/Ide.h"
 
@@ -23,15 +24,11 @@ public:
     void AfterStep();
 
 private:
-    // What the watch knows of a code module: its change count when its text was last looked at (at the
-    // start: the text it began with), and whether its file on disk names the form (read once, when first
-    // asked).
-    struct Seen {
-        std::uint64_t changes = 0;
-        std::optional<bool> diskNamesForm;
-    };
     const Ide& ide_;
-    std::map<const void*, Seen> seen_;
+    std::uint64_t start_;  // every module's changes (CodeModule::ChangeEpoch) when the watch began
+    std::pair<std::uint64_t, std::size_t> last_{};  // that, and the count of projects and components, at the last step
+    std::map<const void*, std::uint64_t> lookedAt_;  // by project: the changes its modules were last looked at after
+    std::map<const void*, std::optional<bool>> diskNamesForm_;  // by module: its file names the form (read once)
     bool warned_ = false;
 };
 

@@ -123,7 +123,7 @@ std::uint64_t CodeModule::ChangeEpoch() { return changeEpoch.load(std::memory_or
 
 void CodeModule::CountChange() {
     ++changeCount_;
-    changeEpoch.fetch_add(1, std::memory_order_relaxed);
+    changedAt_ = changeEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void CodeModule::Changed(bool tableStays, std::optional<MembersMove> move) {

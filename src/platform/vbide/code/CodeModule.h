@@ -103,6 +103,9 @@ public:
     // Goes up with every module's ChangeCount: a reader of many modules that finds it where it was has
     // nothing to look at again.
     static std::uint64_t ChangeEpoch();
+    // ChangeEpoch just after this module's last change (0 before any): the module changed since a reader
+    // noted the epoch when this is above what it noted.
+    std::uint64_t ChangedAtEpoch() const { return changedAt_; }
 
     // True when a change would raise 40198 (the component's file is read-only, or marked so).
     bool IsReadOnly() const;
@@ -313,6 +316,7 @@ private:
     std::unordered_map<std::string, std::string> orphans_;
     std::shared_ptr<vbide::CodePane> pane_;
     std::uint64_t changeCount_ = 0;
+    std::uint64_t changedAt_ = 0;
     void CountChange();  // ChangeCount and ChangeEpoch go up
     // The EditPass objects alive, and the read-only answer while there are.
     mutable int editPasses_ = 0;
