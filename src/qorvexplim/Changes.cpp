@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include "platform/os/FileRead.h"
 #include "platform/vbide/project/ProjectFile.h"
@@ -20,18 +21,20 @@ std::string ReadFile(const std::string& path, bool& created) {
     return bytes;
 }
 
-}  // namespace
-
-std::vector<Change> Changes(const vbide::VBE& vbe) {
-    std::vector<Change> changes;
-    ForEachChange(vbe, [&](Change& c) {
-        std::string().swap(c.before);
-        changes.push_back(std::move(c));
-    });
-    return changes;
+// The component's text is that of its file, as far as a caller that needs no `before` must know: its file
+// is read only when what the open read cannot answer (the file is not as the open found it, or its
+// metadata are too recent to vouch for the bytes and the text is the same as those).
+std::optional<bool> SameAsRead(const vbide::VBComponent& component, const std::string& path, const std::string& after) {
+    if (vbide::ProjectFile::ReadPath(path) != path) return std::nullopt;  // a preview reads what a finished save leaves
+    bool settled = false;
+    const std::string* read = component.BytesAsRead(settled);
+    if (!read) return std::nullopt;
+    if (after != *read) return false;  // a file changed meanwhile makes the save refuse it
+    if (settled) return true;
+    return std::nullopt;
 }
 
-void ForEachChange(const vbide::VBE& vbe, const std::function<void(Change&)>& each) {
+void EachChange(const vbide::VBE& vbe, bool withBefore, const std::function<void(Change&)>& each) {
     const auto found = [&](Change change) { each(change); };
     for (const auto& project : *vbe.VBProjects()) {
         for (const auto& component : *project->VBComponents()) {
@@ -56,6 +59,13 @@ void ForEachChange(const vbide::VBE& vbe, const std::function<void(Change&)>& ea
                 }
             }
             std::string after = component->FileText();
+            if (!withBefore && component->FileCount() > 0) {
+                if (const auto same = SameAsRead(*component, path, after)) {
+                    if (!*same) found({project, component, path, {}, std::move(after), false, false});
+                    else if (!companionChanged) component->SetIsDirty(false);
+                    continue;
+                }
+            }
             bool created = false;
             std::string before = ReadFile(path, created);
             if (after != before)
@@ -71,6 +81,19 @@ void ForEachChange(const vbide::VBE& vbe, const std::function<void(Change&)>& ea
         }
     }
 }
+
+}  // namespace
+
+std::vector<Change> Changes(const vbide::VBE& vbe) {
+    std::vector<Change> changes;
+    EachChange(vbe, false, [&](Change& c) {
+        std::string().swap(c.before);
+        changes.push_back(std::move(c));
+    });
+    return changes;
+}
+
+void ForEachChange(const vbide::VBE& vbe, const std::function<void(Change&)>& each) { EachChange(vbe, true, each); }
 
 std::string Shown(const std::string& path, os::CanonicalPaths* paths) {
     std::error_code ec;

@@ -21,8 +21,11 @@ struct Change {
 };
 
 // The changed files of every open project, the components first, then the project file; a component
-// found unchanged is marked clean. Each file is read to compare it with its text, and its bytes are let
-// go: `before` is empty (a save needs none, and holding them all costs memory; ForEachChange has them).
+// found unchanged is marked clean. Each text is compared with its file's bytes, which are let go:
+// `before` is empty (a save needs none, and holding them all costs memory; ForEachChange has them). A
+// file the open read and that is, by its settled metadata, still as it was is not read again: the bytes
+// the open kept answer (a text that differs from those is a change even before they settle, as the
+// save refuses a file that another program changed).
 std::vector<Change> Changes(const vbide::VBE& vbe);
 
 // The same files in the same order, each handed to `each` as soon as it is found: a caller that only

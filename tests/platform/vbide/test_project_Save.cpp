@@ -114,6 +114,42 @@ TEST(SaveChangedOnDisk, AFileChangedAfterTheOpenIsNotOverwrittenAndNothingIsSave
     EXPECT_EQ(Bytes(g.dir / "App/CDefault.cls"), other);
 }
 
+// What the open read answers for a file only while the file is as the open found it: after another
+// program's write, and after a save, the file itself must be read.
+TEST(SaveChangedOnDisk, TheBytesTheOpenReadAnswerOnlyWhileTheFileIsAsItWas) {
+    struct Settle {
+        explicit Settle(long ms) { os::testing::SetSettleTime(ms); }
+        ~Settle() { os::testing::SetSettleTime(2000); }
+    };
+    const std::string file = "App/CDefault.cls";
+    bool settled = true;
+    {
+        Group fresh;  // just copied: its times are too recent to vouch for its bytes
+        const std::string* read = fresh.app->VBComponents()->Item("CDefault")->BytesAsRead(settled);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(*read, Bytes(fresh.dir / file));
+        EXPECT_FALSE(settled);
+    }
+    const Settle settle(0);
+    Group g;
+    const auto component = g.app->VBComponents()->Item("CDefault");
+    const std::string opened = Bytes(g.dir / file);
+    g.Code(g.app, "CDefault")->InsertLines(1, "' mine");  // the text changes, not what was read
+    const std::string* read = component->BytesAsRead(settled);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(*read, opened);
+    EXPECT_TRUE(settled);
+
+    WriteBytes(g.dir / file, opened + "' another editor's work\r\n");
+    EXPECT_EQ(component->BytesAsRead(settled), nullptr);
+
+    Group saved;
+    const auto mine = saved.app->VBComponents()->Item("modBlank");
+    mine->CodeModule()->InsertLines(1, "' mine");
+    saved.app->Save();
+    EXPECT_EQ(mine->BytesAsRead(settled), nullptr);
+}
+
 // What an editor or a checkout does to a member while the save writes its temporaries: not overwritten,
 // a deleted member not made again, nothing saved.
 TEST(SaveChangedOnDisk, AMemberChangedWhileTheSaveWritesIsNotOverwrittenAndNothingIsSaved) {

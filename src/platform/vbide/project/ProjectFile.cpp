@@ -631,8 +631,9 @@ std::shared_ptr<VBComponent> MemberComponent(const std::shared_ptr<VBComponents>
         component->SetFiles(std::move(member.files));
         return component;
     }
+    std::shared_ptr<const std::string> bytes = member.parts.bytes;  // the code module keeps them too
     auto component = ComponentFromParts(components, std::move(member.parts), kind);
-    component->SetLoadedStamp(member.stamp);
+    component->SetLoadedStamp(member.stamp, std::move(bytes));
     component->SetFiles(std::move(member.files));
     return component;
 }

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
+#include "platform/os/FileRead.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Conventions.h"
 #include "platform/vbide/code/CodeModule.h"
@@ -353,6 +356,15 @@ std::string VBComponent::FileText() const {
     return out;
 }
 
+const std::string* VBComponent::BytesAsRead(bool& settled) const {
+    settled = false;
+    if (!loadedBytes_ || !loaded_ || !loaded_->seen || files_.empty()) return nullptr;
+    struct ::stat st;
+    if (::stat(files_[0].c_str(), &st) != 0 || !os::SameMetadata(*loaded_->seen, os::SeenOf(st))) return nullptr;
+    settled = loaded_->seen->settled;
+    return loadedBytes_.get();
+}
+
 bool VBComponent::PendingWrite(os::FileReplacement& write, std::string* built) const {
     if (!dirty_ || type_ == vbext_ct_ResFile || type_ == vbext_ct_RelatedDocument) return false;
     auto project = Project();
@@ -382,6 +394,7 @@ void VBComponent::FinishWrite(const os::FileReplacement& write, bool done) {
         if (project) project->UpdateMemberLine(*this);
     }
     loaded_ = os::StampOf(write.bytes);
+    loadedBytes_.reset();
     dirty_ = false;
     if (vbe && project)
         vbe->Notify([&](ModelObserver& o) {
@@ -468,6 +481,7 @@ bool VBComponent::SaveAs(const std::string& fileName) {
     std::vector<std::string> files{path};
     files_ = std::move(files);
     loaded_ = os::StampOf(text);
+    loadedBytes_.reset();
     dirty_ = false;
     if (auto p = Project()) {
         p->UpdateMemberLine(*this);
@@ -487,6 +501,7 @@ void VBComponent::Reload() {
     companionStamp_.reset();
     code_->Load(std::move(parts.code), parts.lineEnd, std::move(parts.bytes));
     loaded_ = os::StampOf(*bytes);
+    loadedBytes_.reset();  // read without a look at the file's metadata
     dirty_ = false;
     if (auto vbe = VBE()) {
         auto self = shared_from_this();

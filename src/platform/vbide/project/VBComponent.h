@@ -132,8 +132,16 @@ public:
     std::shared_ptr<Window> DesignerWindow();
     // Closes the component's windows and its pane (the component leaves the project).
     void CloseWindows();
-    // What its file held when it was read (no check on save when unknown).
-    void SetLoadedStamp(std::optional<os::FileStamp> stamp) { loaded_ = stamp; }
+    // What its file held when it was read (no check on save when unknown), and those bytes when given.
+    void SetLoadedStamp(std::optional<os::FileStamp> stamp, std::shared_ptr<const std::string> bytes = nullptr) {
+        loaded_ = stamp;
+        loadedBytes_ = std::move(bytes);
+    }
+    // The bytes its file held when it was read, when a look at the file now finds the metadata it had
+    // then (the same file, size and times); nullptr when they are not known or the file is not as it was.
+    // `settled` says whether those metadata vouch for the bytes (os::FileSeen): when not, another program
+    // may have written the file within the same tick of its clock.
+    const std::string* BytesAsRead(bool& settled) const;
 
     // ---- Used by the saver (SaveProjects) ----
     // The write the next save makes: false when there is none (clean, or no text file of ours). The
@@ -159,6 +167,7 @@ private:
     mutable std::shared_ptr<VBForm> designer_;
     std::vector<std::string> files_;
     std::optional<os::FileStamp> loaded_;
+    std::shared_ptr<const std::string> loadedBytes_;  // what loaded_ stamps, when the open kept it
     std::optional<std::string> companion_;
     std::optional<os::FileStamp> companionStamp_;
     bool dirty_ = false;
