@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <limits>
-#include <optional>
 
 #include "platform/os/FileRead.h"
 #include "platform/vbide/project/ProjectFile.h"
@@ -21,17 +20,13 @@ std::string ReadFile(const std::string& path, bool& created) {
     return bytes;
 }
 
-// The component's text is that of its file, as far as a caller that needs no `before` must know: its file
-// is read only when what the open read cannot answer (the file is not as the open found it, or its
-// metadata are too recent to vouch for the bytes and the text is the same as those).
-std::optional<bool> SameAsRead(const vbide::VBComponent& component, const std::string& path, const std::string& after) {
-    if (vbide::ProjectFile::ReadPath(path) != path) return std::nullopt;  // a preview reads what a finished save leaves
-    bool settled = false;
-    const std::string* read = component.BytesAsRead(settled);
-    if (!read) return std::nullopt;
-    if (after != *read) return false;  // a file changed meanwhile makes the save refuse it
-    if (settled) return true;
-    return std::nullopt;
+// What the open read of the component's file, while a look at the file finds it as it was then (none for a
+// preview that reads what finishing an interrupted save leaves); `settled` says whether the file's
+// metadata vouch for those bytes (VBComponent::BytesAsRead).
+const std::string* AsRead(const vbide::VBComponent& component, const std::string& path, bool& settled) {
+    settled = false;
+    if (component.FileCount() < 1 || vbide::ProjectFile::ReadPath(path) != path) return nullptr;
+    return component.BytesAsRead(settled);
 }
 
 void EachChange(const vbide::VBE& vbe, bool withBefore, const std::function<void(Change&)>& each) {
@@ -59,15 +54,19 @@ void EachChange(const vbide::VBE& vbe, bool withBefore, const std::function<void
                 }
             }
             std::string after = component->FileText();
-            if (!withBefore && component->FileCount() > 0) {
-                if (const auto same = SameAsRead(*component, path, after)) {
-                    if (!*same) found({project, component, path, {}, std::move(after), false, false});
-                    else if (!companionChanged) component->SetIsDirty(false);
-                    continue;
-                }
+            // The file is read only when what the open read cannot answer for it: the file is not as the
+            // open found it, or its metadata are too recent to vouch for the bytes and either `before` is
+            // asked for or the text is the same as those (a text that differs is a change, as a save
+            // refuses a file another program changed).
+            bool settled = false;
+            const std::string* read = AsRead(*component, path, settled);
+            if (read && !withBefore && (settled || after != *read)) {
+                if (after != *read) found({project, component, path, {}, std::move(after), false, false});
+                else if (!companionChanged) component->SetIsDirty(false);
+                continue;
             }
             bool created = false;
-            std::string before = ReadFile(path, created);
+            std::string before = read && settled ? *read : ReadFile(path, created);
             if (after != before)
                 found({project, component, path, std::move(before), std::move(after), false, created});
             else if (!companionChanged) component->SetIsDirty(false);

@@ -30,6 +30,7 @@ std::vector<Change> Changes(const vbide::VBE& vbe);
 
 // The same files in the same order, each handed to `each` as soon as it is found: a caller that only
 // looks at each in turn (the dry run's patch) holds one file's texts at a time, not the whole project's.
+// A file still as the open read it, by its settled metadata, gives `before` from the bytes the open kept.
 void ForEachChange(const vbide::VBE& vbe, const std::function<void(Change&)>& each);
 
 // A path as the person gave it: relative to the working folder when below it, as its bytes on disk
