@@ -525,12 +525,16 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& optio
             if (!module) continue;
             carryOn = Atomically(*module, name, [&] {
                 bool ok = true;
-                const long firstLine = module->CountOfDeclarationLines() + 1;
-                long lastLine = module->CountOfLines();
                 StepRunner step(*component, options, true);
                 modVBIDEFunctions::ProcedureDeclarations declarations;  // the two variable reports read them once
+                // (the procedures' lines are read only for a pass that asks: after Indent Code they are
+                // found again)
                 if (options.comments && ok)
-                    step(" - Formatting Comments", [&] { ok = Format_Comments(*module, firstLine, lastLine); });
+                    step(" - Formatting Comments", [&] {
+                        const long firstLine = module->CountOfDeclarationLines() + 1;
+                        long lastLine = module->CountOfLines();
+                        ok = Format_Comments(*module, firstLine, lastLine);
+                    });
                 if (options.lineNumbers && ok)
                     step(" - Line Numbers", [&] { ok = modVBIDEFunctions::Invert_LineNumbers_Mod(vbe, component); });
                 if (options.variablePrefixes && ok)
