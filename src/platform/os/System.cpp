@@ -12,12 +12,14 @@
 #include <locale.h>
 #include <malloc.h>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <random>
 #include <string_view>
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/os/FileSystem.h"
@@ -43,8 +45,20 @@ SystemState& S() {
 std::string UserName() {
     if (!S().userName.empty()) return S().userName;
     if (const char* u = std::getenv("USER"); u && *u) return u;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) return pw->pw_name;
-    return {};
+    // The password database is read once a run for the user (each read opens and scans /etc/passwd, and
+    // a tool asks at every form it shows).
+    struct Known {
+        std::mutex lock;
+        std::optional<std::pair<uid_t, std::string>> name;
+    };
+    Known& known = Immortal<Known>();
+    const std::lock_guard<std::mutex> hold(known.lock);
+    const uid_t uid = getuid();
+    if (!known.name || known.name->first != uid) {
+        const passwd* pw = getpwuid(uid);
+        known.name.emplace(uid, pw && pw->pw_name ? pw->pw_name : "");
+    }
+    return known.name->second;
 }
 
 void SetUserNameForTests(std::string name) { S().userName = std::move(name); }
