@@ -35,6 +35,12 @@ int RunSession(Options options) {
             steps::NoteAsIs("wrote " + Shown(path));
         });
         Ide ide(options.projects);
+        // The projects' model goes with the process: taken apart at the end of the session, it would free
+        // every line and object of every module one at a time, a few percent of a whole-project run.
+        struct KeptToTheEnd {
+            const Ide& ide;
+            ~KeptToTheEnd() { os::KeepUntilExit(ide.Vbe()); }
+        } const kept{ide};
         Screen screen(ide, options);
         std::string failure;
         auto connection = ConnectAddIn(ide.Vbe(), screen.User(), failure);

@@ -274,6 +274,16 @@ void AdviseMainTop(HugeRooms& rooms) {
 }
 }  // namespace
 
+void KeepUntilExit(std::shared_ptr<const void> object) {
+    struct Kept {
+        std::mutex lock;
+        std::vector<std::shared_ptr<const void>> objects;
+    };
+    Kept& kept = Immortal<Kept>();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    kept.objects.push_back(std::move(object));
+}
+
 void KeepHeap() {
     static const bool kept = [] {
         mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlock));

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,10 @@ void SetWritesHeld(bool held);
 // native form. Nothing happens without a notice.
 void NoteFileWritten(std::string_view path);
 void SetFileWrittenNotice(std::function<void(const std::string& path)> notice);
+
+// Keeps `object` alive until the process ends, never destroyed: a program lets a large structure go with
+// its exit, which hands back the memory at once, instead of freeing it a piece at a time.
+void KeepUntilExit(std::shared_ptr<const void> object);
 
 // Keeps the memory the heap has grown to for the process instead of handing it back to the system at each
 // free at its top (and takes blocks of up to 32 MB from the heap, not from mappings of their own). A
