@@ -1,6 +1,12 @@
 // The code window's search over a module: options, the search window, and the positions it gives back.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+
+#include "platform/vbide/code/Find.h"
+#include "platform/vbide/code/Text.h"
+
 #include "platform/vb/Error.h"
 #include "test_project_Support.h"
 
@@ -31,6 +37,7 @@ const FindCase kCases[] = {
     {"plain, case ignored", "COUNT", 1, 1, -1, -1, false, false, false, true, 1, 5, 1, 10},
     {"match case skips other cases", "Count", 4, 1, -1, -1, false, true, false, true, 4, 13, 4, 18},
     {"case ignored finds the first", "Count", 4, 1, -1, -1, false, false, false, true, 4, 5, 4, 10},
+    {"case ignored passes a place of either case that fails", "COUNT +", 3, 1, -1, -1, false, false, false, true, 4, 13, 4, 20},
     {"whole word skips my_Count and Recount", "Count", 2, 1, -1, -1, true, false, false, true, 4, 5, 4, 10},
     {"whole word at line end", "Long", 2, 1, 2, -1, true, false, false, true, 2, 17, 2, 21},
     {"whole word next to underscore is no word", "my", 1, 1, -1, -1, true, false, false, false, 0, 0, 0, 0},
@@ -102,6 +109,39 @@ TEST(Find, OutPositionsSelectTheMatchAndSearchingOnFindsTheNext) {
     ASSERT_TRUE(m.code->Find("count", sl, sc, el, ec));
     EXPECT_EQ(sl, 2);
     EXPECT_EQ(sc, 8);
+}
+
+// The line search without case, on random lines of a few letters in both cases, underscores, blanks and
+// Windows-1252 letters, finds what trying every place in turn finds.
+TEST(Find, ALineSearchWithoutCaseFindsWhatTryingEveryPlaceFinds) {
+    const std::string alphabet = "aAbB_ \xE9\xC9";
+    std::mt19937 random(7);
+    const auto pick = [&](std::size_t most) {
+        std::string out(std::uniform_int_distribution<std::size_t>(0, most)(random), ' ');
+        for (char& c : out) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+        return out;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const std::string text = pick(24), target = pick(3);
+        const std::size_t from = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
+        const std::size_t to = std::uniform_int_distribution<std::size_t>(from, text.size())(random);
+        const bool wholeWord = round % 2 == 1;
+        std::optional<std::size_t> expected;
+        for (std::size_t s = from; !target.empty() && !expected && s + target.size() <= to; ++s) {
+            bool same = true;
+            for (std::size_t k = 0; k < target.size() && same; ++k)
+                same = code_Text::Fold(text[s + k]) == code_Text::Fold(target[k]);
+            const bool alone = (s == 0 || !code_Text::IsIdentChar(text[s - 1])) &&
+                               (s + target.size() == text.size() || !code_Text::IsIdentChar(text[s + target.size()]));
+            if (same && (!wholeWord || alone)) expected = s;
+        }
+        std::size_t at = 0, length = 0;
+        const bool found = code_Find::SearchLine(target, text, from, to, {.wholeWord = wholeWord, .matchCase = false}, at, length);
+        ASSERT_EQ(found, expected.has_value()) << "'" << target << "' in '" << text << "' from " << from << " to " << to;
+        if (found) {
+            EXPECT_EQ(at, *expected) << "'" << target << "' in '" << text << "'";
+        }
+    }
 }
 
 TEST(Find, MatchCaseWithPatternRaises5) {

@@ -315,8 +315,28 @@ bool SearchLine(std::string_view target, std::string_view text, std::size_t from
         }
         return false;
     }
+    // A first character in ASCII matches only its two cases (no other byte folds to one): the places
+    // where either stands are found a block at a time, as a search that matches case finds them.
+    const auto first = static_cast<unsigned char>(target[0]);
+    const bool ascii = first < 0x80;
+    const char lower = static_cast<char>(first >= 'A' && first <= 'Z' ? first + ('a' - 'A') : first);
+    const char upper = static_cast<char>(first >= 'a' && first <= 'z' ? first - ('a' - 'A') : first);
+    std::size_t nextLower = from, nextUpper = from;  // where each case stands next, at or after the place looked at
+    const auto next = [&](std::size_t at, char c, std::size_t& known) {
+        if (known < at) known = at;
+        if (known < to && text[known] != c) {
+            const void* found = std::memchr(text.data() + known, c, to - known);
+            known = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : to;
+        }
+        return known;
+    };
     for (std::size_t s = from; s + n <= to; ++s) {
-        if (!SameChar(text[s], target[0], false)) continue;
+        if (ascii) {
+            s = std::min(next(s, lower, nextLower), next(s, upper, nextUpper));
+            if (s + n > to) break;
+        } else if (!SameChar(text[s], target[0], false)) {
+            continue;
+        }
         std::size_t k = 1;
         while (k < n && SameChar(text[s + k], target[k], false)) ++k;
         if (k < n) continue;
