@@ -58,7 +58,7 @@ void ErrorFormWatch::AfterStep() {
         std::uint64_t& looked = lookedAt_.try_emplace(project.get(), start_).first->second;
         const std::uint64_t since = std::exchange(looked, now.first);
         for (const auto& component : *project->VBComponents()) {
-            const auto module = component->CodeModule();
+            const auto& module = component->CodeModule();
             if (!module || module->ChangedAtEpoch() <= since) continue;
             const long count = module->CountOfLines();
             bool names = false;

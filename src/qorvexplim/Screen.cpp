@@ -51,7 +51,7 @@ Activity ActivityNow(const Ide& ide, const steps::HostUser& user) {
         if (project->IsDirty()) ++now.dirty;
         for (const auto& component : *project->VBComponents()) {
             if (component->IsDirty()) ++now.dirty;
-            if (auto module = component->CodeModule()) now.codeChanges += module->ChangeCount();
+            if (const auto& module = component->CodeModule()) now.codeChanges += module->ChangeCount();
         }
     }
     now.shown = user.ShownCount();

@@ -61,7 +61,7 @@ public:
     void SetName(std::string name);
     vbext_ComponentType Type() const { return type_; }
     // Nothing (null) for resource files and related documents.
-    std::shared_ptr<vbide::CodeModule> CodeModule() const { return code_; }
+    const std::shared_ptr<vbide::CodeModule>& CodeModule() const { return code_; }
     // The designer object (parsed from the designer text on first use), null for modules and classes.
     std::shared_ptr<VBForm> Designer() const;
     void SetDesignerObject(std::shared_ptr<VBForm> designer) { designer_ = std::move(designer); }
