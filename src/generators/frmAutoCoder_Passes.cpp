@@ -327,7 +327,7 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::C
             // the procedure's title line, as its member would give it, from the procedure table: the
             // members would be read again from the whole module after every handler put in
             long title = 0;
-            if (!vb::Quietly([&] { title = m.ProcBodyLine(name, kProc); }) ||
+            if (!m.HasProc(name, kProc) || !vb::Quietly([&] { title = m.ProcBodyLine(name, kProc); }) ||
                 title <= m.CountOfDeclarationLines())
                 continue;
             const long start = m.ProcStartLine(name, kProc);
@@ -400,6 +400,7 @@ void frmAutoCoder::Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module
         const std::string& character = stored.CommentCharacter();
         if (!std::exchange(methodsKept_, false)) methods_ = Methods(m);
         for (const std::string& name : methods_) {
+            if (!m.HasProc(name, kProc)) continue;  // asked first: the raise below costs an unwinding
             long start = 0, title = 0;
             try {
                 start = m.ProcStartLine(name, kProc);

@@ -804,13 +804,20 @@ const CodeModule::ProcTable& CodeModule::Table() const {
 
 long CodeModule::CountOfDeclarationLines() const { return Table().declarationLines; }
 
-const CodeModule::Proc& CodeModule::FindProc(std::string_view name, long kind) const {
+const CodeModule::Proc* CodeModule::ProcIfAny(std::string_view name, long kind) const {
     const ProcTable& t = Table();
     if (auto found = t.byName.find(code_Text::Lower(name)); found != t.byName.end())
         for (std::size_t i : found->second)
-            if (t.procs[i].kind == kind) return t.procs[i];
+            if (t.procs[i].kind == kind) return &t.procs[i];
+    return nullptr;
+}
+
+const CodeModule::Proc& CodeModule::FindProc(std::string_view name, long kind) const {
+    if (const Proc* proc = ProcIfAny(name, kind)) return *proc;
     vb::Raise(kNotDefined);
 }
+
+bool CodeModule::HasProc(std::string_view name, long kind) const { return ProcIfAny(name, kind) != nullptr; }
 
 long CodeModule::ProcStartLine(std::string_view name, long kind) const { return FindProc(name, kind).start; }
 long CodeModule::ProcBodyLine(std::string_view name, long kind) const { return FindProc(name, kind).body; }

@@ -70,6 +70,9 @@ public:
     // AddFromString with the bytes of a file.
     void AddFromFile(const std::string& fileName);
 
+    // Whether the module has the procedure named `name` (case ignored) of kind `kind`: a caller that walks
+    // names that may be no procedure's (a Declare's) asks this before the questions below.
+    bool HasProc(std::string_view name, long kind) const;
     // The procedure named `name` (case ignored) of kind `kind` (vbext_ProcKind). Unknown name or wrong
     // kind raises 35.
     long ProcStartLine(std::string_view name, long kind) const;
@@ -221,6 +224,7 @@ private:
     std::string JoinedLogical(long first, long last) const;
     // The project's conditional compilation constants (CondComp).
     code_Directives::Constants ProjectConstants() const;
+    const Proc* ProcIfAny(std::string_view name, long kind) const;
     const Proc& FindProc(std::string_view name, long kind) const;
 
     // The spellings of the names the module's lines declare that pretty listing asks for (lower case to
