@@ -25,7 +25,7 @@ std::string ReadFile(const std::string& path, bool& created) {
 // metadata vouch for those bytes (VBComponent::BytesAsRead).
 const std::string* AsRead(const vbide::VBComponent& component, const std::string& path, bool& settled) {
     settled = false;
-    if (component.FileCount() < 1 || vbide::ProjectFile::ReadPath(path) != path) return nullptr;
+    if (vbide::ProjectFile::ReadPath(path) != path) return nullptr;
     return component.BytesAsRead(settled);
 }
 

@@ -49,7 +49,8 @@ void ErrorFormWatch::AfterStep() {
     // it did not, and only in a project without the form: with no change of the code and no component
     // come or gone since the last step there is nothing to look at.
     std::size_t components = 0;
-    for (const auto& project : *ide_.Vbe()->VBProjects()) components += static_cast<std::size_t>(project->VBComponents()->Count()) + 1;
+    for (const auto& project : *ide_.Vbe()->VBProjects())
+        components += static_cast<std::size_t>(project->VBComponents()->Count()) + 1;
     const std::pair now{vbide::CodeModule::ChangeEpoch(), components};
     if (now == last_) return;
     last_ = now;

@@ -37,10 +37,7 @@ int RunSession(Options options) {
         Ide ide(options.projects);
         // The projects' model goes with the process: taken apart at the end of the session, it would free
         // every line and object of every module one at a time, a few percent of a whole-project run.
-        struct KeptToTheEnd {
-            const Ide& ide;
-            ~KeptToTheEnd() { os::KeepUntilExit(ide.Vbe()); }
-        } const kept{ide};
+        os::KeepUntilExit(ide.Vbe());
         Screen screen(ide, options);
         std::string failure;
         auto connection = ConnectAddIn(ide.Vbe(), screen.User(), failure);
