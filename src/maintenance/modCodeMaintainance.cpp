@@ -527,8 +527,8 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& optio
                 bool ok = true;
                 StepRunner step(*component, options, true);
                 modVBIDEFunctions::ProcedureDeclarations declarations;  // the two variable reports read them once
-                // (the procedures' lines are read only for a pass that asks: after Indent Code they are
-                // found again)
+                // Comments takes the module's first and last code lines itself: after Indent Code, asking for
+                // them finds the module's procedures again, which no other pass needs.
                 if (options.comments && ok)
                     step(" - Formatting Comments", [&] {
                         const long firstLine = module->CountOfDeclarationLines() + 1;

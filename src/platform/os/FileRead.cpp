@@ -64,6 +64,11 @@ bool SameMetadata(const FileSeen& a, const FileSeen& b) {
            a.changedNanoseconds == b.changedNanoseconds;
 }
 
+bool StillAsSeen(const std::string& path, const FileSeen& seen) {
+    struct ::stat st;
+    return ::stat(path.c_str(), &st) == 0 && SameMetadata(seen, SeenOf(st));
+}
+
 int ReadToEnd(int fd, std::size_t reported, std::size_t limit, std::string& bytes) {
     const std::size_t most = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
     bytes.resize(reported > 0 ? std::min(reported, limit) + 1 : std::min(most, kFirstRoom));

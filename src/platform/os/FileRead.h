@@ -31,6 +31,8 @@ struct FileSeen {
 FileSeen SeenOf(const struct ::stat& st);
 // The same file with the same size and times (whether settled or not).
 bool SameMetadata(const FileSeen& a, const FileSeen& b);
+// Whether a look at the file at `path` (a link is followed) now finds the metadata `seen`.
+bool StillAsSeen(const std::string& path, const FileSeen& seen);
 
 // Reads the open file `fd` from where it stands to its end into `bytes`, which keeps the room it has.
 // `reported` is the size a look at the file gave (0: none): room enough for a file that did not change

@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <sys/stat.h>
-
 #include "platform/os/FileRead.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Conventions.h"
@@ -359,8 +357,7 @@ std::string VBComponent::FileText() const {
 const std::string* VBComponent::BytesAsRead(bool& settled) const {
     settled = false;
     if (!loadedBytes_ || !loaded_ || !loaded_->seen || files_.empty()) return nullptr;
-    struct ::stat st;
-    if (::stat(files_[0].c_str(), &st) != 0 || !os::SameMetadata(*loaded_->seen, os::SeenOf(st))) return nullptr;
+    if (!os::StillAsSeen(files_[0], *loaded_->seen)) return nullptr;
     settled = loaded_->seen->settled;
     return loadedBytes_.get();
 }
