@@ -1,0 +1,827 @@
+#include "platform/vbide/code/Names.h"
+
+#include <algorithm>
+
+#include "platform/vb/CodePage.h"
+
+namespace vbide::code_Names {
+
+using code_Reader::Reader;
+using code_Reader::Token;
+using code_Reader::TokenKind;
+using code_Text::IEquals;
+
+std::string Folded(const vb::CodePage& codePage, std::string_view name) {
+    std::string out(name);
+    for (std::size_t i = 0; i < out.size();) {
+        const std::size_t n = codePage.CharSize(out, i);
+        if (n == 1) out[i] = codePage.LowerByte(out[i]);
+        i += n;
+    }
+    return out;
+}
+
+bool SameName(const vb::CodePage& codePage, std::string_view a, std::string_view b) {
+    return a.size() == b.size() && Folded(codePage, a) == Folded(codePage, b);
+}
+
+namespace {
+
+const vb::CodePage& Or1252(const vb::CodePage* cp) { return cp ? *cp : vb::CodePage::Windows1252(); }
+
+bool IsKeyword(const Reader& r, const Token* t, std::string_view word) {
+    return t && t->kind == TokenKind::Keyword && IEquals(r.Text(*t), word);
+}
+bool IsPunct(const Reader& r, const Token* t, std::string_view p) {
+    return t && t->kind == TokenKind::Punctuation && r.Text(*t) == p;
+}
+bool IsNameToken(const Token* t) { return t && (t->kind == TokenKind::Name); }
+
+// The significant tokens (no comments, continuations, separators, labels or line numbers) of each
+// statement of a logical line, one statement at a time.
+class Statements {
+public:
+    explicit Statements(const Reader& r) : r_(r) {}
+    // Fills `out` with the next statement's tokens; false when the line has no more.
+    bool Next(std::vector<const Token*>& out) {
+        out.clear();
+        const auto tokens = r_.Tokens();
+        while (at_ < tokens.size()) {
+            const Token& t = tokens[at_];
+            if (t.StartsStatement() && !out.empty()) break;
+            ++at_;
+            switch (t.kind) {
+                case TokenKind::Comment:
+                case TokenKind::Continuation:
+                case TokenKind::Separator:
+                case TokenKind::LineNumber:
+                case TokenKind::Label: continue;
+                default: out.push_back(&t);
+            }
+        }
+        return !out.empty();
+    }
+
+private:
+    const Reader& r_;
+    std::size_t at_ = 0;
+};
+
+// The words a statement may start with before what it declares.
+enum class Lead { None, Dim, Public, Private, Static, Const };
+
+// What a declaration statement declares, read from its tokens.
+struct DeclStatement {
+    enum Kind { None, Variables, Title, External, Event, TypeBlock, EnumBlock, Implements } kind = None;
+    bool isPublic = false;
+    bool scoped = false;  // a Public/Private/Global/Friend word stands in front
+    bool isConst = false;
+    std::size_t first = 0;  // the token after the words in front
+};
+
+DeclStatement ReadLeadWords(const Reader& r, const std::vector<const Token*>& s) {
+    DeclStatement d;
+    std::size_t i = 0;
+    bool any = false;
+    for (; i < s.size(); ++i) {
+        const Token* t = s[i];
+        if (t->kind != TokenKind::Keyword) break;
+        const std::string_view w = r.Text(*t);
+        if (IEquals(w, "Public") || IEquals(w, "Global")) {
+            d.isPublic = d.scoped = true;
+        } else if (IEquals(w, "Private") || IEquals(w, "Friend")) {
+            d.scoped = true;
+            d.isPublic = IEquals(w, "Friend");
+        } else if (IEquals(w, "Dim") || IEquals(w, "Static")) {
+        } else if (IEquals(w, "Const")) {
+            d.isConst = true;
+        } else {
+            break;
+        }
+        any = true;
+    }
+    d.first = i;
+    const Token* t = i < s.size() ? s[i] : nullptr;
+    if (t && t->kind == TokenKind::Keyword) {
+        const std::string_view w = r.Text(*t);
+        if (IEquals(w, "Sub") || IEquals(w, "Function") || IEquals(w, "Property")) d.kind = DeclStatement::Title;
+        else if (IEquals(w, "Declare")) d.kind = DeclStatement::External;
+        else if (IEquals(w, "Event")) d.kind = DeclStatement::Event;
+        else if (IEquals(w, "Type")) d.kind = DeclStatement::TypeBlock;
+        else if (IEquals(w, "Enum")) d.kind = DeclStatement::EnumBlock;
+        else if (IEquals(w, "Implements") && !any) d.kind = DeclStatement::Implements;
+        else if (IEquals(w, "WithEvents") && any) d.kind = DeclStatement::Variables;
+        if (d.kind == DeclStatement::Title || d.kind == DeclStatement::External || d.kind == DeclStatement::Event)
+            if (!d.scoped) d.isPublic = true;
+        if (d.kind == DeclStatement::TypeBlock || d.kind == DeclStatement::EnumBlock)
+            if (!d.scoped) d.isPublic = true;
+        // "Type As Integer" inside a block, "Sub As Long": a member, not a block or title
+        if (d.kind != DeclStatement::None && i + 1 < s.size() && IsKeyword(r, s[i + 1], "As")) d.kind = DeclStatement::None;
+        return d;
+    }
+    if (any) d.kind = DeclStatement::Variables;
+    return d;
+}
+
+// Where each name of a declaration list stands: the first token of each item (after "(" ... ")" and
+// "As ..." of the one before, at the commas outside parentheses), and the As type of each.
+struct Item {
+    std::size_t name;       // index into the statement
+    std::size_t typeFirst;  // index of the type's first name, 0 when none
+    std::size_t typeLast;   // index of the type's last name
+    bool withEvents = false;
+};
+
+void ReadItems(const Reader& r, const std::vector<const Token*>& s, std::size_t from, std::size_t to,
+               std::vector<Item>& items) {
+    items.clear();
+    std::size_t i = from;
+    while (i < to) {
+        Item item{0, 0, 0};
+        if (IsKeyword(r, s[i], "WithEvents")) {
+            item.withEvents = true;
+            ++i;
+        }
+        // the words a parameter starts with
+        while (i < to && (IsKeyword(r, s[i], "Optional") || IsKeyword(r, s[i], "ByVal") ||
+                          IsKeyword(r, s[i], "ByRef") || IsKeyword(r, s[i], "ParamArray")))
+            ++i;
+        if (i >= to) break;
+        item.name = i;
+        int depth = 0;
+        for (++i; i < to; ++i) {
+            const Token* t = s[i];
+            if (IsPunct(r, t, "(")) ++depth;
+            else if (IsPunct(r, t, ")")) --depth;
+            else if (depth == 0 && IsPunct(r, t, ",")) break;
+            else if (depth == 0 && IsKeyword(r, t, "As") && item.typeFirst == 0) {
+                std::size_t k = i + 1;
+                if (k < to && IsKeyword(r, s[k], "New")) ++k;
+                if (k < to && (IsNameToken(s[k]) || s[k]->kind == TokenKind::Keyword)) {
+                    item.typeFirst = item.typeLast = k;
+                    while (item.typeLast + 2 < to && s[item.typeLast + 1]->kind == TokenKind::Dot &&
+                           IsNameToken(s[item.typeLast + 2]))
+                        item.typeLast += 2;
+                }
+            }
+        }
+        items.push_back(item);
+        ++i;  // past the comma
+    }
+}
+
+// The matching ")" of the "(" at index `open` of the statement, s.size() when none.
+std::size_t Closing(const Reader& r, const std::vector<const Token*>& s, std::size_t open) {
+    int depth = 0;
+    for (std::size_t i = open; i < s.size(); ++i) {
+        if (IsPunct(r, s[i], "(")) ++depth;
+        else if (IsPunct(r, s[i], ")") && --depth == 0) return i;
+    }
+    return s.size();
+}
+
+// A title's parts: the name's index, the kind, the parameter list's "(" and ")" and the return type.
+struct Title {
+    std::size_t name = 0;
+    long procKind = vbext_pk_Proc;
+    std::size_t open = 0, close = 0;
+    std::size_t typeFirst = 0, typeLast = 0;
+};
+
+bool ReadTitle(const Reader& r, const std::vector<const Token*>& s, std::size_t at, Title& title) {
+    std::size_t i = at + 1;
+    if (IsKeyword(r, s[at], "Property")) {
+        if (i >= s.size()) return false;
+        const std::string_view k = r.Text(*s[i]);
+        if (IEquals(k, "Get")) title.procKind = vbext_pk_Get;
+        else if (IEquals(k, "Let")) title.procKind = vbext_pk_Let;
+        else if (IEquals(k, "Set")) title.procKind = vbext_pk_Set;
+        else return false;
+        ++i;
+    }
+    if (i >= s.size() || !(IsNameToken(s[i]) || s[i]->kind == TokenKind::Keyword)) return false;
+    title.name = i;
+    title.open = title.close = 0;
+    std::size_t k = i + 1;
+    while (k < s.size() && !IsPunct(r, s[k], "(")) ++k;
+    if (k < s.size()) {
+        title.open = k;
+        title.close = Closing(r, s, k);
+        k = title.close + 1;
+    }
+    if (k + 1 < s.size() && IsKeyword(r, s[k], "As")) {
+        ++k;
+        if (k < s.size() && IsKeyword(r, s[k], "New")) ++k;
+        if (k < s.size()) {
+            title.typeFirst = title.typeLast = k;
+            while (title.typeLast + 2 < s.size() && s[title.typeLast + 1]->kind == TokenKind::Dot)
+                title.typeLast += 2;
+        }
+    }
+    return true;
+}
+
+// The title of a procedure, a Declare or an Event statement that `d` read the words in front of.
+bool ReadHeader(const Reader& r, const std::vector<const Token*>& s, const DeclStatement& d, Title& t) {
+    const std::size_t at = d.kind == DeclStatement::Title ? d.first : d.first + 1;
+    if (at >= s.size()) return false;
+    if (d.kind == DeclStatement::Event) {
+        if (!(IsNameToken(s[at]) || s[at]->kind == TokenKind::Keyword)) return false;
+        t.name = at;
+        if (at + 1 < s.size() && IsPunct(r, s[at + 1], "(")) {
+            t.open = at + 1;
+            t.close = Closing(r, s, at + 1);
+        }
+        return true;
+    }
+    if (d.kind == DeclStatement::External && !(IsKeyword(r, s[at], "Sub") || IsKeyword(r, s[at], "Function")))
+        return false;
+    return ReadTitle(r, s, at, t);
+}
+
+Declaration Make(const Reader& r, const vb::CodePage& cp, const Token& t, DeclKind kind, bool isPublic) {
+    Declaration d;
+    d.name = std::string(r.NameOf(t));
+    d.folded = Folded(cp, d.name);
+    d.kind = kind;
+    d.isPublic = isPublic;
+    d.line = static_cast<long>(t.line);
+    d.column = t.column;
+    return d;
+}
+
+bool EndsBlock(const Reader& r, const std::vector<const Token*>& s, std::string_view what) {
+    return s.size() >= 2 && IsKeyword(r, s[0], "End") && IEquals(r.Text(*s[1]), what);
+}
+
+}  // namespace
+
+ModuleNames::ModuleNames(const vb::CodePage& cp, long count, const code_Reader::LineAt& line) {
+    Reader r(cp, count, line);
+    std::vector<const Token*> s;
+    std::vector<Item> items;
+    enum class Block { None, Type, Enum } block = Block::None;
+    bool enumPublic = false;
+    Procedure* proc = nullptr;
+    while (r.Next()) {
+        if (r.Kind() != code_Text::LineKind::Code) continue;
+        Statements statements(r);
+        while (statements.Next(s)) {
+            if (block != Block::None) {
+                if (EndsBlock(r, s, block == Block::Type ? "Type" : "Enum")) {
+                    block = Block::None;
+                } else if (block == Block::Enum && (IsNameToken(s[0]) || s[0]->kind == TokenKind::Keyword)) {
+                    declarations_.push_back(Make(r, cp, *s[0], DeclKind::EnumMember, enumPublic));
+                }
+                continue;
+            }
+            if (proc) {
+                if (s.size() >= 2 && IsKeyword(r, s[0], "End") &&
+                    (IsKeyword(r, s[1], "Sub") || IsKeyword(r, s[1], "Function") || IsKeyword(r, s[1], "Property"))) {
+                    proc->end = r.Last();
+                    proc = nullptr;
+                    continue;
+                }
+                const DeclStatement d = ReadLeadWords(r, s);
+                if (d.kind != DeclStatement::Variables) continue;
+                ReadItems(r, s, d.first, s.size(), items);
+                for (const Item& item : items) {
+                    if (!(IsNameToken(s[item.name]) || s[item.name]->kind == TokenKind::Keyword)) continue;
+                    Declaration local = Make(r, cp, *s[item.name], d.isConst ? DeclKind::Constant : DeclKind::Variable, false);
+                    if (item.typeFirst) local.type = std::string(r.NameOf(*s[item.typeLast]));
+                    proc->locals.push_back(std::move(local));
+                }
+                continue;
+            }
+            const DeclStatement d = ReadLeadWords(r, s);
+            switch (d.kind) {
+                case DeclStatement::None:
+                case DeclStatement::Implements: break;
+                case DeclStatement::TypeBlock:
+                case DeclStatement::EnumBlock:
+                    if (d.first + 1 < s.size()) {
+                        const bool isEnum = d.kind == DeclStatement::EnumBlock;
+                        declarations_.push_back(Make(r, cp, *s[d.first + 1], isEnum ? DeclKind::Enum : DeclKind::Type, d.isPublic));
+                        block = isEnum ? Block::Enum : Block::Type;
+                        enumPublic = d.isPublic;
+                    }
+                    break;
+                case DeclStatement::Title:
+                case DeclStatement::External:
+                case DeclStatement::Event: {
+                    Title t;
+                    if (!ReadHeader(r, s, d, t)) break;
+                    const DeclKind kind = d.kind == DeclStatement::Title ? DeclKind::Procedure
+                                          : d.kind == DeclStatement::External ? DeclKind::External
+                                                                              : DeclKind::Event;
+                    Declaration decl = Make(r, cp, *s[t.name], kind, d.isPublic);
+                    decl.procKind = t.procKind;
+                    if (t.typeFirst) decl.type = std::string(r.NameOf(*s[t.typeLast]));
+                    declarations_.push_back(std::move(decl));
+                    if (d.kind != DeclStatement::Title) break;
+                    procedures_.push_back(Procedure{declarations_.size() - 1, r.First(), r.Last(), count - 1, {}});
+                    proc = &procedures_.back();
+                    if (t.open && t.close > t.open) {
+                        ReadItems(r, s, t.open + 1, t.close, items);
+                        for (const Item& item : items) {
+                            Declaration p = Make(r, cp, *s[item.name], DeclKind::Variable, false);
+                            if (item.typeFirst) p.type = std::string(r.NameOf(*s[item.typeLast]));
+                            proc->locals.push_back(std::move(p));
+                        }
+                    }
+                    break;
+                }
+                case DeclStatement::Variables:
+                    ReadItems(r, s, d.first, s.size(), items);
+                    for (const Item& item : items) {
+                        if (!(IsNameToken(s[item.name]) || s[item.name]->kind == TokenKind::Keyword)) continue;
+                        Declaration v = Make(r, cp, *s[item.name], d.isConst ? DeclKind::Constant : DeclKind::Variable, d.isPublic);
+                        v.withEvents = item.withEvents;
+                        if (item.typeFirst) v.type = std::string(r.NameOf(*s[item.typeLast]));
+                        declarations_.push_back(std::move(v));
+                    }
+                    break;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < declarations_.size(); ++i) byName_.emplace(declarations_[i].folded, i);
+}
+
+const Declaration* ModuleNames::Find(std::string_view folded) const {
+    const Declaration* first = nullptr;
+    auto [b, e] = byName_.equal_range(std::string(folded));
+    for (auto it = b; it != e; ++it)
+        if (!first || it->second < static_cast<std::size_t>(first - declarations_.data())) first = &declarations_[it->second];
+    return first;
+}
+
+std::vector<const Declaration*> ModuleNames::FindAll(std::string_view folded) const {
+    std::vector<const Declaration*> out;
+    auto [b, e] = byName_.equal_range(std::string(folded));
+    for (auto it = b; it != e; ++it) out.push_back(&declarations_[it->second]);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const Procedure* ModuleNames::ProcedureAt(long line) const {
+    auto it = std::upper_bound(procedures_.begin(), procedures_.end(), line,
+                               [](long l, const Procedure& p) { return l < p.title; });
+    if (it == procedures_.begin()) return nullptr;
+    --it;
+    return line <= it->end ? &*it : nullptr;
+}
+
+const Declaration* ModuleNames::Local(const Procedure& procedure, std::string_view folded) {
+    for (const Declaration& d : procedure.locals)
+        if (d.folded == folded) return &d;
+    return nullptr;
+}
+
+// ---- The resolver ----
+
+// What an expression read so far gives: nothing (no expression ends here), an object none of ours, one
+// of our modules, or a control of one.
+struct Resolver::Object {
+    enum Kind { None, Unknown, Module, Control } kind = None;
+    std::size_t module = 0;
+};
+
+Resolver::Resolver(std::vector<ModuleText> modules) : modules_(std::move(modules)) {
+    names_.resize(modules_.size());
+    std::size_t projects = 0;
+    for (const ModuleText& m : modules_) projects = std::max(projects, m.project + 1);
+    modulesByName_.resize(projects);
+    publics_.resize(projects);
+    publicsRead_.assign(projects, false);
+    for (std::size_t i = 0; i < modules_.size(); ++i) {
+        ModuleText& m = modules_[i];
+        for (Control& c : m.controls)
+            if (c.folded.empty()) c.folded = Folded(CodePageOf(i), c.name);
+        modulesByName_[m.project].emplace(Folded(CodePageOf(i), m.name), i);
+        names_[i] = m.names;
+    }
+}
+
+const vb::CodePage& Resolver::CodePageOf(std::size_t module) const { return Or1252(modules_[module].codePage); }
+
+const ModuleNames& Resolver::NamesOf(std::size_t module) const {
+    if (!names_[module]) {
+        const ModuleText& m = modules_[module];
+        names_[module] = std::make_shared<const ModuleNames>(CodePageOf(module), m.count, m.line);
+    }
+    return *names_[module];
+}
+
+std::size_t Resolver::FindModule(std::size_t project, std::string_view name) const {
+    if (project >= modulesByName_.size()) return static_cast<std::size_t>(-1);
+    for (std::size_t i = 0; i < modules_.size(); ++i)
+        if (modules_[i].project == project) {
+            const auto it = modulesByName_[project].find(Folded(CodePageOf(i), name));
+            return it == modulesByName_[project].end() ? static_cast<std::size_t>(-1) : it->second;
+        }
+    return static_cast<std::size_t>(-1);
+}
+
+void Resolver::ReadPublics(std::size_t project) const {
+    if (publicsRead_[project]) return;
+    publicsRead_[project] = true;
+    for (std::size_t i = 0; i < modules_.size(); ++i) {
+        if (modules_[i].project != project) continue;
+        const bool standard = modules_[i].kind == vbext_ct_StdModule;
+        for (const Declaration& d : NamesOf(i).Declarations()) {
+            if (!d.isPublic) continue;
+            // an object module's public members are its object's; its public Enums are everyone's
+            if (standard || d.kind == DeclKind::EnumMember || d.kind == DeclKind::Enum || d.kind == DeclKind::Type)
+                publics_[project].emplace(d.folded, Public{i, &d});
+        }
+    }
+}
+
+const Declaration* Resolver::ProjectPublic(std::size_t project, std::string_view folded, std::size_t& module) const {
+    ReadPublics(project);
+    auto [b, e] = publics_[project].equal_range(std::string(folded));
+    const Declaration* best = nullptr;
+    for (auto it = b; it != e; ++it)
+        if (!best || it->second.module < module) {
+            best = it->second.declaration;
+            module = it->second.module;
+        }
+    return best;
+}
+
+const Control* Resolver::EventControlOf(std::size_t module, std::string_view procedure) const {
+    const std::size_t underscore = procedure.rfind('_');
+    if (underscore == std::string_view::npos || underscore == 0) return nullptr;
+    const std::string folded = Folded(CodePageOf(module), procedure.substr(0, underscore));
+    for (const Control& c : modules_[module].controls)
+        if (c.folded == folded) return &c;
+    return nullptr;
+}
+
+// The walk over the lines of one module: the procedure it is in, its With blocks, and for each statement
+// the chain of members read so far.
+struct Resolver::Walk {
+    const Resolver& resolver;
+    std::size_t module;
+    const ModuleText& text;
+    const ModuleNames& names;
+    const vb::CodePage& cp;
+    const std::function<void(const Use&)>& f;
+    bool telling = true;
+    const Procedure* procedure = nullptr;
+    std::vector<Object> withs;
+    enum class Block { None, Type, Enum } block = Block::None;
+
+    Object TypeObject(std::string_view type) const {
+        if (type.empty()) return {Object::Unknown};
+        const std::size_t m = resolver.FindModule(text.project, type);
+        if (m != static_cast<std::size_t>(-1)) return {Object::Module, m};
+        return {Object::Unknown};
+    }
+
+    Object ObjectOf(const Use& u) const {
+        switch (u.meaning) {
+            case Meaning::Component: return {Object::Module, u.module};
+            case Meaning::Control: return {Object::Control, u.module};
+            case Meaning::Local:
+            case Meaning::Declared:
+                if (u.declaration &&
+                    (u.declaration->kind == DeclKind::Variable || u.declaration->kind == DeclKind::Procedure ||
+                     u.declaration->kind == DeclKind::External)) {
+                    Object o = TypeObject(u.declaration->type);
+                    return o;
+                }
+                return {Object::Unknown};
+            default: return {Object::Unknown};
+        }
+    }
+
+    // A plain name (not after "." or "!") in the scopes of the place.
+    void ResolvePlain(Use& u, std::string_view folded, bool beforeDot) const {
+        if (procedure)
+            if (const Declaration* d = ModuleNames::Local(*procedure, folded)) {
+                u.meaning = Meaning::Local;
+                u.declaration = d;
+                return;
+            }
+        const std::size_t component = resolver.FindModule(text.project, u.name);
+        if (const Declaration* d = names.Find(folded)) {
+            // Test.Test: before a dot, a module's name wins over a procedure's that gives no object
+            const bool object = d->kind == DeclKind::Variable || !d->type.empty();
+            if (!(beforeDot && component != static_cast<std::size_t>(-1) && !object)) {
+                u.meaning = Meaning::Declared;
+                u.module = module;
+                u.declaration = d;
+                return;
+            }
+        }
+        for (const Control& c : text.controls)
+            if (c.folded == folded) {
+                u.meaning = Meaning::Control;
+                u.module = module;
+                u.control = &c;
+                return;
+            }
+        std::size_t owner = static_cast<std::size_t>(-1);
+        if (const Declaration* d = resolver.ProjectPublic(text.project, folded, owner)) {
+            const bool object = d->kind == DeclKind::Variable || !d->type.empty();
+            if (!(beforeDot && component != static_cast<std::size_t>(-1) && !object)) {
+                u.meaning = Meaning::Declared;
+                u.module = owner;
+                u.declaration = d;
+                return;
+            }
+        }
+        if (component != static_cast<std::size_t>(-1)) {
+            u.meaning = Meaning::Component;
+            u.module = component;
+            return;
+        }
+        u.meaning = Meaning::Unknown;
+    }
+
+    // A name where a type is named: a Type or Enum, or one of our modules (a class, a form).
+    void ResolveType(Use& u, std::string_view folded) const {
+        u.inType = true;
+        if (const Declaration* d = names.Find(folded); d && (d->kind == DeclKind::Type || d->kind == DeclKind::Enum)) {
+            u.meaning = Meaning::Declared;
+            u.module = module;
+            u.declaration = d;
+            return;
+        }
+        std::size_t owner = static_cast<std::size_t>(-1);
+        if (const Declaration* d = resolver.ProjectPublic(text.project, folded, owner);
+            d && (d->kind == DeclKind::Type || d->kind == DeclKind::Enum)) {
+            u.meaning = Meaning::Declared;
+            u.module = owner;
+            u.declaration = d;
+            return;
+        }
+        const std::size_t component = resolver.FindModule(text.project, u.name);
+        u.meaning = component != static_cast<std::size_t>(-1) ? Meaning::Component : Meaning::Unknown;
+        u.module = component;
+    }
+
+    // A member of the object.
+    void ResolveMember(Use& u, std::string_view folded, const Object& object) const {
+        u.member = true;
+        u.meaning = Meaning::Member;
+        if (object.kind != Object::Module) return;
+        const ModuleText& owner = resolver.modules_[object.module];
+        for (const Control& c : owner.controls)
+            if (c.folded == folded) {
+                u.meaning = Meaning::Control;
+                u.module = object.module;
+                u.control = &c;
+                return;
+            }
+        const ModuleNames& ownerNames = resolver.NamesOf(object.module);
+        if (const Declaration* d = ownerNames.Find(folded); d && (d->isPublic || object.module == module) &&
+                                                            d->kind != DeclKind::Type && d->kind != DeclKind::Enum) {
+            u.meaning = Meaning::Declared;
+            u.module = object.module;
+            u.declaration = d;
+        }
+    }
+
+    const Declaration* DeclarationAt(const Token& t, std::string_view folded) const {
+        if (procedure)
+            for (const Declaration& d : procedure->locals)
+                if (d.line == static_cast<long>(t.line) && d.column == t.column) return &d;
+        for (const Declaration* d : names.FindAll(folded))
+            if (d->line == static_cast<long>(t.line) && d->column == t.column) return d;
+        return nullptr;
+    }
+
+    void Tell(const Use& u) const {
+        if (telling) f(u);
+    }
+    void Statement(const Reader& r, const std::vector<const Token*>& s);
+};
+
+namespace {
+
+// The roles the words of a statement give the names after them.
+enum class Role : std::uint8_t { Plain, Declares, Type, Label, Skip, MemberDeclares };
+
+bool EndsOperand(const Reader& r, const Token* t) {
+    if (!t) return false;
+    if (t->kind == TokenKind::Name) return true;
+    if (t->kind == TokenKind::Keyword) return IEquals(r.Text(*t), "Me");
+    return IsPunct(r, t, ")");
+}
+
+}  // namespace
+
+void Resolver::Walk::Statement(const Reader& r, const std::vector<const Token*>& s) {
+    if (s.empty()) return;
+    std::vector<Role> roles(s.size(), Role::Plain);
+    const Token* first = s[0];
+    // statements whose words name no names of the program
+    if (first->kind == TokenKind::Keyword && (IEquals(r.Text(*first), "Option"))) return;
+    if (first->kind != TokenKind::Dot && IEquals(r.Text(*first).substr(0, 3), "Def") && r.Text(*first).size() == 6 && s.size() > 1 &&
+        !IsPunct(r, s[1], "=") && s[1]->kind != TokenKind::Dot && !IsPunct(r, s[1], "("))
+        return;
+    if (first->kind == TokenKind::Name && IEquals(r.Text(*first), "Attribute") && !procedure) return;
+
+    if (block != Block::None) {
+        if (EndsBlock(r, s, block == Block::Type ? "Type" : "Enum")) {
+            block = Block::None;
+            return;
+        }
+        if (block == Block::Type) {
+            // a member and its type: the member is the Type's, not a name of the program
+            roles[0] = Role::MemberDeclares;
+        } else {
+            roles[0] = Role::Declares;
+        }
+    } else {
+        const DeclStatement d = ReadLeadWords(r, s);
+        std::vector<Item> items;
+        switch (d.kind) {
+            case DeclStatement::Variables:
+                ReadItems(r, s, d.first, s.size(), items);
+                for (const Item& item : items) roles[item.name] = Role::Declares;
+                break;
+            case DeclStatement::TypeBlock:
+            case DeclStatement::EnumBlock:
+                if (d.first + 1 < s.size()) roles[d.first + 1] = Role::Declares;
+                block = d.kind == DeclStatement::TypeBlock ? Block::Type : Block::Enum;
+                break;
+            case DeclStatement::Implements:
+                for (std::size_t i = d.first + 1; i < s.size(); ++i) roles[i] = Role::Type;
+                break;
+            case DeclStatement::Event:
+            case DeclStatement::External:
+            case DeclStatement::Title: {
+                Title t;
+                if (!ReadHeader(r, s, d, t)) break;
+                roles[t.name] = Role::Declares;
+                if (d.kind == DeclStatement::Title) procedure = names.ProcedureAt(static_cast<long>(s[t.name]->line));
+                if (t.open && t.close > t.open) {
+                    ReadItems(r, s, t.open + 1, t.close, items);
+                    for (const Item& item : items)
+                        roles[item.name] = d.kind == DeclStatement::Title ? Role::Declares : Role::Skip;
+                }
+                break;
+            }
+            case DeclStatement::None: break;
+        }
+    }
+
+    const bool endWith = s.size() >= 2 && IsKeyword(r, s[0], "End") && IsKeyword(r, s[1], "With");
+    const bool with = IsKeyword(r, s[0], "With");
+    const bool fileStatement = first->kind == TokenKind::Name && s.size() > 1 && !IsPunct(r, s[1], "=") &&
+                               (IEquals(r.Text(*first), "Open") || IEquals(r.Text(*first), "Name"));
+    bool typeOf = false, labels = false;
+    Object current;  // what the expression read so far gives
+    std::vector<Object> parens;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const Token* t = s[i];
+        const Token* before = i > 0 ? s[i - 1] : nullptr;
+        if (t->kind == TokenKind::Keyword) {
+            const std::string_view w = r.Text(*t);
+            if (IEquals(w, "As") && !fileStatement) {
+                std::size_t k = i + 1;
+                if (k < s.size() && IsKeyword(r, s[k], "New")) ++k;
+                for (; k < s.size() && (s[k]->kind == TokenKind::Name || s[k]->kind == TokenKind::Dot); ++k)
+                    if (s[k]->kind == TokenKind::Name && roles[k] == Role::Plain) roles[k] = Role::Type;
+            } else if (IEquals(w, "New") && i + 1 < s.size() && roles[i + 1] == Role::Plain) {
+                roles[i + 1] = Role::Type;
+            } else if (IEquals(w, "TypeOf")) {
+                typeOf = true;
+            } else if (IEquals(w, "Is") && typeOf && i + 1 < s.size()) {
+                roles[i + 1] = Role::Type;
+                typeOf = false;
+            } else if (IEquals(w, "GoTo") || IEquals(w, "GoSub")) {
+                labels = true;
+            } else if (IEquals(w, "Resume") && i + 1 < s.size() && s[i + 1]->kind == TokenKind::Name) {
+                roles[i + 1] = Role::Label;
+            }
+            current = IEquals(w, "Me") ? Object{Object::Module, module} : Object{};
+            continue;
+        }
+        if (t->kind == TokenKind::Punctuation) {
+            const std::string_view p = r.Text(*t);
+            if (p == "(") {
+                parens.push_back(EndsOperand(r, before) ? (current.kind == Object::None ? Object{Object::Unknown} : current)
+                                                        : Object{Object::Unknown});
+                current = {};
+            } else if (p == ")") {
+                current = parens.empty() ? Object{Object::Unknown} : parens.back();
+                if (!parens.empty()) parens.pop_back();
+            } else {
+                current = {};
+            }
+            continue;
+        }
+        if (t->kind == TokenKind::Dot || t->kind == TokenKind::Bang) {
+            // the token just before it in the line's tokens (which lie together)
+            const bool afterContinuation = r.Tokens().data() < t && (t - 1)->kind == TokenKind::Continuation;
+            const bool leading = !EndsOperand(r, before) || (t->BlankBefore() && !afterContinuation) ||
+                                 t->StartsStatement();
+            if (leading) current = withs.empty() ? Object{Object::Unknown} : withs.back();
+            else if (current.kind == Object::None) current = {Object::Unknown};
+            // the member after it reads `current` as its object
+            const std::size_t k = i + 1;
+            if (k < s.size() && s[k]->kind == TokenKind::Name) {
+                Use u;
+                u.reader = &r;
+                u.token = s[k];
+                u.name = r.NameOf(*s[k]);
+                u.procedure = procedure;
+                const std::string folded = Folded(cp, u.name);
+                ResolveMember(u, folded, current);
+                Tell(u);
+                current = u.meaning == Meaning::Member ? Object{Object::Unknown} : ObjectOf(u);
+                i = k;
+            } else {
+                current = {Object::Unknown};
+            }
+            continue;
+        }
+        if (t->kind != TokenKind::Name) {
+            current = {};
+            continue;
+        }
+        Use u;
+        u.reader = &r;
+        u.token = t;
+        u.name = r.NameOf(*t);
+        u.procedure = procedure;
+        const std::string folded = Folded(cp, u.name);
+        const Token* after = i + 1 < s.size() ? s[i + 1] : nullptr;
+        const bool beforeDot = after && (after->kind == TokenKind::Dot || after->kind == TokenKind::Bang) &&
+                               !after->BlankBefore();
+        const Role role = labels ? Role::Label : roles[i];
+        if (after && after->kind == TokenKind::NamedArgument) {
+            u.meaning = Meaning::NamedArgument;
+        } else if (role == Role::Label) {
+            u.meaning = Meaning::Label;
+        } else if (role == Role::Skip || role == Role::MemberDeclares) {
+            u.meaning = Meaning::Member;
+            u.declares = true;
+        } else if (role == Role::Type) {
+            ResolveType(u, folded);
+        } else if (role == Role::Declares) {
+            u.declares = true;
+            if (const Declaration* d = DeclarationAt(*t, folded)) {
+                u.declaration = d;
+                const bool local = procedure && d >= procedure->locals.data() &&
+                                   d < procedure->locals.data() + procedure->locals.size();
+                u.meaning = local ? Meaning::Local : Meaning::Declared;
+                u.module = module;
+            } else {
+                ResolvePlain(u, folded, false);
+            }
+        } else {
+            ResolvePlain(u, folded, beforeDot);
+        }
+        Tell(u);
+        current = ObjectOf(u);
+        if (role == Role::Type || u.meaning == Meaning::NamedArgument || u.meaning == Meaning::Label) current = {};
+    }
+    if (with) withs.push_back(current.kind == Object::None ? Object{Object::Unknown} : current);
+    if (endWith && !withs.empty()) withs.pop_back();
+}
+
+void Resolver::Resolve(std::size_t module, const std::function<void(const Use&)>& f, long first, long last) const {
+    const ModuleText& text = modules_[module];
+    const ModuleNames& names = NamesOf(module);
+    if (last < 0 || last >= text.count) last = text.count - 1;
+    if (first < 0) first = 0;
+    if (first > last) return;
+    Walk walk{*this, module, text, names, CodePageOf(module), f, true, nullptr, {}, Walk::Block::None};
+    // read from the start of the procedure that holds the first line, for its With blocks
+    long start = first;
+    if (const Procedure* p = names.ProcedureAt(first)) {
+        start = p->title;
+        walk.procedure = p;
+    } else {
+        // a line of a Type or Enum block is read from the block's start: from the module's start
+        start = 0;
+        for (const Procedure& p2 : names.Procedures())
+            if (p2.end < first) start = p2.end + 1;
+    }
+    Reader r(CodePageOf(module), text.count, text.line);
+    r.StartAt(start);
+    std::vector<const Token*> s;
+    while (r.Next()) {
+        if (r.First() > last) break;
+        if (r.Kind() != code_Text::LineKind::Code) continue;
+        // before the first line asked for, the walk reads its context and tells no one
+        walk.telling = r.Last() >= first;
+        Statements statements(r);
+        while (statements.Next(s)) {
+            walk.Statement(r, s);
+            // a procedure ends at its End line
+            if (s.size() >= 2 && IsKeyword(r, s[0], "End") &&
+                (IsKeyword(r, s[1], "Sub") || IsKeyword(r, s[1], "Function") || IsKeyword(r, s[1], "Property"))) {
+                walk.procedure = nullptr;
+                walk.withs.clear();
+            }
+        }
+    }
+}
+
+}  // namespace vbide::code_Names

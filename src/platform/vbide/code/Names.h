@@ -1,0 +1,178 @@
+// Names resolved as the language resolves them, over the code of the modules of one or more projects:
+// for each name in the code, what it names (a parameter or local of its procedure, a name its module
+// declares, a public name of another module, a module or form, a control of a designer, a member of
+// some other object, a named argument's name, a label) or that it names nothing of the projects'.
+//
+// Scopes, innermost first: the procedure's parameters and locals; the module's own declarations (and a
+// designer's controls); the public names of the project's standard modules and its public Enum
+// members; the project's modules by name. A member after "." or "!" is one of ours only when the object
+// before it resolves to one of our modules (its name, Me, a With on one, a variable declared as one):
+// `Combo1.List` names no control List. A dot at a statement's start is a member of the innermost With.
+//
+// Over text alone (no module, no designer): the caller gives each module's lines, kind and controls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/vbide/Enums.h"
+#include "platform/vbide/code/Reader.h"
+
+namespace vb {
+class CodePage;
+}
+
+namespace vbide::code_Names {
+
+// Names compared as the language compares them: letter case ignored, in the module's code page.
+std::string Folded(const vb::CodePage& codePage, std::string_view name);
+bool SameName(const vb::CodePage& codePage, std::string_view a, std::string_view b);
+
+enum class DeclKind : std::uint8_t {
+    Variable,    // Dim, Private, Public, Global, Static; a parameter
+    Constant,    // Const
+    Procedure,   // Sub, Function, Property Get/Let/Set
+    External,    // Declare Sub/Function
+    Event,       // Event
+    Type,        // Type ... End Type
+    Enum,        // Enum ... End Enum
+    EnumMember,  // a member of an Enum (a constant)
+};
+
+// One name a module or a procedure declares.
+struct Declaration {
+    std::string name;         // as written
+    std::string folded;       // Folded(name)
+    DeclKind kind = DeclKind::Variable;
+    bool isPublic = false;    // reachable from other modules (through the module's object in an object module)
+    bool withEvents = false;  // Dim WithEvents x As ...: its events are procedures x_Event
+    long procKind = vbext_pk_Proc;  // of a procedure
+    long line = 0;            // the physical line of its name (0-based)
+    std::uint32_t column = 0;
+    std::string type;         // the declared type's last name ("clsOrder" of "As New MyLib.clsOrder"), "" none
+};
+
+// A procedure of a module: its title and End lines, its parameters and locals.
+struct Procedure {
+    std::size_t declaration = 0;  // into ModuleNames::Declarations()
+    long title = 0;               // first physical line of the title (0-based)
+    long titleLast = 0;           // last physical line of the title
+    long end = 0;                 // last physical line of its End line (the module's last line when none)
+    std::vector<Declaration> locals;
+};
+
+// The declarations of one module, read in one pass over its code.
+class ModuleNames {
+public:
+    ModuleNames(const vb::CodePage& codePage, long count, const code_Reader::LineAt& line);
+
+    const std::vector<Declaration>& Declarations() const { return declarations_; }
+    const std::vector<Procedure>& Procedures() const { return procedures_; }
+    // The module-level declaration of the name (letter case ignored), the first when there are several
+    // (a property's Get, Let and Set), nullptr when none.
+    const Declaration* Find(std::string_view folded) const;
+    // Every module-level declaration of the name (a property's Get, Let and Set).
+    std::vector<const Declaration*> FindAll(std::string_view folded) const;
+    // The procedure whose lines (title to End) hold physical line `line`, nullptr when none does.
+    const Procedure* ProcedureAt(long line) const;
+    // The local (a parameter, Dim, Static or Const) of the procedure, nullptr when none.
+    static const Declaration* Local(const Procedure& procedure, std::string_view folded);
+
+private:
+    std::vector<Declaration> declarations_;
+    std::vector<Procedure> procedures_;
+    std::unordered_multimap<std::string, std::size_t> byName_;
+};
+
+// A control of a designer: its name (the members of an array share it) and whether it is an array.
+struct Control {
+    std::string name;
+    std::string folded;
+    bool isArray = false;
+};
+
+// One module given to the resolver.
+struct ModuleText {
+    std::string name;                  // the component's name
+    vbext_ComponentType kind = vbext_ct_StdModule;
+    std::size_t project = 0;           // which of the projects it belongs to
+    const vb::CodePage* codePage = nullptr;  // Windows-1252 when null
+    long count = 0;
+    code_Reader::LineAt line;
+    std::vector<Control> controls;     // of a designer
+    // Read once when the resolver first needs them; a caller that keeps them between runs gives them.
+    std::shared_ptr<const ModuleNames> names;
+};
+
+// What a name in the code names.
+enum class Meaning : std::uint8_t {
+    Local,          // a parameter or local of the procedure it stands in (`local`)
+    Declared,       // a module-level declaration (`declaration`) of a module of ours (`module`)
+    Component,      // one of our modules or forms by its name (`module`)
+    Control,        // a control of a designer of ours (`module`, `control`)
+    Member,         // a member of an object that is none of ours (obj.Name, Combo1.List, a With on one)
+    NamedArgument,  // the name before ":=": a parameter of what is called, no variable
+    Label,          // a line label (GoTo x, the label itself)
+    Unknown,        // nothing of ours: the language's, a reference's, or undeclared
+};
+
+struct Use {
+    const code_Reader::Reader* reader = nullptr;
+    const code_Reader::Token* token = nullptr;
+    std::string_view name;  // the name's letters (no brackets, no type character)
+    Meaning meaning = Meaning::Unknown;
+    bool declares = false;  // the place declares it (Dim x, a title's name, a parameter, an Enum member)
+    bool inType = false;    // the name stands where a type is named (As x, New x, Implements x)
+    std::size_t module = 0;                      // Declared, Component, Control
+    const Declaration* declaration = nullptr;    // Declared, Local
+    const Procedure* procedure = nullptr;        // the procedure the name stands in, nullptr outside one
+    const Control* control = nullptr;            // Control
+    // The name stands after "." or "!" (the object before it resolved or not).
+    bool member = false;
+};
+
+class Resolver {
+public:
+    explicit Resolver(std::vector<ModuleText> modules);
+
+    const std::vector<ModuleText>& Modules() const { return modules_; }
+    const ModuleNames& NamesOf(std::size_t module) const;
+    const vb::CodePage& CodePageOf(std::size_t module) const;
+
+    // Calls f for every name in physical lines [first, last] of the module (the whole module for 0 and
+    // -1): each logical line that starts there, read in the context of its procedure and With blocks.
+    void Resolve(std::size_t module, const std::function<void(const Use&)>& f, long first = 0, long last = -1) const;
+
+    // The module named so in the project (letter case ignored), npos when none.
+    std::size_t FindModule(std::size_t project, std::string_view name) const;
+
+    // The control that a procedure of a designer handles the events of: the name before its last "_",
+    // when that is a control of the designer (`Text1_Change`, `cmd_OK_Click` of `cmd_OK`), nullptr when
+    // not (`cmd_OK_Click` is no procedure of `cmd`).
+    const Control* EventControlOf(std::size_t module, std::string_view procedure) const;
+
+private:
+    struct Object;
+    struct Walk;
+    const Declaration* ProjectPublic(std::size_t project, std::string_view folded, std::size_t& module) const;
+
+    std::vector<ModuleText> modules_;
+    mutable std::vector<std::shared_ptr<const ModuleNames>> names_;
+    // the projects' public names of standard modules and public Enum members: folded name to module
+    struct Public {
+        std::size_t module;
+        const Declaration* declaration;
+    };
+    mutable std::vector<std::unordered_multimap<std::string, Public>> publics_;
+    mutable std::vector<bool> publicsRead_;
+    std::vector<std::unordered_map<std::string, std::size_t>> modulesByName_;
+    void ReadPublics(std::size_t project) const;
+};
+
+}  // namespace vbide::code_Names

@@ -1,0 +1,195 @@
+// Names resolved by scope: what each name of a small project's code names, as the language has it
+// (locals over module names over public ones, members of other objects never ours, With targets, named
+// arguments, the event procedures of any control of a designer).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vb/CodePage.h"
+#include "platform/vbide/code/Names.h"
+
+namespace {
+
+using namespace vbide::code_Names;
+
+struct Module {
+    std::string name;
+    vbide::vbext_ComponentType kind;
+    std::vector<std::string> lines;
+    std::vector<std::string> controls = {};  // "Name" or "Name()" for an array
+};
+
+struct Project {
+    std::vector<Module> modules;
+    std::vector<std::vector<std::string_view>> views;
+    Resolver resolver;
+
+    explicit Project(std::vector<Module> m) : modules(std::move(m)), resolver(Make()) {}
+
+    std::vector<ModuleText> Texts() {
+        std::vector<ModuleText> out;
+        views.clear();
+        for (const Module& m : modules) {
+            views.emplace_back(m.lines.begin(), m.lines.end());
+        }
+        for (std::size_t i = 0; i < modules.size(); ++i) {
+            ModuleText t;
+            t.name = modules[i].name;
+            t.kind = modules[i].kind;
+            t.count = static_cast<long>(modules[i].lines.size());
+            const auto* lines = &views[i];
+            t.line = [lines](long l) { return (*lines)[l]; };
+            for (const std::string& c : modules[i].controls) {
+                Control control;
+                control.isArray = c.ends_with("()");
+                control.name = control.isArray ? c.substr(0, c.size() - 2) : c;
+                t.controls.push_back(control);
+            }
+            out.push_back(std::move(t));
+        }
+        return out;
+    }
+    Resolver Make() { return Resolver(Texts()); }
+
+    // Each name of the module as "line:name=meaning": L local, D:Module.name declared, C:Module a module,
+    // K:Module.control a control, M member, A named argument, B label, U unknown; "+" when it declares,
+    // "T" in front where it names a type.
+    std::vector<std::string> Names(std::size_t module) const {
+        std::vector<std::string> out;
+        resolver.Resolve(module, [&](const Use& u) {
+            std::string s = std::to_string(u.token->line) + ":" + std::string(u.name) + "=";
+            if (u.inType) s += "T";
+            switch (u.meaning) {
+                case Meaning::Local: s += "L"; break;
+                case Meaning::Declared: s += "D:" + modules[u.module].name + "." + u.declaration->name; break;
+                case Meaning::Component: s += "C:" + modules[u.module].name; break;
+                case Meaning::Control: s += "K:" + modules[u.module].name + "." + u.control->name; break;
+                case Meaning::Member: s += "M"; break;
+                case Meaning::NamedArgument: s += "A"; break;
+                case Meaning::Label: s += "B"; break;
+                case Meaning::Unknown: s += "U"; break;
+            }
+            if (u.declares) s += "+";
+            out.push_back(s);
+        });
+        return out;
+    }
+};
+
+std::string Joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& x : v) s += x + " ";
+    return s;
+}
+
+constexpr auto kForm = vbide::vbext_ct_VBForm;
+constexpr auto kBas = vbide::vbext_ct_StdModule;
+constexpr auto kCls = vbide::vbext_ct_ClassModule;
+
+std::vector<Module> Sample() {
+    return {
+        {"Form1", kForm,
+         {"Option Explicit",
+          "Private mCount As Long",
+          "Private WithEvents sck As Winsock",
+          "Private Sub Text1_Change()",
+          "    Dim List As String",
+          "    List = Text1.Text & Combo1.List(0)",
+          "    Me.Text1.Text = \"Text1\" ' Text1 here",
+          "    With Me",
+          "        .Text1.SelStart = 0",
+          "        With lblBig",
+          "            .Left = .Top",
+          "        End With",
+          "    End With",
+          "End Sub",
+          "Private Sub cmd_OK_Click()",
+          "    Connect h, p, UseTls:=IsSecure()",
+          "    mCount = -Off + Test.Test",
+          "    Label1(1).Caption = FrmOther.Text1.Text",
+          "End Sub"},
+         {"Text1", "Combo1", "lblBig", "cmd", "cmd_OK", "Label1()"}},
+        {"FrmOther", kForm, {"Public Sub Refresh()", "End Sub"}, {"Text1"}},
+        {"Test", kBas,
+         {"Public Off As Long", "Public Function IsSecure() As Boolean", "End Function", "Public Sub Test()",
+          "End Sub", "Public Sub Connect(h, p, Optional UseTls As Boolean)", "    Form1.Text1.Text = \"\"",
+          "    With Form1", "        .Text1.Text = UseTls", "    End With", "End Sub"}},
+        {"clsOrder", kCls,
+         {"Public Event Refresh()", "Public Total As Currency", "Public Sub Post(ByVal o As clsOrder)",
+          "    Dim other As clsOrder", "    other.Total = o.Total", "    RaiseEvent Refresh", "End Sub"}},
+    };
+}
+
+TEST(CodeNames, EachNameNamesWhatTheLanguageSays) {
+    const Project p(Sample());
+    const struct {
+        const char* behaviour;
+        std::size_t module;
+        std::vector<std::string> holds;
+        std::vector<std::string> lacks = {};
+    } cases[] = {
+        {"ALocalShadowsAControlsMember", 0, {"4:List=L+", "5:List=L", "5:Text1=K:Form1.Text1", "5:Text=M", "5:Combo1=K:Form1.Combo1"},
+         {"5:List=K"}},
+        {"AMemberOfAnotherControlIsNoneOfOurs", 0, {"5:List=M"}},
+        {"MeReachesTheFormsControlsAndNoStringOrCommentIsAName", 0, {"6:Text1=K:Form1.Text1"}, {"6:Text1=K:Form1.Text1 6:Text1"}},
+        {"AWithOnTheFormReachesItsControls", 0, {"8:Text1=K:Form1.Text1", "8:SelStart=M"}},
+        {"ANestedWithReachesItsOwnTarget", 0, {"9:lblBig=K:Form1.lblBig", "10:Left=M", "10:Top=M"}},
+        {"ANamedArgumentsNameIsNoVariableAndItsValueIsAUse", 0, {"15:UseTls=A", "15:IsSecure=D:Test.IsSecure", "15:Connect=D:Test.Connect"}},
+        {"AUnaryMinusAndAModuleOfItsProceduresName", 0, {"16:Off=D:Test.Off", "16:Test=C:Test", "16:Test=D:Test.Test"}},
+        {"AnArraysElementAndAnotherFormsControl", 0,
+         {"17:Label1=K:Form1.Label1", "17:Caption=M", "17:FrmOther=C:FrmOther", "17:Text1=K:FrmOther.Text1"}},
+        {"AWithEventsVariableIsDeclared", 0, {"2:sck=D:Form1.sck+", "2:Winsock=TU"}},
+        {"AnotherModuleReachesTheFormsControl", 2, {"6:Form1=C:Form1", "6:Text1=K:Form1.Text1", "8:Text1=K:Form1.Text1", "8:UseTls=L"}},
+        {"AParameterDeclares", 2, {"5:UseTls=L+", "5:Connect=D:Test.Connect+"}},
+        {"AVariableOfOurClassReachesItsPublicMembers", 3,
+         {"2:o=L+", "2:clsOrder=TC:clsOrder", "4:other=L", "4:Total=D:clsOrder.Total", "5:Refresh=D:clsOrder.Refresh"}},
+        {"AnEventsDeclarationDeclares", 3, {"0:Refresh=D:clsOrder.Refresh+"}},
+    };
+    for (const auto& c : cases) {
+        const std::string names = Joined(p.Names(c.module));
+        for (const auto& h : c.holds) EXPECT_NE(names.find(h + " "), std::string::npos) << c.behaviour << ": " << h << "\n" << names;
+        for (const auto& l : c.lacks) EXPECT_EQ(names.find(l), std::string::npos) << c.behaviour << ": " << l << "\n" << names;
+    }
+}
+
+TEST(CodeNames, AnEventProcedureBelongsToTheControlBeforeItsLastUnderscore) {
+    const Project p(Sample());
+    const struct {
+        std::string_view procedure;
+        const char* control;
+    } cases[] = {
+        {"Text1_Change", "Text1"}, {"cmd_OK_Click", "cmd_OK"}, {"sck_DataArrival", nullptr},
+        {"Form_Load", nullptr},    {"Label1_Click", "Label1"}, {"text1_KeyPress", "Text1"},
+    };
+    for (const auto& c : cases) {
+        const Control* control = p.resolver.EventControlOf(0, c.procedure);
+        EXPECT_EQ(control ? control->name : "", c.control ? c.control : "") << c.procedure;
+    }
+}
+
+TEST(CodeNames, TheModulesDeclarationsAreReadWithTheirProcedures) {
+    const std::vector<std::string_view> lines = {
+        "Private Type tPoint", "    x As Long", "End Type", "Public Enum eColour", "    Red = 1", "    Green", "End Enum",
+        "Private Declare Function GetTickCount Lib \"kernel32\" () As Long", "Dim a As Long, b(1 To 2) As String, c",
+        "Public Property Get Name() As String", "    Static n As Long", "End Property",
+        "Public Property Let Name(ByVal v As String)", "End Property", "Private Sub lbl\xa6\x57_Click()", "End Sub",
+        "#If DEBUG Then", "Private mDebug As Boolean", "#Else", "Private mDebug As Long", "#End If"};
+    const ModuleNames names(*vb::CodePage::Find("950"), static_cast<long>(lines.size()), [&](long i) { return lines[i]; });
+    std::string all;
+    for (const Declaration& d : names.Declarations()) all += d.name + "/" + std::to_string(static_cast<int>(d.kind)) + " ";
+    EXPECT_EQ(all,
+              "tPoint/5 eColour/6 Red/7 Green/7 GetTickCount/3 a/0 b/0 c/0 Name/2 Name/2 lbl\xa6\x57_Click/2 mDebug/0 "
+              "mDebug/0 ");
+    ASSERT_EQ(names.Procedures().size(), 3U);
+    EXPECT_EQ(names.Procedures()[0].title, 9);
+    EXPECT_EQ(names.Procedures()[0].end, 11);
+    ASSERT_EQ(names.Procedures()[0].locals.size(), 1U);
+    EXPECT_EQ(names.Procedures()[0].locals[0].name, "n");
+    EXPECT_EQ(names.Procedures()[1].locals[0].type, "String");
+    EXPECT_EQ(names.ProcedureAt(10), &names.Procedures()[0]);
+    EXPECT_EQ(names.ProcedureAt(8), nullptr);
+}
+
+}  // namespace
