@@ -389,52 +389,40 @@ std::vector<CodeLine> FitToEditor(std::vector<CodeLine> lines, const Layout& lay
 }  // namespace
 
 std::string Prepare(std::string_view pasted, bool doubleToSingleQuotes) {
-    // A string literal is data: its bytes stay as they are (its line breaks become the line-break
-    // constants of the code, its tabs stay tabs). With double quotes made single, a double-quoted text
-    // is such a literal too, its quotes made single.
+    // A string literal and a comment are kept as they were pasted, every byte (a literal's line breaks
+    // become the line-break constants of the code, its tabs stay tabs). With double quotes made single,
+    // a double-quoted text is such a literal too, its quotes made single.
     std::string text;
-    std::vector<bool> literal;  // per character of `text`: it belongs to a literal
-    text.reserve(pasted.size() + pasted.size() / 16);
-    literal.reserve(text.capacity());
-    auto put = [&](char c, bool inLiteral) {
-        text += c;
-        literal.push_back(inLiteral);
-    };
-    for (const Token& t : Tokenize(pasted)) {
-        const std::string_view bytes = t.In(pasted);
-        const bool doubleQuoted = t.kind == TokenKind::QuotedName && bytes.front() == '"';
-        if (t.kind == TokenKind::Literal || (doubleQuoted && doubleToSingleQuotes)) {
-            for (char c : bytes) put(c == '"' && doubleQuoted ? '\'' : c, true);
-            continue;
-        }
+    text.reserve(pasted.size());
+    // Outside them every line break (CR LF, or a CR or LF alone) and every tab becomes one blank.
+    auto blanked = [&](std::string_view bytes) {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             const char c = bytes[i];
-            // Every line break outside a literal is preceded by one more blank, so it becomes a blank
-            // when the breaks go; a line feed on its own ends a line as well.
-            if (c == '\r') put(' ', false);
-            if (c == '\n' && (t.begin + i == 0 || pasted[t.begin + i - 1] != '\r')) put(' ', false);
-            put(c == '\t' ? ' ' : c == '"' && doubleToSingleQuotes ? '\'' : c, false);
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            text += c == '\r' || c == '\n' || c == '\t' ? ' ' : c == '"' && doubleToSingleQuotes ? '\'' : c;
+        }
+    };
+    const std::vector<Token> tokens = Tokenize(pasted);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        std::string_view bytes = t.In(pasted);
+        const bool doubleQuoted = t.kind == TokenKind::QuotedName && bytes.front() == '"';
+        if (t.kind == TokenKind::Literal || t.kind == TokenKind::Comment) {
+            text += bytes;
+        } else if (doubleQuoted && doubleToSingleQuotes) {
+            for (char c : bytes) text += c == '"' ? '\'' : c;
+        } else {
+            // The line break after a "--" comment is the comment's end: it stays, as it was, when more
+            // follows.
+            if (t.kind == TokenKind::Space && i > 0 && IsLineComment(tokens[i - 1], pasted) && i + 1 < tokens.size()) {
+                const std::size_t length = bytes.starts_with(kCrLf) ? 2 : 1;
+                text += bytes.substr(0, length);
+                bytes.remove_prefix(length);
+            }
+            blanked(bytes);
         }
     }
-
-    // The line break after a "--" comment is the comment's end: it stays when more follows.
-    const std::vector<Token> tokens = Tokenize(text);
-    std::set<std::size_t> kept;
-    for (std::size_t i = 0; i + 2 < tokens.size(); ++i)
-        if (IsLineComment(tokens[i], text) && tokens[i + 1].kind == TokenKind::Space) kept.insert(tokens[i + 1].begin);
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if ((c != '\r' && c != '\n') || literal[i]) {
-            out += c;
-            continue;
-        }
-        if (!kept.contains(i)) continue;
-        out += kCrLf;
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    }
-    return out;
+    return text;
 }
 
 std::string FormatCaps(std::string_view statement, const Casing& casing) {

@@ -45,10 +45,11 @@ struct Layout {
     bool leftAlign = false;
 };
 
-// The pasted text made one statement: outside string literals every line break becomes a blank (it is
-// kept, as CR LF, only where it ends a "--" comment that more text follows), every tab a blank, and with
-// doubleToSingleQuotes every double quote a single quote. A string literal keeps every byte, its line
-// breaks and tabs included; with doubleToSingleQuotes a double-quoted text is one, its quotes made single.
+// The pasted text made one statement: outside string literals and comments every line break becomes a
+// blank (the one that ends a "--" comment that more text follows is kept as it is), every tab a blank, and
+// with doubleToSingleQuotes every double quote a single quote. A string literal ('...', E'...', $$...$$,
+// $tag$...$tag$) and a comment keep every byte, their line breaks, tabs and double quotes included; with
+// doubleToSingleQuotes a double-quoted text is a literal, its quotes made single.
 std::string Prepare(std::string_view pasted, bool doubleToSingleQuotes);
 
 // The statement with its reserved words and table names recased, whole words outside literals, names

@@ -26,6 +26,35 @@ std::size_t QuotedEnd(std::string_view text, std::size_t open, char close) {
     }
 }
 
+// The end (one past) of an escape string E'...' opened at `open` (its quote): a backslash takes the
+// character after it, a doubled quote stands for one.
+std::size_t EscapeStringEnd(std::string_view text, std::size_t open) {
+    for (std::size_t at = open + 1; at < text.size(); ++at) {
+        if (text[at] == '\\') {
+            ++at;
+        } else if (text[at] == '\'') {
+            if (at + 1 < text.size() && text[at + 1] == '\'') {
+                ++at;
+                continue;
+            }
+            return at + 1;
+        }
+    }
+    return text.size();
+}
+
+// The length of the dollar-quote tag ("$$" or "$name$") that starts at `open`, 0 when none starts there.
+// A tag's name is a word without "$" that does not start with a digit, so "$1" is a parameter.
+std::size_t DollarTagLength(std::string_view text, std::size_t open) {
+    std::size_t at = open + 1;
+    if (at < text.size() && IsWordStart(static_cast<unsigned char>(text[at])) && text[at] != '@' && text[at] != '#') {
+        while (at < text.size() && text[at] != '$' && IsWordChar(static_cast<unsigned char>(text[at])) && text[at] != '@' &&
+               text[at] != '#')
+            ++at;
+    }
+    return at < text.size() && text[at] == '$' ? at + 1 - open : 0;
+}
+
 }  // namespace
 
 std::vector<Token> Tokenize(std::string_view text) {
@@ -43,6 +72,14 @@ std::vector<Token> Tokenize(std::string_view text) {
         } else if (c == '\'' || c == '"') {
             kind = c == '\'' ? TokenKind::Literal : TokenKind::QuotedName;
             end = QuotedEnd(text, i, static_cast<char>(c));
+        } else if (const std::size_t tag = c == '$' ? DollarTagLength(text, i) : 0; tag > 0) {
+            // $$...$$ or $name$...$name$: everything up to the same tag is the literal's.
+            kind = TokenKind::Literal;
+            const std::size_t close = text.find(text.substr(i, tag), i + tag);
+            end = close == std::string_view::npos ? n : close + tag;
+        } else if ((c == 'E' || c == 'e') && at(i + 1) == '\'') {
+            kind = TokenKind::Literal;
+            end = EscapeStringEnd(text, i + 1);
         } else if (c == '[') {
             kind = TokenKind::QuotedName;
             end = QuotedEnd(text, i, ']');

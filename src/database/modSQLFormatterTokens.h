@@ -16,7 +16,8 @@ enum class TokenKind {
     Space,       // blanks, tabs, carriage returns and line feeds
     Word,        // a letter, "_", "@", "#" or a character above 127, then those, digits and "$"
     Number,      // a digit, then digits, letters, "_" and "."
-    Literal,     // 'text', a doubled quote standing for one
+    Literal,     // 'text' (a doubled quote standing for one), E'text' (a backslash escaping the character
+                 // after it), $$text$$ and $tag$text$tag$
     QuotedName,  // "name" or [name], doubled closing characters standing for one
     Comment,     // -- to the end of its line, or /* ... */
     Punct,       // any other single character

@@ -217,10 +217,13 @@ TEST(SqlEnginePreparation, LineBreaksAndTabsBecomeBlanks) {
         {"line feeds alone", "select a\nfrom t\n", true, "select a from t "},
         {"double quotes made single", "where a = \"x\"", true, "where a = 'x'"},
         {"double quotes kept", "where a = \"x\"", false, "where a = \"x\""},
-        {"a line comment keeps its line break", "select a -- the key\r\nfrom t", true, "select a -- the key \r\nfrom t"},
+        {"a line comment keeps its line break", "select a -- the key\r\nfrom t", true, "select a -- the key\r\nfrom t"},
+        {"a line comment keeps its line feed", "select a -- \"key\"\nfrom t", true, "select a -- \"key\"\nfrom t"},
+        {"blanks after a comment's line break", "select a -- k\r\n\r\n\tfrom t", true, "select a -- k\r\n  from t"},
         {"a last comment does not", "select a -- the key\r\n", true, "select a -- the key "},
         {"quoted dashes are no comment", "select '--x'\r\nfrom t", true, "select '--x' from t"},
         {"a block comment is no line comment", "select /* a */\r\nfrom t", true, "select /* a */ from t"},
+        {"a block comment keeps its lines", "select /* a\r\n\t\"b\" */ x", true, "select /* a\r\n\t\"b\" */ x"},
         // A literal is data: every byte stays.
         {"a line break in a literal", "select 'one\r\ntwo'\r\nfrom t", true, "select 'one\r\ntwo' from t"},
         {"lone line ends in a literal", "where a = 'x\ny\rz'", true, "where a = 'x\ny\rz'"},
@@ -247,9 +250,53 @@ TEST(SqlEnginePreparation, ACommentEndsWhereItsLineEndedInTheCode) {
     const std::string prepared = modSQLFormatter::Prepare("SELECT a, -- the key\r\n  b FROM t", true);
     const std::string code = modSQLFormatter::FormatSQL(modSQLFormatter::FormatCaps(prepared, {}), MakeLayout(50, true, true));
     EXPECT_EQ(code, "Dim strSql As String \r\n\r\n"
-                    "strSql = \"SELECT a, -- the key \" & vbCrLf _\r\n"
+                    "strSql = \"SELECT a, -- the key\" & vbCrLf _\r\n"
                     "       & \"  b FROM t\"");
     EXPECT_EQ(modSQLFormatter::FormatSQL("a -- x\r\nb", MakeLayout(50, false, false)), "strSql = \"a -- x\" & vbCrLf \r\nstrSql = strSql & \"b\"");
+}
+
+// Every literal and comment shape comes out with its bytes, whatever the options, and the statement the code
+// builds, formatted again with the same options, gives the same code.
+TEST(SqlEnginePreparation, LiteralsAndCommentsAreKeptAndASecondRunChangesNothing) {
+    struct Case {
+        const char* name;
+        std::string in;
+    };
+    const std::vector<Case> cases = {
+        {"a literal with a doubled quote, a line break and keywords", "where a = 'it''s \"here\"\r\n and from x' order by a"},
+        {"a dollar-quoted body", "CREATE FUNCTION f() RETURNS int AS $$\r\nselect \"x\" from t -- c\r\n\twhere a = 1;\r\n$$ LANGUAGE sql"},
+        {"a tagged dollar quote holding $$", "select $fn$ a $$ b\r\n  'q' \"q\" $fn$ from t where b = 1"},
+        {"an escape string with an escaped quote", "select E'a\\'b \"c\"' from t where a = 1"},
+        {"an escape string ending in a backslash", "select e'x\\\\', 'y\\' from t"},
+        {"a line comment, then more", "select a, -- the \"key\"  \r\n  b from t where c = 1"},
+        {"a line comment ended by a line feed", "select a -- k\nfrom t"},
+        {"a block comment over lines", "select /* one\r\n   two \"x\" from */ a from t where b = 2 and c = 3"},
+        {"parameters are no dollar quotes", "select $1, $2 from t where a = 'x'"},
+    };
+    auto literalsAndComments = [](std::string_view text) {
+        std::vector<std::string> out;
+        for (const auto& t : modSQLFormatter::Tokenize(text))
+            if (t.kind == modSQLFormatter::TokenKind::Literal || t.kind == modSQLFormatter::TokenKind::Comment)
+                out.emplace_back(t.In(text));
+        return out;
+    };
+    for (const Case& c : cases) {
+        for (bool leftAlign : {false, true}) {
+            for (int length : {20, 50}) {
+                const Layout layout = MakeLayout(length, true, true, leftAlign);
+                auto run = [&](std::string_view pasted) {
+                    return modSQLFormatter::FormatSQL(
+                        modSQLFormatter::FormatCaps(modSQLFormatter::Prepare(pasted, true), {1, 1, 4}), layout);
+                };
+                const std::string where = std::string(c.name) + " length " + std::to_string(length) + (leftAlign ? " left align" : "");
+                const std::string code = run(c.in);
+                const auto joined = sql_check::JoinGeneratedStrings(code, "strSql", true, true);
+                ASSERT_EQ(joined.error, "") << where << "\n" << code;
+                EXPECT_EQ(literalsAndComments(joined.text), literalsAndComments(c.in)) << where << "\n" << code;
+                EXPECT_EQ(run(joined.text), code) << where;
+            }
+        }
+    }
 }
 
 TEST(SqlEngineCode, DoubleQuotesAreDoubledInTheStrings) {
