@@ -28,6 +28,33 @@ bool MayDropChanges(const std::string& what) {
                          forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, "Get Latest Versions") == forms::vbYes;
 }
 
+// Whether two folders are one on disk; a folder that is not there is no other's.
+bool SameFolder(std::string_view a, std::string_view b) {
+    try {
+        return os::Folder(os::ToNativePath(a)).RealPath() == os::Folder(os::ToNativePath(b)).RealPath();
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+// Whether the project's files are got into the project's own folder: the user's working folder for the
+// database's project is elsewhere (the IDE has a copy of the project open) or not set. Getting into the
+// working folder then would leave the project the IDE has open as it was, so the files go where the
+// project is, and the report says so.
+bool IntoOwnFolder(vss::VSSDatabase& database, clsProject& project, SourceSafeReportWindow& report) {
+    const std::string own = modSourceSafe::FolderPart(project.Project_FileName());
+    std::string working;
+    try {
+        working = database.GetVSSItem(database.CurrentProject(), false)->LocalSpec();
+    } catch (const vb::Error& e) {
+        if (e.Number != vss::kNoWorkingFolder) throw;
+    }
+    if (!working.empty() && SameFolder(working, own)) return false;
+    report.AppendLine("Getting into the project's folder " + own +
+                      (working.empty() ? std::string(", no working folder is set") : ", not the working folder " + working));
+    return true;
+}
+
 // The report windows left open, like the forms the platform keeps loaded: a registry of the process's
 // windows, closed at disconnection (CloseAll); each run makes its own window and keeps nothing here.
 modSourceSafeReport::ReportWindows& Reports() {
@@ -64,26 +91,25 @@ void frmGetLatestVersions::Do_Get(vss::VSSDatabase& database, colFiles& files, S
                                   clsProject& project) {
     using modSourceSafeReport::LetEventsRun;
     try {
-        auto items = database.GetVSSItem(database.CurrentProject(), false)->Items(false);
+        const std::string ownFolder = IntoOwnFolder(database, project, report) ? modSourceSafe::FolderPart(project.Project_FileName()) : "";
         // The project is reloaded once, after the walk, so no step acts on a project that was removed.
         bool reloadProject = false;
         std::string projectFile;
-        for (const auto& item : items) {
-            if (item->Type() != vss::VSSITEM_FILE) continue;
-            const std::string local = item->LocalSpec();
+        for (const auto& [item, name] : modSourceSafeReport::ProjectFiles(database)) {
+            const std::string local = ownFolder.empty() ? item->LocalSpec() : ownFolder + name;
             if (modSourceSafe::EndsInVbp(local) && (projectFile.empty() || local == project.Project_FileName())) projectFile = local;
             if (!os::PathExists(local)) {
                 LetEventsRun();
-                item->Get();
-                report.AppendLine("Getting - " + item->Name());
+                item->Get(local);
+                report.AppendLine("Getting - " + name);
                 reloadProject = true;
                 continue;
             }
             if (!item->IsDifferent(local) || item->IsCheckedOut() != vss::VSSFILE_NOTCHECKEDOUT) continue;
             if (modSourceSafe::EndsInVbp(local)) {
                 LetEventsRun();
-                item->Get();
-                report.AppendLine("Getting - " + item->Name());
+                item->Get(local);
+                report.AppendLine("Getting - " + name);
                 report.AppendLine("Reloading Project - " + project.VBProject()->Name());
                 reloadProject = true;
                 continue;
@@ -95,13 +121,13 @@ void frmGetLatestVersions::Do_Get(vss::VSSDatabase& database, colFiles& files, S
                     break;
                 }
             if (match && match->VBComponent()->IsDirty() && !MayDropChanges(match->VBComponent()->Name())) {
-                report.AppendLine("Not reloaded, unsaved changes kept - " + item->Name());
+                report.AppendLine("Not reloaded, unsaved changes kept - " + name);
                 continue;
             }
             LetEventsRun();
-            item->Get();
+            item->Get(local);
             if (!match) continue;  // a companion or resource file: fetched without a line
-            report.AppendLine("Getting - " + item->Name());
+            report.AppendLine("Getting - " + name);
             vb::Quietly([&] { match->VBComponent()->Reload(); });
         }
         if (reloadProject && !projectFile.empty()) {

@@ -1,8 +1,9 @@
-// Get Latest Versions: fetches, for every source-controlled project in scope, each file that is missing
-// locally or differs from the database and is checked out to nobody, reports each fetched file, and
-// makes the IDE pick the new text up (the component reloaded; the project reloaded once, after its
-// walk, when its project file changed or a file was missing). Unsaved IDE changes are never dropped
-// without asking.
+// Get Latest Versions: fetches, for every source-controlled project in scope, each file of the project and
+// of its sub-projects that is missing locally or differs from the database and is checked out to nobody,
+// reports each fetched file, and makes the IDE pick the new text up (the component reloaded; the project
+// reloaded once, after its walk, when its project file changed or a file was missing). Unsaved IDE
+// changes are never dropped without asking. A project open outside the user's working folder for it gets
+// its files in its own folder, and the report says so.
 #pragma once
 
 #include "sourcecontrol/modSourceSafeReport.h"

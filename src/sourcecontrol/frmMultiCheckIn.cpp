@@ -70,32 +70,15 @@ void frmMultiCheckIn::PerformMultiCheckin(vss::VSSDatabase& database, SourceSafe
     using modSourceSafeReport::LetEventsRun;
     try {
         const bool update = vb::CBool(settings::OptionText(modSourceSafe::kMCIUpdate, "0"));
-        // The project's files, then those of its sub-projects, where the members in the folders below the
-        // project's lie (Forms\frmMain.frm is $/Project/Forms/frmMain.frm): a sub-project's file is named
-        // by its path below the project. The sub-projects are walked in turn, never by recursion.
-        struct Folder {
-            std::shared_ptr<vss::VSSItem> item;
-            std::string below;  // "" for the project itself, else "Forms/"
-        };
-        std::vector<Folder> folders{{database.GetVSSItem(database.CurrentProject(), false), ""}};
-        for (std::size_t at = 0; at < folders.size(); ++at) {
-            const Folder folder = folders[at];
-            for (const auto& item : folder.item->Items(false)) {
-                if (item->Type() == vss::VSSITEM_PROJECT) {
-                    folders.push_back({item, folder.below + item->Name() + "/"});
-                    continue;
-                }
-                if (item->Type() != vss::VSSITEM_FILE) continue;
-                const std::string name = folder.below + item->Name();
-                const long state = item->IsCheckedOut();
-                if (state != vss::VSSFILE_CHECKEDOUT && state != vss::VSSFILE_CHECKEDOUT_ME) continue;
-                if (const std::string holder = item->Checkouts().Item(1).Username(); vb::UCase(holder) != vb::UCase(runUser)) {
-                    report.AppendLine("Not checked in, checked out to " + holder + " - " + name);
-                    LetEventsRun();
-                    continue;
-                }
-                CheckInOne(*item, name, report, files, project, update);
+        for (const auto& [item, name] : modSourceSafeReport::ProjectFiles(database)) {
+            const long state = item->IsCheckedOut();
+            if (state != vss::VSSFILE_CHECKEDOUT && state != vss::VSSFILE_CHECKEDOUT_ME) continue;
+            if (const std::string holder = item->Checkouts().Item(1).Username(); vb::UCase(holder) != vb::UCase(runUser)) {
+                report.AppendLine("Not checked in, checked out to " + holder + " - " + name);
+                LetEventsRun();
+                continue;
             }
+            CheckInOne(*item, name, report, files, project, update);
         }
     } catch (...) {
         modSourceSafeReport::ReportProjectError(vb::ToError(std::current_exception()), Name(), "PerformMultiCheckin");

@@ -13,6 +13,11 @@
 
 namespace modSourceSafe {
 
+std::string FolderPart(std::string_view path) {
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
 void Store(std::string_view name, std::string_view value) { vb::SaveSetting(globals::AppName, settings::kOptions, name, value); }
 
 }  // namespace modSourceSafe
@@ -47,17 +52,12 @@ namespace {
 constexpr std::string_view kModule = "modVBIDEFunctions";
 
 // The folder part of a path, up to and including its last "\" or "/" (paths of this machine use "/").
-std::string FolderPart(std::string_view path) {
-    const auto slash = path.find_last_of("\\/");
-    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
-}
-
 }  // namespace
 
 std::string GetSourceSafeLocation(std::string_view projectFile) {
     std::string result(kNotUnderSourceControl);
     vb::Reported(kModule, "GetSourceSafeLocation", [&] {
-        const std::string buffer = modGeneral::GetIniKeyValue(FolderPart(projectFile) + "mssccprj.scc",
+        const std::string buffer = modGeneral::GetIniKeyValue(modSourceSafe::FolderPart(projectFile) + "mssccprj.scc",
                                                               modGeneral::GetFileName(projectFile), "SCC_Project_Name", "");
         const std::string value = buffer.substr(0, buffer.find('\0'));
         if (value.empty() || value.compare(0, kNotUnderSourceControl.size(), kNotUnderSourceControl) == 0) return;

@@ -35,6 +35,9 @@ inline constexpr std::string_view kCurrentProject = "Current Project";
 
 void Store(std::string_view name, std::string_view value);
 
+// The path up to and including its last "\" or "/"; "" when it holds none.
+std::string FolderPart(std::string_view path);
+
 // Whether the database item's local path is a project file: its last four characters are ".vbp",
 // exactly (".VBP" is an ordinary file).
 inline bool EndsInVbp(std::string_view path) { return path.size() >= 4 && path.substr(path.size() - 4) == ".vbp"; }

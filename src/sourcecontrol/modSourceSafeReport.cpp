@@ -106,6 +106,25 @@ bool RunInProgress() { return runInProgress; }
 
 void LetEventsRun() { os::DoEvents(); }
 
+std::vector<ProjectFile> ProjectFiles(vss::VSSDatabase& database) {
+    struct Folder {
+        std::shared_ptr<vss::VSSItem> item;
+        std::string below;  // "" for the project itself, else "Forms/"
+    };
+    std::vector<ProjectFile> files;
+    std::vector<Folder> folders{{database.GetVSSItem(database.CurrentProject(), false), ""}};
+    for (std::size_t at = 0; at < folders.size(); ++at) {
+        const Folder folder = folders[at];
+        for (const auto& item : folder.item->Items(false)) {
+            if (item->Type() == vss::VSSITEM_PROJECT)
+                folders.push_back({item, folder.below + item->Name() + "/"});
+            else if (item->Type() == vss::VSSITEM_FILE)
+                files.push_back({item, folder.below + item->Name()});
+        }
+    }
+    return files;
+}
+
 void ReportProjectError(vb::Error error, std::string_view object, std::string_view procedure) {
     if (error.Number == vss::kNotFound) {
         Warn("MS SourceSafe can't find the project in the database!");

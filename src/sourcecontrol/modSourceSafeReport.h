@@ -19,6 +19,7 @@ struct Error;
 }
 namespace vss {
 class VSSDatabase;
+class VSSItem;
 }
 namespace vbide {
 class VBE;
@@ -99,6 +100,17 @@ bool RunInProgress();
 
 // Lets pending window messages run.
 void LetEventsRun();
+
+// A file of the current project's tree in the database, with its name below the project: the project's
+// own files, then those of its sub-projects, where the members in the folders below the project's lie
+// (Forms\frmMain.frm is $/Project/Forms/frmMain.frm, named "Forms/frmMain.frm").
+struct ProjectFile {
+    std::shared_ptr<vss::VSSItem> item;
+    std::string name;
+};
+// The files of the database's CurrentProject and of its sub-projects, in the database's order, the
+// sub-projects walked in turn (never by recursion). Get Latest Versions and Multi Check-In both walk these.
+std::vector<ProjectFile> ProjectFiles(vss::VSSDatabase& database);
 
 // An error of one project's walk: the project-not-found message, or the error form with the segment.
 void ReportProjectError(vb::Error error, std::string_view object, std::string_view procedure);

@@ -153,6 +153,31 @@ protected:
     bool Writable(const fs::path& file) const {
         return (fs::status(file).permissions() & fs::perms::owner_write) != fs::perms::none;
     }
+    // The database made of the project, the first-run settings, Get Latest Versions and Multi Check In on
+    // the menu, and the SourceSafe options naming the database with user joe.
+    void CreateAndConfigure() {
+        ASSERT_EQ(Create().status, 0);
+        ASSERT_EQ(hostrun::RunIn(dir_, Store(), {Project()}).status, 0);  // the first-run settings
+        for (const char* flag : {"SSOs138nM164", "SGLV137nM164", "SMCkIns145nM164"})
+            ASSERT_EQ(hostrun::RunIn(dir_, Store(), {"settings", "set", "Options", flag, "True"}).status, 0);
+        const auto r = hostrun::RunIn(dir_, Store(), {Project(), "click 'Add-Ins/MS SourceSafe Options'", "set txtINIFile '" + Ini() + "'",
+                                                      "set txtUsername joe", "set txtPassword secret", "press cmdOK"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    // Ann, with a folder of her own, changes a file of the database.
+    void ChangeInDatabase(const std::string& spec, const std::string& below, const std::string& text) {
+        vss::AddUser(Ini(), "ann", "pw");
+        vss::SetWorkingFolder(Ini(), "$/Ledger", (dir_ / "ann").string(), "ann");
+        vss::VSSDatabase db;
+        db.Open(Ini(), "ann", "pw");
+        auto item = db.GetVSSItem(spec);
+        item->Checkout();
+        std::ofstream(dir_ / "ann" / below, std::ios::binary | std::ios::trunc) << text;
+        item->Checkin();
+    }
+    std::string Project() const { return (dir_ / "Ledger" / "Ledger.vbp").string(); }
+    std::string Ini() const { return (dir_ / "db" / "srcsafe.ini").string(); }
+    fs::path Store() const { return dir_ / "registry.db"; }
     fs::path dir_;
 };
 
@@ -231,15 +256,9 @@ TEST_F(SourceSafeCreate, AMemberOutsideTheProjectsFolderRefusesTheProjectAndMake
 // Multi Check In handles the files of the project's sub-projects too, and names each file it leaves
 // checked out and why.
 TEST_F(SourceSafeCreate, MultiCheckInChecksInTheFilesOfTheSubFoldersAndNamesThoseItLeaves) {
-    ASSERT_EQ(Create().status, 0);
-    const std::string project = (dir_ / "Ledger" / "Ledger.vbp").string(), ini = (dir_ / "db" / "srcsafe.ini").string();
-    const fs::path store = dir_ / "registry.db";
-    ASSERT_EQ(hostrun::RunIn(dir_, store, {project}).status, 0);  // the first-run settings
-    ASSERT_EQ(hostrun::RunIn(dir_, store, {"settings", "set", "Options", "SMCkIns145nM164", "True"}).status, 0);
-    ASSERT_EQ(hostrun::RunIn(dir_, store, {"settings", "set", "Options", "SSOs138nM164", "True"}).status, 0);
-    auto r = hostrun::RunIn(dir_, store, {project, "click 'Add-Ins/MS SourceSafe Options'", "set txtINIFile '" + ini + "'",
-                                          "set txtUsername joe", "set txtPassword secret", "press cmdOK"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    CreateAndConfigure();
+    const std::string project = Project(), ini = Ini();
+    const fs::path store = Store();
     for (const char* spec : {"$/Ledger/Forms/frmMain.frm", "$/Ledger/Modules/modLedger.bas"})
         ASSERT_EQ(hostrun::RunIn(dir_, store, {"sourcesafe", "checkout", ini, "joe", spec}, dir_ / "password").status, 0);
     // another user holds one of them
@@ -251,7 +270,7 @@ TEST_F(SourceSafeCreate, MultiCheckInChecksInTheFilesOfTheSubFoldersAndNamesThos
         db.Open(ini, "ann", "pw");
         db.GetVSSItem("$/Ledger/Classes/clsEntry.cls")->Checkout();
     }
-    r = hostrun::RunIn(dir_, store, {project, "click 'Add-Ins/Multi Check In'"});
+    const auto r = hostrun::RunIn(dir_, store, {project, "click 'Add-Ins/Multi Check In'"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     for (const char* line : {"Checked in - Forms/frmMain.frm", "Checked in - Modules/modLedger.bas",
                              "Not checked in, checked out to ann - Classes/clsEntry.cls", "Finished!"})
@@ -261,6 +280,47 @@ TEST_F(SourceSafeCreate, MultiCheckInChecksInTheFilesOfTheSubFoldersAndNamesThos
     for (const char* spec : {"$/Ledger/Forms/frmMain.frm", "$/Ledger/Modules/modLedger.bas"})
         EXPECT_EQ(db.GetVSSItem(spec)->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT) << spec;
     EXPECT_EQ(db.GetVSSItem("$/Ledger/Classes/clsEntry.cls")->IsCheckedOut(), vss::VSSFILE_CHECKEDOUT);
+}
+
+// Get Latest Versions covers the files Multi Check In covers: a member of a sub-folder that is gone comes
+// back, and one changed in the database is fetched, each named by its path below the project.
+TEST_F(SourceSafeCreate, GetLatestVersionsFetchesTheFilesOfTheSubFolders) {
+    CreateAndConfigure();
+    const std::string changed = Read(dir_ / "Ledger" / "Classes" / "clsEntry.cls") + "' changed by ann\r\n";
+    ChangeInDatabase("$/Ledger/Classes/clsEntry.cls", "Classes/clsEntry.cls", changed);
+    const std::string about = Read(dir_ / "Ledger" / "Forms" / "Dialogs" / "frmAbout.frm");
+    fs::remove(dir_ / "Ledger" / "Forms" / "Dialogs" / "frmAbout.frm");
+    const auto r = hostrun::RunIn(dir_, Store(), {Project(), "click 'Add-Ins/Get Latest Versions'"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    for (const char* line : {"Getting - Classes/clsEntry.cls", "Getting - Forms/Dialogs/frmAbout.frm", "Finished!"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_EQ(r.out.find("Getting into"), std::string::npos) << r.out;
+    EXPECT_EQ(Read(dir_ / "Ledger" / "Forms" / "Dialogs" / "frmAbout.frm"), about);
+    EXPECT_EQ(Read(dir_ / "Ledger" / "Classes" / "clsEntry.cls"), changed);
+}
+
+// A copy of the project outside the working folder: the files are got into the copy's folder, sub-folders
+// included, the report says so, and the working folder is left as it was.
+TEST_F(SourceSafeCreate, GetLatestVersionsOnACopyGetsIntoTheCopysFolderAndSaysSo) {
+    CreateAndConfigure();
+    fs::create_directories(dir_ / "Copy");
+    fs::copy(dir_ / "Ledger", dir_ / "Copy" / "Ledger", fs::copy_options::recursive);
+    for (auto& e : fs::recursive_directory_iterator(dir_ / "Copy"))
+        fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    const std::string before = Read(dir_ / "Ledger" / "Modules" / "modLedger.bas");
+    const std::string changed = before + "' changed by ann\r\n";
+    ChangeInDatabase("$/Ledger/Modules/modLedger.bas", "Modules/modLedger.bas", changed);
+    fs::remove(dir_ / "Copy" / "Ledger" / "Forms" / "frmMain.frm");
+    const auto r = hostrun::RunIn(dir_, Store(), {(dir_ / "Copy" / "Ledger" / "Ledger.vbp").string(),
+                                                  "click 'Add-Ins/Get Latest Versions'"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string said = "Getting into the project's folder " + (dir_ / "Copy" / "Ledger").string() +
+                             "/, not the working folder " + (dir_ / "Ledger").string();
+    for (const std::string& line : {said, std::string("Getting - Modules/modLedger.bas"), std::string("Getting - Forms/frmMain.frm")})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_EQ(Read(dir_ / "Copy" / "Ledger" / "Modules" / "modLedger.bas"), changed);
+    EXPECT_TRUE(fs::exists(dir_ / "Copy" / "Ledger" / "Forms" / "frmMain.frm"));
+    EXPECT_EQ(Read(dir_ / "Ledger" / "Modules" / "modLedger.bas"), before);
 }
 
 }  // namespace
