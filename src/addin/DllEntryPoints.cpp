@@ -83,10 +83,10 @@ QP_EXPORT void QorvexPlimListItems(void (*sink)(void* context, const char* kind,
 }
 
 // How the add-in keeps the value of a section and name: 0 any text, 1 a flag ("True" or "False"), 2 a
-// check box ("1" or "0"), 3 a whole number; -1 when it reads no such section, -2 no such name in it, and
-// then nearest(context, name) for each of the nearest known ones.
+// check box ("1" or "0"), 3 a whole number from *minimum to *maximum; -1 when it reads no such section, -2
+// no such name in it, and then nearest(context, name) for each of the nearest known ones.
 QP_EXPORT long QorvexPlimSettingKind(const char* section, const char* name, void (*nearest)(void* context, const char* known),
-                                     void* context) {
+                                     void* context, long* minimum, long* maximum) {
     const auto verdict = SettingsCatalogue::Find(section, name);
     if (!verdict.sectionKnown || !verdict.nameKnown) {
         for (const auto& n : verdict.nearest) nearest(context, n.c_str());
@@ -95,7 +95,10 @@ QP_EXPORT long QorvexPlimSettingKind(const char* section, const char* name, void
     switch (verdict.kind) {
         case SettingsCatalogue::Kind::Flag: return 1;
         case SettingsCatalogue::Kind::Check: return 2;
-        case SettingsCatalogue::Kind::Number: return 3;
+        case SettingsCatalogue::Kind::Number:
+            *minimum = verdict.minimum;
+            *maximum = verdict.maximum;
+            return 3;
         default: return 0;
     }
 }

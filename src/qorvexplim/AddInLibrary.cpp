@@ -185,12 +185,13 @@ void ListAddInItems(void (*sink)(void* context, const char* kind, const char* te
     AddInEntry<void (*)(void (*)(void*, const char*, const char*, const char*), void*)>("QorvexPlimListItems")(sink, context);
 }
 
-SettingKind KindOfSetting(const std::string& section, const std::string& name, std::vector<std::string>& nearest) {
-    const long kind = ReadingEntry<long (*)(const char*, const char*, void (*)(void*, const char*), void*)>(
+SettingKind KindOfSetting(const std::string& section, const std::string& name, std::vector<std::string>& nearest,
+                          NumberRange& range) {
+    const long kind = ReadingEntry<long (*)(const char*, const char*, void (*)(void*, const char*), void*, long*, long*)>(
         "QorvexPlimSettingKind")(
         section.c_str(), name.c_str(),
         [](void* context, const char* known) { static_cast<std::vector<std::string>*>(context)->push_back(known); },
-        &nearest);
+        &nearest, &range.minimum, &range.maximum);
     switch (kind) {
         case -1: return SettingKind::UnknownSection;
         case -2: return SettingKind::UnknownName;

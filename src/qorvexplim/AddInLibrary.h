@@ -32,10 +32,14 @@ void WatchMissingTools(void (*sink)(void* context, const char* tool), void* cont
 void ListAddInItems(void (*sink)(void* context, const char* kind, const char* text, const char* setting), void* context);
 
 // How the add-in keeps a setting: see SettingKind; the nearest known names go to `nearest` when it reads
-// no such section or name. Reads the add-in library registered in the store, or, when there is none, the
+// no such section or name, and a number's range to `range`. Reads the add-in library registered in the store, or, when there is none, the
 // one beside this program (nothing is registered). Throws std::runtime_error when there is no library.
 enum class SettingKind { UnknownSection, UnknownName, Text, Flag, CheckBox, Number };
-SettingKind KindOfSetting(const std::string& section, const std::string& name, std::vector<std::string>& nearest);
+struct NumberRange {
+    long minimum = 0, maximum = 0;
+};
+SettingKind KindOfSetting(const std::string& section, const std::string& name, std::vector<std::string>& nearest,
+                          NumberRange& range);
 // The sections the add-in reads (section ""), or the value names it reads in the section (none for a
 // section whose names are the person's own), as its catalogue has them.
 std::vector<std::string> SettingNames(const std::string& section);

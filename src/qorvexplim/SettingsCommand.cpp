@@ -1,5 +1,7 @@
 #include "qorvexplim/SettingsCommand.h"
 
+#include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <stdexcept>
 
@@ -107,12 +109,13 @@ void MustHaveValue(const std::string& section, const std::string& name) {
 // A value for `settings set` as the add-in's catalogue has it: a section or name the add-in never reads
 // is refused with the nearest ones it knows, a flag or check box value is stored in the form its readers
 // take (saying so when that is not the text given; "yes" read as a flag would be an error, and as a check
-// box 0), and a number must be a whole number. 0, or the status of the refusal (2). `force` stores
+// box 0), and a number must be a whole number within its range. 0, or the status of the refusal (2). `force` stores
 // anything as it is given.
 int Catalogued(const std::string& section, const std::string& name, std::string& value, bool force) {
     if (force) return 0;
     std::vector<std::string> nearest;
-    const SettingKind kind = KindOfSetting(vb::FromUtf8(section), vb::FromUtf8(name), nearest);
+    NumberRange range;
+    const SettingKind kind = KindOfSetting(vb::FromUtf8(section), vb::FromUtf8(name), nearest, range);
     for (auto& n : nearest) n = vb::ToUtf8(n);
     const std::string all = "; --force stores it all the same";
     if (kind == SettingKind::UnknownSection)
@@ -124,12 +127,22 @@ int Catalogued(const std::string& section, const std::string& name, std::string&
                               Joined(nearest) + ")" + all,
                           "settings");
     if (kind == SettingKind::Number) {
-        // A number's readers convert it: a text that is none would be an error, or nothing, where it is read.
-        std::string digits = vb::Trim(value);
-        if (digits.starts_with('-')) digits.erase(0, 1);
-        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) return 0;
-        return UsageError("settings set: " + section + " " + name + " is a number: give a whole number, not \"" + value + "\"",
-                          "settings");
+        // A number's readers convert it: a text that is none, or a number outside what they take, would be
+        // an error ("Overflow") or a wrong result where it is read.
+        const std::string text = vb::Trim(value);
+        const std::string_view digits = std::string_view(text).substr(text.starts_with('-') ? 1 : 0);
+        const std::string what = "settings set: " + section + " " + name + " is a number";
+        const std::string wanted = "give a whole number from " + std::to_string(range.minimum) + " to " + std::to_string(range.maximum);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return UsageError(what + ": " + wanted + ", not \"" + value + "\"", "settings");
+        // More than 18 digits (leading zeros aside) lies outside every range; fewer are read exactly.
+        const std::string_view significant = digits.substr(std::min(digits.find_first_not_of('0'), digits.size()));
+        long long number = 0;
+        if (significant.size() <= 18) std::from_chars(significant.data(), significant.data() + significant.size(), number);
+        if (text.starts_with('-')) number = -number;
+        if (significant.size() > 18 || number < range.minimum || number > range.maximum)
+            return UsageError(what + ": " + wanted + ", not " + value, "settings");
+        return 0;
     }
     if (kind != SettingKind::Flag && kind != SettingKind::CheckBox) return 0;
     const bool flag = kind == SettingKind::Flag;

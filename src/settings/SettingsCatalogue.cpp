@@ -34,6 +34,19 @@ constexpr std::string_view kProjectKeys[] = {settings::kProcedureBuilderOptions,
                                              settings::kStandardsMonitor,        settings::kDocumentorSelections,
                                              settings::kProjectBackupSetup};
 
+// The numbers whose readers take less than any 32-bit whole number.
+struct NumberRange {
+    std::string_view name;
+    std::int32_t minimum, maximum;
+};
+constexpr NumberRange kNumberRanges[] = {
+    // The formatter's line table and the window's line-length box hold these only.
+    {settings::option::kSqlLineLength, 20, 999},
+    // The casing lists' indexes: None, Upper Case, Lower Case, Initial Caps.
+    {settings::option::kSqlReservedWordCase, 0, 3},
+    {settings::option::kSqlTableNameCase, 0, 3},
+};
+
 // The About box's section and its names.
 constexpr std::string_view kAbout = "About";
 constexpr std::string_view kAboutNames[] = {"WebHost", "SupportEmail", "MailingList"};
@@ -107,6 +120,11 @@ Verdict Find(std::string_view section, std::string_view name) {
         if (const auto it = names.find(Folded(name)); it != names.end()) {
             verdict.nameKnown = true;
             verdict.kind = it->second.second;
+            for (const NumberRange& range : kNumberRanges)
+                if (verdict.kind == Kind::Number && Is(range.name, name)) {
+                    verdict.minimum = range.minimum;
+                    verdict.maximum = range.maximum;
+                }
             return verdict;
         }
         verdict.nearest = Nearest(name, Names(settings::kOptions));

@@ -8,6 +8,8 @@
 // hot keys, the order sections) and the per-project keys take any name.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,10 @@ struct Verdict {
     bool sectionKnown = false;
     bool nameKnown = false;
     Kind kind = Kind::Text;
+    // A number's range: what its readers take without failing or going wrong. Every reader converts it
+    // as a 32-bit whole number (CLng), and some take less (the SQL Formatter's line length, 20 to 999).
+    std::int32_t minimum = std::numeric_limits<std::int32_t>::min();
+    std::int32_t maximum = std::numeric_limits<std::int32_t>::max();
     // When the section or the name is not known: the nearest known ones (at most three), nearest first.
     std::vector<std::string> nearest;
 };

@@ -85,6 +85,27 @@ TEST(SettingsCatalogue, KnowsEachSectionAndNameTheAddInReadsAndHowItIsKept) {
         for (std::string_view name : {p.left, p.top, p.width, p.height}) EXPECT_EQ(Find("Options", name).kind, Kind::Number) << name;
 }
 
+// A number's range is what its readers take: any 32-bit whole number (CLng), or less where a reader holds less.
+TEST(SettingsCatalogue, ANumbersRangeIsWhatItsReadersTake) {
+    struct Case {
+        const char* name;
+        std::int32_t minimum, maximum;
+    };
+    const Case cases[] = {
+        {"CoNu11", INT32_MIN, INT32_MAX},
+        {"SFLL122", 20, 999},
+        {"sfll122", 20, 999},
+        {"rdfh311dfhds", 0, 3},
+        {"adf315he", 0, 3},
+    };
+    for (const Case& c : cases) {
+        const auto v = Find("Options", c.name);
+        ASSERT_EQ(v.kind, Kind::Number) << c.name;
+        EXPECT_EQ(v.minimum, c.minimum) << c.name;
+        EXPECT_EQ(v.maximum, c.maximum) << c.name;
+    }
+}
+
 TEST(SettingsCatalogue, AnUnknownNameOrSectionGetsTheNearestKnownOnesFirst) {
     EXPECT_EQ(Find("Options", "xdfgh456dhgfhdhhdfghgfhnM16").nearest.front(), "xdfgh456dhgfhdhhdfghgfhnM164");
     EXPECT_EQ(Find("Options", "conu11x").nearest.front(), "CoNu11");
