@@ -1,4 +1,4 @@
-// Helpers shared by the designer, command bar and event tests.
+// Helpers shared by the designer, command bar, event and code tests.
 #pragma once
 
 #include <fstream>

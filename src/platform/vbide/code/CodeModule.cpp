@@ -9,10 +9,6 @@
 #include "platform/vbide/Conventions.h"
 #include "platform/vbide/code/CodePane.h"
 #include "platform/vbide/code/PrettyListing.h"
-#include "platform/vbide/project/ProjectFile.h"
-#include "platform/vbide/project/VBComponent.h"
-#include "platform/vbide/VBE.h"
-#include "platform/vbide/project/VBProject.h"
 #include "platform/vbide/code/Directives.h"
 #include "platform/vbide/code/EventSignatures.h"
 #include "platform/vbide/code/Find.h"
@@ -85,27 +81,22 @@ void CodeModule::LineText::Assign(std::string_view text) {
     owned_ = own != nullptr;
 }
 
-CodeModule::CodeModule(std::weak_ptr<VBComponent> parent) : parent_(std::move(parent)) {}
+CodeModule::CodeModule(std::unique_ptr<CodeOwner> owner) : owner_(std::move(owner)) {}
 CodeModule::~CodeModule() = default;
 
-std::shared_ptr<vbide::VBE> CodeModule::VBE() const {
-    auto p = Parent();
-    return p ? p->VBE() : nullptr;
-}
+std::shared_ptr<VBComponent> CodeModule::Parent() const { return owner_ ? owner_->Component() : nullptr; }
 
-std::string CodeModule::Name() const {
-    auto p = Parent();
-    return p ? p->Name() : std::string{};
-}
+std::shared_ptr<vbide::VBE> CodeModule::VBE() const { return owner_ ? owner_->VBE() : nullptr; }
+
+std::string CodeModule::Name() const { return owner_ ? owner_->Name() : std::string{}; }
 
 void CodeModule::SetName(std::string name) {
-    if (auto p = Parent()) p->SetName(std::move(name));
+    if (owner_) owner_->SetName(std::move(name));
 }
 
 bool CodeModule::IsReadOnly() const {
     if (editPasses_ > 0 && readOnlyInPass_) return *readOnlyInPass_;
-    auto p = Parent();
-    const bool readOnly = p && p->IsReadOnly();
+    const bool readOnly = owner_ && owner_->IsReadOnly();
     if (editPasses_ > 0) readOnlyInPass_ = readOnly;
     return readOnly;
 }
@@ -137,7 +128,7 @@ void CodeModule::Changed(bool tableStays, std::optional<MembersMove> move) {
         members_.reset();
         membersMoves_.clear();
     }
-    if (auto p = Parent()) p->MarkDirty();
+    if (owner_) owner_->TextChanged();
 }
 
 std::string CodeModule::Lines(long start, long count) const {
@@ -233,9 +224,7 @@ void CodeModule::SpellingsChange(const std::vector<std::string_view>& out, const
 std::string CodeModule::DeclaredSpelling(std::string_view word) const {
     const std::string lower = code_Text::Lower(word);
     if (auto it = DeclaredSpellings().byLower.find(lower); it != DeclaredSpellings().byLower.end()) return it->second;
-    auto component = Parent();
-    auto components = component ? component->Collection() : nullptr;
-    return components ? components->DeclaredSpelling(*this, lower) : std::string{};
+    return owner_ ? owner_->DeclaredSpelling(*this, lower) : std::string{};
 }
 
 
@@ -675,7 +664,7 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
         if (sameShape) {
             CountChange();
             members_.reset();
-            if (auto p = Parent()) p->MarkDirty();
+            if (owner_) owner_->TextChanged();
         } else {
             Changed();
         }
@@ -701,7 +690,11 @@ void CodeModule::AddFromString(std::string_view code) {
     Changed();
 }
 
-void CodeModule::AddFromFile(const std::string& fileName) { AddFromString(ProjectFile::ReadFile(fileName)); }
+void CodeModule::AddFromFile(const std::string& fileName) {
+    // a module on its own has no project whose files it could find
+    if (!owner_) vb::Raise(kFileNotFound);
+    AddFromString(owner_->ReadFile(fileName));
+}
 
 // ---- procedure table ----
 
@@ -837,9 +830,7 @@ std::string CodeModule::JoinedLogical(long first, long last) const {
 }
 
 code_Directives::Constants CodeModule::ProjectConstants() const {
-    auto component = Parent();
-    auto project = component ? component->Project() : nullptr;
-    return code_Directives::ParseConstants(project ? project->ProjectValue("CondComp") : std::string{});
+    return owner_ ? owner_->Constants() : code_Directives::Constants{};
 }
 
 std::string CodeModule::ProcOfLine(long line, long& kind) const {
@@ -916,15 +907,14 @@ std::shared_ptr<vbide::Members> CodeModule::Members() const {
 std::shared_ptr<vbide::CodePane> CodeModule::CodePane() {
     if (!pane_) {
         pane_ = std::make_shared<vbide::CodePane>(weak_from_this());
-        if (auto vbe = VBE()) vbe->CodePanes()->Add(pane_);
-        if (auto c = Parent()) c->CodeWindow();  // a pane lives in its code window
+        if (owner_) owner_->PaneOpened(pane_);
     }
     return pane_;
 }
 
 void CodeModule::ClosePane() {
     if (!pane_) return;
-    if (auto vbe = VBE()) vbe->CodePanes()->Remove(pane_.get());
+    if (owner_) owner_->PaneClosed(*pane_);
     pane_.reset();
 }
 

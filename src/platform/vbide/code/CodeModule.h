@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vbide/code/CodeOwner.h"
 #include "platform/vbide/code/MemberList.h"
 #include "platform/vbide/code/Directives.h"
 #include "platform/vbide/Enums.h"
@@ -26,13 +27,17 @@ class CodeModule;
 
 class CodeModule : public std::enable_shared_from_this<CodeModule> {
 public:
-    explicit CodeModule(std::weak_ptr<VBComponent> parent);
+    // A module held by `owner` (CodeOwner.h), or with none a module on its text alone.
+    explicit CodeModule(std::unique_ptr<CodeOwner> owner = nullptr);
     ~CodeModule();
     CodeModule(const CodeModule&) = delete;
     CodeModule& operator=(const CodeModule&) = delete;
 
-    std::shared_ptr<VBComponent> Parent() const { return parent_.lock(); }
+    // The component that holds the module and the IDE (null for a module on its own).
+    std::shared_ptr<VBComponent> Parent() const;
     std::shared_ptr<vbide::VBE> VBE() const;
+    // Whatever holds the module (null for a module on its own), for its pane.
+    CodeOwner* Owner() const { return owner_.get(); }
     // The component's name (renaming the module renames the component).
     std::string Name() const;
     void SetName(std::string name);
@@ -302,7 +307,7 @@ private:
         std::size_t gap_ = 0;
     };
 
-    std::weak_ptr<VBComponent> parent_;
+    std::unique_ptr<CodeOwner> owner_;
     // The bytes of the file the lines were loaded from: the lines not written since view them.
     std::shared_ptr<const std::string> bytes_;
     LineStore lines_;

@@ -5,9 +5,6 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/Conventions.h"
 #include "platform/vbide/code/CodeModule.h"
-#include "platform/vbide/project/VBComponent.h"
-#include "platform/vbide/VBE.h"
-#include "platform/vbide/Window.h"
 
 namespace vbide {
 
@@ -17,8 +14,8 @@ using namespace Conventions;
 
 std::shared_ptr<vbide::Window> CodePane::Window() const {
     auto m = CodeModule();
-    auto c = m ? m->Parent() : nullptr;
-    return c ? c->CodeWindow() : nullptr;
+    auto* owner = m ? m->Owner() : nullptr;
+    return owner ? owner->CodeWindow() : nullptr;
 }
 
 std::shared_ptr<vbide::VBE> CodePane::VBE() const {
@@ -62,14 +59,8 @@ void CodePane::SetTopLine(long line) {
 }
 
 void CodePane::Show() {
-    auto vbe = VBE();
-    if (!vbe) return;
-    auto self = shared_from_this();
-    vbe->SetActiveCodePane(self);
-    if (auto w = Window()) {
-        w->SetVisible(true);
-        vbe->SetActiveWindow(w);
-    }
+    auto m = CodeModule();
+    if (auto* owner = m ? m->Owner() : nullptr) owner->ShowPane(shared_from_this());
 }
 
 std::shared_ptr<CodePane> CodePanes::Item(long index) const {

@@ -6,6 +6,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/Conventions.h"
 #include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/CodePane.h"
 #include "platform/vbide/designer/Designer.h"
 #include "platform/vbide/designer/Grammar.h"
 #include "platform/vbide/project/ProjectFile.h"
@@ -184,10 +185,72 @@ bool ComponentProperties::Exists(std::string_view name) const {
 
 // ---- VBComponent ----
 
+// What a component's code module asks of it: the module's text depends on the component's file and
+// project, and its pane lives in the component's code window.
+class ComponentCodeOwner final : public CodeOwner {
+public:
+    explicit ComponentCodeOwner(std::weak_ptr<VBComponent> component) : component_(std::move(component)) {}
+
+    std::string Name() const override {
+        auto c = component_.lock();
+        return c ? c->Name() : std::string{};
+    }
+    void SetName(std::string name) override {
+        if (auto c = component_.lock()) c->SetName(std::move(name));
+    }
+    bool IsReadOnly() const override {
+        auto c = component_.lock();
+        return c && c->IsReadOnly();
+    }
+    std::string DeclaredSpelling(const CodeModule& asking, const std::string& lower) const override {
+        auto c = component_.lock();
+        auto components = c ? c->Collection() : nullptr;
+        return components ? components->DeclaredSpelling(asking, lower) : std::string{};
+    }
+    code_Directives::Constants Constants() const override {
+        auto c = component_.lock();
+        auto project = c ? c->Project() : nullptr;
+        return code_Directives::ParseConstants(project ? project->ProjectValue("CondComp") : std::string{});
+    }
+    std::string ReadFile(const std::string& fileName) const override { return ProjectFile::ReadFile(fileName); }
+    void TextChanged() override {
+        if (auto c = component_.lock()) c->MarkDirty();
+    }
+
+    std::shared_ptr<VBComponent> Component() const override { return component_.lock(); }
+    std::shared_ptr<vbide::VBE> VBE() const override {
+        auto c = component_.lock();
+        return c ? c->VBE() : nullptr;
+    }
+    std::shared_ptr<Window> CodeWindow() const override {
+        auto c = component_.lock();
+        return c ? c->CodeWindow() : nullptr;
+    }
+    void PaneOpened(const std::shared_ptr<CodePane>& pane) override {
+        if (auto vbe = VBE()) vbe->CodePanes()->Add(pane);
+        CodeWindow();  // a pane lives in its code window
+    }
+    void PaneClosed(const CodePane& pane) override {
+        if (auto vbe = VBE()) vbe->CodePanes()->Remove(&pane);
+    }
+    void ShowPane(const std::shared_ptr<CodePane>& pane) override {
+        auto vbe = VBE();
+        if (!vbe) return;
+        vbe->SetActiveCodePane(pane);
+        if (auto w = CodeWindow()) {
+            w->SetVisible(true);
+            vbe->SetActiveWindow(w);
+        }
+    }
+
+private:
+    std::weak_ptr<VBComponent> component_;
+};
+
 std::shared_ptr<VBComponent> VBComponent::Create(std::weak_ptr<VBComponents> collection, vbext_ComponentType type) {
     auto c = std::make_shared<VBComponent>(std::move(collection), type);
     if (type != vbext_ct_ResFile && type != vbext_ct_RelatedDocument)
-        c->code_ = std::make_shared<vbide::CodeModule>(c);
+        c->code_ = std::make_shared<vbide::CodeModule>(std::make_unique<ComponentCodeOwner>(c));
     return c;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/os/FileReplace.h"
-#include "platform/vbide/code/SpellingIndex.h"
+#include "platform/vbide/project/SpellingIndex.h"
 #include "platform/vbide/Enums.h"
 
 namespace vbide {
@@ -155,7 +155,7 @@ public:
     void FinishCompanionWrite(const os::FileReplacement& write, bool done);
 
 private:
-    friend class CodeModule;
+    friend class ComponentCodeOwner;  // the code module's changes mark the component dirty
     void MarkDirty();
 
     std::weak_ptr<VBComponents> collection_;

@@ -1,4 +1,4 @@
-#include "platform/vbide/code/SpellingIndex.h"
+#include "platform/vbide/project/SpellingIndex.h"
 
 #include <algorithm>
 
