@@ -7,7 +7,6 @@
 #include <limits>
 #include <thread>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -101,21 +100,6 @@ bool WriteAll(int fd, std::string_view bytes) {
         done += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-std::optional<FolderEntries> EntriesOf(int folder) {
-    const int listed = ::dup(folder);  // closedir closes the descriptor it reads
-    if (listed < 0) return std::nullopt;
-    DIR* dir = ::fdopendir(listed);
-    if (!dir) {
-        ::close(listed);
-        return std::nullopt;
-    }
-    ::rewinddir(dir);
-    FolderEntries entries;
-    while (const dirent* entry = ::readdir(dir)) entries.emplace(entry->d_name, entry->d_type);
-    ::closedir(dir);
-    return entries;
 }
 
 SaveFolder::SaveFolder(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include <sys/stat.h>
 
@@ -62,11 +61,6 @@ bool WriteAll(int fd, std::string_view bytes);
 int Rename(const char* from, const char* to);
 int Fsync(int fd);
 int Unlink(const char* path);
-
-// The entries of the open folder `folder` by name, with the type the listing gives (DT_UNKNOWN where the
-// file system does not tell); nullopt when it cannot be listed.
-using FolderEntries = std::unordered_map<std::string, unsigned char>;
-std::optional<FolderEntries> EntriesOf(int folder);
 
 // How long a save waits for another save in the same folder before it gives up.
 inline constexpr auto kFolderWait = std::chrono::seconds(10);

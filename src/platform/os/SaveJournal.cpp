@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/os/FileRead.h"
+#include "platform/os/NamesOnDisk.h"
 #include "platform/os/StateFolder.h"
 
 namespace os {

@@ -18,6 +18,7 @@
 
 #include "platform/os/FileRead.h"
 #include "platform/os/FileReplace.h"
+#include "platform/os/NamesOnDisk.h"
 #include "platform/os/SaveFiles.h"
 #include "platform/os/SaveJournal.h"
 #include "platform/os/StateFolder.h"
@@ -39,64 +40,63 @@ struct Listed {
     std::vector<std::string> olderJournals;
 };
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// The entry of a listing that is `name`, or whose name differs from it only in the case of its letters
-// (a project file names its members so); "" when there is none.
-std::string EntryFor(const FolderEntries& entries, const std::string& name) {
-    if (entries.contains(name)) return name;
-    const std::string lower = Lower(name);
-    for (const auto& [entry, type] : entries)
-        if (entry.size() == name.size() && Lower(entry) == lower) return entry;
-    return {};
-}
-
 // Each folder of the files listed once: the temporaries beside the files (beside the file a link among
-// them names), and the files named as an older version's journal. A link is the only file looked at
-// by itself.
+// them names), and the files named as an older version's journal. A file is found as the open finds it
+// (FileOnDisk: its folders may be named in another case than the disk's), and a link is the only file
+// looked at by itself.
 Listed ListFolders(const std::vector<std::string>& files) {
-    const std::set<std::string> own(files.begin(), files.end());
-    std::map<std::string, std::optional<FolderEntries>> listings;
-    const auto listing = [&](const std::string& folder) -> const FolderEntries* {
+    std::map<std::string, std::unique_ptr<FolderNames>> listings;
+    const auto listing = [&](const std::string& folder) -> const FolderNames* {
         auto [it, fresh] = listings.try_emplace(folder);
         if (fresh) {
             const SaveFolder opened(folder);
-            if (opened.Opened()) it->second = EntriesOf(opened.Descriptor());
+            if (opened.Opened()) it->second = std::make_unique<FolderNames>(opened.Descriptor());
         }
-        return it->second ? &*it->second : nullptr;
+        return it->second && it->second->Listed() ? it->second.get() : nullptr;
     };
     std::vector<std::pair<std::string, std::string>> work;  // folder, name: grows with the files links name
-    for (const auto& file : files)
-        if (const std::string name = fs::path(file).filename().string(); !name.empty()) work.emplace_back(FolderOf(file), name);
+    std::set<std::string> own;  // the files themselves, which are never temporaries
+    for (const auto& file : files) {
+        const std::string name = fs::path(file).filename().string();
+        if (name.empty()) continue;
+        work.emplace_back(FileOnDisk(FolderOf(file)), name);
+    }
+    const std::size_t given = work.size();
     Listed out;
     std::set<std::string> found;
     for (std::size_t i = 0; i < work.size(); ++i) {
         const auto [folder, name] = work[i];
-        const FolderEntries* entries = listing(folder);
-        if (!entries) continue;
-        std::string actual = EntryFor(*entries, name);
+        const FolderNames* names = listing(folder);
+        if (!names) continue;
+        std::string actual = names->Find(name);
         if (actual.empty()) actual = name;
-        const auto it = entries->find(actual);
+        own.insert(folder + "/" + actual);
+    }
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        const auto [folder, name] = work[i];
+        const FolderNames* names = listing(folder);
+        if (!names) continue;
+        const FolderEntries& entries = names->Entries();
+        std::string actual = names->Find(name);
+        if (actual.empty()) actual = name;
+        const auto it = entries.find(actual);
         const std::string path = folder + "/" + actual;
         struct ::stat st;
-        if (it != entries->end() && (it->second == DT_LNK || (it->second == DT_UNKNOWN && ::lstat(path.c_str(), &st) == 0 &&
-                                                             S_ISLNK(st.st_mode)))) {
+        if (it != entries.end() && (it->second == DT_LNK || (it->second == DT_UNKNOWN && ::lstat(path.c_str(), &st) == 0 &&
+                                                            S_ISLNK(st.st_mode)))) {
             std::error_code ec;
             const fs::path real = fs::canonical(path, ec);
-            if (!ec && work.size() < 2 * files.size() + 16) work.emplace_back(real.parent_path().string(), real.filename().string());
+            if (!ec && work.size() < 2 * given + 16) work.emplace_back(real.parent_path().string(), real.filename().string());
             continue;
         }
         for (const auto suffix : {kTemporarySuffix, kUndoSuffix}) {
             const std::string temp = actual + std::string(suffix), tempPath = folder + "/" + temp;
-            if (entries->contains(temp) && !own.contains(tempPath) && found.insert(tempPath).second) out.temporaries.push_back({tempPath});
+            if (entries.contains(temp) && !own.contains(tempPath) && found.insert(tempPath).second) out.temporaries.push_back({tempPath});
         }
     }
-    for (const auto& [folder, entries] : listings) {
-        if (!entries) continue;
-        for (const auto& [name, type] : *entries) {
+    for (const auto& [folder, names] : listings) {
+        if (!names || !names->Listed()) continue;
+        for (const auto& [name, type] : names->Entries()) {
             const std::string path = folder + "/" + name;
             if ((name.ends_with(kOlderJournalSuffix) || name.ends_with(std::string(kOlderJournalSuffix) + ".new")) && !own.contains(path))
                 out.olderJournals.push_back(path);

@@ -106,7 +106,12 @@ protected:
         }
         return {};
     }
-    std::vector<std::string> Members() const { return {Path("p/P.vbp"), Path("p/a.bas"), Path("q/b.bas"), Path("r/c.bas")}; }
+    // The project's files as its project file names them: as on disk, or (`miscased_`, a project made on
+    // Windows) two of them in folders named in another case, one of them in another case itself.
+    std::vector<std::string> Members() const {
+        if (miscased_) return {Path("p/P.vbp"), Path("p/a.bas"), Path("Q/b.bas"), Path("R/C.BAS")};
+        return {Path("p/P.vbp"), Path("p/a.bas"), Path("q/b.bas"), Path("r/c.bas")};
+    }
     os::LeftBehind Look(bool apply) const { return os::LookForInterruptedSaves(Path("p/P.vbp"), Members(), apply); }
     // Everything of a save left beside the files or in the state folder (its lock aside).
     std::vector<std::string> Leftovers() const {
@@ -180,6 +185,7 @@ protected:
     }
     fs::path root_;
     std::optional<StateHome> state_;
+    bool miscased_ = false;
 };
 
 // Every file is old, or every file new; with another program's edit of b.bas, all old and b.bas theirs.
@@ -193,17 +199,21 @@ void ExpectOneSave(const std::function<std::string(const std::string&)>& read) {
     }
 }
 
+// Also when the project file names the folders in another case than the disk has (the open finds the
+// files all the same, and so must the look for what the save left).
 TEST_F(SaveRecoveryTest, ASaveKilledAtEveryRenameFsyncAndUnlinkIsFinishedAsOneByTheNextOpen) {
     const auto read = [&](const std::string& f) { return Read(Path(f)); };
     int rows = 0;
-    for (const bool edit : {false, true}) {
+    for (const auto& [edit, miscased] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+        miscased_ = miscased;
         Fresh("old");
         int calls[3];
         ASSERT_EQ(RunSave(Call::kRename, 0, edit, "new", calls), edit ? 1 : 0);
         ASSERT_GT(calls[0], 3);
         for (const Call kind : {Call::kRename, Call::kFsync, Call::kUnlink})
             for (int n = 1; n <= calls[static_cast<int>(kind)]; ++n) {
-                SCOPED_TRACE(std::string(edit ? "with another program's edit, " : "") + "killed at " +
+                SCOPED_TRACE(std::string(miscased ? "folders named in another case, " : "") +
+                             (edit ? "with another program's edit, " : "") + "killed at " +
                              (kind == Call::kRename ? "rename " : kind == Call::kFsync ? "fsync " : "unlink ") + std::to_string(n));
                 Fresh("old");
                 ASSERT_EQ(RunSave(kind, n, edit, "new"), -1);

@@ -2,6 +2,7 @@
 // changes go back there, its events go to the component's IDE.
 #include <filesystem>
 
+#include "platform/os/NamesOnDisk.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/designer/Designer.h"
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 // ("sub\\v.frx" in its folder sub), every name matched without regard to case or code page, as the
 // platform's file names are. The component's own companion tells the component what it held.
 std::optional<std::string> ReadCompanion(VBComponent& component, const std::string& name) {
-    const bool own = ProjectFile::SameFileName(fs::path(component.CompanionPath()).filename().string(), name);
+    const bool own = os::SameFileName(fs::path(component.CompanionPath()).filename().string(), name);
     if (component.FileCount() < 1) {
         if (own) component.SetCompanionStamp(os::FileStamp{});  // a component never saved has none yet
         return std::nullopt;

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/NamesOnDisk.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/designer/Designer.h"
 #include "platform/vbide/designer/Companion.h"
 #include "platform/vbide/designer/Grammar.h"
-#include "platform/vbide/project/ProjectFile.h"
 #include "platform/vbide/code/Text.h"
 
 namespace vbide::designer_Text {
@@ -112,7 +112,7 @@ inline FoundReference FindReference(std::string_view line, std::string_view name
     if (const std::size_t at = ValueStart(line); at != std::string_view::npos) {
         std::string_view value = line.substr(at);
         while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-        if (auto r = designer_Companion::ParseReference(value); r && ProjectFile::SameFileName(r->file, name)) {
+        if (auto r = designer_Companion::ParseReference(value); r && os::SameFileName(r->file, name)) {
             out.reference = std::move(r);
             return out;
         }
@@ -122,7 +122,7 @@ inline FoundReference FindReference(std::string_view line, std::string_view name
          close = line.find("\":", close + 1)) {
         const std::size_t open = close == 0 ? std::string_view::npos : line.rfind('"', close - 1);
         out.other = open != std::string_view::npos &&
-                    ProjectFile::SameFileName(line.substr(open + 1, close - open - 1), name);
+                    os::SameFileName(line.substr(open + 1, close - open - 1), name);
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/os/NamesOnDisk.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/designer/Companion.h"
@@ -85,7 +86,7 @@ VBForm::Saved VBForm::Render() const {
 // The companion as read, when it was read: what the text's references stand for while nothing changed.
 std::optional<std::string> VBForm::CompanionAsRead() const {
     if (companionName_.empty()) return std::nullopt;
-    if (auto found = companions_.find(ProjectFile::FoldedFileName(companionName_)); found != companions_.end() && found->second)
+    if (auto found = companions_.find(os::FoldedFileName(companionName_)); found != companions_.end() && found->second)
         return *found->second;
     return std::nullopt;
 }
@@ -494,7 +495,7 @@ void VBForm::RaiseSelection(const std::shared_ptr<VBControl>& control, bool adde
 
 void VBForm::SetCompanionName(const std::string& name) {
     originalReferences_.reset();
-    companionName_ = ProjectFile::CodePageFileName(name);
+    companionName_ = os::CodePageFileName(name);
     if (name.empty()) return;
     for (const auto& line : SplitLines(original_).text) {
         if (const auto found = FindReference(line, name); found.reference) {
@@ -506,14 +507,14 @@ void VBForm::SetCompanionName(const std::string& name) {
 
 const std::optional<std::string>* VBForm::CompanionBytes(std::string_view name) const {
     if (!frx_) return nullptr;
-    const std::string key = ProjectFile::FoldedFileName(name);
+    const std::string key = os::FoldedFileName(name);
     auto found = companions_.find(key);
     if (found == companions_.end()) found = companions_.emplace(key, frx_(std::string(name))).first;
     return &found->second;
 }
 
 bool VBForm::IsOwnCompanion(std::string_view file) const {
-    return !companionName_.empty() && ProjectFile::SameFileName(file, companionName_);
+    return !companionName_.empty() && os::SameFileName(file, companionName_);
 }
 
 std::optional<std::string> VBForm::ReadFrxString(std::string_view reference) const {

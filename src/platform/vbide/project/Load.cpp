@@ -8,6 +8,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/os/NamesOnDisk.h"
 #include "platform/os/SaveRecovery.h"
 #include "platform/os/System.h"
 #include "platform/vb/Error.h"
@@ -245,13 +246,13 @@ unsigned ThreadsFor(std::size_t members) {
 // result or failure is kept with it, for the open to take in the order of the lines.
 void ReadMembers(std::vector<MemberLine>& members) {
     std::atomic<std::size_t> next{0};
-    OpenScope::Listings* const listings = OpenScope::Current();
+    os::ListingScope::Listings* const listings = os::ListingScope::Current();
     const unsigned threads = ThreadsFor(members.size());
     // Room for what a thread's share of the members holds (their text and lines), taken at once.
     constexpr std::size_t kRoomPerMember = std::size_t{512} << 10;
     const std::size_t room = threads == 0 ? 0 : (members.size() + threads - 1) / threads * kRoomPerMember;
     auto work = [&] {
-        const OpenScope scope(listings);  // the folders are listed once for all the threads
+        const os::ListingScope scope(listings);  // the folders are listed once for all the threads
         os::ReserveHeap(room);
         for (std::size_t k = next++; k < members.size(); k = next++) {
             MemberLine& m = members[k];
@@ -279,7 +280,7 @@ void ReadMembers(std::vector<MemberLine>& members) {
 
 std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& projects, const std::string& fileName,
                                            std::string_view bytes, std::vector<LoadProblem>& problems) {
-    OpenScope scope;
+    os::ListingScope scope;
     const std::string path = fs::absolute(fileName).lexically_normal().string();
     const std::string folder = fs::path(path).parent_path().string() + "/";
     RefuseByteOrderMark(path, bytes);
@@ -365,7 +366,7 @@ Group LoadGroup(const std::shared_ptr<VBProjects>& projects, const std::string& 
 
 Group GroupFromText(const std::shared_ptr<VBProjects>& projects, const std::string& fileName, std::string_view bytes,
                     std::vector<LoadProblem>& problems) {
-    OpenScope scope;
+    os::ListingScope scope;
     const std::string path = fs::absolute(fileName).lexically_normal().string();
     const std::string folder = fs::path(path).parent_path().string() + "/";
     RefuseByteOrderMark(path, bytes);

@@ -16,6 +16,7 @@
 
 #include "platform/os/FileRead.h"
 #include "platform/os/FileReplace.h"
+#include "platform/os/NamesOnDisk.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/designer/Designer.h"
@@ -80,124 +81,6 @@ bool IsDesignerKind(vbext_ComponentType kind) {
     }
 }
 
-// Names of the checked-out files are UTF-8; a name with other bytes stays as it is.
-bool IsUtf8(std::string_view name) { return vb::ToUtf8(vb::FromUtf8(name)) == name; }
-
-bool IsWide(std::string_view name) {
-    return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-// The entries of one folder by the names a project file may give them: a file name on disk is the name
-// a project file gives, letter case aside (files written on Windows), and a project file's name in
-// Windows-1252 (M\xf3dulo.bas) is the UTF-8 name of the file (Módulo.bas). For each name folded to lower
-// case, the first entry the folder lists.
-class Listing {
-public:
-    explicit Listing(int folder) {
-        const int listed = ::dup(folder);  // closedir closes the descriptor it reads
-        if (listed < 0) return;
-        DIR* dir = ::fdopendir(listed);
-        if (!dir) {
-            ::close(listed);
-            return;
-        }
-        ::rewinddir(dir);
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            byFolded_.emplace(code_Text::Lower(name), name);
-            byFolded_.emplace(FoldedFileName(name), name);
-        }
-        ::closedir(dir);
-    }
-    // The entry for `name`, "" when there is none.
-    std::string Find(const std::string& name) const {
-        const auto it = byFolded_.find(code_Text::Lower(name));
-        return it == byFolded_.end() ? std::string{} : it->second;
-    }
-
-private:
-    std::unordered_map<std::string, std::string> byFolded_;
-};
-
-}  // namespace
-
-struct OpenScope::Listings {
-    std::mutex lock;  // the threads of one open share the listings
-    std::unordered_map<std::string, Listing> byFolder;
-};
-
-namespace {
-
-// The folders listed on this thread while an OpenScope lives, by path.
-thread_local OpenScope::Listings* openListings = nullptr;
-
-// The name of the entry of the folder at `folderPath` whose name differs from `name` only in case or code
-// page (see Listing), "" when there is none. `folder` is the folder, open, or -1 to open it when it is to
-// be listed; a folder is listed once while an OpenScope lives.
-std::string ListedEntry(int folder, const std::string& folderPath, const std::string& name) {
-    const auto list = [&] {
-        if (folder >= 0) return Listing(folder);
-        const int opened = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        Listing listing(opened);  // a folder that does not open lists nothing
-        if (opened >= 0) ::close(opened);
-        return listing;
-    };
-    if (!openListings) return list().Find(name);
-    const std::lock_guard<std::mutex> hold(openListings->lock);
-    auto& listed = openListings->byFolder;
-    auto it = listed.find(folderPath);
-    if (it == listed.end()) it = listed.emplace(folderPath, list()).first;
-    return it->second.Find(name);
-}
-
-// The name of the entry of the open folder `folder` (at `folderPath`) that is `name`, or whose name
-// differs from it only in case or code page (see Listing); "" when there is none.
-std::string EntryNamed(int folder, const std::string& folderPath, const std::string& name) {
-    struct ::stat st;
-    if (::fstatat(folder, name.c_str(), &st, 0) == 0) return name;
-    return ListedEntry(folder, folderPath, name);
-}
-
-// An existing file at `path`, or one whose names differ only in case or code page (see Listing)
-// in any of its parts. One walk down the parts, each looked up in the folder opened for the parts
-// before it: the cost grows with the length of the path, however deep it goes.
-std::string FindExisting(const std::string& path) {
-    std::error_code ec;
-    if (fs::exists(path, ec)) return path;
-    const bool absolute = !path.empty() && path[0] == '/';
-    int folder = ::open(absolute ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    std::string found = absolute ? "/" : "";
-    bool whole = false;
-    for (std::size_t at = 0; folder >= 0 && at < path.size();) {
-        std::size_t end = path.find('/', at);
-        if (end == std::string::npos) end = path.size();
-        const std::string part = path.substr(at, end - at);
-        at = end + 1;
-        if (part.empty() || part == ".") continue;
-        const std::string name = part == ".." ? part : EntryNamed(folder, found, part);
-        if (name.empty()) break;
-        if (!found.empty() && found.back() != '/') found += '/';
-        found += name;
-        if (end == path.size()) {
-            whole = true;
-            break;
-        }
-        const int next = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(folder);
-        folder = next;
-    }
-    if (folder >= 0) ::close(folder);
-    return whole ? found : path;
-}
-
-// The entry beside `path`, which is not there under its own name, whose name differs from it only in
-// case or code page; "" when there is none.
-std::string FindBeside(const fs::path& path) {
-    const std::string name = ListedEntry(-1, path.parent_path().string(), path.filename().string());
-    if (name.empty()) return {};
-    return (path.parent_path() / name).string();
-}
-
 // Set by a test to try the limit on small files.
 std::atomic<std::size_t> maxFileSize{kMaxFileSize};
 
@@ -231,7 +114,7 @@ std::string ReadMember(std::string& path, os::FileSeen& seen) {
     std::string bytes;
     auto refused = os::ReadRegularFile(ReadPath(path), maxFileSize, bytes, &seen);
     if (refused && refused->kind == os::ReadRefusal::kMissing) {
-        if (std::string found = FindExisting(path); found != path) {
+        if (std::string found = os::FileOnDisk(path); found != path) {
             path = std::move(found);
             refused = os::ReadRegularFile(path, maxFileSize, bytes, &seen);
         }
@@ -242,27 +125,9 @@ std::string ReadMember(std::string& path, os::FileSeen& seen) {
 
 }  // namespace
 
-OpenScope::OpenScope() {
-    if (openListings) return;
-    listings_ = std::make_unique<Listings>();
-    openListings = listings_.get();
-}
-
-OpenScope::OpenScope(Listings* shared) {
-    if (openListings || !shared) return;  // a scope of this thread's own serves
-    openListings = shared;
-    joined_ = true;
-}
-
-OpenScope::~OpenScope() {
-    if (listings_ || joined_) openListings = nullptr;
-}
-
-OpenScope::Listings* OpenScope::Current() { return openListings; }
-
 std::string ReadFile(const std::string& path) {
     std::string bytes;
-    const auto refused = os::ReadRegularFile(ReadPath(FindExisting(path)), maxFileSize, bytes);
+    const auto refused = os::ReadRegularFile(ReadPath(os::FileOnDisk(path)), maxFileSize, bytes);
     if (refused) Refuse(path, *refused);
     return bytes;
 }
@@ -548,20 +413,12 @@ std::string Normalised(const std::string& folder, std::string_view path) {
     return result.lexically_normal().string();
 }
 
-std::string CodePageFileName(std::string_view name) {
-    return IsWide(name) && IsUtf8(name) ? vb::FromUtf8(name) : std::string(name);
-}
-
-std::string FoldedFileName(std::string_view name) { return code_Text::Lower(CodePageFileName(name)); }
-
-bool SameFileName(std::string_view a, std::string_view b) { return FoldedFileName(a) == FoldedFileName(b); }
-
-std::string Resolve(const std::string& folder, std::string_view path) { return FindExisting(Normalised(folder, path)); }
+std::string Resolve(const std::string& folder, std::string_view path) { return os::FileOnDisk(Normalised(folder, path)); }
 
 std::string Relative(const std::string& folder, const std::string& path) {
     std::string r = fs::path(path).lexically_relative(folder).string();
     if (r.empty()) r = path;
-    r = CodePageFileName(r);  // project files are Windows-1252 text
+    r = os::CodePageFileName(r);  // project files are Windows-1252 text
     for (char& c : r)
         if (c == '/') c = '\\';
     return r;
@@ -590,7 +447,7 @@ MemberFile ReadMemberFile(std::string path, vbext_ComponentType kind) {
     MemberFile member;
     member.kind = kind;
     if (kind == vbext_ct_ResFile || kind == vbext_ct_RelatedDocument) {
-        member.path = FindExisting(path);
+        member.path = os::FileOnDisk(path);
         std::error_code ec;
         if (!fs::exists(member.path, ec)) vb::Raise(kFileNotFound, {}, "File not found: '" + path + "'");
         member.files = {fs::absolute(member.path).lexically_normal().string()};
@@ -607,14 +464,19 @@ MemberFile ReadMemberFile(std::string path, vbext_ComponentType kind) {
         const std::string exact = fs::path(member.files[0]).replace_extension(companion).string();
         // Within an open the member's folder is listed once: a companion the listing holds under no
         // case of its name is not there, and costs no look-up (most forms have none).
-        const bool listed = OpenScope::Current() != nullptr;
-        std::string beside = listed ? FindBeside(exact) : std::string();
+        const bool listed = os::ListingScope::Current() != nullptr;
+        const auto findBeside = [&exact] {
+            const fs::path path(exact);
+            const std::string name = os::EntryOnDisk(path.parent_path().string(), path.filename().string());
+            return name.empty() ? std::string() : (path.parent_path() / name).string();
+        };
+        std::string beside = listed ? findBeside() : std::string();
         if (!listed || !beside.empty()) {
             struct ::stat st;
             if (::stat(exact.c_str(), &st) == 0) {
                 member.files.push_back(exact);
             } else {
-                if (!listed) beside = FindBeside(exact);
+                if (!listed) beside = findBeside();
                 std::error_code ec;
                 if (!beside.empty() && fs::exists(beside, ec)) member.files.push_back(std::move(beside));
             }
@@ -640,7 +502,7 @@ std::shared_ptr<VBComponent> MemberComponent(const std::shared_ptr<VBComponents>
 
 std::shared_ptr<VBComponent> LoadComponent(const std::shared_ptr<VBComponents>& components, const std::string& path,
                                            vbext_ComponentType kind) {
-    OpenScope scope;
+    os::ListingScope scope;
     return MemberComponent(components, ReadMemberFile(path, kind));
 }
 

@@ -129,35 +129,6 @@ struct MemberFile {
 MemberFile ReadMemberFile(std::string path, vbext_ComponentType kind);
 std::shared_ptr<VBComponent> MemberComponent(const std::shared_ptr<VBComponents>& components, MemberFile member);
 
-// While one lives on a thread, the folders that finding files there looks into (a name whose case
-// differs from the file's) are each listed once: an open lists a folder once however many of its
-// members are looked up in it.
-class OpenScope {
-public:
-    OpenScope();
-    struct Listings;
-    // On a thread that works for the open of another, the folders listed there (`shared`, from Current
-    // on that thread, alive as long as this scope is) serve this one too.
-    explicit OpenScope(Listings* shared);
-    ~OpenScope();
-    // The folders of the scope alive on this thread (null when none is).
-    static Listings* Current();
-    OpenScope(const OpenScope&) = delete;
-    OpenScope& operator=(const OpenScope&) = delete;
-
-private:
-    std::unique_ptr<Listings> listings_;  // held by the outermost scope of the thread
-    bool joined_ = false;                 // this scope set the thread's listings to shared ones
-};
-
-// A file name as the platform matches names: in lower case, and a UTF-8 name (as a checkout writes
-// M\xc3\xb3dulo.bas) in its Windows-1252 form (M\xf3dulo.bas, as a project or form file names it).
-std::string FoldedFileName(std::string_view name);
-// Two names of one file: their folded names are equal.
-bool SameFileName(std::string_view a, std::string_view b);
-// A name in the spelling project and form files give it: a UTF-8 name in its Windows-1252 form.
-std::string CodePageFileName(std::string_view name);
-
 // Absolute, normalised path of `path` relative to `folder` (backslashes become slashes): the file
 // there, or the one whose names differ only in case or code page.
 std::string Resolve(const std::string& folder, std::string_view path);
