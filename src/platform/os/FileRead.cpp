@@ -54,7 +54,8 @@ FileSeen SeenOf(const struct ::stat& st) {
     struct ::timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::int64_t changed = st.st_ctim.tv_sec * 1000 + st.st_ctim.tv_nsec / 1000000;
-    seen.settled = changed + settleMilliseconds < static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    // at or past the settle time: with none (a test), every file looked at is settled, however recent
+    seen.settled = changed + settleMilliseconds <= static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
     return seen;
 }
 
