@@ -155,6 +155,27 @@ TEST(UnifiedDiff, ABinaryChangeIsAGitBinaryPatchThatGitApplyAppliesByteForByte) 
     fs::remove_all(dir);
 }
 
+// Each base-85 line of a binary patch starts with a letter for the bytes it holds (A to Z: 1 to 26, a to z:
+// 27 to 52): data of every length from one to past two lines ends on a line of each length.
+TEST(UnifiedDiff, ABinaryPatchOfEveryLastLineLengthIsAppliedByGit) {
+    if (::access("/usr/bin/git", X_OK) != 0) GTEST_SKIP() << "git is not installed";
+    const fs::path dir = fs::temp_directory_path() / ("qp_binary_lines_" + std::to_string(::getpid()));
+    const std::string before("\0\1", 2);
+    for (std::size_t size = 1; size <= 110; ++size) {
+        SCOPED_TRACE(size);
+        std::string after(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) after[i] = static_cast<char>(i * 37 % 251);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "Forms");
+        std::ofstream(dir / "Forms" / "x.frx", std::ios::binary) << before;
+        std::ofstream(dir / "change.patch", std::ios::binary) << qorvexplim::UnifiedDiff(before, after, "Forms/x.frx");
+        const auto r = hostrun::GitApply(dir, dir / "change.patch", dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(spawn::Read(dir / "Forms" / "x.frx"), after);
+    }
+    fs::remove_all(dir);
+}
+
 // A binary companion that no file stood for before is a new file to git apply, which makes it.
 TEST(UnifiedDiff, ABinaryFileThatDidNotExistIsANewFilesPatch) {
     if (::access("/usr/bin/git", X_OK) != 0) GTEST_SKIP() << "git is not installed";

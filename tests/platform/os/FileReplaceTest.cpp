@@ -300,6 +300,18 @@ TEST_F(FileReplaceTest, AFileReadWithSettledTimesIsCheckedByThemAndAnyChangeIsSt
                 HasSubstr("another program changed this file after it was opened"));
     EXPECT_EQ(Read("a.bas"), "AS OPENED");
 
+    // another program's edit that keeps the size and gives the file back its times (as touch -r and cp -p
+    // do): only the change time, which no program can set, tells it
+    const os::FileStamp kept = opened("as opened");
+    struct ::stat was {};
+    ASSERT_EQ(::stat(Path("a.bas").c_str(), &was), 0);
+    Write("a.bas", "AS OPENED");
+    const struct ::timespec times[2] = {was.st_atim, was.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Path("a.bas").c_str(), times, 0), 0);
+    EXPECT_THAT(ErrorText([&] { os::ReplaceFile(Path("a.bas"), "mine", kept); }),
+                HasSubstr("another program changed this file after it was opened"));
+    EXPECT_EQ(Read("a.bas"), "AS OPENED");
+
     const os::FileStamp during = opened("as opened");
     os::testing::SetTemporariesWritten([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));

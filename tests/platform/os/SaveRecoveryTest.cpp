@@ -523,6 +523,27 @@ TEST_F(SaveRecoveryTest, WhatIsNotThisUsersTemporaryIsLeftAndNamed) {
     EXPECT_THAT(found.removed, ::testing::IsEmpty());
 }
 
+// A save killed between its renames whose temporary a file still needs was removed, or holds other bytes
+// than the save wrote: the save cannot be finished, so the files already replaced are put back.
+TEST_F(SaveRecoveryTest, ASaveWhoseNeededTemporaryIsGoneOrAlteredIsPutBackNotFinished) {
+    const std::pair<const char*, std::function<void(const std::string&)>> cases[] = {
+        {"removed", [](const std::string& temp) { fs::remove(temp); }},
+        {"altered in place", [](const std::string& temp) { std::ofstream(temp, std::ios::binary | std::ios::app) << " and more"; }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        Fresh("old");
+        // killed at the rename of b.bas, after a.bas's (the journal's own is the first)
+        ASSERT_TRUE(KilledAtRename(3, SaveTo("new"), Path("p/P.vbp")));
+        ASSERT_EQ(Read(Path("p/a.bas")) + "|" + Read(Path("q/b.bas")), "new a|old b");
+        change(Path("q/b.bas.qpsave~"));
+        const auto found = Look(true);
+        ASSERT_EQ(found.saves.size(), 1u);
+        EXPECT_TRUE(found.saves[0].undoing);
+        EXPECT_EQ(Read(Path("p/a.bas")) + "|" + Read(Path("q/b.bas")) + "|" + Read(Path("r/c.bas")), "old a|old b|old c");
+    }
+}
+
 // A save of Q (b.bas, which P shares, and its own d.bas) killed at its first rename: the open of P keeps
 // its temporaries and names Q; the open of Q finishes it.
 TEST_F(SaveRecoveryTest, ASaveOfAnotherProjectKeepsItsTemporariesAndNamesThatProject) {

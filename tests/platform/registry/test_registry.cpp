@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/RegistryTesting.h"
+#include "support/CaseLetters.h"
 
 namespace registry {
 namespace {
@@ -71,6 +72,20 @@ TEST_F(RegistryTest, NamesCompareWithoutCaseAndKeepTheirFirstCase) {
     Set(HKEY_CURRENT_USER, "Signs", "a\xF7", Sz("divided"));
     Set(HKEY_CURRENT_USER, "Signs", "\xDF", Sz("sharp s"));
     EXPECT_THAT(ValueNames(HKEY_CURRENT_USER, "Signs"), ElementsAre("a\xD7", "a\xF7", "\xDF"));
+}
+
+// Every letter with two cases, each written in one case and asked for in the other: one key, one value.
+TEST_F(RegistryTest, EveryLetterOfTheCodePageComparesWithoutCase) {
+    for (const auto& [lower, upper] : caseletters::Pairs()) {
+        SCOPED_TRACE(std::to_string(static_cast<unsigned char>(lower)));
+        const std::string low(1, lower), up(1, upper);
+        Set(HKEY_CURRENT_USER, "Letters\\k" + low, "v" + low, Sz(low));
+        EXPECT_EQ(Get(HKEY_CURRENT_USER, "letters\\K" + up, "V" + up), Sz(low));
+        Set(HKEY_CURRENT_USER, "Letters\\K" + up, "V" + up, Sz(up));
+        EXPECT_EQ(Get(HKEY_CURRENT_USER, "Letters\\k" + low, "v" + low), Sz(up));
+        EXPECT_THAT(ValueNames(HKEY_CURRENT_USER, "Letters\\k" + low), ElementsAre("v" + low));
+    }
+    EXPECT_EQ(SubkeyNames(HKEY_CURRENT_USER, "Letters").size(), caseletters::Pairs().size());
 }
 
 TEST_F(RegistryTest, SubkeysEnumerateByNameWithoutRegardToCase) {

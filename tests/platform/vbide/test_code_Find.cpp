@@ -8,6 +8,7 @@
 #include "platform/vbide/code/Text.h"
 
 #include "platform/vb/Error.h"
+#include "support/CaseLetters.h"
 #include "test_project_Support.h"
 
 using namespace vbide;
@@ -140,6 +141,23 @@ TEST(Find, ALineSearchWithoutCaseFindsWhatTryingEveryPlaceFinds) {
         ASSERT_EQ(found, expected.has_value()) << "'" << target << "' in '" << text << "' from " << from << " to " << to;
         if (found) {
             EXPECT_EQ(at, *expected) << "'" << target << "' in '" << text << "'";
+        }
+    }
+}
+
+// Every letter with two cases, first in the target or within it, finds the other case in the text, and
+// matching case does not.
+TEST(Find, ASearchWithoutCaseTakesEveryLetterOfTheCodePageInEitherCase) {
+    for (const auto& [lower, upper] : caseletters::Pairs()) {
+        SCOPED_TRACE(std::to_string(static_cast<unsigned char>(lower)));
+        for (const auto& [target, text] : {std::pair{std::string{lower, 'q'}, std::string{'-', upper, 'Q', '-'}},
+                                           std::pair{std::string{upper, 'Q'}, std::string{'-', lower, 'q', '-'}},
+                                           std::pair{std::string{'q', lower}, std::string{'-', 'Q', upper, '-'}}}) {
+            std::size_t at = 0, length = 0;
+            ASSERT_TRUE(code_Find::SearchLine(target, text, 0, text.size(), {}, at, length)) << target << " in " << text;
+            EXPECT_EQ(at, 1u);
+            EXPECT_EQ(length, 2u);
+            EXPECT_FALSE(code_Find::SearchLine(target, text, 0, text.size(), {.matchCase = true}, at, length));
         }
     }
 }
