@@ -1,7 +1,9 @@
 #include "generators/modVBIDEFunctionsControlEvents.h"
 
 #include <algorithm>
+#include <map>
 
+#include "codereaders/ProjectNames.h"
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "generators/ControlCoderStore.h"
 #include "platform/forms/User.h"
@@ -89,14 +91,18 @@ bool IsEventOf(std::string_view event, const std::vector<std::string>& list, boo
     return vbide::code_EventSignatures::Parameters(event, parameters);
 }
 
-bool OtherArrayMembersRemain(vbide::VBControl& control) {
-    if (control.Index() < 0) return false;
+// How many other controls of the control's designer have the name (the other members of an array).
+long MembersOfName(vbide::VBControl& control, std::string_view name) {
     auto designer = control.Designer();
-    if (!designer) return false;
+    if (!designer) return 0;
+    long count = 0;
     for (const auto& other : designer->VBControls().Items())
-        if (other.get() != &control && vb::StrComp(other->Name(), control.Name(), vb::CompareMethod::Text) == 0)
-            return true;
-    return false;
+        if (other.get() != &control && vb::SameText(other->Name(), name)) ++count;
+    return count;
+}
+
+bool OtherArrayMembersRemain(vbide::VBControl& control) {
+    return control.Index() >= 0 && MembersOfName(control, control.Name()) > 0;
 }
 
 }  // namespace
@@ -170,6 +176,76 @@ void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control) {
     });
 }
 
+namespace {
+
+namespace cn = vbide::code_Names;
+
+// The event procedures of the control: the procedures of its designer whose name's part before the last
+// "_" is the control's (cmd_OK_Click is cmd_OK's, not cmd's) and whose event part is an event of its
+// type's list, or of any name when its type has none (an ActiveX or user control: sck_DataArrival).
+std::vector<const cn::Declaration*> EventProcedures(const cn::Resolver& resolver, std::size_t designer,
+                                                    const cn::Control& control, const std::vector<std::string>& events,
+                                                    bool listed) {
+    std::vector<const cn::Declaration*> out;
+    for (const cn::Declaration& d : resolver.NamesOf(designer).Declarations()) {
+        if (d.kind != cn::DeclKind::Procedure || resolver.EventControlOf(designer, d.name) != &control) continue;
+        const std::string_view event = std::string_view(d.name).substr(d.name.rfind('_') + 1);
+        if (event.empty()) continue;
+        if (listed && std::none_of(events.begin(), events.end(), [&](const std::string& line) {
+                return vb::SameText(std::string_view(line).substr(0, line.find('(')), event);
+            }))
+            continue;
+        out.push_back(&d);
+    }
+    return out;
+}
+
+// The names in the code of the open projects that the rename of the control changes, by module and line
+// (0-based): the control wherever the code names it (in its form, through the form's name in other
+// modules, in a With on the form), and the event procedures of the control with every call of them. In
+// the form's string literals, an event procedure's whole name (an error handler's source names its
+// procedure) changes too; no other text of a string or a comment does, and no member of another object.
+using Renames = std::vector<std::map<long, std::vector<projectnames::NameEdit>>>;
+
+Renames NamesToRename(const projectnames::OpenProjects& open, std::size_t designer, const cn::Control& control,
+                      const std::vector<const cn::Declaration*>& procedures, std::string_view oldName,
+                      const std::string& newName) {
+    const cn::Resolver& resolver = open.Resolver();
+    Renames renames(open.Count());
+    const auto isProcedure = [&](const cn::Declaration* d) {
+        return std::find(procedures.begin(), procedures.end(), d) != procedures.end();
+    };
+    for (std::size_t m = 0; m < open.Count(); ++m) {
+        if (m != designer && !projectnames::MayHold(*open.Component(m)->CodeModule(), oldName)) continue;
+        resolver.Resolve(m, [&](const cn::Use& u) {
+            const std::size_t at = u.token->column + (u.token->Bracketed() ? 1 : 0);
+            if (u.meaning == cn::Meaning::Control && u.module == designer && u.control == &control)
+                renames[m][u.token->line].push_back({at, u.name.size(), newName});
+            else if (u.meaning == cn::Meaning::Declared && u.module == designer && isProcedure(u.declaration))
+                renames[m][u.token->line].push_back({at, oldName.size(), newName});
+        });
+    }
+    const cn::ModuleText& text = resolver.Modules()[designer];
+    const vb::CodePage& cp = resolver.CodePageOf(designer);
+    vbide::code_Reader::Reader reader(cp, text.count, text.line);
+    std::vector<vbide::code_Reader::Token> words;
+    while (reader.Next())
+        for (const auto& t : reader.Tokens()) {
+            if (t.kind != vbide::code_Reader::TokenKind::String) continue;
+            const std::string_view inside = reader.StringOf(t);
+            vbide::code_Reader::ReadLine(cp, inside, words);
+            for (const auto& w : words) {
+                if (w.kind != vbide::code_Reader::TokenKind::Name || w.Bracketed()) continue;
+                const std::string folded = cn::Folded(cp, inside.substr(w.column, w.size));
+                if (std::any_of(procedures.begin(), procedures.end(), [&](const cn::Declaration* d) { return d->folded == folded; }))
+                    renames[designer][t.line].push_back({t.column + 1 + w.column, oldName.size(), newName});
+            }
+        }
+    return renames;
+}
+
+}  // namespace
+
 void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view oldName) {
     vb::Reported(kConnect, "evtControlCoderHook_ItemRenamed", [&] {
         long on = 0;
@@ -177,48 +253,63 @@ void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view ol
         if (on == 0) return;
         auto module = ModuleOf(vbe, control);
         if (!module || oldName.empty()) return;
+        // other members of its array keep the old name, and the code that names it is theirs
+        if (MembersOfName(control, oldName) > 0) return;
+        const std::string& newName = control.Name();
+        const auto component = module->Parent();
+        // the code was written for the control's old name: the names are read with it
+        const projectnames::OpenProjects open(vbe, [&](const vbide::VBComponent& c, std::vector<cn::Control>& controls) {
+            if (&c != component.get()) return;
+            for (cn::Control& k : controls)
+                if (vb::SameText(k.name, newName)) {
+                    k.name = std::string(oldName);
+                    k.folded.clear();
+                }
+        });
+        const std::size_t designer = open.IndexOf(*component);
+        if (designer == static_cast<std::size_t>(-1)) return;
+        const cn::Resolver& resolver = open.Resolver();
+        const std::string folded = cn::Folded(resolver.CodePageOf(designer), oldName);
+        const cn::Control* renamed = nullptr;
+        for (const cn::Control& k : resolver.Modules()[designer].controls)
+            if (k.folded == folded) renamed = &k;
+        if (!renamed) return;
         bool listed = false;
         std::vector<std::string> events;
         vb::Quietly([&] { events = modVBIDEFunctions::GetControlEvents(control.ProgId(), listed); });
-        WordReplace how;
-        how.inStrings = false;  // a text the program shows is no name of the control
-        how.eventTail = [&](std::string_view tail) {
-            return tail.find('_') == std::string_view::npos && IsEventOf(tail, events, listed);
-        };
-        const std::string& newName = control.Name();
-        std::vector<modVBIDEFunctions::CodeEdit> edits;
-        for (long line = 1; line <= module->CountOfLines(); ++line) {
-            const std::string text = module->Lines(line, 1);
-            std::string renamed = ReplaceWord(text, oldName, newName, how);
-            if (renamed != text) edits.push_back({line, 1, std::move(renamed)});
-        }
-        if (edits.empty()) return;  // nothing names the old name (a member of an array renamed before it)
+        const auto procedures = EventProcedures(resolver, designer, *renamed, events, listed);
         if (!vb::SameText(oldName, newName)) {
             // An event procedure of the new name (left from a control deleted before) would be the second
             // procedure of its name once the old name's procedure of that event is renamed.
-            std::vector<std::string> procedures, taken;
-            for (const auto& m : *module->Members())
-                if (m->Type() == vbide::vbext_mt_Method) procedures.push_back(m->Name());
-            const auto has = [&](std::string_view name) {
-                return std::any_of(procedures.begin(), procedures.end(),
-                                   [&](const std::string& p) { return vb::SameText(p, name); });
-            };
-            for (const std::string& p : procedures) {
-                if (!BelongsTo(p, newName)) continue;
-                const std::string_view tail = std::string_view(p).substr(newName.size() + 1);
-                if (how.eventTail(tail) && has(std::string(oldName) + "_" + std::string(tail))) taken.push_back(p);
+            std::vector<std::string> taken;
+            const cn::ModuleNames& names = resolver.NamesOf(designer);
+            for (const cn::Declaration* p : procedures) {
+                const std::string tail = p->name.substr(oldName.size());
+                const cn::Declaration* other = names.Find(cn::Folded(resolver.CodePageOf(designer), newName + tail));
+                if (other && other->kind == cn::DeclKind::Procedure) taken.push_back(other->name);
             }
             if (!taken.empty()) {
-                std::string form;
-                vb::Quietly([&] { form = module->Parent()->Name(); });
-                forms::Refuse("The code of " + form + " is not renamed: it holds event procedures of " + newName +
-                                  " already (" + vb::Join(taken, ", ") + "), and the code that names " +
+                forms::Refuse("The code of " + component->Name() + " is not renamed: it holds event procedures of " +
+                                  newName + " already (" + vb::Join(taken, ", ") + "), and the code that names " +
                                   std::string(oldName) + " would give a second procedure of one name.",
                               forms::vbOKOnly + forms::vbExclamation);
                 return;
             }
         }
-        modVBIDEFunctions::ApplyCodeEdits(*module, std::move(edits));
+        const Renames renames = NamesToRename(open, designer, *renamed, procedures, oldName, newName);
+        // a module that cannot be changed raises before any module has changed
+        std::vector<std::size_t> order;
+        for (std::size_t m = 0; m < renames.size(); ++m)
+            if (!renames[m].empty()) order.push_back(m);
+        std::stable_partition(order.begin(), order.end(),
+                              [&](std::size_t m) { return open.Component(m)->CodeModule()->IsReadOnly(); });
+        for (std::size_t m : order) {
+            vbide::CodeModule& code = *open.Component(m)->CodeModule();
+            std::vector<modVBIDEFunctions::CodeEdit> edits;
+            for (const auto& [line, names] : renames[m])
+                edits.push_back({line + 1, 1, projectnames::Edited(code.Line(line + 1), names)});
+            modVBIDEFunctions::ApplyCodeEdits(code, std::move(edits));
+        }
     });
 }
 

@@ -31,12 +31,16 @@ namespace controlcoder {
 // its type) are deleted, after a question when OfDelCoDCon14 is on; nothing while other members of its
 // control array remain on the designer.
 void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control);
-// The control was renamed: with gf3sdgsfg3sfg not 0, every line of the code of the control's own form
-// that holds the old name as a whole word (in any letter case; in a string literal only as the name of
-// one of its event procedures) gets the new name in its place, and so do the names of its event
-// procedures (Old_Click becomes New_Click; Old_Helper, not an event of its type, stays). When the module holds an event procedure of the new
-// name for an event the old name has one for (New_Click beside Old_Click), nothing is renamed and a
-// refusal says so: a second procedure of one name would not compile.
+// The control was renamed: with gf3sdgsfg3sfg not 0, the code of the open projects names it anew as the
+// language reads it: the control in its form's code, through its form's name in the other modules
+// (frmMain.Text1, frmMain!Text1, a With on the form, a variable of the form's type), and its event
+// procedures with their calls (Old_Click becomes New_Click; for a type with an event list only its
+// events, for an ActiveX or user control any Old_<event>; cmd_OK_Click is cmd_OK's, not cmd's), and in
+// the form's string literals an event procedure's whole name. A local of the old name, a member of
+// another object (Combo1.List), another form's control, comments and other text of strings stay. While
+// other members of its control array keep the old name, the code stays theirs. When the form holds an
+// event procedure of the new name for an event the old name has one for (New_Click beside Old_Click),
+// nothing is renamed and a refusal says so: a second procedure of one name would not compile.
 void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view oldName);
 
 // How ReplaceWord finds the word.

@@ -1,0 +1,116 @@
+#include "codereaders/ProjectNames.h"
+
+#include <algorithm>
+
+#include "platform/vb/CodePage.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/Text.h"
+#include "platform/vbide/project/VBComponent.h"
+#include "platform/vbide/project/VBProject.h"
+
+namespace projectnames {
+
+namespace cn = vbide::code_Names;
+
+const vb::CodePage& CodePageOf(const vbide::VBProject&) { return vb::CodePage::Windows1252(); }
+
+bool HoldsNames(const vbide::VBComponent& component) {
+    switch (component.Type()) {
+        case vbide::vbext_ct_StdModule:
+        case vbide::vbext_ct_ClassModule:
+        case vbide::vbext_ct_VBForm:
+        case vbide::vbext_ct_VBMDIForm:
+        case vbide::vbext_ct_PropPage:
+        case vbide::vbext_ct_UserControl:
+        case vbide::vbext_ct_DocObject:
+        case vbide::vbext_ct_ActiveXDesigner: return component.CodeModule() != nullptr;
+        default: return false;
+    }
+}
+
+std::vector<cn::Control> ControlsOf(const vbide::VBComponent& component) {
+    std::vector<cn::Control> controls;
+    if (!component.HasDesigner()) return controls;
+    std::vector<std::string> names;
+    try {
+        names = component.ControlNames();
+    } catch (...) {
+        return controls;  // a designer that cannot be read names no control
+    }
+    for (std::string& name : names) {
+        const auto same = [&](const cn::Control& c) { return vb::SameText(c.name, name); };
+        if (const auto it = std::find_if(controls.begin(), controls.end(), same); it != controls.end()) {
+            it->isArray = true;
+            continue;
+        }
+        cn::Control c;
+        c.name = std::move(name);
+        controls.push_back(std::move(c));
+    }
+    return controls;
+}
+
+bool MayHold(const vbide::CodeModule& module, std::string_view word) {
+    if (word.empty()) return false;
+    const char lower = vbide::code_Text::Fold(word[0]);
+    const char upper = static_cast<char>(lower >= 'a' && lower <= 'z' ? lower - 32 : lower);
+    for (long l = 1; l <= module.CountOfLines(); ++l) {
+        const std::string_view line = module.Line(l);
+        for (std::size_t at = 0; at + word.size() <= line.size(); ++at) {
+            const char c = line[at];
+            if ((c == lower || c == upper || vbide::code_Text::Fold(c) == lower) &&
+                vbide::code_Text::IEquals(line.substr(at, word.size()), word))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string Edited(std::string_view line, std::vector<NameEdit> edits) {
+    std::sort(edits.begin(), edits.end(), [](const NameEdit& a, const NameEdit& b) { return a.at < b.at; });
+    std::string out;
+    std::size_t from = 0;
+    for (const NameEdit& e : edits) {
+        if (e.at < from || e.at + e.size > line.size()) continue;  // overlapping: the first stands
+        out.append(line.substr(from, e.at - from));
+        out.append(e.text);
+        from = e.at + e.size;
+    }
+    out.append(line.substr(from));
+    return out;
+}
+
+OpenProjects::OpenProjects(vbide::VBE& vbe, const AdjustControls& adjust) {
+    std::vector<cn::ModuleText> modules;
+    const auto projects = vbe.VBProjects();
+    for (long p = 1; projects && p <= projects->Count(); ++p) {
+        const auto project = projects->Item(p);
+        const vb::CodePage& codePage = CodePageOf(*project);
+        for (const auto& component : *project->VBComponents()) {
+            if (!HoldsNames(*component)) continue;
+            cn::ModuleText m;
+            m.name = component->Name();
+            m.kind = component->Type();
+            m.project = static_cast<std::size_t>(p - 1);
+            m.codePage = &codePage;
+            const vbide::CodeModule* code = component->CodeModule().get();
+            m.count = code->CountOfLines();
+            m.line = [code](long l) { return code->Line(l + 1); };
+            m.controls = ControlsOf(*component);
+            if (adjust) adjust(*component, m.controls);
+            modules.push_back(std::move(m));
+            components_.push_back(component);
+        }
+    }
+    resolver_ = std::make_unique<cn::Resolver>(std::move(modules));
+}
+
+std::size_t OpenProjects::IndexOf(const vbide::VBComponent& component) const {
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (components_[i].get() == &component) return i;
+    return static_cast<std::size_t>(-1);
+}
+
+}  // namespace projectnames

@@ -1,0 +1,68 @@
+// The names of the open projects as the language resolves them: the code of every module of every
+// project (of the IDE's group), with its designer's controls, given to the code layer's resolver. A
+// tool that finds or changes a name reads the projects through here once and asks the resolver.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vbide/code/Names.h"
+
+namespace vb {
+class CodePage;
+}
+namespace vbide {
+class VBE;
+class VBProject;
+class VBComponent;
+class CodeModule;
+}  // namespace vbide
+
+namespace projectnames {
+
+// The code page a project's files are written in.
+const vb::CodePage& CodePageOf(const vbide::VBProject& project);
+
+// The components whose code the tools read for names: modules, classes, forms, MDI forms, property
+// pages, user controls and ActiveX designers.
+bool HoldsNames(const vbide::VBComponent& component);
+
+// The controls of a designer as the resolver takes them (an array once), none for a module.
+std::vector<vbide::code_Names::Control> ControlsOf(const vbide::VBComponent& component);
+
+// Some line of the module holds the word's letters, letter case ignored (as a word or inside one): a
+// tool that looks for a name reads only the modules for which this is true.
+bool MayHold(const vbide::CodeModule& module, std::string_view word);
+
+// A change of one name in a line: `size` bytes at `at` (0-based) become `text`.
+struct NameEdit {
+    std::size_t at = 0, size = 0;
+    std::string text;
+};
+// The line with the edits made (they do not overlap).
+std::string Edited(std::string_view line, std::vector<NameEdit> edits);
+
+class OpenProjects {
+public:
+    // What a tool changes in the controls given for a component before the names are read (a rename
+    // reads the code as it was written: with the control's old name).
+    using AdjustControls = std::function<void(const vbide::VBComponent&, std::vector<vbide::code_Names::Control>&)>;
+
+    explicit OpenProjects(vbide::VBE& vbe, const AdjustControls& adjust = {});
+
+    const vbide::code_Names::Resolver& Resolver() const { return *resolver_; }
+    std::size_t Count() const { return components_.size(); }
+    const std::shared_ptr<vbide::VBComponent>& Component(std::size_t module) const { return components_[module]; }
+    // The module of the component, npos when it is none of those read.
+    std::size_t IndexOf(const vbide::VBComponent& component) const;
+
+private:
+    std::vector<std::shared_ptr<vbide::VBComponent>> components_;
+    std::unique_ptr<vbide::code_Names::Resolver> resolver_;
+};
+
+}  // namespace projectnames
