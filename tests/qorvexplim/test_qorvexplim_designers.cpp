@@ -262,6 +262,11 @@ const Row kRows[] = {
      {"rename-control frmMain lblBig lblLarge"},
      {Holds("Names/frmMain.frm", "    With lblLarge\r\n        .Left = 0\r\n        With chk\r\n            .Left = lblLarge.Left\r\n")},
      0, "Names/Names.vbp", RenameInCode(), {}, false},
+    {"RenamingAnImageListRenamesItInTheColumnHeadersOfAListView",
+     {"rename-control frmMain ImageList1 ilsIcons"},
+     {Holds("Names/frmMain.frm", "      Icons           =   \"ilsIcons\"\r\n"),
+      Holds("Names/frmMain.frm", "      ColHdrIcons     =   \"ilsIcons\"\r\n"), Lacks("Names/frmMain.frm", "ImageList1")},
+     0, "Names/Names.vbp", {}, {}, false},
 
     // ---- the control-code tools -------------------------------------------------------------------------
     {"TheTemplateCoderCopiesProceduresThatNoBlankLineParts",

@@ -15,9 +15,10 @@ namespace vbide {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kNamingProperties = {
-    "ImageList", "Icons", "SmallIcons", "ColumnHeaderIcons", "DisabledImageList", "HotImageList", "BuddyControl",
-    "DataSource"};
+// ColHdrIcons: the list view's ColumnHeaderIcons as the form file spells it.
+constexpr std::array<std::string_view, 9> kNamingProperties = {
+    "ImageList", "Icons", "SmallIcons", "ColumnHeaderIcons", "ColHdrIcons", "DisabledImageList", "HotImageList",
+    "BuddyControl", "DataSource"};
 
 // A whole number of digits at `at`: where it ends, npos when there is none.
 std::size_t DigitsEnd(std::string_view s, std::size_t at) {
