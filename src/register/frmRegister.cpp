@@ -69,7 +69,8 @@ void frmRegister::Form_Load() {
         bool unvisited = false;
         modGeneral::MakeLink(lblQorvex, "", 1, *this, unvisited);
         configureFailed_ = !modRegister::WriteExplorerCommands();
-    } catch (...) {
+    } catch (const vb::Error&) {
+        // the runtime's errors only (a file-system question refused): a fault of the program goes on
         configureFailed_ = true;
     }
     if (configureFailed_)
