@@ -33,7 +33,6 @@ struct SystemState {
     std::string userName;
     std::optional<OsVersionInfo> version;
     std::string decimalSeparator;
-    std::function<long()> tabWidthQuery;
 };
 
 SystemState& S() {
@@ -127,20 +126,6 @@ Guid GuidFromString(const std::string& text) {
     for (std::size_t i = 0; i < 6; ++i) g.Data4[2 + i] = static_cast<std::uint8_t>(part(25 + 2 * i, 2));
     return g;
 }
-
-long EditorTabWidth() {
-    long width = 0;
-    if (S().tabWidthQuery) {
-        try {
-            width = S().tabWidthQuery();
-        } catch (...) {
-            width = 0;
-        }
-    }
-    return width > 0 ? width : 4;
-}
-
-void SetEditorTabWidthQuery(std::function<long()> query) { S().tabWidthQuery = std::move(query); }
 
 std::string Environ(const std::string& name) {
     const char* v = std::getenv(name.c_str());

@@ -48,11 +48,6 @@ std::string GuidToString(const Guid& guid);
 // The reverse; a malformed text raises 5.
 Guid GuidFromString(const std::string& text);
 
-// The code editor's tab width in characters: the query installed by the IDE stand-in or the settings
-// layer (the registry's "TabWidth"), 4 when none is installed or it answers 0 or less.
-long EditorTabWidth();
-void SetEditorTabWidthQuery(std::function<long()> query);
-
 // Whether files are written at once: the host program's --dry-run holds every write of its own (it
 // shows the changes instead), so a tool that would write a file directly (not through the IDE's save)
 // asks here first and says what it did not write.

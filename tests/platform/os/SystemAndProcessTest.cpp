@@ -45,7 +45,7 @@ TEST(System, TheDecimalSeparatorFollowsTheNamedLocale) {
     if (old) ::setenv("LC_ALL", saved.c_str(), 1); else ::unsetenv("LC_ALL");
 }
 
-TEST(System, UserNameDecimalSeparatorAndTabWidthHooks) {
+TEST(System, UserNameAndDecimalSeparatorHooks) {
     SetUserNameForTests("ann");
     EXPECT_EQ(UserName(), "ann");
     SetUserNameForTests("");
@@ -53,12 +53,6 @@ TEST(System, UserNameDecimalSeparatorAndTabWidthHooks) {
     EXPECT_EQ(DecimalSeparator(), ",");
     SetDecimalSeparatorForTests("");
     EXPECT_FALSE(DecimalSeparator().empty());
-    EXPECT_EQ(EditorTabWidth(), 4);
-    SetEditorTabWidthQuery([] { return 2L; });
-    EXPECT_EQ(EditorTabWidth(), 2);
-    SetEditorTabWidthQuery([] { return 0L; });
-    EXPECT_EQ(EditorTabWidth(), 4);
-    SetEditorTabWidthQuery(nullptr);
 }
 
 TEST(Guids, AreFormattedAsThePlatformAndDiffer) {
