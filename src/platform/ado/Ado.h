@@ -193,6 +193,9 @@ public:
     std::unique_ptr<Recordset> Columns(std::string_view schema, std::string_view table);
     // The tables that the foreign keys of a table name (fields PKTABLE_SCHEM, PKTABLE_NAME), each once.
     std::unique_ptr<Recordset> ForeignKeys(std::string_view schema, std::string_view table);
+    // Each column of each foreign key of a table, by key and in the key's order (fields FK_NAME, KEY_SEQ,
+    // PKTABLE_SCHEM, PKTABLE_NAME, FKCOLUMN_NAME, PKCOLUMN_NAME).
+    std::unique_ptr<Recordset> ForeignKeyColumns(std::string_view schema, std::string_view table);
 
     // The character that quotes identifiers ("\"" for most engines, "" when the driver has none).
     std::string IdentifierQuoteChar();
@@ -202,6 +205,8 @@ public:
 private:
     void CheckOpen() const;
     std::unique_ptr<StatementHandle> NewStatement();
+    // The columns of a table's primary key, in the key's order.
+    std::vector<std::string> PrimaryKey(std::string_view schema, std::string_view table);
     std::shared_ptr<Handles> handles_;
 };
 

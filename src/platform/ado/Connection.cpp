@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <deque>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -671,6 +673,17 @@ std::unique_ptr<Recordset> Connection::Columns(std::string_view schema, std::str
 }
 
 std::unique_ptr<Recordset> Connection::ForeignKeys(std::string_view schema, std::string_view table) {
+    auto rows = std::make_unique<Rows>();
+    std::set<std::pair<std::string, std::string>> seen;
+    for (auto rs = ForeignKeyColumns(schema, table); !rs->Eof(); rs->MoveNext()) {
+        std::vector<Value> row = Row(*rs, {"PKTABLE_SCHEM", "PKTABLE_NAME"});
+        if (seen.emplace(row[0].ToString(), row[1].ToString()).second) rows->rows.push_back(std::move(row));
+    }
+    return std::unique_ptr<Recordset>(
+        new Recordset({Column("PKTABLE_SCHEM", adVarChar), Column("PKTABLE_NAME", adVarChar)}, std::move(rows)));
+}
+
+std::unique_ptr<Recordset> Connection::ForeignKeyColumns(std::string_view schema, std::string_view table) {
     auto s = NewStatement();
     // The names are no patterns here: they go as they are.
     const std::string sch(schema), tab(table);
@@ -679,13 +692,46 @@ std::unique_ptr<Recordset> Connection::ForeignKeys(std::string_view schema, std:
           SQL_HANDLE_STMT, s->stmt);
     Recordset rs(std::move(s));
     auto rows = std::make_unique<Rows>();
-    std::set<std::pair<std::string, std::string>> seen;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::vector<Value> row = Row(rs, {"PKTABLE_SCHEM", "PKTABLE_NAME"});
-        if (seen.emplace(row[0].ToString(), row[1].ToString()).second) rows->rows.push_back(std::move(row));
+    for (; !rs.Eof(); rs.MoveNext())
+        rows->rows.push_back(Row(rs, {"FK_NAME", "KEY_SEQ", "PKTABLE_SCHEM", "PKTABLE_NAME", "FKCOLUMN_NAME", "PKCOLUMN_NAME"}));
+    // A key written without the columns it names ("REFERENCES t") names the table's primary key; SQLite's
+    // driver then gives no column name, and the primary key's column at the key's place is the one named.
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> primaryKeys;
+    for (auto& row : rows->rows) {
+        if (!row[5].IsNull() && !row[5].ToString().empty()) continue;
+        const std::pair<std::string, std::string> parent{row[2].IsNull() ? "" : row[2].ToString(), row[3].ToString()};
+        auto found = primaryKeys.find(parent);
+        if (found == primaryKeys.end()) found = primaryKeys.emplace(parent, PrimaryKey(parent.first, parent.second)).first;
+        const std::string seq = row[1].ToString();
+        std::size_t place = 0;
+        std::from_chars(seq.data(), seq.data() + seq.size(), place);
+        if (place >= 1 && place <= found->second.size())
+            row[5] = Value::Text(found->second[place - 1]);
     }
-    return std::unique_ptr<Recordset>(
-        new Recordset({Column("PKTABLE_SCHEM", adVarChar), Column("PKTABLE_NAME", adVarChar)}, std::move(rows)));
+    return std::unique_ptr<Recordset>(new Recordset({Column("FK_NAME", adVarChar), Column("KEY_SEQ", adSmallInt),
+                                                     Column("PKTABLE_SCHEM", adVarChar), Column("PKTABLE_NAME", adVarChar),
+                                                     Column("FKCOLUMN_NAME", adVarChar), Column("PKCOLUMN_NAME", adVarChar)},
+                                                    std::move(rows)));
+}
+
+std::vector<std::string> Connection::PrimaryKey(std::string_view schema, std::string_view table) {
+    auto s = NewStatement();
+    const std::string sch(schema), tab(table);
+    Check(Odbc().SQLPrimaryKeys(s->stmt, nullptr, 0, schema.empty() ? nullptr : Text(sch), schema.empty() ? 0 : SQL_NTS,
+                                Text(tab), SQL_NTS),
+          SQL_HANDLE_STMT, s->stmt);
+    Recordset rs(std::move(s));
+    std::vector<std::pair<std::size_t, std::string>> columns;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const std::string seq = rs.Fields().Item("KEY_SEQ").value.ToString();
+        std::size_t place = 0;
+        std::from_chars(seq.data(), seq.data() + seq.size(), place);
+        columns.emplace_back(place, rs.Fields().Item("COLUMN_NAME").value.ToString());
+    }
+    std::sort(columns.begin(), columns.end());
+    std::vector<std::string> names;
+    for (auto& [place, name] : columns) names.push_back(std::move(name));
+    return names;
 }
 
 std::string Connection::IdentifierQuoteChar() {

@@ -28,6 +28,7 @@ struct OdbcEngine {
     decltype(&::SQLGetInfo) SQLGetInfo;
     decltype(&::SQLNumResultCols) SQLNumResultCols;
     decltype(&::SQLPrepare) SQLPrepare;
+    decltype(&::SQLPrimaryKeys) SQLPrimaryKeys;
     decltype(&::SQLSetConnectAttr) SQLSetConnectAttr;
     decltype(&::SQLSetEnvAttr) SQLSetEnvAttr;
     decltype(&::SQLSetStmtAttr) SQLSetStmtAttr;

@@ -111,6 +111,41 @@ TEST_F(AdoSqlite, TheCatalogListsTablesAndColumnsAsSqlServerNamesThem) {
     EXPECT_EQ(db.IdentifierQuoteChar(), "\"");
 }
 
+// The columns of each foreign key, in its order, with the columns they name: also a key that names its
+// own table, and one that names the other table's primary key without naming its columns.
+std::vector<std::string> KeyColumns(ado::Connection& db, const std::string& schema, const std::string& table) {
+    std::vector<std::string> rows;
+    for (auto rs = db.ForeignKeyColumns(schema, table); !rs->Eof(); rs->MoveNext()) {
+        const auto& f = rs->Fields();
+        rows.push_back(f.Item("KEY_SEQ").value.ToString() + " " + f.Item("FKCOLUMN_NAME").value.ToString() + " -> " +
+                       f.Item("PKTABLE_NAME").value.ToString() + "." + f.Item("PKCOLUMN_NAME").value.ToString());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+const char* const kKeyTables[] = {
+    "CREATE TABLE kparent (a INTEGER, b INTEGER, PRIMARY KEY (a, b))",
+    "CREATE TABLE kself (id INTEGER PRIMARY KEY, boss INTEGER REFERENCES kself, pa INTEGER, pb INTEGER,"
+    " FOREIGN KEY (pb, pa) REFERENCES kparent (b, a))",
+};
+const std::vector<std::string> kKeyColumns = {"1 boss -> kself.id", "1 pb -> kparent.b", "2 pa -> kparent.a"};
+
+TEST_F(AdoSqlite, TheColumnsOfEachForeignKeyAreListedInTheKeysOrder) {
+    for (const char* sql : kKeyTables) db.Execute(sql);
+    EXPECT_EQ(KeyColumns(db, "", "kself"), kKeyColumns);
+    EXPECT_TRUE(KeyColumns(db, "", "kparent").empty());
+}
+
+TEST(AdoPostgres, TheColumnsOfEachForeignKeyAreListedInTheKeysOrder) {
+    QP_REQUIRE_POSTGRES();
+    ado::Connection db;
+    db.Open("DSN=QpPg", odbc_test::kPgUser, odbc_test::kPgPassword);
+    db.Execute("DROP TABLE IF EXISTS kself, kparent");
+    for (const char* sql : kKeyTables) db.Execute(sql);
+    EXPECT_EQ(KeyColumns(db, "public", "kself"), kKeyColumns);
+    db.Execute("DROP TABLE kself, kparent");
+}
+
 TEST(Ado, DataSourcesComeFromUnixOdbcsListWithTheirDrivers) {
     Sandbox();
     const auto list = ado::DataSources();

@@ -24,6 +24,7 @@ constexpr OdbcEngine kEngine{
     ::SQLGetInfo,
     ::SQLNumResultCols,
     ::SQLPrepare,
+    ::SQLPrimaryKeys,
     ::SQLSetConnectAttr,
     ::SQLSetEnvAttr,
     ::SQLSetStmtAttr,
