@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <set>
 
 #include "database/modDBScripterTables.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 
 namespace modDBScripter {
 
@@ -265,50 +267,84 @@ void AppendSqliteValue(std::string& out, const ado::Value& v) {
     AppendSqliteText(out, rest);
 }
 
-// A sequence a table's column takes its values from, by the column that owns it: a serial or identity
-// column's own, or, for a partition or a table that inherits its columns, its parent's.
-struct OwnedSequence {
+// A sequence a table's column takes its values from: a serial or identity column's own, the one its
+// default calls (nextval), whether a column owns it or not, or, for a partition or a table that inherits
+// its columns, its parent's. The script sets it to the source's own last value where the source tells it;
+// else past the greatest value of `column` of `table` (the column that owns the sequence, or the one whose
+// default calls it).
+struct TableSequence {
+    modDatabase::TableRef sequence;
     modDatabase::TableRef table;
     std::string column;
+    std::string lastValue;  // the source's pg_sequences.last_value; "" when it does not tell it
 };
 
 // How a table is read and written back: the query of its rows, the head of its INSERT lines ("" when
-// the head comes from the result's fields), and the sequences its columns take values from, which the
-// script sets after the rows.
+// the head comes from the result's fields), the names of its columns in the query's order (none when they
+// are the result's fields'), the sequences its columns take values from, which the script sets after the
+// rows, and, on SQLite, the last key its AUTOINCREMENT gave ("" for none).
 struct TablePlan {
     std::string select, head;
-    std::vector<OwnedSequence> sequenced;
+    std::vector<std::string> columns;
+    std::vector<TableSequence> sequenced;
+    std::string autoincrement;
 };
 
-// The sequences the table's columns take their values from, each once, by the column that owns it
-// (pg_depend: a serial's sequence is the column's by an automatic dependency, an identity's by an
-// internal one). A column's own sequence counts, and so does the one its default calls: a partition's
-// or an inheriting table's default is its parent's, nextval of the parent's sequence.
-std::vector<OwnedSequence> SequencesOf(ado::Connection& connection, const modDatabase::TableRef& table) {
-    std::vector<OwnedSequence> out;
+// Digits, with a "-" before them or not: what a sequence's value is written from. A value of any other
+// text (a SQLite file holds what it is given) is not written into the script.
+bool IsWholeNumber(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    return !text.empty() && text.size() <= 20 && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The sequences the table's columns take their values from, each once: those a column owns (pg_depend: a
+// serial's by an automatic dependency, an identity's by an internal one) and those a column's default
+// calls (its pg_attrdef's normal dependency), owned by a column or by none. A partition's or an inheriting
+// table's default is its parent's, nextval of the parent's sequence, which the parent's column owns.
+std::vector<TableSequence> SequencesOf(ado::Connection& connection, const modDatabase::TableRef& table) {
+    std::vector<TableSequence> out;
     for (auto rs = connection.Execute(
-             "SELECT DISTINCT pn.nspname, p.relname, pa.attname"
+             "SELECT DISTINCT sn.nspname, s.relname, COALESCE(pn.nspname, n.nspname), COALESCE(p.relname, c.relname),"
+             " COALESCE(pa.attname, a.attname), q.last_value::text"
              " FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid"
              " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
-             " JOIN pg_catalog.pg_depend o ON o.classid = 'pg_catalog.pg_class'::pg_catalog.regclass"
+             " LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+             " JOIN pg_catalog.pg_depend u ON u.refclassid = 'pg_catalog.pg_class'::pg_catalog.regclass AND ("
+             "(u.classid = 'pg_catalog.pg_class'::pg_catalog.regclass AND u.deptype IN ('a', 'i')"
+             " AND u.refobjid = a.attrelid AND u.refobjsubid = a.attnum)"
+             " OR (u.classid = 'pg_catalog.pg_attrdef'::pg_catalog.regclass AND u.objid = d.oid))"
+             " JOIN pg_catalog.pg_class s ON s.relkind = 'S'"
+             " AND s.oid = CASE WHEN u.classid = 'pg_catalog.pg_class'::pg_catalog.regclass THEN u.objid ELSE u.refobjid END"
+             " JOIN pg_catalog.pg_namespace sn ON sn.oid = s.relnamespace"
+             " LEFT JOIN pg_catalog.pg_depend o ON o.classid = 'pg_catalog.pg_class'::pg_catalog.regclass AND o.objid = s.oid"
              " AND o.refclassid = 'pg_catalog.pg_class'::pg_catalog.regclass AND o.deptype IN ('a', 'i') AND o.refobjsubid > 0"
-             " JOIN pg_catalog.pg_class s ON s.oid = o.objid AND s.relkind = 'S'"
-             " JOIN pg_catalog.pg_class p ON p.oid = o.refobjid JOIN pg_catalog.pg_namespace pn ON pn.oid = p.relnamespace"
-             " JOIN pg_catalog.pg_attribute pa ON pa.attrelid = o.refobjid AND pa.attnum = o.refobjsubid"
+             " LEFT JOIN pg_catalog.pg_class p ON p.oid = o.refobjid LEFT JOIN pg_catalog.pg_namespace pn ON pn.oid = p.relnamespace"
+             " LEFT JOIN pg_catalog.pg_attribute pa ON pa.attrelid = o.refobjid AND pa.attnum = o.refobjsubid"
+             " LEFT JOIN pg_catalog.pg_sequences q ON q.schemaname = sn.nspname AND q.sequencename = s.relname"
              " WHERE n.nspname = COALESCE(NULLIF(?, ''), current_schema()) AND c.relname = ? AND a.attnum > 0"
-             " AND NOT a.attisdropped AND ((o.refobjid = a.attrelid AND o.refobjsubid = a.attnum) OR EXISTS ("
-             "SELECT 1 FROM pg_catalog.pg_attrdef d JOIN pg_catalog.pg_depend u"
-             " ON u.classid = 'pg_catalog.pg_attrdef'::pg_catalog.regclass AND u.objid = d.oid"
-             " AND u.refclassid = 'pg_catalog.pg_class'::pg_catalog.regclass AND u.refobjid = s.oid"
-             " WHERE d.adrelid = a.attrelid AND d.adnum = a.attnum))"
-             " ORDER BY 1, 2, 3",
+             " AND NOT a.attisdropped ORDER BY 1, 2, 3, 4, 5",
              {table.schema, table.name});
          !rs->Eof(); rs->MoveNext()) {
         const ado::Fields& f = rs->Fields();
-        const std::string schema = f.Item(0L).value.ToString(), name = f.Item(1L).value.ToString();
-        out.push_back({{schema, name, name}, f.Item(2L).value.ToString()});
+        auto text = [&](long i) { return f.Item(i).value.IsNull() ? std::string() : f.Item(i).value.ToString(); };
+        modDatabase::TableRef sequence{text(0), text(1), text(1)};
+        // A sequence that two columns' defaults call is set once.
+        if (!out.empty() && out.back().sequence.schema == sequence.schema && out.back().sequence.name == sequence.name) continue;
+        const std::string last = text(5);
+        out.push_back({std::move(sequence), {text(2), text(3), text(3)}, text(4), IsWholeNumber(last) ? last : std::string()});
     }
     return out;
+}
+
+// The last key that a SQLite table's AUTOINCREMENT gave (its row of sqlite_sequence), "" when it has none:
+// a database without an AUTOINCREMENT table has no sqlite_sequence at all.
+std::string SqliteAutoincrement(ado::Connection& connection, const modDatabase::TableRef& table) {
+    auto has = connection.Execute("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'");
+    if (!has || has->Eof() || has->Fields().Item(0L).value.ToString() == "0") return {};
+    auto rs = connection.Execute("SELECT CAST(seq AS TEXT) FROM sqlite_sequence WHERE name = ?", {table.name});
+    if (!rs || rs->Eof()) return {};
+    const std::string seq = rs->Fields().Item(0L).value.ToString();
+    return IsWholeNumber(seq) ? seq : std::string();
 }
 
 // The plan of a PostgreSQL table, from its catalog. A generated column is left out: the engine computes
@@ -348,6 +384,7 @@ TablePlan PostgresPlan(ado::Connection& connection, const ScriptTable& script, c
             names += ", ";
         }
         names += column;
+        plan.columns.push_back(f.Item("column_name").value.ToString());
         const std::string type = f.Item("udt_name").value.ToString();
         if (type == "date" || type == "timestamp" || type == "timestamptz") list += column + "::text AS " + column;
         else if (type == "money") list += column + "::numeric AS " + column;
@@ -367,11 +404,16 @@ TablePlan PlanOf(ado::Connection& connection, const ScriptTable& script, const m
                  bool exactReals) {
     const modDatabase::TableRef& table = script.table;
     const std::string name = modDatabase::QualifiedName(table, dialect);
-    if (dialect.sqlServer) return {"SELECT * FROM " + name, {}, {}};
+    TablePlan plan;
+    if (dialect.sqlServer) {
+        plan.select = "SELECT * FROM " + name;
+        return plan;
+    }
     if (dialect.postgres) return PostgresPlan(connection, script, dialect);
     std::string list, names;
     for (auto rs = connection.Columns(table.schema, table.name); !rs->Eof(); rs->MoveNext()) {
-        const std::string column = modDatabase::QuoteIdentifier(rs->Fields().Item("COLUMN_NAME").value.ToString(), dialect);
+        plan.columns.push_back(rs->Fields().Item("COLUMN_NAME").value.ToString());
+        const std::string column = modDatabase::QuoteIdentifier(plan.columns.back(), dialect);
         if (!list.empty()) {
             list += ", ";
             names += ", ";
@@ -379,7 +421,10 @@ TablePlan PlanOf(ado::Connection& connection, const ScriptTable& script, const m
         names += column;
         list += dialect.sqlite ? SqliteCell(column, exactReals) : column;
     }
-    return {"SELECT " + list + " FROM " + name, "INSERT INTO " + name + "(" + names + ") VALUES (", {}};
+    plan.select = "SELECT " + list + " FROM " + name;
+    plan.head = "INSERT INTO " + name + "(" + names + ") VALUES (";
+    if (dialect.sqlite) plan.autoincrement = SqliteAutoincrement(connection, table);
+    return plan;
 }
 
 // A dollar quote of the text: $qp$...$qp$, with a tag the text does not hold.
@@ -389,26 +434,58 @@ std::string DollarQuoted(const std::string& text) {
     return tag + text + tag;
 }
 
-// After the rows of a PostgreSQL table, a sequence its columns take values from set to the greatest value
-// of the column that owns it (its least for a sequence that counts down), over that column's table with
-// its partitions and the tables that inherit from it, as a dump sets it: the application's next row then
-// gets a value that no row has. An empty table, or a value outside the sequence's bounds, leaves the sequence
-// where it is. A DO block, so that a replay prints nothing for it; every name is the catalog's own
-// (pg_catalog.), whatever the replay's search path holds.
-void AppendSequenceSetting(std::string& out, const modDatabase::TableRef& table, const std::string& column,
-                           const modDatabase::Dialect& dialect) {
-    const std::string name = modDatabase::QualifiedName(table, dialect);
-    const std::string quoted = modDatabase::QuoteIdentifier(column, dialect);
-    std::string sequence = "pg_catalog.pg_get_serial_sequence(";
-    AppendQuoted(sequence, name);
-    sequence += ", ";
-    AppendQuoted(sequence, column);
-    sequence += ")";
+// A line of the script that says what the next statement does, to a reader of the script: "-- " and the
+// text, where a line break or other control character of a name stands as a blank, so that nothing of a
+// name can end the comment and stand as a statement.
+void AppendComment(std::string& out, std::string_view text) {
+    out += "-- ";
+    for (char c : text) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    out += kCrLf;
+}
+
+// After the rows of a PostgreSQL table, a sequence its columns take values from set to the source's last
+// value, so that the application's next row gets the value the source would have given it, and never one
+// the source had handed out (a row since deleted). Where the source does not tell it (the sequence was
+// never used, or its user may not read it), past the greatest value of the column (its least for a sequence
+// that counts down), over that column's table with its partitions and the tables that inherit from it, as
+// a dump sets it; an empty table, or a value outside the sequence's bounds, leaves the sequence where it
+// is. A DO block, so that a replay prints nothing for it; every name is the catalog's own (pg_catalog.),
+// whatever the replay's search path holds.
+void AppendSequenceSetting(std::string& out, const TableSequence& s, const modDatabase::Dialect& dialect) {
+    const std::string sequence = modDatabase::QualifiedName(s.sequence, dialect);
+    std::string regclass;
+    AppendQuoted(regclass, sequence);
+    regclass += "::pg_catalog.regclass";
+    if (!s.lastValue.empty()) {
+        AppendComment(out, "The sequence " + sequence + " goes on after " + s.lastValue + ", its last value in the source.");
+        out += "DO ";
+        out += DollarQuoted("BEGIN PERFORM pg_catalog.setval(" + regclass + ", " + s.lastValue + ", true); END");
+        return;
+    }
+    const std::string name = modDatabase::QualifiedName(s.table, dialect);
+    const std::string quoted = modDatabase::QuoteIdentifier(s.column, dialect);
+    AppendComment(out, "The sequence " + sequence + " goes on after the greatest " + quoted + " of " + name +
+                           ": the source does not tell its value.");
     const std::string next = "CASE WHEN s.seqincrement > 0 THEN t.hi ELSE t.lo END";
     out += "DO ";
     out += DollarQuoted("BEGIN PERFORM pg_catalog.setval(s.seqrelid::regclass, " + next + ") FROM (SELECT max(" + quoted +
                         ") AS hi, min(" + quoted + ") AS lo FROM " + name + ") t, pg_catalog.pg_sequence s WHERE s.seqrelid = " +
-                        sequence + "::regclass AND " + next + " BETWEEN s.seqmin AND s.seqmax; END");
+                        regclass + " AND " + next + " BETWEEN s.seqmin AND s.seqmax; END");
+}
+
+// After the rows of a SQLite table with AUTOINCREMENT, its row of sqlite_sequence set to the source's, so
+// that the next key is the one the source would give, never one it had given to a row since deleted. The
+// engine has made the row for the rows just inserted; a table without rows has none, and gets one.
+void AppendAutoincrementSetting(std::string& out, const modDatabase::TableRef& table, const std::string& seq,
+                                const modDatabase::Dialect& dialect) {
+    AppendComment(out, "The keys of " + modDatabase::QualifiedName(table, dialect) + " go on after " + seq +
+                           ", the last its AUTOINCREMENT gave in the source.");
+    std::string name;
+    AppendSqliteText(name, table.name);
+    out += "UPDATE sqlite_sequence SET seq = " + seq + " WHERE name = " + name + ";";
+    out += kCrLf;
+    out += "INSERT INTO sqlite_sequence(name, seq) SELECT " + name + ", " + seq +
+           " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = " + name + ")";
 }
 
 void AppendValue(std::string& out, const ado::Value& v, int type, const modDatabase::Dialect& dialect) {
@@ -531,6 +608,7 @@ ScriptResult WriteScript(ado::Connection& connection, const modDatabase::Dialect
         flush(kScriptPiece);
     }
     const bool exactReals = dialect.sqlite && HasMathFunctions(connection);
+    std::set<std::pair<std::string, std::string>> setSequences;
     for (const auto& t : tables.tables) {
         out += kCrLf;
         const TablePlan plan = PlanOf(connection, t, dialect, exactReals);
@@ -552,8 +630,14 @@ ScriptResult WriteScript(ado::Connection& connection, const modDatabase::Dialect
             out += kCrLf;
             flush(kScriptPiece);
         }
-        for (const OwnedSequence& sequence : plan.sequenced) {
-            AppendSequenceSetting(out, sequence.table, sequence.column, dialect);
+        for (const TableSequence& sequence : plan.sequenced) {
+            if (!setSequences.emplace(sequence.sequence.schema, sequence.sequence.name).second) continue;
+            AppendSequenceSetting(out, sequence, dialect);
+            out += end;
+            out += kCrLf;
+        }
+        if (!plan.autoincrement.empty()) {
+            AppendAutoincrementSetting(out, t.table, plan.autoincrement, dialect);
             out += end;
             out += kCrLf;
         }

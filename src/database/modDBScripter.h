@@ -9,8 +9,11 @@
 // A PostgreSQL script sets the client encoding its text is in and standard strings, scripts and clears
 // each table's own rows (not those of its children; a partitioned table's are those of its partitions),
 // leaves generated columns to the engine, gives identity columns their values under OVERRIDING SYSTEM
-// VALUE, and sets after a table's rows each sequence its keys take values from (a serial or identity
-// column's own, or the one of the parent a partition or an inheriting table takes its key from).
+// VALUE, and sets after a table's rows each sequence its columns take values from (a serial or identity
+// column's own, one a default calls whether a column owns it or not, or the one of the parent a partition
+// or an inheriting table takes its key from) to the source's last value, or past the greatest key where the
+// source does not tell it. A SQLite script sets an AUTOINCREMENT table's last key to the source's. A
+// comment line before each such setting says what it does.
 #pragma once
 
 #include <functional>
