@@ -19,6 +19,18 @@ namespace {
 
 constexpr std::string_view kForm = "frmDBScripter";
 using settings::kOptions;
+
+// How a script whose keys no order of its rows suits is replayed on the engine: its keys checked at the
+// end of its transaction, or not at all.
+std::string WaysToLoadACycle(const modDatabase::Dialect& dialect) {
+    if (dialect.postgres)
+        return "make those keys DEFERRABLE and put SET CONSTRAINTS ALL DEFERRED; after the script's BEGIN;, or replay it "
+               "as a superuser after SET session_replication_role = replica;, under which no key is checked.";
+    if (dialect.sqlite)
+        return "put PRAGMA defer_foreign_keys = ON; after the script's BEGIN;, or replay it with PRAGMA foreign_keys = OFF;.";
+    return "turn those keys off while it runs (ALTER TABLE ... NOCHECK CONSTRAINT ...) and on again after it "
+           "(ALTER TABLE ... WITH CHECK CHECK CONSTRAINT ...).";
+}
 constexpr int kKeyF1 = 112;
 constexpr long kMinWidth = 5550, kMinHeight = 7290;
 constexpr std::string_view kClearAll = "Clear Down All Tables";
@@ -266,7 +278,13 @@ bool frmDBScripter::Do_Scripting(const std::string& dsn) {
         for (const auto& cycle : result.cycles)
             forms::MsgBox("The foreign keys of the tables " + vb::Join(cycle, ", ") +
                               " refer to each other in a cycle, so no order of theirs suits every key: the script "
-                              "was written, and its replay may need those keys deferred.",
+                              "was written; to replay it, " + WaysToLoadACycle(dialect),
+                          forms::vbExclamation + forms::vbOKOnly);
+        for (const auto& table : result.rowCycles)
+            forms::MsgBox("The rows of the table " + table +
+                              " refer to each other through its own foreign key in a cycle, so no order of theirs suits "
+                              "the key: the script was written, those rows in the source's order; to replay it, " +
+                              WaysToLoadACycle(dialect),
                           forms::vbExclamation + forms::vbOKOnly);
         return true;
     }, false);

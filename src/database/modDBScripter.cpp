@@ -4,9 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
+#include <unordered_map>
+#include <utility>
 
+#include "database/modDBScripterOrder.h"
 #include "database/modDBScripterTables.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -488,6 +493,99 @@ void AppendAutoincrementSetting(std::string& out, const modDatabase::TableRef& t
            " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = " + name + ")";
 }
 
+// A foreign key of a table that names the table itself (an employee's manager): the places, in the
+// table's query, of the columns that refer and of the columns they name.
+struct SelfReference {
+    std::vector<std::size_t> from, to;
+};
+
+// The table's foreign keys that name the table itself, by the places of their columns among `columns`
+// (names compare without regard to case: SQLite's keys name columns as their REFERENCES clause was
+// written). A key with a column that the query does not read is left out.
+std::vector<SelfReference> SelfReferencesOf(ado::Connection& connection, const modDatabase::TableRef& table,
+                                            const std::vector<std::string>& columns) {
+    auto place = [&](const std::string& column) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (vb::SameText(columns[i], column)) return i;
+        return columns.size();
+    };
+    std::vector<SelfReference> out;
+    bool whole = true;  // every column of the key being read is among the query's
+    auto close = [&] {
+        if (!out.empty() && (!whole || out.back().from.empty())) out.pop_back();
+        whole = true;
+    };
+    std::string key;
+    for (auto rs = connection.ForeignKeyColumns(table.schema, table.name); !rs->Eof(); rs->MoveNext()) {
+        const ado::Fields& f = rs->Fields();
+        auto text = [&](std::string_view name) { return f.Item(name).value.IsNull() ? std::string() : f.Item(name).value.ToString(); };
+        const std::string name = text("FK_NAME"), seq = text("KEY_SEQ");
+        if (out.empty() || seq == "1" || name != key) {
+            close();
+            out.emplace_back();
+            key = name;
+        }
+        // Only a key naming this very table orders its rows.
+        const bool self = vb::SameText(text("PKTABLE_NAME"), table.name) &&
+                          (text("PKTABLE_SCHEM").empty() || table.schema.empty() || vb::SameText(text("PKTABLE_SCHEM"), table.schema));
+        const std::size_t from = place(text("FKCOLUMN_NAME")), to = place(text("PKCOLUMN_NAME"));
+        if (!self || from == columns.size() || to == columns.size()) whole = false;
+        out.back().from.push_back(from);
+        out.back().to.push_back(to);
+    }
+    close();
+    return out;
+}
+
+// The rows of a table whose keys name the table itself, each INSERT line held with the places of its
+// values, then written parents first: a row after the row its reference names, the rows in the order the
+// source gave them where no reference decides. A reference that is null (a column of it null) or names no
+// row of the table decides nothing. Rows that refer to each other in a cycle have no such order: they go in
+// the source's order, and the cycle is told.
+class ParentsFirstRows {
+public:
+    explicit ParentsFirstRows(std::vector<SelfReference> references) : references_(std::move(references)) {}
+    // A row: its INSERT line, and where each value stands in it.
+    void Add(std::string line, std::vector<std::pair<std::size_t, std::size_t>> values) {
+        lines_.push_back(std::move(line));
+        values_.push_back(std::move(values));
+    }
+    // The lines in their order; true when some rows refer to each other in a cycle.
+    bool Write(const std::function<void(const std::string&)>& write) const {
+        std::vector<Reference> parents;
+        for (std::size_t k = 0; k < references_.size(); ++k) {
+            std::unordered_map<std::string, std::size_t> rowOfKey;
+            for (std::size_t r = 0; r < lines_.size(); ++r)
+                if (const auto key = Values(r, references_[k].to)) rowOfKey.emplace(*key, r);
+            for (std::size_t r = 0; r < lines_.size(); ++r)
+                if (const auto reference = Values(r, references_[k].from))
+                    if (const auto parent = rowOfKey.find(*reference); parent != rowOfKey.end())
+                        parents.push_back({r, parent->second});
+        }
+        const TableOrder order = ReferredFirst(lines_.size(), parents);
+        for (std::size_t r : order.order) write(lines_[r]);
+        return !order.cycles.empty();
+    }
+
+private:
+    // The values of the row at the places, as the script writes them, one text; none when one is null.
+    std::optional<std::string> Values(std::size_t row, const std::vector<std::size_t>& places) const {
+        std::string joined;
+        for (std::size_t p : places) {
+            if (p >= values_[row].size()) return std::nullopt;
+            const auto [at, length] = values_[row][p];
+            const std::string_view value = std::string_view(lines_[row]).substr(at, length);
+            if (value == "null") return std::nullopt;
+            joined.append(value);
+            joined += '\0';
+        }
+        return joined;
+    }
+    std::vector<SelfReference> references_;
+    std::vector<std::string> lines_;
+    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> values_;
+};
+
 void AppendValue(std::string& out, const ado::Value& v, int type, const modDatabase::Dialect& dialect) {
     using K = ado::Value::Kind;
     if (v.IsNull()) {
@@ -608,28 +706,53 @@ ScriptResult WriteScript(ado::Connection& connection, const modDatabase::Dialect
         flush(kScriptPiece);
     }
     const bool exactReals = dialect.sqlite && HasMathFunctions(connection);
+    std::vector<std::string> rowCycles;
     std::set<std::pair<std::string, std::string>> setSequences;
     for (const auto& t : tables.tables) {
         out += kCrLf;
         const TablePlan plan = PlanOf(connection, t, dialect, exactReals);
+        // The keys are read before the rows, so that no driver is asked two things at once; a whole table's
+        // query has its columns in the catalog's order.
+        std::vector<std::string> columns = plan.columns;
+        if (columns.empty())
+            for (auto c = connection.Columns(t.table.schema, t.table.name); !c->Eof(); c->MoveNext())
+                columns.push_back(c->Fields().Item("COLUMN_NAME").value.ToString());
+        std::vector<SelfReference> references = SelfReferencesOf(connection, t.table, columns);
         auto rs = connection.Execute(plan.select);
         if (!rs) continue;
         const ado::Fields& fields = rs->Fields();
         const std::string head = plan.head.empty() ? InsertHead(t.table, fields, dialect) : plan.head;
+        // A table whose keys name itself holds its lines, to write them parents first; any other goes out
+        // as it is read.
+        std::optional<ParentsFirstRows> held;
+        if (!references.empty()) held.emplace(std::move(references));
+        std::string line;
+        std::vector<std::pair<std::size_t, std::size_t>> values;
         for (; !rs->Eof(); rs->MoveNext()) {
-            out += head;
+            std::string& to = held ? line : out;
+            line.clear();
+            values.clear();
+            to += head;
             bool first = true;
             for (const ado::Field& f : fields) {
-                if (!first) out += ", ";
+                if (!first) to += ", ";
                 first = false;
-                if (dialect.sqlite) AppendSqliteValue(out, f.value);
-                else AppendValue(out, f.value, f.Type, dialect);
+                const std::size_t at = to.size();
+                if (dialect.sqlite) AppendSqliteValue(to, f.value);
+                else AppendValue(to, f.value, f.Type, dialect);
+                if (held) values.emplace_back(at, to.size() - at);
             }
-            out += ")";
-            out += end;
-            out += kCrLf;
-            flush(kScriptPiece);
+            to += ")";
+            to += end;
+            to += kCrLf;
+            if (held) held->Add(std::move(line), std::move(values));
+            else flush(kScriptPiece);
         }
+        if (held && held->Write([&](const std::string& l) {
+                out += l;
+                flush(kScriptPiece);
+            }))
+            rowCycles.push_back(t.table.shown);
         for (const TableSequence& sequence : plan.sequenced) {
             if (!setSequences.emplace(sequence.sequence.schema, sequence.sequence.name).second) continue;
             AppendSequenceSetting(out, sequence, dialect);
@@ -647,7 +770,7 @@ ScriptResult WriteScript(ado::Connection& connection, const modDatabase::Dialect
         out += kCrLf;
     }
     flush(1);
-    return {tables.cycles};
+    return {tables.cycles, rowCycles};
 }
 
 ScriptResult WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request,

@@ -51,10 +51,15 @@ inline constexpr std::size_t kScriptPiece = 1 << 20;
 // other (by the names the lists show, in the order they refer), which no order of the tables satisfies.
 struct ScriptResult {
     std::vector<std::vector<std::string>> cycles;
+    // Each table (by the name the lists show) whose rows refer to each other through its own foreign key
+    // in a cycle: its rows are written parents first as far as they go, and the rows of the cycle in the
+    // source's order.
+    std::vector<std::string> rowCycles;
 };
 
 // Writes the script, each line followed by CR LF, to the sink, or whole to `out`. The tables are cleared
-// and filled in the order their foreign keys ask, the order given where no key decides. Errors of the
+// and filled in the order their foreign keys ask, the order given where no key decides; the rows of a
+// table whose key names the table itself, parents first. Errors of the
 // connection go to the caller; what the sink took by then is the part of the script written so far.
 ScriptResult WriteScript(ado::Connection& connection, const modDatabase::Dialect& dialect, const ScriptRequest& request,
                          const ScriptSink& sink);
