@@ -36,8 +36,10 @@ constexpr const char* kEnvironment =
     "  XDG_CONFIG_HOME      the default store's folder: $XDG_CONFIG_HOME/qorvexplim\n"
     "  XDG_CACHE_HOME       the Auto Documentor's work folder (default ~/.cache)\n"
     "  ODBCINI, ODBCSYSINI  the ODBC data sources of the database tools (unixODBC)\n"
-    "exit status: 0 every step ran; 1 a step or the run failed (nothing saved), or\n"
-    "under --dry-run --exit-code a file would change; 2 bad usage.\n"
+    "exit status: 0 every step ran; 1 a step or the run failed (nothing saved);\n"
+    "2 bad usage. Under --dry-run --exit-code: 0 nothing would change; 1 a file\n"
+    "would change; 2 bad usage; 3 a step or the run failed; 4 a project, the\n"
+    "script or the store could not be opened.\n"
     "more: man qorvexplim, and qorvexplim help TOPIC, TOPIC one of\n  ";
 
 constexpr const char* kMenus =
@@ -106,7 +108,7 @@ constexpr std::array kOptionTexts = {
     OptionText{"dry-run", 0, "",
                "save nothing; print a unified diff of what would change\n(other commands: say what they would change)"},
     OptionText{"exit-code", 0, "",
-               "with --dry-run: exit status 1 when the run would change a\nfile, 0 when it would not (as git diff --exit-code)"},
+               "with --dry-run: exit status 1 when the run would change a\nfile, 0 when it would not (as git diff --exit-code); a\nfailure 3, a project that cannot be opened 4"},
     OptionText{"answers", 0, "", "fail when a box or dialog comes without an answer"},
     OptionText{"quiet", 'q', "",
                "no windows or steps unless a step fails, a box left to its\ndefault as one line; a report tool's "

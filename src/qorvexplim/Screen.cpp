@@ -72,7 +72,7 @@ KeysToIde::~KeysToIde() { os::SetKeyTarget(previous_); }
 // Typed at a prompt, a step is not echoed: the person sees it already.
 Screen::Screen(const Ide& ide, Options& options)
     : keys_(ide), user_(options.steps, options.strictAnswers, options.quiet), scope_(user_), progress_(options.quiet),
-      errorForm_(ide), echo_(!options.interactive) {
+      errorForm_(ide), echo_(!options.interactive), exitCode_(options.exitCode) {
     user_.SetEchoSteps(echo_);
     // a report's rows name the member's file and its line
     steps::SetRowLocator([vbe = std::weak_ptr<vbide::VBE>(ide.Vbe())] {
@@ -104,7 +104,7 @@ int Screen::Failed(const std::string& failure) {
     user_.ShowHeld();
     steps::Note(failure);
     steps::Note("nothing was saved");
-    return 1;
+    return ExitStatus(Outcome::StepFailed, exitCode_);
 }
 
 std::string Screen::RunEach(Ide& ide, std::deque<steps::Step>& steps) {

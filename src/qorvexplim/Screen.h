@@ -57,6 +57,7 @@ private:
     ProgressLine progress_;
     ErrorFormWatch errorForm_;
     bool echo_;
+    bool exitCode_;
 };
 
 }  // namespace qorvexplim

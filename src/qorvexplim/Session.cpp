@@ -1,5 +1,7 @@
 #include "qorvexplim/Session.h"
 
+#include <optional>
+
 #include "qorvexplim/Changes.h"
 #include "qorvexplim/Conversation.h"
 #include "qorvexplim/Ide.h"
@@ -26,7 +28,18 @@ void SayWhatWasOpened(const Options& options, const Ide& ide) {
 
 }  // namespace
 
+int ExitStatus(Outcome outcome, bool exitCode) {
+    switch (outcome) {
+        case Outcome::Done: return 0;
+        case Outcome::Found: return 1;
+        case Outcome::StepFailed: return exitCode ? 3 : 1;
+        case Outcome::NotOpened: return exitCode ? 4 : 1;
+    }
+    return 1;
+}
+
 int RunSession(Options options) {
+    const auto failed = [&options] { return ExitStatus(Outcome::StepFailed, options.exitCode); };
     try {
         os::SetWritesHeld(options.dryRun);
         // The files the tools write as they run are said as they are written (the save says its own).
@@ -34,7 +47,17 @@ int RunSession(Options options) {
             NoteFileWritten();
             steps::NoteAsIs("wrote " + Shown(path));
         });
-        Ide ide(options.projects);
+        std::optional<Ide> opened;
+        try {
+            opened.emplace(options.projects);
+        } catch (const Failure& f) {
+            steps::Note(f.what());
+            return ExitStatus(Outcome::NotOpened, options.exitCode);
+        } catch (const vb::Error& e) {
+            steps::Note("error " + std::to_string(e.Number) + ": " + e.Description);
+            return ExitStatus(Outcome::NotOpened, options.exitCode);
+        }
+        Ide& ide = *opened;
         // The projects' model goes with the process: taken apart at the end of the session, it would free
         // every line and object of every module one at a time, a few percent of a whole-project run.
         os::KeepUntilExit(ide.Vbe());
@@ -53,20 +76,20 @@ int RunSession(Options options) {
             boxes > 0 && EveryFileReadOnly(*ide.Vbe()) && Changes(*ide.Vbe()).empty()) {
             steps::Note("nothing changed: the tools left every file they were asked to change, as read-only or checked "
                         "in within source control (" + std::to_string(boxes) + " box(es) said so)");
-            return 1;
+            return failed();
         }
         if (!options.dryRun) return SaveChanges(*ide.Vbe());
         const std::size_t changed = PrintPatch(*ide.Vbe(), options.projects.front());
-        return options.exitCode && changed > 0 ? 1 : 0;
+        return ExitStatus(options.exitCode && changed > 0 ? Outcome::Found : Outcome::Done, options.exitCode);
     } catch (const Failure& f) {
         steps::Note(f.what());
-        return 1;
+        return failed();
     } catch (const vb::Error& e) {
         steps::Note("error " + std::to_string(e.Number) + ": " + e.Description);
-        return 1;
+        return failed();
     } catch (const std::exception& e) {
         steps::Note(e.what());
-        return 1;
+        return failed();
     }
 }
 

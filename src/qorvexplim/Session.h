@@ -30,6 +30,18 @@ struct Options {
     std::deque<steps::Step> steps;
 };
 
+// The exit statuses of a run. Without --exit-code a run that failed, whatever failed, gives 1. With it, a
+// CI job can tell the outcomes apart, as with git diff --exit-code: 1 says only that the check found
+// something, and a run that could not check says why with a status of its own.
+enum class Outcome {
+    Done,         // every step ran (and, with --exit-code, found nothing)
+    Found,        // with --exit-code: a file would change
+    StepFailed,   // a step, the add-in's connection or shutdown, or the run's output failed
+    NotOpened,    // a project, the --script file or the settings store could not be opened or read
+};
+inline constexpr int kUsageStatus = 2;  // bad usage: one line saying what is wrong
+int ExitStatus(Outcome outcome, bool exitCode);
+
 // Runs a session; answers the exit status.
 int RunSession(Options options);
 

@@ -263,7 +263,7 @@ Outcome ReadScriptSteps(CommandLine& line) {
     std::vector<std::string> lines;
     if (const std::string problem = qorvexplim::ReadScript(line.script, lines); !problem.empty()) {
         std::cerr << "qorvexplim: " << problem << "\n";
-        return 1;
+        return qorvexplim::ExitStatus(qorvexplim::Outcome::NotOpened, line.options.exitCode);
     }
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::string& text = lines[k];
@@ -307,7 +307,7 @@ Outcome OpenStore(const CommandLine& line) {
             registry::CurrentStore();
     } catch (const std::exception& e) {
         std::cerr << "qorvexplim: " << e.what() << "\n";
-        return 1;
+        return qorvexplim::ExitStatus(qorvexplim::Outcome::NotOpened, line.options.exitCode);
     }
     return std::nullopt;
 }
@@ -325,11 +325,13 @@ int RunCommand(CommandLine& line) {
     return qorvexplim::RunSession(std::move(line.options));
 }
 
-int Run(int argc, char** argv) {
+// `exitCode`: whether --exit-code was given, for the status of a write that fails at the end.
+int Run(int argc, char** argv, bool& exitCode) {
     os::KeepHeap();
     registry::SetWaitNotice([](const std::string& text) { std::cerr << "qorvexplim: " << text << "\n" << std::flush; });
     CommandLine line;
     if (auto end = ReadOptions(argc, argv, line)) return *end;
+    exitCode = line.options.exitCode;
     steps::SetQuiet(line.options.quiet, line.options.quiet && line.options.dryRun);
     if (auto end = AnswerHelp(line)) return *end;
     if (auto end = ReadWords(line)) return *end;
@@ -341,4 +343,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 // A write to standard output or error that failed (qorvexplim --version >/dev/full) fails the run.
-int main(int argc, char** argv) { return steps::Finish("qorvexplim", Run(argc, argv)); }
+int main(int argc, char** argv) {
+    bool exitCode = false;
+    const int status = Run(argc, argv, exitCode);
+    return steps::Finish("qorvexplim", status, qorvexplim::ExitStatus(qorvexplim::Outcome::StepFailed, exitCode));
+}

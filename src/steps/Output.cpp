@@ -58,7 +58,7 @@ void NoteAsIs(const std::string& text) {
     std::cerr << "qorvexplim: " << text << "\n" << std::flush;
 }
 
-int Finish(const char* program, int status) {
+int Finish(const char* program, int status, int failed) {
     errno = 0;
     std::cout.flush();
     const bool outFailed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
@@ -72,7 +72,7 @@ int Finish(const char* program, int status) {
                      outError != 0 ? std::strerror(outError) : "");
         std::fflush(stderr);
     }
-    return 1;
+    return failed;
 }
 
 }  // namespace steps

@@ -28,9 +28,9 @@ void Note(const std::string& text);
 // A note in the terminal's own form already: a path as the bytes on disk (UTF-8 where the names are).
 void NoteAsIs(const std::string& text);
 
-// The exit status of a program once its standard output and error are flushed: 1 when a write to
+// The exit status of a program once its standard output and error are flushed: `failed` when a write to
 // either failed (a full disk, a device that takes nothing), said on standard error where it still
 // takes it; else `status`.
-int Finish(const char* program, int status);
+int Finish(const char* program, int status, int failed = 1);
 
 }  // namespace steps

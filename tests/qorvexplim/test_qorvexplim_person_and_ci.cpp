@@ -168,6 +168,43 @@ TEST_F(PersonAndCi, ScriptFromStandardInputAndTheExitCodeOfADryRun) {
     EXPECT_TRUE(Has(misspelt.err, "qorvexplim: standard input:3 (jump): \"jump\" is not a step")) << misspelt.err;
 }
 
+// Under --exit-code a CI job tells the outcomes apart: 1 only when a file would change, another status
+// for a step that failed and for a project (or script) that cannot be opened; without it every failure is 1.
+TEST_F(PersonAndCi, TheExitCodeTellsAChangeFromAFailureAndFromAProjectNotOpened) {
+    std::ofstream(dir_ / "Inventory" / "modBroken.frm") << "VERSION 5.00\nBegin VB.Form frmBroken\n";
+    std::ofstream(dir_ / "malformed.vbp") << "Type=Exe\r\nForm=Inventory\\modBroken.frm\r\n";
+    const std::string missing = (dir_ / "moved" / "Inventory.vbp").string(), malformed = (dir_ / "malformed.vbp").string();
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int withExitCode, without;
+    };
+    const std::vector<std::string> check = {"--quiet", "--dry-run"};
+    const Case cases[] = {
+        {"a file would change", {project_, "proc modInventory AddItem", kShow}, 1, 0},
+        {"nothing would change", {project_, "select modInventory"}, 0, 0},
+        {"a step refers to no control", {project_, "click 'Add-Ins/No Such Tool'"}, 3, 1},
+        {"a tool refuses the command", {project_, kShow}, 3, 1},
+        {"the project is not there", {missing, "select modInventory"}, 4, 1},
+        {"the project cannot be read", {malformed, "select modInventory"}, 4, 1},
+        {"the script is not there", {"--script", (dir_ / "none.steps").string(), project_}, 4, 1},
+        {"bad usage", {"--frmat=grep", project_}, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> with = check, without = check;
+        with.push_back("--exit-code");
+        with.insert(with.end(), c.args.begin(), c.args.end());
+        without.insert(without.end(), c.args.begin(), c.args.end());
+        const Result a = Run(with), b = Run(without);
+        EXPECT_EQ(a.status, c.withExitCode) << a.err;
+        EXPECT_EQ(b.status, c.without) << b.err;
+    }
+    // the statuses are documented where a CI job's author looks
+    const Result help = Run({"--help"});
+    EXPECT_TRUE(Has(help.out, "3 a step or the run failed; 4 a project, the")) << help.out;
+}
+
 // Quiet under --dry-run, standard output is the patch alone, even when a step fails: what the failing
 // step showed goes to standard error.
 TEST_F(PersonAndCi, QuietDryRunPrintsOnlyThePatchOnStandardOutput) {

@@ -87,6 +87,56 @@ void Script(const fs::path& path, const std::string& text) {
     fs::permissions(path, fs::perms::owner_all);
 }
 
+// The README's pre-commit hook, in a repository of the example project: it judges what is staged, not the
+// work tree (staged code that is not indented fails it though the work tree is indented), and a project
+// the staged tree does not hold is said as a check that could not run, not as code that is not indented.
+TEST_F(ReadmeExamples, ThePreCommitHookChecksWhatIsStaged) {
+    const fs::path root = fs::path(QP_EXAMPLES_DIR).parent_path(), repo = dir_ / "repo", bin = dir_ / "bin";
+    const std::string readme = Read(root / "README.md");
+    const std::size_t at = readme.find("```text\n#!/bin/sh\n", readme.find("pre-commit hook"));
+    ASSERT_NE(at, std::string::npos);
+    const std::string hook = readme.substr(at + 8, readme.find("```\n", at + 8) - (at + 8));
+    fs::create_directories(bin);
+    fs::create_directories(repo / "tools");
+    for (const auto& e : fs::directory_iterator(fs::path(QP_EXAMPLES_DIR) / "Inventory"))
+        fs::copy(e.path(), repo / (e.path().filename() == "Inventory.vbp" ? fs::path("MyApp.vbp") : e.path().filename()));
+    std::ofstream(repo / "tools" / "indent.steps") << "click 'Add-Ins/Code Maintenance'\nchoose cboType Project\n"
+                                                      "check lvwOptions 'Indent Code'\nuncheck lvwOptions Comments\n"
+                                                      "press cmdOK\n";
+    // the qorvexplim on the hook's PATH: this build's, with the test's store
+    Script(bin / "qorvexplim", "exec '" + Program() + "' --registry '" + (dir_ / "registry.db").string() + "' \"$@\"\n");
+    std::vector<std::string> env = OwnFolders(dir_);
+    env.push_back("PATH=" + bin.string() + ":/usr/bin:/bin");
+    env.push_back("GIT_CEILING_DIRECTORIES=" + dir_.string());
+    const auto git = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "git");
+        const Result r = spawn::Run(dir_, args, "/dev/null", repo, env);
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    const auto runHook = [&] { return spawn::Run(dir_, {"sh", "-c", hook}, "/dev/null", repo, env); };
+    git({"init", "-q"});
+    git({"add", "-A"});
+    const Result unindented = runHook();
+    EXPECT_EQ(unindented.status, 1);
+    EXPECT_NE(unindented.err.find("not indented"), std::string::npos) << unindented.err;
+    // the work tree indented, the staged code not: still refused
+    const Result indent = spawn::Run(dir_, {(bin / "qorvexplim").string(), "--quiet", "--script", "tools/indent.steps", "MyApp.vbp"},
+                                     "/dev/null", repo, env);
+    ASSERT_EQ(indent.status, 0) << indent.err;
+    const Result workTreeOnly = runHook();
+    EXPECT_EQ(workTreeOnly.status, 1);
+    EXPECT_NE(workTreeOnly.err.find("not indented"), std::string::npos) << workTreeOnly.err;
+    git({"add", "-A"});
+    const Result staged = runHook();
+    EXPECT_EQ(staged.status, 0) << staged.err;
+    // a project moved in the index: the check could not run, and says so
+    git({"mv", "MyApp.vbp", "Moved.vbp"});
+    const Result moved = runHook();
+    EXPECT_EQ(moved.status, 1);
+    EXPECT_EQ(moved.err.find("not indented"), std::string::npos) << moved.err;
+    EXPECT_NE(moved.err.find("could not run"), std::string::npos) << moved.err;
+}
+
 // scripts/bootstrap, with dpkg-query, apt-get and sudo that the test stands in for: a package waiting only
 // for triggers is installed, and an apt-get that fails (another apt run holds its lock) is said, with its
 // own last words, and fails the script.
