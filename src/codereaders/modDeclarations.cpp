@@ -120,12 +120,14 @@ std::unique_ptr<colDeclarations> Get_Module_Declarations(vbide::CodeModule& modu
 }
 
 std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view projectName, vbide::CodeModule& module,
-                                                           long firstLine, long endLine) {
+                                                           long firstLine, long endLine, std::vector<long>* lines) {
     try {
         auto declarations = std::make_unique<colDeclarations>();
+        if (lines) lines->clear();
         long line = firstLine;
         do {
             os::DoEvents();
+            const long statementLine = line;
             std::string text = module.Lines(line, 1);
             // a statement continued over lines is read whole: "Dim lngI As Long, _" / "lngJ As Long"
             while (sourcetext::IsContinued(text) && line + 1 < endLine) {
@@ -169,6 +171,7 @@ std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
                         originalName = declared;
                     }
                     declarations->Add(originalName, updatedName, prefix, "", type, "Procedure", project, className, "");
+                    if (lines) lines->push_back(statementLine);
                 }
             }
         } while (++line < endLine);

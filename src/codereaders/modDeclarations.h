@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codereaders/colDeclarations.h"
 
@@ -24,9 +25,11 @@ std::unique_ptr<colDeclarations> Get_Module_Declarations(vbide::CodeModule& modu
 // One unkeyed record per variable of the Dim lines from firstLine up to, not including, endLine (the
 // first line is always read): the declared name split at its first capital letter (a name without one,
 // "counter" or "x%", is the name without a prefix; "i" of a whole-number type the prefix of "Count"),
-// without its type-declaration character. Null after a trapped error (reported).
+// without its type-declaration character. Null after a trapped error (reported). `lines`, when given,
+// gets the line of each record's Dim statement, in the records' order (a report names that line).
 std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view projectName, vbide::CodeModule& module,
-                                                           long firstLine, long endLine);
+                                                           long firstLine, long endLine,
+                                                           std::vector<long>* lines = nullptr);
 
 // The characters before the first capital letter, trimmed ("" when it starts with one or has none).
 std::string Extract_Prefix(std::string_view text);

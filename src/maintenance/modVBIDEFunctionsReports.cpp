@@ -176,7 +176,7 @@ ProcedureDeclarations::ProcedureDeclarations() = default;
 ProcedureDeclarations::~ProcedureDeclarations() = default;
 
 const colDeclarations* ProcedureDeclarations::Get(const std::string& projectName, vbide::CodeModule& module,
-                                                  long firstLine, long endLine) {
+                                                  long firstLine, long endLine, const std::vector<long>** lines) {
     if (&module != module_ || module.ChangeCount() != changeCount_ || projectName != projectName_) {
         read_.clear();
         module_ = &module;
@@ -184,18 +184,40 @@ const colDeclarations* ProcedureDeclarations::Get(const std::string& projectName
         projectName_ = projectName;
     }
     auto& kept = read_[{firstLine, endLine}];
-    if (!kept) kept = modDeclarations::Get_Procedure_Declarations(projectName, module, firstLine, endLine);
-    return kept.get();
+    if (!kept.declarations)
+        kept.declarations = modDeclarations::Get_Procedure_Declarations(projectName, module, firstLine, endLine, &kept.lines);
+    if (lines) *lines = &kept.lines;
+    return kept.declarations.get();
 }
 
 namespace {
 
-// The declarations of lines S..E: the shared ones, or read for this report alone.
-const colDeclarations* DeclarationsOf(ProcedureDeclarations* shared, std::unique_ptr<colDeclarations>& own,
-                                      const std::string& projectName, vbide::CodeModule& module, long S, long E) {
-    if (shared) return shared->Get(projectName, module, S, E);
-    own = modDeclarations::Get_Procedure_Declarations(projectName, module, S, E);
-    return own.get();
+// The declarations of lines S..E and the line of each one's Dim: the shared ones, or read for this
+// report alone.
+struct OwnDeclarations {
+    std::unique_ptr<colDeclarations> declarations;
+    std::vector<long> lines;
+};
+const colDeclarations* DeclarationsOf(ProcedureDeclarations* shared, OwnDeclarations& own, const std::string& projectName,
+                                      vbide::CodeModule& module, long S, long E, const std::vector<long>*& lines) {
+    if (shared) return shared->Get(projectName, module, S, E, &lines);
+    own.declarations = modDeclarations::Get_Procedure_Declarations(projectName, module, S, E, &own.lines);
+    lines = &own.lines;
+    return own.declarations.get();
+}
+
+// The line of the Dim that declares the variable of that prefix and name: the line a row about the variable
+// names, and the window jumps to (the procedure's first line, S, would show its title). S when the
+// declarations do not name it.
+long DimLine(const colDeclarations* declarations, const std::vector<long>* lines, const std::string& prefix,
+             const std::string& name, long S) {
+    if (!declarations || !lines) return S;
+    std::size_t k = 0;
+    for (const auto& d : *declarations) {
+        if (k < lines->size() && d->Original_Prefix == prefix && d->Original_Name == name) return (*lines)[k];
+        ++k;
+    }
+    return S;
 }
 
 }  // namespace
@@ -210,12 +232,15 @@ void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& module, std::unique_
         for (const std::string& name : ExaminedProcedures(module)) {
             const long S = RealStart(module, name);
             const long E = GetProcEndLine(module, S, name);
-            std::unique_ptr<colDeclarations> own;
-            auto wrong = GetIncorrectPrefixes(DeclarationsOf(shared, own, projectName, module, S, E), table);
+            OwnDeclarations own;
+            const std::vector<long>* lines = nullptr;
+            const colDeclarations* declarations = DeclarationsOf(shared, own, projectName, module, S, E, lines);
+            auto wrong = GetIncorrectPrefixes(declarations, table);
             if (!wrong) continue;
             for (const auto& w : *wrong)
                 Result->Add(w->Original_Name, name, w->Original_Prefix, w->Updated_Prefix, w->Variable_Type,
-                            std::to_string(S), active, module.Name(), "");
+                            std::to_string(DimLine(declarations, lines, w->Original_Prefix, w->Original_Name, S)),
+                            active, module.Name(), "");
         }
     });
 }
@@ -255,12 +280,15 @@ void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& module, std::unique_p
         for (const std::string& name : ExaminedProcedures(module)) {
             const long S = RealStart(module, name);
             const long E = GetProcEndLine(module, S, name);
-            std::unique_ptr<colDeclarations> own;
-            auto unused = GetProcedureVariablesUnused(module, DeclarationsOf(shared, own, active, module, S, E), S, E);
+            OwnDeclarations own;
+            const std::vector<long>* lines = nullptr;
+            const colDeclarations* declarations = DeclarationsOf(shared, own, active, module, S, E, lines);
+            auto unused = GetProcedureVariablesUnused(module, declarations, S, E);
             if (!unused) continue;
             for (const auto& u : *unused)
-                Result->Add(u->Original_Name, name, "", "", u->Variable_Type, std::to_string(S), active,
-                            module.Name(), u->Just_Original_Prefix);
+                Result->Add(u->Original_Name, name, "", "", u->Variable_Type,
+                            std::to_string(DimLine(declarations, lines, u->Just_Original_Prefix, u->Original_Name, S)),
+                            active, module.Name(), u->Just_Original_Prefix);
         }
     });
 }

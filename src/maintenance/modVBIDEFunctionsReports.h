@@ -31,26 +31,34 @@ namespace modVBIDEFunctions {
 class ProcedureDeclarations {
 public:
     // Get_Procedure_Declarations(projectName, module, firstLine, endLine), read once; null after a
-    // reported error (a later call reads, and reports, again).
-    const colDeclarations* Get(const std::string& projectName, vbide::CodeModule& module, long firstLine, long endLine);
+    // reported error (a later call reads, and reports, again). `lines`, when given, is pointed at the
+    // line of each record's Dim.
+    const colDeclarations* Get(const std::string& projectName, vbide::CodeModule& module, long firstLine, long endLine,
+                               const std::vector<long>** lines = nullptr);
     ProcedureDeclarations();
     ~ProcedureDeclarations();
 
 private:
+    struct Read {
+        std::unique_ptr<colDeclarations> declarations;
+        std::vector<long> lines;
+    };
     const vbide::CodeModule* module_ = nullptr;
     std::uint64_t changeCount_ = 0;
     std::string projectName_;
-    std::map<std::pair<long, long>, std::unique_ptr<colDeclarations>> read_;
+    std::map<std::pair<long, long>, Read> read_;
 };
 
 // Prefix report. Record: Original_Name = the name without its prefix, Updated_Name = the procedure,
-// Original_Prefix = the prefix used, Updated_Prefix = the prefix the table wants, Variable_Type, Scope = S,
+// Original_Prefix = the prefix used, Updated_Prefix = the prefix the table wants, Variable_Type, Scope = the
+// line of the variable's Dim (the line the window jumps to and a row names),
 // Project = the active project, Class = the component. A module without a prefix table leaves Result as
 // it was.
 // `shared`, when given, keeps the declarations for the unused-variable report of the same pass.
 void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& module, std::unique_ptr<colDeclarations>& Result,
                                          const std::string& projectName, ProcedureDeclarations* shared = nullptr);
-// Unused-variable report. Record: Original_Name, Updated_Name = the procedure, Variable_Type, Scope = S,
+// Unused-variable report. Record: Original_Name, Updated_Name = the procedure, Variable_Type, Scope = the
+// line of the variable's Dim,
 // Project, Class = the component, Just_Original_Prefix = the prefix used.
 void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& module, std::unique_ptr<colDeclarations>& Result,
                                         const std::string& projectName, ProcedureDeclarations* shared = nullptr);

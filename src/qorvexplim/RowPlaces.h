@@ -1,4 +1,4 @@
-// Where a report's row lies on disk: the file of the member it names, relative to its project's folder,
+// Where a report's row lies on disk: the file of the member it names, relative to the working folder,
 // and the line in that file (the code pane shows neither the file's header nor the attribute lines of
 // its members, so the pane's line is not the file's).
 #pragma once

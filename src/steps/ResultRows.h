@@ -17,7 +17,7 @@ namespace steps {
 // a window whose result is a text, when it has one; else nullopt.
 std::optional<std::string> ResultRows(const forms::Form& form);
 
-// Where a row's code lies: the member's file, relative to its project's folder, and the line in that file
+// Where a row's code lies: the member's file, relative to the working folder, and the line in that file
 // (the code pane hides the file's header and its members' attribute lines, so its line numbers differ).
 struct RowPlace {
     std::string file;

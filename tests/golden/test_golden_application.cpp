@@ -186,7 +186,8 @@ TEST_P(GoldenApplication, WhatTheJobWritesIsTheRecordedOne) {
         if (const auto at = s.find("<archives>"); at != std::string::npos) s.replace(at, 10, archives.string());
     std::vector<std::string> options = {"--quiet"};
     options.insert(options.end(), job.options.begin(), job.options.end());
-    const hostrun::Result r = hostrun::RunScript(dir_, store_, project, steps, options);
+    // run from the project's folder: the rows name the files from there
+    const hostrun::Result r = hostrun::RunScript(dir_, store_, project, steps, options, "/dev/null", project.parent_path());
     ASSERT_EQ(r.status, 0) << r.err;
 
     std::string manifest = Line("printed", goldenrun::Steady(r.out, dir_));

@@ -99,7 +99,9 @@ TEST_P(GoldenSample, OutputIsTheRecordedOne) {
     const ToolRun& run = GetParam();
     std::vector<std::string> options = {"--quiet"};
     if (run.record == Record::Patch) options.push_back("--dry-run");
-    const hostrun::Result r = hostrun::RunScript(dir_, dir_ / "registry.db", project_, run.steps, options);
+    // run from the project's folder: the rows name the files from there
+    const hostrun::Result r =
+        hostrun::RunScript(dir_, dir_ / "registry.db", project_, run.steps, options, "/dev/null", project_.parent_path());
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.out.empty()) << "the tool gave no output: " << r.err;
     golden::ExpectFile(fs::path(QP_FIXTURES_DIR) / "golden" / "sample" /

@@ -22,6 +22,13 @@ protected:
     std::string TitleOf(std::string_view module, std::string_view procedure) {
         return std::to_string(Module(module).ProcBodyLine(procedure, vbide::vbext_pk_Proc));
     }
+    // The code pane's line that holds the text: the Dim a variable's record names.
+    std::string LineWith(std::string_view module, std::string_view text) {
+        auto& m = Module(module);
+        for (long l = 1; l <= m.CountOfLines(); ++l)
+            if (m.Lines(l, 1).find(text) != std::string::npos) return std::to_string(l);
+        return "no line holds " + std::string(text);
+    }
 };
 
 TEST_F(ModuleReports, PrefixReportNamesTheFirstPrefixOfTheTypeAndSkipsTypesWithoutARow) {
@@ -30,12 +37,14 @@ TEST_F(ModuleReports, PrefixReportNamesTheFirstPrefixOfTheTypeAndSkipsTypesWitho
     std::unique_ptr<colDeclarations> result;
     modVBIDEFunctions::ReportOnVariablePrefixes_CodeModule(Module("modMain"), result, "Reports");
     ASSERT_NE(result, nullptr);
-    const std::string main = TitleOf("modMain", "Main");
+    // each record names the line of its variable's Dim, not the procedure's title
     EXPECT_EQ(Records(*result), (std::vector<std::vector<std::string>>{
                                     // a name without a capital letter is the name, without a prefix
-                                    {"counter", "Main", "", "vnt", "Variant", main, "Reports", "modMain", ""},
-                                    {"x", "Main", "", "lng", "Long", main, "Reports", "modMain", ""},
-                                    {"Tail", "LastOne", "str", "lng", "Long", TitleOf("modMain", "LastOne"),
+                                    {"counter", "Main", "", "vnt", "Variant", LineWith("modMain", "Dim counter"),
+                                     "Reports", "modMain", ""},
+                                    {"x", "Main", "", "lng", "Long", LineWith("modMain", "Dim x As"), "Reports",
+                                     "modMain", ""},
+                                    {"Tail", "LastOne", "str", "lng", "Long", LineWith("modMain", "Dim strTail"),
                                      "Reports", "modMain", ""},
                                 }));
     EXPECT_TRUE(errors.errors.empty());
@@ -47,22 +56,21 @@ TEST_F(ModuleReports, PrefixReportWithTheFirstRunTable) {
     ASSERT_NE(result, nullptr);
     ASSERT_GE(result->Count(), 1);
     EXPECT_EQ(Records(*result)[0], (std::vector<std::string>{"Count", "Main", "i", "lng", "Long",
-                                                             TitleOf("modMain", "Main"), "Reports", "modMain", ""}));
+                                                             LineWith("modMain", "Dim iCount"), "Reports", "modMain", ""}));
 }
 
 TEST_F(ModuleReports, UnusedVariablesIncludeADimOnTheLastLineBeforeTheModulesEnd) {
     std::unique_ptr<colDeclarations> result;
     modVBIDEFunctions::ReportOnUnusedVariables_CodeModule(Module("modMain"), result, "Reports");
     ASSERT_NE(result, nullptr);
-    const std::string main = TitleOf("modMain", "Main");
     auto records = Records(*result);
     // lngSame, used only after the ":" on its own Dim line, is used
     EXPECT_EQ(records,
               (std::vector<std::vector<std::string>>{
-                  {"Unused", "Main", "", "", "String", main, "Reports", "modMain", "str"},
-                  {"Last", "Class_Initialize", "", "", "Long", TitleOf("modMain", "Class_Initialize"), "Reports",
+                  {"Unused", "Main", "", "", "String", LineWith("modMain", "Dim strUnused"), "Reports", "modMain", "str"},
+                  {"Last", "Class_Initialize", "", "", "Long", LineWith("modMain", "Dim lngLast"), "Reports",
                    "modMain", "lng"},
-                  {"Tail", "LastOne", "", "", "Long", TitleOf("modMain", "LastOne"), "Reports", "modMain", "str"},
+                  {"Tail", "LastOne", "", "", "Long", LineWith("modMain", "Dim strTail"), "Reports", "modMain", "str"},
               }));
     EXPECT_TRUE(errors.errors.empty());
 }

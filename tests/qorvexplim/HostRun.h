@@ -73,13 +73,14 @@ inline pid_t Start(const fs::path& dir, std::vector<std::string> argv, std::vect
     return spawn::Start(dir, std::move(argv), "/dev/null", {}, set);
 }
 
-// Runs the program with the store `store` (no --registry option when it is empty) and the arguments.
+// Runs the program with the store `store` (no --registry option when it is empty) and the arguments, in
+// the folder `cwd` (the test's own when empty).
 inline Result RunIn(const fs::path& dir, const fs::path& store, const std::vector<std::string>& args,
-                    const fs::path& input = "/dev/null") {
+                    const fs::path& input = "/dev/null", const fs::path& cwd = {}) {
     std::vector<std::string> argv = {Program()};
     if (!store.empty()) argv.insert(argv.end(), {"--registry", store.string()});
     argv.insert(argv.end(), args.begin(), args.end());
-    return Spawn(dir, std::move(argv), input);
+    return Spawn(dir, std::move(argv), input, cwd);
 }
 
 // A path as the program names it to the person: relative to the working folder (which it shares with the
@@ -96,15 +97,15 @@ inline Result GitApply(const fs::path& dir, const fs::path& patch, const fs::pat
                       {"GIT_CEILING_DIRECTORIES=" + fs::absolute(folder).parent_path().string()});
 }
 
-// Runs the steps, one a line, as a script on the project, after the options `options`.
+// Runs the steps, one a line, as a script on the project, after the options `options`, in the folder `cwd`.
 inline Result RunScript(const fs::path& dir, const fs::path& store, const fs::path& project,
                         const std::vector<std::string>& steps, std::vector<std::string> options = {},
-                        const fs::path& input = "/dev/null") {
+                        const fs::path& input = "/dev/null", const fs::path& cwd = {}) {
     std::string script;
     for (const auto& s : steps) script += s + "\n";
     std::ofstream(dir / "steps.txt", std::ios::binary) << script;
     options.insert(options.end(), {"--script", (dir / "steps.txt").string(), project.string()});
-    return RunIn(dir, store, options, input);
+    return RunIn(dir, store, options, input, cwd);
 }
 
 // A first-run store in `store` with every popup item shown: a first session registers the add-in and

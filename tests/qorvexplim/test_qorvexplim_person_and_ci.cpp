@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -229,40 +230,78 @@ TEST_F(PersonAndCi, ADryRunInARepositoryThatConvertsTheFilesSaysHowToApplyThePat
     EXPECT_TRUE(Has(r.err, "or with git apply run outside the repository")) << r.err;
 }
 
-// A report's row names the member's file and the line in that file, which is not the code pane's: the
-// pane leaves out the file's header (a form's design, a class's attributes) and the attribute lines
-// below a member's title (clsItem's Name property has one, above Quantity). As table or for an editor.
-TEST_F(PersonAndCi, AReportRowNamesTheFileAndTheLineInIt) {
+// Each row of a report names its file as the person can open it from where they stand, and the line that
+// holds what the row is about, as an editor counts lines: run from the folder above the project (a
+// repository's root), every --format=grep row's FILE:LINE opens, and the line holds the hit, the call, or
+// the Dim of the variable. A member outside the project's folder is named from there too, and a CR alone
+// in a module (a line end to the IDE, none to an editor) does not shift the lines below it.
+TEST_F(PersonAndCi, AReportRowNamesTheFileAndTheLineThatHoldsWhatItIsAbout) {
+    fs::create_directories(dir_ / "Shared");
+    std::ofstream(dir_ / "Shared" / "modUtil.bas", std::ios::binary)
+        << "Attribute VB_Name = \"modUtil\"\r\nOption Explicit\r\n\r\n"
+           "Public Function Twice(ByVal lngValue As Long) As Long\r\n"
+           "    ' doubles\r    ' the value\r\n"
+           "    Dim strUnused As String\r\n    Dim x As Long\r\n    x = lngValue * 2\r\n    Twice = x\r\n"
+           "End Function\r\n";
+    std::string vbp = File("Inventory.vbp");
+    vbp.insert(vbp.find("Class=clsItem"), "Module=modUtil; ..\\Shared\\modUtil.bas\r\n");
+    std::ofstream(dir_ / "Inventory" / "Inventory.vbp", std::ios::binary) << vbp;
     const std::vector<std::string> search = {"caret modInventory 1 1", "click 'Standard/Search'", "set txtFind Quantity",
                                              "uncheck chkPattern", "choose cboScope Project", "press cmdSearch"};
     const std::vector<std::string> callers = {"proc modInventory AddItem", "click 'Code Window/List My Callers'"};
+    const std::vector<std::string> reports = {"click 'Add-Ins/Code Maintenance'", "choose cboType Project",
+                                              "uncheck lvwOptions 'Indent Code'", "uncheck lvwOptions Comments",
+                                              "check lvwOptions 'Report on Unused Variables'",
+                                              "check lvwOptions 'Report on Variable Prefixes'", "press cmdOK"};
+    const std::string project = "Inventory/Inventory.vbp";
     struct Case {
         std::string format;
         std::vector<std::string> steps;
-        std::string row;
+        std::vector<std::string> rows;
+        std::string name;  // what each row's line holds ("" for the row's second word, a variable's name)
     };
     const Case cases[] = {
-        {"-q", search, "Inventory\tclsItem\tQuantity\tclsItem.cls\t39\t    Quantity = mlngQuantity"},
-        {"-q", search, "Inventory\tfrmItem\tcmdOK_Click\tfrmItem.frm\t100\t    AddItem txtName.Text, CLng("},
-        {"--format=grep", search, "clsItem.cls:39:     Quantity = mlngQuantity\n"},
-        {"--format=grep", search, "modInventory.bas:20:     objItem.Quantity = lngQuantity\n"},
-        {"-q", callers, "Inventory\tfrmMain\tForm_Load\tfrmMain.frm\t88\n"},
-        {"--format=grep", callers, "frmMain.frm:88: Form_Load\n"},
-        {"--format=grep", callers, "frmItem.frm:100: cmdOK_Click\n"},
+        {"-q", search, {"Inventory\tclsItem\tQuantity\tInventory/clsItem.cls\t39\t    Quantity = mlngQuantity"}, "Quantity"},
+        {"--format=grep", search, {"Inventory/clsItem.cls:39:     Quantity = mlngQuantity\n",
+                                   "Inventory/modInventory.bas:20:     objItem.Quantity = lngQuantity\n"}, "Quantity"},
+        {"-q", callers, {"Inventory\tfrmMain\tForm_Load\tInventory/frmMain.frm\t88\n"}, "AddItem"},
+        {"--format=grep", callers, {"Inventory/frmMain.frm:88: Form_Load\n", "Inventory/frmItem.frm:100: cmdOK_Click\n"},
+         "AddItem"},
+        {"--format=grep", reports, {"Shared/modUtil.bas:6: Twice strUnused String\n", "Shared/modUtil.bas:7: Twice x lng Long\n"},
+         ""},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {c.format, project_};
+        SCOPED_TRACE(c.format + " " + c.steps.back());
+        std::vector<std::string> args = {"--registry", store_.string(), c.format, project};
         args.insert(args.end(), c.steps.begin(), c.steps.end());
-        const Result r = Run(args);
+        args.insert(args.begin(), hostrun::Program());
+        const Result r = hostrun::Spawn(dir_, args, "/dev/null", dir_);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(Has(r.out, c.row)) << c.row << "\n" << r.out;
-        // grep's lines are the rows alone: no header, no other line
-        if (c.format == "--format=grep") {
-            for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
-                EXPECT_TRUE(std::regex_search(r.out.substr(at, end - at), std::regex(R"(^\w+\.(bas|cls|frm):[0-9]+: )")))
-                    << r.out;
+        for (const auto& row : c.rows) EXPECT_TRUE(Has(r.out, row)) << row << "\n" << r.out;
+        if (c.format != "--format=grep") continue;
+        // every row opens where it says, as an editor's list of places opens it
+        const std::regex place(R"(^([^:]+):([0-9]+): (.*)$)");
+        std::size_t rows = 0;
+        for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string line = r.out.substr(at, end - at);
+            if (line.rfind("# ", 0) == 0) continue;  // the caption over each of two reports
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(line, m, place)) << r.out;
+            ++rows;
+            const fs::path file = dir_ / m[1].str();
+            ASSERT_TRUE(fs::is_regular_file(file)) << line;
+            std::ifstream in(file, std::ios::binary);
+            std::string text;
+            for (long n = std::stol(m[2].str()); n > 0 && std::getline(in, text);) --n;
+            std::string name = c.name;
+            if (name.empty()) {
+                std::istringstream words(m[3].str());
+                words >> name >> name;
+                EXPECT_TRUE(Has(text, "Dim ")) << line << " opens " << text;
             }
+            EXPECT_TRUE(Has(text, name)) << line << " opens " << text;
         }
+        EXPECT_GE(rows, c.rows.size()) << r.out;
     }
     EXPECT_EQ(Run({"--format=html", project_}).status, 2);
 }

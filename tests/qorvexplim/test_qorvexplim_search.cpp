@@ -57,7 +57,7 @@ TEST_F(SearchProgram, QuietPrintsTheHitsAsTabSeparatedRows) {
     const auto r = hostrun::RunScript(dir_, dir_ / "registry.db", dir_ / "Inventory" / "Inventory.vbp",
                                       {"caret modInventory 1 1", "click 'Standard/Search'", "set txtFind Quantity",
                                        "uncheck chkPattern", "choose cboScope Project", "press cmdSearch"},
-                                      {"-q"});
+                                      {"-q"}, "/dev/null", dir_ / "Inventory");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)

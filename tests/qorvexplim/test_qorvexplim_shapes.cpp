@@ -61,6 +61,10 @@ protected:
                         std::vector<std::string> options = {}) {
         return hostrun::RunScript(dir_, Store(), project.empty() ? Project() : project, steps, std::move(options));
     }
+    // Run from the project's folder, where the rows of a report name its files by their names.
+    hostrun::Result RunInProjectFolder(const std::vector<std::string>& steps, std::vector<std::string> options) {
+        return hostrun::RunScript(dir_, Store(), Project(), steps, std::move(options), "/dev/null", Project().parent_path());
+    }
 
     // Runs the Auto Documentor on the project, with an add-in folder of the test's own.
     hostrun::Result Document(const fs::path& project) {
@@ -201,7 +205,7 @@ TEST_F(ShapesProgram, AFindTextWithALetterTheCodePageCannotHoldIsRefusedNotTurne
 }
 
 TEST_F(ShapesProgram, QuietListMyCallersGivesEachCallItsLine) {
-    const auto r = Run({"proc modShapes Tally", "click \"Code Window/List My Callers\""}, {}, {"-q"});
+    const auto r = RunInProjectFolder({"proc modShapes Tally", "click \"Code Window/List My Callers\""}, {"-q"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"Project\tModule\tProcedure\tFile\tLine",
                                                       "Shapes\tmodShapes\tCaller\tmodShapes.bas\t29",
@@ -211,17 +215,17 @@ TEST_F(ShapesProgram, QuietListMyCallersGivesEachCallItsLine) {
 
 TEST_F(ShapesProgram, TheDeclarationReportsReadNamesWithTypeCharactersAndInLowerCase) {
     auto report = [&](const std::string& option) {
-        const auto r = Run({"click \"Add-Ins/Code Maintenance\"", "choose cboType Project",
-                            "check lvwOptions \"" + option + "\"", "press cmdOK"},
-                           {}, {"-q"});
+        const auto r = RunInProjectFolder({"click \"Add-Ins/Code Maintenance\"", "choose cboType Project",
+                                           "check lvwOptions \"" + option + "\"", "press cmdOK"},
+                                          {"-q"});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         return Lines(r.out);
     };
     // counter and SaveList are used (SaveList& declared, SaveList used), lngOnly after "SetDim ", X as X;
-    // spare never
+    // spare never: its row names the line of its Dim
     EXPECT_EQ(report("Report on Unused Variables"),
               (std::vector<std::string>{"Module\tProcedure\tName\tType\tFile\tLine",
-                                        "modShapes\tTally\tspare\tVariant\tmodShapes.bas\t12"}));
+                                        "modShapes\tTally\tspare\tVariant\tmodShapes.bas\t15"}));
     const std::vector<std::string> prefixes = report("Report on Variable Prefixes");
     ASSERT_FALSE(prefixes.empty());
     EXPECT_EQ(prefixes[0], "Module\tProcedure\tName\tUsed Prefix\tCorrect Prefix\tType\tFile\tLine");

@@ -121,7 +121,9 @@ protected:
     fs::path Project() const { return dir_ / "Work" / "Uses.vbp"; }
     hostrun::Result Run(std::vector<std::string> options) {
         options.insert(options.end(), {"--addin-dir", (dir_ / "addin").string()});
-        return hostrun::RunScript(dir_, Store(), Project(), GetParam().steps, std::move(options));
+        // from the project's folder, where the rows name its files by their names
+        return hostrun::RunScript(dir_, Store(), Project(), GetParam().steps, std::move(options), "/dev/null",
+                                  Project().parent_path());
     }
     // The project's files, the help file aside.
     Files Sources() const {
