@@ -1,6 +1,7 @@
 // The Auto Coder over one generated standard module of about 5,000 and 10,000 lines: error handlers of the
-// Raise type and procedure headers for every procedure. Twice the lines should take at most 2.2 times as
-// long.
+// Raise type and procedure headers for every procedure, whose procedures stand one blank line apart or
+// (the second argument 0) each right after the End of the one before. Twice the lines should take at most
+// 2.2 times as long, whatever the spacing.
 // BM_AutoCoderApplication: the same Create run on every code component in turn of a project the size of a
 // real application (vb6_corpus::Application, 539 components) whose procedures have neither, opened afresh
 // each time (target: under 5 s).
@@ -26,16 +27,18 @@
 
 namespace {
 
-// A project with one module of `lines` lines: procedures of eight lines each.
-std::string Project(long lines) {
-    const auto dir = std::filesystem::temp_directory_path() / ("qp_bench_generators_" + std::to_string(lines));
+// A project with one module of `lines` lines: procedures of seven lines each, with a blank line between them
+// when `blankBetween`.
+std::string Project(long lines, bool blankBetween) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("qp_bench_generators_" + std::to_string(lines) + (blankBetween ? "" : "_tight"));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "Bench.vbp", std::ios::binary) << "Type=Exe\r\nModule=modBench; modBench.bas\r\nName=\"Bench\"\r\n";
     std::ofstream bas(dir / "modBench.bas", std::ios::binary);
     bas << "Attribute VB_Name = \"modBench\"\r\nOption Explicit\r\n\r\nPrivate mlngTotal As Long\r\n";
     for (long p = 0; p * 8 < lines; ++p) {
-        bas << "\r\nPublic Function Step" << p << "(ByVal a As Long, ByVal b As Long, ByVal c As Long) As Long\r\n"
+        bas << (blankBetween || p == 0 ? "\r\n" : "") << "Public Function Step" << p << "(ByVal a As Long, ByVal b As Long, ByVal c As Long) As Long\r\n"
             << "    Dim x As Long\r\n    x = a + b\r\n    x = x * c\r\n    mlngTotal = mlngTotal + x\r\n"
             << "    Step" << p << " = x\r\nEnd Function\r\n";
     }
@@ -54,7 +57,7 @@ std::unique_ptr<frmAutoCoder> Dialog(const std::shared_ptr<vbide::VBE>& vbe) {
 }
 
 void BM_AutoCoder(benchmark::State& state) {
-    const std::string vbp = Project(state.range(0));
+    const std::string vbp = Project(state.range(0), state.range(1) != 0);
     forms::ScriptedUser user;
     forms::UserScope scope{user};
     for (auto _ : state) {
@@ -75,7 +78,11 @@ void BM_AutoCoder(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AutoCoder)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AutoCoder)
+    ->ArgsProduct({{5000, 10000}, {1, 0}})
+    ->ArgNames({"lines", "blank_between"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void BM_AutoCoderApplication(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("qp-bench-generators-application-" + std::to_string(::getpid()));
