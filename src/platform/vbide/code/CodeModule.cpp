@@ -587,8 +587,14 @@ bool CodeModule::ShiftTable(long line, long count, const std::vector<CodeLine>& 
     // above the title: in the comments the block starts with (a line put in at the title goes above it)
     const bool aboveTitle = count > 0 ? line <= p.body : lastTouched < p.body;
     if (count > 0 ? line > p.last : !aboveTitle && (line <= p.body || lastTouched > p.last)) return false;
-    // right at a title that follows the previous block at once, the lines may end that block instead
-    if (aboveTitle && p.start == p.body && it != procs.begin()) return false;
+    // Right at a title that follows the previous block at once, the lines end that block when it has no
+    // End (it stops where the next title stands); after its End line they come above this title.
+    if (aboveTitle && p.start == p.body && it != procs.begin()) {
+        const long end = (it - 1)->last;  // 1-based: the line just above the title
+        if (end < 1 || !code_Scan::IsProcEnd(lines_[static_cast<std::size_t>(end - 1)].text) ||
+            (end > 1 && code_Text::ContinuesOnNextLine(lines_[static_cast<std::size_t>(end - 2)].text)))
+            return false;
+    }
     // Code lines above the first title decide where the declarations end: those put in right after the
     // declarations (the module-name constant a tool adds) move that end down with them, unless one opens
     // a Type or Enum block.
