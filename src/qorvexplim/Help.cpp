@@ -38,8 +38,9 @@ constexpr const char* kEnvironment =
     "  ODBCINI, ODBCSYSINI  the ODBC data sources of the database tools (unixODBC)\n"
     "exit status: 0 every step ran; 1 a step or the run failed (nothing saved);\n"
     "2 bad usage. Under --dry-run --exit-code: 0 nothing would change; 1 a file\n"
-    "would change; 2 bad usage; 3 a step or the run failed; 4 a project, the\n"
-    "script or the store could not be opened.\n"
+    "would change, or the Standards Monitor's report lists controls off the\n"
+    "standards; 2 bad usage; 3 a step or the run failed; 4 a project, the script\n"
+    "or the store could not be opened.\n"
     "more: man qorvexplim, and qorvexplim help TOPIC, TOPIC one of\n  ";
 
 constexpr const char* kMenus =

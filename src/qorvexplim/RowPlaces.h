@@ -15,5 +15,7 @@ namespace qorvexplim {
 
 // The locator of one printed result over the open projects (each module's lines learnt once a result).
 steps::RowLocator FileLines(const std::shared_ptr<vbide::VBE>& vbe);
+// The locator of the designers' controls over the open projects, for the Standards Monitor's rows.
+steps::ControlLocator ControlLines(const std::shared_ptr<vbide::VBE>& vbe);
 
 }  // namespace qorvexplim

@@ -6,6 +6,7 @@
 #include "qorvexplim/RowPlaces.h"
 #include "qorvexplim/StepRunner.h"
 #include "steps/Output.h"
+#include "steps/ResultRows.h"
 #include "platform/forms/Form.h"
 #include "platform/os/System.h"
 #include "platform/registry/Settings.h"
@@ -74,10 +75,10 @@ Screen::Screen(const Ide& ide, Options& options)
     : keys_(ide), user_(options.steps, options.strictAnswers, options.quiet), scope_(user_), progress_(options.quiet),
       errorForm_(ide), echo_(!options.interactive), exitCode_(options.exitCode) {
     user_.SetEchoSteps(echo_);
-    // a report's rows name the member's file and its line
-    steps::SetRowLocator([vbe = std::weak_ptr<vbide::VBE>(ide.Vbe())] {
+    // a report's rows name the member's file and its line, the Standards Monitor's the form's
+    steps::SetRowLocators([vbe = std::weak_ptr<vbide::VBE>(ide.Vbe())] {
         auto open = vbe.lock();
-        return open ? FileLines(open) : steps::RowLocator();
+        return open ? steps::RowLocators{FileLines(open), ControlLines(open)} : steps::RowLocators{};
     });
     user_.OnStep([this](const std::string& label) {
         if (progress_.Active()) progress_.StepBegins(label, HowToSeeProgress());
@@ -117,6 +118,7 @@ std::string Screen::RunEach(Ide& ide, std::deque<steps::Step>& steps) {
             if (forms::Form* open = ShownDialog()) {
                 user_.ActOn(*open);
                 errorForm_.AfterStep();
+                NoteDeviations();
                 if (auto f = user_.TakeFailure(); !f.empty()) return f;
                 continue;
             }
@@ -125,9 +127,15 @@ std::string Screen::RunEach(Ide& ide, std::deque<steps::Step>& steps) {
         steps.pop_front();
         auto failure = RunOne(ide, step);
         errorForm_.AfterStep();
+        NoteDeviations();
         if (!failure.empty()) return failure;
     }
     return {};
+}
+
+void Screen::NoteDeviations() {
+    for (const forms::Form* f : steps::ShownForms())
+        if (const auto listed = steps::ListsDeviations(*f)) deviations_ = *listed;
 }
 
 std::string Screen::RunOne(Ide& ide, const steps::Step& step) {

@@ -47,9 +47,14 @@ public:
     // Says why the run failed, with what the failing step showed, and that nothing was saved.
     int Failed(const std::string& failure);
 
+    // Whether the last report the Standards Monitor showed lists controls that break the standards.
+    bool DeviationsListed() const { return deviations_; }
+
 private:
     std::string RunEach(Ide& ide, std::deque<steps::Step>& steps);
     std::string RunOne(Ide& ide, const steps::Step& step);
+    // Keeps what the Standards Monitor's report lists after a step.
+    void NoteDeviations();
 
     KeysToIde keys_;
     steps::HostUser user_;
@@ -58,6 +63,7 @@ private:
     ErrorFormWatch errorForm_;
     bool echo_;
     bool exitCode_;
+    bool deviations_ = false;
 };
 
 }  // namespace qorvexplim

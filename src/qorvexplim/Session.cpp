@@ -80,7 +80,8 @@ int RunSession(Options options) {
         }
         if (!options.dryRun) return SaveChanges(*ide.Vbe());
         const std::size_t changed = PrintPatch(*ide.Vbe(), options.projects.front());
-        return ExitStatus(options.exitCode && changed > 0 ? Outcome::Found : Outcome::Done, options.exitCode);
+        const bool found = changed > 0 || screen.DeviationsListed();
+        return ExitStatus(options.exitCode && found ? Outcome::Found : Outcome::Done, options.exitCode);
     } catch (const Failure& f) {
         steps::Note(f.what());
         return failed();

@@ -35,7 +35,7 @@ struct Options {
 // something, and a run that could not check says why with a status of its own.
 enum class Outcome {
     Done,         // every step ran (and, with --exit-code, found nothing)
-    Found,        // with --exit-code: a file would change
+    Found,        // with --exit-code: a file would change, or the Standards Monitor found controls off its standards
     StepFailed,   // a step, the add-in's connection or shutdown, or the run's output failed
     NotOpened,    // a project, the --script file or the settings store could not be opened or read
 };

@@ -12,8 +12,8 @@
 namespace steps {
 namespace {
 
-std::function<RowLocator()>& MakeLocator() {
-    static std::function<RowLocator()> make;
+std::function<RowLocators()>& MakeLocators() {
+    static std::function<RowLocators()> make;
     return make;
 }
 RowFormat& Format() {
@@ -38,6 +38,8 @@ const ResultControl kResults[] = {
     {"frmReport", "grdResults", {}, "grdLines", 0, 1, 2},
     // Project Stats and Module Stats
     {"frmStats", "lvwStats", {}, {}, -1, -1, -1},
+    // the Standards Monitor's report: the controls that break the standards
+    {"frmStandardsMonitor", "lvwReport", {}, {}, -1, -1, -1},
     // the SQL Formatter's code: a text, printed as its lines
     {"frmSQLFormatter", "txtNewString", {}, {}, -1, -1, -1},
 };
@@ -91,7 +93,7 @@ public:
             for (std::size_t c = 0; c < row.size(); ++c) {
                 const std::string& name = c < header->size() ? (*header)[c] : std::string();
                 const std::string trimmed = vb::Trim(row[c]);
-                if (trimmed.empty() || name == "Project" || name == "Module") continue;
+                if (trimmed.empty() || name == "Project" || name == "Module" || name == "Form Name") continue;
                 said += (said.empty() ? "" : " ") + trimmed;
             }
         }
@@ -132,7 +134,7 @@ std::optional<std::string> GridRows(const forms::MSFlexGrid& grid, const ResultC
         fixed > 0 ? row(fixed - 1) : std::vector<std::string>(static_cast<std::size_t>(grid.Cols()));
     for (std::size_t c = 0; c < header.size() && c < result.headings.size(); ++c)
         if (header[c].empty()) header[c] = result.headings[c];
-    const RowLocator locate = placed && MakeLocator() ? MakeLocator()() : RowLocator();
+    const RowLocator locate = placed && MakeLocators() ? MakeLocators()().lines : RowLocator();
     // the names of a row's cells without the place
     std::vector<std::string> cellNames = header;
     if (placed && !lines) cellNames.erase(cellNames.begin() + static_cast<std::ptrdiff_t>(placeAt));
@@ -165,23 +167,37 @@ std::optional<std::string> GridRows(const forms::MSFlexGrid& grid, const ResultC
     return text.Take();
 }
 
-std::optional<std::string> ListRows(const forms::ListView& list) {
+// The list's rows. Those of the Standards Monitor (`controls`) each name a form's control and a property:
+// with a locator, the row names the form's file and the line of that property (columns "File" and "Line",
+// last).
+std::optional<std::string> ListRows(const forms::ListView& list, bool controls) {
     std::vector<std::string> header;
     for (const auto& column : list.Columns()) header.push_back(column->Text);
-    RowText text(header);
+    const ControlLocator locate = controls && MakeLocators() ? MakeLocators()().controls : ControlLocator();
+    const std::vector<std::string> cellNames = header;
+    if (locate) header.insert(header.end(), {"File", "Line"});
+    RowText text(header, static_cast<bool>(locate));
     for (const auto& item : list.Items()) {
         std::vector<std::string> cells{item->Text()};
-        for (long k = 1; k < static_cast<long>(header.size()); ++k) cells.push_back(item->SubItems(k));
-        text.Add(cells);
+        for (long k = 1; k < static_cast<long>(cellNames.size()); ++k) cells.push_back(item->SubItems(k));
+        std::optional<RowPlace> place;
+        // the form, the control and the property: the first, third and fourth columns
+        if (locate && cells.size() >= 4) place = locate(cells[0], cells[2], cells[3]);
+        if (locate && !place) cells.insert(cells.end(), {std::string(), std::string()});
+        text.Add(cells, place, cells.size(), &cellNames);
     }
     return text.Take();
+}
+
+bool IsForm(const forms::Form& form, std::string_view name) {
+    return vb::StrComp(form.Name(), name, vb::CompareMethod::Text) == 0;
 }
 
 }  // namespace
 
 std::optional<std::string> ResultRows(const forms::Form& form) {
     for (const auto& result : kResults) {
-        if (vb::StrComp(form.Name(), result.form, vb::CompareMethod::Text) != 0) continue;
+        if (!IsForm(form, result.form)) continue;
         const forms::Control* control = form.FindControl(result.control);
         if (const auto* grid = dynamic_cast<const forms::MSFlexGrid*>(control)) {
             const auto* lines = result.lines.empty()
@@ -189,14 +205,21 @@ std::optional<std::string> ResultRows(const forms::Form& form) {
                                     : dynamic_cast<const forms::MSFlexGrid*>(form.FindControl(result.lines));
             return GridRows(*grid, result, lines);
         }
-        if (const auto* list = dynamic_cast<const forms::ListView*>(control)) return ListRows(*list);
+        if (const auto* list = dynamic_cast<const forms::ListView*>(control))
+            return ListRows(*list, IsForm(form, "frmStandardsMonitor"));
         if (const auto* box = dynamic_cast<const forms::TextBox*>(control))
             return box->Text().empty() ? std::nullopt : std::optional(Lines(box->Text()));
     }
     return std::nullopt;
 }
 
-void SetRowLocator(std::function<RowLocator()> make) { MakeLocator() = std::move(make); }
+void SetRowLocators(std::function<RowLocators()> make) { MakeLocators() = std::move(make); }
+
+std::optional<bool> ListsDeviations(const forms::Form& form) {
+    if (!IsForm(form, "frmStandardsMonitor")) return std::nullopt;
+    const auto* list = dynamic_cast<const forms::ListView*>(form.FindControl("lvwReport"));
+    return list && list->Items().Count() > 0;
+}
 void SetRowFormat(RowFormat format) { Format() = format; }
 RowFormat CurrentRowFormat() { return Format(); }
 

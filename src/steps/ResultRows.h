@@ -1,7 +1,7 @@
 // The result of a report tool as tab-separated rows under a header line, for --quiet: the search hits,
 // the callers, Project and Module Stats, the unused-variable, unused-procedure and prefix reports (each of
-// the report window's rows with the line it stands for, in a last column "Line"); and the code the SQL
-// Formatter made, as its lines.
+// the report window's rows with the line it stands for, in a last column "Line"), the Standards Monitor's
+// controls that break the standards; and the code the SQL Formatter made, as its lines.
 #pragma once
 
 #include <functional>
@@ -26,10 +26,23 @@ struct RowPlace {
 // Finds the place of a line of a module's code pane (the project and the module named as the report names
 // them); nullopt when the module is not there or has no file.
 using RowLocator = std::function<std::optional<RowPlace>(const std::string& project, const std::string& module, long line)>;
-// Set by the host: it makes the locator of one result as it is printed (which may keep what it learns of
-// each module meanwhile). With one, the rows of the search and of the reports name the file and its line
-// (columns "File" and "Line"); without, the code pane's line.
-void SetRowLocator(std::function<RowLocator()> make);
+// Finds the place of a control of a form's designer (`control` as a report lists it: name, or name(index)
+// for a member of a control array) and of one of its properties: the line that sets the property, else
+// the control's Begin line; nullopt when the form or the control is not there or the form has no file.
+using ControlLocator =
+    std::function<std::optional<RowPlace>(const std::string& form, const std::string& control, const std::string& property)>;
+struct RowLocators {
+    RowLocator lines;
+    ControlLocator controls;
+};
+// Set by the host: it makes the locators of one result as it is printed (which may keep what they learn of
+// each module meanwhile). With them, the rows of the search, the reports and the Standards Monitor name
+// the file and its line (columns "File" and "Line"); without, the code pane's line.
+void SetRowLocators(std::function<RowLocators()> make);
+
+// For the Standards Monitor, whether its report lists controls that break the standards (a check that
+// found something, for --exit-code); nullopt for another form.
+std::optional<bool> ListsDeviations(const forms::Form& form);
 
 // How the rows are printed: tab-separated under a header line, or as "FILE:LINE: TEXT" lines as
 // compilers and grep print them (--format=grep).

@@ -203,7 +203,7 @@ TEST_F(PersonAndCi, TheExitCodeTellsAChangeFromAFailureAndFromAProjectNotOpened)
     }
     // the statuses are documented where a CI job's author looks
     const Result help = Run({"--help"});
-    EXPECT_TRUE(Has(help.out, "3 a step or the run failed; 4 a project, the")) << help.out;
+    EXPECT_TRUE(Has(help.out, "standards; 2 bad usage; 3 a step or the run failed; 4 a project")) << help.out;
 }
 
 // Quiet under --dry-run, standard output is the patch alone, even when a step fails: what the failing
@@ -304,6 +304,49 @@ TEST_F(PersonAndCi, AReportRowNamesTheFileAndTheLineThatHoldsWhatItIsAbout) {
         EXPECT_GE(rows, c.rows.size()) << r.out;
     }
     EXPECT_EQ(Run({"--format=html", project_}).status, 2);
+}
+
+// The Standards Monitor's report as rows: tab-separated with the form's file and the line (-q), as FILE:LINE
+// places that open at the line that sets the property or, for a name, at the control's Begin line
+// (--format=grep), and under --exit-code a status of 1 while controls break the standards.
+TEST_F(PersonAndCi, TheStandardsMonitorsDeviationsAreRowsAndACheckThatFindsThemExitsWithOne) {
+    const auto store = [&](const std::string& reg) {
+        std::ofstream(dir_ / "standards.reg", std::ios::binary)
+            << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\QorvexPlim\\Starxcn\\Inventory\\"
+            << reg;
+        ASSERT_EQ(Run({"settings", "import", (dir_ / "standards.reg").string()}).status, 0);
+    };
+    store("TextBox]\r\n\"Name\"=\"edt\"\r\n");
+    store("CommandButton]\r\n\"Caption\"=\"&OK\"\r\n");
+    const std::vector<std::string> report = {"select frmItem", "click 'Add-Ins/Standards Monitor'", "press cmdReport"};
+    const auto run = [&](std::vector<std::string> options) {
+        options.insert(options.begin(), hostrun::Program());
+        options.insert(options.begin() + 1, {"--registry", store_.string()});
+        options.push_back("Inventory/Inventory.vbp");
+        options.insert(options.end(), report.begin(), report.end());
+        return hostrun::Spawn(dir_, options, "/dev/null", dir_);
+    };
+    const Result table = run({"-q"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_TRUE(Has(table.out, "Form Name\tControl Type\tControl Name\tProperty\tStandards Value\tProperty Value\tFile\tLine\n"))
+        << table.out;
+    EXPECT_TRUE(Has(table.out, "frmItem\tTextBox\ttxtQuantity(1)\tName\tedt\ttxtQuantity\tInventory/frmItem.frm\t32\n"))
+        << table.out;
+    const Result grep = run({"--format=grep"});
+    ASSERT_EQ(grep.status, 0) << grep.err;
+    EXPECT_EQ(grep.out, "Inventory/frmItem.frm:16: TextBox txtName Name edt txtName\n"
+                        "Inventory/frmItem.frm:23: TextBox txtQuantity(0) Name edt txtQuantity\n"
+                        "Inventory/frmItem.frm:32: TextBox txtQuantity(1) Name edt txtQuantity\n"
+                        "Inventory/frmItem.frm:42: CommandButton cmdOK Caption &OK OK\n"
+                        "Inventory/frmItem.frm:52: CommandButton cmdCancel Caption &OK Cancel\n");
+    const Result found = run({"--quiet", "--dry-run", "--exit-code"});
+    EXPECT_EQ(found.status, 1) << found.err;
+    EXPECT_EQ(found.out, "");
+    // standards the form keeps: nothing found
+    store("TextBox]\r\n\"Name\"=\"txt\"\r\n");
+    store("CommandButton]\r\n\"Caption\"=-\r\n");
+    const Result clean = run({"--quiet", "--dry-run", "--exit-code"});
+    EXPECT_EQ(clean.status, 0) << clean.err;
 }
 
 }  // namespace
