@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/os/CanonicalPaths.h"
+#include "platform/os/DurableFile.h"
 #include "platform/os/FileRead.h"
 #include "platform/os/Interrupt.h"
 #include "platform/os/SaveFiles.h"
@@ -57,7 +58,7 @@ struct Entry {
     bool written = false;      // temp is there
     bool undoWritten = false;  // undo is there
     bool renamed = false;
-    bool ownerLost = false;
+    NotKept lost;  // what its new file could not take over from it
     FileId tempId{}, undoId{};
 };
 
@@ -239,50 +240,35 @@ private:
     std::optional<FoundJournals> journals_;
 };
 
-// Writes `bytes` to `temp` beside the file of `e`, with the file's mode and, where permitted, its owner
-// (e.ownerLost when it could not be kept), and fsyncs it; answers its identity. A file already there goes
-// first, when `leftovers` lets it.
-FileId WriteBeside(Entry& e, const std::string& temp, std::string_view bytes, bool& written, Leftovers& leftovers) {
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+// Writes `bytes` to `temp` beside the file of `e`, with all the file has besides its bytes (DurableFile's
+// TakeOver: what it could not keep goes to `lost`), and fsyncs it; answers its identity. A file already
+// there goes first, when `leftovers` lets it.
+FileId WriteBeside(Entry& e, const std::string& temp, std::string_view bytes, bool& written, NotKept& lost, Leftovers& leftovers) {
     const mode_t mode = e.existed ? 0600 : 0666;
-    int fd = ::open(temp.c_str(), flags, mode);
-    if (fd < 0 && errno == EEXIST) {
+    std::optional<DurableFile> file(std::in_place, temp, mode);
+    if (file->Error() == EEXIST) {
         // left by an interrupted save (no save of ours holds the folder but this one), or another program's
         leftovers.CheckMayGo(e, temp);
         Unlink(temp.c_str());
-        fd = ::open(temp.c_str(), flags, mode);
+        file.emplace(temp, mode);
     }
-    if (fd < 0) FailOn(e.path, Reason("cannot create the file beside it", errno) + "; nothing was saved");
+    if (file->Error() != 0) FailOn(e.path, Reason("cannot create the file beside it", file->Error()) + "; nothing was saved");
+    file->Keep();  // the save removes what it wrote beside the files itself (RemoveTemporaries)
     written = true;
-    auto fail = [&](const char* what) {
-        int error = errno;
-        ::close(fd);
-        FailOn(e.path, Reason(what, error) + "; nothing was saved");
-    };
-    struct ::stat mine {};
-    if (::fstat(fd, &mine) != 0) fail("write failed");
-    if (e.existed) {
-        // The umask filters the mode given to open; the owner is ours. Give both back as they were
-        // (the owner first: a change of owner clears the set-id bits).
-        if (mine.st_uid != e.st.st_uid || mine.st_gid != e.st.st_gid) {
-            if (::fchown(fd, e.st.st_uid, e.st.st_gid) != 0 && mine.st_gid != e.st.st_gid) {
-                [[maybe_unused]] int ignored = ::fchown(fd, static_cast<uid_t>(-1), e.st.st_gid);
-            }
-            struct ::stat now {};
-            if (::fstat(fd, &now) == 0 && (now.st_uid != e.st.st_uid || now.st_gid != e.st.st_gid)) e.ownerLost = true;
-        }
-        if (::fchmod(fd, e.st.st_mode & 07777) != 0) fail("cannot give it the mode of the file");
-    }
-    if (!WriteAll(fd, bytes)) fail("write failed");
-    if (Fsync(fd) != 0) fail("write failed");
-    if (::close(fd) != 0) FailOn(e.path, Reason("write failed", errno) + "; nothing was saved");
-    return IdOf(mine);
+    std::string step;
+    int error = e.existed ? file->TakeOver(e.target, e.st, lost, step) : 0;
+    if (error == 0) error = file->Write(bytes, step);
+    if (error == 0) error = file->Finish(step);
+    if (error != 0)
+        FailOn(e.path, Reason(step == "given the mode of the file" ? "cannot give it the mode of the file" : "write failed", error) +
+                           "; nothing was saved");
+    return IdOf(file->Stat());
 }
 
 // Every temporary written and fsynced.
 void WriteTemporaries(std::vector<Entry>& entries, Leftovers& leftovers) {
     for (Entry& e : entries) {
-        e.tempId = WriteBeside(e, e.temp, e.file->bytes, e.written, leftovers);
+        e.tempId = WriteBeside(e, e.temp, e.file->bytes, e.written, e.lost, leftovers);
         EndIfInterrupted();
     }
 }
@@ -308,7 +294,8 @@ void KeepOldFiles(std::vector<Entry>& entries, Leftovers& leftovers, std::string
             if (!ReadAll(e.target, scratch, static_cast<std::size_t>(e.st.st_size))) FailOn(e.path, Reason("cannot be read", errno));
             if (e.file->expected && !(StampOf(scratch) == *e.file->expected))
                 FailOn(e.path, "another program changed this file after it was opened; nothing was saved");
-            e.undoId = WriteBeside(e, e.undo, scratch, e.undoWritten, leftovers);
+            NotKept asOld;  // the old bytes' copy lives only as long as the save
+            e.undoId = WriteBeside(e, e.undo, scratch, e.undoWritten, asOld, leftovers);
         }
         if (::lstat(e.target.c_str(), &e.st) != 0 || IdOf(e.st) != IdOf(checked) || e.st.st_size != checked.st_size ||
             e.st.st_mtim.tv_sec != checked.st_mtim.tv_sec || e.st.st_mtim.tv_nsec != checked.st_mtim.tv_nsec)
@@ -535,9 +522,7 @@ void NoteWhatChanged(const std::vector<Entry>& entries, ReplaceReport& report) {
     for (const Entry& e : entries) {
         if (e.existed && e.st.st_nlink > 1 + (e.undoWritten && e.undoId == IdOf(e.st) ? 1u : 0u))
             report.notes.push_back(Quoted(e.path) + " had other hard links: they are broken and keep the old text");
-        if (e.ownerLost)
-            report.notes.push_back(Quoted(e.path) + " could not keep its owner (user " + std::to_string(e.st.st_uid) +
-                                   ", group " + std::to_string(e.st.st_gid) + "): it now belongs to this user");
+        if (e.lost.Any()) report.notes.push_back(LostNote(e.path, e.st, e.lost));
     }
 }
 

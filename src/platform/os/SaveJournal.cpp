@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os/DurableFile.h"
 #include "platform/os/FileRead.h"
 #include "platform/os/NamesOnDisk.h"
 #include "platform/os/StateFolder.h"
@@ -224,32 +225,29 @@ JournalFile JournalFile::Fresh(const StateFolder& folder) {
 
 int JournalFile::Write(const StateFolder& folder, const SaveJournal& journal, std::string& step) {
     const std::string beside = path_ + std::string(kNew);
-    const int dir = folder.Descriptor();
     Unlink(beside.c_str());
-    const int fd = ::open(beside.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    DurableFile file(beside, 0600);
+    if (file.Error() != 0) {
         step = "made";
-        return errno;
+        return file.Error();
     }
-    const auto fail = [&](const char* what) {
-        const int error = errno;
+    const int fd = file.Hold();
+    const auto fail = [&](int error) {
         ::close(fd);
-        Unlink(beside.c_str());
-        step = what;
         return error;
     };
     // held from its first byte: no open takes it for the leftover of a writer killed before the rename
-    if (!Lock(fd)) return fail("locked");
-    if (!WriteAll(fd, FormatJournal(journal))) return fail("written");
-    if (Fsync(fd) != 0) return fail("fsynced");
-    if (Rename(beside.c_str(), path_.c_str()) != 0) return fail("renamed");
+    if (!Lock(fd)) {
+        step = "locked";
+        return fail(errno);
+    }
+    if (const int error = file.Write(FormatJournal(journal), step)) return fail(error);
+    const int error = file.PutInPlace(path_, step, folder.Descriptor());
+    if (error != 0 && !step.starts_with("made durable")) return fail(error);
+    // in place (though perhaps not durable yet): the journal in force, held by this process
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
-    if (Fsync(dir) != 0) {
-        step = "made durable (its folder's fsync failed)";
-        return errno;
-    }
-    return 0;
+    return error;
 }
 
 int JournalFile::Remove(const StateFolder& folder, int& unsynced) {

@@ -11,10 +11,12 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/os/FileRead.h"
@@ -481,6 +483,61 @@ TEST_F(FileReplaceTest, TheFileKeepsItsModeAndOwnerAndABrokenHardLinkIsTold) {
     EXPECT_THAT(report.notes[0], HasSubstr("'" + Path("shared.bas") + "' had other hard links"));
     EXPECT_EQ(Read("shared.bas"), "newer");
     EXPECT_EQ(Read("sub/other-name.bas"), "new");
+}
+
+// The attribute system.posix_acl_access that gives user `uid` read and write besides the mode 0640: an ACL
+// in the form the kernel keeps it (a version, then tag, permissions and id of each entry, all little-endian).
+std::string AclGivingWriteTo(std::uint32_t uid) {
+    std::string acl;
+    const auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl += static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    put(2, 4);
+    const std::uint32_t kNoId = 0xFFFFFFFF;
+    for (const auto& [tag, perm, id] : {std::tuple{0x01u, 6u, kNoId}, std::tuple{0x02u, 6u, uid}, std::tuple{0x04u, 4u, kNoId},
+                                        std::tuple{0x10u, 6u, kNoId}, std::tuple{0x20u, 0u, kNoId}}) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    return acl;
+}
+
+std::optional<std::string> Attribute(const std::string& path, const char* name) {
+    char value[1024];
+    const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? std::nullopt : std::optional<std::string>(std::string(value, static_cast<std::size_t>(n)));
+}
+
+// A file shared with another user through an ACL stays theirs to write after a save, alone or of several
+// files, and keeps its other extended attributes: the new file takes them over before its rename.
+TEST_F(FileReplaceTest, TheFileKeepsItsAclAndItsExtendedAttributes) {
+    const std::string acl = AclGivingWriteTo(4321);
+    for (const bool several : {false, true}) {
+        SCOPED_TRACE(several ? "a save of several files" : "a save of one file");
+        Write("shared.bas", "old");
+        Write("other.bas", "other");
+        const std::string file = Path("shared.bas");
+        if (::setxattr(file.c_str(), "user.qp.origin", "kept", 4, 0) != 0) GTEST_SKIP() << "no user extended attributes here";
+        const bool acls = ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+        const auto before = Attribute(file, "system.posix_acl_access");
+        struct ::stat was {};
+        ASSERT_EQ(::stat(file.c_str(), &was), 0);
+        os::ReplaceReport report;
+        std::vector<os::FileReplacement> files{{file, "new", std::nullopt}};
+        if (several) files.push_back({Path("other.bas"), "new other", std::nullopt});
+        os::ReplaceFiles(files, report, {Path("P.vbp")});
+        EXPECT_EQ(Read("shared.bas"), "new");
+        EXPECT_THAT(report.notes, ::testing::IsEmpty());
+        EXPECT_EQ(Attribute(file, "user.qp.origin"), std::optional<std::string>("kept"));
+        if (acls) {
+            EXPECT_EQ(Attribute(file, "system.posix_acl_access"), before);
+        }
+        struct ::stat now {};
+        ASSERT_EQ(::stat(file.c_str(), &now), 0);
+        EXPECT_NE(now.st_ino, was.st_ino);
+        EXPECT_EQ(now.st_mode & 07777, was.st_mode & 07777);
+    }
 }
 
 // A file already where a save makes its temporary is what an interrupted save left, replaced, unless it
