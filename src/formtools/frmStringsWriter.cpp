@@ -197,7 +197,7 @@ std::int32_t frmStringsWriter::GenerateFile(vbide::VBComponent& component, std::
             }
         } else {
             const std::string path = OutputPath(component.Name());
-            stream_.reset();  // the earlier component's file is complete
+            if (stream_) stream_->Close();  // the earlier component's file is complete
             stream_ = fso_->CreateTextFile(path, true);
             written_.push_back(path);
         }

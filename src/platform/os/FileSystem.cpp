@@ -11,6 +11,9 @@
 #include <random>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include "platform/os/DurableFile.h"
 #include "platform/os/Immortal.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -299,69 +302,65 @@ void WriteFileNow(const fs::path& p, std::string_view bytes, bool append) {
 }  // namespace
 
 struct FileWriter::Temporary {
-    fs::path path;
-    std::ofstream out;
-    bool existed = false;
-    fs::perms mode = fs::perms::none;  // the old file's
+    explicit Temporary(const fs::path& file) : file(DurableFile::Beside(file.string(), ".qp")) {}
+    DurableFile file;
+    std::string pending;  // the pieces not written yet: one write a megabyte
 };
 
-FileWriter::FileWriter(std::string_view path) : file_(ToNativePath(path)), temporary_(std::make_unique<Temporary>()) {
-    std::error_code ec;
-    const fs::file_status old = fs::status(file_, ec);
-    temporary_->existed = fs::exists(old);
-    if (temporary_->existed) {
-        if (fs::is_directory(old)) Fail(75);
-        temporary_->mode = old.permissions();
-        if ((temporary_->mode & fs::perms::owner_write) == fs::perms::none) Fail(70);
+namespace {
+
+constexpr std::size_t kWriterRoom = std::size_t{1} << 20;
+
+// A write that failed: 61 "Disk full" when the disk (or the size a file may have) had no room for it,
+// else 75.
+[[noreturn]] void FailWrite(int reason) { Fail(reason == ENOSPC || reason == EFBIG || reason == EDQUOT ? 61 : 75); }
+
+}  // namespace
+
+FileWriter::FileWriter(std::string_view path) : file_(ToNativePath(path)) {
+    struct ::stat old {};
+    const bool existed = ::stat(file_.c_str(), &old) == 0;
+    if (existed) {
+        if (S_ISDIR(old.st_mode)) Fail(75);
+        if ((old.st_mode & S_IWUSR) == 0) Fail(70);
     }
-    static std::mt19937 rng{std::random_device{}()};
-    temporary_->path = file_;
-    temporary_->path += ".qp" + std::to_string(rng() % 1000000) + ".tmp";
-    temporary_->out.open(temporary_->path, std::ios::binary | std::ios::trunc);
-    if (!temporary_->out) {
+    temporary_ = std::make_unique<Temporary>(file_);
+    if (temporary_->file.Error() != 0) {
         temporary_.reset();
         // The folder is looked at only when the temporary cannot be made in it.
+        std::error_code ec;
         if (!file_.parent_path().empty() && !fs::is_directory(file_.parent_path(), ec)) Fail(76);
+        Fail(75);
+    }
+    // The new file takes over the old one's mode, owner, ACL and extended attributes.
+    std::string step;
+    NotKept lost;
+    if (existed && temporary_->file.TakeOver(file_.string(), old, lost, step) != 0) {
+        temporary_.reset();
         Fail(75);
     }
 }
 
-FileWriter::~FileWriter() {
-    if (!temporary_) return;
-    temporary_->out.close();
-    std::error_code ec;
-    fs::remove(temporary_->path, ec);
-}
-
-namespace {
-
-// A write that failed: 61 "Disk full" when the disk (or the size a file may have) had no room for it,
-// else 75. `errno` is the write's, which the stream leaves as the system call set it.
-[[noreturn]] void FailWrite() {
-    const int reason = errno;
-    Fail(reason == ENOSPC || reason == EFBIG || reason == EDQUOT ? 61 : 75);
-}
-
-}  // namespace
+FileWriter::~FileWriter() = default;  // a temporary not committed is removed; nothing is written
 
 void FileWriter::Write(std::string_view bytes) {
     if (!temporary_) Fail(75);
-    errno = 0;
-    temporary_->out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!temporary_->out) FailWrite();
+    temporary_->pending += bytes;
+    if (temporary_->pending.size() < kWriterRoom) return;
+    std::string step;
+    if (const int error = temporary_->file.Write(temporary_->pending, step)) FailWrite(error);
+    temporary_->pending.clear();
 }
 
 void FileWriter::Commit() {
     if (!temporary_) Fail(75);
-    errno = 0;
-    temporary_->out.close();
-    if (!temporary_->out) FailWrite();  // the destructor removes the temporary
-    std::error_code ec;
-    if (temporary_->existed) fs::permissions(temporary_->path, temporary_->mode, ec);
-    fs::rename(temporary_->path, file_, ec);
-    if (ec) Fail(75);
-    temporary_.reset();
-    NoteWritten(file_);
+    std::string step;
+    int error = temporary_->file.Write(temporary_->pending, step);
+    if (error == 0) error = temporary_->file.PutInPlace(file_.string(), step);
+    temporary_.reset();  // removes the temporary when it is not in place
+    // in place, though its folder could not be made durable: written, and the failure told all the same
+    if (error == 0 || step.starts_with("made durable")) NoteWritten(file_);
+    if (error != 0) FailWrite(error);
 }
 
 // ---- paths

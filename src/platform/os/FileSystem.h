@@ -97,10 +97,12 @@ void WriteAllBytes(std::string_view path, std::string_view bytes);
 void AppendBytes(std::string_view path, std::string_view bytes);
 
 // A file written piece by piece and put in its place whole, for a text too large to hold: the pieces go to
-// a temporary beside the file, which Commit renames over it (keeping the old file's mode). A writer that
-// ends without Commit removes its temporary, so the file is the old one or the new one, never half
-// written. A folder or a read-only file in the way is refused at once (75, 70), a missing folder is 76,
-// a piece that cannot be written 61 "Disk full" when there was no room for it, else 75.
+// a temporary beside the file, which Commit makes durable and renames over it (DurableFile.h: it keeps
+// the old file's mode, owner, ACL and extended attributes). A writer that ends without Commit removes its
+// temporary and writes nothing, so the file is the old one or the new one, never half written. A folder or
+// a read-only file in the way is refused at once (75, 70), a missing folder is 76, a piece that cannot be
+// written 61 "Disk full" when there was no room for it, else 75 (also a folder that cannot be made durable
+// once the file is in place).
 class FileWriter {
 public:
     explicit FileWriter(std::string_view path);
@@ -139,7 +141,8 @@ public:
     void Write(std::string_view text);
     void WriteLine(std::string_view text = {});  // ends with CR LF
     void WriteBlankLines(long lines);
-    // Writes what was written to the file (also done by the destructor); a second Close does nothing.
+    // Writes what was written to the file, raising as FileWriter does when it cannot; a second Close does
+    // nothing. A stream ended without Close leaves the file as it was.
     void Close();
 
 private:

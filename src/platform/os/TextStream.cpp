@@ -1,5 +1,5 @@
 // The text streams that OpenTextFile and CreateTextFile hand out: the file's text held whole, read or
-// written at a place, the file written on Close.
+// written at a place, the file written on Close (a stream ended without Close writes nothing).
 #include <algorithm>
 
 #include "platform/os/FileSystem.h"
@@ -14,12 +14,8 @@ TextStream::TextStream(fs::path file, long mode, std::string contents)
     if (mode_ == ForAppending) pos_ = data_.size();
 }
 
-TextStream::~TextStream() {
-    try {
-        Close();
-    } catch (...) {
-    }
-}
+// A stream not closed writes nothing: a failure to write its file could be told to no one.
+TextStream::~TextStream() = default;
 
 bool TextStream::AtEndOfStream() const { return pos_ >= data_.size(); }
 bool TextStream::AtEndOfLine() const { return pos_ >= data_.size() || data_[pos_] == '\r' || data_[pos_] == '\n'; }

@@ -4,6 +4,7 @@
 #include "platform/os/TestSupport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -11,6 +12,8 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/IniFile.h"
 #include "platform/vb/Error.h"
+#include "support/DurabilityLog.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -159,6 +162,53 @@ TEST_F(FileSystemTest, AFileWrittenPieceByPieceReplacesTheOldOneOnlyWhole) {
     EXPECT_EQ(entries(), 2);
 }
 
+// A whole file (a data script, a text stream) is made durable before its rename and its folder after; an
+// fsync or a write that fails is told (a full disk as 61) and leaves the old file as it was, with no
+// temporary; a stream that is never closed writes nothing.
+TEST_F(FileSystemTest, AWholeFileIsMadeDurableAndAFailureToWriteItIsTold) {
+    Write("s.sql", "old script");
+    Write("t.txt", "old text");
+    {
+        durability::Log log;
+        FileWriter writer("T:\\s.sql");
+        writer.Write("new script");
+        writer.Commit();
+        EXPECT_EQ(log.Durable((root_ / "s.sql").string()), "");
+        auto stream = fso.CreateTextFile("T:\\t.txt");
+        stream->Write("new text");
+        stream->Close();
+        EXPECT_EQ(log.Durable((root_ / "t.txt").string()), "");
+    }
+    const auto failing = +[](int) {
+        errno = EIO;
+        return -1;
+    };
+    os::testing::SetFsync(failing);
+    EXPECT_EQ(ErrorOf([] {
+                  FileWriter writer("T:\\s.sql");
+                  writer.Write("lost script");
+                  writer.Commit();
+              }),
+              75);
+    auto stream = fso.OpenTextFile("T:\\t.txt", ForAppending);
+    stream->Write(" and more");
+    EXPECT_EQ(ErrorOf([&] { stream->Close(); }), 75);
+    os::testing::SetFsync(nullptr);
+    {
+        const FileSizeLimit full(4);
+        auto large = fso.OpenTextFile("T:\\t.txt", ForAppending);
+        large->Write("more than the disk has room for");
+        EXPECT_EQ(ErrorOf([&] { large->Close(); }), 61);
+    }
+    {
+        auto dropped = fso.OpenTextFile("T:\\t.txt", ForAppending);
+        dropped->Write(" never");
+    }
+    EXPECT_EQ(ReadAllBytes("T:\\s.sql"), "new script");
+    EXPECT_EQ(ReadAllBytes("T:\\t.txt"), "new text");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);
+}
+
 TEST_F(FileSystemTest, HiddenSystemAndArchiveBitsAreKeptBesideTheFile) {
     Write("b.frm", "x");
     SetAttr("T:\\b.frm", vbReadOnly | vbHidden);
@@ -234,6 +284,13 @@ TEST_F(FileSystemTest, TextFilesRoundTripByteForByte) {
     {
         auto app = fso.OpenTextFile("T:\\t.txt", ForAppending);
         app->WriteLine("!");
+        app->Close();
+    }
+    EXPECT_EQ(ReadAllBytes("T:\\t.txt"), text + "!\r\n");
+    {
+        // a stream that is not closed writes nothing
+        auto dropped = fso.OpenTextFile("T:\\t.txt", ForAppending);
+        dropped->WriteLine("never");
     }
     EXPECT_EQ(ReadAllBytes("T:\\t.txt"), text + "!\r\n");
     EXPECT_EQ(ErrorOf([&] { fso.OpenTextFile("T:\\missing.txt"); }), 53);
