@@ -1,13 +1,17 @@
 #include "platform/vss/VSSDatabase.h"
 
 #include <crypt.h>
+#include <sys/stat.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "platform/os/DurableFile.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/SaveFiles.h"
 #include "platform/os/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -87,27 +91,26 @@ void MakeReadOnly(const fs::path& file, bool readOnly) {
         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
 }
 
-// The file replaced whole: written beside itself, then renamed over it.
+// The file replaced whole, read-only as a file that is not checked out is: written beside itself, made
+// durable and renamed over it (os::DurableFile), keeping what the old file had besides its bytes.
 void WriteWhole(const fs::path& file, const std::string& bytes) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    const fs::path temporary = file.string() + ".qpvss~";
-    fs::remove(temporary, ec);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            fs::remove(temporary, ec);
-            vb::Raise(75, {}, "The file " + file.string() + " could not be written");
-        }
-    }
-    MakeReadOnly(temporary, true);
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        vb::Raise(75, {}, "The file " + file.string() + " could not be replaced");
-    }
+    const std::string temporary = file.string() + ".qpvss~";
+    os::Unlink(temporary.c_str());  // left by a get that was cut short
+    os::DurableFile written(temporary);
+    std::string step;
+    int error = written.Error();
+    if (error != 0) step = "made";
+    struct ::stat old {};
+    os::NotKept lost;
+    if (error == 0 && ::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode)) error = written.TakeOver(file.string(), old, lost, step);
+    if (error == 0) error = written.Write(bytes, step);
+    if (error == 0) error = written.SetMode(written.Stat().st_mode & 07555, step);
+    if (error == 0) error = written.PutInPlace(file.string(), step);
+    if (error != 0)
+        vb::Raise(75, {}, "The file " + file.string() + " could not be " + (step == "renamed" ? "replaced" : "written") + " (" + step +
+                              ": " + std::strerror(error) + ")");
 }
 
 std::optional<std::string> ReadFile(const fs::path& file) {

@@ -16,6 +16,7 @@
 
 #include "platform/vb/Error.h"
 #include "platform/vss/VSSDatabase.h"
+#include "support/DurabilityLog.h"
 
 namespace fs = std::filesystem;
 
@@ -217,6 +218,33 @@ TEST_F(VssTest, GetWritesTheLatestVersionReadOnlyAndCheckOutMakesItWritable) {
     EXPECT_EQ(ErrorOf([&] { annA->Checkout(); }), vss::kCheckedOutElsewhere);
     EXPECT_EQ(ErrorOf([&] { annA->Checkin(); }), vss::kNotCheckedOut);
     EXPECT_EQ(db->GetVSSItem("$/Billing/b.bas")->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT);
+}
+
+// A get and a check-out write the module whole, and versions written at once the store's pack and its
+// index: each made durable before its rename and its folder after.
+TEST_F(VssTest, AGetACheckOutAndHeldVersionsMakeWhatTheyWriteDurable) {
+    auto db = OpenAs("joe", "secret");
+    auto a = db->GetVSSItem("$/Billing/a.bas");
+    fs::remove(root / "work" / "a.bas");
+    {
+        durability::Log log;
+        a->Get();
+        EXPECT_EQ(log.Durable((root / "work" / "a.bas").string()), "");
+    }
+    fs::remove(root / "work" / "a.bas");
+    {
+        durability::Log log;
+        a->Checkout();
+        EXPECT_EQ(log.Durable((root / "work" / "a.bas").string()), "");
+    }
+    db->HoldVersions();
+    Write(root / "work" / "held.bas", "held");
+    db->GetVSSItem("$/Billing")->Add((root / "work" / "held.bas").string());
+    {
+        durability::Log log;
+        db->WriteHeldVersions();
+        EXPECT_EQ(log.AllDurable(), "");
+    }
 }
 
 TEST_F(VssTest, CheckInCommitsTheLocalFileAsTheUserAndEndsTheCheckOut) {

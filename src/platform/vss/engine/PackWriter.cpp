@@ -14,6 +14,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "platform/os/DurableFile.h"
+#include "platform/os/SaveFiles.h"
 #include "platform/vb/Error.h"
 #include "platform/vss/VSSDatabase.h"
 
@@ -91,10 +93,9 @@ std::string Delta(std::string_view source, std::string_view target) {
 
 PackWriter::PackWriter(std::string folder, std::uint32_t count) : count_(count), folder_(std::move(folder)) {
     if (folder_.size() > 2048) Fail();
-    temporary_ = folder_ + "/tmp_pack_XXXXXX";
-    fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        temporary_.clear();
+    pack_ = std::make_unique<os::DurableFile>(os::DurableFile::Unique(folder_ + "/tmp_pack_", 0444));
+    if (pack_->Error() != 0) {
+        errno = pack_->Error();
         Fail();
     }
     compressor_ = libdeflate_alloc_compressor(kLevel);
@@ -108,8 +109,6 @@ PackWriter::PackWriter(std::string folder, std::uint32_t count) : count_(count),
 }
 
 PackWriter::~PackWriter() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
     if (compressor_) libdeflate_free_compressor(compressor_);
     if (hash_) EVP_MD_CTX_free(Hash(hash_));
 }
@@ -128,12 +127,10 @@ void PackWriter::Put(std::string_view bytes) {
 }
 
 void PackWriter::Flush() {
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Fail();
-        done += static_cast<std::size_t>(n);
+    std::string step;
+    if (const int error = pack_->Write(buffer_, step)) {
+        errno = error;
+        Fail();
     }
     buffer_.clear();
 }
@@ -191,11 +188,6 @@ void PackWriter::Finish() {
     if (EVP_DigestFinal_ex(Hash(hash_), packHash, &hashSize) != 1 || hashSize != 20) Fail();
     buffer_.append(reinterpret_cast<const char*>(packHash), 20);
     Flush();
-    if (::fchmod(fd_, 0444) != 0 || ::close(fd_) != 0) {
-        fd_ = -1;
-        Fail();
-    }
-    fd_ = -1;
 
     std::vector<std::uint32_t> order(objects_.size());
     std::iota(order.begin(), order.end(), 0u);
@@ -229,26 +221,18 @@ void PackWriter::Finish() {
     git_oid name;
     std::memcpy(name.id, packHash, GIT_OID_RAWSZ);
     const std::string stem = folder_ + "/pack-" + git_oid_tostr_s(&name);
-    std::string indexTemporary = folder_ + "/tmp_idx_XXXXXX";
-    const int fd = ::mkostemp(indexTemporary.data(), O_CLOEXEC);
-    if (fd < 0) Fail();
-    bool written = true;
-    for (std::size_t done = 0; written && done < index.size();) {
-        const ssize_t n = ::write(fd, index.data() + done, index.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        if (written) done += static_cast<std::size_t>(n);
-    }
-    written = ::fchmod(fd, 0444) == 0 && written;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary_.c_str(), (stem + ".pack").c_str()) != 0) {
-        ::unlink(indexTemporary.c_str());
-        Fail();
-    }
-    temporary_.clear();
-    if (::rename(indexTemporary.c_str(), (stem + ".idx").c_str()) != 0) {
-        ::unlink(indexTemporary.c_str());
-        ::unlink((stem + ".pack").c_str());
+    // Each made durable before its rename, and the folder after (os::DurableFile): a power cut leaves no
+    // index naming a pack that is not whole.
+    os::DurableFile indexFile = os::DurableFile::Unique(folder_ + "/tmp_idx_", 0444);
+    std::string step;
+    int error = indexFile.Error();
+    if (error == 0) error = indexFile.Write(index, step);
+    if (error == 0) error = indexFile.Finish(step);
+    if (error == 0) error = pack_->PutInPlace(stem + ".pack", step);
+    if (error == 0) error = indexFile.PutInPlace(stem + ".idx", step);
+    if (error != 0) {
+        if (step != "made durable (its folder's fsync failed)") os::Unlink((stem + ".pack").c_str());
+        errno = error;
         Fail();
     }
 }

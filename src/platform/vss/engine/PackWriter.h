@@ -6,11 +6,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct libdeflate_compressor;
+
+namespace os {
+class DurableFile;
+}
 
 namespace vss {
 
@@ -46,10 +51,10 @@ private:
     [[noreturn]] void Fail() const;
 
     std::uint32_t count_;
-    std::string folder_, temporary_;
+    std::string folder_;
+    std::unique_ptr<os::DurableFile> pack_;  // the pack being written, beside its place
     libdeflate_compressor* compressor_ = nullptr;
     std::vector<unsigned char> deflated_;
-    int fd_ = -1;
     std::string buffer_;   // bytes not yet written
     std::uint64_t offset_ = 0;
     std::uint32_t crc_ = 0;  // of the object being appended
