@@ -1,11 +1,14 @@
 #include "platform/htmlhelp/HelpCompiler.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/os/DurableFile.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Process.h"
 #include "platform/os/System.h"
@@ -393,17 +397,32 @@ int RunChmcmd(const fs::path& copiedProject, const fs::path& output, std::ostrea
     return 0;
 }
 
-// The compiled file in the project's folder, in one rename: copied beside its place first, so a failed
-// copy leaves the old file as it was.
+// The compiled file in the project's folder, in one rename: copied beside its place and made durable
+// first (os::DurableFile), so a failed copy, or a power cut, leaves the old file as it was.
 int PutInPlace(const fs::path& output, const fs::path& folder, std::ostream& log) {
-    std::error_code ec;
     const fs::path target = folder / output.filename();
-    const fs::path beside = folder / ("." + output.filename().string() + ".part");
-    fs::copy_file(output, beside, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(beside, target, ec);
-    if (ec) {
-        fs::remove(beside, ec);
-        log << "hhc: cannot put the compiled file in place: " << target.string() << "\n";
+    os::DurableFile beside = os::DurableFile::Beside(target.string(), ".part");
+    std::string step = "made";
+    int error = beside.Error();
+    struct ::stat old {};
+    os::NotKept lost;
+    if (error == 0 && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) error = beside.TakeOver(target.string(), old, lost, step);
+    std::ifstream in(output, std::ios::binary);
+    if (error == 0 && !in) {
+        error = errno ? errno : EIO;
+        step = "read";
+    }
+    char block[64 * 1024];
+    while (error == 0 && (in.read(block, sizeof block) || in.gcount() > 0))
+        error = beside.Write(std::string_view(block, static_cast<std::size_t>(in.gcount())), step);
+    if (error == 0 && in.bad()) {
+        error = EIO;
+        step = "read";
+    }
+    if (error == 0) error = beside.PutInPlace(target.string(), step);
+    if (error != 0) {
+        log << "hhc: cannot put the compiled file in place: " << target.string() << " (" << step << ": " << std::strerror(error)
+            << ")\n";
         return 4;
     }
     return 0;

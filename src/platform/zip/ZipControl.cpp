@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 
 #include "platform/os/Adapter.h"
+#include "platform/os/DurableFile.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/System.h"
 #include "platform/vb/Error.h"
@@ -42,14 +44,6 @@ void Report(WriteState& state, short percent) {
     if (percent <= state.reported) return;
     state.reported = percent;
     if (state.control->Progress) state.control->Progress(percent, kAddingFiles);
-}
-
-// Flushes a file or folder to the disk; a failure is raised as 75 naming it.
-void Sync(const fs::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    const bool ok = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!ok) vb::Raise(75, {}, "Could not flush " + os::ToWindowsPath(path));
 }
 
 // A name in the folder that nothing holds yet, for the archive being built.
@@ -146,10 +140,14 @@ void ZipControl::AddFiles(const std::vector<std::string>& files, long action, bo
     try {
         if (!engine.Write(temporary.string(), entries, level, progress, cancel)) vb::Raise(61);
         if (replaces) fs::permissions(temporary, fs::status(target).permissions(), ec);
-        Sync(temporary, O_RDONLY);
-        if (::rename(temporary.c_str(), target.c_str()) != 0)
-            vb::Raise(75, {}, "The archive could not replace " + os::ToWindowsPath(target));
-        Sync(target.parent_path(), O_RDONLY | O_DIRECTORY);
+        // made durable, renamed over the old archive, the folder made durable (os::PutInPlace)
+        std::string step;
+        if (const int error = os::PutInPlace(temporary.string(), target.string(), step)) {
+            if (step == "renamed")
+                vb::Raise(75, {}, "The archive could not replace " + os::ToWindowsPath(target) + ": " + std::strerror(error));
+            vb::Raise(75, {}, "Could not flush " + os::ToWindowsPath(step.starts_with("made durable") ? target.parent_path() : temporary) +
+                                  ": " + std::strerror(error));
+        }
     } catch (...) {
         fs::remove(temporary, ec);
         throw;

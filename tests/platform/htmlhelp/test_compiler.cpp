@@ -1,6 +1,6 @@
 // The stand-in of the help compiler: names matched in any case, absolute page paths inside the
 // project's folder made relative, every file the pages need compiled, and the compiled file put in
-// place only when chmcmd succeeded.
+// place, durably, only when chmcmd succeeded.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/htmlhelp/HelpCompiler.h"
+#include "support/DurabilityLog.h"
 #include "support/SlowChmcmd.h"
 
 namespace {
@@ -50,7 +51,12 @@ TEST_F(Compiler, NamesOfAnyCaseAndAbsolutePagePathsReachTheCompiledFile) {
         return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }();
     std::ostringstream log;
-    ASSERT_EQ(htmlhelp::CompileProject((dir / "work" / "P.hhp").string(), log), 0) << log.str();
+    {
+        // the compiled file is made durable before its rename into the folder, and the folder after
+        durability::Log disk;
+        ASSERT_EQ(htmlhelp::CompileProject((dir / "work" / "P.hhp").string(), log), 0) << log.str();
+        EXPECT_EQ(disk.Durable((dir / "work" / "P.chm").string()), "");
+    }
     const std::string listing = Listing(dir / "work" / "P.chm");
     EXPECT_NE(listing.find("/Description.html"), std::string::npos) << listing;
     EXPECT_NE(listing.find("/Module (A) Procedure (B).html"), std::string::npos) << listing;

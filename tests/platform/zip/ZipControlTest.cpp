@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
@@ -13,6 +14,7 @@
 
 #include "platform/vb/Error.h"
 #include "platform/zip/ZipControl.h"
+#include "support/DurabilityLog.h"
 #include "support/ZipReader.h"
 
 namespace {
@@ -218,6 +220,27 @@ TEST_F(ZipControlTest, AFailureWhileWritingKeepsTheOlderArchiveAndLeavesNoTempor
     EXPECT_EQ(Read(archive), "the older archive");
     EXPECT_EQ(FolderNames(archive.parent_path()), std::vector<std::string>{"Backup.zip"});
     EXPECT_GT(progress.back(), 0);  // it had started writing
+}
+
+// The archive is made durable before it replaces the older one, and the folder after; an fsync that fails
+// is told and keeps the older archive.
+TEST_F(ZipControlTest, TheArchiveIsMadeDurableAroundItsRenameAndAFailedFsyncKeepsTheOlderOne) {
+    Write(archive, "the older archive");
+    {
+        durability::Log log;
+        Zip(true, 5);
+        EXPECT_EQ(log.Durable(archive.string()), "");
+    }
+    const std::string made = Read(archive);
+    os::testing::SetFsync(+[](int) {
+        errno = EIO;
+        return -1;
+    });
+    const long error = ErrorOf([&] { Zip(true, 5); });
+    os::testing::SetFsync(nullptr);
+    EXPECT_EQ(error, 75);
+    EXPECT_EQ(Read(archive), made);
+    EXPECT_EQ(FolderNames(archive.parent_path()), std::vector<std::string>{"Backup.zip"});
 }
 
 TEST_F(ZipControlTest, RefusalsWriteNothing) {
