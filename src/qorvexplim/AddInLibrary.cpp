@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include "steps/Output.h"
@@ -73,22 +72,47 @@ void* OpenLibrary(const std::string& path, const char* fix) {
     return handle;  // kept loaded for the process, as the IDE keeps an add-in that cannot unload
 }
 
+// What --dry-run says of a registration it holds.
+std::string WouldRegister(bool unregister, const std::string& library) {
+    return std::string("--dry-run: would ") + (unregister ? "unregister " : "register ") + library + " in " +
+           registry::CurrentStore()->Path();
+}
+
+// Registers or unregisters the library beside this program in the current store; throws std::runtime_error
+// saying why it could not. Answers the library's path.
+std::string RegisterLibrary(bool unregister) {
+    const std::string library = LibraryBesideProgram();
+    if (library.empty() || !fs::exists(library))
+        throw std::runtime_error("the add-in library of this program (\"" + library + "\") is not built");
+    void* handle = OpenLibrary(library, "");
+    const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
+    auto fn = reinterpret_cast<com::DllRegisterServerFn>(dlsym(handle, entry));
+    if (!fn) throw std::runtime_error(std::string("the add-in library has no ") + entry);
+    const long rc = fn();
+    if (rc != com::S_OK) throw std::runtime_error(std::string(entry) + " failed with code " + std::to_string(rc));
+    return library;
+}
+
 // Finds the registered add-in library (registering this build's first when the store has no entry) and
-// opens it; fills in the ProgID, CLSID and library path.
-void* OpenRegisteredLibrary(bool quiet, LoadedAddIn& addIn) {
+// opens it; fills in the ProgID, CLSID and library path. `notes`: where it says what it does (the
+// registration, a library other than the one beside this program); null, it says nothing.
+void* OpenRegisteredLibrary(const steps::Printer* notes, LoadedAddIn& addIn) {
     addIn.progId = kProgId;
     const std::string entry = std::string(com::kAddInsKey) + "\\" + kProgId;
     if (!KeyExists(registry::HKEY_CURRENT_USER, entry)) {
         // under --dry-run the registration says what it would do
-        if (!quiet && !os::WritesHeld())
-            steps::Summary("the add-in is not registered in this store: registering " + LibraryBesideProgram());
-        std::ostringstream ignored;
-        auto* old = std::cout.rdbuf(ignored.rdbuf());
-        const int rc = RegisterAddIn(false);
-        std::cout.rdbuf(old);
-        if (rc != 0)
+        if (notes && !os::WritesHeld())
+            notes->Summary("the add-in is not registered in this store: registering " + LibraryBesideProgram());
+        try {
+            const std::string library = RegisterLibrary(false);
+            if (notes && os::WritesHeld())
+                notes->Summary(WouldRegister(false, library));
+        } catch (const std::exception& e) {
+            if (notes) notes->Note(e.what());
             throw std::runtime_error("the add-in is not registered; run \"qorvexplim register\" (or regsvr32 on the "
-                                     "add-in library) with the same --registry");
+                                     "add-in library) with the same --registry" +
+                                     (notes ? std::string() : std::string(" (") + e.what() + ")"));
+        }
     }
     const auto clsid = DefaultValue(registry::HKEY_CLASSES_ROOT, std::string(kProgId) + "\\CLSID");
     if (!clsid || clsid->empty())
@@ -102,10 +126,10 @@ void* OpenRegisteredLibrary(bool quiet, LoadedAddIn& addIn) {
     const std::string fix = std::string("; ") + kRegisterFix + " to register the add-in library of this program";
     if (!fs::exists(*library))
         throw std::runtime_error("the add-in library \"" + *library + "\" that the store names is missing" + fix);
-    if (!quiet) {
+    if (notes) {
         const std::string beside = LibraryBesideProgram();
         if (!beside.empty() && !SameFile(*library, beside))
-            steps::Note("the registered add-in library is not the one beside this program: loading " + *library);
+            notes->Note("the registered add-in library is not the one beside this program: loading " + *library);
     }
     return OpenLibrary(*library, fix.c_str());
 }
@@ -114,7 +138,7 @@ void* OpenRegisteredLibrary(bool quiet, LoadedAddIn& addIn) {
 template <class Entry>
 Entry AddInEntry(const char* name) {
     LoadedAddIn addIn;
-    void* handle = OpenRegisteredLibrary(true, addIn);
+    void* handle = OpenRegisteredLibrary(nullptr, addIn);
     auto entry = reinterpret_cast<Entry>(dlsym(handle, name));
     if (!entry) throw std::runtime_error("the add-in library \"" + addIn.library + "\" has no " + name);
     return entry;
@@ -135,33 +159,24 @@ Entry ReadingEntry(const char* name) {
 
 }  // namespace
 
-int RegisterAddIn(bool unregister) {
-    const std::string library = LibraryBesideProgram();
+int RegisterAddIn(bool unregister, const steps::Printer& printer) {
     try {
-        if (library.empty() || !fs::exists(library))
-            throw std::runtime_error("the add-in library of this program (\"" + library + "\") is not built");
-        void* handle = OpenLibrary(library, "");
-        const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
-        auto fn = reinterpret_cast<com::DllRegisterServerFn>(dlsym(handle, entry));
-        if (!fn) throw std::runtime_error(std::string("the add-in library has no ") + entry);
-        const long rc = fn();
-        if (rc != com::S_OK) throw std::runtime_error(std::string(entry) + " failed with code " + std::to_string(rc));
+        const std::string library = RegisterLibrary(unregister);
         if (os::WritesHeld())
-            steps::Summary(std::string("--dry-run: would ") + (unregister ? "unregister " : "register ") + library + " in " +
-                 registry::CurrentStore()->Path());
+            printer.Summary(WouldRegister(unregister, library));
         else
             std::cout << (unregister ? "unregistered " : "registered ") << library << " in "
                       << registry::CurrentStore()->Path() << "\n";
         return 0;
     } catch (const std::exception& e) {
-        steps::Note(e.what());
+        printer.Note(e.what());
         return 1;
     }
 }
 
-LoadedAddIn LoadAddIn(bool quiet) {
+LoadedAddIn LoadAddIn(const steps::Printer& printer) {
     LoadedAddIn addIn;
-    void* handle = OpenRegisteredLibrary(quiet, addIn);
+    void* handle = OpenRegisteredLibrary(&printer, addIn);
     auto getClassObject = reinterpret_cast<com::DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
     if (!getClassObject) throw std::runtime_error("the add-in library \"" + addIn.library + "\" has no DllGetClassObject");
     void* factory = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/com/Registration.h"
+#include "steps/Output.h"
 
 namespace qorvexplim {
 
@@ -17,9 +18,11 @@ struct LoadedAddIn {
 
 // Finds the add-in in the current store (registering the library beside this program first when it has no entry)
 // and creates an add-in object through DllGetClassObject. Throws std::runtime_error saying what is missing.
-LoadedAddIn LoadAddIn(bool quiet);
-// Registers or unregisters the add-in library beside this program in the current store; the exit status.
-int RegisterAddIn(bool unregister);
+// Says what it does through `printer`.
+LoadedAddIn LoadAddIn(const steps::Printer& printer);
+// Registers or unregisters the add-in library beside this program in the current store, saying so through
+// `printer`; the exit status.
+int RegisterAddIn(bool unregister, const steps::Printer& printer);
 // Calls an entry point of the registered add-in library that takes nothing and answers a code (S_OK ...).
 // Throws std::runtime_error saying what is missing.
 long CallAddInEntry(const char* name);

@@ -34,7 +34,7 @@ std::vector<Change> Changes(const vbide::VBE& vbe);
 void ForEachChange(const vbide::VBE& vbe, const std::function<void(Change&)>& each);
 
 // A path as the person gave it: relative to the working folder when below it, as its bytes on disk
-// (for steps::NoteAsIs). `paths`, when given, resolves the folders of a list of files once.
+// (for steps::Printer::NoteAsIs). `paths`, when given, resolves the folders of a list of files once.
 std::string Shown(const std::string& path, os::CanonicalPaths* paths = nullptr);
 
 }  // namespace qorvexplim

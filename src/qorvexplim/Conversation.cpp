@@ -36,7 +36,7 @@ public:
 
     // Reads and runs the lines until the person ends the session; whether to save.
     bool Run() {
-        steps::NoteAsIs("opened " + Shown(options_.projects.front()) +
+        Output().NoteAsIs("opened " + Shown(options_.projects.front()) +
                         ": type a step (Tab completes, help lists them), diff shows the change, save saves it; "
                         "Ctrl+C cancels a line, Ctrl+D ends");
         for (;;) {
@@ -60,14 +60,14 @@ private:
     void Take(const std::string& line) {
         if (line.empty()) return;
         if (line == "diff") {
-            const std::size_t changed = PrintPatch(*ide_.Vbe(), options_.projects.front(), false);
-            steps::Note(changed == 0 ? "no file has changed since the last save"
+            const std::size_t changed = PrintPatch(*ide_.Vbe(), options_.projects.front(), Output(), false);
+            Output().Note(changed == 0 ? "no file has changed since the last save"
                                      : std::to_string(changed) + " file(s) changed and not saved");
             return;
         }
         if (line == "save") {
-            if (options_.dryRun) steps::Note("--dry-run: nothing is saved; diff shows what a save would write");
-            else SaveChanges(*ide_.Vbe());
+            if (options_.dryRun) Output().Note("--dry-run: nothing is saved; diff shows what a save would write");
+            else SaveChanges(*ide_.Vbe(), Output());
             return;
         }
         if (line == "help") {
@@ -76,11 +76,11 @@ private:
         }
         steps::Step step;
         if (const auto problem = steps::ParseStep("step " + std::to_string(++count_), line, step); !problem.empty()) {
-            steps::NoteAsIs(problem);
+            Output().NoteAsIs(problem);
             return;
         }
         options_.steps.push_back(std::move(step));
-        if (const auto failure = screen_.RunSteps(ide_, options_.steps); !failure.empty()) steps::Note(failure);
+        if (const auto failure = screen_.RunSteps(ide_, options_.steps); !failure.empty()) Output().Note(failure);
         options_.steps.clear();
     }
 
@@ -97,7 +97,7 @@ private:
                                           line, Answers(buttons), false);
             // off a terminal, the input that ended is all there is: the changes are not saved
             if (got == LineReader::Got::End && !terminal_) {
-                steps::Note("the input ended before the changes were saved");
+                Output().Note("the input ended before the changes were saved");
                 return Ending::Leave;
             }
             if (got != LineReader::Got::Line) return Ending::GoOn;
@@ -117,6 +117,8 @@ private:
             if (got == LineReader::Got::End) return std::nullopt;
         }
     }
+
+    const steps::Printer& Output() const { return screen_.User().Output(); }
 
     LineReader::Completer Answers(const std::vector<std::string>& offers) const {
         return [offers](const std::string& before) { return CompleteAnswer(offers, before); };
@@ -141,11 +143,11 @@ int Converse(Ide& ide, Screen& screen, vbide::AddInConnection& connection, Optio
     }
     const std::string failure = screen.ShutDown(connection);
     if (!save) {
-        if (!options.dryRun && !Changes(*ide.Vbe()).empty()) steps::Note("the changes were not saved");
+        if (!options.dryRun && !Changes(*ide.Vbe()).empty()) screen.User().Output().Note("the changes were not saved");
         return failure.empty() ? 0 : screen.Failed(failure);
     }
     if (!failure.empty()) return screen.Failed(failure);
-    return SaveChanges(*ide.Vbe());
+    return SaveChanges(*ide.Vbe(), screen.User().Output());
 }
 
 }  // namespace qorvexplim

@@ -41,7 +41,8 @@ std::string OnDisk(const vbide::VBComponent& component) {
 
 }  // namespace
 
-ErrorFormWatch::ErrorFormWatch(const Ide& ide) : ide_(ide), start_(vbide::CodeModule::ChangeEpoch()) {}
+ErrorFormWatch::ErrorFormWatch(const Ide& ide, const steps::Printer& printer)
+    : ide_(ide), printer_(printer), start_(vbide::CodeModule::ChangeEpoch()) {}
 
 void ErrorFormWatch::AfterStep() {
     if (warned_) return;
@@ -70,7 +71,7 @@ void ErrorFormWatch::AfterStep() {
             if (*diskNamesForm) continue;
             warned_ = true;
             const std::string file = (std::filesystem::path(AddInFolder()) / "Show Form" / "frmVBError.frm").string();
-            steps::Note("warning: " + component->Name() + " now uses the form frmVBError, which the project " +
+            printer_.Note("warning: " + component->Name() + " now uses the form frmVBError, which the project " +
                         project->Name() + " does not have: it will not compile until the form is added (the add-in's "
                         "file \"Show Form/frmVBError.frm\": add-file '" + vb::FromUtf8(file) + "')");
             return;

@@ -10,13 +10,14 @@
 #include <utility>
 
 #include "qorvexplim/Ide.h"
+#include "steps/Output.h"
 
 namespace qorvexplim {
 
 class ErrorFormWatch {
 public:
-    // Notes how far the open projects' code was changed when the watch begins.
-    explicit ErrorFormWatch(const Ide& ide);
+    // Notes how far the open projects' code was changed when the watch begins; warns through `printer`.
+    ErrorFormWatch(const Ide& ide, const steps::Printer& printer);
 
     // After a step: warns once when a component changed since the watch began now names frmVBError
     // where its file on disk did not, in a project that has no component of that name. Only the modules
@@ -25,6 +26,7 @@ public:
 
 private:
     const Ide& ide_;
+    const steps::Printer& printer_;
     std::uint64_t start_;  // every module's changes (CodeModule::ChangeEpoch) when the watch began
     std::pair<std::uint64_t, std::size_t> last_{};  // that, and the count of projects and components, at the last step
     std::map<const void*, std::uint64_t> lookedAt_;  // by project: the changes its modules were last looked at after

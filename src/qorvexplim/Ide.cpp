@@ -38,11 +38,11 @@ std::string& Folder() {
     return folder;
 }
 
-void NoteInterruptedSave(const os::InterruptedSave& save) {
+void NoteInterruptedSave(const os::InterruptedSave& save, const steps::Printer& printer) {
     const bool held = os::WritesHeld();
     if (save.givenUp) {
         for (const auto& t : save.removed)
-            steps::NoteAsIs((held ? "--dry-run: would remove " : "removed ") + Named(t) + ", left by a save that was given up");
+            printer.NoteAsIs((held ? "--dry-run: would remove " : "removed ") + Named(t) + ", left by a save that was given up");
         return;
     }
     const std::string what = !save.changed.empty() ? "an interrupted save by putting back its files, as another program "
@@ -50,35 +50,35 @@ void NoteInterruptedSave(const os::InterruptedSave& save) {
                              : save.undoing ? "putting back the files of an interrupted save"
                                             : "an interrupted save";
     if (!save.replaced.empty())
-        steps::NoteAsIs(held ? "--dry-run: would finish " + what + ", " + (save.undoing ? "putting back " : "replacing ") +
+        printer.NoteAsIs(held ? "--dry-run: would finish " + what + ", " + (save.undoing ? "putting back " : "replacing ") +
                                    Listed(save.replaced)
                              : "finished " + what + ": " + (save.undoing ? "put back " : "replaced ") + Listed(save.replaced));
     if (!save.notRemoved.empty())
-        steps::NoteAsIs("warning: the files of an interrupted save are all in place, but " + save.notRemoved);
+        printer.NoteAsIs("warning: the files of an interrupted save are all in place, but " + save.notRemoved);
     else if (save.finished && save.replaced.empty())
-        steps::NoteAsIs((held ? "--dry-run: would remove " : "removed ") + Named(save.journal) +
+        printer.NoteAsIs((held ? "--dry-run: would remove " : "removed ") + Named(save.journal) +
                         ", the journal of an interrupted save whose files were all in place");
     for (const auto& [target, why] : save.refusedBy)
-        steps::NoteAsIs("warning: " + Named(target) + " could not be finished by an interrupted save (" + why +
+        printer.NoteAsIs("warning: " + Named(target) + " could not be finished by an interrupted save (" + why +
                         "); it is left as it is, and the save's text and its journal " + Named(save.journal) +
                         " are kept for a later open");
     for (const auto& [target, temp] : save.leftAlone)
-        steps::NoteAsIs(temp.empty() ? "warning: " + Named(target) + " was not finished by an interrupted save, whose text for it is gone"
+        printer.NoteAsIs(temp.empty() ? "warning: " + Named(target) + " was not finished by an interrupted save, whose text for it is gone"
                                      : "warning: " + Named(target) + " was changed by another program after an interrupted save; it is "
                                        "left as it is, and the save's text for it is kept in " + Named(temp) + " (named by " +
                                        Named(save.journal) + ", which stays while that file does)");
 }
 
 // What the open found beside the project's files and left, or removed.
-void NoteLeftBehind(const vbide::VBProjects& projects) {
-    for (const auto& save : projects.InterruptedSaves()) NoteInterruptedSave(save);
+void NoteLeftBehind(const vbide::VBProjects& projects, const steps::Printer& printer) {
+    for (const auto& save : projects.InterruptedSaves()) NoteInterruptedSave(save, printer);
     for (const auto& temporary : projects.StaleTemporaries())
-        steps::NoteAsIs((os::WritesHeld() ? "--dry-run: would remove " : "removed ") + Named(temporary) +
+        printer.NoteAsIs((os::WritesHeld() ? "--dry-run: would remove " : "removed ") + Named(temporary) +
                         ", left by an interrupted save");
     for (const auto& [temporary, why] : projects.TemporariesLeftAlone())
-        steps::NoteAsIs("warning: " + Named(temporary) + ", named like the temporary of a save, is left as it is (" + why + ")");
+        printer.NoteAsIs("warning: " + Named(temporary) + ", named like the temporary of a save, is left as it is (" + why + ")");
     for (const auto& journal : projects.OlderJournals())
-        steps::NoteAsIs("warning: " + Named(journal) + " is named like the journal an older version kept beside a project; "
+        printer.NoteAsIs("warning: " + Named(journal) + " is named like the journal an older version kept beside a project; "
                         "it is not read, and is left as it is (this version keeps its journals in " +
                         Named(os::StateFolderPath()) + ")");
 }
@@ -94,7 +94,7 @@ void RefuseEmptyGroup(const vbide::VBProjects& projects, const std::string& path
 
 }  // namespace
 
-Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) {
+Ide::Ide(const std::vector<std::string>& projects, const steps::Printer& printer) : vbe_(vbide::VBE::Create()) {
     for (const auto& path : projects) {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) {
@@ -111,10 +111,10 @@ Ide::Ide(const std::vector<std::string>& projects) : vbe_(vbide::VBE::Create()) 
             throw Failure("the project \"" + path + "\" cannot be opened: " + e.Description);
         }
         // a save cut short, finished before the project was read, and what else it left
-        NoteLeftBehind(*vbe_->VBProjects());
+        NoteLeftBehind(*vbe_->VBProjects(), printer);
         RefuseEmptyGroup(*vbe_->VBProjects(), path);
         // what the IDE reports and leaves out while it goes on loading
-        for (const auto& problem : vbe_->VBProjects()->LoadProblems()) steps::Note("warning: " + problem.Text());
+        for (const auto& problem : vbe_->VBProjects()->LoadProblems()) printer.Note("warning: " + problem.Text());
     }
     ideControls_ = AllControls(*vbe_);
 }
@@ -140,7 +140,7 @@ const std::string& AddInFolder() { return Folder(); }
 std::unique_ptr<vbide::AddInConnection> ConnectAddIn(const std::shared_ptr<vbide::VBE>& vbe, steps::HostUser& user,
                                                      std::string& failure) {
     user.SetCurrent("connection");
-    LoadedAddIn addIn = LoadAddIn(false);
+    LoadedAddIn addIn = LoadAddIn(user.Output());
     const char* named = std::getenv("QORVEXPLIM_ADDIN_FOLDER");
     Folder() = named && *named ? std::string(named) : std::filesystem::path(addIn.library).parent_path().string();
     WatchMissingTools([](void* host, const char* tool) { static_cast<steps::HostUser*>(host)->ToolNotBuilt(tool); }, &user);

@@ -22,7 +22,8 @@ struct Failure : std::runtime_error {
 
 class Ide {
 public:
-    explicit Ide(const std::vector<std::string>& projects);
+    // Opens the projects, saying through `printer` what the open found and did beside them.
+    Ide(const std::vector<std::string>& projects, const steps::Printer& printer);
     const std::shared_ptr<vbide::VBE>& Vbe() const { return vbe_; }
     // The IDE's own command bar controls, before the add-in connected: the others are the add-in's.
     const ControlSet& IdeControls() const { return ideControls_; }

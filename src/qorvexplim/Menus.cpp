@@ -152,11 +152,11 @@ std::vector<std::string> ClickPaths(const vbide::VBE& vbe, const ControlSet& ide
     return paths;
 }
 
-int PrintMenus(const std::vector<std::string>& projects, bool all) {
+int PrintMenus(const std::vector<std::string>& projects, const steps::Printer& printer, bool all) {
     try {
-        Ide ide(projects);
+        Ide ide(projects, printer);
         std::deque<steps::Step> none;
-        steps::HostUser user(none, false);
+        steps::HostUser user(none, false, printer);
         forms::UserScope scope(user);
         const ControlSet& before = ide.IdeControls();
         std::string failure;
@@ -168,10 +168,10 @@ int PrintMenus(const std::vector<std::string>& projects, bool all) {
             for (const auto& item : AddInItems(*ide.Vbe(), before))
                 listing += item.bar + "\t" + item.path + "\t" + item.tooltip + "\t" + (item.on ? "on" : "off") + "\t" +
                            item.setting + "\n";
-            steps::Out(listing);
-            steps::Note("an item that is off is turned on by \"qorvexplim settings set Options SETTING True\"");
+            printer.Out(listing);
+            printer.Note("an item that is off is turned on by \"qorvexplim settings set Options SETTING True\"");
             connection->Shutdown();
-            if (!failure.empty()) steps::Note(failure);
+            if (!failure.empty()) printer.Note(failure);
             return failure.empty() ? 0 : 1;
         }
         listing = "BAR\tPATH\tTOOLTIP\tGROUP\tVISIBLE\tENABLED\n";
@@ -181,18 +181,18 @@ int PrintMenus(const std::vector<std::string>& projects, bool all) {
             listing += bar + "\t" + path + "\t" + c.TooltipText() + "\t" + yes(c.BeginGroup()) + "\t" + yes(c.Visible()) + "\t" +
                        yes(c.Enabled()) + "\n";
         });
-        steps::Out(listing);
+        printer.Out(listing);
         connection->Shutdown();
         if (!failure.empty()) {
-            steps::Note(failure);
+            printer.Note(failure);
             return 1;
         }
         return 0;
     } catch (const Failure& f) {
-        steps::Note(f.what());
+        printer.Note(f.what());
         return 1;
     } catch (const std::exception& e) {
-        steps::Note(e.what());
+        printer.Note(e.what());
         return 1;
     }
 }

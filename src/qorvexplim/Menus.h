@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "steps/Output.h"
 #include "platform/vbide/CommandBars.h"
 #include "platform/vbide/VBE.h"
 
@@ -14,8 +15,8 @@ namespace qorvexplim {
 
 // Connects the add-in to the projects and prints every command bar control it created. With `all`, prints
 // instead every Add-Ins menu item and toolbar button the add-in can create, on or off, with the Options
-// value that turns it on.
-int PrintMenus(const std::vector<std::string>& projects, bool all = false);
+// value that turns it on. Prints through `printer`.
+int PrintMenus(const std::vector<std::string>& projects, const steps::Printer& printer, bool all = false);
 
 // Every control of every command bar, and of the popups below them.
 using ControlSet = std::set<const vbide::CommandBarControl*>;

@@ -34,7 +34,8 @@ private:
 
 }  // namespace
 
-std::size_t PrintPatch(const vbide::VBE& vbe, const std::string& firstProject, bool summary) {
+std::size_t PrintPatch(const vbide::VBE& vbe, const std::string& firstProject, const steps::Printer& printer,
+                       bool summary) {
     // The bytes as they would be saved (no conversion for the terminal). Each file's texts are let go once
     // its diff is made, and the patch is written in large pieces rather than in the stream buffer's.
     const std::filesystem::path folder = std::filesystem::absolute(firstProject).parent_path();
@@ -57,15 +58,15 @@ std::size_t PrintPatch(const vbide::VBE& vbe, const std::string& firstProject, b
     });
     std::cout.write(patch.data(), static_cast<std::streamsize>(patch.size())) << std::flush;
     if (const std::string repository = named.empty() ? "" : RepositoryConverting(folder.string(), named); !repository.empty())
-        steps::NoteAsIs("--dry-run: the project lies in the git repository " + repository +
+        printer.NoteAsIs("--dry-run: the project lies in the git repository " + repository +
                         ", whose attributes convert these files (working-tree-encoding): git apply there refuses the "
                         "patch; apply it with patch -p1 in " + Shown(folder.string()) +
                         ", or with git apply run outside the repository");
     if (binary)
-        steps::Note("--dry-run: the patch holds binary changes (git binary patches) that patch(1) cannot apply; "
+        printer.Note("--dry-run: the patch holds binary changes (git binary patches) that patch(1) cannot apply; "
                     "apply it with git apply");
     if (summary)
-        steps::Summary(count == 0 ? "--dry-run: nothing would change"
+        printer.Summary(count == 0 ? "--dry-run: nothing would change"
                            : "--dry-run: " + std::to_string(count) + " file(s) would change; nothing saved");
     return count;
 }

@@ -26,18 +26,18 @@ bool TakesCodes() {
 
 }  // namespace
 
-ProgressLine::ProgressLine(bool quiet)
-    : active_(!quiet && isatty(STDERR_FILENO) == 1), codes_(active_ && TakesCodes()) {
+ProgressLine::ProgressLine(steps::Printer& printer)
+    : printer_(printer), active_(!printer.Mode().quiet && isatty(STDERR_FILENO) == 1), codes_(active_ && TakesCodes()) {
     if (!active_) return;
     // a message or a window printed while the line is drawn comes after it has gone
-    steps::SetBeforeWrite([this] { Clear(); });
+    printer_.SetBeforeWrite([this] { Clear(); });
     if (codes_) Schedule();
     watch_ = std::thread([this] { Watch(); });
 }
 
 ProgressLine::~ProgressLine() {
     *alive_ = false;
-    if (active_) steps::SetBeforeWrite(nullptr);
+    if (active_) printer_.SetBeforeWrite(nullptr);
     if (watch_.joinable()) {
         {
             std::lock_guard lock(mutex_);

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/forms/Form.h"
+#include "steps/Output.h"
 
 namespace qorvexplim {
 
@@ -23,7 +24,8 @@ class ProgressLine {
 public:
     static constexpr std::chrono::milliseconds kStillAtWorkDelay{2000};
 
-    explicit ProgressLine(bool quiet);
+    // Draws unless `printer` is quiet; it clears the line before it writes, while the line lives.
+    explicit ProgressLine(steps::Printer& printer);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
@@ -41,6 +43,7 @@ private:
     void Draw();
     void Clear();
     void Watch();
+    steps::Printer& printer_;
     bool active_;
     bool codes_;  // the terminal redraws a line (TERM is set, and not dumb): else only the one line a long step gets
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -21,7 +21,7 @@ bool EveryFileReadOnly(const vbide::VBE& vbe) {
     return true;
 }
 
-int SaveChanges(const vbide::VBE& vbe) {
+int SaveChanges(const vbide::VBE& vbe, const steps::Printer& printer) {
     auto changes = Changes(vbe);
     std::vector<std::shared_ptr<vbide::VBProject>> projects;
     vbide::BuiltTexts built;  // the texts are built once: the save writes those compared above
@@ -35,10 +35,10 @@ int SaveChanges(const vbide::VBE& vbe) {
     // Interrupted while it saves, the run says so and what it saved: the save removes the files it was
     // writing, or, once it replaces files, replaces them all first.
     bool saved = false;
-    const os::InterruptCleanup interrupted([&saved] {
+    const os::InterruptCleanup interrupted([&saved, &printer] {
         const int signal = os::PendingInterrupt();
         const std::string name = signal == SIGINT ? "Ctrl+C (SIGINT)" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
-        steps::Note("interrupted by " + name + " while saving: " +
+        printer.Note("interrupted by " + name + " while saving: " +
                     (saved ? "the save was finished first (every file named above was saved)"
                            : "nothing was saved (the files the save had begun to write are removed)"));
     });
@@ -48,12 +48,12 @@ int SaveChanges(const vbide::VBE& vbe) {
     } catch (const vb::Error& e) {
         // a read-only file is refused before anything is written
         if (e.Number != vbide::Conventions::kReadOnly) throw;
-        steps::Note("error " + std::to_string(e.Number) + ": " + e.Description);
-        steps::Note("nothing was saved");
+        printer.Note("error " + std::to_string(e.Number) + ": " + e.Description);
+        printer.Note("nothing was saved");
         return 1;
     }
-    for (const auto& note : report.notes) steps::Note(note);
-    for (const auto& path : report.saved) steps::SummaryAsIs("saved " + Shown(path, &paths));
+    for (const auto& note : report.notes) printer.Note(note);
+    for (const auto& path : report.saved) printer.SummaryAsIs("saved " + Shown(path, &paths));
     return 0;
 }
 

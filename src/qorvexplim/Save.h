@@ -1,6 +1,7 @@
 // The save of a run: every changed file of the open projects, as one transaction.
 #pragma once
 
+#include "steps/Output.h"
 #include "platform/vbide/VBE.h"
 
 namespace qorvexplim {
@@ -9,7 +10,7 @@ namespace qorvexplim {
 bool EveryFileReadOnly(const vbide::VBE& vbe);
 
 // One save for every project: nothing is replaced unless every file could be written, and a failure
-// says which files were saved. Answers the exit status.
-int SaveChanges(const vbide::VBE& vbe);
+// says which files were saved, through `printer`. Answers the exit status.
+int SaveChanges(const vbide::VBE& vbe, const steps::Printer& printer);
 
 }  // namespace qorvexplim

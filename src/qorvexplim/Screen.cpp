@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "qorvexplim/AddInLibrary.h"
+#include "qorvexplim/Changes.h"
 #include "qorvexplim/RowPlaces.h"
 #include "qorvexplim/StepRunner.h"
 #include "steps/Output.h"
@@ -44,9 +45,7 @@ struct Activity {
     bool operator==(const Activity&) const = default;
 };
 
-long filesWritten = 0;
-
-Activity ActivityNow(const Ide& ide, const steps::HostUser& user) {
+Activity ActivityNow(const Ide& ide, const steps::HostUser& user, long filesWritten) {
     Activity now;
     for (const auto& project : *ide.Vbe()->VBProjects()) {
         if (project->IsDirty()) ++now.dirty;
@@ -65,18 +64,21 @@ bool GivesCommand(const steps::Step& step) { return step.words[0] == "click" || 
 
 }  // namespace
 
-void NoteFileWritten() { ++filesWritten; }
-
 KeysToIde::KeysToIde(const Ide& ide) : keyboard_(ide.Vbe(), os::CurrentKeyTarget()), previous_(os::SetKeyTarget(&keyboard_)) {}
 KeysToIde::~KeysToIde() { os::SetKeyTarget(previous_); }
 
 // Typed at a prompt, a step is not echoed: the person sees it already.
-Screen::Screen(const Ide& ide, Options& options)
-    : keys_(ide), user_(options.steps, options.strictAnswers, options.quiet), scope_(user_), progress_(options.quiet),
-      errorForm_(ide), echo_(!options.interactive), exitCode_(options.exitCode) {
+Screen::Screen(const Ide& ide, Options& options, steps::Printer& printer)
+    : keys_(ide), user_(options.steps, options.strictAnswers, printer), scope_(user_), progress_(printer),
+      errorForm_(ide, printer), echo_(!options.interactive), exitCode_(options.exitCode) {
     user_.SetEchoSteps(echo_);
+    // The files the tools write as they run are said as they are written (the save says its own).
+    os::SetFileWrittenNotice([this](const std::string& path) {
+        ++filesWritten_;
+        user_.Output().NoteAsIs("wrote " + Shown(path));
+    });
     // a report's rows name the member's file and its line, the Standards Monitor's the form's
-    steps::SetRowLocators([vbe = std::weak_ptr<vbide::VBE>(ide.Vbe())] {
+    user_.SetRowLocators([vbe = std::weak_ptr<vbide::VBE>(ide.Vbe())] {
         auto open = vbe.lock();
         return open ? steps::RowLocators{FileLines(open), ControlLines(open)} : steps::RowLocators{};
     });
@@ -84,6 +86,8 @@ Screen::Screen(const Ide& ide, Options& options)
         if (progress_.Active()) progress_.StepBegins(label, HowToSeeProgress());
     });
 }
+
+Screen::~Screen() { os::SetFileWrittenNotice(nullptr); }
 
 std::string Screen::RunSteps(Ide& ide, std::deque<steps::Step>& steps) {
     user_.NoteWindows();
@@ -103,8 +107,8 @@ std::string Screen::ShutDown(vbide::AddInConnection& connection) {
 
 int Screen::Failed(const std::string& failure) {
     user_.ShowHeld();
-    steps::Note(failure);
-    steps::Note("nothing was saved");
+    user_.Output().Note(failure);
+    user_.Output().Note("nothing was saved");
     return ExitStatus(Outcome::StepFailed, exitCode_);
 }
 
@@ -146,11 +150,11 @@ std::string Screen::RunOne(Ide& ide, const steps::Step& step) {
     std::string failure;
     try {
         os::KeepHeapAhead();
-        const Activity before = GivesCommand(step) ? ActivityNow(ide, user_) : Activity{};
+        const Activity before = GivesCommand(step) ? ActivityNow(ide, user_, filesWritten_) : Activity{};
         RunStep(ide, user_, step);
         user_.PrintChangedWindows();
-        if (GivesCommand(step) && ActivityNow(ide, user_) == before)
-            steps::Note(label + ": no tool did anything (nothing was changed, shown, copied or written)");
+        if (GivesCommand(step) && ActivityNow(ide, user_, filesWritten_) == before)
+            user_.Output().Note(label + ": no tool did anything (nothing was changed, shown, copied or written)");
     } catch (const Failure& f) {
         failure = label + ": " + f.what();
     } catch (const vb::Error& e) {

@@ -17,9 +17,6 @@
 
 namespace qorvexplim {
 
-// Counts a file a tool wrote as it ran (the file-written notice calls it): a step that wrote one did something.
-void NoteFileWritten();
-
 // The keys sent to the IDE reach its windows while the run lasts.
 class KeysToIde {
 public:
@@ -35,7 +32,11 @@ private:
 
 class Screen {
 public:
-    Screen(const Ide& ide, Options& options);
+    // Prints through `printer`, which outlives it (the progress line clears itself before each write).
+    Screen(const Ide& ide, Options& options, steps::Printer& printer);
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
     steps::HostUser& User() { return user_; }
 
     // Runs the steps in turn; the first failure, or "" when every step ran.
@@ -63,6 +64,8 @@ private:
     ErrorFormWatch errorForm_;
     bool echo_;
     bool exitCode_;
+    // The files the tools wrote as they ran (said as they were): a step that wrote one did something.
+    long filesWritten_ = 0;
     bool deviations_ = false;
 };
 

@@ -16,11 +16,11 @@ namespace qorvexplim {
 namespace {
 
 // A run given no steps, off a terminal: what was opened, and where the tools and the steps are told.
-void SayWhatWasOpened(const Options& options, const Ide& ide) {
+void SayWhatWasOpened(const Options& options, const Ide& ide, const steps::Printer& printer) {
     std::size_t components = 0;
     for (const auto& project : *ide.Vbe()->VBProjects()) components += static_cast<std::size_t>(project->VBComponents()->Count());
     const std::string& first = options.projects.front();
-    steps::NoteAsIs("opened " + Shown(first) + " (" + std::to_string(ide.Vbe()->VBProjects()->Count()) + " project(s), " +
+    printer.NoteAsIs("opened " + Shown(first) + " (" + std::to_string(ide.Vbe()->VBProjects()->Count()) + " project(s), " +
                     std::to_string(components) + " component(s)) and gave it no steps: qorvexplim menus --all " + first +
                     " lists the tools, qorvexplim help steps the steps (on a terminal, or with --interactive, the "
                     "steps are asked for at a prompt)");
@@ -38,34 +38,33 @@ int ExitStatus(Outcome outcome, bool exitCode) {
     return 1;
 }
 
-int RunSession(Options options) {
+steps::OutputMode OutputOf(const Options& options) {
+    return {options.quiet, options.quiet && options.dryRun, options.rows};
+}
+
+int RunSession(Options options, steps::Printer& printer) {
     const auto failed = [&options] { return ExitStatus(Outcome::StepFailed, options.exitCode); };
     try {
         os::SetWritesHeld(options.dryRun);
-        // The files the tools write as they run are said as they are written (the save says its own).
-        os::SetFileWrittenNotice([](const std::string& path) {
-            NoteFileWritten();
-            steps::NoteAsIs("wrote " + Shown(path));
-        });
         std::optional<Ide> opened;
         try {
-            opened.emplace(options.projects);
+            opened.emplace(options.projects, printer);
         } catch (const Failure& f) {
-            steps::Note(f.what());
+            printer.Note(f.what());
             return ExitStatus(Outcome::NotOpened, options.exitCode);
         } catch (const vb::Error& e) {
-            steps::Note("error " + std::to_string(e.Number) + ": " + e.Description);
+            printer.Note("error " + std::to_string(e.Number) + ": " + e.Description);
             return ExitStatus(Outcome::NotOpened, options.exitCode);
         }
         Ide& ide = *opened;
         // The projects' model goes with the process: taken apart at the end of the session, it would free
         // every line and object of every module one at a time, a few percent of a whole-project run.
         os::KeepUntilExit(ide.Vbe());
-        Screen screen(ide, options);
+        Screen screen(ide, options, printer);
         std::string failure;
         auto connection = ConnectAddIn(ide.Vbe(), screen.User(), failure);
         if (failure.empty() && options.interactive) return Converse(ide, screen, *connection, options);
-        if (failure.empty() && options.steps.empty() && !options.fromScript) SayWhatWasOpened(options, ide);
+        if (failure.empty() && options.steps.empty() && !options.fromScript) SayWhatWasOpened(options, ide, printer);
         if (failure.empty()) failure = screen.RunSteps(ide, options.steps);
         if (auto f = screen.ShutDown(*connection); failure.empty()) failure = f;
         if (!failure.empty()) return screen.Failed(failure);
@@ -74,22 +73,22 @@ int RunSession(Options options) {
         // to change in the others did what it could.)
         if (const long boxes = screen.User().ReadOnlyBoxes();
             boxes > 0 && EveryFileReadOnly(*ide.Vbe()) && Changes(*ide.Vbe()).empty()) {
-            steps::Note("nothing changed: the tools left every file they were asked to change, as read-only or checked "
+            printer.Note("nothing changed: the tools left every file they were asked to change, as read-only or checked "
                         "in within source control (" + std::to_string(boxes) + " box(es) said so)");
             return failed();
         }
-        if (!options.dryRun) return SaveChanges(*ide.Vbe());
-        const std::size_t changed = PrintPatch(*ide.Vbe(), options.projects.front());
+        if (!options.dryRun) return SaveChanges(*ide.Vbe(), printer);
+        const std::size_t changed = PrintPatch(*ide.Vbe(), options.projects.front(), printer);
         const bool found = changed > 0 || screen.DeviationsListed();
         return ExitStatus(options.exitCode && found ? Outcome::Found : Outcome::Done, options.exitCode);
     } catch (const Failure& f) {
-        steps::Note(f.what());
+        printer.Note(f.what());
         return failed();
     } catch (const vb::Error& e) {
-        steps::Note("error " + std::to_string(e.Number) + ": " + e.Description);
+        printer.Note("error " + std::to_string(e.Number) + ": " + e.Description);
         return failed();
     } catch (const std::exception& e) {
-        steps::Note(e.what());
+        printer.Note(e.what());
         return failed();
     }
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "steps/Output.h"
 #include "steps/Steps.h"
 
 namespace qorvexplim {
@@ -26,6 +27,7 @@ struct Options {
     bool interactive = false;    // the steps are read at a prompt (no steps on a terminal, or --interactive)
     bool exitCode = false;       // --exit-code (with --dry-run): 1 when the run would change a file
     bool fromScript = false;     // the steps came from --script (perhaps none)
+    steps::RowFormat rows = steps::RowFormat::Table;  // --format
     std::vector<std::string> projects;
     std::deque<steps::Step> steps;
 };
@@ -42,7 +44,10 @@ enum class Outcome {
 inline constexpr int kUsageStatus = 2;  // bad usage: one line saying what is wrong
 int ExitStatus(Outcome outcome, bool exitCode);
 
-// Runs a session; answers the exit status.
-int RunSession(Options options);
+// How a run with the options prints (quiet under --dry-run, its standard output is the patch alone).
+steps::OutputMode OutputOf(const Options& options);
+
+// Runs a session, printing through `printer`; answers the exit status.
+int RunSession(Options options, steps::Printer& printer);
 
 }  // namespace qorvexplim

@@ -132,7 +132,7 @@ std::shared_ptr<vbide::VBControl> NamedControl(vbide::VBForm& designer, const st
 }
 
 // add-control, rename-control, remove-control: the designer's own changes, which raise its control events.
-void DesignerStep(const Ide& ide, const std::vector<std::string>& w) {
+void DesignerStep(const Ide& ide, const std::vector<std::string>& w, const steps::Printer& printer) {
     auto designer = DesignerOf(ide, w[1]);
     try {
         if (w[0] == "add-control") {
@@ -142,7 +142,7 @@ void DesignerStep(const Ide& ide, const std::vector<std::string>& w) {
         }
         std::string meant;
         auto found = NamedControl(*designer, w[1], w[2], &meant);
-        if (!meant.empty()) steps::Note(meant);
+        if (!meant.empty()) printer.Note(meant);
         if (w[0] == "rename-control")
             found->SetName(w[3]);
         else
@@ -202,7 +202,7 @@ void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& ste
         designer->Select(chosen.front());
         for (std::size_t k = 1; k < chosen.size(); ++k) chosen[k]->SetInSelection(true);
     } else if (verb == "add-control" || verb == "rename-control" || verb == "remove-control") {
-        DesignerStep(ide, w);
+        DesignerStep(ide, w, user.Output());
     } else if (verb == "add-file") {
         auto project = vbe.ActiveVBProject();
         if (!project) throw Failure("a project to add the file to: none is open");

@@ -49,14 +49,14 @@ std::string AddStep(std::deque<steps::Step>& steps, const std::string& whereUtf8
 
 // Runs a command that changes the store; under --dry-run (on the store's private copy) says each change
 // it would make, on standard error.
-int Previewed(bool dryRun, const std::function<int()>& command) {
+int Previewed(bool dryRun, const steps::Printer& printer, const std::function<int()>& command) {
     if (!dryRun) return command();
     const auto before = registry::EntriesOfStore();
     const int status = command();
     if (status != 0) return status;
     const auto changes = qorvexplim::StoreChanges(before, registry::EntriesOfStore());
-    for (const auto& line : changes) steps::Note("--dry-run: " + vb::ToUtf8(line));
-    steps::Note(changes.empty() ? "--dry-run: nothing would change"
+    for (const auto& line : changes) printer.Note("--dry-run: " + vb::ToUtf8(line));
+    printer.Note(changes.empty() ? "--dry-run: nothing would change"
                               : "--dry-run: " + std::to_string(changes.size()) + " change(s) to the registry store " +
                                     registry::CurrentStore()->Path() + "; nothing saved");
     return status;
@@ -157,7 +157,7 @@ Outcome ReadOptions(int argc, char** argv, CommandLine& line) {
             if (format != "grep" && format != "table")
                 return Usage("--format is table (tab-separated rows under a header line) or grep (FILE:LINE: TEXT)");
             // the rows are a report's result as --quiet prints it
-            steps::SetRowFormat(format == "grep" ? steps::RowFormat::Grep : steps::RowFormat::Table);
+            line.options.rows = format == "grep" ? steps::RowFormat::Grep : steps::RowFormat::Table;
             line.options.quiet = true;
         } else if (name == "registry" || name == "addin-dir" || name == "script") {
             if (!*optarg) return Usage("the option " + given.substr(0, given.find('=')) + " needs a value");
@@ -313,16 +313,16 @@ Outcome OpenStore(const CommandLine& line) {
 }
 
 // The command, or the session on the projects; the exit status.
-int RunCommand(CommandLine& line) {
+int RunCommand(CommandLine& line, steps::Printer& printer) {
     const std::string& command = line.Command();
     const bool dryRun = line.options.dryRun;
     if (command == "settings")
-        return Previewed(dryRun, [&] { return qorvexplim::SettingsCommand(line.CommandWords()); });
+        return Previewed(dryRun, printer, [&] { return qorvexplim::SettingsCommand(line.CommandWords()); });
     if (command == "sourcesafe") return qorvexplim::SourceSafeCommand(line.CommandWords(), std::cin);
     if (command == "register" || command == "unregister")
-        return Previewed(dryRun, [&] { return qorvexplim::RegisterAddIn(command == "unregister"); });
-    if (command == "menus") return qorvexplim::PrintMenus(line.options.projects, line.allItems);
-    return qorvexplim::RunSession(std::move(line.options));
+        return Previewed(dryRun, printer, [&] { return qorvexplim::RegisterAddIn(command == "unregister", printer); });
+    if (command == "menus") return qorvexplim::PrintMenus(line.options.projects, printer, line.allItems);
+    return qorvexplim::RunSession(std::move(line.options), printer);
 }
 
 // `exitCode`: whether --exit-code was given, for the status of a write that fails at the end.
@@ -332,12 +332,12 @@ int Run(int argc, char** argv, bool& exitCode) {
     CommandLine line;
     if (auto end = ReadOptions(argc, argv, line)) return *end;
     exitCode = line.options.exitCode;
-    steps::SetQuiet(line.options.quiet, line.options.quiet && line.options.dryRun);
+    steps::Printer printer(qorvexplim::OutputOf(line.options));
     if (auto end = AnswerHelp(line)) return *end;
     if (auto end = ReadWords(line)) return *end;
     if (auto end = ReadScriptSteps(line)) return *end;
     if (auto end = OpenStore(line)) return *end;
-    return RunCommand(line);
+    return RunCommand(line, printer);
 }
 
 }  // namespace

@@ -125,24 +125,24 @@ void HostUser::Fail(const std::string& message) {
 bool HostUser::NextIs(bool (*test)(std::string_view)) { return !steps_.empty() && test(steps_.front().words[0]); }
 
 void HostUser::PrintText(const std::string& heading, const std::string& text) const {
-    Out(quiet_ ? Lines(text) : heading + "\n" + Indented(text));
+    printer_.Out(quiet_ ? Lines(text) : heading + "\n" + Indented(text));
 }
 
 void HostUser::Show(const std::string& text) {
     ++shownCount_;
     if (quiet_) held_.push_back({text, {}, false});
-    else Out(text);
+    else printer_.Out(text);
 }
 
 void HostUser::ShowHeld() {
     std::string text;
     for (const Held& h : held_) text += h.window ? h.text + Indented(h.rendering) : h.text;
-    if (!text.empty()) Out(text);
+    if (!text.empty()) printer_.Out(text);
     held_.clear();
 }
 
 void HostUser::Unanswered(const std::string& what, const std::string& note) const {
-    if (quiet_) Note(current_ + ": " + (what.empty() ? "" : what + " ") + note);
+    if (quiet_) printer_.Note(current_ + ": " + (what.empty() ? "" : what + " ") + note);
     else Echo(note);
 }
 
@@ -155,7 +155,7 @@ void HostUser::Print(const forms::Form& form, const char* how, std::string rende
     std::string heading = std::string(how) + " " + form.Name() + " \"" + form.Caption() + "\"\n";
     // quiet, the rendering is indented only if the step fails and it is shown
     if (quiet_) held_.push_back({std::move(heading), std::move(rendering), true});
-    else Out(heading + Indented(rendering));
+    else printer_.Out(heading + Indented(rendering));
 }
 
 std::vector<forms::Form*> ShownForms() {
@@ -166,7 +166,7 @@ std::vector<forms::Form*> ShownForms() {
 }
 
 std::optional<std::string> HostUser::NewResult(const forms::Form& form) {
-    auto rows = ResultRows(form);
+    auto rows = ResultRows(form, rows_);
     if (!rows) return std::nullopt;
     std::string& last = results_[&form];
     if (*rows == last) return std::nullopt;
@@ -175,7 +175,7 @@ std::optional<std::string> HostUser::NewResult(const forms::Form& form) {
 }
 
 void HostUser::PrintResult(const forms::Form& form) {
-    if (auto rows = NewResult(form)) Out(*rows);
+    if (auto rows = NewResult(form)) printer_.Out(*rows);
 }
 
 void HostUser::NoteWindows() {
@@ -198,7 +198,7 @@ void HostUser::PrintChangedWindows() {
         }
         now.emplace(f, std::move(rendering));
     }
-    for (const auto& [form, rows] : results) Out(results.size() > 1 ? "# " + form->Caption() + "\n" + rows : rows);
+    for (const auto& [form, rows] : results) printer_.Out(results.size() > 1 ? "# " + form->Caption() + "\n" + rows : rows);
     // A window hidden or closed is forgotten: shown again, it is printed again.
     seen_ = std::move(now);
 }
@@ -293,7 +293,7 @@ std::optional<long> HostUser::AskButton(const forms::MessageBoxRecord& box) {
         if (Lower(answer).rfind("answer ", 0) == 0) answer = vb::Trim(answer.substr(7));
         if (answer.empty()) return fallback;
         if (const auto result = ResultNamed(answer); result && box.Offers(*result)) return *result;
-        Note("the message box has no button \"" + vb::FromUtf8(answer) + "\"; it offers " + ButtonsOf(box));
+        printer_.Note("the message box has no button \"" + vb::FromUtf8(answer) + "\"; it offers " + ButtonsOf(box));
     }
 }
 
@@ -304,7 +304,7 @@ void HostUser::AskOn(forms::Form& form) {
         if (!typed) break;
         Step step;
         if (const auto problem = ParseStep("dialog " + form.Name(), *typed, step); !problem.empty()) {
-            NoteAsIs(problem);
+            printer_.NoteAsIs(problem);
             continue;
         }
         if (step.words.empty()) continue;
@@ -312,13 +312,13 @@ void HostUser::AskOn(forms::Form& form) {
             std::string verbs;
             for (const auto& v : Verbs())
                 if (v.kind == StepKind::Dialog) verbs += (verbs.empty() ? "" : ", ") + std::string(v.name);
-            Note("the dialog " + form.Name() + " is open: a step acts on it (" + verbs + "); Ctrl+D cancels it");
+            printer_.Note("the dialog " + form.Name() + " is open: a step acts on it (" + verbs + "); Ctrl+D cancels it");
             continue;
         }
         steps_.push_front(std::move(step));
         ActOn(form);
         // a step the dialog refused is said, and the person tries again
-        if (auto failure = TakeFailure(); !failure.empty()) NoteAsIs(vb::ToUtf8(failure));
+        if (auto failure = TakeFailure(); !failure.empty()) printer_.NoteAsIs(vb::ToUtf8(failure));
     }
     failure_ = earlier;
 }
@@ -341,7 +341,7 @@ long HostUser::AnswerMsgBox(const forms::MessageBoxRecord& box) {
         Echo("> " + NameOf(*result));
         // Quiet, a tool that does not run under a preview still says so.
         if (quiet_ && !box.Refusal && box.Prompt.find("--dry-run") != std::string::npos)
-            Note(current_ + ": " + OneLine(box.Prompt));
+            printer_.Note(current_ + ": " + OneLine(box.Prompt));
         return *result;
     }
     if (const auto asked = AskButton(box)) return *asked;
@@ -349,7 +349,7 @@ long HostUser::AnswerMsgBox(const forms::MessageBoxRecord& box) {
     const std::string note = "(no answer: takes the default button " + NameOf(fallback) + ")";
     // a refusal is said by the failure it causes; a box with only OK by its text
     if (box.Refusal) Echo(note);
-    else if (quiet_ && box.ButtonSet() == forms::vbOKOnly) Note(current_ + ": " + OneLine(box.Prompt));
+    else if (quiet_ && box.ButtonSet() == forms::vbOKOnly) printer_.Note(current_ + ": " + OneLine(box.Prompt));
     else Unanswered("\"" + OneLine(box.Prompt) + "\"", note);
     return fallback;
 }

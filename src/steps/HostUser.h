@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "steps/Output.h"
+#include "steps/ResultRows.h"
 #include "steps/Steps.h"
 #include "platform/forms/User.h"
 
@@ -20,7 +22,10 @@ namespace steps {
 // result is printed as rows instead.
 class HostUser : public forms::User {
 public:
-    HostUser(std::deque<Step>& steps, bool strict, bool quiet = false) : steps_(steps), strict_(strict), quiet_(quiet) {}
+    // Prints through `printer` (quiet as its mode says), which outlives the user.
+    HostUser(std::deque<Step>& steps, bool strict, const Printer& printer)
+        : steps_(steps), strict_(strict), printer_(printer), quiet_(printer.Mode().quiet),
+          rows_{printer.Mode().rows, {}} {}
     void RunModal(forms::Form& form) override;
     long AnswerMsgBox(const forms::MessageBoxRecord& box) override;
     std::optional<std::string> AnswerInputBox(const forms::InputBoxRecord& box) override;
@@ -50,6 +55,11 @@ public:
     }
     // Quiet: prints the renderings and box texts held since the step under way began.
     void ShowHeld();
+
+    // Where the user prints.
+    const Printer& Output() const { return printer_; }
+    // What makes the locators of one result as it is printed (RowPrinting), from the host.
+    void SetRowLocators(std::function<RowLocators()> make) { rows_.makeLocators = std::move(make); }
 
     // Called with the step's label ("step 5 (press cmdGenerate)") as each step begins.
     void OnStep(std::function<void(const std::string&)> begins) { stepBegins_ = std::move(begins); }
@@ -95,7 +105,9 @@ private:
     Asker ask_;
     std::deque<Step>& steps_;
     bool strict_;
+    const Printer& printer_;
     bool quiet_;
+    RowPrinting rows_;
     // Quiet: what the step showed, printed only if it fails: a box's text as printed, or a window's heading
     // line and rendering, indented as printed when they are shown.
     struct Held {

@@ -9,35 +9,23 @@
 
 namespace steps {
 
-namespace {
-bool quietRun = false;
-bool outToStandardError = false;
-std::function<void()> beforeWrite;
-
-void BeforeWrite() {
-    if (beforeWrite) beforeWrite();
+void Printer::BeforeWrite() const {
+    if (beforeWrite_) beforeWrite_();
 }
-}  // namespace
 
-void SetBeforeWrite(std::function<void()> before) { beforeWrite = std::move(before); }
-
-void Out(const std::string& text) {
+void Printer::Out(const std::string& text) const {
     BeforeWrite();
-    (outToStandardError ? std::cerr : std::cout) << vb::ToUtf8(text) << std::flush;
+    (mode_.outToErrors ? std::cerr : std::cout) << vb::ToUtf8(text) << std::flush;
 }
 
-void SetQuiet(bool quiet, bool outToErrors) {
-    quietRun = quiet;
-    outToStandardError = outToErrors;
+void Printer::Summary(const std::string& text) const {
+    if (!mode_.quiet) Note(text);
 }
 
-void Summary(const std::string& text) {
-    if (!quietRun) Note(text);
+void Printer::SummaryAsIs(const std::string& text) const {
+    if (!mode_.quiet) NoteAsIs(text);
 }
 
-void SummaryAsIs(const std::string& text) {
-    if (!quietRun) NoteAsIs(text);
-}
 std::string Lines(const std::string& text, std::string_view indent) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -49,11 +37,11 @@ std::string Lines(const std::string& text, std::string_view indent) {
     return out;
 }
 
-void Note(const std::string& text) {
+void Printer::Note(const std::string& text) const {
     BeforeWrite();
     std::cerr << "qorvexplim: " << vb::ToUtf8(text) << "\n" << std::flush;
 }
-void NoteAsIs(const std::string& text) {
+void Printer::NoteAsIs(const std::string& text) const {
     BeforeWrite();
     std::cerr << "qorvexplim: " << text << "\n" << std::flush;
 }

@@ -7,26 +7,47 @@
 
 namespace steps {
 
-void Out(const std::string& text);
+// How the rows of a report tool's result are printed: tab-separated under a header line, or as
+// "FILE:LINE: TEXT" lines as compilers and grep print them (--format=grep).
+enum class RowFormat { Table, Grep };
 
-// Quiet (--quiet), a run prints only the tools' results, warnings and the lines of boxes left to their
-// default: the lines that sum up what it did (saved PATH, N file(s) would change) are left out. With
-// `outToErrors` (quiet under --dry-run, whose standard output is the patch alone) what Out prints goes to
-// standard error.
-void SetQuiet(bool quiet, bool outToErrors = false);
-// Called before anything is written to the terminal (a live line drawn there ends first); none by default.
-void SetBeforeWrite(std::function<void()> before);
+// How a run prints, made once from its options.
+struct OutputMode {
+    // --quiet: a run prints only the tools' results, warnings and the lines of boxes left to their default;
+    // the lines that sum up what it did (saved PATH, N file(s) would change) are left out.
+    bool quiet = false;
+    // Quiet under --dry-run, whose standard output is the patch alone: what Out prints goes to standard error.
+    bool outToErrors = false;
+    RowFormat rows = RowFormat::Table;
+};
 
-// A note that sums up what the run did: said unless quiet.
-void Summary(const std::string& text);
-void SummaryAsIs(const std::string& text);
+// Prints a run's output and notes as its mode says. Made by the program from its options and handed to
+// whatever prints.
+class Printer {
+public:
+    explicit Printer(OutputMode mode = {}) : mode_(mode) {}
+    const OutputMode& Mode() const { return mode_; }
+
+    void Out(const std::string& text) const;
+    // A note that sums up what the run did: said unless quiet.
+    void Summary(const std::string& text) const;
+    void SummaryAsIs(const std::string& text) const;
+    void Note(const std::string& text) const;
+    // A note in the terminal's own form already: a path as the bytes on disk (UTF-8 where the names are).
+    void NoteAsIs(const std::string& text) const;
+
+    // Called before anything is written to the terminal (a live line drawn there ends first); none by default.
+    void SetBeforeWrite(std::function<void()> before) { beforeWrite_ = std::move(before); }
+
+private:
+    void BeforeWrite() const;
+    OutputMode mode_;
+    std::function<void()> beforeWrite_;
+};
 
 // The lines of a text (each ended by CR LF, CR or LF, the last one perhaps by nothing) as the terminal
 // takes them: each after `indent` and ended by LF. "" for an empty text.
 std::string Lines(const std::string& text, std::string_view indent = {});
-void Note(const std::string& text);
-// A note in the terminal's own form already: a path as the bytes on disk (UTF-8 where the names are).
-void NoteAsIs(const std::string& text);
 
 // The exit status of a program once its standard output and error are flushed: `failed` when a write to
 // either failed (a full disk, a device that takes nothing), said on standard error where it still

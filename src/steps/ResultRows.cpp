@@ -12,15 +12,6 @@
 namespace steps {
 namespace {
 
-std::function<RowLocators()>& MakeLocators() {
-    static std::function<RowLocators()> make;
-    return make;
-}
-RowFormat& Format() {
-    static RowFormat format = RowFormat::Table;
-    return format;
-}
-
 // The report windows and the control that holds each one's result; the names of its columns where the
 // window leaves a heading empty (a column it hides keeps its texts, so each row is whole); and the hidden
 // grid that holds each row's project, module and line where the window keeps one, else the columns of the
@@ -70,15 +61,15 @@ bool Blank(const std::vector<std::string>& cells) {
 class RowText {
 public:
     // `placed`: the rows name their places (a result without, Project Stats', keeps its header under grep)
-    explicit RowText(const std::vector<std::string>& header, bool placed = false) {
-        if (Format() == RowFormat::Table || !placed) AppendLine(text_, header);
+    RowText(RowFormat format, const std::vector<std::string>& header, bool placed = false) : format_(format) {
+        if (format_ == RowFormat::Table || !placed) AppendLine(text_, header);
     }
     // `header` names the cells of `row`, which the place goes in before cell `placeAt`.
     void Add(const std::vector<std::string>& row, const std::optional<RowPlace>& place = std::nullopt,
              std::size_t placeAt = 0, const std::vector<std::string>* header = nullptr) {
         if (Blank(row)) return;
         any_ = true;
-        if (Format() == RowFormat::Table || !place || !header) {
+        if (format_ == RowFormat::Table || !place || !header) {
             std::vector<std::string> cells = row;
             if (place)
                 cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(placeAt),
@@ -105,6 +96,7 @@ public:
     }
 
 private:
+    RowFormat format_;
     std::string text_;
     bool any_ = false;
 };
@@ -114,7 +106,7 @@ private:
 // it (columns "File" and "Line", standing where the grid's line was or last), the code pane's line in a
 // column "Line" when the host finds no file.
 std::optional<std::string> GridRows(const forms::MSFlexGrid& grid, const ResultControl& result,
-                                    const forms::MSFlexGrid* lines) {
+                                    const forms::MSFlexGrid* lines, const RowPrinting& how) {
     auto row = [&](long r) {
         std::vector<std::string> cells;
         for (long c = 0; c < grid.Cols(); ++c) cells.push_back(grid.TextMatrix(r, c));
@@ -134,7 +126,7 @@ std::optional<std::string> GridRows(const forms::MSFlexGrid& grid, const ResultC
         fixed > 0 ? row(fixed - 1) : std::vector<std::string>(static_cast<std::size_t>(grid.Cols()));
     for (std::size_t c = 0; c < header.size() && c < result.headings.size(); ++c)
         if (header[c].empty()) header[c] = result.headings[c];
-    const RowLocator locate = placed && MakeLocators() ? MakeLocators()().lines : RowLocator();
+    const RowLocator locate = placed && how.makeLocators ? how.makeLocators().lines : RowLocator();
     // the names of a row's cells without the place
     std::vector<std::string> cellNames = header;
     if (placed && !lines) cellNames.erase(cellNames.begin() + static_cast<std::ptrdiff_t>(placeAt));
@@ -143,7 +135,7 @@ std::optional<std::string> GridRows(const forms::MSFlexGrid& grid, const ResultC
         if (locate) header.insert(header.begin() + static_cast<std::ptrdiff_t>(placeAt), {"File", "Line"});
         else header.insert(header.begin() + static_cast<std::ptrdiff_t>(placeAt), "Line");
     }
-    RowText text(header, static_cast<bool>(locate));
+    RowText text(how.format, header, static_cast<bool>(locate));
     for (long r = fixed; r < grid.Rows(); ++r) {
         std::vector<std::string> cells = row(r);
         if (!placed) {
@@ -170,13 +162,13 @@ std::optional<std::string> GridRows(const forms::MSFlexGrid& grid, const ResultC
 // The list's rows. Those of the Standards Monitor (`controls`) each name a form's control and a property:
 // with a locator, the row names the form's file and the line of that property (columns "File" and "Line",
 // last).
-std::optional<std::string> ListRows(const forms::ListView& list, bool controls) {
+std::optional<std::string> ListRows(const forms::ListView& list, bool controls, const RowPrinting& how) {
     std::vector<std::string> header;
     for (const auto& column : list.Columns()) header.push_back(column->Text);
-    const ControlLocator locate = controls && MakeLocators() ? MakeLocators()().controls : ControlLocator();
+    const ControlLocator locate = controls && how.makeLocators ? how.makeLocators().controls : ControlLocator();
     const std::vector<std::string> cellNames = header;
     if (locate) header.insert(header.end(), {"File", "Line"});
-    RowText text(header, static_cast<bool>(locate));
+    RowText text(how.format, header, static_cast<bool>(locate));
     for (const auto& item : list.Items()) {
         std::vector<std::string> cells{item->Text()};
         for (long k = 1; k < static_cast<long>(cellNames.size()); ++k) cells.push_back(item->SubItems(k));
@@ -195,7 +187,7 @@ bool IsForm(const forms::Form& form, std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> ResultRows(const forms::Form& form) {
+std::optional<std::string> ResultRows(const forms::Form& form, const RowPrinting& how) {
     for (const auto& result : kResults) {
         if (!IsForm(form, result.form)) continue;
         const forms::Control* control = form.FindControl(result.control);
@@ -203,24 +195,20 @@ std::optional<std::string> ResultRows(const forms::Form& form) {
             const auto* lines = result.lines.empty()
                                     ? nullptr
                                     : dynamic_cast<const forms::MSFlexGrid*>(form.FindControl(result.lines));
-            return GridRows(*grid, result, lines);
+            return GridRows(*grid, result, lines, how);
         }
         if (const auto* list = dynamic_cast<const forms::ListView*>(control))
-            return ListRows(*list, IsForm(form, "frmStandardsMonitor"));
+            return ListRows(*list, IsForm(form, "frmStandardsMonitor"), how);
         if (const auto* box = dynamic_cast<const forms::TextBox*>(control))
             return box->Text().empty() ? std::nullopt : std::optional(Lines(box->Text()));
     }
     return std::nullopt;
 }
 
-void SetRowLocators(std::function<RowLocators()> make) { MakeLocators() = std::move(make); }
-
 std::optional<bool> ListsDeviations(const forms::Form& form) {
     if (!IsForm(form, "frmStandardsMonitor")) return std::nullopt;
     const auto* list = dynamic_cast<const forms::ListView*>(form.FindControl("lvwReport"));
     return list && list->Items().Count() > 0;
 }
-void SetRowFormat(RowFormat format) { Format() = format; }
-RowFormat CurrentRowFormat() { return Format(); }
 
 }  // namespace steps

@@ -9,13 +9,9 @@
 #include <string>
 
 #include "platform/forms/Form.h"
+#include "steps/Output.h"
 
 namespace steps {
-
-// The rows of the form's result (a line each, the header first, tabs and line breaks inside a cell made
-// blanks), when the form is a report window whose result has at least one row; the lines of the text of
-// a window whose result is a text, when it has one; else nullopt.
-std::optional<std::string> ResultRows(const forms::Form& form);
 
 // Where a row's code lies: the member's file, relative to the working folder, and the line in that file
 // (the code pane hides the file's header and its members' attribute lines, so its line numbers differ).
@@ -35,19 +31,22 @@ struct RowLocators {
     RowLocator lines;
     ControlLocator controls;
 };
-// Set by the host: it makes the locators of one result as it is printed (which may keep what they learn of
-// each module meanwhile). With them, the rows of the search, the reports and the Standards Monitor name
-// the file and its line (columns "File" and "Line"); without, the code pane's line.
-void SetRowLocators(std::function<RowLocators()> make);
+// How a run prints the rows of a result: their format, and, from the host, what makes the locators of one
+// result as it is printed (they may keep what they learn of each module meanwhile). With locators, the
+// rows of the search, the reports and the Standards Monitor name the file and its line (columns "File" and
+// "Line"); without, the code pane's line.
+struct RowPrinting {
+    RowFormat format = RowFormat::Table;
+    std::function<RowLocators()> makeLocators;
+};
+
+// The rows of the form's result (a line each, the header first, tabs and line breaks inside a cell made
+// blanks), when the form is a report window whose result has at least one row; the lines of the text of
+// a window whose result is a text, when it has one; else nullopt.
+std::optional<std::string> ResultRows(const forms::Form& form, const RowPrinting& how);
 
 // For the Standards Monitor, whether its report lists controls that break the standards (a check that
 // found something, for --exit-code); nullopt for another form.
 std::optional<bool> ListsDeviations(const forms::Form& form);
-
-// How the rows are printed: tab-separated under a header line, or as "FILE:LINE: TEXT" lines as
-// compilers and grep print them (--format=grep).
-enum class RowFormat { Table, Grep };
-void SetRowFormat(RowFormat format);
-RowFormat CurrentRowFormat();
 
 }  // namespace steps

@@ -65,7 +65,8 @@ TEST(ProgressLine, ALongStepSaysItIsAtWorkAndADumbTerminalGetsNoCodes) {
         {
             StandardErrorOnATerminal terminal;
             ASSERT_TRUE(terminal.Ready());
-            qorvexplim::ProgressLine line(false);
+            steps::Printer printer;
+            qorvexplim::ProgressLine line(printer);
             ASSERT_TRUE(line.Active());
             line.StepBegins("step 1 (press cmdOK)", "");
             EXPECT_TRUE(terminal.WaitFor("qorvexplim: step 1 (press cmdOK) is still at work\r\n")) << terminal.Shown();

@@ -143,7 +143,8 @@ int Run(int argc, char** argv) {
 
     modRegister::StartProgram(ProgramFolder(argv[0]));
     comregtool::InstallErrorForm();
-    steps::HostUser user(steps, false);
+    const steps::Printer printer;
+    steps::HostUser user(steps, false, printer);
     forms::UserScope scope(user);
     user.SetCurrent("start");
     std::string failure;
