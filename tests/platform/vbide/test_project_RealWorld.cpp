@@ -237,6 +237,7 @@ TEST(DesignerFiles, WhatTheComponentReaderAcceptsTheDesignerReads) {
         {"UpperCase.frm", 0, "", {"cmdGo"}},
         {"Tabs.frm", 0, "", {"cmdGo"}},
         {"NoName.frm", 4, "a Begin line without a name", {}},
+        {"BadControlName.frm", 4, "the control name 'cmdTest(' is not a name (a letter, then letters, digits and underscores)", {}},
         {"NoEndProperty.frm", 8, "End inside a BeginProperty group (its EndProperty is missing)", {}},
     };
     for (const auto& c : cases) {

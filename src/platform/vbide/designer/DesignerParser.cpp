@@ -81,7 +81,7 @@ std::shared_ptr<VBControl> DesignerParser::Block(std::size_t& at, const std::sha
     // the level the block's lines stand at: its nesting (the file's own indentation may be tabs)
     control->rawLevel_ = container ? container->rawLevel_ + 1 : 0;
     const designer_Grammar::Line begin = designer_Grammar::Classify(beginLine);
-    if (begin.first.empty() || begin.second.empty()) BadFile(at + 1, "a Begin line without a name");
+    CheckBegin(begin, at);
     control->progId_ = std::string(begin.first);
     const std::size_t dot = control->progId_.rfind('.');
     control->class_ = dot == std::string::npos ? control->progId_ : control->progId_.substr(dot + 1);
@@ -226,7 +226,7 @@ void DesignerParser::Type(Property& property, const PropertyDef& def) {
 
 void DesignerParser::CheckBlock(std::size_t& at, bool root) {
     const designer_Grammar::Line begin = designer_Grammar::Classify(lines_.text[at]);
-    if (begin.first.empty() || begin.second.empty()) BadFile(at + 1, "a Begin line without a name");
+    CheckBegin(begin, at);
     if (names_ && !root) names_->emplace_back(begin.second);
     ++at;
     while (true) {
@@ -268,6 +268,12 @@ void DesignerParser::CheckGroupBody(std::size_t& at) {
         const std::size_t eq = body.find('=');
         if (eq != std::string_view::npos) ParseValue(at, body.substr(0, eq), TrimLeft(body.substr(eq + 1)));
     }
+}
+
+void DesignerParser::CheckBegin(const designer_Grammar::Line& begin, std::size_t at) {
+    if (begin.first.empty() || begin.second.empty()) BadFile(at + 1, "a Begin line without a name");
+    if (!designer_Grammar::IsControlName(begin.second))
+        BadFile(at + 1, "the control name '" + std::string(begin.second) + "' is not a name (a letter, then letters, digits and underscores)");
 }
 
 Kind DesignerParser::Next(std::size_t at) {

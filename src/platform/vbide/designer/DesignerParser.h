@@ -59,6 +59,9 @@ private:
     // GroupBody for a check (see CheckBlock).
     void CheckGroupBody(std::size_t& at);
 
+    // Refuses the Begin line at `at` without a class and a name, or whose name is no control name.
+    void CheckBegin(const designer_Grammar::Line& begin, std::size_t at);
+
     // Checks the nesting of the line at `at` (the end of the text is an unclosed block) and gives its kind.
     designer_Grammar::Kind Next(std::size_t at);
 

@@ -1,5 +1,6 @@
 #include "platform/vbide/designer/Grammar.h"
 
+#include "platform/vb/Strings.h"
 #include "platform/vbide/code/Text.h"
 
 namespace vbide::designer_Grammar {
@@ -37,6 +38,17 @@ Line Classify(std::string_view text) {
     line.first = Word(rest, rest);
     line.second = Trim(rest);
     return line;
+}
+
+bool IsControlName(std::string_view name) {
+    const auto letter = [](char c) { return vb::IsCodePageLetter(c) || static_cast<unsigned char>(c) >= 0x80; };
+    if (name.empty() || !letter(name.front())) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (static_cast<unsigned char>(c) >= 0x80) ++i;  // a double-byte letter's second byte
+        else if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
+    }
+    return true;
 }
 
 bool Nesting::Take(const Line& line) {

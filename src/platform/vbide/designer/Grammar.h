@@ -41,6 +41,12 @@ inline std::string_view Trim(std::string_view s) {
 
 Line Classify(std::string_view text);
 
+// A name a Begin line may give a control or the form: a letter, then letters, digits and underscores, as
+// the language's names are (Windows-1252 letters among them). A byte of 128 or more is taken with the byte
+// after it, as the two bytes of a letter of a double-byte code page (whose second byte may be any), so that
+// the names of such projects pass.
+bool IsControlName(std::string_view name);
+
 // Follows the nesting of the lines of one block, one line at a time. Problem() names the first fault
 // ("" while there is none): an End or a Begin inside a property group, an End or EndProperty that
 // closes nothing, nesting deeper than kMaxNesting.
