@@ -3,10 +3,11 @@
 //
 // It is $XDG_STATE_HOME/qorvexplim (XDG_STATE_HOME taken only as an absolute path), else
 // ~/.local/state/qorvexplim. What lies in it is taken as this user's own word, so it is used only while
-// no one else could have put anything there: a save makes it (and its missing parents) mode 0700, and it
-// is refused, with the reason, when it is a symbolic link, is not a folder, belongs to another user, or
-// other users may write it; and, where a save is to make it, when this user cannot write it (a read-only
-// home).
+// no one else could have put anything there: a save makes it (and its missing parents) mode 0700, only
+// inside a folder of this user's own (and, without XDG_STATE_HOME, only inside a home that is there and is
+// this user's: no HOME, or another user's, makes nothing), and it is refused, with the reason, when it is a
+// symbolic link, is not a folder, belongs to another user, or other users may write it; and, where a save
+// is to make it, when this user cannot write it (a read-only home).
 #pragma once
 
 #include <string>

@@ -166,4 +166,73 @@ TEST_F(StateFolderTest, ASaveOfSeveralFilesNeedsAStateFolderOnlyThisUserMayWrite
     Unfreeze(folder);
 }
 
+// Made only inside a home of this user's own: without XDG_STATE_HOME, a HOME that is another user's (root
+// run with sudo -E), is not there, or is not set refuses a save of several files, naming the folder and
+// XDG_STATE_HOME, and makes no folder; so does an XDG_STATE_HOME to be made in another user's folder.
+TEST_F(StateFolderTest, TheStateFolderIsMadeOnlyInAHomeOfThisUsersOwn) {
+    std::optional<std::string> home;
+    if (const char* was = ::getenv("HOME")) home = was;
+    const bool root = ::geteuid() == 0;
+    fs::create_directories(root_ / "home");
+    fs::create_directories(root_ / "theirs");
+    struct Case {
+        const char* what;
+        std::function<bool()> make;  // false: the case cannot be made here
+        std::string reason;
+        fs::path notMade;
+    };
+    const std::vector<Case> cases = {
+        {"another user's home",
+         [&] {
+             ::unsetenv("XDG_STATE_HOME");
+             ::setenv("HOME", (root_ / "home").c_str(), 1);
+             return root && ::chown((root_ / "home").c_str(), 4321, 4321) == 0;
+         },
+         "the home folder '" + (root_ / "home").string() + "' belongs to another user (user 4321)", root_ / "home" / ".local"},
+        {"a home that is not there",
+         [&] {
+             ::unsetenv("XDG_STATE_HOME");
+             ::setenv("HOME", (root_ / "gone").c_str(), 1);
+             return true;
+         },
+         "the home folder '" + (root_ / "gone").string() + "' is not there", root_ / "gone"},
+        {"no HOME",
+         [&] {
+             ::unsetenv("XDG_STATE_HOME");
+             ::unsetenv("HOME");
+             return true;
+         },
+         "neither HOME nor XDG_STATE_HOME names a folder", {}},
+        {"a state home in another user's folder",
+         [&] {
+             StateHome::Point(root_ / "theirs" / "state");
+             return root && ::chown((root_ / "theirs").c_str(), 4321, 4321) == 0;
+         },
+         "it would be made in '" + (root_ / "theirs").string() + "' belongs to another user (user 4321)", root_ / "theirs" / "state"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.make()) continue;
+        std::ofstream(root_ / "a.bas", std::ios::trunc) << "old a";
+        std::ofstream(root_ / "b.bas", std::ios::trunc) << "old b";
+        std::string message;
+        os::ReplaceReport report;
+        try {
+            os::ReplaceFiles({{(root_ / "a.bas").string(), "new a", std::nullopt}, {(root_ / "b.bas").string(), "new b", std::nullopt}},
+                             report);
+        } catch (const vb::Error& e) {
+            message = e.Description;
+        }
+        EXPECT_THAT(message, HasSubstr("'" + os::StateFolderPath() + "' (" + c.reason + ")"));
+        EXPECT_THAT(message, HasSubstr("XDG_STATE_HOME"));
+        EXPECT_THAT(message, HasSubstr("nothing was saved"));
+        EXPECT_EQ(ReadBytes(root_ / "a.bas"), "old a");
+        if (!c.notMade.empty()) {
+            EXPECT_FALSE(fs::exists(c.notMade));
+        }
+    }
+    if (home) ::setenv("HOME", home->c_str(), 1);
+    else ::unsetenv("HOME");
+}
+
 }  // namespace
