@@ -14,12 +14,6 @@ namespace os {
 
 namespace {
 
-std::string SizeText(std::size_t bytes) {
-    constexpr std::size_t kMb = std::size_t{1} << 20;
-    if (bytes >= kMb && bytes % kMb == 0) return std::to_string(bytes / kMb) + " MB";
-    return std::to_string(bytes) + " bytes";
-}
-
 ReadRefusal Refused(int error) {
     if (error == ENOENT || error == ENOTDIR) return {ReadRefusal::kMissing, "it does not exist"};
     if (error == ELOOP) return {ReadRefusal::kLoops, "its path loops: a symbolic link in it leads back into itself"};
@@ -41,6 +35,12 @@ long settleMilliseconds = 2000;
 constexpr std::size_t kFirstRoom = 65536;
 
 }  // namespace
+
+std::string SizeText(std::size_t bytes) {
+    constexpr std::size_t kMb = std::size_t{1} << 20;
+    if (bytes >= kMb && bytes % kMb == 0) return std::to_string(bytes / kMb) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
 
 FileSeen SeenOf(const struct ::stat& st) {
     FileSeen seen;

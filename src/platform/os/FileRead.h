@@ -18,6 +18,9 @@ struct ReadRefusal {
     std::string reason;  // for the person: "it is a folder", "it is larger than 16 MB", ...
 };
 
+// A size for the person: "16 MB" when it is whole megabytes, else "1000 bytes".
+std::string SizeText(std::size_t bytes);
+
 // What the file system said of a file as it was read: the file, its size and its times. A later write
 // gives the file a new change time, which a check that finds these unchanged relies on: so they are
 // `settled` only when the file had not changed for some seconds before it was read (a write within the

@@ -185,6 +185,7 @@ struct EntryLook {
     bool tempOurs = false;  // the temporary the journal names is there, with the new bytes (looked at unless kNew)
     bool tempThere = false;  // the temporary the journal names is there
     bool undoOurs = false;  // the old file kept beside is there, with the old bytes (looked at for kNew)
+    std::string tooLarge;   // a file of it that a way would read, over the open's limit: not read
 };
 
 // The journal's folders that the temporaries were found in under another path: a folder moved within its
@@ -206,15 +207,19 @@ std::map<std::string, std::string> Moved(const SaveJournal& journal, const std::
 // the bytes `stamp` tells? `linked`: it is known to be the old file itself (a hard link to it), whose
 // owner is the file's.
 bool Holds(const std::string& path, const std::optional<FileId>& id, const FileStamp& stamp, uid_t owner, bool linked,
-           std::string& bytes) {
+           std::size_t limit, std::string& tooLarge, std::string& bytes) {
     struct ::stat st;
     if (!id || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || IdOf(st) != *id) return false;
     const uid_t me = ::geteuid();
     if (!linked && st.st_uid != me && !(me == 0 && st.st_uid == owner)) return false;
+    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        tooLarge = path;
+        return false;
+    }
     return ReadAll(path, bytes, static_cast<std::size_t>(st.st_size)) && StampOf(bytes) == stamp;
 }
 
-EntryLook LookAtEntry(const JournalEntry& e, const std::map<std::string, std::string>& moved, std::string& bytes) {
+EntryLook LookAtEntry(const JournalEntry& e, const std::map<std::string, std::string>& moved, std::size_t limit, std::string& bytes) {
     EntryLook look;
     look.entry = &e;
     const auto folder = moved.find(FolderOf(e.target));
@@ -225,6 +230,8 @@ EntryLook LookAtEntry(const JournalEntry& e, const std::map<std::string, std::st
     const bool there = ::lstat(look.target.c_str(), &st) == 0;
     if (!there) {
         look.holds = e.from.exists ? EntryLook::kNeither : EntryLook::kOld;
+    } else if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > limit) {
+        look.tooLarge = look.target;
     } else if (S_ISREG(st.st_mode) && ReadAll(look.target, bytes, static_cast<std::size_t>(st.st_size))) {
         const FileStamp now = StampOf(bytes);
         look.holds = now == e.to ? EntryLook::kNew : now == e.from ? EntryLook::kOld : EntryLook::kNeither;
@@ -234,8 +241,11 @@ EntryLook LookAtEntry(const JournalEntry& e, const std::map<std::string, std::st
     const uid_t owner = there ? st.st_uid : ::geteuid();
     struct ::stat temp;
     look.tempThere = e.temp && ::lstat(look.temp.c_str(), &temp) == 0 && IdOf(temp) == *e.temp;
-    if (look.holds != EntryLook::kNew) look.tempOurs = look.tempThere && Holds(look.temp, e.temp, e.to, owner, false, bytes);
-    if (look.holds == EntryLook::kNew) look.undoOurs = Holds(look.undo, e.undo, e.from, owner, e.undo && e.old && *e.undo == *e.old, bytes);
+    if (look.holds != EntryLook::kNew)
+        look.tempOurs = look.tempThere && Holds(look.temp, e.temp, e.to, owner, false, limit, look.tooLarge, bytes);
+    if (look.holds == EntryLook::kNew)
+        look.undoOurs =
+            Holds(look.undo, e.undo, e.from, owner, e.undo && e.old && *e.undo == *e.old, limit, look.tooLarge, bytes);
     return look;
 }
 
@@ -370,7 +380,7 @@ bool EndFinishing(FoundJournals::Found& found, const StateFolder& state, const L
 }
 
 InterruptedSave FinishSave(const std::string& projectFile, FoundJournals::Found& found, const std::vector<const Temporary*>& named,
-                           const StateFolder& state, bool apply) {
+                           const StateFolder& state, bool apply, std::size_t limit) {
     InterruptedSave out;
     out.project = projectFile;
     out.journal = found.file.Path();
@@ -379,7 +389,15 @@ InterruptedSave FinishSave(const std::string& projectFile, FoundJournals::Found&
     const auto moved = Moved(found.journal, named);
     std::vector<EntryLook> looks;
     std::string bytes;
-    for (const auto& e : found.journal.entries) looks.push_back(LookAtEntry(e, moved, bytes));
+    for (const auto& e : found.journal.entries) looks.push_back(LookAtEntry(e, moved, limit, bytes));
+    // a file too large to read cannot be told old or new: nothing is done until it is put right
+    for (const auto& l : looks)
+        if (!l.tooLarge.empty())
+            out.refusedBy.emplace_back(l.tooLarge, "it is larger than " + SizeText(limit) + ", more than an open reads; it was not read");
+    if (!out.refusedBy.empty()) {
+        Kept(looks, out);
+        return out;
+    }
     const Way way = Decide(found.journal, looks);
     LockedFolders folders;
     if (std::string held; apply && !folders.Lock(looks, held)) {
@@ -436,7 +454,8 @@ void RemoveUnnamed(const std::vector<const Temporary*>& unnamed, const StateFold
 
 }  // namespace
 
-LeftBehind LookForInterruptedSaves(const std::string& projectFile, const std::vector<std::string>& files, bool apply) {
+LeftBehind LookForInterruptedSaves(const std::string& projectFile, const std::vector<std::string>& files, bool apply,
+                                   std::size_t limit) {
     LeftBehind out;
     Listed listed = ListFolders(files);
     out.olderJournals = std::move(listed.olderJournals);
@@ -452,7 +471,7 @@ LeftBehind LookForInterruptedSaves(const std::string& projectFile, const std::ve
     FoundJournals journals = ReadJournals(state, apply);
     const Sorted sorted = SortTemporaries(projectFile, listed.temporaries, journals, out);
     for (const auto& [index, named] : sorted.toFinish)
-        out.saves.push_back(FinishSave(projectFile, journals.journals[index], named, state, apply));
+        out.saves.push_back(FinishSave(projectFile, journals.journals[index], named, state, apply, limit));
     RemoveUnnamed(sorted.unnamed, state, journals, apply, out);
     return out;
 }

@@ -23,6 +23,7 @@
 // bytes is never written over.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,7 +73,10 @@ struct LeftBehind {
 // Looks in the folders of `files` (the project file `projectFile`, its members and their companions, as
 // the project file names them) for what saves that did not end left beside them, and finishes what one
 // of this user's journals names of a save of this project; `apply` false only tells what would be done.
-// A file named like a temporary that the project lists is a file of the project, never a temporary.
-LeftBehind LookForInterruptedSaves(const std::string& projectFile, const std::vector<std::string>& files, bool apply);
+// A file named like a temporary that the project lists is a file of the project, never a temporary. A
+// file over `limit` (the open's own limit of what it reads) is never read: its save is left as it is,
+// and the file named.
+LeftBehind LookForInterruptedSaves(const std::string& projectFile, const std::vector<std::string>& files, bool apply,
+                                   std::size_t limit);
 
 }  // namespace os

@@ -30,6 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
+// The most an open reads of one file, as a project's open gives it.
+constexpr std::size_t kLimit = std::size_t{256} << 20;
+
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -112,7 +115,7 @@ protected:
         if (miscased_) return {Path("p/P.vbp"), Path("p/a.bas"), Path("Q/b.bas"), Path("R/C.BAS")};
         return {Path("p/P.vbp"), Path("p/a.bas"), Path("q/b.bas"), Path("r/c.bas")};
     }
-    os::LeftBehind Look(bool apply) const { return os::LookForInterruptedSaves(Path("p/P.vbp"), Members(), apply); }
+    os::LeftBehind Look(bool apply) const { return os::LookForInterruptedSaves(Path("p/P.vbp"), Members(), apply, kLimit); }
     // Everything of a save left beside the files or in the state folder (its lock aside).
     std::vector<std::string> Leftovers() const {
         std::vector<std::string> found;
@@ -544,6 +547,25 @@ TEST_F(SaveRecoveryTest, ASaveWhoseNeededTemporaryIsGoneOrAlteredIsPutBackNotFin
     }
 }
 
+// A temporary grown past what an open reads (3 GB, sparse) is not read: the open names it and leaves the
+// save as it is, for the person to put right, instead of ending on a failed allocation.
+TEST_F(SaveRecoveryTest, AFileLargerThanTheOpenReadsIsNamedAndNotRead) {
+    Fresh("old");
+    ASSERT_TRUE(KilledAtRename(3, SaveTo("new"), Path("p/P.vbp")));
+    const std::string temp = Path("q/b.bas.qpsave~");
+    if (::truncate(temp.c_str(), std::int64_t{3} << 30) != 0) GTEST_SKIP() << "no room for a sparse file of 3 GB here";
+    const auto leftovers = Leftovers();
+    const auto found = Look(true);
+    EXPECT_EQ(Read(Path("p/a.bas")) + "|" + Read(Path("q/b.bas")) + "|" + Read(Path("r/c.bas")), "new a|old b|old c");
+    EXPECT_EQ(Leftovers(), leftovers);
+    EXPECT_EQ(fs::file_size(temp), std::uintmax_t{3} << 30);
+    ASSERT_EQ(found.saves.size(), 1u);
+    ASSERT_EQ(found.saves[0].refusedBy.size(), 1u);
+    EXPECT_EQ(found.saves[0].refusedBy[0].first, temp);
+    EXPECT_THAT(found.saves[0].refusedBy[0].second, HasSubstr("larger than 256 MB"));
+    EXPECT_FALSE(found.saves[0].finished);
+}
+
 // A save of Q (b.bas, which P shares, and its own d.bas) killed at its first rename: the open of P keeps
 // its temporaries and names Q; the open of Q finishes it.
 TEST_F(SaveRecoveryTest, ASaveOfAnotherProjectKeepsItsTemporariesAndNamesThatProject) {
@@ -560,7 +582,7 @@ TEST_F(SaveRecoveryTest, ASaveOfAnotherProjectKeepsItsTemporariesAndNamesThatPro
         EXPECT_THAT(temp, HasSubstr("q/b.bas.qp"));
         EXPECT_THAT(why, HasSubstr("an interrupted save of '" + Path("q/Q.vbp") + "': an open of that project finishes the save"));
     }
-    const auto q = os::LookForInterruptedSaves(Path("q/Q.vbp"), {Path("q/Q.vbp"), Path("q/b.bas"), Path("q/d.bas")}, true);
+    const auto q = os::LookForInterruptedSaves(Path("q/Q.vbp"), {Path("q/Q.vbp"), Path("q/b.bas"), Path("q/d.bas")}, true, kLimit);
     ASSERT_EQ(q.saves.size(), 1u);
     EXPECT_TRUE(q.saves[0].finished);
     EXPECT_EQ(Read(Path("q/b.bas")) + "|" + Read(Path("q/d.bas")), "new b|new d");
@@ -580,14 +602,14 @@ TEST_F(SaveRecoveryTest, AMovedFolderIsFinishedAndACopyNeverTouchesTheOriginal) 
     const auto members = [&](const std::string& folder) {
         return std::vector<std::string>{Path(folder + "/P.vbp"), Path(folder + "/a.bas"), Path(folder + "/e.bas")};
     };
-    const auto copied = os::LookForInterruptedSaves(Path("copy/P.vbp"), members("copy"), true);
+    const auto copied = os::LookForInterruptedSaves(Path("copy/P.vbp"), members("copy"), true, kLimit);
     EXPECT_THAT(copied.saves, ::testing::IsEmpty());
     for (const auto& [path, bytes] : original)
         if (path.find("/copy/") == std::string::npos) {
             EXPECT_EQ(Tree().at(path), bytes) << path;
         }
     fs::rename(root_ / "p", root_ / "moved");
-    const auto moved = os::LookForInterruptedSaves(Path("moved/P.vbp"), members("moved"), true);
+    const auto moved = os::LookForInterruptedSaves(Path("moved/P.vbp"), members("moved"), true, kLimit);
     ASSERT_EQ(moved.saves.size(), 1u);
     EXPECT_TRUE(moved.saves[0].finished);
     EXPECT_THAT(moved.saves[0].replaced, ::testing::ElementsAre(Path("moved/e.bas")));
@@ -693,7 +715,7 @@ TEST_F(SaveRecoveryTest, AMemberNamedLikeATemporaryIsAFileOfTheProject) {
     Write(Path("p/M.bas.qpsave~"), "a member of its own");
     Write(Path("p/N.bas"), "n");
     Write(Path("p/N.bas.qpsave~"), "left by a save");
-    const auto found = os::LookForInterruptedSaves(Path("p/P.vbp"), {Path("p/P.vbp"), Path("p/M.bas"), Path("p/M.bas.qpsave~"), Path("p/N.bas")}, true);
+    const auto found = os::LookForInterruptedSaves(Path("p/P.vbp"), {Path("p/P.vbp"), Path("p/M.bas"), Path("p/M.bas.qpsave~"), Path("p/N.bas")}, true, kLimit);
     EXPECT_THAT(found.removed, ::testing::ElementsAre(Path("p/N.bas.qpsave~")));
     EXPECT_EQ(Read(Path("p/M.bas.qpsave~")), "a member of its own");
 }
@@ -704,7 +726,7 @@ TEST_F(SaveRecoveryTest, TheTemporaryOfAMemberThatIsALinkIsBesideTheFileItNames)
     Write(Path("q/target.cls.qpsave~"), "half");
     fs::create_symlink(Path("q/target.cls"), Path("p/link.cls"));
     Write(Path("p/link.cls.qpsave~"), "not the link's");
-    const auto found = os::LookForInterruptedSaves(Path("p/P.vbp"), {Path("p/P.vbp"), Path("p/link.cls")}, true);
+    const auto found = os::LookForInterruptedSaves(Path("p/P.vbp"), {Path("p/P.vbp"), Path("p/link.cls")}, true, kLimit);
     EXPECT_THAT(found.removed, ::testing::ElementsAre(Path("q/target.cls.qpsave~")));
     EXPECT_TRUE(fs::exists(Path("p/link.cls.qpsave~")));
 }

@@ -203,7 +203,7 @@ std::string ReadFinishingSaves(const std::shared_ptr<VBProjects>& projects, cons
         unread = e;  // it may be what the save was writing
     }
     const bool held = os::WritesHeld();
-    os::LeftBehind found = os::LookForInterruptedSaves(path, MemberFiles(path, bytes), !held);
+    os::LeftBehind found = os::LookForInterruptedSaves(path, MemberFiles(path, bytes), !held, MaxFileSize());
     bool replaced = false;
     for (const auto& save : found.saves) {
         replaced = replaced || !save.replaced.empty();

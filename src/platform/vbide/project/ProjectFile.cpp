@@ -125,6 +125,8 @@ std::string ReadMember(std::string& path, os::FileSeen& seen) {
 
 }  // namespace
 
+std::size_t MaxFileSize() { return maxFileSize; }
+
 std::string ReadFile(const std::string& path) {
     std::string bytes;
     const auto refused = os::ReadRegularFile(ReadPath(os::FileOnDisk(path)), maxFileSize, bytes);

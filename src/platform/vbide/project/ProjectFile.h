@@ -44,6 +44,9 @@ void ReadInstead(const std::string& file, const std::string& from);
 // The file a read of `path` reads.
 std::string ReadPath(const std::string& path);
 
+// The size past which files are refused, read or written (kMaxFileSize, unless a test set another).
+std::size_t MaxFileSize();
+
 namespace testing {
 // The size past which files are refused, read or written (0: kMaxFileSize).
 void SetMaxFileSize(std::size_t bytes);

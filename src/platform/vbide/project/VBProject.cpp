@@ -483,7 +483,7 @@ std::shared_ptr<VBProject> VBProjects::AddFromFile(const std::string& fileName) 
     olderJournals_.clear();
     if (ext == ".vbg") {
         const std::string groupFile = fs::absolute(fileName).lexically_normal().string();
-        AddLeftBehind(os::LookForInterruptedSaves(groupFile, {groupFile}, !os::WritesHeld()));
+        AddLeftBehind(os::LookForInterruptedSaves(groupFile, {groupFile}, !os::WritesHeld(), ProjectFile::MaxFileSize()));
         auto group = ProjectFile::LoadGroup(shared_from_this(), fileName, problems);
         loadProblems_ = std::move(problems);
         for (auto& p : group.projects) Append(p);
