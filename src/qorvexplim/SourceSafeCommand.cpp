@@ -194,6 +194,9 @@ int CheckOutOrIn(const std::vector<std::string>& args, std::istream& input) {
     for (std::size_t i = 3; i < args.size(); ++i) {
         auto item = database.GetVSSItem(args[i]);
         if (os::WritesHeld()) {
+            // What the real command would refuse, the preview refuses too.
+            if (in) item->CanCheckin();
+            else item->CanCheckout();
             std::cerr << "qorvexplim: --dry-run: would check " << (in ? "in " : "out ") << args[i] << (in ? " as " : " to ")
                       << user << "\n";
             continue;

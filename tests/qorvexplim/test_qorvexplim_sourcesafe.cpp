@@ -123,8 +123,18 @@ TEST_F(SourceSafeProgram, CheckinCommitsTheWorkingFolderFile) {
     EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT);
     EXPECT_FALSE(item->IsDifferent());
     EXPECT_EQ((fs::status(dir_ / "Inventory" / "modInventory.bas").permissions() & fs::perms::owner_write), fs::perms::none);
-    // a file not checked out is refused, and nothing is checked in
+    // a file not checked out is refused, and nothing is checked in; its preview refuses it too
     EXPECT_EQ(Command({"sourcesafe", "checkin", Ini(), "joe", "$/Inventory/frmMain.frm"}, out), 1) << out;
+    const std::string refusal = "qorvexplim: The file frmMain.frm is not checked out to joe\n";
+    EXPECT_EQ(out, refusal);
+    EXPECT_EQ(Command({"--dry-run", "sourcesafe", "checkin", Ini(), "joe", "$/Inventory/frmMain.frm"}, out), 1) << out;
+    EXPECT_EQ(out, refusal);
+    // a file checked out already: its check-out and the preview of it are refused alike
+    ASSERT_EQ(Command({"sourcesafe", "checkout", Ini(), "joe", "$/Inventory/frmMain.frm"}, out), 0) << out;
+    EXPECT_EQ(Command({"--dry-run", "sourcesafe", "checkout", Ini(), "joe", "$/Inventory/frmMain.frm"}, out), 1) << out;
+    EXPECT_EQ(out, "qorvexplim: The file frmMain.frm is checked out by joe\n");
+    EXPECT_EQ(Command({"--dry-run", "sourcesafe", "checkin", Ini(), "joe", "$/Inventory/frmMain.frm"}, out), 0) << out;
+    EXPECT_EQ(out, "qorvexplim: --dry-run: would check in $/Inventory/frmMain.frm as joe\n");
 }
 
 // A project whose members lie in folders below its own (tests/fixtures/sourcecontrol/Subfolders): each

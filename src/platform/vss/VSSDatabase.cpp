@@ -265,23 +265,37 @@ long VSSItem::IsCheckedOut() const {
     return vb::SameText(checkouts.Item(1).Username(), store_->user) ? VSSFILE_CHECKEDOUT_ME : VSSFILE_CHECKEDOUT;
 }
 
+void VSSItem::RaiseCheckedOutElsewhere() const {
+    const auto holder = Checkouts();
+    vb::Raise(kCheckedOutElsewhere, {},
+              "The file " + Name() + " is checked out by " + (holder.Count() ? holder.Item(1).Username() : "another user"));
+}
+
+void VSSItem::CanCheckout() const {
+    if (type_ != VSSITEM_FILE) vb::Raise(kNotFound, {}, spec_ + " is not a file");
+    if (IsCheckedOut() != VSSFILE_NOTCHECKEDOUT) RaiseCheckedOutElsewhere();
+}
+
 void VSSItem::Checkout(std::string_view, std::string_view local, long) const {
     if (type_ != VSSITEM_FILE) vb::Raise(kNotFound, {}, spec_ + " is not a file");
     const std::string file = Local(local);
-    if (!store_->git->CreateCheckout(TreePath(spec_), store_->user + "\n" + file + "\n")) {
-        const auto holder = Checkouts();
-        vb::Raise(kCheckedOutElsewhere, {},
-                  "The file " + Name() + " is checked out by " + (holder.Count() ? holder.Item(1).Username() : "another user"));
-    }
+    if (!store_->git->CreateCheckout(TreePath(spec_), store_->user + "\n" + file + "\n")) RaiseCheckedOutElsewhere();
     std::error_code ec;
     if (!fs::exists(file, ec) || !Writable(file)) WriteWhole(file, store_->git->Read(TreePath(spec_)));
     MakeReadOnly(file, false);
 }
 
-void VSSItem::Checkin(std::string_view comment, std::string_view local, long) const {
+void VSSItem::CanCheckin(std::string_view local) const {
     if (type_ != VSSITEM_FILE) vb::Raise(kNotFound, {}, spec_ + " is not a file");
     if (IsCheckedOut() != VSSFILE_CHECKEDOUT_ME)
         vb::Raise(kNotCheckedOut, {}, "The file " + Name() + " is not checked out to " + store_->user);
+    const std::string file = Local(local);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) vb::Raise(53, {}, "File not found: " + file);
+}
+
+void VSSItem::Checkin(std::string_view comment, std::string_view local, long) const {
+    CanCheckin(local);
     const std::string file = Local(local);
     const auto bytes = ReadFile(file);
     if (!bytes) vb::Raise(53, {}, "File not found: " + file);

@@ -118,6 +118,10 @@ public:
     // Commits the local file as the database's user, ends the check-out, leaves the file read-only.
     // Refused when the file is not checked out to this user.
     void Checkin(std::string_view comment = {}, std::string_view local = {}, long flags = 0) const;
+    // Raise what Checkout and Checkin would refuse for the item's state, and change nothing: what a preview
+    // of them tells. A check-out allowed here may still lose to another made before it.
+    void CanCheckout() const;
+    void CanCheckin(std::string_view local = {}) const;
     // On a project: adds the local file as a new item (its name is the file's) and gives it.
     std::shared_ptr<VSSItem> Add(std::string_view local, std::string_view comment = {}, long flags = 0) const;
     // On a project: a new, empty sub-project.
@@ -125,6 +129,7 @@ public:
 
 private:
     std::string Local(std::string_view local) const;
+    [[noreturn]] void RaiseCheckedOutElsewhere() const;
     std::shared_ptr<Store> store_;
     std::string spec_;
     long type_;

@@ -247,6 +247,26 @@ TEST_F(VssTest, AGetACheckOutAndHeldVersionsMakeWhatTheyWriteDurable) {
     }
 }
 
+// The preview of a check-out or check-in refuses what the real one refuses, and changes nothing.
+TEST_F(VssTest, ThePreviewOfACheckOutOrInRefusesWhatTheRealOneRefuses) {
+    auto db = OpenAs("joe", "secret");
+    auto a = db->GetVSSItem("$/Billing/a.bas");
+    EXPECT_EQ(ErrorOf([&] { a->CanCheckin(); }), vss::kNotCheckedOut);
+    EXPECT_EQ(ErrorOf([&] { a->CanCheckout(); }), 0);
+    EXPECT_EQ(a->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT);
+    EXPECT_FALSE(Writable(root / "work" / "a.bas"));
+    a->Checkout();
+    EXPECT_EQ(ErrorOf([&] { a->CanCheckin(); }), 0);
+    EXPECT_EQ(ErrorOf([&] { a->CanCheckout(); }), vss::kCheckedOutElsewhere);
+    auto ann = OpenAs("ann", "pw2")->GetVSSItem("$/Billing/a.bas");
+    EXPECT_EQ(ErrorOf([&] { ann->CanCheckout(); }), vss::kCheckedOutElsewhere);
+    EXPECT_EQ(ErrorOf([&] { ann->CanCheckin(); }), vss::kNotCheckedOut);
+    fs::remove(root / "work" / "a.bas");
+    EXPECT_EQ(ErrorOf([&] { a->CanCheckin(); }), 53);
+    EXPECT_EQ(ErrorOf([&] { a->Checkin(); }), 53);
+    EXPECT_EQ(a->IsCheckedOut(), vss::VSSFILE_CHECKEDOUT_ME);
+}
+
 TEST_F(VssTest, CheckInCommitsTheLocalFileAsTheUserAndEndsTheCheckOut) {
     auto ann = OpenAs("ANN", "pw2");
     auto a = ann->GetVSSItem("$/Billing/a.bas");
