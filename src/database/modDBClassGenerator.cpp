@@ -187,7 +187,20 @@ std::string ClassNameFor(std::string_view table, std::string_view prefix) {
     if (name.empty()) return std::string(prefix);
     name[0] = Upper(name[0]);
     if (name.size() > 1 && (name.back() == 's' || name.back() == 'S')) name.pop_back();
-    return std::string(prefix) + name;
+    // A table's name may hold what no VB name holds ("Order Details"): each such character goes, and the
+    // one after it is upper-cased, so that the name proposed is one Create takes (clsOrderDetail).
+    std::string joined;
+    bool upperNext = false;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80 && !std::isalnum(u) && c != '_') {
+            upperNext = true;
+            continue;
+        }
+        joined += upperNext ? Upper(c) : c;
+        upperNext = false;
+    }
+    return std::string(prefix) + joined;
 }
 
 bool ValidIdentifier(std::string_view name) {

@@ -34,7 +34,8 @@ std::string HasDefaultFlag(std::string_view columnDefault);
 // bound default object ("" when it has none), else the text without its outer parentheses.
 std::string ProcessDefaultValue(std::string_view columnDefault);
 // The class name of a table: prefix + the name without a leading "tbl" and a trailing "s", its first
-// letter upper-cased; "" for a blank name.
+// letter upper-cased, and each character no VB name holds (a blank, "-", ".") left out, the one after it
+// upper-cased; "" for a blank name.
 std::string ClassNameFor(std::string_view table, std::string_view prefix);
 
 // A name that may stand as a class, property or parameter name: a letter first, then letters, digits

@@ -64,7 +64,10 @@ TEST(ClassGenModel, ColumnNamesTypesDefaultsAndClassNamesDeriveAsTheRulesSay) {
         const char* table;
         const char* cls;
     } classes[] = {{"tblCustomers", "clsCustomer"}, {"Orders", "clsOrder"}, {"Address", "clsAddres"},
-                   {"Person", "clsPerson"},         {"TBLPerson", "clsTBLPerson"}};
+                   {"Person", "clsPerson"},         {"TBLPerson", "clsTBLPerson"},
+                   // what no VB name holds goes, and the next letter is a capital
+                   {"Order Details", "clsOrderDetail"}, {"tblorder-line items", "clsOrderLineItem"},
+                   {"sales.2024 q1", "clsSales2024Q1"}};
     for (const auto& c : classes) EXPECT_EQ(g::ClassNameFor(c.table, "cls"), c.cls) << c.table;
     EXPECT_EQ(g::GetCollectionName("clsCustomer", "col"), "colCustomers");
     EXPECT_EQ(g::GetCollectionName("customer", "col"), "cols");
