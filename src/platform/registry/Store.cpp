@@ -128,6 +128,16 @@ long Failure(int rc) {
 
 // Creates the folder of a store file and the file itself, readable by its owner only: the store holds
 // every setting of the user, stored credentials among them.
+// A store is a regular file (or a link to one): anything else at its path is refused before SQLite opens
+// it, since a FIFO's or a device's open and read wait for a writer that never comes, and a folder is no
+// store.
+void RefuseIrregularFile(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+    const char* what = S_ISDIR(st.st_mode) ? "a folder" : S_ISFIFO(st.st_mode) ? "a FIFO" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+    throw std::runtime_error("The registry store " + path + " is " + what + ", not a file: give the path of a file");
+}
+
 void PrepareFile(const std::string& path, bool makeFolder) {
     namespace fs = std::filesystem;
     fs::path file(path);
@@ -138,6 +148,7 @@ void PrepareFile(const std::string& path, bool makeFolder) {
         if (ec) throw std::runtime_error("Cannot create the folder of the registry store " + path + ": " + ec.message());
         ::chmod(file.parent_path().c_str(), 0700);
     }
+    RefuseIrregularFile(path);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) ::close(fd);
 }
@@ -296,6 +307,7 @@ std::shared_ptr<Store> Store::PrivateCopyOf(const std::string& path) {
     auto store = std::make_shared<Store>(kMemory);
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
+        RefuseIrregularFile(path);
         // Read without leaving a trace: a store no program has open is read as an immutable file (no
         // lock, no -wal or -shm made beside it); one open elsewhere has its -wal, which must be read too.
         std::string uri = "file:";

@@ -289,6 +289,24 @@ TEST_F(StoreFileTest, ForeignAndDamagedFilesAreRefusedAndLeftAlone) {
     EXPECT_THAT(OpenError(newer), HasSubstr("newer version"));
 }
 
+// A path that names a FIFO or a folder is refused at once, naming what it is, and left as it was: opening
+// a FIFO would wait for a writer that never comes.
+TEST_F(StoreFileTest, AFifoOrAFolderAtTheStoresPathIsRefusedAtOnce) {
+    const std::string fifo = dir_.File("store.fifo"), folder = dir_.File("store.dir");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(OpenError(fifo), "The registry store " + fifo + " is a FIFO, not a file: give the path of a file");
+    EXPECT_EQ(OpenError(folder), "The registry store " + folder + " is a folder, not a file: give the path of a file");
+    try {
+        registry::Store::PrivateCopyOf(fifo);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("is a FIFO"));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
 // Whichever page of a table or an index is overwritten, opening the store names it as damaged.
 TEST_F(StoreFileTest, APageOverwrittenAnywhereInTheStoreIsFoundWhenItOpens) {
     const std::string path = dir_.File("registry.db");
