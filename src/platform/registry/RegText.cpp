@@ -1,7 +1,7 @@
 // The .reg text format: import into and export from the current store.
 //
 // Text is Windows-1252 bytes. A file that starts with a UTF-16LE or UTF-8 byte-order mark is converted
-// first (characters outside Windows-1252 become "?"). In files with the header "Windows Registry Editor
+// first; a character outside Windows-1252 refuses the import, naming its line. In files with the header "Windows Registry Editor
 // Version 5.00" the hex(1), hex(2) and hex(7) data are UTF-16LE, as the platform's editor writes them;
 // under "REGEDIT4" they are the bytes themselves. Export writes REGEDIT4, so every byte round-trips.
 #include "platform/registry/Registry.h"
@@ -38,35 +38,30 @@ constexpr std::array<RootName, 3> kRoots{{
     {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", "HKLM"},
 }};
 
-// Unicode code points of the Windows-1252 bytes 0x80..0x9F (0 where the byte is unassigned).
-constexpr std::array<char16_t, 32> kHighControls{
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char ToCp1252(std::uint32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] != 0 && kHighControls[i] == cp) return static_cast<char>(0x80 + i);
-    if (cp >= 0x80 && cp < 0xA0 && kHighControls[cp - 0x80] == 0) return static_cast<char>(cp);
-    return '?';
-}
-
-std::string FromUtf8(std::string_view bytes) {
+// The text of a file written in UTF-16LE or UTF-8 (after its byte-order mark) as Windows-1252, the
+// store's code page, line by line. A character without a Windows-1252 form fails the import at its line:
+// stored as "?" it would be another value than the file's.
+std::string DecodedLines(std::string_view bytes, bool utf16) {
     std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        auto b = static_cast<unsigned char>(bytes[i]);
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        std::uint32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
-        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < bytes.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            auto c = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-            ok = (c & 0xC0) == 0x80;
-            cp = cp << 6 | (c & 0x3Fu);
+    out.reserve(utf16 ? bytes.size() / 2 : bytes.size());
+    std::size_t line = 1;
+    for (std::size_t at = 0; at < bytes.size(); ++line) {
+        std::size_t end = at;
+        if (utf16) {
+            while (end + 1 < bytes.size() && !(bytes[end] == '\n' && bytes[end + 1] == '\0')) end += 2;
+            end = std::min(end + 2, bytes.size());
+        } else {
+            end = bytes.find('\n', at);
+            end = end == std::string_view::npos ? bytes.size() : end + 1;
         }
-        out.push_back(ok ? ToCp1252(cp) : '?');
-        i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
+        const std::string_view piece = bytes.substr(at, end - at);
+        const auto text = utf16 ? vb::FromUtf16Exactly(piece) : vb::FromUtf8Exactly(piece);
+        if (!text)
+            throw std::runtime_error("Registry text, line " + std::to_string(line) +
+                                     ": a character has no form in Windows-1252, the code page the settings are kept in;"
+                                     " nothing was imported");
+        out += *text;
+        at = end;
     }
     return out;
 }
@@ -153,10 +148,10 @@ public:
     void Run(std::string_view text) {
         std::string decoded;
         if (text.starts_with("\xFF\xFE")) {
-            decoded = vb::FromUtf16(text.substr(2));
+            decoded = DecodedLines(text.substr(2), true);
             text = decoded;
         } else if (text.starts_with("\xEF\xBB\xBF")) {
-            decoded = FromUtf8(text.substr(3));
+            decoded = DecodedLines(text.substr(3), false);
             text = decoded;
         }
         bool header = false;
@@ -326,7 +321,11 @@ private:
             data = HexBytes(rest.substr(1));
             if (unicode_ && (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ)) {
                 if (data.size() % 2) Fail("UTF-16 text data have an odd number of bytes");
-                data = vb::FromUtf16(data);
+                const auto text = vb::FromUtf16Exactly(data);
+                if (!text)
+                    Fail("the text data hold a character that has no form in Windows-1252, the code page the settings are"
+                         " kept in; nothing was imported");
+                data = *text;
             }
         } else {
             Fail("unknown value data \"" + std::string(rest) + "\"");

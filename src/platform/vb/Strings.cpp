@@ -382,7 +382,11 @@ std::string ToUtf8(std::string_view cp1252) {
     return out;
 }
 
-std::string FromUtf16(std::string_view bytes) {
+namespace {
+
+// UTF-16LE as Windows-1252; `lost` tells whether a character had no Windows-1252 form (each became "?").
+std::string Utf16To1252(std::string_view bytes, bool& lost) {
+    lost = false;
     std::string out;
     out.reserve(bytes.size() / 2);
     auto unit = [&](std::size_t i) { return static_cast<char32_t>(ToByte(bytes[i]) | ToByte(bytes[i + 1]) << 8); };
@@ -395,9 +399,25 @@ std::string FromUtf16(std::string_view bytes) {
                 i += 2;
             }
         }
-        out += To1252(cp);
+        const char c = To1252(cp);
+        if (c == '?' && cp != '?') lost = true;
+        out += c;
     }
     return out;
+}
+
+}  // namespace
+
+std::string FromUtf16(std::string_view bytes) {
+    bool lost = false;
+    return Utf16To1252(bytes, lost);
+}
+
+std::optional<std::string> FromUtf16Exactly(std::string_view bytes) {
+    bool lost = false;
+    std::string text = Utf16To1252(bytes, lost);
+    if (lost) return std::nullopt;
+    return text;
 }
 
 namespace {

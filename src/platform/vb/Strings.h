@@ -124,5 +124,7 @@ bool IsUtf8(std::string_view bytes);
 // UTF-16LE bytes (no byte-order mark) as Windows-1252 text; a character without a Windows-1252 form,
 // and a lone surrogate, become "?"; an odd last byte is dropped.
 std::string FromUtf16(std::string_view utf16le);
+// The same where every character has a Windows-1252 form; nullopt otherwise.
+std::optional<std::string> FromUtf16Exactly(std::string_view utf16le);
 
 }  // namespace vb

@@ -91,7 +91,7 @@ TEST_F(RegistryTest, VersionFiveTextsAreUtf16WhereThePlatformWritesThem) {
     EXPECT_EQ(Get(HKEY_CURRENT_USER, "W", "N"), Sz("caf\xE9"));
 
     // UTF-8 with its mark: converted to Windows-1252.
-    ImportRegText("\xEF\xBB\xBFREGEDIT4\n[HKEY_CURRENT_USER\\W]\n\"M\"=\"\xC2\xA3\xE2\x82\xAC\xE4\xB8\x80\"\n");
+    ImportRegText("\xEF\xBB\xBFREGEDIT4\n[HKEY_CURRENT_USER\\W]\n\"M\"=\"\xC2\xA3\xE2\x82\xAC?\"\n");
     EXPECT_EQ(Get(HKEY_CURRENT_USER, "W", "M"), Sz("\xA3\x80?"));
 }
 
@@ -142,6 +142,33 @@ std::string Utf16(std::string_view text) {
         out.push_back('\0');
     }
     return out;
+}
+
+// A character that Windows-1252 has no form for, in a file of either Unicode form or in version 5's
+// UTF-16 data, refuses the import naming its line: stored as "?" it would be another value. Nothing of
+// the file is kept.
+TEST_F(RegistryTest, ACharacterOutsideWindows1252RefusesTheImportNamingItsLine) {
+    Set(HKEY_CURRENT_USER, "Before", "x", Sz("1"));
+    std::string omega = Utf16("Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\A]\r\n\"x\"=\"");
+    omega += std::string("\xA9\x03", 2) + Utf16("\"\r\n").substr(2);
+    const std::pair<std::string, std::string_view> cases[] = {
+        {"\xEF\xBB\xBFREGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"\xE4\xB8\x80\"\n", "line 3: a character has no form in Windows-1252"},
+        {omega, "line 3: a character has no form in Windows-1252"},
+        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"x\"=hex(1):a9,03,00,00\n",
+         "line 3: the text data hold a character that has no form in Windows-1252"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            ImportRegText(text);
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr(message)) << text;
+        }
+        EXPECT_THAT(SubkeyNames(HKEY_CURRENT_USER, ""), ElementsAre("Before")) << text;
+    }
+    // A "?" of the file's own is a "?".
+    ImportRegText(Utf16("Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\A]\r\n\"x\"=\"why?\"\r\n"));
+    EXPECT_EQ(Get(HKEY_CURRENT_USER, "A", "x"), Sz("why?"));
 }
 
 TEST_F(RegistryTest, AScopedImportChecksEveryKeyAsTheImporterResolvesIt) {

@@ -236,6 +236,12 @@ TEST(Strings, Utf8WithoutWindows1252FormBecomesQuestionMark) {
     for (const char* lost : {"\xCE\xA9", "\xF0\x9F\x98\x80!", "\xC2\x80", "a\xC3", "\x80", "\xC0\xAF"})
         EXPECT_EQ(FromUtf8Exactly(lost), std::nullopt) << lost;
     EXPECT_EQ(FromUtf8Exactly("na\xC3\xAFve? \xE2\x82\xAC\xC2\x81"), "na\xEFve? \x80\x81");
+    // UTF-16LE alike: an omega, an emoji's surrogate pair and a lone surrogate have no form; a "?" is one.
+    using namespace std::string_literals;
+    for (const std::string& lost : {"\xA9\x03"s, "\x3D\xD8\x00\xDE"s, "\x00\xD8"s})
+        EXPECT_EQ(FromUtf16Exactly(lost), std::nullopt);
+    EXPECT_EQ(FromUtf16Exactly("?\x00\xAC\x20\xE9\x00"s), "?\x80\xE9");
+    EXPECT_EQ(FromUtf16("a\x00\xA9\x03"s), "a?");
 }
 
 // Well-formed UTF-8 is what names on disk are; Windows-1252 text with letters beyond ASCII is not.
