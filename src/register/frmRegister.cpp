@@ -100,7 +100,9 @@ void frmRegister::mnuContents_Click() {
             return;
         }
         const std::string title = modRegister::Identity().Title;
-        forms::Refuse("The help file for " + title + ", " + HelpFile() + ", appears to be missing. \r\n\r\n" +
+        // The path as this machine's disks name it, where the person can put the file.
+        forms::Refuse("The help file for " + title + ", " + os::ToNativePath(HelpFile()).string() +
+                          ", appears to be missing. \r\n\r\n" +
                           "Please extract the Help file from the " + title +
                           " zipfile or download the latest version from the web site - " +
                           modRegister::Page("OtherDownloads.php") + ".",

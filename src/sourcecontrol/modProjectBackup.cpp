@@ -328,7 +328,8 @@ void DoZip() {
             if (const auto same = SameBareName(*list)) {
                 UnloadProgress();
                 forms::Refuse("Without Store Path the archive would hold only one of these two files, which have the "
-                              "same name: " + same->first + " and " + same->second +
+                              "same name: " + os::ToNativePath(same->first).string() + " and " +
+                              os::ToNativePath(same->second).string() +
                               ". Tick Store Path in Project Backup Setup, or "
                               "leave one of them out. Nothing was written.");
                 return;

@@ -167,8 +167,8 @@ TEST_F(RegisterForms, HelpOpensItsTopicOrNamesTheMissingFile) {
     const auto& box = forms::ShownMessageBoxes()[0];
     EXPECT_EQ(box.Title, "Register");
     EXPECT_EQ(box.Icon(), forms::vbExclamation);
-    EXPECT_EQ(box.Prompt, "The help file for Register, " + folder_.string() +
-                              "\\Register.chm, appears to be missing. \r\n\r\nPlease extract the Help file from the "
+    EXPECT_EQ(box.Prompt, "The help file for Register, " + (folder_ / "Register.chm").string() +
+                              ", appears to be missing. \r\n\r\nPlease extract the Help file from the "
                               "Register zipfile or download the latest version from the web site - "
                               "https://www.example.com/OtherDownloads.php.");
     window.Release();

@@ -187,8 +187,10 @@ TEST_F(BackupTest, TwoFilesWithOneBareNameWithoutStorePathWriteNothing) {
     ConfigureUsual({{b::kIncludeAllSubfolders, "1"}});
     Backup();
     ASSERT_EQ(Prompts().size(), 1u);
-    EXPECT_NE(Prompts()[0].find(os::ToWindowsPath(work / "modInventory.bas")), std::string::npos) << Prompts()[0];
-    EXPECT_NE(Prompts()[0].find(os::ToWindowsPath(work / "old" / "modInventory.bas")), std::string::npos) << Prompts()[0];
+    // named as this machine's disks name them
+    EXPECT_NE(Prompts()[0].find((work / "modInventory.bas").string()), std::string::npos) << Prompts()[0];
+    EXPECT_NE(Prompts()[0].find((work / "old" / "modInventory.bas").string()), std::string::npos) << Prompts()[0];
+    EXPECT_EQ(Prompts()[0].find('\\'), std::string::npos) << Prompts()[0];
     EXPECT_TRUE(Listing(out).empty());
 
     ConfigureUsual({{b::kIncludeAllSubfolders, "1"}, {b::kStorePath, "1"}});
