@@ -242,8 +242,53 @@ void AppendSqliteText(std::string& out, std::string_view text) {
 
 int HexDigit(char c) { return c <= '9' ? c - '0' : (c & ~0x20) - 'A' + 10; }
 
-// One value of the SQLite query (SqliteCell) as the literal of its storage class.
-void AppendSqliteValue(std::string& out, const ado::Value& v) {
+// How a SQLite database keeps its text (PRAGMA encoding): hex() of a text gives its bytes in that form.
+enum class SqliteEncoding { Utf8, Utf16le, Utf16be };
+
+SqliteEncoding EncodingOf(ado::Connection& connection) {
+    auto rs = connection.Execute("PRAGMA encoding");
+    const std::string name = rs && !rs->Eof() ? vb::LCase(rs->Fields().Item(0L).value.ToString()) : std::string();
+    return name == "utf-16le" ? SqliteEncoding::Utf16le : name == "utf-16be" ? SqliteEncoding::Utf16be : SqliteEncoding::Utf8;
+}
+
+// UTF-16 bytes as UTF-8, NULs and all; a lone surrogate, which UTF-8 cannot hold, becomes U+FFFD.
+std::string Utf8OfUtf16(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? a << 8 | b : b << 8 | a);
+    };
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t cp = unit(i);
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (cp >= 0xD800 && cp < 0xE000) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | cp >> 6);
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | cp >> 12);
+            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | cp >> 18);
+            out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+// One value of the SQLite query (SqliteCell) as the literal of its storage class. A text with a NUL comes
+// as the hex of its bytes in the database's encoding; the script is UTF-8.
+void AppendSqliteValue(std::string& out, const ado::Value& v, SqliteEncoding encoding) {
     if (v.IsNull() || v.AsText().empty()) {
         out += "null";
         return;
@@ -264,6 +309,7 @@ void AppendSqliteValue(std::string& out, const ado::Value& v) {
             bytes.reserve(rest.size() / 2);
             for (std::size_t i = 0; i + 1 < rest.size(); i += 2)
                 bytes += static_cast<char>(HexDigit(rest[i]) * 16 + HexDigit(rest[i + 1]));
+            if (encoding != SqliteEncoding::Utf8) bytes = Utf8OfUtf16(bytes, encoding == SqliteEncoding::Utf16be);
             AppendSqliteText(out, bytes);
             return;
         }
@@ -706,6 +752,7 @@ ScriptResult WriteScript(ado::Connection& connection, const modDatabase::Dialect
         flush(kScriptPiece);
     }
     const bool exactReals = dialect.sqlite && HasMathFunctions(connection);
+    const SqliteEncoding encoding = dialect.sqlite ? EncodingOf(connection) : SqliteEncoding::Utf8;
     std::vector<std::string> rowCycles;
     std::set<std::pair<std::string, std::string>> setSequences;
     for (const auto& t : tables.tables) {
@@ -738,7 +785,7 @@ ScriptResult WriteScript(ado::Connection& connection, const modDatabase::Dialect
                 if (!first) to += ", ";
                 first = false;
                 const std::size_t at = to.size();
-                if (dialect.sqlite) AppendSqliteValue(to, f.value);
+                if (dialect.sqlite) AppendSqliteValue(to, f.value, encoding);
                 else AppendValue(to, f.value, f.Type, dialect);
                 if (held) values.emplace_back(at, to.size() - at);
             }

@@ -574,6 +574,15 @@ const SchemaCase kSchemaCases[] = {
      "PRAGMA foreign_keys = ON;",
      {},
      ""},
+    // hex() gives a text's bytes in the database's encoding: UTF-16 here, two bytes a character.
+    {"a text holding NUL in a UTF-16 database keeps its length", false,
+     {"PRAGMA encoding = 'UTF-16le'", "CREATE TABLE tblWide (id INTEGER, note TEXT)"},
+     {"INSERT INTO tblWide VALUES (1, 'a' || char(0) || 'b' || char(8364) || char(128512)), (2, 'plain \u00e9')"},
+     {"SELECT encoding FROM pragma_encoding", "SELECT id, hex(note), typeof(note) FROM tblWide ORDER BY id"},
+     {},
+     "",
+     {},
+     ""},
     {"an AUTOINCREMENT table goes on from the source's last key", false,
      {"CREATE TABLE tblAuto (id INTEGER PRIMARY KEY AUTOINCREMENT, note TEXT)",
       "CREATE TABLE tblAutoEmpty (id INTEGER PRIMARY KEY AUTOINCREMENT)"},
@@ -637,9 +646,18 @@ protected:
         Reset();
         const Engine e = c.postgres ? Postgres() : Sqlite();
         for (const std::string& dsn : {e.dsn, e.copy}) {
+            // A SQLite file's encoding is fixed when the file is first written, which its driver does as it
+            // connects: the shell writes the file first.
+            for (const std::string& sql : c.tables)
+                if (!c.postgres && sql.starts_with("PRAGMA encoding")) {
+                    const auto r = spawn::Run(Sandbox().Dir(), {"sqlite3", "-bail", Sandbox().SqliteFile(dsn),
+                                                                sql + "; CREATE TABLE made(a); DROP TABLE made;"});
+                    ASSERT_EQ(r.status, 0) << r.err;
+                }
             ado::Connection db;
             db.Open("DSN=" + dsn, e.user, e.password);
-            for (const std::string& sql : c.tables) db.Execute(sql);
+            for (const std::string& sql : c.tables)
+                if (c.postgres || !sql.starts_with("PRAGMA encoding")) db.Execute(sql);
             if (dsn == e.dsn)
                 for (const std::string& sql : c.rows) db.Execute(sql);
         }
