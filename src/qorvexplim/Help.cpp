@@ -36,6 +36,7 @@ constexpr const char* kEnvironment =
     "  XDG_CONFIG_HOME      the default store's folder: $XDG_CONFIG_HOME/qorvexplim\n"
     "  XDG_CACHE_HOME       the Auto Documentor's work folder (default ~/.cache)\n"
     "  ODBCINI, ODBCSYSINI  the ODBC data sources of the database tools (unixODBC)\n"
+    "  PAGER                the pager of the session's diff (else less -R)\n"
     "exit status: 0 every step ran; 1 a step or the run failed (nothing saved);\n"
     "2 bad usage. Under --dry-run --exit-code: 0 nothing would change; 1 a file\n"
     "would change, or the Standards Monitor's report lists controls off the\n"
@@ -180,11 +181,13 @@ std::string MainHelp() {
 std::string SessionHelp() {
     return StepSummary() +
            "the session's own words:\n"
-           "  diff    the unified diff of what a save would write\n"
+           "  diff    the unified diff of what a save would write (through $PAGER)\n"
            "  save    saves every changed file (one save, as at the end of a run)\n"
            "  help    this text; qorvexplim help steps (in a shell) says more\n"
-           "Tab completes a step, Ctrl+C cancels the line, Ctrl+D ends the session (it\n"
-           "asks first when changes are not saved).\n";
+           "  quit    ends the session (it asks first when changes are not saved)\n"
+           "Tab completes a step. Ctrl+C stops the step under way (undone, every change\n"
+           "before it kept) or cancels the line; at an empty prompt a second Ctrl+C ends\n"
+           "the session, as Ctrl+D and quit do. Ctrl+D with a dialog open cancels it.\n";
 }
 
 std::optional<std::string> TopicHelp(std::string_view topic) {

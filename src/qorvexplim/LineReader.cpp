@@ -51,8 +51,11 @@ int ReadKey(FILE* stream) {
     }
 }
 
+std::string cancelledText;
+
 int CancelLine(int, int) {
     cancelled = true;
+    cancelledText = rl_line_buffer ? rl_line_buffer : "";
     rl_done = 1;
     return 0;
 }
@@ -69,7 +72,15 @@ char** Complete(const char* text, int, int) {
     rl_attempted_completion_over = 1;
     matches = completer && *completer ? (*completer)(text) : std::vector<std::string>{};
     if (matches.empty()) return nullptr;
-    return rl_completion_matches(text, &NextMatch);
+    char** found = rl_completion_matches(text, &NextMatch);
+    // The line takes the matches' common beginning, which libedit finds letter case and all: for two
+    // names that differ only in case past what was typed ("modFeed", "modFEED" after "modFe") that is
+    // shorter than the text, and would take a typed letter away. The text stays then.
+    if (found && found[0] && std::strlen(found[0]) < std::strlen(text)) {
+        std::free(found[0]);
+        found[0] = ::strdup(text);
+    }
+    return found;
 }
 
 char kNoBreaks[] = "";
@@ -97,8 +108,10 @@ LineReader::LineReader(std::string history) : history_(std::move(history)) {
     if (!history_.empty()) read_history(history_.c_str());
 }
 
-LineReader::~LineReader() {
-    if (history_.empty() || !changed_) return;
+LineReader::~LineReader() = default;
+
+void LineReader::WriteHistory() const {
+    if (history_.empty()) return;
     // the history is the user's own: readable by them alone
     const mode_t previous = ::umask(077);
     write_history(history_.c_str());
@@ -128,6 +141,7 @@ LineReader::Got LineReader::Read(const std::string& prompt, std::string& line, c
     if (!read) {
         if (cancelled) {
             std::fputs("\n", stderr);
+            line = cancelledText;
             return Got::Cancelled;
         }
         std::fputs("\n", stderr);
@@ -138,7 +152,8 @@ LineReader::Got LineReader::Read(const std::string& prompt, std::string& line, c
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
     if (remember && !line.empty()) {
         add_history(line.c_str());
-        changed_ = true;
+        // written at once: the session may end by any way (a signal, a terminal closed) and keeps it
+        WriteHistory();
     }
     return Got::Line;
 }

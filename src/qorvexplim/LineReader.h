@@ -17,19 +17,20 @@ public:
     // The whole lines the text before the cursor can become (UTF-8), for Tab.
     using Completer = std::function<std::vector<std::string>(const std::string& before)>;
 
-    // `history`: the file the lines are read from now and written to at the end ("" for none).
+    // `history`: the file the lines are read from now and written to as they come ("" for none).
     explicit LineReader(std::string history);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
     enum class Got { Line, Cancelled, End };
-    // Reads one line after the prompt; `remember` keeps a line that is not blank in the history.
+    // Reads one line after the prompt; `remember` keeps a line that is not blank in the history, which
+    // is written at once. Cancelled (Ctrl+C) leaves in `line` what had been typed.
     Got Read(const std::string& prompt, std::string& line, const Completer& complete, bool remember);
 
 private:
+    void WriteHistory() const;
     std::string history_;
-    bool changed_ = false;
 };
 
 // The history file of the session: $XDG_STATE_HOME/qorvexplim/history, else

@@ -35,7 +35,7 @@ private:
 }  // namespace
 
 std::size_t PrintPatch(const vbide::VBE& vbe, const std::string& firstProject, const steps::Printer& printer,
-                       bool summary) {
+                       bool summary, std::ostream& out) {
     // The bytes as they would be saved (no conversion for the terminal). Each file's texts are let go once
     // its diff is made, and the patch is written in large pieces rather than in the stream buffer's.
     const std::filesystem::path folder = std::filesystem::absolute(firstProject).parent_path();
@@ -52,11 +52,11 @@ std::size_t PrintPatch(const vbide::VBE& vbe, const std::string& firstProject, c
         binary = binary || LooksBinary(c.before) || LooksBinary(c.after);
         ++count;
         if (patch.size() >= kPiece) {
-            std::cout.write(patch.data(), static_cast<std::streamsize>(patch.size()));
+            out.write(patch.data(), static_cast<std::streamsize>(patch.size()));
             patch.clear();
         }
     });
-    std::cout.write(patch.data(), static_cast<std::streamsize>(patch.size())) << std::flush;
+    out.write(patch.data(), static_cast<std::streamsize>(patch.size())) << std::flush;
     if (const std::string repository = named.empty() ? "" : RepositoryConverting(folder.string(), named); !repository.empty())
         printer.NoteAsIs("--dry-run: the project lies in the git repository " + repository +
                         ", whose attributes convert these files (working-tree-encoding): git apply there refuses the "

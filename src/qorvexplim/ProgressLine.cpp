@@ -32,20 +32,42 @@ ProgressLine::ProgressLine(steps::Printer& printer)
     // a message or a window printed while the line is drawn comes after it has gone
     printer_.SetBeforeWrite([this] { Clear(); });
     if (codes_) Schedule();
+    StartWatch();
+}
+
+void ProgressLine::StartWatch() {
+    stopping_ = false;
     watch_ = std::thread([this] { Watch(); });
+}
+
+void ProgressLine::Suspend() {
+    if (!watch_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_one();
+    watch_.join();
+}
+
+void ProgressLine::Resume() {
+    if (active_ && !watch_.joinable()) StartWatch();
+}
+
+void ProgressLine::BeforePrompt(bool drawnElsewhere) {
+    if (!active_) return;
+    {
+        std::lock_guard lock(mutex_);
+        stepNote_.clear();
+    }
+    if (drawnElsewhere && codes_) std::cerr << "\r\x1b[K" << std::flush;
+    Clear();
 }
 
 ProgressLine::~ProgressLine() {
     *alive_ = false;
     if (active_) printer_.SetBeforeWrite(nullptr);
-    if (watch_.joinable()) {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_one();
-        watch_.join();
-    }
+    Suspend();
     Clear();
 }
 

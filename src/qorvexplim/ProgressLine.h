@@ -37,8 +37,20 @@ public:
     // "" for the label when none runs.
     void StepBegins(const std::string& label, const std::string& howToSeeProgress);
 
+    // A prompt is about to wait for the person (the step asks, or it ended): the line drawn ends, and the
+    // step under way says no more that it is still at work, so that nothing is written over the prompt.
+    // `drawnElsewhere`: a line may stand there that this process did not draw (a copy of the session
+    // goes on where the step it stopped had drawn one).
+    void BeforePrompt(bool drawnElsewhere = false);
+
+    // The watch over long steps stops (its thread ends) and starts again: a copy of the session, made
+    // meanwhile, has no thread but the one that made it.
+    void Suspend();
+    void Resume();
+
 private:
     void Schedule();
+    void StartWatch();
     static std::string Bar(const forms::Form& form, const char* label, const char* bar);
     void Draw();
     void Clear();

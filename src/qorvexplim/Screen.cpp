@@ -93,6 +93,7 @@ std::string Screen::RunSteps(Ide& ide, std::deque<steps::Step>& steps) {
     user_.NoteWindows();
     std::string failure = RunEach(ide, steps);
     progress_.StepBegins("", "");
+    progress_.BeforePrompt();
     // Quiet, what the failing step showed is printed now.
     if (!failure.empty()) user_.ShowHeld();
     return failure;

@@ -48,6 +48,13 @@ public:
     // Says why the run failed, with what the failing step showed, and that nothing was saved.
     int Failed(const std::string& failure);
 
+    // A prompt is about to wait for the person: what the step under way draws ends first (see
+    // ProgressLine::BeforePrompt).
+    void BeforePrompt(bool drawnElsewhere = false) { progress_.BeforePrompt(drawnElsewhere); }
+    // The session's own thread stops while a copy of the session is made, and starts again after.
+    void SuspendWatch() { progress_.Suspend(); }
+    void ResumeWatch() { progress_.Resume(); }
+
     // Whether the last report the Standards Monitor showed lists controls that break the standards.
     bool DeviationsListed() const { return deviations_; }
 

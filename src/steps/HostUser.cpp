@@ -293,6 +293,15 @@ std::optional<long> HostUser::AskButton(const forms::MessageBoxRecord& box) {
         if (Lower(answer).rfind("answer ", 0) == 0) answer = vb::Trim(answer.substr(7));
         if (answer.empty()) return fallback;
         if (const auto result = ResultNamed(answer); result && box.Offers(*result)) return *result;
+        // a button the answer begins, as the save question takes y and n: the box's buttons begin with
+        // letters of their own
+        long begun = 0, begunBy = 0;
+        for (const auto& b : kButtons)
+            if (box.Offers(b.result) && Lower(std::string(b.name)).rfind(Lower(answer), 0) == 0) {
+                begun = b.result;
+                ++begunBy;
+            }
+        if (begunBy == 1) return begun;
         printer_.Note("the message box has no button \"" + vb::FromUtf8(answer) + "\"; it offers " + ButtonsOf(box));
     }
 }

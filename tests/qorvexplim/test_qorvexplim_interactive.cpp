@@ -12,6 +12,7 @@
 
 #include "HostRun.h"
 #include "support/Pty.h"
+#include "support/SlowChmcmd.h"
 
 namespace {
 
@@ -44,8 +45,10 @@ protected:
         std::vector<std::string> argv = wrapper;
         argv.insert(argv.end(), {hostrun::Program(), "--registry", store_});
         argv.insert(argv.end(), args.begin(), args.end());
+        // the session's diff goes through the pager: cat shows it at once
         std::vector<std::string> env{"USER=tester", "TERM=dumb", "XDG_CACHE_HOME=" + (dir_ / "cache").string(),
-                                     "XDG_STATE_HOME=" + (dir_ / "state").string()};
+                                     "XDG_STATE_HOME=" + (dir_ / "state").string(), "PAGER=cat"};
+        env.insert(env.end(), set_.begin(), set_.end());
         if (!wrapper.empty()) env.push_back("ASAN_OPTIONS=detect_leaks=0");
         auto terminal = std::make_unique<pty::Terminal>(argv, dir_, env);
         EXPECT_TRUE(terminal->Started());
@@ -56,9 +59,17 @@ protected:
 
     fs::path dir_;
     std::string project_, store_;
+    std::vector<std::string> set_;  // more variables for the program
 };
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Types the line at the prompt and waits for the prompt to come back.
+::testing::AssertionResult Typed(pty::Terminal& t, const std::string& line) {
+    t.Type(line + "\r");
+    if (t.WaitFor(kPrompt)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no prompt after " << line << ":\n" << t.Shown();
+}
 
 TEST_F(Interactive, StepsTypedWithCompletionABoxAnsweredAtThePromptDiffAndTheSaveAskedAtTheEnd) {
     const std::string modInventory = File("modInventory.bas"), frmItem = File("frmItem.frm");
@@ -203,6 +214,132 @@ TEST_F(Interactive, ADialogLeftOpenTakesTheStepsTypedAtThePrompt) {
     t->Type("\x04");
     EXPECT_EQ(t->Wait(), 0) << t->Shown();
     EXPECT_FALSE(Has(t->Shown(), "save them?")) << t->Shown();
+}
+
+// Ctrl+C during a long step (the Auto Documentor waiting for its help compiler) stops that step and comes
+// back to the prompt, the session as it was before the step: the change made earlier is still there for
+// diff and save, the compiler is ended with what it started and the work folder is emptied. Ctrl+D then
+// cancels the dialog left open, and a second Ctrl+D ends the session.
+TEST_F(Interactive, CtrlCStopsALongStepAndKeepsEveryEarlierChange) {
+    slowchmcmd::SlowChmcmd chmcmd(dir_ / "slow");
+    fs::create_directories(dir_ / "tmp");
+    fs::copy(QP_RESOURCES_DIR, dir_ / "addin", fs::copy_options::recursive);
+    set_ = {"PATH=" + chmcmd.Path(), "TMPDIR=" + (dir_ / "tmp").string()};
+    const std::string modInventory = File("modInventory.bas");
+    auto t = Start({"--addin-dir", (dir_ / "addin").string(), project_});
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    ASSERT_TRUE(Typed(*t, "proc modInventory AddItem"));
+    ASSERT_TRUE(Typed(*t, std::string(kShow)));
+    ASSERT_TRUE(Typed(*t, "click 'Add-Ins/Auto Documentor'"));
+    t->Type("press cmdGenerate\r");
+    ASSERT_TRUE(slowchmcmd::WaitFor([&] { return chmcmd.Started(); })) << t->Shown();
+    t->TypeNow("\x03");
+    ASSERT_TRUE(t->WaitFor("step 4 (press cmdGenerate): stopped by Ctrl+C and undone; every change before it is kept"))
+        << t->Shown();
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    auto processes = chmcmd.Processes();
+    processes.push_back(chmcmd.Parent());
+    EXPECT_TRUE(slowchmcmd::SlowChmcmd::AllEnded(processes));
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "cache" / "qorvexplim" / "HTML Files"));
+    EXPECT_FALSE(fs::exists(dir_ / "Inventory" / "Inventory.chm"));
+    t->Type("diff\r");
+    ASSERT_TRUE(t->WaitFor("1 file(s) changed and not saved")) << t->Shown();
+    EXPECT_TRUE(Has(t->Shown(), "+On Error GoTo errHandler")) << t->Shown();
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    EXPECT_EQ(File("modInventory.bas"), modInventory);
+    t->Type("save\r");
+    ASSERT_TRUE(t->WaitFor("saved Inventory/modInventory.bas")) << t->Shown();
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    EXPECT_TRUE(Has(File("modInventory.bas"), "On Error GoTo errHandler"));
+    // the Auto Documentor's window is open as it was before the step: Ctrl+D cancels it
+    t->Type("\x04");
+    ASSERT_TRUE(t->WaitFor("cancelled the dialog frmAutoDocumentor (Ctrl+D)")) << t->Shown();
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    t->Type("\x04");
+    EXPECT_EQ(t->Wait(), 0) << t->Shown();
+    // the history holds the lines of the whole session, the stopped step's too
+    EXPECT_TRUE(Has(Read(dir_ / "state" / "qorvexplim" / "history"), "cmdGenerate"));
+}
+
+// With changes not saved, every way to end asks first: quit, and a second Ctrl+C at an empty prompt (the
+// first says how to end); a box asked at the prompt takes the first letter of its button.
+TEST_F(Interactive, QuitAndASecondCtrlCAskBeforeEndingAndABoxTakesTheFirstLetterOfAButton) {
+    auto t = Start({project_});
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    ASSERT_TRUE(Typed(*t, "select frmItem"));
+    t->Type("remove-control frmItem cmdOK\r");
+    ASSERT_TRUE(t->WaitFor("[Yes] [No] (Enter: Yes)> ")) << t->Shown();
+    ASSERT_TRUE(Typed(*t, "n"));
+    EXPECT_FALSE(Has(t->Since(), "has no button")) << t->Shown();
+    t->Type("quit\r");
+    ASSERT_TRUE(t->WaitFor("1 file(s) changed and not saved; save them?")) << t->Shown();
+    ASSERT_TRUE(Typed(*t, "Cancel"));
+    t->Type("\x03");
+    ASSERT_TRUE(t->WaitFor("Ctrl+C again, Ctrl+D or quit ends the session")) << t->Shown();
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    t->Type("\x03");
+    ASSERT_TRUE(t->WaitFor("1 file(s) changed and not saved; save them?")) << t->Shown();
+    t->Type("y\r");
+    EXPECT_EQ(t->Wait(), 0) << t->Shown();
+    EXPECT_FALSE(Has(File("frmItem.frm"), "Begin VB.CommandButton cmdOK"));
+    EXPECT_TRUE(Has(File("frmItem.frm"), "Private Sub cmdOK_Click()"));
+}
+
+// diff goes through the person's pager, and the history is kept however a session ends; off a terminal,
+// steps read with --interactive from a pipe that ends with changes not saved fail the run, which says that
+// nothing was saved.
+TEST_F(Interactive, DiffGoesThroughThePagerAndAPipeThatEndsWithChangesUnsavedFails) {
+    std::ofstream(dir_ / "pager") << "#!/bin/sh\ncat >'" << (dir_ / "paged").string() << "'\n";
+    fs::permissions(dir_ / "pager", fs::perms::owner_all);
+    set_ = {"PAGER=" + (dir_ / "pager").string()};
+    auto t = Start({project_});
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    ASSERT_TRUE(Typed(*t, "proc modInventory AddItem"));
+    ASSERT_TRUE(Typed(*t, std::string(kShow)));
+    t->Type("diff\r");
+    ASSERT_TRUE(t->WaitFor("1 file(s) changed and not saved")) << t->Shown();
+    EXPECT_TRUE(Has(Read(dir_ / "paged"), "+On Error GoTo errHandler"));
+    EXPECT_FALSE(Has(t->Shown(), "+On Error GoTo errHandler")) << t->Shown();
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    t->Type("\x04");
+    ASSERT_TRUE(t->WaitFor("save them?")) << t->Shown();
+    t->Type("No\r");
+    EXPECT_EQ(t->Wait(), 0) << t->Shown();
+
+    // the history is written as the lines come: a session that is killed keeps them
+    auto killed = Start({project_});
+    ASSERT_TRUE(killed->WaitFor(kPrompt)) << killed->Shown();
+    ASSERT_TRUE(Typed(*killed, "select clsItem"));
+    killed.reset();
+    EXPECT_TRUE(Has(Read(dir_ / "state" / "qorvexplim" / "history"), "clsItem"));
+
+    const std::string modInventory = File("modInventory.bas");
+    std::ofstream(dir_ / "steps") << "proc modInventory AddItem\n" << kShow << "\n";
+    const Result piped = hostrun::RunIn(dir_, store_, {"-i", project_}, dir_ / "steps");
+    EXPECT_EQ(piped.status, 1) << piped.err;
+    EXPECT_TRUE(Has(piped.err, "the input ended with 1 file(s) changed and not saved: nothing was saved")) << piped.err;
+    EXPECT_EQ(File("modInventory.bas"), modInventory);
+}
+
+// Tab over names that differ only in letter case past what was typed (a module of each project of a group)
+// keeps every letter typed: the line run is the one typed.
+TEST_F(Interactive, TabOverNamesThatDifferOnlyInCaseKeepsWhatWasTyped) {
+    fs::create_directories(dir_ / "Other");
+    std::ofstream(dir_ / "Other" / "Other.vbp", std::ios::binary)
+        << "Type=Exe\r\nModule=MODINVENTORY; MODINV.bas\r\nName=\"Other\"\r\n";
+    std::ofstream(dir_ / "Other" / "MODINV.bas", std::ios::binary)
+        << "Attribute VB_Name = \"MODINVENTORY\"\r\nOption Explicit\r\n";
+    std::ofstream(dir_ / "Both.vbg", std::ios::binary)
+        << "VBGROUP 5.0\r\nStartupProject=Inventory\\Inventory.vbp\r\nProject=Other\\Other.vbp\r\n";
+    auto t = Start({(dir_ / "Both.vbg").string()});
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    t->Type("select modInv\t");
+    t->Type("x\r");
+    ASSERT_TRUE(t->WaitFor("there is no component \"modInvx\"")) << t->Shown();
+    ASSERT_TRUE(t->WaitFor(kPrompt)) << t->Shown();
+    t->Type("\x04");
+    EXPECT_EQ(t->Wait(), 0) << t->Shown();
 }
 
 // Off a terminal, a box without an answer takes its default as it always has, and a run without steps

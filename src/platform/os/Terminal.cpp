@@ -2,10 +2,18 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <vector>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "platform/os/Process.h"
+
+extern char** environ;
 
 namespace os {
 
@@ -36,6 +44,49 @@ void WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 bool InputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+
+bool ShowThroughPager(const std::string& text) {
+    if (::isatty(STDOUT_FILENO) != 1) return false;
+    const char* named = std::getenv("PAGER");
+    std::vector<std::string> argv = named ? SplitCommandLine(named) : std::vector<std::string>{"less", "-R"};
+    if (argv.empty()) return false;
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e) variables.emplace_back(*e);
+    if (!std::getenv("LESS")) variables.emplace_back("LESS=FRX");
+    std::vector<char*> envp;
+    for (auto& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    pid_t pid = 0;
+    const int started = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+    if (started != 0) {
+        ::close(fds[1]);
+        return false;
+    }
+    // The pager answers Ctrl+C (less stops a search with it); this process waits through it, and a pager
+    // that quits before reading everything (q on the first screen) must not end it by SIGPIPE.
+    struct sigaction ignore {}, interrupt {}, pipe {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &interrupt);
+    ::sigaction(SIGPIPE, &ignore, &pipe);
+    WriteAll(fds[1], text);
+    ::close(fds[1]);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    ::sigaction(SIGINT, &interrupt, nullptr);
+    ::sigaction(SIGPIPE, &pipe, nullptr);
+    return true;
+}
 
 std::optional<std::string> ReadSecret(const std::string& prompt) {
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);

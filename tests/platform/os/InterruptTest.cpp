@@ -87,4 +87,68 @@ TEST(Interrupt, WithoutAScopeTheSignalsDoWhatTheyDidBefore) {
     EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
+// A step of a session held by a StepCheckpoint: Ctrl+C asks the tool's Cancel first; where it has none,
+// the clean-ups run and the copy made before the step goes on, as the run stood then, and the process
+// ends as the copy does.
+TEST_F(InterruptDeathTest, ACtrlCInAStepLetsTheCopyGoOnAsTheRunStoodBeforeTheStep) {
+    EXPECT_EXIT(
+        {
+            int value = 1;
+            os::StepCheckpoint step([&] {
+                Note(notes, "cancel looked for");
+                return false;
+            });
+            if (step.Stopped()) {
+                Note(notes, "copy sees " + std::to_string(value));
+                std::exit(value == 1 ? 7 : 8);
+            }
+            const os::InterruptCleanup cleanup([&] { Note(notes, "cleaned"); });
+            value = 2;
+            std::raise(SIGINT);  // noted: the step goes on to its next look
+            Note(notes, "on");
+            os::DoEvents();
+            Note(notes, "past the look");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(7), "");
+    EXPECT_EQ(Notes(notes), "on,cancel looked for,cleaned,copy sees 1,");
+}
+
+TEST_F(InterruptDeathTest, AToolsCancelAnswersTheFirstCtrlCAndTheStepEndsAsTheToolLeavesIt) {
+    EXPECT_EXIT(
+        {
+            {
+                os::StepCheckpoint step([&] {
+                    Note(notes, "cancel pressed");
+                    return true;
+                });
+                if (step.Stopped()) {
+                    Note(notes, "copy");
+                    std::exit(7);
+                }
+                std::raise(SIGINT);
+                os::DoEvents();
+                Note(notes, "step ends");
+            }
+            // the copy was let go; a Ctrl+C after the step is no longer the step's
+            Note(notes, "after");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Notes(notes), "cancel pressed,step ends,after,");
+}
+
+// A step that lets no DoEvents run is stopped all the same, a second after the Ctrl+C.
+TEST_F(InterruptDeathTest, AStepThatNeverLooksIsStoppedASecondAfterTheCtrlC) {
+    EXPECT_EXIT(
+        {
+            os::StepCheckpoint step([] { return false; });
+            if (step.Stopped()) std::exit(7);
+            std::raise(SIGINT);
+            for (int k = 0; k < 600; ++k) ::usleep(100000);  // a minute of work that never looks
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
 }  // namespace
