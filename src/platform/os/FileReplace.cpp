@@ -221,7 +221,7 @@ public:
             FailOn(e.path, Quoted(path) + " beside it is not a file this program wrote; it is left as it is; nothing was saved");
         if (!journals_) {
             const StateFolder state(false);
-            journals_ = ReadJournals(state, false);
+            journals_ = ReadJournals(state, JournalAccess::kRead);
         }
         if (const auto* named = JournalNaming(*journals_, IdOf(st), fs::path(path).filename().string()))
             FailOn(e.path, Quoted(path) + " beside it holds its text from an interrupted save of " + ProjectsOf(named->journal) +

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -262,7 +264,37 @@ int JournalFile::Remove(const StateFolder& folder, int& unsynced) {
     return removed;
 }
 
-FoundJournals ReadJournals(const StateFolder& folder, bool tidy) {
+namespace {
+
+// Takes the journal `name` of the folder as `access` asks, opening it again when the file there changed
+// while the lock was waited for (a save that turned to putting its files back writes a new one; one that
+// ended removed it). Answers the open file (-1, errno set, when there is none), and whether another
+// process holds it still (`held`).
+int TakeJournal(const StateFolder& folder, const std::string& name, JournalAccess access, bool& held) {
+    const auto until = std::chrono::steady_clock::now() + kFolderWait;
+    for (;;) {
+        const int fd = ::openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return -1;
+        int locked;
+        while ((locked = ::flock(fd, (access == JournalAccess::kRead ? LOCK_SH : LOCK_EX) | LOCK_NB)) != 0 && errno == EINTR) continue;
+        if (locked != 0 && access == JournalAccess::kFinish && std::chrono::steady_clock::now() < until) {
+            ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        held = locked != 0;
+        struct ::stat mine {}, there {};
+        if (held || (::fstat(fd, &mine) == 0 && ::fstatat(folder.Descriptor(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+                     IdOf(mine) == IdOf(there)))
+            return fd;
+        ::close(fd);  // replaced or removed while it was waited for
+        if (errno == ENOENT) return -1;
+    }
+}
+
+}  // namespace
+
+FoundJournals ReadJournals(const StateFolder& folder, JournalAccess access) {
     FoundJournals found;
     if (!folder.Usable()) return found;
     const auto entries = EntriesOf(folder.Descriptor());
@@ -275,7 +307,17 @@ FoundJournals ReadJournals(const StateFolder& folder, bool tidy) {
         const bool beside = name.ends_with(std::string(kName) + std::string(kNew));
         if (!beside && !name.ends_with(kName)) continue;
         const std::string path = folder.Path() + "/" + name;
-        const int fd = ::openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (beside) {
+            // a writer killed before its rename (nothing was renamed after it), unless a writer holds it;
+            // only an open that finishes saves looks, as a reader's lock could stop a writer's first one
+            if (access != JournalAccess::kFinish) continue;
+            const int fd = ::openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0 && Lock(fd)) Unlink(path.c_str());
+            if (fd >= 0) ::close(fd);
+            continue;
+        }
+        bool held = false;
+        const int fd = TakeJournal(folder, name, access, held);
         if (fd < 0) {
             if (errno != ENOENT) found.unreadable.emplace_back(path, std::strerror(errno));
             continue;
@@ -283,12 +325,6 @@ FoundJournals ReadJournals(const StateFolder& folder, bool tidy) {
         JournalFile file;
         file.path_ = path;
         file.fd_ = fd;
-        const bool free = Lock(fd);
-        if (beside) {
-            // a writer killed before its rename: nothing was renamed after it
-            if (free && tidy) Unlink(path.c_str());
-            continue;
-        }
         struct ::stat st {};
         std::string text;
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -306,7 +342,7 @@ FoundJournals ReadJournals(const StateFolder& folder, bool tidy) {
                                                        : "it is damaged: its last line does not seal the rest");
             continue;
         }
-        found.journals.push_back({std::move(file), std::move(*journal), !free});
+        found.journals.push_back({std::move(file), std::move(*journal), held});
     }
     return found;
 }

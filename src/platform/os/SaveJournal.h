@@ -48,6 +48,7 @@ namespace os {
 
 class StateFolder;
 struct FoundJournals;
+enum class JournalAccess;
 
 struct JournalEntry {
     std::string target;
@@ -91,7 +92,7 @@ public:
     int Remove(const StateFolder& folder, int& unsynced);
 
 private:
-    friend FoundJournals ReadJournals(const StateFolder& folder, bool tidy);
+    friend FoundJournals ReadJournals(const StateFolder& folder, JournalAccess access);
     std::string path_;
     int fd_ = -1;  // the file, locked
 };
@@ -99,7 +100,7 @@ private:
 // The journals in the state folder.
 struct FoundJournals {
     struct Found {
-        JournalFile file;  // locked by this process, unless under way
+        JournalFile file;  // locked by this process (shared when read only), unless under way
         SaveJournal journal;
         bool underWay = false;  // another process holds it: a save that runs, or an open finishing it
     };
@@ -108,10 +109,15 @@ struct FoundJournals {
     // any temporary.
     std::vector<std::pair<std::string, std::string>> unreadable;
 };
-// Reads every journal in the folder, locking each that no other process holds; a journal's ".new"
-// file that no process holds any more (its writer was killed before the rename) is removed when
-// `tidy`.
-FoundJournals ReadJournals(const StateFolder& folder, bool tidy);
+// How ReadJournals takes each journal. To read it (a preview, or a save asking whether a journal names
+// a file): a shared lock, never waited for, so that no reader stops a save or an open that finishes one.
+// To finish it (an open that finishes saves): an exclusive lock, waited for up to kFolderWait while
+// another process holds it (a reader for a moment, a save until it ends), and a journal's ".new" file that
+// no process holds any more (its writer was killed before the rename) is removed.
+enum class JournalAccess { kRead, kFinish };
+// Reads every journal in the folder, locking each as `access` asks; one another process holds still
+// is under way.
+FoundJournals ReadJournals(const StateFolder& folder, JournalAccess access);
 // The journal that names the file `id`, named `name`, as the temporary of one of its files or the old
 // file kept beside one (the name too is that one's: an inode number a file once had is given again to
 // another once it is gone); nullptr when none does.

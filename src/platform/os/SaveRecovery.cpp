@@ -431,19 +431,21 @@ void RemoveUnnamed(const std::vector<const Temporary*>& unnamed, const StateFold
     if (!journals.unreadable.empty())
         why = "this user's journal " + Quoted(journals.unreadable.front().first) + " cannot be read (" +
               journals.unreadable.front().second + "), and may name it";
-    const NoSaveUnderWay quiet(state);
-    if (why.empty() && !quiet.Held()) why = "a save of this user is under way";
+    // a preview takes no lock that a save or an open would wait on: it tells what an open would do now
+    std::optional<NoSaveUnderWay> quiet;
+    if (apply) quiet.emplace(state);
+    if (why.empty() && quiet && !quiet->Held()) why = "a save of this user is under way";
     std::map<std::string, std::unique_ptr<SaveFolder>> folders;
     for (const Temporary* t : unnamed) {
         std::string reason = why;
         if (const auto older = olderJournal.find(FolderOf(t->path)); reason.empty() && older != olderJournal.end())
             reason = "an older version's journal, " + Quoted(older->second) + ", lies beside it, whose save it may be";
         auto& folder = folders[FolderOf(t->path)];
-        if (reason.empty() && !folder) {
+        if (reason.empty() && apply && !folder) {
             folder = std::make_unique<SaveFolder>(FolderOf(t->path));
             if (!folder->Opened() || !folder->Lock(false)) folder.reset();
         }
-        if (reason.empty() && !folder) reason = "a save is writing in its folder";
+        if (reason.empty() && apply && !folder) reason = "a save is writing in its folder";
         struct ::stat st;
         if (reason.empty() && (::lstat(t->path.c_str(), &st) != 0 || IdOf(st) != IdOf(t->st))) continue;  // gone meanwhile
         if (reason.empty() && apply && Unlink(t->path.c_str()) != 0) reason = Reason("it cannot be removed", errno);
@@ -468,7 +470,7 @@ LeftBehind LookForInterruptedSaves(const std::string& projectFile, const std::ve
                                                    state.Refusal() + "), and may hold the journal that names it");
         return out;
     }
-    FoundJournals journals = ReadJournals(state, apply);
+    FoundJournals journals = ReadJournals(state, apply ? JournalAccess::kFinish : JournalAccess::kRead);
     const Sorted sorted = SortTemporaries(projectFile, listed.temporaries, journals, out);
     for (const auto& [index, named] : sorted.toFinish)
         out.saves.push_back(FinishSave(projectFile, journals.journals[index], named, state, apply, limit));

@@ -5,11 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -545,6 +547,36 @@ TEST_F(SaveRecoveryTest, ASaveWhoseNeededTemporaryIsGoneOrAlteredIsPutBackNotFin
         EXPECT_TRUE(found.saves[0].undoing);
         EXPECT_EQ(Read(Path("p/a.bas")) + "|" + Read(Path("q/b.bas")) + "|" + Read(Path("r/c.bas")), "old a|old b|old c");
     }
+}
+
+// A preview (--dry-run) that reads the journals while a real open comes: the open waits for the moment the
+// preview holds them, then finishes the save, instead of taking the preview for a save under way.
+TEST_F(SaveRecoveryTest, APreviewBesideARealOpenIsNotTakenForASaveUnderWay) {
+    Fresh("old");
+    ASSERT_TRUE(KilledAtRename(3, SaveTo("new"), Path("p/P.vbp")));
+    int reading[2];
+    ASSERT_EQ(::pipe(reading), 0);
+    const pid_t preview = ::fork();
+    if (preview == 0) {
+        const os::StateFolder state(false);
+        const auto journals = os::ReadJournals(state, os::JournalAccess::kRead);
+        [[maybe_unused]] auto n = ::write(reading[1], "r", 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::_exit(journals.journals.size() == 1 ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(reading[0], &c, 1), 1);
+    const auto found = Look(true);
+    int status = 0;
+    ::waitpid(preview, &status, 0);
+    ::close(reading[0]);
+    ::close(reading[1]);
+    EXPECT_EQ(status, 0);
+    EXPECT_THAT(found.leftAlone, ::testing::IsEmpty());
+    ASSERT_EQ(found.saves.size(), 1u);
+    EXPECT_TRUE(found.saves[0].finished);
+    EXPECT_EQ(Read(Path("p/a.bas")) + "|" + Read(Path("q/b.bas")) + "|" + Read(Path("r/c.bas")), "new a|new b|new c");
+    EXPECT_THAT(Leftovers(), ::testing::IsEmpty());
 }
 
 // A temporary grown past what an open reads (3 GB, sparse) is not read: the open names it and leaves the
