@@ -296,7 +296,9 @@ void Number(LineRewrite& lines) {
     bool inside = false, number = false;
     long counter = 0;
     // Only a statement's first line takes a number: never a line a statement, a comment or a
-    // directive ("#If A Or _") goes on to.
+    // directive ("#If A Or _") goes on to. Only the lines from a title through its End line are numbered:
+    // the language takes a number inside a procedure only, and a module-level declaration that an "#Else"
+    // puts after a procedure ("End Sub", "#Else", "Private fY As Boolean") stays as it is.
     for (const sourcetext::LogicalLine& logical : sourcetext::LogicalLines(lines.Lines())) {
         if (logical.kind != sourcetext::LineKind::Code) continue;
         const std::string_view line = lines[logical.first];
@@ -313,10 +315,11 @@ void Number(LineRewrite& lines) {
             if (!dimOrOnError) number = true;
             if (t.ends_with(":") || IsLabelLine(t) || StartsUpper(t, "CASE ")) number = false;
         }
-        if (number && !title && !dimOrOnError && !StartsWithNumber(line)) {
+        if (inside && number && !title && !dimOrOnError && !StartsWithNumber(line)) {
             lines.Set(logical.first, std::to_string(counter) + std::string(kModuleGap, ' ') + std::string(line));
             ++counter;
         }
+        if (!title && IsProcedureEndText(t)) inside = number = false;
     }
 }
 
