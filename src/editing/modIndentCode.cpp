@@ -170,6 +170,13 @@ bool RemAt(std::string_view l, std::size_t p) {
            (l[p + 2] == 'M' || l[p + 2] == 'm') && l[p + 3] == ' ' && (p == 0 || !IsWordChar(l[p - 1]));
 }
 
+// The line, blanks in front of it passed over, begins with a comment ("'" or "Rem ").
+bool StartsComment(std::string_view l) {
+    const std::size_t first = l.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    return l[first] == '\'' || (l.size() - first == 3 ? StartsNoCase(l.substr(first), "Rem") : RemAt(l, first));
+}
+
 // One run over lines of a module, read where they stand.
 class IndentRun {
 public:
@@ -327,7 +334,10 @@ private:
             EndAtEmptyLine();
             if (l.empty()) return;
         }
-        // a line after "If x Then _" that goes on with it is the If's own statement: a single-line If
+        // After "If x Then _" a comment line ends the If's line as an empty line does: the language joins the
+        // comment to it, which makes a block If, and its End If comes later. Any other line that goes on
+        // with it is the If's own statement: a single-line If.
+        if (state_.lineContinued && state_.thenContinued && StartsComment(l)) EndAtEmptyLine();
         if (state_.lineContinued) state_.thenContinued = false;
         // A comment line under the comment of the line above, its apostrophe in that comment's column,
         // goes on with it ("Private mlngCount As Long   ' how many there are," / "' counted on every

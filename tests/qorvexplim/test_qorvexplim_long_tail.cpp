@@ -206,6 +206,10 @@ const std::vector<Row> kRows = {
      {Holds("modIfElse.bas", "Public Sub Init()\r\n1       Debug.Print \"init\"\r\n2   End Sub\r\n#Else\r\n"
                              "Private fY As Boolean\r\n#End If\r\n\r\nPublic Sub Later()\r\n1       Debug.Print \"later\"\r\n")},
      true, Again::Undoes},
+    {"IndentReadsThenAndACommentLineBelowItAsABlockIf",
+     Maintain("modTouch", {"Indent Code", "Comments"}),
+     {Holds("modTouch.bas", "Public Sub Touch(ByVal o As Object)\r\n    If Not o Is Nothing Then _\r\n        '* when it exists\r\n"
+                            "        o.Refresh\r\n    End If\r\n    o.Refresh\r\nEnd Sub\r\n")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
