@@ -365,10 +365,11 @@ private:
         }
         l.erase(0, l.find_first_not_of('\t') == std::string::npos ? l.size() : l.find_first_not_of('\t'));
         l += ' ';
-        // A comment that a tab and blanks stand before begins its line all the same: the blanks go with the
-        // tab, or the comment would be taken for one behind code and move again on the next run.
-        if (const std::size_t first = l.find_first_not_of(' ');
-            !commentContinued_ && first > 0 && first != std::string::npos && (l[first] == '\'' || RemAt(l, first)))
+        // A line that a tab and blanks stand before begins its line all the same: the blanks go with the
+        // tab, or a comment would be taken for one behind code, and a statement would keep a blank in front
+        // of its indent; either would move again on the next run.
+        if (const std::size_t first = l.find_first_not_of(" \t");
+            !commentContinued_ && first > 0 && first != std::string::npos)
             l.erase(0, first);
 
         bool comment = false;

@@ -210,6 +210,10 @@ const std::vector<Row> kRows = {
      Maintain("modTouch", {"Indent Code", "Comments"}),
      {Holds("modTouch.bas", "Public Sub Touch(ByVal o As Object)\r\n    If Not o Is Nothing Then _\r\n        '* when it exists\r\n"
                             "        o.Refresh\r\n    End If\r\n    o.Refresh\r\nEnd Sub\r\n")}},
+    {"IndentTakesTheBlanksAfterATabWithIt",
+     Maintain("modTabbed", {"Indent Code"}),
+     {Holds("modTabbed.bas", "    Joined = strA & _\r\n            \"|\" & CStr(Len(strA))\r\n    Debug.Print Joined\r\n"
+                             "    Joined = \"[\" & _\r\n            Joined & \"]\"\r\nEnd Function\r\n")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
