@@ -432,8 +432,15 @@ private:
         } else if (answer == Placement::FlushLeft) {
             store(TrimSpaces(l));
         }
-        // the comment the next line may go on with: this line's own after its code, or the one it goes on with
-        if (trailingAt_ != std::string::npos) above_ = {sourcetext::CommentStart(stored), number.size() + trailingAt_};
+        // the comment the next line may go on with: this line's own after its code, where the line now has
+        // it (a Dim put at the left margin has it that much further left, a line left as it is where it
+        // was), or the one it goes on with
+        if (trailingAt_ != std::string::npos) {
+            std::size_t now = number.size() + trailingAt_;
+            if (answer == Placement::FlushLeft) now -= std::min(trailingAt_, l.find_first_not_of(' '));
+            else if (answer != Placement::Indent || isTitleLine_) now = sourcetext::CommentStart(stored);
+            above_ = {sourcetext::CommentStart(stored), now};
+        }
         else if (!underComment) above_.stored = std::string_view::npos;
         if (!state_.lineContinued) {
             indentLevel_ = std::max(0L, indentLevel_ + pendingChange_);

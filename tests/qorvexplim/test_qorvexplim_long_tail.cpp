@@ -214,6 +214,10 @@ const std::vector<Row> kRows = {
      Maintain("modTabbed", {"Indent Code"}),
      {Holds("modTabbed.bas", "    Joined = strA & _\r\n            \"|\" & CStr(Len(strA))\r\n    Debug.Print Joined\r\n"
                              "    Joined = \"[\" & _\r\n            Joined & \"]\"\r\nEnd Function\r\n")}},
+    {"IndentKeepsACommentUnderTheCommentOfADimAtTheMargin",
+     Maintain("modShifted", {"Indent Code"}),
+     {Holds("modShifted.bas", "\r\nDim x As Long    ' the distance back,\r\n                 ' in twips to the left\r\n"
+                              "    x = -lngA\r\n")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
