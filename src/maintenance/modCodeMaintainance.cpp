@@ -345,6 +345,13 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
             return hasComment(first, n - 1);
         };
         auto previousBlank = [&](long n) { return n > 1 && IsBlankLine(line(n - 1)); };
+        // the comment line at n stands under the comment of a line of code above it, through the comment
+        // lines between them that stand there too
+        auto goesOnUnderCode = [&](long n) {
+            for (long k = n; k > 1 && sourcetext::ContinuesCommentAbove(line(k - 1), line(k)); --k)
+                if (!IsCommentLine(line(k - 1))) return true;
+            return false;
+        };
         // past the module's last line stands no comment: a block that ends there is closed as any other
         auto nextHasComment = [&](long e) { return e < module.CountOfLines() && hasComment(e + 1, logicalEnd(e + 1)); };
         std::string m;
@@ -379,8 +386,11 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
                     n += 1;
                     e += inserted;
                 }
-                // a block of comments ends at a comment line: a statement's trailing comment closes none
-                if (commentLine && n > 1 && previousHasComment(n) && !nextHasComment(e) && !marked(n, e)) {
+                // a block of comments ends at a comment line: a statement's trailing comment closes none,
+                // nor does a comment line that goes on with it under its text ("Dim x As Long   ' the
+                // distance back," with "' in twips to the left" below it)
+                if (commentLine && n > 1 && previousHasComment(n) && !nextHasComment(e) && !marked(n, e) &&
+                    !goesOnUnderCode(n)) {
                     module.InsertLines(e + 1, Num_Of_Tabs(line(n)) + banner.text);
                     ++e;
                     if (e < module.CountOfLines() && !IsBlankLine(line(e + 1))) {

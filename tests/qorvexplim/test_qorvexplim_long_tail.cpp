@@ -218,6 +218,11 @@ const std::vector<Row> kRows = {
      Maintain("modShifted", {"Indent Code"}),
      {Holds("modShifted.bas", "\r\nDim x As Long    ' the distance back,\r\n                 ' in twips to the left\r\n"
                               "    x = -lngA\r\n")}},
+    {"EveryOptionFramesNoCommentThatGoesOnUnderADeclarationsComment",
+     Maintain("modShifted", kEveryOption),
+     {Holds("modShifted.bas", "\r\nDim x As Long    '* the distance back,\r\n                 '* in twips to the left\r\n"
+                              "    x = -lngA\r\n"),
+      Lacks("modShifted.bas", "'******")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
