@@ -223,6 +223,10 @@ const std::vector<Row> kRows = {
      {Holds("modShifted.bas", "\r\nDim x As Long    '* the distance back,\r\n                 '* in twips to the left\r\n"
                               "    x = -lngA\r\n"),
       Lacks("modShifted.bas", "'******")}},
+    {"CommentAndUncommentBlockGiveAPropertyPairBackWithItsAttribute",
+     {"selection clsPair 5 1 11 13", kPopup + "Comments/Comment Block'"},
+     {Holds("clsPair.cls", "'Public Property Get Value() As Long\r\nAttribute Value.VB_UserMemId = 0\r\n")},
+     true, Again::Undoes, {"selection clsPair 5 1 11 14", kPopup + "Comments/Uncomment Block'"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),

@@ -468,8 +468,11 @@ void CodeModule::ReplaceShownLines(long start, long count, std::string_view code
     if (held.empty()) return;
     // the text holds a line at least (an empty text is one empty line)
     for (Held& h : held) {
-        // the logical lines of the text, each with the names it declares
+        // the logical lines of the text, each with the names it declares: of those that declare the
+        // member, the one nearest the line the attribute followed (a Property Let and Get are one member,
+        // and the Get's attribute stays with the Get)
         std::size_t target = std::min(h.place, now - 1);
+        std::size_t distance = std::string::npos;
         for (std::size_t k = 0; k < now; ++k) {
             std::size_t end = k;
             std::string joined(lines_[first + k].text.View());
@@ -479,9 +482,10 @@ void CodeModule::ReplaceShownLines(long start, long count, std::string_view code
                 joined += lines_[first + ++end].text.View();
             }
             const std::vector<std::string> names = code_Members::DeclaredNames(joined);
-            if (std::find(names.begin(), names.end(), h.owner) != names.end()) {
+            const std::size_t away = end > h.place ? end - h.place : h.place - end;
+            if (std::find(names.begin(), names.end(), h.owner) != names.end() && away < distance) {
                 target = end;
-                break;
+                distance = away;
             }
             k = end;
         }
