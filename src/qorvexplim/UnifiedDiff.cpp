@@ -322,7 +322,10 @@ std::string UnifiedDiff(std::string_view before, std::string_view after, const s
     const auto nb = numbers.Number(b, false);
     const std::vector<Block> blocks = Script(na, nb, numbers);
     constexpr std::size_t kContext = 3;
-    std::string out = "--- a/" + name + "\n+++ b/" + name + "\n";
+    // A name that holds a blank ends with a tab, as git writes it: patch(1) reads a name up to the tab
+    // (without one it cuts at the first blank) and git apply takes it.
+    const std::string end = name.find(' ') == std::string::npos ? "\n" : "\t\n";
+    std::string out = "--- a/" + name + end + "+++ b/" + name + end;
     // Kept lines after the block k (up to the next block, or to the end).
     auto keptAfter = [&](std::size_t k) {
         const std::size_t end = blocks[k].a + blocks[k].removed;

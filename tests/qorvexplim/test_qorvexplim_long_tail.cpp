@@ -227,6 +227,9 @@ const std::vector<Row> kRows = {
      {"selection clsPair 5 1 11 13", kPopup + "Comments/Comment Block'"},
      {Holds("clsPair.cls", "'Public Property Get Value() As Long\r\nAttribute Value.VB_UserMemId = 0\r\n")},
      true, Again::Undoes, {"selection clsPair 5 1 11 14", kPopup + "Comments/Uncomment Block'"}},
+    {"TheDryRunPatchNamesAFileWithABlankAsGitDoes",
+     Maintain("modA", {"Indent Code"}),
+     {Holds("mod A.bas", "Public Sub modARun()\r\n    Debug.Print \"modA\"\r\nEnd Sub\r\n")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
