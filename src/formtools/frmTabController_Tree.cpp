@@ -1,6 +1,8 @@
 // The Tab Controller's tree: loading a designer's controls into it, sorting each list of siblings by tab
 // index, moving a node among its siblings, and writing or listing the order of the tree.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 
 #include "formtools/frmTabController.h"
@@ -21,6 +23,9 @@ namespace {
 constexpr std::string_view kForm = "frmTabController";
 constexpr std::string_view kRootKey = "Parent";
 constexpr long kReadOnly = vbide::kDesignerReadOnly;
+// The largest tab index that two letters give a sort code (26 * 27 - 1), and the digits of a larger one.
+constexpr long kLastTwoLetterIndex = 701;
+constexpr std::size_t kLargeIndexDigits = 10;
 
 // The classes whose node shows the caption beside the name.
 bool ShowsCaption(const std::string& className) {
@@ -155,6 +160,14 @@ std::string frmTabController::GetAlphaCode(std::string_view number, std::string_
     return vb::Reported(kForm, "GetAlphaCode", [&] {
         if (mode != "TABINDEX") return std::string(number);
         const long n = vb::CLng(number);
+        // The two letters order the tab indexes 0 to 701; past them the first letter would run beyond "Z"
+        // into characters that sort before "A", and a designer of more controls would be scrambled. A
+        // larger index gets a character that sorts after every letter, and its digits in a field wide
+        // enough for any tab index.
+        if (n > kLastTwoLetterIndex) {
+            const std::string digits = std::to_string(n);
+            return "{" + std::string(kLargeIndexDigits - std::min(kLargeIndexDigits, digits.size()), '0') + digits;
+        }
         const long quotient = modGeneral::Floor(static_cast<float>(n) / 27.0f, 1.0f);
         std::string code;
         code += static_cast<char>(65 + quotient);

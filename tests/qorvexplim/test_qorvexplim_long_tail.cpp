@@ -230,6 +230,10 @@ const std::vector<Row> kRows = {
     {"TheDryRunPatchNamesAFileWithABlankAsGitDoes",
      Maintain("modA", {"Indent Code"}),
      {Holds("mod A.bas", "Public Sub modARun()\r\n    Debug.Print \"modA\"\r\nEnd Sub\r\n")}},
+    {"TheTabControllerOrdersMoreThan702ControlsByTheirTabIndex",
+     {"select frmMany", "click 'Add-Ins/Tab Controller'", "press cmdSet"},
+     {},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
