@@ -78,8 +78,13 @@ void EnhancedClipboardPaste(vbide::CodeModule* module) {
             module->InsertLines(std::min(s.startLine, module->CountOfLines() + 1), text);
         } else {
             const std::string line = module->Lines(s.startLine, 1);
+            // The gathered text is whole lines (Copy and Copy Procedure take whole lines): at the start of
+            // a line they go in as lines, and the last of them ends before the caret's line instead of
+            // joining it ("Public QuantityOnHand As LongEnd Sub").
+            const bool ended = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+            const std::string lineBreak = s.startColumn == 1 && !ended && !line.empty() ? kCrLf : std::string{};
             module->ReplaceLine(s.startLine,
-                                vb::Left(line, s.startColumn - 1) + text + vb::Mid(line, s.startColumn));
+                                vb::Left(line, s.startColumn - 1) + text + lineBreak + vb::Mid(line, s.startColumn));
         }
         if (OptionOn(kClearOnPaste)) EnhancedClipboardClear();
     } catch (...) {

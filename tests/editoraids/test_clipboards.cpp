@@ -208,9 +208,10 @@ TEST_F(EnhancedClipboard, PasteSplitsTheLineAtTheCaretAndLeavesTheClipboard) {
     EXPECT_EQ(Module("Module1").Lines(3, 2), "Private A\r\nBmlngCount As Long");
     // The text stays for a second paste; with Clear Clipboard on Paste the second does nothing.
     SetOption(ec::kClearOnPaste, "1");
+    // at a line's start the lines go in as lines: the last one does not join the caret's line
     Activate("Module1", 1, 1);
     Run("EnhancedClipboardPaste");
-    EXPECT_EQ(Module("Module1").Lines(1, 2), "A\r\nBOption Explicit");
+    EXPECT_EQ(Module("Module1").Lines(1, 3), "A\r\nB\r\nOption Explicit");
     Run("EnhancedClipboardPaste");
     EXPECT_EQ(Module("Module1").Lines(1, 1), "A");
     EXPECT_EQ(os::Clipboard::GetText(), "the user's own");

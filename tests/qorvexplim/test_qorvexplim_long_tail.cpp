@@ -234,6 +234,12 @@ const std::vector<Row> kRows = {
      {"select frmMany", "click 'Add-Ins/Tab Controller'", "press cmdSet"},
      {},
      false},
+    {"EnhancedClipboardPasteAtColumnOnePutsTheLinesInAsLines",
+     {"selection modPaste 3 1 3 30", "click 'Code Window/Enhanced Clipboard/Copy'", "caret modPaste 7 1",
+      "click 'Code Window/Enhanced Clipboard/Paste'"},
+     {Holds("modPaste.bas", "    QuantityOnHand = 0\r\n\r\nPublic QuantityOnHand As Long\r\nEnd Sub\r\n"),
+      Lacks("modPaste.bas", "LongEnd Sub")},
+     true, Again::Repeats},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
