@@ -1,6 +1,7 @@
 // The procedure header block and the Procedure Header command.
 #include "editing/modVBIDEFunctionsHeaders.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <vector>
@@ -278,6 +279,76 @@ std::string CommentAbove(vbide::CodeModule& module, long title, const std::strin
     return headerLike ? std::string{} : vb::Join(parts, std::string(vb::vbCrLf) + continuation);
 }
 
+// The parameter list of the title at `titleLine` as the header lists it, before its lines are broken: the
+// text between the title's parentheses without ByVal and ByRef ("a As Long, c As String"); "" for none.
+std::string ParameterList(vbide::CodeModule& module, long titleLine) {
+    long l = titleLine;
+    std::string current = module.Lines(l, 1);
+    std::string text = current;
+    // continued while the line ends in the continuation mark (a type name such as My_T does not count)
+    while (sourcetext::IsContinued(current) && l < module.CountOfLines()) {
+        current = module.Lines(++l, 1);
+        text += vb::Trim(current);
+    }
+    // The list comes from the title's code: parentheses in its comment or inside a quoted default
+    // are not the list's own.
+    // The title's own statement: a procedure written on one line goes on after a ":".
+    text = sourcetext::SplitStatements(RemoveComments(text, false)).front();
+    const std::string code = WithoutStringContents(text);
+    if (vb::Left(code, vb::InStr(code, "(")).find("Sub") == std::string::npos) {
+        long as = vb::InStrRev(vb::LCase(code), ") as");
+        if (as > 0) text = vb::Left(text, as);
+    }
+    const std::string kept = vb::Left(code, vb::Len(text));
+    const long open = vb::InStr(kept, "(");
+    const long close = vb::InStrRev(kept, ")");
+    std::string list = open > 0 && close > open ? vb::Mid(text, open + 1, close - open - 1) : std::string{};
+    list = vb::Replace(vb::Replace(list, "ByVal ", ""), "ByRef ", "");
+    return vb::Replace(list, " _", " ");
+}
+
+// A parameter list as the Parameters field holds it: a line break after every second comma, "None" for
+// an empty list, " - " for " As ".
+std::string ParameterField(const std::string& list) {
+    const std::string I = ReaderIndent();
+    const std::string C = settings::ReadHeaderStyle().CommentCharacter();
+    std::string broken;
+    long commas = 0;
+    for (char c : list) {
+        broken += c;
+        if (c == ',' && ++commas % 2 == 0) broken += std::string(vb::vbCr) + I + "'" + C + std::string(kContinuationMark);
+    }
+    if (vb::Trim(broken).empty()) broken = "None";
+    return vb::Replace(broken, " As ", " - ");
+}
+
+// The name a parameter declares: its first word after Optional and ParamArray.
+std::string ParameterName(std::string_view part) {
+    for (const std::string& word : vb::Split(vb::Trim(part), " "))
+        if (!word.empty() && word != "Optional" && word != "ParamArray") return word.substr(0, word.find('('));
+    return {};
+}
+
+// The Parameters field of a procedure whose titles stand in the branches of a directive region (`region`,
+// "#If SEC Then" "Beta(a, c)" "#Else" "Beta(a)" "#End If"): every parameter of every title, each name
+// once, in the order the titles give them ("a - Long, c - String"); the field of the title at `title`
+// for a procedure of one title.
+std::string ParametersOfTitles(vbide::CodeModule& module, TitleLines region, long title) {
+    if (region.first == title) return Find_Parameter_String(module, title);
+    std::vector<std::string> parts, names;
+    for (long l = region.first; l <= region.last; ++l) {
+        if (!Is_Procedure_Title(module.Lines(l, 1))) continue;
+        for (std::string part : sourcetext::SplitDeclarationList(ParameterList(module, l))) {
+            const std::string name = ParameterName(part);
+            if (vb::Trim(part).empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
+            if (!parts.empty() && !part.starts_with(' ')) part.insert(0, " ");
+            names.push_back(name);
+            parts.push_back(std::move(part));
+        }
+    }
+    return vb::PassedOn(kModule, "Find_Parameter_String", [&] { return ParameterField(vb::Join(parts, ",")); });
+}
+
 // Create_Header; keepComments leaves the comment lines above the title where they are.
 void WriteHeader(vbide::CodeModule& module, std::string_view name, std::string_view parameters, std::string_view returns,
                  long line, std::string_view description, std::string_view author, std::string_view calledFrom,
@@ -311,7 +382,7 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
             if (skipCalledFrom) {
                 // A procedure its caller has just written: nothing above its title is its own, so the
                 // block goes below whatever stands there (a module's closing comments stay).
-                WriteHeader(module, procedureName, Find_Parameter_String(module, T), Find_Procedure_Return_Type(module, T, false),
+                WriteHeader(module, procedureName, ParametersOfTitles(module, region, T), Find_Procedure_Return_Type(module, T, false),
                             H, {}, modGeneral::GetCurrentUser(), {}, vb::Format(vb::Now()), true);
                 return;
             }
@@ -322,7 +393,7 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
                 std::string description = CommentAbove(module, H, ContinuationPrefix(), headerLike);
                 if (headerLike) description = DescriptionAsWritten(module, H - 1);
                 std::string returns = Find_Procedure_Return_Type(module, T, false);
-                std::string parameters = Find_Parameter_String(module, T);
+                std::string parameters = ParametersOfTitles(module, region, T);
                 std::string callers = calledFrom ? Get_Called_From_Text(module, T) : std::string{};
                 Create_Header(module, procedureName, parameters, returns, H, description, modGeneral::GetCurrentUser(),
                               callers, vb::Format(vb::Now()));
@@ -335,7 +406,7 @@ void WriteProcedureHeader(vbide::CodeModule& module, std::string_view procedureN
             std::string date = Get_Field_From_Procedure_Header(module, H - 1, "Date");
             std::string name = Find_Procedure_Name(module, T);
             std::string returns = Find_Procedure_Return_Type(module, T, false);
-            std::string parameters = Find_Parameter_String(module, T);
+            std::string parameters = ParametersOfTitles(module, region, T);
             std::string old = GetCurrentParameters(module, H);
             if (!vb::Trim(old).empty()) parameters = MergeParameterComments(parameters, old);
             Create_Header(module, name, parameters, returns, H, description, author, callers, date);
@@ -609,41 +680,7 @@ std::string Remove_Char(std::string_view text, std::string_view character) {
 }
 
 std::string Find_Parameter_String(vbide::CodeModule& module, long titleLine) {
-    return vb::PassedOn(kModule, "Find_Parameter_String", [&] {
-        const std::string I = ReaderIndent();
-        const std::string C = settings::ReadHeaderStyle().CommentCharacter();
-        long l = titleLine;
-        std::string current = module.Lines(l, 1);
-        std::string text = current;
-        // continued while the line ends in the continuation mark (a type name such as My_T does not count)
-        while (sourcetext::IsContinued(current) && l < module.CountOfLines()) {
-            current = module.Lines(++l, 1);
-            text += vb::Trim(current);
-        }
-        // The list comes from the title's code: parentheses in its comment or inside a quoted default
-        // are not the list's own.
-        // The title's own statement: a procedure written on one line goes on after a ":".
-        text = sourcetext::SplitStatements(RemoveComments(text, false)).front();
-        const std::string code = WithoutStringContents(text);
-        if (vb::Left(code, vb::InStr(code, "(")).find("Sub") == std::string::npos) {
-            long as = vb::InStrRev(vb::LCase(code), ") as");
-            if (as > 0) text = vb::Left(text, as);
-        }
-        const std::string kept = vb::Left(code, vb::Len(text));
-        const long open = vb::InStr(kept, "(");
-        const long close = vb::InStrRev(kept, ")");
-        std::string list = open > 0 && close > open ? vb::Mid(text, open + 1, close - open - 1) : std::string{};
-        list = vb::Replace(vb::Replace(list, "ByVal ", ""), "ByRef ", "");
-        list = vb::Replace(list, " _", " ");
-        std::string broken;
-        long commas = 0;
-        for (char c : list) {
-            broken += c;
-            if (c == ',' && ++commas % 2 == 0) broken += std::string(vb::vbCr) + I + "'" + C + std::string(kContinuationMark);
-        }
-        if (vb::Trim(broken).empty()) broken = "None";
-        return vb::Replace(broken, " As ", " - ");
-    });
+    return vb::PassedOn(kModule, "Find_Parameter_String", [&] { return ParameterField(ParameterList(module, titleLine)); });
 }
 
 void Add_Procedure_Header(vbide::CodeModule& module, std::string_view procedureName, long line, bool skipCalledFrom) {

@@ -240,6 +240,9 @@ const std::vector<Row> kRows = {
      {Holds("modPaste.bas", "    QuantityOnHand = 0\r\n\r\nPublic QuantityOnHand As Long\r\nEnd Sub\r\n"),
       Lacks("modPaste.bas", "LongEnd Sub")},
      true, Again::Repeats},
+    {"ProcedureHeaderListsTheParametersOfEveryTwinTitle",
+     {"caret modTwins 8 5", kPopup + "Procedure Header'"},
+     {Holds("modTwins.bas", "'*  Parameters   : a - Long, c - String\r\n")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
