@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "editing/modVBIDEFunctionsEdit.h"
+#include "codereaders/SourceText.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -210,6 +211,9 @@ void LineSplitter(vbide::CodeModule& codeModule, long line, long column) {
         const std::string text = codeModule.Lines(line, 1);
         const std::string trimmed = vb::Trim(text);
         if (trimmed.empty() || trimmed.back() == '_' || static_cast<long>(text.size()) < width) return;
+        // A line that the line above goes on to is the tail of a statement split already: cut again, its
+        // pieces would be read as a statement of their own.
+        if (line > 1 && sourcetext::GoesOnTo(codeModule.Lines(line - 1, 1), text)) return;
         // A leading line number or label ("10", "10:") stands once, in front of the first line.
         std::string label;
         if (modVBIDEFunctions::Starts_With_Line_Number(text)) {

@@ -243,6 +243,10 @@ const std::vector<Row> kRows = {
     {"ProcedureHeaderListsTheParametersOfEveryTwinTitle",
      {"caret modTwins 8 5", kPopup + "Procedure Header'"},
      {Holds("modTwins.bas", "'*  Parameters   : a - Long, c - String\r\n")}},
+    {"SplitLineLeavesAContinuationLineAlone",
+     {"caret modSplit 5 20", kPopup + "Misc./Split Line'"},
+     {},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
