@@ -20,6 +20,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/code/CodePane.h"
+#include "platform/vbide/code/Scan.h"
 #include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/project/VBProject.h"
@@ -354,6 +355,19 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
         };
         // past the module's last line stands no comment: a block that ends there is closed as any other
         auto nextHasComment = [&](long e) { return e < module.CountOfLines() && hasComment(e + 1, logicalEnd(e + 1)); };
+        auto isTitle = [](std::string_view text) {
+            return bool(sourcetext::ParseProcedureTitle(sourcetext::SkipBlanks(text), true));
+        };
+        // Outside a procedure, the logical line at n is a declaration, or comment, blank and directive
+        // lines that a declaration follows before the next title: the declarations an "#Else" puts after a
+        // procedure ("End Sub", "#Else", "Private fY As Boolean   ' = False") are the module's, and stay as
+        // the declarations section does, their comments and the comments above them included.
+        auto declarationAt = [&](long n) {
+            for (long k = n; k <= module.CountOfLines(); k = logicalEnd(k) + 1)
+                if (sourcetext::KindOf(line(k)) == sourcetext::LineKind::Code) return !isTitle(line(k));
+            return false;
+        };
+        bool inside = false;  // between a procedure's title and its End line
         std::string m;
         long n = firstLine;
         // the module's last line too: a run after a sort that moves it up finds it marked already
@@ -361,6 +375,12 @@ bool Format_Comments(vbide::CodeModule& module, long firstLine, long& lastLine) 
             long e = n;
             try {
                 e = logicalEnd(n);
+                if (isTitle(line(n))) inside = true;
+                if (!inside && declarationAt(n)) {
+                    n = e + 1;
+                    continue;
+                }
+                if (vbide::code_Scan::IsProcEnd(line(n))) inside = false;
                 // the opening apostrophe of the statement's comment; what follows it is the comment's text
                 for (long k = n; k <= e; ++k) {
                     const std::string_view text = line(k);

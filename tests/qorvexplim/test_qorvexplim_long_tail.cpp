@@ -247,6 +247,11 @@ const std::vector<Row> kRows = {
      {"caret modSplit 5 20", kPopup + "Misc./Split Line'"},
      {},
      false},
+    {"CommentsLeaveTheDeclarationsOfAnElseBranchAlone",
+     Maintain("modFlags", {"Comments"}),
+     {Holds("modFlags.bas", "    strName = \"init\"   '* the first name\r\nEnd Sub\r\n#Else\r\n' the flag the night shift reads\r\n"
+                            "Private fY As Boolean   ' = False\r\n#End If\r\n"),
+      Lacks("modFlags.bas", "'****")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
