@@ -232,7 +232,9 @@ std::string GetModuleVariableType(vbide::CodeModule& module, const vbide::Member
         "GetModuleVariableType", fromAutoDocumentor,
         [&] { return NameData(module, step, "objMem.Name - ", objMem.Name()); },
         [&]() -> std::string {
-            const long count = module.CountOfDeclarationLines();
+            // the declarations section, and on to the member's own line: a declaration that an "#Else" puts
+            // after a procedure ("End Sub", "#Else", "Private fY As Boolean") stands past the section
+            const long count = std::max(module.CountOfDeclarationLines(), objMem.CodeLocation());
             const std::string declarations = count > 0 ? module.Lines(1, count) : std::string();
             step = 2;
             const std::string statement = vb::Trim(RemoveComments(

@@ -252,6 +252,10 @@ const std::vector<Row> kRows = {
      {Holds("modFlags.bas", "    strName = \"init\"   '* the first name\r\nEnd Sub\r\n#Else\r\n' the flag the night shift reads\r\n"
                             "Private fY As Boolean   ' = False\r\n#End If\r\n"),
       Lacks("modFlags.bas", "'****")}},
+    {"TheDocumentorReadsADeclarationAfterAProcedure",
+     {"click 'Add-Ins/Auto Documentor'", "press cmdGenerate"},
+     {Holds("chm:Module (modFlags) Module Variable (fY).html", "<TR><TD CLASS=\"Label\">Type</TD><TD>Boolean</TD></TR>")},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
