@@ -85,6 +85,14 @@ std::string DeclaredName(std::string_view part) {
     return name.substr(0, end);
 }
 
+// The scope a property procedure's title gives it: "Private" for a Private one only. A title without a
+// scope word is Public, as the language reads it, and so is a Friend one for the project that documents
+// it; an indented title is read as any other.
+std::string ScopeOf(std::string_view title) {
+    const sourcetext::ProcedureTitle read = sourcetext::ParseProcedureTitle(sourcetext::SkipBlanks(title), true);
+    return vb::UCase(read.scope) == "PRIVATE" ? "Private" : "Public";
+}
+
 }  // namespace
 
 std::string FindPropertiesType(vbide::CodeModule& module, long lngPosition, bool fromAutoDocumentor) {
@@ -135,7 +143,7 @@ std::string GetPropertiesScope(vbide::CodeModule& module, std::string_view strNa
             const auto lines = PropertyLines(module, strName);
             std::array<std::string, 3> scope;
             for (std::size_t i = 0; i < kKinds.size(); ++i)
-                if (lines[i] != 0) scope[i] = module.Lines(lines[i], 1).starts_with("Public ") ? "Public" : "Private";
+                if (lines[i] != 0) scope[i] = ScopeOf(module.Lines(lines[i], 1));
             const std::string &G = scope[0], &L = scope[1], &S = scope[2];
             std::string result;
             if ((G == "Private" || S == "Private") && L == "Public") result = "Write Only";

@@ -256,6 +256,12 @@ const std::vector<Row> kRows = {
      {"click 'Add-Ins/Auto Documentor'", "press cmdGenerate"},
      {Holds("chm:Module (modFlags) Module Variable (fY).html", "<TR><TD CLASS=\"Label\">Type</TD><TD>Boolean</TD></TR>")},
      false},
+    {"TheDocumentorGivesAPublicPropertyItsAccessWithoutAPublicWord",
+     {"click 'Add-Ins/Auto Documentor'", "press cmdGenerate"},
+     {Holds("chm:Module (clsAccess) Property (Plain).html", "<TD>Read Write</TD>"),
+      Holds("chm:Module (clsAccess) Property (Near).html", "<TD>Read Write</TD>"),
+      Holds("chm:Module (clsAccess) Property (Deep).html", "<TD>Read Write</TD>")},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
