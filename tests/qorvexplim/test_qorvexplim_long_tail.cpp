@@ -262,6 +262,12 @@ const std::vector<Row> kRows = {
       Holds("chm:Module (clsAccess) Property (Near).html", "<TD>Read Write</TD>"),
       Holds("chm:Module (clsAccess) Property (Deep).html", "<TD>Read Write</TD>")},
      false},
+    {"AModuleIsNamedByItsAttributeBelowCommentLines",
+     Maintain("modLate", {"Indent Code"}),
+     {Holds("late.bas", "' modLate\r\n' Kept for the night shift.\r\n' Do not move the lines below.\r\n"
+                        "Attribute VB_Name = \"modLate\"\r\nOption Explicit\r\n\r\nPublic Sub modLateRun()\r\n"
+                        "    Debug.Print \"modLate\"\r\n"),
+      Lacks("err", "modLate")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),

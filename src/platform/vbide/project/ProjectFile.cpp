@@ -255,6 +255,19 @@ ComponentParts ParseComponent(std::string_view bytes, const std::string& path, v
 
 namespace {
 
+// From `line` (the one `reader` gave last) on, comment and blank lines only come before the line
+// "Attribute VB_Name = ...". The reader is a copy: the caller's stays where it stands.
+bool NameBelowComments(LineReader reader, RawLine line) {
+    std::string name;
+    bool comments = false;
+    for (bool have = true; have; have = reader.Next(line)) {
+        const code_Text::LineKind kind = code_Text::KindOf(line.text);
+        if (kind == code_Text::LineKind::Comment) comments = true;
+        else if (kind != code_Text::LineKind::Blank) return comments && ReadVbName(line.text, name);
+    }
+    return false;
+}
+
 // The parts of the component file that `reader` reads (see ParseComponent).
 void ReadParts(LineReader& reader, std::string_view bytes, const std::string& path, vbext_ComponentType kind,
                ComponentParts& parts) {
@@ -304,7 +317,10 @@ void ReadParts(LineReader& reader, std::string_view bytes, const std::string& pa
         }
     }
     // the module attributes; blank lines before or between them belong to them (a file that starts
-    // with a blank line still has its VB_Name), blank lines after them to the code
+    // with a blank line still has its VB_Name), blank lines after them to the code. Comment lines above
+    // the VB_Name ("' modLate" ... "Attribute VB_Name = ...", as an editor outside the IDE leaves them)
+    // belong to them too: the module is named by its attribute wherever it stands in the header.
+    const bool commentsAboveName = have && NameBelowComments(reader, line);
     std::size_t codeStart = attrStart, codeOffset = attrOffset;
     for (; have; have = reader.Next(line)) {
         if (StartsWithWord(line.text, "Attribute")) {
@@ -312,6 +328,9 @@ void ReadParts(LineReader& reader, std::string_view bytes, const std::string& pa
             if (ReadVbName(line.text, name)) parts.name = name;
             codeStart = reader.Index() + 1;
             codeOffset = reader.End();
+        } else if (commentsAboveName && parts.name.empty() &&
+                   code_Text::KindOf(line.text) == code_Text::LineKind::Comment) {
+            continue;
         } else if (!code_Text::Trim(line.text).empty()) {
             break;
         }
