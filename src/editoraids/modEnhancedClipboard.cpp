@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/forms/User.h"
+#include "platform/os/System.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -57,6 +58,7 @@ void EnhancedClipboardCopy(const std::string& text) {
         std::string& gathered = Gathered();
         if (Blank(gathered)) gathered = (blankLine ? kCrLf : std::string{}) + text;
         else gathered += (blankLine ? kCrLf + kCrLf : kCrLf) + text;
+        os::NoteTextKept();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "host/ConnectSettings.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
+#include "platform/os/System.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/code/CodeModule.h"
@@ -307,6 +308,7 @@ void Connect::CopyControlCode_Click(const ControlRef& ctrl, bool&, bool&) {
         // the option was switched on after the connection.
         if (ConnectSettings::BoolTest(settings::option::ControlMenuFlag<settings::code::kAutoDeclare>, "False")) timer.SetUsingCopyControlCode(true);
         timer.UpdateCopyControlCode(control->Name(), text, control->ClassName());
+        os::NoteTextKept();
     });
 }
 

@@ -35,17 +35,19 @@ std::string HowToSeeProgress() {
 }
 
 // What a step that gives a command can be seen to have done: the code and designers changed, the windows
-// and boxes shown, the clipboard, the files written. The same before and after it: no tool did anything.
+// and boxes shown, the clipboard, the files written, the texts kept for a later paste. The same before and
+// after it: no tool did anything.
 struct Activity {
     std::uint64_t codeChanges = 0;
     long dirty = 0;
     long shown = 0;
     std::string clipboard;
     long filesWritten = 0;
+    long textsKept = 0;
     bool operator==(const Activity&) const = default;
 };
 
-Activity ActivityNow(const Ide& ide, const steps::HostUser& user, long filesWritten) {
+Activity ActivityNow(const Ide& ide, const steps::HostUser& user, long filesWritten, long textsKept) {
     Activity now;
     for (const auto& project : *ide.Vbe()->VBProjects()) {
         if (project->IsDirty()) ++now.dirty;
@@ -57,6 +59,7 @@ Activity ActivityNow(const Ide& ide, const steps::HostUser& user, long filesWrit
     now.shown = user.ShownCount();
     now.clipboard = os::Clipboard::GetText();
     now.filesWritten = filesWritten;
+    now.textsKept = textsKept;
     return now;
 }
 
@@ -77,6 +80,7 @@ Screen::Screen(const Ide& ide, Options& options, steps::Printer& printer)
         ++filesWritten_;
         user_.Output().NoteAsIs("wrote " + Shown(path));
     });
+    os::SetTextKeptNotice([this] { ++textsKept_; });
     // a report's rows name the member's file and its line, the Standards Monitor's the form's
     user_.SetRowLocators([vbe = std::weak_ptr<vbide::VBE>(ide.Vbe())] {
         auto open = vbe.lock();
@@ -87,7 +91,10 @@ Screen::Screen(const Ide& ide, Options& options, steps::Printer& printer)
     });
 }
 
-Screen::~Screen() { os::SetFileWrittenNotice(nullptr); }
+Screen::~Screen() {
+    os::SetFileWrittenNotice(nullptr);
+    os::SetTextKeptNotice(nullptr);
+}
 
 std::string Screen::RunSteps(Ide& ide, std::deque<steps::Step>& steps) {
     user_.NoteWindows();
@@ -151,10 +158,10 @@ std::string Screen::RunOne(Ide& ide, const steps::Step& step) {
     std::string failure;
     try {
         os::KeepHeapAhead();
-        const Activity before = GivesCommand(step) ? ActivityNow(ide, user_, filesWritten_) : Activity{};
+        const Activity before = GivesCommand(step) ? ActivityNow(ide, user_, filesWritten_, textsKept_) : Activity{};
         RunStep(ide, user_, step);
         user_.PrintChangedWindows();
-        if (GivesCommand(step) && ActivityNow(ide, user_, filesWritten_) == before)
+        if (GivesCommand(step) && ActivityNow(ide, user_, filesWritten_, textsKept_) == before)
             user_.Output().Note(label + ": no tool did anything (nothing was changed, shown, copied or written)");
     } catch (const Failure& f) {
         failure = label + ": " + f.what();

@@ -73,6 +73,8 @@ private:
     bool exitCode_;
     // The files the tools wrote as they ran (said as they were): a step that wrote one did something.
     long filesWritten_ = 0;
+    // The texts the tools kept for a later command of their own: a step that kept one did something.
+    long textsKept_ = 0;
     bool deviations_ = false;
 };
 

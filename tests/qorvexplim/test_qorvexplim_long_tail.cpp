@@ -268,6 +268,10 @@ const std::vector<Row> kRows = {
                         "Attribute VB_Name = \"modLate\"\r\nOption Explicit\r\n\r\nPublic Sub modLateRun()\r\n"
                         "    Debug.Print \"modLate\"\r\n"),
       Lacks("err", "modLate")}},
+    {"CopyControlCodeSaysItDidSomething",
+     {"select frmCoded", "controls frmCoded cmdGo", "click \"Controls/Copy cmdGo Code\""},
+     {Lacks("err", "no tool did anything")},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),

@@ -327,4 +327,16 @@ void NoteFileWritten(std::string_view path) {
 }
 void SetFileWrittenNotice(std::function<void(const std::string& path)> notice) { FileWrittenNotice() = std::move(notice); }
 
+namespace {
+std::function<void()>& TextKeptNotice() {
+    static std::function<void()> notice;
+    return notice;
+}
+}  // namespace
+
+void NoteTextKept() {
+    if (TextKeptNotice()) TextKeptNotice()();
+}
+void SetTextKeptNotice(std::function<void()> notice) { TextKeptNotice() = std::move(notice); }
+
 }  // namespace os

@@ -60,6 +60,12 @@ void SetWritesHeld(bool held);
 void NoteFileWritten(std::string_view path);
 void SetFileWrittenNotice(std::function<void(const std::string& path)> notice);
 
+// Text a tool keeps for a later command of its own, outside the clipboard (the code "Copy Control Code"
+// holds for "Paste Control Code", the Enhanced Clipboard's gathered text): told to the notice the session
+// installs, so that the host program counts it among what a step did. Nothing happens without a notice.
+void NoteTextKept();
+void SetTextKeptNotice(std::function<void()> notice);
+
 // Keeps `object` alive until the process ends, never destroyed: a program lets a large structure go with
 // its exit, which hands back the memory at once, instead of freeing it a piece at a time.
 void KeepUntilExit(std::shared_ptr<const void> object);
