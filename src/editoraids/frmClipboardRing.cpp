@@ -217,7 +217,9 @@ void frmClipboardRing::cmdClose_Click() {
 }
 
 void frmClipboardRing::Form_KeyDown(int& keyCode, int) {
-    if (keyCode == 112) vb::Quietly([&] { modGeneral::ShowHelpTopic(hWnd(), "ClipboardRing.Html"); });
+    if (keyCode != 112) return;
+    vb::Quietly([&] { modGeneral::ShowHelpTopic(hWnd(), "ClipboardRing.Html"); });
+    keyCode = 0;  // the Help menu's own F1 shortcut does not open it a second time
 }
 
 void frmClipboardRing::Form_Resize() {

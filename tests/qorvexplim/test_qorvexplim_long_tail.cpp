@@ -272,6 +272,10 @@ const std::vector<Row> kRows = {
      {"select frmCoded", "controls frmCoded cmdGo", "click \"Controls/Copy cmdGo Code\""},
      {Lacks("err", "no tool did anything")},
      false},
+    {"F1InTheClipboardRingShowsTheHelpOnce",
+     {"click 'Add-Ins/Clipboard Ring'", "key 112"},
+     {Once("out", "appears to be missing")},
+     false, Again::Settles, {}, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
