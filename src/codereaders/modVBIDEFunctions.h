@@ -116,9 +116,14 @@ bool LoadTheClasses(vbide::VBE& vbe, const ListAppender& list1, const ListAppend
 
 // ---- The IDE's object model ----
 
+// The display name of a component type: "" for a user document (9), as for every type the table leaves
+// out; a report lists such a type with an empty name.
 std::string GetComponentTypeName(long componentType);
+// The name a message gives the type ("No controls on " + it + "!"): GetComponentTypeName's, and "User
+// Document" for a user document, which a message would otherwise leave without a name.
+std::string ComponentTypeNameInMessage(long componentType);
 // A module, class, form, MDI form, property page, user control or ActiveX designer: the types that hold
-// code the tools search (the types GetComponentTypeName names but a user document).
+// code the tools search (the types GetComponentTypeName names).
 bool IsCodeComponentType(long componentType);
 // A control as lists write it, "Text1" or "Text1(3)" for an element of a control array: the name part
 // (the text before the first "("), and the index part (0 without "("; a part that is no number reports

@@ -53,14 +53,15 @@ std::string GetComponentTypeName(long componentType) {
         case vbide::vbext_ct_PropPage: return "Property Page";
         case vbide::vbext_ct_UserControl: return "User Control";
         case vbide::vbext_ct_ActiveXDesigner: return "ActiveX Designer";
-        case vbide::vbext_ct_DocObject: return "User Document";
         default: return {};
     }
 }
 
-bool IsCodeComponentType(long componentType) {
-    return componentType != vbide::vbext_ct_DocObject && !GetComponentTypeName(componentType).empty();
+std::string ComponentTypeNameInMessage(long componentType) {
+    return componentType == vbide::vbext_ct_DocObject ? "User Document" : GetComponentTypeName(componentType);
 }
+
+bool IsCodeComponentType(long componentType) { return !GetComponentTypeName(componentType).empty(); }
 
 bool IsComponentObjectType(const std::shared_ptr<vbide::VBComponent>& component) {
     return vb::Reported(kModule, "IsComponentObjectType", [&] {

@@ -62,7 +62,7 @@ bool IsDesignerType(const vbide::VBComponent& component) {
 }
 
 std::string TypeName(const vbide::VBComponent& component) {
-    return modVBIDEFunctions::GetComponentTypeName(component.Type());
+    return modVBIDEFunctions::ComponentTypeNameInMessage(component.Type());
 }
 
 // The controls of the designer other than menus (0 when the count cannot be taken).

@@ -38,7 +38,7 @@ constexpr long kPermissionDenied = 70;
 void NormalPointer() { forms::Screen().SetMousePointer(forms::vbDefault); }
 
 std::string TypeNameOf(const vbide::VBComponent& component) {
-    return modVBIDEFunctions::GetComponentTypeName(component.Type());
+    return modVBIDEFunctions::ComponentTypeNameInMessage(component.Type());
 }
 
 bool IsFormComponent(const vbide::VBComponent& component) {

@@ -16,7 +16,7 @@ namespace {
 TEST(ComponentKinds, DisplayNamesAndObjectModules) {
     const std::pair<long, const char*> names[] = {
         {1, "Standard Module"}, {2, "Class"}, {3, ""}, {4, ""}, {5, "Form"}, {6, "Form"}, {7, "Property Page"},
-        {8, "User Control"}, {9, "User Document"}, {10, ""}, {11, "ActiveX Designer"}, {0, ""}, {100, ""},
+        {8, "User Control"}, {9, ""}, {10, ""}, {11, "ActiveX Designer"}, {0, ""}, {100, ""},
     };
     for (const auto& [type, name] : names) EXPECT_EQ(GetComponentTypeName(type), name) << type;
 

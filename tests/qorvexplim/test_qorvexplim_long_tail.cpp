@@ -276,6 +276,10 @@ const std::vector<Row> kRows = {
      {"click 'Add-Ins/Clipboard Ring'", "key 112"},
      {Once("out", "appears to be missing")},
      false, Again::Settles, {}, 1},
+    {"ProjectStatsGiveAUserDocumentNoType",
+     {"click 'Add-Ins/Project Stats'", "press cmdClose"},
+     {Holds("out", "\ndocTail\t\t"), Lacks("out", "User Document")},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LongTail, ::testing::ValuesIn(kRows),
