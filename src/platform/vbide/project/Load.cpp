@@ -11,6 +11,7 @@
 #include "platform/os/NamesOnDisk.h"
 #include "platform/os/SaveRecovery.h"
 #include "platform/os/System.h"
+#include "platform/vb/CodePageDetector.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Conventions.h"
 #include "platform/vbide/project/ProjectFile.h"
@@ -328,9 +329,11 @@ std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& pr
     std::vector<std::pair<std::shared_ptr<VBComponent>, std::string>> opened;  // a member and its file
     std::unordered_map<std::string, std::size_t> openedByName;  // a named member's folded name -> in opened
     openedByName.reserve(members.size());
+    vb::CodePageDetector detector;
     for (MemberLine& m : members) {
         try {
             if (m.failure) std::rethrow_exception(m.failure);
+            if (!projects->GivenCodePage() && m.read->parts.bytes) detector.Feed(*m.read->parts.bytes);
             auto c = MemberComponent(components, std::move(*m.read));
             // The IDE refuses a member whose name another member has already: the first stays open, the
             // line of the second is kept as it is, with no component.
@@ -355,6 +358,13 @@ std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& pr
     }
     project->LoadFile(path, std::move(lines), type);
     project->SetLoadedStamp(os::StampOf(bytes));
+    // A project the open was given no code page for: told from the bytes of its project file and of the
+    // members it opened (its name, its captions and strings); the default stays where they are ASCII.
+    if (!projects->GivenCodePage()) {
+        detector.Feed(bytes);
+        if (const vb::CodePage* found = detector.Result())
+            project->SetCodePage(*found, VBProject::CodePageChoice::Detected);
+    }
     return project;
 }
 

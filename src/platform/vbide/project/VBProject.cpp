@@ -5,6 +5,7 @@
 
 #include "platform/os/FileReplace.h"
 #include "platform/os/System.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Conventions.h"
 #include "platform/vbide/project/ProjectFile.h"
@@ -101,7 +102,17 @@ std::shared_ptr<VBProject> VBProject::Create(std::weak_ptr<VBProjects> collectio
     return p;
 }
 
-VBProject::VBProject(std::weak_ptr<VBProjects> collection) : collection_(std::move(collection)) {}
+VBProject::VBProject(std::weak_ptr<VBProjects> collection) : collection_(std::move(collection)) {
+    const auto projects = collection_.lock();
+    const vb::CodePage* given = projects ? projects->GivenCodePage() : nullptr;
+    codePage_ = given ? given : &vb::CodePage::Windows1252();
+    if (given) codePageChosen_ = CodePageChoice::Given;
+}
+
+void VBProject::SetCodePage(const vb::CodePage& codePage, CodePageChoice how) {
+    codePage_ = &codePage;
+    codePageChosen_ = how;
+}
 VBProject::~VBProject() = default;
 
 std::shared_ptr<vbide::VBE> VBProject::VBE() const {

@@ -12,6 +12,10 @@
 #include "platform/os/SaveRecovery.h"
 #include "platform/vbide/Enums.h"
 
+namespace vb {
+class CodePage;
+}
+
 namespace vbide {
 
 class VBE;
@@ -114,6 +118,13 @@ public:
     long HelpContextID() const;
     void SetHelpContextID(long id);
     vbext_ProjectStartMode StartMode() const;
+    // The code page the project's files are written in: the one the open was given, else the one it
+    // told from the files' bytes, else Windows-1252. Bytes are never converted by it; it says which
+    // bytes make one character, which are letters, and how text reads as UTF-8 (vb::CodePage).
+    const vb::CodePage& CodePage() const { return *codePage_; }
+    enum class CodePageChoice { Default, Given, Detected };
+    CodePageChoice CodePageChosen() const { return codePageChosen_; }
+    void SetCodePage(const vb::CodePage& codePage, CodePageChoice how);
     // The IDE's mode (design, run, break).
     vbext_VBAMode Mode() const;
     long IconState() const { return iconState_; }
@@ -196,6 +207,8 @@ private:
     bool dirty_ = false;
     long iconState_ = 0;
     long makeCount_ = 0;
+    const vb::CodePage* codePage_;
+    CodePageChoice codePageChosen_ = CodePageChoice::Default;
 };
 
 // What a save did: the files written, in order, and what the person should know about them.
@@ -237,6 +250,10 @@ public:
     // projects of a group) that are missing are left out and reported in LoadProblems; any other fault
     // refuses the whole file and opens nothing.
     std::shared_ptr<VBProject> AddFromFile(const std::string& fileName);
+    // The code page the projects opened from now on are read in (nullptr, the default: each project's
+    // is told from its files' bytes).
+    void SetGivenCodePage(const vb::CodePage* codePage) { givenCodePage_ = codePage; }
+    const vb::CodePage* GivenCodePage() const { return givenCodePage_; }
     // What the last AddFromFile left out, in the order of the files' lines.
     const std::vector<LoadProblem>& LoadProblems() const { return loadProblems_; }
     // What saves that did not end left beside the files the last AddFromFile opened (os::SaveRecovery.h),
@@ -273,6 +290,7 @@ private:
     std::vector<os::InterruptedSave> interruptedSaves_;
     std::vector<std::pair<std::string, std::string>> leftAlone_;
     std::vector<std::string> olderJournals_;
+    const vb::CodePage* givenCodePage_ = nullptr;
 };
 
 }  // namespace vbide
