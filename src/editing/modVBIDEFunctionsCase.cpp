@@ -3,6 +3,7 @@
 
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "codereaders/IdeObjects.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/code/CodeModule.h"
@@ -17,24 +18,27 @@ constexpr std::string_view kModule = "modVBIDEFunctions";
 
 bool StartsWord(char c) { return c == 0 || c == 9 || c == 10 || c == 11 || c == 12 || c == 13 || c == 32; }
 
-std::string Converted(std::string_view text, std::string_view mode) {
-    const std::string m = vb::UCase(mode);
-    if (m == "UCASE") return vb::UCase(text);
-    if (m == "LCASE") return vb::LCase(text);
-    if (m == "PROPER") return ProperCase(text);
-    return std::string(text);
-}
-
 }  // namespace
 
-std::string ProperCase(std::string_view text) {
-    std::string out = vb::LCase(text);
+std::string InCase(const vb::CodePage& cp, std::string text, std::size_t from, std::size_t to, std::string_view mode) {
+    const std::string m = vb::UCase(mode);
+    const bool upper = m == "UCASE", lower = m == "LCASE";
+    if (!upper && !lower && m != "PROPER") return text;
+    // The characters are walked from the text's start, by the code page: a byte of a character of two
+    // (whose second byte may be an ASCII letter) is never taken for a letter of its own.
     bool start = true;
-    for (char& c : out) {
-        if (start) c = vb::UCaseChar(c);
-        start = StartsWord(c);
+    for (std::size_t i = 0; i < text.size() && i < to;) {
+        const std::size_t n = cp.CharSize(text, i);
+        if (i >= from) {
+            if (n == 1 && i + n <= to) {
+                char& c = text[i];
+                c = upper ? cp.UpperByte(c) : lower || !start ? cp.LowerByte(c) : cp.UpperByte(cp.LowerByte(c));
+            }
+            start = n == 1 && StartsWord(text[i]);
+        }
+        i += n;
     }
-    return out;
+    return text;
 }
 
 std::string ExtractStringFromMultiLineString(std::string_view text, long lineIndex, long column, bool toEnd,
@@ -67,7 +71,7 @@ void MakeSelectionCase(vbide::CodePane& pane, std::string_view mode) {
             after = ExtractStringFromMultiLineString(T, E - S, EC, true, SC);
             selected = ExtractStringFromMultiLineString(T, E - S, EC, false, SC);
         }
-        const std::string text = before + Converted(selected, mode) + after;
+        const std::string text = InCase(module.CodePage(), T, before.size(), before.size() + selected.size(), mode);
         if (text != T) ReplaceShownCodeLines(module, S, E - S + 1, text);
         pane.SetSelection(S, SC, E, EC);
     });

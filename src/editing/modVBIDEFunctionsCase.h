@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+namespace vb {
+class CodePage;
+}
 namespace vbide {
 class CodePane;
 }
@@ -19,7 +22,10 @@ void MakeSelectionCase(vbide::CodePane& pane, std::string_view mode);
 std::string ExtractStringFromMultiLineString(std::string_view text, long lineIndex, long column, bool toEnd,
                                              long startColumn);
 
-// Lower case, then every letter that starts a word (after NUL, tab, LF, VT, FF, CR or space) upper.
-std::string ProperCase(std::string_view text);
+// The text with its bytes from..to-1 in the case of `mode` ("UCASE", "LCASE", or "PROPER": lower case,
+// then every letter that starts a word, after NUL, tab, LF, VT, FF, CR, space or the range's start,
+// upper), as the code page has the letters' cases. Only a character of one byte changes: neither byte of
+// a character of two, nor a byte that starts none of the code page, is ever folded.
+std::string InCase(const vb::CodePage& cp, std::string text, std::size_t from, std::size_t to, std::string_view mode);
 
 }  // namespace modVBIDEFunctions

@@ -5,6 +5,7 @@
 #include "editing/modVBIDEFunctionsCase.h"
 #include "editing/modVBIDEFunctionsRecoder.h"
 #include "editing/modVBIDEFunctionsWith.h"
+#include "platform/vb/CodePage.h"
 
 namespace editingtest {
 namespace {
@@ -115,9 +116,64 @@ TEST_F(SelectionTest, CaseCommandsConvertExactlyTheSelection) {
 }
 
 TEST(ProperCase, WordsStartAfterBlanksOnly) {
-    EXPECT_EQ(modVBIDEFunctions::ProperCase("x = myObject.someValue"), "X = Myobject.somevalue");
-    EXPECT_EQ(modVBIDEFunctions::ProperCase("call   DoIt(a_b)"), "Call   Doit(a_b)");
-    EXPECT_EQ(modVBIDEFunctions::ProperCase("a\tb\r\nc"), "A\tB\r\nC");
+    const auto proper = [](const std::string& text) {
+        return modVBIDEFunctions::InCase(vb::CodePage::Windows1252(), text, 0, text.size(), "PROPER");
+    };
+    EXPECT_EQ(proper("x = myObject.someValue"), "X = Myobject.somevalue");
+    EXPECT_EQ(proper("call   DoIt(a_b)"), "Call   Doit(a_b)");
+    EXPECT_EQ(proper("a\tb\r\nc"), "A\tB\r\nC");
+}
+
+// The case commands change the letters the code page has cases for, and never a byte of a character of
+// two (whose second byte may be an ASCII letter: 別 is A7 4F, "O", in Big5), nor a byte the code page
+// reads as no character.
+struct CaseRow {
+    const char* page;
+    const char* mode;
+    const char* utf8;      // the selection and its line, as the user reads them
+    const char* expected;  // UTF-8
+};
+
+class CaseInCodePage : public testing::TestWithParam<CaseRow> {};
+
+TEST_P(CaseInCodePage, ChangesOnlyTheCharactersOfOneByte) {
+    const vb::CodePage& cp = *vb::CodePage::Find(GetParam().page);
+    const std::string text = *cp.FromUtf8(GetParam().utf8);
+    EXPECT_EQ(cp.ToUtf8(modVBIDEFunctions::InCase(cp, text, 0, text.size(), GetParam().mode)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CaseInCodePage,
+    testing::Values(CaseRow{"950", "LCASE", "X = \"公司別\"", "x = \"公司別\""},
+                    CaseRow{"950", "UCASE", "x = \"收費人員\" & a", "X = \"收費人員\" & A"},
+                    CaseRow{"950", "PROPER", "lbl系統參數 click", "Lbl系統參數 Click"},
+                    CaseRow{"936", "UCASE", "s = \"工程1\"", "S = \"工程1\""},
+                    CaseRow{"932", "LCASE", "S = \"ソフト表示\"", "s = \"ソフト表示\""},
+                    CaseRow{"utf-8", "UCASE", "' ─ café ─", "' ─ CAFé ─"},
+                    CaseRow{"1251", "UCASE", "причал", "ПРИЧАЛ"},
+                    CaseRow{"1250", "UCASE", "žluťoučký kůň", "ŽLUŤOUČKÝ KŮŇ"},
+                    CaseRow{"1256", "LCASE", "MsgBox \"اسم العميل\"", "msgbox \"اسم العميل\""},
+                    CaseRow{"1252", "UCASE", "año œ ÿ", "AÑO Œ Ÿ"}));
+
+TEST(CaseInCodePage, ASelectionThatStartsOnASecondByteAndABrokenCharacterKeepTheirBytes) {
+    const vb::CodePage& big5 = *vb::CodePage::Find("950");
+    const std::string word = *big5.FromUtf8("別");  // A7 4F
+    EXPECT_EQ(modVBIDEFunctions::InCase(big5, word + "a", 1, 3, "LCASE"), word + "a");
+    EXPECT_EQ(modVBIDEFunctions::InCase(big5, word + "a", 1, 3, "UCASE"), word + "A");
+    // a lead byte at the end, and one before a byte that is no second byte, are kept as they are
+    EXPECT_EQ(modVBIDEFunctions::InCase(big5, "a\xA7", 0, 2, "UCASE"), "A\xA7");
+    EXPECT_EQ(modVBIDEFunctions::InCase(big5, "\xA7 b", 0, 3, "UCASE"), "\xA7 B");
+    const vb::CodePage& utf8 = *vb::CodePage::Find("utf-8");
+    EXPECT_EQ(modVBIDEFunctions::InCase(utf8, "\xE2\x94x", 0, 3, "UCASE"), "\xE2\x94X");
+}
+
+TEST_F(SelectionTest, CaseCommandsFollowTheProjectsCodePage) {
+    vbide::CodeModule& m = Code({"x = \"\xA4\xBD\xA5q\xA7O\" ' \xA7O"});  // 公司別 in Big5
+    m.Parent()->Project()->SetCodePage(*vb::CodePage::Find("950"), vbide::VBProject::CodePageChoice::Given);
+    Run(K::LowerCase, 1, 1, 1, 23);
+    EXPECT_EQ(m.Lines(1, 1), "x = \"\xA4\xBD\xA5q\xA7O\" ' \xA7O");
+    Run(K::UpperCase, 1, 1, 1, 23);
+    EXPECT_EQ(m.Lines(1, 1), "X = \"\xA4\xBD\xA5q\xA7O\" ' \xA7O");
 }
 
 TEST_F(SelectionTest, AutoWithWrapsTheSharedReference) {

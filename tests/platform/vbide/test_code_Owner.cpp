@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/code/CodeOwner.h"
@@ -41,6 +42,7 @@ struct RecordingOwner final : CodeOwner {
         return lower == "left" ? otherSpelling : std::string{};
     }
     code_Directives::Constants Constants() const override { return constants; }
+    const vb::CodePage& CodePage() const override { return vb::CodePage::Windows1252(); }
     std::string ReadFile(const std::string&) const override { return "Private Const kDepth = 3"; }
     void TextChanged() override { ++changes; }
     std::shared_ptr<VBComponent> Component() const override { return nullptr; }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Conventions.h"
 #include "platform/vbide/code/CodePane.h"
@@ -837,6 +838,10 @@ std::string CodeModule::JoinedLogical(long first, long last) const {
         joined.append(piece);
     }
     return joined;
+}
+
+const vb::CodePage& CodeModule::CodePage() const {
+    return owner_ ? owner_->CodePage() : vb::CodePage::Windows1252();
 }
 
 code_Directives::Constants CodeModule::ProjectConstants() const {

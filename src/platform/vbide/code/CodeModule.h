@@ -18,6 +18,10 @@
 #include "platform/vbide/code/Directives.h"
 #include "platform/vbide/Enums.h"
 
+namespace vb {
+class CodePage;
+}
+
 namespace vbide {
 
 class VBE;
@@ -38,6 +42,9 @@ public:
     std::shared_ptr<vbide::VBE> VBE() const;
     // Whatever holds the module (null for a module on its own), for its pane.
     CodeOwner* Owner() const { return owner_.get(); }
+    // The code page of the module's project (Windows-1252 for a module on its own): which bytes make
+    // one character of its lines, which are letters, how they read as UTF-8.
+    const vb::CodePage& CodePage() const;
     // The component's name (renaming the module renames the component).
     std::string Name() const;
     void SetName(std::string name);

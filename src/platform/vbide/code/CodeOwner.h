@@ -13,6 +13,10 @@
 
 #include "platform/vbide/code/Directives.h"
 
+namespace vb {
+class CodePage;
+}
+
 namespace vbide {
 
 class CodeModule;
@@ -35,6 +39,8 @@ public:
     virtual std::string DeclaredSpelling(const CodeModule& asking, const std::string& lower) const = 0;
     // The project's conditional compilation constants.
     virtual code_Directives::Constants Constants() const = 0;
+    // The code page of the project's files: which bytes make one character, which are letters.
+    virtual const vb::CodePage& CodePage() const = 0;
     // The bytes of a file the module takes in (AddFromFile), found and read as the project's files are.
     virtual std::string ReadFile(const std::string& fileName) const = 0;
     // The module's text changed: the owner's file is to be written by the next save.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/os/FileRead.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Conventions.h"
 #include "platform/vbide/code/CodeModule.h"
@@ -211,6 +212,11 @@ public:
         auto c = component_.lock();
         auto project = c ? c->Project() : nullptr;
         return code_Directives::ParseConstants(project ? project->ProjectValue("CondComp") : std::string{});
+    }
+    const vb::CodePage& CodePage() const override {
+        auto c = component_.lock();
+        auto project = c ? c->Project() : nullptr;
+        return project ? project->CodePage() : vb::CodePage::Windows1252();
     }
     std::string ReadFile(const std::string& fileName) const override { return ProjectFile::ReadFile(fileName); }
     void TextChanged() override {
