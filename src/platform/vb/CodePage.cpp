@@ -5,6 +5,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
@@ -217,6 +218,14 @@ bool CodePage::IsNameCharAt(std::string_view s, std::size_t at) const {
     return (byte_[static_cast<unsigned char>(s[at])] & kDigitOrUnderscore) || IsLetterAt(s, at);
 }
 
+bool CodePage::IsName(std::string_view name, std::size_t maxLength) const {
+    if (name.empty() || !IsLetterAt(name, 0)) return false;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < name.size(); at += CharSize(name, at), ++characters)
+        if (!IsNameCharAt(name, at)) return false;
+    return characters <= maxLength;
+}
+
 namespace {
 
 template <class Table>
@@ -342,6 +351,17 @@ const CodePage& CodePage::Windows1252() {
     static const CodePage& cp1252 = *Find("1252");
     return cp1252;
 }
+
+namespace {
+std::atomic<const CodePage*> ansi{nullptr};
+}
+
+const CodePage& CodePage::Ansi() {
+    const CodePage* set = ansi.load(std::memory_order_acquire);
+    return set ? *set : Windows1252();
+}
+
+void CodePage::SetAnsi(const CodePage& codePage) { ansi.store(&codePage, std::memory_order_release); }
 
 std::vector<const CodePage*> CodePage::All() {
     std::vector<const CodePage*> all;

@@ -30,6 +30,11 @@ public:
     static const CodePage* Find(std::string_view name);
     // Every code page known, by number (to name them in a message).
     static std::vector<const CodePage*> All();
+    // The ANSI code page of this process, as Windows keeps one for each (GetACP): the code page of the
+    // text a program shows and takes in where nothing more particular says it. Windows-1252 until the
+    // host sets the one of the projects it opened.
+    static const CodePage& Ansi();
+    static void SetAnsi(const CodePage& codePage);
 
     unsigned Number() const { return number_; }  // 65001 for UTF-8
     std::string_view Name() const { return name_; }  // "cp1252", "cp950", "utf-8"
@@ -51,6 +56,12 @@ public:
     bool IsLetterAt(std::string_view s, std::size_t at) const;
     // A letter, a digit or "_" (a character that may stand in a name after its first).
     bool IsNameCharAt(std::string_view s, std::size_t at) const;
+
+    // A name of the language as a file, a control or a project may carry it: a letter, then letters,
+    // digits and "_", at most `maxLength` characters (a project's and a control's names take 40, a
+    // file's 255). Only such a name makes a file's name, so a name read from a project cannot lead a
+    // file elsewhere.
+    bool IsName(std::string_view name, std::size_t maxLength = std::string_view::npos) const;
 
     // The text with every letter that is a character of its own byte in upper (lower) case; a byte of a
     // multi-byte character, and a byte that starts no valid character, are kept.

@@ -105,3 +105,27 @@ TEST(CodePage, ABytesThatStartsNoCharacterIsOneCharacterNoLetterAndKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name of the language: a letter (every double-byte character is one), then letters, digits and "_",
+// counted in characters.
+TEST(CodePage, ANameIsALetterThenNameCharactersCountedAsCharacters) {
+    const vb::CodePage& big5 = Page("950");
+    const std::string year = *big5.FromUtf8("年");  // A6 7E: a tilde second
+    EXPECT_TRUE(big5.IsName("lblA" + year + "o_Click"));
+    EXPECT_TRUE(big5.IsName(year + "1"));
+    EXPECT_TRUE(big5.IsName(year + year, 2));
+    EXPECT_FALSE(big5.IsName(year + year + year, 2));
+    EXPECT_FALSE(big5.IsName("1" + year));
+    EXPECT_FALSE(big5.IsName("a b"));
+    EXPECT_FALSE(big5.IsName("a\xA6"));  // a lead byte alone is no character of a name
+    EXPECT_FALSE(vb::CodePage::Windows1252().IsName("lblA" + year + "o"));
+    EXPECT_TRUE(vb::CodePage::Windows1252().IsName("lblA\xF1o"));
+    EXPECT_FALSE(vb::CodePage::Windows1252().IsName("a\xD7" "b"));  // the multiplication sign
+    EXPECT_TRUE(Page("1251").IsName("\xCF\xF0\xE8\xF7\xE0\xEB"));  // Причал
+    EXPECT_TRUE(Page("utf-8").IsName("lblA\xE5\xB9\xB4o"));          // lblA年o
+    EXPECT_FALSE(Page("utf-8").IsName("a\xE2\x94\x80"));             // a box-drawing line is no letter
+}
+
+}  // namespace

@@ -568,12 +568,12 @@ std::vector<CodeModule::CodeLine> CodeModule::TakeLines(long start, long count) 
 namespace {
 // The line plays a part in the procedure table: a title, an End, a directive (the branch a title stands
 // in), or a line that goes on.
-bool Structural(std::string_view line) {
+bool Structural(std::string_view line, const vb::CodePage& cp) {
     // a blank line or a comment (most of what a tool writes) is none of the others
     if (const std::string_view t = code_Text::TrimLeft(line); t.empty() || t[0] == '\'')
         return code_Text::ContinuesOnNextLine(line);
     code_Scan::Title t;
-    return code_Text::ContinuesOnNextLine(line) || code_Scan::ParseTitle(line, t) || code_Scan::IsProcEnd(line) ||
+    return code_Text::ContinuesOnNextLine(line) || code_Scan::ParseTitle(line, t, cp) || code_Scan::IsProcEnd(line) ||
            code_Text::KindOf(line) == LineKind::Directive;
 }
 }  // namespace
@@ -606,7 +606,7 @@ bool CodeModule::ShiftTable(long line, long count, const std::vector<CodeLine>& 
     const bool first = it == procs.begin();
     const bool afterDeclarations = first && count > 0 && line == table_.declarationLines + 1;
     auto harmless = [&](std::string_view text) {
-        if (Structural(text)) return false;
+        if (Structural(text, CodePage())) return false;
         if (!first || !aboveTitle || code_Text::KindOf(text) != LineKind::Code) return true;
         return afterDeclarations && code_Scan::BlockOpening(code_Text::StripComment(text)).empty();
     };
@@ -669,7 +669,7 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
         const bool sameShape =
             table_.valid && alone &&
             ((code_Text::TrimLeft(was) == code_Text::TrimLeft(now) && !code_Text::ContinuesOnNextLine(was)) ||
-             (code_Text::KindOf(was) == code_Text::KindOf(now) && !Structural(was) && !Structural(now)));
+             (code_Text::KindOf(was) == code_Text::KindOf(now) && !Structural(was, CodePage()) && !Structural(now, CodePage())));
         old.text = std::move(fresh[0].text);
         if (!continued && !code_Text::ContinuesOnNextLine(old.text)) Unpark(lines_, at, at);
         if (sameShape) {
@@ -712,6 +712,7 @@ void CodeModule::AddFromFile(const std::string& fileName) {
 const CodeModule::ProcTable& CodeModule::Table() const {
     if (table_.valid) return table_;
     ProcTable t;
+    const vb::CodePage& cp = CodePage();  // the names of the titles are read as it has them
     const long n = CountOfLines();
     std::vector<LineKind> kinds;
     kinds.reserve(lines_.size());
@@ -753,7 +754,7 @@ const CodeModule::ProcTable& CodeModule::Table() const {
             logical = joined;
         }
         code_Scan::Title title;
-        if (code_Scan::ParseTitle(logical, title)) {
+        if (code_Scan::ParseTitle(logical, title, cp)) {
             if (open >= 0 && openRegion >= 0 && regions.InOtherBranch(openRegion, openBranch)) {
                 Proc& p = t.procs[static_cast<std::size_t>(open)];
                 if (!openActive && regions.Active()) {
@@ -915,7 +916,7 @@ std::shared_ptr<vbide::Members> CodeModule::Members() const {
         return h ? std::string_view(*h) : std::string_view{};
     };
     std::weak_ptr<CodeModule> self = std::const_pointer_cast<CodeModule>(shared_from_this());
-    members_ = std::make_shared<vbide::Members>(self, code_Members::Collect(CountOfLines(), text, hidden));
+    members_ = std::make_shared<vbide::Members>(self, code_Members::Collect(CountOfLines(), text, hidden, CodePage()));
     return members_;
 }
 

@@ -123,7 +123,7 @@ std::vector<std::string> DeclaredNames(std::string_view text) {
 }
 
 std::vector<std::shared_ptr<Member>> Collect(long count, const std::function<std::string_view(long)>& text,
-                                             const std::function<std::string_view(long)>& hidden) {
+                                             const std::function<std::string_view(long)>& hidden, const vb::CodePage& cp) {
     std::vector<std::shared_ptr<Member>> out;
     std::unordered_map<std::string, std::shared_ptr<Member>> properties;
     bool inProc = false;
@@ -157,7 +157,7 @@ std::vector<std::shared_ptr<Member>> Collect(long count, const std::function<std
             return;
         }
         code_Scan::Title title;
-        if (code_Scan::ParseTitle(line, title)) {
+        if (code_Scan::ParseTitle(line, title, cp)) {
             add(title.name, title.isProperty ? vbext_mt_Property : vbext_mt_Method, title.scope, title.isStatic,
                 first + 1, attrs);
             inProc = true;

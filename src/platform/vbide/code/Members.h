@@ -2,6 +2,8 @@
 // Declare statements), in declaration order.
 #pragma once
 
+#include "platform/vb/CodePage.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +16,8 @@ namespace vbide::code_Members {
 
 // `text(i)` and `hidden(i)` give physical line i (0-based) and the hidden attribute lines after it.
 std::vector<std::shared_ptr<Member>> Collect(long count, const std::function<std::string_view(long)>& text,
-                                             const std::function<std::string_view(long)>& hidden);
+                                             const std::function<std::string_view(long)>& hidden,
+                                             const vb::CodePage& cp = vb::CodePage::Windows1252());
 
 // The names (lower case) of the module-level members a logical line declares: a procedure or
 // property title, variables, constants, an event, a Declare; none for other lines.

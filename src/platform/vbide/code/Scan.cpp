@@ -19,7 +19,7 @@ bool NameEndsTitle(std::string_view after) {
 }
 }  // namespace
 
-bool ParseTitle(std::string_view text, Title& title) {
+bool ParseTitle(std::string_view text, Title& title, const vb::CodePage& cp) {
     title = Title{};
     // Every word a title can start with (Public, Private, Friend, Static, Sub, Function, Property) starts
     // with one of these letters: the procedure table asks of every line of code, and most start otherwise.
@@ -52,7 +52,7 @@ bool ParseTitle(std::string_view text, Title& title) {
     } else {
         return false;
     }
-    title.name = code_Text::FirstWord(rest);
+    title.name = code_Text::FirstName(rest, cp);
     if (title.name.empty()) return false;
     return NameEndsTitle(rest.substr(title.name.size()));
 }

@@ -22,8 +22,9 @@ struct Title {
     bool isStatic = false;
     vbext_Scope scope = vbext_Public;
 };
-// Recognises a title in the text of a logical line (false when the line is no title).
-bool ParseTitle(std::string_view text, Title& title);
+// Recognises a title in the text of a logical line (false when the line is no title); the name is read
+// as the code page has names.
+bool ParseTitle(std::string_view text, Title& title, const vb::CodePage& cp = vb::CodePage::Windows1252());
 // The line is `End Sub`, `End Function` or `End Property` (after an optional line number or label).
 bool IsProcEnd(std::string_view text);
 

@@ -8,6 +8,15 @@
 
 namespace vbide::code_Text {
 
+std::string_view FirstName(std::string_view s, const vb::CodePage& cp) {
+    if (&cp == &vb::CodePage::Windows1252()) return FirstWord(s);
+    s = TrimLeft(s);
+    if (s.empty() || !cp.IsLetterAt(s, 0)) return {};
+    std::size_t n = cp.CharSize(s, 0);
+    while (n < s.size() && cp.IsNameCharAt(s, n)) n += cp.CharSize(s, n);
+    return s.substr(0, n);
+}
+
 bool detail::IEqualsOfSameSize(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i] && Fold(a[i]) != Fold(b[i])) return false;

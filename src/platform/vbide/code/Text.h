@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Strings.h"
 
 namespace vbide::code_Text {
@@ -70,6 +71,11 @@ inline std::string_view FirstWord(std::string_view s) {
     while (n < s.size() && IsIdentChar(s[n])) ++n;
     return {s.data(), n};
 }
+// The first name of s after leading blanks as the code page reads it: its letters (every character of
+// two bytes in a double-byte code page, VB's letters there), digits and "_", a character never cut in
+// two; FirstWord's answer in Windows-1252.
+std::string_view FirstName(std::string_view s, const vb::CodePage& cp);
+
 // Splits off the first word: gives it and leaves `rest` at the text after it (blanks skipped).
 inline std::string_view TakeWord(std::string_view& rest) {
     rest = TrimLeft(rest);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/designer/Companion.h"
@@ -55,8 +56,8 @@ void VBControl::SetName(std::string name) {
             return;
         }
     }
-    if (!vb::IsIdentifier(name, 40, vb::NameLetters::CodePage)) vb::Raise(kDesignerInvalidValue);
     if (name == name_) return;
+    if (!(form ? form->CodePage() : vb::CodePage::Windows1252()).IsName(name, 40)) vb::Raise(kDesignerInvalidValue);
     if (form && !vb::SameText(name, name_)) {
         // A member of a control array may join an array of that name: one of its class whose index it
         // does not take. Every other name another control has is refused.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/os/NamesOnDisk.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/designer/Companion.h"
@@ -13,6 +14,7 @@
 #include "platform/vbide/designer/Text.h"
 #include "platform/vbide/Events.h"
 #include "platform/vbide/project/VBComponent.h"
+#include "platform/vbide/project/VBProject.h"
 
 namespace vbide {
 
@@ -44,6 +46,12 @@ std::vector<std::string> VBForm::ControlNames(std::string_view text) {
     parser.GatherNames(&names);
     parser.Root(at);
     return names;
+}
+
+const vb::CodePage& VBForm::CodePage() const {
+    const auto component = Parent();
+    const auto project = component ? component->Project() : nullptr;
+    return project ? project->CodePage() : vb::CodePage::Windows1252();
 }
 
 std::shared_ptr<VBForm> VBForm::Parse(std::string_view text, ClassResolver resolver) {

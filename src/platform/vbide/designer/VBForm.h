@@ -21,6 +21,10 @@
 #include "platform/vbide/designer/VBControl.h"
 #include "platform/vbide/designer/VBControls.h"
 
+namespace vb {
+class CodePage;
+}
+
 namespace vbide {
 
 class DesignerParser;
@@ -100,6 +104,8 @@ public:
     void SetProject(std::weak_ptr<VBProject> project) { project_ = std::move(project); }
     void SetParent(std::weak_ptr<VBComponent> component) { parent_ = std::move(component); }
     std::shared_ptr<VBComponent> Parent() const { return parent_.lock(); }
+    // The code page of its component's project (Windows-1252 for a designer of none).
+    const vb::CodePage& CodePage() const;
     // Asked before every change; True refuses it with 40198.
     void SetReadOnlyTest(std::function<bool()> test) { readOnly_ = std::move(test); }
     // Reads a binary companion by the name the file gives ("Main.frx"); nullopt when it cannot. Each
