@@ -10,6 +10,7 @@
 #include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/designer/Designer.h"
 #include "platform/vbide/project/VBProject.h"
+#include "steps/Output.h"
 #include "steps/Steps.h"
 
 namespace qorvexplim {
@@ -63,10 +64,10 @@ bool StartsWith(const std::string& name, const std::string& given) {
 std::vector<std::string> Offer(const std::string& line, const Typed& typed, const std::vector<std::string>& names) {
     std::vector<std::string> lines;
     const std::string head = line.substr(0, typed.lastStart);
-    const std::string given = vb::FromUtf8(typed.last);
+    const std::string given = steps::FromUtf8(typed.last);
     for (const auto& name : names) {
         if (!StartsWith(name, given)) continue;
-        std::string word = vb::ToUtf8(name);
+        std::string word = steps::Utf8(name);
         char quote = typed.quote;
         if (!quote && word.find_first_of(" \t'\"") != std::string::npos) quote = word.find('\'') == std::string::npos ? '\'' : '"';
         if (quote) word = std::string(1, quote) + word + std::string(1, quote);
@@ -150,11 +151,11 @@ std::vector<std::string> CompleteStep(const Ide& ide, const std::string& before)
     if (at == 1 && Among(verb, {"select", "caret", "selection", "proc", "controls", "add-control", "rename-control",
                                 "remove-control"}))
         return Offer(before, typed, Components(ide));
-    if (verb == "proc" && at == 2) return Offer(before, typed, Procedures(ide, vb::FromUtf8(typed.words[1])));
+    if (verb == "proc" && at == 2) return Offer(before, typed, Procedures(ide, steps::FromUtf8(typed.words[1])));
     if ((verb == "controls" && at >= 2) || (Among(verb, {"rename-control", "remove-control"}) && at == 2))
-        return Offer(before, typed, DesignerControls(ide, vb::FromUtf8(typed.words[1])));
+        return Offer(before, typed, DesignerControls(ide, steps::FromUtf8(typed.words[1])));
     if (at == 1 && steps::IsDialogVerb(verb) && verb != "key" && verb != "close") return Offer(before, typed, WindowControls());
-    if (at == 2 && Among(verb, {"choose", "check", "uncheck"})) return Offer(before, typed, Entries(vb::FromUtf8(typed.words[1])));
+    if (at == 2 && Among(verb, {"choose", "check", "uncheck"})) return Offer(before, typed, Entries(steps::FromUtf8(typed.words[1])));
     if (verb == "answer" && at == 1)
         return Offer(before, typed, {"Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore"});
     return {};

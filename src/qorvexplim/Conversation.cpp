@@ -187,7 +187,7 @@ private:
         screen_.BeforePrompt();
         std::string line;
         for (;;) {
-            const auto got = reader_.Read(vb::ToUtf8(prompt), line, offers.empty() ? steps_ : Answers(offers), false);
+            const auto got = reader_.Read(steps::Utf8(prompt), line, offers.empty() ? steps_ : Answers(offers), false);
             if (got == LineReader::Got::Line) return line;
             if (got == LineReader::Got::End) return std::nullopt;
             if (checkpoint_) checkpoint_->StopNow();

@@ -118,6 +118,10 @@ constexpr std::array kOptionTexts = {
     OptionText{"format", 0, "FORMAT",
                "how a report's rows are printed (implies --quiet): table\n(tab-separated under a header line, the "
                "default) or grep\n(FILE:LINE: TEXT, the member's file and its line)"},
+    OptionText{"code-page", 0, "NAME",
+               "the code page the projects' files are written in (1252,\n950 or big5, 936, 932, 1251, utf-8 ...); else the\n"
+               "setting Host CodePage, else told from the files' bytes"},
+    OptionText{"verbose", 0, "", "say how each project's code page was chosen"},
     OptionText{"help", 'h', "", "this text (help TOPIC: a command's own)"},
     OptionText{"version", 0, "", "the version"},
 };

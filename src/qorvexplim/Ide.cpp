@@ -10,6 +10,7 @@
 #include "platform/os/SaveFiles.h"
 #include "platform/os/StateFolder.h"
 #include "platform/os/System.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Nearest.h"
 #include "platform/vb/Strings.h"
@@ -94,7 +95,9 @@ void RefuseEmptyGroup(const vbide::VBProjects& projects, const std::string& path
 
 }  // namespace
 
-Ide::Ide(const std::vector<std::string>& projects, const steps::Printer& printer) : vbe_(vbide::VBE::Create()) {
+Ide::Ide(const std::vector<std::string>& projects, const steps::Printer& printer, const vb::CodePage* codePage)
+    : vbe_(vbide::VBE::Create()), ansiBefore_(vb::CodePage::Ansi()) {
+    vbe_->VBProjects()->SetGivenCodePage(codePage);
     for (const auto& path : projects) {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) {
@@ -110,6 +113,8 @@ Ide::Ide(const std::vector<std::string>& projects, const steps::Printer& printer
         } catch (const vb::Error& e) {
             throw Failure("the project \"" + path + "\" cannot be opened: " + e.Description);
         }
+        // what the IDE says of the projects is read in the first one's code page
+        if (vbe_->VBProjects()->Count() > 0) vb::CodePage::SetAnsi(vbe_->VBProjects()->Item(1)->CodePage());
         // a save cut short, finished before the project was read, and what else it left
         NoteLeftBehind(*vbe_->VBProjects(), printer);
         RefuseEmptyGroup(*vbe_->VBProjects(), path);
@@ -117,6 +122,21 @@ Ide::Ide(const std::vector<std::string>& projects, const steps::Printer& printer
         for (const auto& problem : vbe_->VBProjects()->LoadProblems()) printer.Note("warning: " + problem.Text());
     }
     ideControls_ = AllControls(*vbe_);
+}
+
+Ide::~Ide() { vb::CodePage::SetAnsi(ansiBefore_); }
+
+std::vector<std::string> Ide::CodePageNotes() const {
+    std::vector<std::string> notes;
+    for (const auto& p : *vbe_->VBProjects()) {
+        const char* how = p->CodePageChosen() == vbide::VBProject::CodePageChoice::Given      ? "as given"
+                          : p->CodePageChosen() == vbide::VBProject::CodePageChoice::Detected ? "told from its files"
+                                                                                               : "the default: nothing in "
+                                                                                                 "its files tells another";
+        notes.push_back("the code page of " + Named(p->FileName()) + " is " + std::string(p->CodePage().Name()) + " (" +
+                        how + ")");
+    }
+    return notes;
 }
 
 std::shared_ptr<vbide::VBComponent> Ide::Component(const std::string& name) const {

@@ -10,6 +10,7 @@
 #include "qorvexplim/AddInLibrary.h"
 #include "steps/HostUser.h"
 #include "qorvexplim/Ide.h"
+#include "qorvexplim/Session.h"
 #include "steps/Output.h"
 #include "platform/vbide/CommandBars.h"
 
@@ -152,9 +153,11 @@ std::vector<std::string> ClickPaths(const vbide::VBE& vbe, const ControlSet& ide
     return paths;
 }
 
-int PrintMenus(const std::vector<std::string>& projects, const steps::Printer& printer, bool all) {
+int PrintMenus(const Options& options, const steps::Printer& printer, bool all) {
     try {
-        Ide ide(projects, printer);
+        Ide ide(options.projects, printer, options.codePage);
+        // what the listing's paths and tooltips are read in
+        for (const auto& note : ide.CodePageNotes()) printer.NoteAsIs(note);
         std::deque<steps::Step> none;
         steps::HostUser user(none, false, printer);
         forms::UserScope scope(user);

@@ -13,10 +13,12 @@
 
 namespace qorvexplim {
 
+struct Options;
+
 // Connects the add-in to the projects and prints every command bar control it created. With `all`, prints
 // instead every Add-Ins menu item and toolbar button the add-in can create, on or off, with the Options
 // value that turns it on. Prints through `printer`.
-int PrintMenus(const std::vector<std::string>& projects, const steps::Printer& printer, bool all = false);
+int PrintMenus(const Options& options, const steps::Printer& printer, bool all = false);
 
 // Every control of every command bar, and of the popups below them.
 using ControlSet = std::set<const vbide::CommandBarControl*>;

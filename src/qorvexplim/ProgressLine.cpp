@@ -113,7 +113,7 @@ std::string ProgressLine::Bar(const forms::Form& form, const char* label, const 
     if (!l || !b || !b->Visible()) return {};
     const double span = b->Max() - b->Min();
     const int percent = span > 0 ? static_cast<int>(100 * (b->Value() - b->Min()) / span) : 0;
-    return vb::ToUtf8(l->Caption()) + " " + std::to_string(percent) + "%";
+    return steps::Utf8(l->Caption()) + " " + std::to_string(percent) + "%";
 }
 
 void ProgressLine::Draw() {

@@ -4,6 +4,7 @@
 
 #include "qorvexplim/Changes.h"
 #include "qorvexplim/Conversation.h"
+#include "qorvexplim/Help.h"
 #include "qorvexplim/Ide.h"
 #include "qorvexplim/Preview.h"
 #include "qorvexplim/Save.h"
@@ -48,7 +49,7 @@ int RunSession(Options options, steps::Printer& printer) {
         os::SetWritesHeld(options.dryRun);
         std::optional<Ide> opened;
         try {
-            opened.emplace(options.projects, printer);
+            opened.emplace(options.projects, printer, options.codePage);
         } catch (const Failure& f) {
             printer.Note(f.what());
             return ExitStatus(Outcome::NotOpened, options.exitCode);
@@ -57,6 +58,12 @@ int RunSession(Options options, steps::Printer& printer) {
             return ExitStatus(Outcome::NotOpened, options.exitCode);
         }
         Ide& ide = *opened;
+        if (options.verbose)
+            for (const auto& note : ide.CodePageNotes()) printer.NoteAsIs(note);
+        // The steps came in UTF-8: they are read in the projects' code page, as the names they give are
+        // stored.
+        for (auto& step : options.steps)
+            if (auto problem = steps::ParseStep(step.where, step.utf8, step); !problem.empty()) return UsageError(problem);
         // The projects' model goes with the process: taken apart at the end of the session, it would free
         // every line and object of every module one at a time, a few percent of a whole-project run.
         os::KeepUntilExit(ide.Vbe());

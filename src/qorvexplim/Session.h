@@ -17,6 +17,7 @@
 
 #include "steps/Output.h"
 #include "steps/Steps.h"
+#include "platform/vb/CodePage.h"
 
 namespace qorvexplim {
 
@@ -28,6 +29,8 @@ struct Options {
     bool exitCode = false;       // --exit-code (with --dry-run): 1 when the run would change a file
     bool fromScript = false;     // the steps came from --script (perhaps none)
     steps::RowFormat rows = steps::RowFormat::Table;  // --format
+    bool verbose = false;        // --verbose: how each project's code page was chosen is said
+    const vb::CodePage* codePage = nullptr;  // --code-page, or the host's setting; else each project's own
     std::vector<std::string> projects;
     std::deque<steps::Step> steps;
 };

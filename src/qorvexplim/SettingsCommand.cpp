@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "qorvexplim/AddInLibrary.h"
+#include "qorvexplim/CodePageSetting.h"
 #include "qorvexplim/Help.h"
 #include "platform/os/FileRead.h"
 #include "platform/os/FileReplace.h"
@@ -49,10 +50,9 @@ std::vector<std::string> Words(const std::vector<std::string>& args, bool& force
 // A .reg file to import is read only when it is a regular file of at most this size.
 constexpr std::size_t kMaxImportSize = std::size_t{64} << 20;
 
-// The application name the add-in keeps its settings under (its GetSetting/SaveSetting first argument).
-constexpr const char* kAppName = "QorvexPlim";
+constexpr std::string_view kAppName = kSettingsApp;
 
-std::string Root() { return std::string("Software\\VB and VBA Program Settings\\") + kAppName; }
+std::string Root() { return "Software\\VB and VBA Program Settings\\" + std::string(kAppName); }
 
 std::vector<std::string> Sections() {
     std::vector<std::string> names;
@@ -113,6 +113,8 @@ void MustHaveValue(const std::string& section, const std::string& name) {
 // anything as it is given.
 int Catalogued(const std::string& section, const std::string& name, std::string& value, bool force) {
     if (force) return 0;
+    bool host = false;
+    if (const int refused = CheckHostSetting(section, name, value, host); refused != 0 || host) return refused;
     std::vector<std::string> nearest;
     NumberRange range;
     const SettingKind kind = KindOfSetting(vb::FromUtf8(section), vb::FromUtf8(name), nearest, range);
@@ -236,8 +238,11 @@ int SettingsCommand(const std::vector<std::string>& args) {
             const registry::KeyScope root{registry::HKEY_CURRENT_USER, Root()};
             registry::ImportRegText(text, &root);
         } else if (verb == "names" && n <= 2) {
-            for (const auto& name : SettingNames(n == 2 ? vb::FromUtf8(args[1]) : std::string()))
+            const bool host = n == 2 && vb::SameText(args[1], kHostSection);
+            for (const auto& name : host ? std::vector<std::string>{} : SettingNames(n == 2 ? vb::FromUtf8(args[1]) : std::string()))
                 std::cout << vb::ToUtf8(name) << "\n";
+            // the host's own section beside the add-in's
+            if (n == 1 || host) std::cout << (host ? kCodePageSetting : kHostSection) << "\n";
         } else if (verb == "reset" && n == 1) {
             // The first-run values are the add-in's own: its library resets them.
             if (CallAddInEntry("QorvexPlimResetSettings") != com::S_OK)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qorvexplim/AddInLibrary.h"
+#include "qorvexplim/CodePageSetting.h"
 #include "qorvexplim/Help.h"
 #include "qorvexplim/Menus.h"
 #include "steps/Output.h"
@@ -27,6 +28,7 @@
 #include "platform/os/Terminal.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Store.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Nearest.h"
 #include "platform/vb/Strings.h"
 
@@ -42,7 +44,8 @@ int Usage(const std::string& problem) { return qorvexplim::UsageError(problem); 
 // Adds one step; "" when well-formed, else the message (UTF-8).
 std::string AddStep(std::deque<steps::Step>& steps, const std::string& whereUtf8, const std::string& textUtf8) {
     steps::Step step;
-    if (auto problem = steps::ParseStep(whereUtf8, textUtf8, step); !problem.empty()) return problem;
+    // read again in the projects' code page once they are open (RunSession)
+    if (auto problem = steps::ParseStep(whereUtf8, textUtf8, step, *vb::CodePage::Find("utf-8")); !problem.empty()) return problem;
     if (!step.words.empty()) steps.push_back(std::move(step));
     return {};
 }
@@ -159,6 +162,11 @@ Outcome ReadOptions(int argc, char** argv, CommandLine& line) {
             // the rows are a report's result as --quiet prints it
             line.options.rows = format == "grep" ? steps::RowFormat::Grep : steps::RowFormat::Table;
             line.options.quiet = true;
+        } else if (name == "code-page") {
+            line.options.codePage = vb::CodePage::Find(optarg);
+            if (!line.options.codePage) return Usage(qorvexplim::UnknownCodePage("--code-page", optarg));
+        } else if (name == "verbose") {
+            line.options.verbose = true;
         } else if (name == "registry" || name == "addin-dir" || name == "script") {
             if (!*optarg) return Usage("the option " + given.substr(0, given.find('=')) + " needs a value");
             (name == "registry" ? line.registryFile : name == "addin-dir" ? line.addInDir : line.script) = optarg;
@@ -321,7 +329,8 @@ int RunCommand(CommandLine& line, steps::Printer& printer) {
     if (command == "sourcesafe") return qorvexplim::SourceSafeCommand(line.CommandWords(), std::cin);
     if (command == "register" || command == "unregister")
         return Previewed(dryRun, printer, [&] { return qorvexplim::RegisterAddIn(command == "unregister", printer); });
-    if (command == "menus") return qorvexplim::PrintMenus(line.options.projects, printer, line.allItems);
+    if (auto end = qorvexplim::ChooseCodePage(line.options, printer)) return *end;
+    if (command == "menus") return qorvexplim::PrintMenus(line.options, printer, line.allItems);
     return qorvexplim::RunSession(std::move(line.options), printer);
 }
 

@@ -147,7 +147,7 @@ void HostUser::Unanswered(const std::string& what, const std::string& note) cons
 }
 
 void HostUser::Echo(const std::string& text) const {
-    if (!quiet_) std::cerr << vb::ToUtf8(text) << "\n" << std::flush;
+    if (!quiet_) std::cerr << Utf8(text) << "\n" << std::flush;
 }
 
 void HostUser::Print(const forms::Form& form, const char* how, std::string rendering) {
@@ -175,7 +175,7 @@ std::optional<std::string> HostUser::NewResult(const forms::Form& form) {
 }
 
 void HostUser::PrintResult(const forms::Form& form) {
-    if (auto rows = NewResult(form)) printer_.Out(*rows);
+    if (auto rows = NewResult(form)) printer_.OutAsIs(*rows);
 }
 
 void HostUser::NoteWindows() {
@@ -198,7 +198,7 @@ void HostUser::PrintChangedWindows() {
         }
         now.emplace(f, std::move(rendering));
     }
-    for (const auto& [form, rows] : results) printer_.Out(results.size() > 1 ? "# " + form->Caption() + "\n" + rows : rows);
+    for (const auto& [form, rows] : results) printer_.OutAsIs(results.size() > 1 ? Utf8("# " + form->Caption() + "\n") + rows : rows);
     // A window hidden or closed is forgotten: shown again, it is printed again.
     seen_ = std::move(now);
 }
@@ -302,7 +302,7 @@ std::optional<long> HostUser::AskButton(const forms::MessageBoxRecord& box) {
                 ++begunBy;
             }
         if (begunBy == 1) return begun;
-        printer_.Note("the message box has no button \"" + vb::FromUtf8(answer) + "\"; it offers " + ButtonsOf(box));
+        printer_.Note("the message box has no button \"" + FromUtf8(answer) + "\"; it offers " + ButtonsOf(box));
     }
 }
 
@@ -327,7 +327,7 @@ void HostUser::AskOn(forms::Form& form) {
         steps_.push_front(std::move(step));
         ActOn(form);
         // a step the dialog refused is said, and the person tries again
-        if (auto failure = TakeFailure(); !failure.empty()) printer_.NoteAsIs(vb::ToUtf8(failure));
+        if (auto failure = TakeFailure(); !failure.empty()) printer_.NoteAsIs(Utf8(failure));
     }
     failure_ = earlier;
 }
@@ -377,9 +377,9 @@ std::optional<std::string> HostUser::AnswerInputBox(const forms::InputBoxRecord&
     }
     if (ask_) {
         // Ctrl+D cancels the box, as its Cancel button does
-        const auto typed = ask_("input (Enter: \"" + vb::ToUtf8(box.Default) + "\", Ctrl+D: Cancel)> ", {});
+        const auto typed = ask_("input (Enter: \"" + Utf8(box.Default) + "\", Ctrl+D: Cancel)> ", {});
         if (!typed) return std::nullopt;
-        return typed->empty() ? box.Default : vb::FromUtf8(*typed);
+        return typed->empty() ? box.Default : FromUtf8(*typed);
     }
     if (strict_) Fail(current_ + ": " + "an input box came without an answer (--answers): \"" + box.Prompt + "\"");
     Unanswered("input box \"" + OneLine(box.Prompt) + "\"", "(no answer: the input box is cancelled)");
@@ -402,7 +402,7 @@ bool HostUser::AnswerDialog(forms::FileDialogRequest& request) {
     if (ask_) {
         const auto typed = ask_("file (Ctrl+D: Cancel)> ", {});
         if (!typed || typed->empty()) return false;
-        request.FileName = vb::FromUtf8(*typed);
+        request.FileName = FromUtf8(*typed);
         return true;
     }
     if (strict_) Fail(current_ + ": " + "a file dialog came without an answer (--answers)");

@@ -13,9 +13,18 @@ void Printer::BeforeWrite() const {
     if (beforeWrite_) beforeWrite_();
 }
 
-void Printer::Out(const std::string& text) const {
+std::string Utf8(std::string_view text) { return vb::CodePage::Ansi().ToUtf8(text); }
+
+std::string FromUtf8(std::string_view utf8, const vb::CodePage& cp) {
+    if (auto text = cp.FromUtf8(utf8)) return *text;
+    return &cp == &vb::CodePage::Windows1252() ? vb::FromUtf8(utf8) : std::string(utf8);
+}
+
+void Printer::Out(const std::string& text) const { OutAsIs(Utf8(text)); }
+
+void Printer::OutAsIs(const std::string& text) const {
     BeforeWrite();
-    (mode_.outToErrors ? std::cerr : std::cout) << vb::ToUtf8(text) << std::flush;
+    (mode_.outToErrors ? std::cerr : std::cout) << text << std::flush;
 }
 
 void Printer::Summary(const std::string& text) const {
@@ -39,7 +48,7 @@ std::string Lines(const std::string& text, std::string_view indent) {
 
 void Printer::Note(const std::string& text) const {
     BeforeWrite();
-    std::cerr << "qorvexplim: " << vb::ToUtf8(text) << "\n" << std::flush;
+    std::cerr << "qorvexplim: " << Utf8(text) << "\n" << std::flush;
 }
 void Printer::NoteAsIs(const std::string& text) const {
     BeforeWrite();

@@ -1,11 +1,20 @@
-// Text of the system (Windows-1252) on the terminal: the program's output, and its notes on standard error.
+// Text of the system (in its ANSI code page, vb::CodePage::Ansi: the projects') on the terminal: the
+// program's output, and its notes on standard error.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/vb/CodePage.h"
+
 namespace steps {
+
+// Text of the system as the terminal takes it (UTF-8), and what the person typed (UTF-8) as text of the
+// system: a character without a form in the code page, and bytes that are no UTF-8, kept as they came
+// (in Windows-1252 as ever: a character without a form there becomes "?").
+std::string Utf8(std::string_view text);
+std::string FromUtf8(std::string_view utf8, const vb::CodePage& cp = vb::CodePage::Ansi());
 
 // How the rows of a report tool's result are printed: tab-separated under a header line, or as
 // "FILE:LINE: TEXT" lines as compilers and grep print them (--format=grep).
@@ -29,6 +38,8 @@ public:
     const OutputMode& Mode() const { return mode_; }
 
     void Out(const std::string& text) const;
+    // Output in the terminal's own form already (UTF-8: a report's rows).
+    void OutAsIs(const std::string& text) const;
     // A note that sums up what the run did: said unless quiet.
     void Summary(const std::string& text) const;
     void SummaryAsIs(const std::string& text) const;

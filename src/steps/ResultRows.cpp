@@ -47,13 +47,18 @@ void AppendLine(std::string& text, const std::vector<std::string>& cells) {
     text += '\n';
 }
 
+std::vector<std::string> InUtf8(std::vector<std::string> cells) {
+    for (auto& c : cells) c = Utf8(c);
+    return cells;
+}
+
 bool Blank(const std::vector<std::string>& cells) {
     for (const auto& c : cells)
         if (!vb::Trim(c).empty()) return false;
     return true;
 }
 
-// The header and the rows, written as they come: the rows that hold nothing (a grid keeps one below its
+// The header and the rows, in UTF-8 as they come (a row's file as its name on disk): the rows that hold nothing (a grid keeps one below its
 // header) left out. A result of thousands of rows is never held as cells besides its text. Under
 // --format=grep a row with a place is "FILE:LINE: TEXT" and rows with places have no header: the text is the row's
 // code where it has a column "Code", else its cells but the project and module (the file says them),
@@ -62,7 +67,7 @@ class RowText {
 public:
     // `placed`: the rows name their places (a result without, Project Stats', keeps its header under grep)
     RowText(RowFormat format, const std::vector<std::string>& header, bool placed = false) : format_(format) {
-        if (format_ == RowFormat::Table || !placed) AppendLine(text_, header);
+        if (format_ == RowFormat::Table || !placed) AppendLine(text_, InUtf8(header));
     }
     // `header` names the cells of `row`, which the place goes in before cell `placeAt`.
     void Add(const std::vector<std::string>& row, const std::optional<RowPlace>& place = std::nullopt,
@@ -70,7 +75,7 @@ public:
         if (Blank(row)) return;
         any_ = true;
         if (format_ == RowFormat::Table || !place || !header) {
-            std::vector<std::string> cells = row;
+            std::vector<std::string> cells = InUtf8(row);
             if (place)
                 cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(placeAt),
                              {place->file, std::to_string(place->line)});
@@ -88,7 +93,7 @@ public:
                 said += (said.empty() ? "" : " ") + trimmed;
             }
         }
-        AppendLine(text_, {place->file + ":" + std::to_string(place->line) + ": " + said});
+        AppendLine(text_, {place->file + ":" + std::to_string(place->line) + ": " + Utf8(said)});
     }
     std::optional<std::string> Take() {
         if (!any_) return std::nullopt;
@@ -200,7 +205,7 @@ std::optional<std::string> ResultRows(const forms::Form& form, const RowPrinting
         if (const auto* list = dynamic_cast<const forms::ListView*>(control))
             return ListRows(*list, IsForm(form, "frmStandardsMonitor"), how);
         if (const auto* box = dynamic_cast<const forms::TextBox*>(control))
-            return box->Text().empty() ? std::nullopt : std::optional(Lines(box->Text()));
+            return box->Text().empty() ? std::nullopt : std::optional(Utf8(Lines(box->Text())));
     }
     return std::nullopt;
 }

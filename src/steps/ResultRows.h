@@ -42,7 +42,8 @@ struct RowPrinting {
 
 // The rows of the form's result (a line each, the header first, tabs and line breaks inside a cell made
 // blanks), when the form is a report window whose result has at least one row; the lines of the text of
-// a window whose result is a text, when it has one; else nullopt.
+// a window whose result is a text, when it has one; else nullopt. In UTF-8, as the terminal takes it: a
+// row's file is its name on disk.
 std::optional<std::string> ResultRows(const forms::Form& form, const RowPrinting& how);
 
 // For the Standards Monitor, whether its report lists controls that break the standards (a check that

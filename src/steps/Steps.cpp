@@ -1,5 +1,7 @@
 #include "steps/Steps.h"
 
+#include "steps/Output.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -7,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "steps/Output.h"
 #include "platform/vb/Nearest.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Strings.h"
 
 namespace steps {
@@ -90,7 +94,7 @@ const Verb* Find(std::string_view name) {
 // What a step's text holds that the code page cannot, "" when it holds nothing of the kind: a character
 // the projects' text cannot hold is never turned into another ("?" would find every question mark, and
 // be a quantifier in a pattern). Bytes that are no UTF-8 are read as ever.
-std::string NoCodePageForm(const std::string& utf8) {
+std::string NoCodePageForm(const std::string& utf8, const vb::CodePage& cp) {
     for (std::size_t at = 0; at < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[at]);
         const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
@@ -102,9 +106,9 @@ std::string NoCodePageForm(const std::string& utf8) {
             ++at;
             continue;
         }
-        if (!vb::FromUtf8Exactly(character))
-            return "\"" + character + "\" has no form in the projects' code page (Windows-1252): no text of a project can "
-                   "hold it, so no step can give it";
+        if (!cp.FromUtf8(character))
+            return "\"" + character + "\" has no form in the projects' code page (" + std::string(cp.Name()) +
+                   "): no text of a project can hold it, so no step can give it";
         at += length;
     }
     return {};
@@ -228,18 +232,18 @@ std::string CheckStep(const Step& step) {
     return {};
 }
 
-std::string ParseStep(const std::string& whereUtf8, const std::string& textUtf8, Step& step) {
-    std::string where = vb::FromUtf8(whereUtf8);
-    if (const std::string problem = NoCodePageForm(textUtf8); !problem.empty())
+std::string ParseStep(const std::string& whereUtf8, const std::string& textUtf8, Step& step, const vb::CodePage& cp) {
+    std::string where = FromUtf8(whereUtf8, cp);
+    if (const std::string problem = NoCodePageForm(textUtf8, cp); !problem.empty())
         return whereUtf8 + " (" + textUtf8 + "): " + problem;
-    const std::string text = vb::FromUtf8(textUtf8);
+    const std::string text = FromUtf8(textUtf8, cp);
     std::string error;
     auto words = SplitWords(text, error);
-    if (!words) return vb::ToUtf8(where + ": " + error);
-    step = Step{std::move(where), text, std::move(*words)};
+    if (!words) return cp.ToUtf8(where + ": " + error);
+    step = Step{std::move(where), text, std::move(*words), textUtf8};
     if (step.words.empty()) return {};
     // the verb as written, in the message for one that is none
-    if (auto problem = CheckStep(step); !problem.empty()) return vb::ToUtf8(step.where + " (" + text + "): " + problem);
+    if (auto problem = CheckStep(step); !problem.empty()) return cp.ToUtf8(step.where + " (" + text + "): " + problem);
     step.words[0] = Lower(step.words[0]);
     return {};
 }

@@ -14,12 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vb/CodePage.h"
+
 namespace steps {
 
 struct Step {
     std::string where;               // "step 2" or "script.txt:3", for messages
     std::string text;                // the step as written
     std::vector<std::string> words;  // words[0] is the verb, in lower case
+    std::string utf8{};              // the text as it came (UTF-8), to be read again in another code page
 };
 
 // What a step acts on: the IDE itself, the dialog the step before opened, or the box it showed.
@@ -50,10 +53,12 @@ std::vector<std::string> SplitPath(const std::string& path);
 // Checks a step's verb, word count and numbers; answers "" when well-formed, else what is wrong.
 std::string CheckStep(const Step& step);
 
-// Reads a step as the person wrote it (UTF-8) into `step`, kept in the system's code page as the names it
-// is compared with are: "" when it is well-formed (an empty text gives a step without words), else the
-// message (UTF-8) that names `where`.
-std::string ParseStep(const std::string& whereUtf8, const std::string& textUtf8, Step& step);
+// Reads a step as the person wrote it (UTF-8) into `step`, kept in the code page of the projects, as the
+// names it is compared with are: "" when it is well-formed (an empty text gives a step without words),
+// else the message (UTF-8) that names `where`. A step read before the projects are open is read in
+// UTF-8, and again in their code page once it is known (step.utf8 keeps what came).
+std::string ParseStep(const std::string& whereUtf8, const std::string& textUtf8, Step& step,
+                      const vb::CodePage& cp = vb::CodePage::Ansi());
 
 // Whether the verb acts on an open dialog, or answers a box.
 bool IsDialogVerb(std::string_view verb);

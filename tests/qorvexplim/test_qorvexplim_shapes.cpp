@@ -199,7 +199,7 @@ TEST_F(ShapesProgram, AFindTextWithALetterTheCodePageCannotHoldIsRefusedNotTurne
                            {}, {"-q"});
         EXPECT_NE(r.status, 0) << r.out << r.err;
         EXPECT_EQ(r.out, "") << mode;
-        EXPECT_NE(r.err.find("\"\xC4\x8D\" has no form in the projects' code page (Windows-1252)"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("\"\xC4\x8D\" has no form in the projects' code page (cp1252)"), std::string::npos) << r.err;
     }
     EXPECT_EQ(Snapshot(), before);
 }

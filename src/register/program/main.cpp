@@ -60,7 +60,7 @@ std::string AddStep(std::deque<steps::Step>& steps, const std::string& where, co
     if (!words) return where + ": " + vb::ToUtf8(error);
     if (words->empty()) return {};
     (*words)[0] = steps::Lower((*words)[0]);
-    steps::Step step{where, text, std::move(*words)};
+    steps::Step step{where, text, std::move(*words), textUtf8};
     if (!steps::IsDialogVerb(step.words[0]) && !steps::IsAnswerVerb(step.words[0]))
         return where + " (" + textUtf8 + "): the Register program takes only steps on its window and boxes";
     if (auto expected = steps::CheckStep(step); !expected.empty())

@@ -1,0 +1,184 @@
+// End to end, one row per code page: a project VB6 wrote on a Windows of that code page (some of what
+// vb6-sample-project --code-page writes, in tests/fixtures/codepages; the UTF-8 one is the Big5 one
+// converted) through the built qorvexplim. Every byte a tool does not mean to change is kept, every name
+// prints in UTF-8, and a name typed in UTF-8 finds the code-page bytes stored.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cwchar>
+#include <cwctype>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+#include "platform/vb/CodePage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hostrun::Read;
+using Files = std::map<std::string, std::string>;
+
+struct Page {
+    const char* folder;   // below tests/fixtures/codepages
+    const char* number;   // the code page's name as --code-page takes it
+    const char* project;  // the project's name, UTF-8
+    const char* letter;   // the code page's letter in the names lblA?o and txtA?o, UTF-8
+};
+
+class CodePages : public testing::TestWithParam<Page> {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qp_app_codepages_" + std::to_string(::getpid()) + "_" + GetParam().folder);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(fs::path(QP_FIXTURES_DIR) / "codepages" / GetParam().folder, dir_ / "Quay", fs::copy_options::recursive);
+        hostrun::MakeStore(dir_, Store(), Project());
+        before_ = Snapshot();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    const vb::CodePage& Cp() const { return *vb::CodePage::Find(GetParam().number); }
+    fs::path Store() const { return dir_ / "registry.db"; }
+    fs::path Project() const { return dir_ / "Quay" / "Quay.vbp"; }
+    // A text of the test (UTF-8) in the project's code page.
+    std::string Bytes(const std::string& utf8) const { return *Cp().FromUtf8(utf8); }
+    Files Snapshot() const {
+        Files out;
+        for (const auto& e : fs::recursive_directory_iterator(dir_ / "Quay"))
+            if (e.is_regular_file()) out[fs::relative(e.path(), dir_ / "Quay").string()] = Read(e.path());
+        return out;
+    }
+    hostrun::Result Run(const std::vector<std::string>& steps, std::vector<std::string> options = {}) {
+        return hostrun::RunScript(dir_, Store(), Project(), steps, std::move(options));
+    }
+    // Every file as it was but those named, which the run changed.
+    void ExpectOnlyChanged(const std::vector<std::string>& changed) {
+        const Files now = Snapshot();
+        for (const auto& [name, bytes] : before_) {
+            const bool meant = std::find(changed.begin(), changed.end(), name) != changed.end();
+            if (!meant) EXPECT_EQ(now.at(name), bytes) << name << " changed";
+            else EXPECT_NE(now.at(name), bytes) << name << " did not change";
+        }
+    }
+    std::string Name(const std::string& stem) const { return stem + GetParam().letter + "o"; }
+
+    fs::path dir_;
+    Files before_;
+};
+
+TEST_P(CodePages, TheCodePageIsToldFromTheFilesOrGivenAndNamedInUtf8) {
+    const auto told = Run({}, {"--verbose"});
+    ASSERT_EQ(told.status, 0) << told.err;
+    const std::string name = Cp().Name() == "utf-8" ? "utf-8" : std::string(Cp().Name());
+    EXPECT_NE(told.err.find("Quay.vbp is " + name + " (told from its files)"), std::string::npos)
+        << told.err;
+    const auto given = Run({}, {"--verbose", "--code-page", GetParam().number});
+    EXPECT_NE(given.err.find("Quay.vbp is " + name + " (as given)"), std::string::npos) << given.err;
+    ExpectOnlyChanged({});
+}
+
+// The lines of a file (without their CR LF), and the code pane's line of a file's line: the pane shows
+// the code below the module's attribute lines.
+std::vector<std::string> FileLines(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
+long PaneLine(const std::vector<std::string>& lines, std::size_t fileLine) {
+    std::size_t lastAttribute = 0;
+    for (std::size_t k = 0; k < fileLine; ++k)
+        if (lines[k].rfind("Attribute VB_", 0) == 0) lastAttribute = k;
+    return static_cast<long>(fileLine - lastAttribute);
+}
+
+// The case of a line as the user reads it (UTF-8) as the language changes it on that Windows: every
+// letter that is a character of one byte in the code page takes the other case the code page has
+// (the Unicode one, where the code page holds it); a character of two bytes keeps both.
+std::string InCase(const vb::CodePage& cp, const std::string& utf8, bool upper) {
+    locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    std::string out;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::string character = utf8.substr(at, n);
+        at += n;
+        const auto bytes = cp.FromUtf8(character);
+        if (!bytes || bytes->size() != 1) {
+            out += character;
+            continue;
+        }
+        char32_t code = n == 1 ? lead : lead & (0xFF >> (n + 1));
+        for (std::size_t k = 1; k < n; ++k) code = (code << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
+        const auto other = static_cast<char32_t>(upper ? towupper_l(static_cast<wint_t>(code), unicode)
+                                                       : towlower_l(static_cast<wint_t>(code), unicode));
+        std::string changed;
+        if (other < 0x80) {
+            changed = std::string(1, static_cast<char>(other));
+        } else if (other < 0x800) {
+            changed = {static_cast<char>(0xC0 | (other >> 6)), static_cast<char>(0x80 | (other & 0x3F))};
+        } else {
+            changed = {static_cast<char>(0xE0 | (other >> 12)), static_cast<char>(0x80 | ((other >> 6) & 0x3F)),
+                       static_cast<char>(0x80 | (other & 0x3F))};
+        }
+        const auto back = cp.FromUtf8(changed);
+        out += back && back->size() == 1 ? changed : character;
+    }
+    freelocale(unicode);
+    return out;
+}
+
+TEST_P(CodePages, AProcedureTypedInUtf8IsFoundAndTheCaseCommandsKeepEveryCharacterOfTwoBytes) {
+    const std::string procedure = Name("lblA") + "_Click";
+    const std::string before = Read(dir_ / "Quay" / "frmQuay.frm");
+    std::vector<std::string> lines = FileLines(before);
+    const auto title = std::find(lines.begin(), lines.end(), Bytes("Private Sub " + procedure + "()"));
+    ASSERT_NE(title, lines.end());
+    const std::size_t at = static_cast<std::size_t>(title - lines.begin());
+    // the name in the title: the keywords around it take their case back as the editor lists the line
+    const std::string line = std::to_string(PaneLine(lines, at)), end = std::to_string(title->size() + 1);
+    for (const bool upper : {true, false}) {
+        SCOPED_TRACE(upper ? "upper" : "lower");
+        // the procedure typed in UTF-8 is found; the selection is its name in the title
+        const std::vector<std::string> steps = {"proc frmQuay " + procedure, "selection frmQuay " + line + " 13 " + line + " " + end,
+                                                std::string("click 'Code Window/Pr&oc. Ru-Rivaz/S&election Case/&") +
+                                                    (upper ? "Upper'" : "Lower'")};
+        const auto r = Run(steps);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> now = FileLines(Read(dir_ / "Quay" / "frmQuay.frm"));
+        ASSERT_EQ(now.size(), lines.size());
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (k != at) {
+                EXPECT_EQ(now[k], lines[k]) << "line " << k + 1;
+                continue;
+            }
+            EXPECT_EQ(Cp().ToUtf8(now[k]), "Private Sub " + InCase(Cp(), Cp().ToUtf8(lines[k].substr(12)), upper));
+            lines[k] = now[k];
+        }
+        // a second run changes nothing
+        ASSERT_EQ(Run(steps).status, 0);
+        EXPECT_EQ(FileLines(Read(dir_ / "Quay" / "frmQuay.frm")), lines);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CodePages,
+                         testing::Values(Page{"cp1252", "1252", "Quay", "ñ"}, Page{"cp1250", "1250", "Přístav", "ň"},
+                                         Page{"cp1251", "1251", "Причал", "ж"}, Page{"cp1256", "1256", "ميناء", "ع"},
+                                         Page{"cp932", "932", "プロジェクト1", "年"}, Page{"cp936", "936", "工程1", "年"},
+                                         Page{"cp950", "950", "專案1", "年"}, Page{"utf-8", "utf-8", "專案1", "年"}),
+                         [](const testing::TestParamInfo<Page>& i) {
+                             std::string n = i.param.folder;
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
+
+}  // namespace
