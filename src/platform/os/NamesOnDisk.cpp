@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Strings.h"
 
 namespace os {
@@ -25,7 +26,12 @@ bool IsWide(std::string_view name) {
 }  // namespace
 
 std::string CodePageFileName(std::string_view name) {
-    return IsWide(name) && IsUtf8(name) ? vb::FromUtf8(name) : std::string(name);
+    if (!IsWide(name)) return std::string(name);
+    const vb::CodePage& cp = vb::CodePage::Ansi();
+    if (&cp == &vb::CodePage::Windows1252()) return IsUtf8(name) ? vb::FromUtf8(name) : std::string(name);
+    // a name the code page cannot hold, and one that is no UTF-8, stay as they are
+    const auto held = vb::IsUtf8(name) ? cp.FromUtf8(name) : std::nullopt;
+    return held ? *held : std::string(name);
 }
 
 std::string FoldedFileName(std::string_view name) { return vb::LCase(CodePageFileName(name)); }
@@ -95,8 +101,10 @@ std::string ListedEntry(int folder, const std::string& folderPath, const std::st
     if (!scopeListings) return list().Find(name);
     const std::lock_guard<std::mutex> hold(scopeListings->lock);
     auto& listed = scopeListings->byFolder;
-    auto it = listed.find(folderPath);
-    if (it == listed.end()) it = listed.emplace(folderPath, list()).first;
+    // a listing answers in the code page it was made in
+    const std::string key = std::to_string(vb::CodePage::Ansi().Number()) + ":" + folderPath;
+    auto it = listed.find(key);
+    if (it == listed.end()) it = listed.emplace(key, list()).first;
     return it->second.Find(name);
 }
 

@@ -17,11 +17,13 @@
 namespace os {
 
 // A file name as names on disk are matched: in lower case (Windows-1252), and a UTF-8 name (as a
-// checkout writes M\xc3\xb3dulo.bas) in its Windows-1252 form (M\xf3dulo.bas, as a project names it).
+// checkout writes M\xc3\xb3dulo.bas) in its form in the process's ANSI code page (vb::CodePage::Ansi: the
+// project's while it is opened; M\xf3dulo.bas in Windows-1252, as a project names it).
 std::string FoldedFileName(std::string_view name);
 // Two names of one file: their folded names are equal.
 bool SameFileName(std::string_view a, std::string_view b);
-// A name in the spelling project and form files give it: a UTF-8 name in its Windows-1252 form.
+// A name in the spelling project and form files give it: a UTF-8 name in its ANSI code page's form (as it
+// is where that code page cannot hold it).
 std::string CodePageFileName(std::string_view name);
 
 // The entries of the open folder `folder` by name, with the type the listing gives (DT_UNKNOWN where the

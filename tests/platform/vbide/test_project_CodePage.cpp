@@ -78,3 +78,32 @@ TEST(ProjectCodePage, AGivenCodePageWinsAndAnAsciiProjectKeepsTheDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+// A member named in the project file in the code page's bytes is the file whose name on disk is their
+// UTF-8 form (as a checkout from Windows writes it) or the raw bytes, whichever exists: found whether
+// the code page is given or told from the files, and saved back to that file.
+TEST(ProjectCodePage, AMemberNamedInTheCodePageIsTheFileOfItsUtf8NameOrOfItsBytes) {
+    const vb::CodePage& arabic = *vb::CodePage::Find("1256");
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "given" : "told");
+        TempDir dir;
+        const std::string form = *arabic.FromUtf8("العملاء"), raw = *arabic.FromUtf8("نموذج");
+        WriteBytes(dir / "P.vbp", "Type=Exe\r\nForm=" + form + ".frm\r\nModule=" + raw + "; " + raw + ".bas\r\nName=\"" +
+                                      *arabic.FromUtf8("ميناء") + "\"\r\n");
+        WriteBytes(dir / "العملاء.frm", "VERSION 5.00\r\nBegin VB.Form F \r\n   Caption         =   \"" +
+                                              *arabic.FromUtf8("اسم العميل") + "\"\r\nEnd\r\nAttribute VB_Name = \"F\"\r\n");
+        WriteBytes(dir / (raw + ".bas"), "Attribute VB_Name = \"M\"\r\n");
+        auto vbe = VBE::Create();
+        if (given) vbe->VBProjects()->SetGivenCodePage(&arabic);
+        auto project = vbe->Open(dir / "P.vbp");
+        EXPECT_TRUE(vbe->VBProjects()->LoadProblems().empty());
+        ASSERT_EQ(project->VBComponents()->Count(), 2);
+        EXPECT_EQ(project->VBComponents()->Item("F")->FileNames(1), dir / "العملاء.frm");
+        EXPECT_EQ(project->VBComponents()->Item("M")->FileNames(1), dir / (raw + ".bas"));
+        EXPECT_EQ(&vb::CodePage::Ansi(), &vb::CodePage::Windows1252()) << "the open leaves the process's code page";
+    }
+}
+
+}  // namespace

@@ -277,6 +277,22 @@ void ReadMembers(std::vector<MemberLine>& members) {
     for (auto& h : helpers) h.join();
 }
 
+// While one lives, the process's ANSI code page is the one given (what member names are matched in).
+class AnsiScope {
+public:
+    explicit AnsiScope(const vb::CodePage& codePage) : before_(vb::CodePage::Ansi()) { vb::CodePage::SetAnsi(codePage); }
+    ~AnsiScope() { vb::CodePage::SetAnsi(before_); }
+    AnsiScope(const AnsiScope&) = delete;
+    AnsiScope& operator=(const AnsiScope&) = delete;
+
+private:
+    const vb::CodePage& before_;
+};
+
+bool HoldsWideByte(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 }  // namespace
 
 std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& projects, const std::string& fileName,
@@ -323,17 +339,43 @@ std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& pr
         }
         lines.push_back(std::move(line));
     }
-    ReadMembers(members);
+    // The members are found and read in the project's code page: a member line names its file in the
+    // code page's bytes, the disk in UTF-8. Where none is given it is told from what was read; a member
+    // whose name holds a byte above ASCII and was not found is looked for again in that code page.
+    const vb::CodePage* given = projects->GivenCodePage();
+    const vb::CodePage* told = nullptr;
+    {
+        const AnsiScope reading(given ? *given : vb::CodePage::Ansi());
+        ReadMembers(members);
+    }
+    if (!given) {
+        vb::CodePageDetector detector;
+        detector.Feed(bytes);
+        for (const MemberLine& m : members)
+            if (m.read && m.read->parts.bytes) detector.Feed(*m.read->parts.bytes);
+        told = detector.Result();
+        std::vector<MemberLine> again;
+        std::vector<std::size_t> at;
+        for (std::size_t k = 0; told && told != &vb::CodePage::Ansi() && k < members.size(); ++k)
+            if (members[k].failure && HoldsWideByte(members[k].path)) {
+                at.push_back(k);
+                again.push_back(MemberLine{members[k].line, members[k].kind, members[k].path, std::nullopt, nullptr});
+            }
+        if (!again.empty()) {
+            const AnsiScope reading(*told);
+            ReadMembers(again);
+            for (std::size_t k = 0; k < at.size(); ++k)
+                if (!again[k].failure) members[at[k]] = std::move(again[k]);
+        }
+    }
     // the members in the order of their lines: the first fault refuses the project, a missing or
     // unreadable file is reported and left out
     std::vector<std::pair<std::shared_ptr<VBComponent>, std::string>> opened;  // a member and its file
     std::unordered_map<std::string, std::size_t> openedByName;  // a named member's folded name -> in opened
     openedByName.reserve(members.size());
-    vb::CodePageDetector detector;
     for (MemberLine& m : members) {
         try {
             if (m.failure) std::rethrow_exception(m.failure);
-            if (!projects->GivenCodePage() && m.read->parts.bytes) detector.Feed(*m.read->parts.bytes);
             auto c = MemberComponent(components, std::move(*m.read));
             // The IDE refuses a member whose name another member has already: the first stays open, the
             // line of the second is kept as it is, with no component.
@@ -360,11 +402,7 @@ std::shared_ptr<VBProject> ProjectFromText(const std::shared_ptr<VBProjects>& pr
     project->SetLoadedStamp(os::StampOf(bytes));
     // A project the open was given no code page for: told from the bytes of its project file and of the
     // members it opened (its name, its captions and strings); the default stays where they are ASCII.
-    if (!projects->GivenCodePage()) {
-        detector.Feed(bytes);
-        if (const vb::CodePage* found = detector.Result())
-            project->SetCodePage(*found, VBProject::CodePageChoice::Detected);
-    }
+    if (told) project->SetCodePage(*told, VBProject::CodePageChoice::Detected);
     return project;
 }
 
