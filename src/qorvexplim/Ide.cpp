@@ -64,7 +64,9 @@ void NoteInterruptedSave(const os::InterruptedSave& save, const steps::Printer& 
                         "); it is left as it is, and the save's text and its journal " + Named(save.journal) +
                         " are kept for a later open");
     for (const auto& [target, temp] : save.leftAlone)
-        printer.NoteAsIs(temp.empty() ? "warning: " + Named(target) + " was not finished by an interrupted save, whose text for it is gone"
+        printer.NoteAsIs(temp.empty() ? "warning: " + Named(target) + " was not finished by an interrupted save, whose text for it is "
+                                       "gone; its journal " + Named(save.journal) + " stays, and names it at every open until it is "
+                                       "removed"
                                      : "warning: " + Named(target) + " was changed by another program after an interrupted save; it is "
                                        "left as it is, and the save's text for it is kept in " + Named(temp) + " (named by " +
                                        Named(save.journal) + ", which stays while that file does)");
@@ -76,6 +78,17 @@ void NoteLeftBehind(const vbide::VBProjects& projects, const steps::Printer& pri
     for (const auto& temporary : projects.StaleTemporaries())
         printer.NoteAsIs((os::WritesHeld() ? "--dry-run: would remove " : "removed ") + Named(temporary) +
                         ", left by an interrupted save");
+    if (const auto& half = projects.HalfSaved()) {
+        std::string files;
+        for (const auto& [file, temp] : half->looksNew)
+            files += (files.empty() ? "" : ", ") + Named(file) + " looks new (its old text is in " + Named(temp) + ")";
+        for (const auto& [file, temp] : half->looksOld)
+            files += (files.empty() ? "" : ", ") + Named(file) + " looks old (its new text is in " + Named(temp) + ")";
+        printer.NoteAsIs("warning: a save of these files was cut short, and no journal of this user names what it left beside "
+                         "them (was the folder copied, or moved to another file system, since?): " + files +
+                         "; they are left as they are: to finish the save, rename each .qpsave~ over its file; to undo it, "
+                         "each .qpundo~; then remove the other temporaries");
+    }
     for (const auto& [temporary, why] : projects.TemporariesLeftAlone())
         printer.NoteAsIs("warning: " + Named(temporary) + ", named like the temporary of a save, is left as it is (" + why + ")");
     for (const auto& journal : projects.OlderJournals())

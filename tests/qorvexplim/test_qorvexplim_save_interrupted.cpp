@@ -325,7 +325,8 @@ TEST_F(InterruptedSaveProgram, FilesPlantedBesideAProjectAreNeverActedOn) {
 
 // A save killed between the renames of the .frx and the .frm, then its folder copied (cp -r), its
 // journal damaged by one byte, the folder moved, or its form changed by another program: the copy's
-// temporaries are no journal's, and the original is left as it was; a damaged journal keeps every
+// temporaries are no journal's, and the copy, half saved, is left as it is and named, the original as it
+// was; a damaged journal keeps every
 // temporary; the moved folder opens and finishes; a form changed since turns the save to putting the .frx
 // back, and the form keeps the other program's change.
 TEST_F(InterruptedSaveProgram, AKilledSavesFolderCopiedDamagedMovedOrChangedIsFinishedWhereItIs) {
@@ -357,9 +358,19 @@ TEST_F(InterruptedSaveProgram, AKilledSavesFolderCopiedDamagedMovedOrChangedIsFi
         return std::make_pair(Read(dir / name / "frmLong.frm"), Read(dir / name / "frmLong.frx"));
     };
     fs::copy(dir / "Frx", dir / "Copy", fs::copy_options::recursive);
+    const auto copy = Tree(dir / "Copy");
     const auto copied = RunIn(dir, Store(), {"menus", (dir / "Copy" / "Frx.vbp").string()});
-    ASSERT_EQ(copied.status, 0) << copied.err;
+    EXPECT_EQ(copied.status, 0) << copied.err;
     EXPECT_EQ(copied.err.find("finished"), std::string::npos) << copied.err;
+    EXPECT_NE(copied.err.find("warning: a save of these files was cut short, and no journal of this user names what it left "
+                              "beside them (was the folder copied, or moved to another file system, since?): " +
+                              hostrun::Named(dir / "Copy" / "frmLong.frx") + " looks new (its old text is in " +
+                              hostrun::Named(dir / "Copy" / "frmLong.frx.qpundo~") + "), " +
+                              hostrun::Named(dir / "Copy" / "frmLong.frm") + " looks old (its new text is in " +
+                              hostrun::Named(dir / "Copy" / "frmLong.frm.qpsave~") + "); they are left as they are"),
+              std::string::npos)
+        << copied.err;
+    EXPECT_EQ(Tree(dir / "Copy"), copy);
     EXPECT_EQ(Tree(dir / "Frx"), original);
     EXPECT_EQ(Journals().size(), 1u);
 

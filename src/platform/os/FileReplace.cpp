@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@
 #include "platform/os/DurableFile.h"
 #include "platform/os/FileRead.h"
 #include "platform/os/Interrupt.h"
+#include "platform/os/NamesOnDisk.h"
+#include "platform/os/SaveRecovery.h"
 #include "platform/os/SaveFiles.h"
 #include "platform/os/SaveJournal.h"
 #include "platform/os/StateFolder.h"
@@ -110,6 +113,7 @@ public:
                                                " for too long; nothing was saved");
     }
     const SaveFolder& Of(const std::string& path) const { return *byPath_.at(FolderOf(path)); }
+    const std::vector<std::unique_ptr<SaveFolder>>& All() const { return folders_; }
     // 0, or the errno of the first fsync that failed (which `failed` then names).
     int Sync(std::string* failed = nullptr) const {
         int first = 0;
@@ -210,9 +214,13 @@ void CheckAll(std::vector<Entry>& entries, const Folders& folders, std::string& 
 
 // What this user's journals say of a file found where a save makes its temporary: what an interrupted
 // save left there, which goes, unless a journal names it (an interrupted save that an open of its project
-// finishes from it) or one cannot be read whole. The journals are read once a save, when first needed.
+// finishes from it) or one cannot be read whole, or the temporaries no journal names in the save's
+// folders show a file replaced (UnnamedSave: the half of a save cut short, in a copy of its folder). The
+// journals are read, and the folders listed, once a save, when first needed.
 class Leftovers {
 public:
+    Leftovers(const std::vector<Entry>& entries, const Folders& folders) : entries_(entries), folders_(folders) {}
+
     // Raises 75 for `e` when `path`, beside it, may not go.
     void CheckMayGo(const Entry& e, const std::string& path) {
         struct ::stat st;
@@ -234,10 +242,45 @@ public:
             FailOn(e.path, Quoted(path) + " beside it may hold the text of an interrupted save: this user's journal " +
                                Quoted(journals_->unreadable.front().first) + " cannot be read (" +
                                journals_->unreadable.front().second + "); nothing was saved");
+        if (!half_) half_ = LookAtUnnamed(Unnamed(), std::numeric_limits<std::size_t>::max());
+        if (!half_->Unchanged()) {
+            std::string files;
+            for (const auto& [file, old] : half_->looksNew)
+                files += (files.empty() ? "" : ", ") + Quoted(file) + " looks new (its old text is in " + Quoted(old) + ")";
+            FailOn(e.path, Quoted(path) + " beside it is what a save cut short left, which no journal of this user names, and " +
+                               files + "; they are left as they are, to finish or undo that save by hand; nothing was saved");
+        }
     }
 
 private:
+    // The temporaries in the save's folders that are this user's files, and neither a journal names nor
+    // this save wrote.
+    std::vector<std::string> Unnamed() const {
+        std::set<std::string> ours;
+        for (const Entry& e : entries_) {
+            if (e.written) ours.insert(e.temp);
+            if (e.undoWritten) ours.insert(e.undo);
+        }
+        std::vector<std::string> unnamed;
+        for (const auto& folder : folders_.All()) {
+            const auto names = EntriesOf(folder->Descriptor());
+            if (!names) continue;
+            for (const auto& [name, type] : *names) {
+                const std::string path = folder->Path() + "/" + name;
+                struct ::stat st;
+                if ((name.ends_with(kTemporarySuffix) || name.ends_with(kUndoSuffix)) && !ours.contains(path) &&
+                    ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                    !JournalNaming(*journals_, IdOf(st), name))
+                    unnamed.push_back(path);
+            }
+        }
+        return unnamed;
+    }
+
+    const std::vector<Entry>& entries_;
+    const Folders& folders_;
     std::optional<FoundJournals> journals_;
+    std::optional<UnnamedSave> half_;
 };
 
 // Writes `bytes` to `temp` beside the file of `e`, with all the file has besides its bytes (DurableFile's
@@ -406,8 +449,9 @@ public:
         }
     }
 
-    // Every rename done: made durable, then the journal goes, then the old files kept beside. A folder
-    // that cannot be made durable keeps the journal and what it names for the next open.
+    // Every rename done: made durable, then the old files kept beside go, then the journal (a journal
+    // left with nothing beside its files is found and removed by the next open). A folder that cannot be
+    // made durable, or a temporary that will not go, keeps the journal and what it names for the next open.
     void End(ReplaceReport& report) {
         std::string folder;
         if (const int error = folders_.Sync(&folder)) {
@@ -417,12 +461,18 @@ public:
                                                             : std::string()));
             return;
         }
+        if (const auto left = RemoveTemporaries(entries_); !left.empty()) {
+            report.notes.push_back(Joined(left) + " could not be removed" +
+                                   (journal_.file.Written() ? ": the save's journal " + Quoted(journal_.file.Path()) +
+                                                                  " is kept, and the next open of the project removes them"
+                                                            : std::string()));
+            return;
+        }
         int unsynced = 0;
         if (const int error = journal_.file.Written() ? journal_.file.Remove(*journal_.state, unsynced) : 0)
             report.notes.push_back(Reason("the save's journal " + Quoted(journal_.file.Path()) + " could not be removed", error));
         else if (unsynced)
             report.notes.push_back(RemovalNotDurable(unsynced));
-        RemoveTemporaries(entries_);
     }
 
     // Puts back the files replaced before file k and raises 75 saying why file k stopped the save; the
@@ -451,10 +501,12 @@ public:
         if (const int error = folders_.Sync(&folder))
             vb::Raise(kFileAccess, {}, told + "; " + Reason("the fsync of " + Quoted(folder) + " failed", error) +
                                            ": the journal is kept for the next open");
+        if (const auto left = RemoveTemporaries(entries_); !left.empty())
+            vb::Raise(kFileAccess, {}, told + "; " + Joined(left) + " could not be removed: the journal is kept, and the next open "
+                                                                  "of the project removes them");
         int unsynced = 0;
         journal_.file.Remove(*journal_.state, unsynced);
         if (unsynced) told += "; " + RemovalNotDurable(unsynced);
-        RemoveTemporaries(entries_);
         vb::Raise(kFileAccess, {}, told);
     }
 
@@ -581,7 +633,7 @@ void ReplaceFiles(const std::vector<FileReplacement>& files, ReplaceReport& repo
     std::string scratch;  // the bytes of each file a check reads, one after the other
     CheckAll(entries, folders, scratch, false);
     Journal journal = OpenJournal(entries);
-    Leftovers leftovers;
+    Leftovers leftovers(entries, folders);
     Transaction transaction(entries, folders, journal);
     try {
         {

@@ -264,6 +264,11 @@ int JournalFile::Remove(const StateFolder& folder, int& unsynced) {
     return removed;
 }
 
+bool JournalFile::TakeAlone() {
+    struct ::stat mine {}, there {};
+    return fd_ >= 0 && Lock(fd_) && ::fstat(fd_, &mine) == 0 && ::lstat(path_.c_str(), &there) == 0 && IdOf(mine) == IdOf(there);
+}
+
 namespace {
 
 // Takes the journal `name` of the folder as `access` asks, opening it again when the file there changed

@@ -90,6 +90,9 @@ public:
     // Removes the file; 0 or the errno of the unlink. `unsynced` is then 0, or the errno of the folder's
     // fsync that makes the removal durable.
     int Remove(const StateFolder& folder, int& unsynced);
+    // Takes the file's lock for this process alone, never waiting (a file read with a shared lock):
+    // whether it holds it so, and the file is still the one at its path.
+    bool TakeAlone();
 
 private:
     friend FoundJournals ReadJournals(const StateFolder& folder, JournalAccess access);

@@ -13,6 +13,7 @@
 #include <set>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +105,32 @@ Listed ListFolders(const std::vector<std::string>& files) {
     }
     std::sort(out.olderJournals.begin(), out.olderJournals.end());
     return out;
+}
+
+// The two files hold the same bytes (read a block at a time, however large).
+bool SameContents(const std::string& a, const std::string& b) {
+    const int fa = ::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC), fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto fill = [](int fd, std::string& into) -> ssize_t {
+        std::size_t got = 0;
+        while (got < into.size()) {
+            const ssize_t n = ::read(fd, into.data() + got, into.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return -1;
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        return static_cast<ssize_t>(got);
+    };
+    bool same = fa >= 0 && fb >= 0;
+    std::string x(std::size_t{1} << 16, '\0'), y(x.size(), '\0');
+    while (same) {
+        const ssize_t n = fill(fa, x), m = fill(fb, y);
+        same = n >= 0 && n == m && std::memcmp(x.data(), y.data(), static_cast<std::size_t>(n)) == 0;
+        if (n < static_cast<ssize_t>(x.size())) break;
+    }
+    if (fa >= 0) ::close(fa);
+    if (fb >= 0) ::close(fb);
+    return same;
 }
 
 std::string KindOf(const struct ::stat& st) {
@@ -356,10 +383,9 @@ bool TurnBack(FoundJournals::Found& found, const StateFolder& state, bool apply,
     return true;
 }
 
-// The folders made durable, then the journal removed: answers whether it is (what it names may go then).
-bool EndFinishing(FoundJournals::Found& found, const StateFolder& state, const LockedFolders& folders, bool apply,
-                  InterruptedSave& out) {
-    if (!apply) return out.finished;
+// The folders made durable: answers whether they are (what the journal names may go then).
+bool Durable(const FoundJournals::Found& found, const LockedFolders& folders, bool apply, InterruptedSave& out) {
+    if (!apply) return true;
     std::string folder;
     if (const int error = folders.Sync(folder)) {
         out.finished = false;
@@ -367,16 +393,20 @@ bool EndFinishing(FoundJournals::Found& found, const StateFolder& state, const L
                          "): its journal " + Quoted(found.file.Path()) + " is kept for the next open";
         return false;
     }
-    if (!out.finished) return false;
+    return true;
+}
+
+// The journal removed, once nothing it names is left beside its files.
+void RemoveJournal(FoundJournals::Found& found, const StateFolder& state, bool apply, InterruptedSave& out) {
+    if (!apply) return;
     int unsynced = 0;
     if (const int error = found.file.Remove(state, unsynced)) {
         out.notRemoved = Reason("its journal " + Quoted(found.file.Path()) + " cannot be removed", error);
-        return false;
+        return;
     }
     if (unsynced)
         out.notRemoved = "the removal of its journal " + Quoted(found.file.Path()) + " may not be durable: " +
                          Reason("its folder's fsync failed", unsynced);
-    return true;
 }
 
 InterruptedSave FinishSave(const std::string& projectFile, FoundJournals::Found& found, const std::vector<const Temporary*>& named,
@@ -411,9 +441,14 @@ InterruptedSave FinishSave(const std::string& projectFile, FoundJournals::Found&
     }
     for (const auto& l : looks) Apply(l, way, apply, out);
     out.finished = way != Way::kPartial && out.refusedBy.empty();
-    // the journal goes before what it names: what is left then is a leftover no journal names, which the
-    // next open removes (the other way round, a journal naming nothing left would never be looked at)
-    if (EndFinishing(found, state, folders, apply, out)) RemoveTemporaries(looks, apply, out);
+    // what the journal names goes before the journal: a journal left with nothing beside its files is
+    // found by the next look at the state folder (LookAtStrandedJournals), while a temporary left with no
+    // journal would be taken for the half of a save no journal tells
+    if (Durable(found, folders, apply, out) && out.finished) {
+        RemoveTemporaries(looks, apply, out);
+        out.finished = out.refusedBy.empty();
+        if (out.finished) RemoveJournal(found, state, apply, out);
+    }
     Kept(looks, out);
     return out;
 }
@@ -421,9 +456,10 @@ InterruptedSave FinishSave(const std::string& projectFile, FoundJournals::Found&
 // ---- what no journal names ------------------------------------------------------------------------------
 
 // Each goes only while nothing may name it: no journal of this user's that cannot be read, no save under
-// way, no save in its folder, and no older version's journal beside it (whose save it may be).
+// way, no save in its folder, and no older version's journal beside it (whose save it may be); and only
+// when none of them shows a file replaced (LookAtUnnamed), else all are left.
 void RemoveUnnamed(const std::vector<const Temporary*>& unnamed, const StateFolder& state, const FoundJournals& journals,
-                   bool apply, LeftBehind& out) {
+                   bool apply, std::size_t limit, LeftBehind& out) {
     if (unnamed.empty()) return;
     std::map<std::string, std::string> olderJournal;  // by folder
     for (const auto& journal : out.olderJournals) olderJournal.emplace(FolderOf(journal), journal);
@@ -435,6 +471,15 @@ void RemoveUnnamed(const std::vector<const Temporary*>& unnamed, const StateFold
     std::optional<NoSaveUnderWay> quiet;
     if (apply) quiet.emplace(state);
     if (why.empty() && quiet && !quiet->Held()) why = "a save of this user is under way";
+    if (why.empty()) {
+        // only what provably replaced nothing goes: the half of a save no journal names is all left
+        std::vector<std::string> paths;
+        for (const Temporary* t : unnamed) paths.push_back(t->path);
+        if (UnnamedSave half = LookAtUnnamed(paths, limit); !half.Unchanged()) {
+            out.halfSaved = std::move(half);
+            return;
+        }
+    }
     std::map<std::string, std::unique_ptr<SaveFolder>> folders;
     for (const Temporary* t : unnamed) {
         std::string reason = why;
@@ -454,7 +499,78 @@ void RemoveUnnamed(const std::vector<const Temporary*>& unnamed, const StateFold
     }
 }
 
+// ---- journals that name nothing beside their files -----------------------------------------------------
+
+// A journal none of whose temporaries is where it names them: left by a removal of the journal that
+// failed, by an open or a save killed after the temporaries went, or by a person who removed them. No
+// open can do anything more for its save, so it goes, unless its files are a mix of the save's new bytes
+// and the old (some replaced, some not, and the text to finish or undo it gone): then it is kept, and
+// names them at each open. One whose folder is not there (moved: an open of the moved project finds its
+// temporaries by their inodes) or whose file is over the open's limit is left as it is.
+void LookAtStrandedJournals(FoundJournals& journals, const std::map<std::size_t, std::vector<const Temporary*>>& finishing,
+                            const StateFolder& state, bool apply, std::size_t limit, LeftBehind& out) {
+    std::string bytes;
+    const auto there = [](const std::string& path, const std::optional<FileId>& id) {
+        struct ::stat st;
+        return id && ::lstat(path.c_str(), &st) == 0 && IdOf(st) == *id;
+    };
+    for (std::size_t index = 0; index < journals.journals.size(); ++index) {
+        FoundJournals::Found& found = journals.journals[index];
+        if (found.underWay || finishing.contains(index)) continue;
+        const auto& entries = found.journal.entries;
+        if (std::any_of(entries.begin(), entries.end(), [&](const JournalEntry& e) {
+                struct ::stat folder;
+                return there(TemporaryPath(e.target), e.temp) || there(UndoPath(e.target), e.undo) ||
+                       ::stat(FolderOf(e.target).c_str(), &folder) != 0;
+            }))
+            continue;  // an open of its project finishes it, or it was moved
+        std::vector<EntryLook> looks;
+        for (const auto& e : entries) looks.push_back(LookAtEntry(e, {}, limit, bytes));
+        if (std::any_of(looks.begin(), looks.end(), [](const EntryLook& l) { return !l.tooLarge.empty(); })) continue;
+        const auto some = [&](EntryLook::Holds holds) {
+            return std::any_of(looks.begin(), looks.end(), [&](const EntryLook& l) { return l.holds == holds; });
+        };
+        const bool forward = found.journal.state == SaveJournal::State::kForward;
+        const bool mixed = found.journal.state != SaveJournal::State::kGivenUp && some(EntryLook::kNew) && some(EntryLook::kOld);
+        InterruptedSave save;
+        save.project = found.journal.projects.empty() ? std::string() : found.journal.projects.front().path;
+        save.journal = found.file.Path();
+        save.undoing = found.journal.state == SaveJournal::State::kUndo;
+        for (const auto& l : looks) {
+            if (!mixed || l.holds == (forward ? EntryLook::kNew : EntryLook::kOld)) save.inPlace.push_back(l.target);
+            else save.leftAlone.emplace_back(l.target, std::string());
+        }
+        if (!mixed) {
+            if (apply && !found.file.TakeAlone()) continue;  // another open looks at it too
+            save.finished = true;
+            RemoveJournal(found, state, apply, save);
+        }
+        out.saves.push_back(std::move(save));
+    }
+}
+
 }  // namespace
+
+UnnamedSave LookAtUnnamed(const std::vector<std::string>& temporaries, std::size_t limit) {
+    UnnamedSave out;
+    for (const auto& temp : temporaries) {
+        const std::string target = TargetOfTemporary(temp);
+        if (target.empty()) continue;
+        if (temp == UndoPath(target)) {
+            struct ::stat kept {}, file {};
+            if (::stat(target.c_str(), &file) != 0) continue;  // no save removes its file: a person did
+            const bool same = ::lstat(temp.c_str(), &kept) == 0 &&
+                              (IdOf(kept) == IdOf(file) ||
+                               (kept.st_size == file.st_size && static_cast<std::uint64_t>(file.st_size) <= limit &&
+                                SameContents(temp, target)));
+            if (!same) out.looksNew.emplace_back(target, temp);
+        } else {
+            out.looksOld.emplace_back(target, temp);
+        }
+    }
+    if (out.looksNew.empty()) out.looksOld.clear();  // then nothing is half saved
+    return out;
+}
 
 LeftBehind LookForInterruptedSaves(const std::string& projectFile, const std::vector<std::string>& files, bool apply,
                                    std::size_t limit) {
@@ -462,8 +578,16 @@ LeftBehind LookForInterruptedSaves(const std::string& projectFile, const std::ve
     Listed listed = ListFolders(files);
     out.olderJournals = std::move(listed.olderJournals);
     std::erase_if(listed.temporaries, [](Temporary& t) { return ::lstat(t.path.c_str(), &t.st) != 0; });
-    if (listed.temporaries.empty()) return out;
     const StateFolder state(false);
+    if (listed.temporaries.empty()) {
+        // one listing of the state folder: a journal with nothing left beside its files
+        if (state.Usable()) {
+            // never waited for: a save under way elsewhere keeps its journal, and this open goes on
+            FoundJournals journals = ReadJournals(state, JournalAccess::kRead);
+            LookAtStrandedJournals(journals, {}, state, apply, limit, out);
+        }
+        return out;
+    }
     if (!state.Usable() && !state.Missing()) {
         for (const auto& t : listed.temporaries)
             out.leftAlone.emplace_back(t.path, "this user's state folder " + Quoted(state.Path()) + " cannot be used (" +
@@ -474,7 +598,8 @@ LeftBehind LookForInterruptedSaves(const std::string& projectFile, const std::ve
     const Sorted sorted = SortTemporaries(projectFile, listed.temporaries, journals, out);
     for (const auto& [index, named] : sorted.toFinish)
         out.saves.push_back(FinishSave(projectFile, journals.journals[index], named, state, apply, limit));
-    RemoveUnnamed(sorted.unnamed, state, journals, apply, out);
+    LookAtStrandedJournals(journals, sorted.toFinish, state, apply, limit, out);
+    RemoveUnnamed(sorted.unnamed, state, journals, apply, limit, out);
     return out;
 }
 

@@ -2,16 +2,19 @@
 // the saves of this project that one of this user's journals names (SaveJournal.h), and removes the
 // temporaries of a save killed before its journal was written.
 //
-// The look is cheap: one listing of each folder the project's files lie in, and nothing more unless a
-// temporary (TemporaryPath, UndoPath) of one of its files is there; only then are the journals in the
-// state folder read. Nothing beside a project is ever read as an instruction:
+// The look is cheap: one listing of each folder the project's files lie in and one of the state folder
+// (a journal with none of its temporaries left beside its files is removed once its files hold what its
+// save leaves, or named when they hold a mix); the journals are read only when one is there or a
+// temporary (TemporaryPath, UndoPath) of one of the project's files is. Nothing beside a project is ever
+// read as an instruction:
 //  - a temporary is renamed or put back only when one of this user's journals names it by device and
 //    inode, and it is this user's (or, for a save made as root, the owner's of the file it replaces);
 //    a journal of a save of other projects (a module projects share) keeps its temporaries, and the
 //    open names the project whose open finishes it;
 //  - a temporary of this user's that no journal names is what a save killed before its journal was
-//    written left (the file it would replace is intact): it is removed, but only while no save of this
-//    user is under way (StateFolder.h) and no journal of this user cannot be read;
+//    written left (the file it would replace is intact): it is removed, but only when nothing shows a
+//    file replaced (UnnamedSave: a copy of a folder made after a save was cut short is not such a save),
+//    while no save of this user is under way (StateFolder.h) and no journal of this user cannot be read;
 //  - any other temporary (another user's, a link, a pipe) is left alone, and named;
 //  - a file named like the journal an older version kept beside a project is named, and left alone.
 //
@@ -24,6 +27,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,9 +63,30 @@ struct InterruptedSave {
     std::string notRemoved;
 };
 
+// What temporaries no journal names tell of the files beside them. A save killed before its journal was
+// written replaced nothing, and each old file it kept beside its file (UndoPath) is still that file (its
+// hard link) or holds the same bytes: then they only wait to be removed. A file that holds other bytes
+// than the old file kept beside it was replaced, or may have been: the temporaries are the other half of
+// a save that no journal of this user names (as after a copy of the folder, or a move to another file
+// system, made after a save was cut short: the journal names the original's files).
+struct UnnamedSave {
+    // files whose old text is beside them and not in them, each with that temporary
+    std::vector<std::pair<std::string, std::string>> looksNew;
+    // files beside a temporary with new text (TemporaryPath), each with it
+    std::vector<std::pair<std::string, std::string>> looksOld;
+    // nothing was replaced: the temporaries may go
+    bool Unchanged() const { return looksNew.empty(); }
+};
+// Looks at the temporaries `temporaries` (no journal names them) and the files beside them; a file over
+// `limit` is not compared, and counts as replaced.
+UnnamedSave LookAtUnnamed(const std::vector<std::string>& temporaries, std::size_t limit);
+
 // What an open found beside a project's files.
 struct LeftBehind {
     std::vector<InterruptedSave> saves;
+    // Temporaries no journal names beside files that were replaced, or may have been: all left as they
+    // are (nothing is in `removed`), for the person to finish or undo the save as they tell.
+    std::optional<UnnamedSave> halfSaved;
     // This user's temporaries that no journal names, removed (with writes held: that would be).
     std::vector<std::string> removed;
     // Temporaries left as they are, with why.

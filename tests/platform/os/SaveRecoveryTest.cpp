@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <thread>
 
@@ -636,10 +637,8 @@ TEST_F(SaveRecoveryTest, AMovedFolderIsFinishedAndACopyNeverTouchesTheOriginal) 
     };
     const auto copied = os::LookForInterruptedSaves(Path("copy/P.vbp"), members("copy"), true, kLimit);
     EXPECT_THAT(copied.saves, ::testing::IsEmpty());
-    for (const auto& [path, bytes] : original)
-        if (path.find("/copy/") == std::string::npos) {
-            EXPECT_EQ(Tree().at(path), bytes) << path;
-        }
+    EXPECT_TRUE(copied.halfSaved);
+    EXPECT_EQ(Tree(), original);
     fs::rename(root_ / "p", root_ / "moved");
     const auto moved = os::LookForInterruptedSaves(Path("moved/P.vbp"), members("moved"), true, kLimit);
     ASSERT_EQ(moved.saves.size(), 1u);
@@ -647,6 +646,147 @@ TEST_F(SaveRecoveryTest, AMovedFolderIsFinishedAndACopyNeverTouchesTheOriginal) 
     EXPECT_THAT(moved.saves[0].replaced, ::testing::ElementsAre(Path("moved/e.bas")));
     EXPECT_EQ(Read(Path("moved/a.bas")) + "|" + Read(Path("moved/e.bas")), "new a|new e");
     for (const auto& e : fs::directory_iterator(root_ / "moved")) EXPECT_EQ(e.path().string().find(".qp"), std::string::npos);
+}
+
+// A folder copied, or moved to another file system, after a save was cut short between its renames:
+// no journal names what the save left beside its files (their inodes are others), and a.bas holds other
+// bytes than the old a.bas kept beside it. The open of the copy removes nothing and names each file as
+// it looks; a save there refuses too, naming them; once the person has finished the save by hand, the
+// next open finds nothing.
+TEST_F(SaveRecoveryTest, ACopyOfAFolderAfterASaveWasCutShortIsLeftAsItIsAndNamed) {
+    struct Way {
+        const char* what;
+        std::function<fs::path()> make;  // answers the copy's folder ("": not here)
+    };
+    const fs::path shm = "/dev/shm";
+    std::error_code ec;
+    const bool shmHere = fs::is_directory(shm, ec);
+    std::string away = shmHere ? (shm / "qp-moved-XXXXXX").string() : std::string();
+    if (shmHere) {
+        ASSERT_NE(::mkdtemp(away.data()), nullptr);
+    }
+    const std::vector<Way> ways = {
+        {"copied file by file",
+         [&] {
+             fs::copy(root_ / "p", root_ / "copy");
+             return root_ / "copy";
+         }},
+        {"copied with cp -a (the hard links kept)",
+         [&] {
+             EXPECT_EQ(std::system(("cp -a '" + Path("p") + "' '" + Path("copy") + "'").c_str()), 0);
+             return root_ / "copy";
+         }},
+        {"moved to another file system",
+         [&]() -> fs::path {
+             if (!shmHere) return {};
+             EXPECT_EQ(std::system(("mv '" + Path("p") + "' '" + away + "/p'").c_str()), 0);
+             return fs::path(away) / "p";
+         }},
+    };
+    const auto treeOf = [](const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = Read(e.path());
+        return files;
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        fs::remove_all(root_ / "copy");
+        fs::remove_all(root_ / "state");
+        fs::create_directories(root_ / "p");
+        Write(Path("p/a.bas"), "old a");
+        Write(Path("p/e.bas"), "old e");
+        // killed at the rename of e.bas, after a.bas's
+        ASSERT_TRUE(KilledAtRename(3, {{Path("p/a.bas"), "new a", std::nullopt}, {Path("p/e.bas"), "new e", std::nullopt}}, Path("p/P.vbp")));
+        const fs::path copy = way.make();
+        if (copy.empty()) {
+            std::cout << "[  SKIPPED ] " << way.what << ": no /dev/shm here\n";
+            continue;
+        }
+        const auto file = [&](const char* name) { return (copy / name).string(); };
+        const auto before = treeOf(copy);
+        const std::vector<std::string> members{file("P.vbp"), file("a.bas"), file("e.bas")};
+        const auto found = os::LookForInterruptedSaves(file("P.vbp"), members, true, kLimit);
+        EXPECT_THAT(found.saves, ::testing::IsEmpty());
+        EXPECT_THAT(found.removed, ::testing::IsEmpty());
+        ASSERT_TRUE(found.halfSaved);
+        EXPECT_THAT(found.halfSaved->looksNew, ::testing::ElementsAre(std::pair{file("a.bas"), file("a.bas.qpundo~")}));
+        EXPECT_THAT(found.halfSaved->looksOld, ::testing::ElementsAre(std::pair{file("e.bas"), file("e.bas.qpsave~")}));
+        EXPECT_EQ(treeOf(copy), before);
+        os::ReplaceReport report;
+        std::string refused;
+        try {
+            os::ReplaceFiles({{file("e.bas"), "next e", os::StampOf("old e")}}, report, {file("P.vbp")});
+        } catch (const vb::Error& e) {
+            refused = e.Description;
+        }
+        EXPECT_THAT(refused, HasSubstr("no journal of this user names, and '" + file("a.bas") + "' looks new (its old text is in '" +
+                                       file("a.bas.qpundo~") + "')"));
+        EXPECT_THAT(refused, HasSubstr("nothing was saved"));
+        EXPECT_EQ(treeOf(copy), before);
+        // the save finished by hand
+        fs::rename(file("e.bas.qpsave~"), file("e.bas"));
+        fs::remove(file("a.bas.qpundo~"));
+        fs::remove(file("e.bas.qpundo~"));
+        const auto next = os::LookForInterruptedSaves(file("P.vbp"), members, true, kLimit);
+        EXPECT_FALSE(next.halfSaved);
+        EXPECT_THAT(next.removed, ::testing::IsEmpty());
+        EXPECT_EQ(Read(file("a.bas")) + "|" + Read(file("e.bas")), "new a|new e");
+        fs::remove_all(copy);
+    }
+    if (!away.empty()) fs::remove_all(away, ec);
+}
+
+// A journal none of whose temporaries is left beside its files: one whose removal failed goes at the
+// next open (a preview only tells); one whose temporaries a person removed after the save was killed
+// between its renames names the files it did not finish, at each open, and stays.
+int FailingJournalUnlink(const char* path) {
+    if (std::string_view(path).ends_with(".journal")) {
+        errno = EIO;
+        return -1;
+    }
+    return ::unlink(path);
+}
+
+TEST_F(SaveRecoveryTest, AJournalWithNothingLeftBesideItsFilesGoesOrNamesThem) {
+    Fresh("old");
+    os::testing::SetUnlink(&FailingJournalUnlink);
+    os::ReplaceReport report;
+    os::ReplaceFiles(SaveTo("new"), report, {Path("p/P.vbp")});
+    os::testing::SetUnlink(nullptr);
+    ASSERT_EQ(report.notes.size(), 1u);
+    EXPECT_THAT(report.notes[0], HasSubstr("could not be removed: Input/output error"));
+    ASSERT_EQ(Leftovers().size(), 1u);
+    const std::string journal = Leftovers()[0];
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "the open" : "a preview");
+        const auto found = Look(apply);
+        ASSERT_EQ(found.saves.size(), 1u);
+        EXPECT_EQ(found.saves[0].journal, journal);
+        EXPECT_TRUE(found.saves[0].finished);
+        EXPECT_THAT(found.saves[0].replaced, ::testing::IsEmpty());
+        EXPECT_THAT(found.saves[0].leftAlone, ::testing::IsEmpty());
+        EXPECT_EQ(fs::exists(journal), !apply);
+    }
+    EXPECT_THAT(Look(true).saves, ::testing::IsEmpty());
+    EXPECT_EQ(Read(Path("p/a.bas")) + "|" + Read(Path("q/b.bas")) + "|" + Read(Path("r/c.bas")), "new a|new b|new c");
+
+    // killed at the rename of b.bas (the journal's is the first), its temporaries then removed by hand
+    Fresh("old");
+    ASSERT_TRUE(KilledAtRename(3, SaveTo("new"), Path("p/P.vbp")));
+    for (const auto& left : Leftovers())
+        if (left.find(".journal") == std::string::npos) fs::remove(left);
+    ASSERT_EQ(Leftovers().size(), 1u);
+    for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE("open " + std::to_string(open));
+        const auto found = Look(true);
+        ASSERT_EQ(found.saves.size(), 1u);
+        EXPECT_FALSE(found.saves[0].finished);
+        EXPECT_THAT(found.saves[0].inPlace, ::testing::ElementsAre(Path("p/a.bas")));
+        EXPECT_THAT(found.saves[0].leftAlone, ::testing::ElementsAre(std::pair{Path("q/b.bas"), std::string()},
+                                                                    std::pair{Path("r/c.bas"), std::string()}));
+        EXPECT_EQ(Leftovers().size(), 1u);
+    }
+    EXPECT_EQ(Read(Path("p/a.bas")) + "|" + Read(Path("q/b.bas")) + "|" + Read(Path("r/c.bas")), "new a|old b|old c");
 }
 
 // A folder that refuses the renames and the removals (append-only): the save says which temporaries it

@@ -482,7 +482,14 @@ void VBProjects::AddLeftBehind(os::LeftBehind found) {
     add(staleTemporaries_, std::move(found.removed), same);
     add(olderJournals_, std::move(found.olderJournals), same);
     add(leftAlone_, std::move(found.leftAlone), [](const auto& pair) -> const auto& { return pair.first; });
-    for (auto& save : found.saves) interruptedSaves_.push_back(std::move(save));
+    // a journal with nothing left beside its files is named by the look of each project of a group
+    add(interruptedSaves_, std::move(found.saves), [](const auto& save) -> const auto& { return save.journal; });
+    if (found.halfSaved) {
+        if (!halfSaved_) halfSaved_.emplace();
+        const auto file = [](const auto& pair) -> const auto& { return pair.second; };
+        add(halfSaved_->looksNew, std::move(found.halfSaved->looksNew), file);
+        add(halfSaved_->looksOld, std::move(found.halfSaved->looksOld), file);
+    }
 }
 
 std::shared_ptr<VBProject> VBProjects::AddFromFile(const std::string& fileName) {
@@ -491,6 +498,7 @@ std::shared_ptr<VBProject> VBProjects::AddFromFile(const std::string& fileName) 
     interruptedSaves_.clear();
     staleTemporaries_.clear();
     leftAlone_.clear();
+    halfSaved_.reset();
     olderJournals_.clear();
     if (ext == ".vbg") {
         const std::string groupFile = fs::absolute(fileName).lexically_normal().string();

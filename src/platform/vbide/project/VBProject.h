@@ -263,6 +263,8 @@ public:
     const std::vector<os::InterruptedSave>& InterruptedSaves() const { return interruptedSaves_; }
     const std::vector<std::string>& StaleTemporaries() const { return staleTemporaries_; }
     const std::vector<std::pair<std::string, std::string>>& TemporariesLeftAlone() const { return leftAlone_; }
+    // Temporaries no journal names beside files that a save replaced, or may have: all left as they are.
+    const std::optional<os::UnnamedSave>& HalfSaved() const { return halfSaved_; }
     const std::vector<std::string>& OlderJournals() const { return olderJournals_; }
     void Remove(const std::shared_ptr<VBProject>& project);
     std::shared_ptr<VBProject> StartProject() const;
@@ -289,6 +291,7 @@ private:
     std::vector<std::string> staleTemporaries_;
     std::vector<os::InterruptedSave> interruptedSaves_;
     std::vector<std::pair<std::string, std::string>> leftAlone_;
+    std::optional<os::UnnamedSave> halfSaved_;
     std::vector<std::string> olderJournals_;
     const vb::CodePage* givenCodePage_ = nullptr;
 };
