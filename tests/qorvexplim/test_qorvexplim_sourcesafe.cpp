@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "HostRun.h"
+#include "support/DurabilityLog.h"
 #include "platform/vss/VSSDatabase.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +110,38 @@ TEST_F(SourceSafeProgram, MultiCheckInCommitsWhatCheckoutGave) {
     auto item = db.GetVSSItem("$/Inventory/modInventory.bas");
     EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT);
     EXPECT_FALSE(item->IsDifferent());
+}
+
+// Every file a check-out and a check-in write, in the database (the version store's objects and
+// references, which its library writes) and in the working folder, is fsynced before it is put in place
+// (renamed or linked), and its folder after.
+TEST_F(SourceSafeProgram, ACheckOutAndACheckInMakeEveryFileDurableBeforeItIsInPlace) {
+    if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    const auto traced = [&](const std::vector<std::string>& command) {
+        const fs::path trace = dir_ / "trace";
+        std::vector<std::string> argv{"strace", "-qq", "-s", "4096", "-o", trace.string(), "-e",
+                                      "trace=open,openat,fsync,fdatasync,rename,renameat,renameat2,link,linkat",
+                                      hostrun::Program(), "--registry", (dir_ / "registry.db").string()};
+        argv.insert(argv.end(), command.begin(), command.end());
+        auto env = hostrun::OwnFolders(dir_);
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");  // a leak check cannot run in a traced program
+        const auto r = spawn::Run(dir_, argv, dir_ / "password", {}, env);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        return durability::StracedCalls(Read(trace));
+    };
+    const auto out = traced({"sourcesafe", "checkout", Ini(), "joe", "$/Inventory/modInventory.bas"});
+    if (out.empty()) GTEST_SKIP() << "strace cannot trace here";
+    EXPECT_EQ(durability::Log::AllDurableIn(out), "");
+    std::ofstream(dir_ / "Inventory" / "modInventory.bas", std::ios::app | std::ios::binary) << "' edited\r\n";
+    const auto in = traced({"sourcesafe", "checkin", Ini(), "joe", "$/Inventory/modInventory.bas"});
+    EXPECT_EQ(durability::Log::AllDurableIn(in), "");
+    const auto intoStore = [](const std::vector<durability::Call>& calls) {
+        return std::count_if(calls.begin(), calls.end(), [](const durability::Call& c) {
+            return c.kind == durability::Call::kRename && c.to.find("/data.git/") != std::string::npos;
+        });
+    };
+    EXPECT_GE(intoStore(out), 1);  // the check-out's reference
+    EXPECT_GE(intoStore(in), 2);   // the version's objects, and the branch moved to it
 }
 
 // sourcesafe checkin checks a file in from its working folder, as checkout checked it out there.

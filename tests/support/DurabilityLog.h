@@ -7,6 +7,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,20 +66,23 @@ public:
         return "nothing was renamed to " + target;
     }
     // The same of every rename recorded; "nothing was renamed" when there was none.
-    std::string AllDurable() const {
+    std::string AllDurable() const { return AllDurableIn(Calls()); }
+
+    // The same of every rename (or link into place) among `calls`.
+    static std::string AllDurableIn(const std::vector<Call>& calls) {
         std::string missing;
         bool any = false;
-        for (std::size_t i = 0; i < Calls().size(); ++i)
-            if (Calls()[i].kind == Call::kRename) {
+        for (std::size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].kind == Call::kRename) {
                 any = true;
-                if (const std::string why = DurableAt(i); !why.empty()) missing += (missing.empty() ? "" : "; ") + why;
+                if (const std::string why = DurableAt(calls, i); !why.empty()) missing += (missing.empty() ? "" : "; ") + why;
             }
         return any ? missing : "nothing was renamed";
     }
 
 private:
-    static std::string DurableAt(std::size_t i) {
-        const auto& calls = Calls();
+    static std::string DurableAt(std::size_t i) { return DurableAt(Calls(), i); }
+    static std::string DurableAt(const std::vector<Call>& calls, std::size_t i) {
         const std::string from = Real(calls[i].path), to = Real(calls[i].to), folder = to.substr(0, to.rfind('/'));
         bool before = false, after = false;
         for (std::size_t j = 0; j < i; ++j) before = before || (calls[j].kind == Call::kFsync && calls[j].path == from);
@@ -95,5 +101,29 @@ private:
         return path;
     }
 };
+
+// The fsyncs, renames and links of another program, as `strace -qq -e trace=open,openat,fsync,fdatasync,
+// rename,renameat,renameat2,link,linkat` wrote them (each call on a line of its own: no -f, or a
+// program that starts none), with absolute paths: a library's writes too, which no test seam sees.
+inline std::vector<Call> StracedCalls(const std::string& text) {
+    std::vector<Call> calls;
+    std::map<std::string, std::string> files;  // by descriptor, as each open answered
+    const std::string path = R"#("([^"]*)")#", dir = R"#((AT_FDCWD|\d+), )#";
+    const std::regex open("^(?:\\d+ +)?open(?:at)?\\((?:" + dir + ")?" + path + ".*\\) += (\\d+)"),
+        sync("^(?:\\d+ +)?f(?:data)?sync\\((\\d+)\\) += 0"),
+        moved("^(?:\\d+ +)?(?:rename|link)(?:at2?)?\\((?:" + dir + ")?" + path + ", (?:" + dir + ")?" + path + ".*\\) += 0");
+    const auto at = [&](const std::string& folder, const std::string& name) {
+        if (name.starts_with('/') || folder.empty() || folder == "AT_FDCWD") return name;
+        return files[folder] + "/" + name;
+    };
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, open)) files[m[3]] = at(m[1], m[2]);
+        else if (std::regex_search(line, m, sync)) calls.push_back({Call::kFsync, files[m[1]], {}});
+        else if (std::regex_search(line, m, moved)) calls.push_back({Call::kRename, at(m[1], m[2]), at(m[3], m[4])});
+    }
+    return calls;
+}
 
 }  // namespace durability

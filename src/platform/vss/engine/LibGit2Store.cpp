@@ -38,8 +38,14 @@ using Reference = std::unique_ptr<git_reference, GitFree<git_reference, git_refe
 using Odb = std::unique_ptr<git_odb, GitFree<git_odb, git_odb_free>>;
 using OdbObject = std::unique_ptr<git_odb_object, GitFree<git_odb_object, git_odb_object_free>>;
 
+// The library, once, with every object, pack and reference it writes fsynced before it is put in place
+// (as every other file this program writes is).
 void EnsureLibrary() {
-    static const int initialised = git_libgit2_init();
+    static const int initialised = [] {
+        const int count = git_libgit2_init();
+        git_libgit2_opts(GIT_OPT_ENABLE_FSYNC_GITDIR, 1);
+        return count;
+    }();
     (void)initialised;
 }
 
