@@ -665,6 +665,14 @@ TEST_F(SaveRecoveryTest, ACopyOfAFolderAfterASaveWasCutShortIsLeftAsItIsAndNamed
     if (shmHere) {
         ASSERT_NE(::mkdtemp(away.data()), nullptr);
     }
+    // gone however the test ends: a tmpfs keeps what is left until the machine stops
+    struct RemovedAtEnd {
+        const std::string& path;
+        ~RemovedAtEnd() {
+            std::error_code failed;
+            if (!path.empty()) fs::remove_all(path, failed);
+        }
+    } removeAway{away};
     const std::vector<Way> ways = {
         {"copied file by file",
          [&] {
@@ -733,7 +741,6 @@ TEST_F(SaveRecoveryTest, ACopyOfAFolderAfterASaveWasCutShortIsLeftAsItIsAndNamed
         EXPECT_EQ(Read(file("a.bas")) + "|" + Read(file("e.bas")), "new a|new e");
         fs::remove_all(copy);
     }
-    if (!away.empty()) fs::remove_all(away, ec);
 }
 
 // A journal none of whose temporaries is left beside its files: one whose removal failed goes at the
