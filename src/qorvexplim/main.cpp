@@ -189,9 +189,17 @@ Outcome ReadOptions(int argc, char** argv, CommandLine& line) {
         } else if (id == ':') {
             return Usage("the option " + given.substr(0, given.find('=')) + " needs a value");
         } else {
-            if (given.rfind("--", 0) != 0) return Usage("unknown option -" + std::string(1, static_cast<char>(optopt)));
+            // the options nearest to the one given: long ones for a long one, letters for a letter
+            auto nearest = [&](const std::string& unknown) {
+                std::vector<std::string> names;
+                for (const auto& o : table)
+                    if (unknown.rfind("--", 0) == 0) names.push_back("--" + std::string(o.name));
+                    else if (o.shortName) names.push_back("-" + std::string(1, o.shortName));
+                return "unknown option " + unknown + " (the nearest: " + vb::Join(vb::Nearest(unknown, names), ", ") + ")";
+            };
+            if (given.rfind("--", 0) != 0) return Usage(nearest("-" + std::string(1, static_cast<char>(optopt))));
             if (optopt != 0) return Usage("the option " + given.substr(0, given.find('=')) + " takes no value");
-            return Usage("unknown option " + given.substr(0, given.find('=')));
+            return Usage(nearest(given.substr(0, given.find('='))));
         }
     }
     if (line.options.exitCode && !line.options.dryRun)

@@ -442,8 +442,9 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
     const std::vector<Case> cases = {
         // Usage errors: one line, the hint, exit 2.
         {{}, 2, "qorvexplim: a project, or one of menus, settings, sourcesafe, register, unregister, help, is needed" + kTry},
-        {{"--frobnicate", project_}, 2, "qorvexplim: unknown option --frobnicate" + kTry},
-        {{"-x", project_}, 2, "qorvexplim: unknown option -x" + kTry},
+        {{"--quite", project_}, 2, "qorvexplim: unknown option --quite (the nearest: --quiet,"},
+        {{"--frobnicate", project_}, 2, "qorvexplim: unknown option --frobnicate (the nearest: "},
+        {{"-Q", project_}, 2, "qorvexplim: unknown option -Q (the nearest: -q,"},
         {{"--dry-run=yes", project_}, 2, "qorvexplim: the option --dry-run takes no value" + kTry},
         // An option after the project or command, and a command's own words.
         {{project_, "--registry"}, 2, "qorvexplim: options go before the project: \"--registry\" comes after it" + kTry},
