@@ -81,10 +81,26 @@ std::string ProjectsIn(const std::string& folder) {
         if (IsProjectName(it->path().filename().string()) && it->is_regular_file(ec))
             found.push_back((std::filesystem::path(folder) / it->path().filename()).string());
     std::sort(found.begin(), found.end());
-    if (found.empty()) return "; it is a folder, and holds none";
     std::string listed;
     for (const auto& f : found) listed += (listed.empty() ? "" : ", ") + f;
-    return "; it is a folder holding " + listed;
+    if (!found.empty()) return "; it is a folder holding " + listed;
+    // none in the folder itself: those of its subfolders (as a repository keeps its project in src/), a
+    // few levels down, hidden folders and links to folders left out
+    constexpr int kDepth = 4;
+    constexpr std::size_t kLooked = 20000, kNamed = 5;
+    std::size_t looked = 0;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end && looked < kLooked;
+         it.increment(ec), ++looked) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory(ec) && (name.front() == '.' || it.depth() >= kDepth - 1)) it.disable_recursion_pending();
+        if (IsProjectName(name) && it->is_regular_file(ec))
+            found.push_back((std::filesystem::path(folder) / it->path().lexically_relative(folder)).string());
+    }
+    if (found.empty()) return "; it is a folder, and neither it nor its subfolders hold one";
+    std::sort(found.begin(), found.end());
+    for (std::size_t k = 0; k < found.size() && k < kNamed; ++k) listed += (listed.empty() ? "" : ", ") + found[k];
+    return "; it is a folder that holds none itself; its subfolders hold " + listed +
+           (found.size() > kNamed ? " and " + std::to_string(found.size() - kNamed) + " more" : "");
 }
 
 // The commands, as the message for a missing project names them.

@@ -438,6 +438,11 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
     fs::create_symlink("/dev/null", dir_ / "Null.vbp");
     fs::create_directory_symlink("loop", dir_ / "loop");
     fs::create_directories(dir_ / "Empty");
+    // a repository's folder, its project below it (and none in its .git)
+    fs::create_directories(dir_ / "Repo" / "src");
+    fs::create_directories(dir_ / "Repo" / ".git");
+    std::ofstream(dir_ / "Repo" / "src" / "App.vbp") << "Type=Exe\r\n";
+    std::ofstream(dir_ / "Repo" / ".git" / "Old.vbp") << "Type=Exe\r\n";
     const std::string kTry = "\nTry 'qorvexplim --help'.\n";
     const std::vector<Case> cases = {
         // Usage errors: one line, the hint, exit 2.
@@ -482,7 +487,11 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
          "qorvexplim: \"" + (dir_ / "Inventory").string() + "\" is not a project (.vbp) or group (.vbg) file; it is a "
          "folder holding " + project_ + kTry},
         {{"menus", (dir_ / "loop").string() + "/"}, 2, "/loop/\" is not a project (.vbp) or group (.vbg) file" + kTry},
-        {{(dir_ / "Empty").string()}, 2, "/Empty\" is not a project (.vbp) or group (.vbg) file; it is a folder, and holds none"},
+        {{(dir_ / "Empty").string()}, 2,
+         "/Empty\" is not a project (.vbp) or group (.vbg) file; it is a folder, and neither it nor its subfolders hold one"},
+        {{(dir_ / "Repo").string()}, 2,
+         "/Repo\" is not a project (.vbp) or group (.vbg) file; it is a folder that holds none itself; its subfolders hold " +
+             (dir_ / "Repo" / "src" / "App.vbp").string() + "\nTry"},
         // A store is never made in a folder that does not exist.
         {{"--registry", (dir_ / "no" / "such" / "x.db").string(), project_}, 2,
          "qorvexplim: the folder of the registry store " + (dir_ / "no" / "such" / "x.db").string() + " does not exist" + kTry},
