@@ -277,8 +277,13 @@ Outcome ReadWords(CommandLine& line) {
         if (auto problem = CommandMisspelt(command); !problem.empty()) return Usage(problem);
         if (auto problem = OptionAfterProblem(rest, 1, ""); !problem.empty()) return Usage(problem);
         options.projects = {rest[0]};
-        for (std::size_t k = 1; k < rest.size(); ++k)
+        for (std::size_t k = 1; k < rest.size(); ++k) {
+            // a second project where the steps go is no misspelt step
+            if (IsProjectName(rest[k]) && rest[k].find_first_of(" \t") == std::string::npos)
+                return Usage("\"" + rest[k] + "\" is a second project where the steps go: a run given its steps opens one "
+                             "project or group (a .vbg opens several together, and so does --script FILE PROJECT...)");
             if (auto e = AddStep(options.steps, "step " + std::to_string(k), rest[k]); !e.empty()) return Usage(e);
+        }
         if (options.interactive && rest.size() > 1)
             return Usage("--interactive reads the steps at a prompt: give the project alone");
         // no steps, with a person at the terminal: they are asked for

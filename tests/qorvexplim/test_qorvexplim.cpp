@@ -451,6 +451,9 @@ TEST_F(HostProgram, FailuresExitWithAClearMessageAndChangeNoFile) {
         {{"--frobnicate", project_}, 2, "qorvexplim: unknown option --frobnicate (the nearest: "},
         {{"-Q", project_}, 2, "qorvexplim: unknown option -Q (the nearest: -q,"},
         {{"--dry-run=yes", project_}, 2, "qorvexplim: the option --dry-run takes no value" + kTry},
+        {{project_, project_}, 2,
+         "qorvexplim: \"" + project_ + "\" is a second project where the steps go: a run given its steps opens one "
+         "project or group (a .vbg opens several together, and so does --script FILE PROJECT...)" + kTry},
         // An option after the project or command, and a command's own words.
         {{project_, "--registry"}, 2, "qorvexplim: options go before the project: \"--registry\" comes after it" + kTry},
         {{project_, "proc modInventory AddItem", "--dry-run"}, 2, "options go before the project: \"--dry-run\""},
