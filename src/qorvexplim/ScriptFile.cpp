@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/os/FileRead.h"
 #include "platform/vb/Strings.h"
@@ -23,13 +24,30 @@ std::string ReadScript(const std::string& path, std::vector<std::string>& lines)
     } else if (const auto refused = os::ReadRegularFile(path, kMaxScriptSize, bytes)) {
         return "the script \"" + path + "\" cannot be read: " + refused->reason;
     }
+    const std::string named = path == "-" ? "the script on standard input" : "the script \"" + path + "\"";
     std::string_view text = bytes;
     std::string decoded;
     if (text.starts_with("\xFF\xFE")) {
         decoded = vb::ToUtf8(vb::FromUtf16(text.substr(2)));
         text = decoded;
-    } else if (text.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
+    } else if (text.starts_with("\xFE\xFF")) {
+        // UTF-16 big-endian: each pair of bytes the other way round
+        std::string little(text.substr(2));
+        for (std::size_t k = 0; k + 1 < little.size(); k += 2) std::swap(little[k], little[k + 1]);
+        decoded = vb::ToUtf8(vb::FromUtf16(little));
+        text = decoded;
+    } else {
+        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        if (text.find('\0') != std::string_view::npos)
+            return named + " holds NUL bytes, as UTF-16 without a byte-order mark does: save it as UTF-8 (or as UTF-16 "
+                           "with its mark)";
+        if (!vb::IsUtf8(text)) {
+            std::size_t line = 1, from = 0;
+            for (std::size_t end; (end = text.find('\n', from)) != std::string_view::npos; from = end + 1, ++line)
+                if (!vb::IsUtf8(text.substr(from, end - from))) break;
+            return named + " is not UTF-8 from its line " + std::to_string(line) +
+                   " on, as a text saved as Windows-1252 or Latin-1 is not: save it as UTF-8";
+        }
     }
     lines.clear();
     while (!text.empty()) {

@@ -82,16 +82,34 @@ TEST_F(SavingProgram, ScriptsAndImportsAreReadOnlyFromRegularFilesOfABoundedSize
     EXPECT_EQ(Files(dir / "Inventory"), before);
 }
 
-// A script saved with a UTF-8 byte-order mark, or as UTF-16 with its mark, runs as the plain one does.
+// A script saved with a UTF-8 byte-order mark, or as UTF-16 (either way round) with its mark, runs as the
+// plain one does; one in UTF-16 without the mark, or not in UTF-8, is refused, saying why.
 TEST_F(SavingProgram, AScriptWithAByteOrderMarkRunsAsThePlainOne) {
     const fs::path module = dir / "Inventory" / "modInventory.bas";
     const std::string original = Read(module);
     std::string plain;
     for (const auto& step : kShowError) plain += step + "\r\n";
-    std::string utf16 = "\xFF\xFE";
-    for (char c : plain) utf16 += std::string{c, '\0'};
+    std::string utf16 = "\xFF\xFE", utf16be = "\xFE\xFF", unmarked;
+    for (char c : plain) {
+        utf16 += std::string{c, '\0'};
+        utf16be += std::string{'\0', c};
+        unmarked += std::string{c, '\0'};
+    }
+    const struct {
+        std::string text, said;
+    } refused[] = {
+        {unmarked, " holds NUL bytes, as UTF-16 without a byte-order mark does: save it as UTF-8"},
+        {plain + "# caf\xE9\r\n", " is not UTF-8 from its line " + std::to_string(kShowError.size() + 1) +
+                                        " on, as a text saved as Windows-1252 or Latin-1 is not: save it as UTF-8"},
+    };
+    for (const auto& r : refused) {
+        Write(dir / "steps.txt", r.text);
+        const Result run = RunIn(dir, store, {"--script", (dir / "steps.txt").string(), project.string()});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("the script \"" + (dir / "steps.txt").string() + "\"" + r.said), std::string::npos) << run.err;
+    }
     std::string saved;
-    for (const std::string& text : {plain, "\xEF\xBB\xBF" + plain, utf16}) {
+    for (const std::string& text : {plain, "\xEF\xBB\xBF" + plain, utf16, utf16be}) {
         Write(module, original);
         Write(dir / "steps.txt", text);
         const Result r = RunIn(dir, store, {"--script", (dir / "steps.txt").string(), project.string()});
