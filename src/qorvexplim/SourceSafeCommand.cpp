@@ -186,6 +186,13 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
 int CheckOutOrIn(const std::vector<std::string>& args, std::istream& input) {
     const bool in = args[0] == "checkin";
     if (args.size() < 4) return Usage("sourcesafe " + args[0] + " needs INI USER ITEM...");
+    // a database that is not there is said before a password is asked for it
+    std::error_code ec;
+    if (!fs::exists(args[1], ec))
+        throw std::runtime_error("the SourceSafe database " + args[1] +
+                                 " does not exist (sourcesafe create FOLDER PROJECT.vbp USER makes one: FOLDER/srcsafe.ini)");
+    if (!fs::is_regular_file(args[1], ec))
+        throw std::runtime_error("the SourceSafe database " + args[1] + " is not a file: give its srcsafe.ini");
     std::string password = Password(input, args[2]);
     vss::VSSDatabase database;
     database.Open(args[1], args[2], password);

@@ -169,6 +169,14 @@ TEST_F(SourceSafeProgram, CheckinCommitsTheWorkingFolderFile) {
     EXPECT_EQ(out, "qorvexplim: The file frmMain.frm is checked out by joe\n");
     EXPECT_EQ(Command({"--dry-run", "sourcesafe", "checkin", Ini(), "joe", "$/Inventory/frmMain.frm"}, out), 0) << out;
     EXPECT_EQ(out, "qorvexplim: --dry-run: would check in $/Inventory/frmMain.frm as joe\n");
+    // a database that is not there is said before any password is asked for
+    for (const char* command : {"checkin", "checkout"}) {
+        const auto none = hostrun::RunIn(dir_, dir_ / "registry.db",
+                                         {"sourcesafe", command, (dir_ / "nosuch.ini").string(), "joe", "$/Inventory/frmMain.frm"});
+        EXPECT_EQ(none.status, 1);
+        EXPECT_EQ(none.err, "qorvexplim: the SourceSafe database " + (dir_ / "nosuch.ini").string() +
+                                " does not exist (sourcesafe create FOLDER PROJECT.vbp USER makes one: FOLDER/srcsafe.ini)\n");
+    }
 }
 
 // A project whose members lie in folders below its own (tests/fixtures/sourcecontrol/Subfolders): each
