@@ -100,6 +100,11 @@ std::string frmAutoDocumentor::CheckedWorkFolder() const {
     std::string setting = RunOption(documentor::option::WorkFolder);
     if (vb::Trim(setting).empty()) setting = documentor::kDefaultWorkFolder;
     const std::string written = globals::WrittenFilesFolder();
+    // the user's cache folder is made only where this user may make it
+    if (!fs::exists(os::ToNativePath(written)))
+        if (const std::string why = os::WhyNotMadeForMe("XDG_CACHE_HOME", os::ToNativePath(written).string()); !why.empty())
+            vb::Raise(75, {}, "The work folder of Auto Documentor cannot be made in " + written + ": " + why +
+                                  "; XDG_CACHE_HOME names another. Nothing was written.");
     std::string folder = written + setting;
     if (folder.back() != '\\' && folder.back() != '/') folder += "\\";
     const fs::path base = WithoutTrailingSeparator(os::ToNativePath(written));

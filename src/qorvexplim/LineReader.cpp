@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/os/System.h"
+
 namespace qorvexplim {
 namespace {
 
@@ -165,6 +167,8 @@ std::string HistoryFile() {
     else if (const char* home = std::getenv("HOME"); home && *home) folder = fs::path(home) / ".local" / "state";
     else return {};
     folder /= "qorvexplim";
+    // no history where the folder may not be made: another user's home, or one that is not there
+    if (!os::WhyNotMadeForMe("XDG_STATE_HOME", folder.string()).empty()) return {};
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return {};

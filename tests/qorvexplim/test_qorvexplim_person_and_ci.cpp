@@ -96,6 +96,34 @@ TEST_F(PersonAndCi, CodeWindowCommandsWithoutACodeWindowAreRefusedAndACommandTha
     EXPECT_FALSE(Has(busy.err, "no tool did anything")) << busy.err;
 }
 
+// Without a store named, the default one is made in ~/.config only inside a home that is there and is
+// this user's: run with HOME=/nonexistent (as a service user is) or another user's HOME (sudo -E), the
+// program makes no folder there and says which store to name instead.
+TEST_F(PersonAndCi, TheDefaultStoreIsMadeOnlyInAHomeOfThisUsersOwn) {
+    const fs::path missing = dir_ / "nonexistent", another = dir_ / "ann";
+    fs::create_directories(another);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(another.c_str(), 4321, 4321), 0);
+    }
+    for (const fs::path& home : {missing, another}) {
+        if (home == another && !root) continue;  // only root has a folder of another user's to run in
+        const Result r = spawn::Run(dir_,
+                                    {"env", "-u", "QORVEXPLIM_REGISTRY", "-u", "XDG_CONFIG_HOME", "-u", "XDG_STATE_HOME",
+                                     hostrun::Program(), project_, "proc modInventory AddItem"},
+                                    "/dev/null", dir_, {"HOME=" + home.string(), "USER=tester"});
+        EXPECT_EQ(r.status, 1) << r.err;
+        const std::string why = home == missing ? "the home folder '" + home.string() + "' is not there"
+                                                : "the home folder '" + home.string() + "' belongs to another user (user 4321)";
+        EXPECT_TRUE(Has(r.err, "The folder of the registry store " + (home / ".config" / "qorvexplim" / "registry.db").string() +
+                                   " is not made: " + why +
+                                   "; --registry FILE, QORVEXPLIM_REGISTRY or XDG_CONFIG_HOME names another store"))
+            << r.err;
+        EXPECT_FALSE(fs::exists(home / ".config"));
+    }
+    EXPECT_FALSE(fs::exists(missing));
+}
+
 // An item of the code window's popup that its setting hides names that setting, and menus --all lists
 // the popup's items with theirs.
 TEST_F(PersonAndCi, AHiddenCodeWindowItemNamesTheSettingThatShowsIt) {

@@ -49,30 +49,6 @@ bool NoHome() {
     return !StateHomeGiven() && (!home || *home != '/');
 }
 
-// Why this user may not make the missing folders of `path` ("" when it may). They are made only inside
-// a folder of this user's own; and where XDG_STATE_HOME does not name the place, only inside this user's
-// home, which must be there and be theirs: root running with another user's HOME (sudo -E) would make
-// that user's ~/.local root's, and lock them out of it.
-std::string WhyNotMade(const std::string& path) {
-    const uid_t me = ::geteuid();
-    const auto another = [](const std::string& folder, uid_t owner) {
-        return Quoted(folder) + " belongs to another user (user " + std::to_string(owner) + ")";
-    };
-    if (!StateHomeGiven()) {
-        const char* home = std::getenv("HOME");
-        struct ::stat st;
-        if (::stat(home, &st) != 0) return "the home folder " + Quoted(home) + " is not there";
-        if (!S_ISDIR(st.st_mode)) return "the home folder " + Quoted(home) + " is not a folder";
-        if (st.st_uid != me) return "the home folder " + another(home, st.st_uid);
-    }
-    for (fs::path at = path; !at.empty(); at = at.parent_path()) {
-        struct ::stat st;
-        if (::stat(at.c_str(), &st) == 0) return st.st_uid == me ? "" : "it would be made in " + another(at.string(), st.st_uid);
-        if (at == at.root_path()) break;
-    }
-    return "";
-}
-
 }  // namespace
 
 std::string StateFolderPath() { return UserFolder("XDG_STATE_HOME", ".local/state") + "/qorvexplim"; }
@@ -92,7 +68,7 @@ StateFolder::StateFolder(bool make) : path_(StateFolderPath()) {
             missing_ = true;
             return;
         }
-        if (std::string why = WhyNotMade(path_); !why.empty()) {
+        if (std::string why = WhyNotMadeForMe("XDG_STATE_HOME", path_); !why.empty()) {
             refusal_ = std::move(why);
             return;
         }

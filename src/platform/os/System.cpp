@@ -17,12 +17,14 @@
 #include <random>
 #include <string_view>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "platform/os/FileSystem.h"
+#include "platform/os/SaveFiles.h"
 #include "platform/os/Immortal.h"
 #include "platform/vb/Error.h"
 
@@ -149,6 +151,31 @@ std::string UserFolder(const char* variable, const char* underHome) {
 }
 
 std::string UserCacheFolder() { return UserFolder("XDG_CACHE_HOME", ".cache"); }
+
+std::string WhyNotMadeForMe(const char* variable, const std::string& path) {
+    const uid_t me = ::geteuid();
+    const auto another = [](const std::string& folder, uid_t owner) {
+        return Quoted(folder) + " belongs to another user (user " + std::to_string(owner) + ")";
+    };
+    if (const char* given = std::getenv(variable); !given || *given != '/') {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* user = ::getpwuid(::getuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        if (!home) return "this user has no home folder";
+        struct ::stat st;
+        if (::stat(home, &st) != 0) return "the home folder " + Quoted(home) + " is not there";
+        if (!S_ISDIR(st.st_mode)) return "the home folder " + Quoted(home) + " is not a folder";
+        if (st.st_uid != me) return "the home folder " + another(home, st.st_uid);
+    }
+    for (std::filesystem::path at = path; !at.empty(); at = at.parent_path()) {
+        struct ::stat st;
+        if (::stat(at.c_str(), &st) == 0) return st.st_uid == me ? "" : "it would be made in " + another(at.string(), st.st_uid);
+        if (at == at.root_path()) break;
+    }
+    return "";
+}
 
 }  // namespace os
 

@@ -102,5 +102,11 @@ std::string Environ(const std::string& name);
 std::string UserFolder(const char* variable, const char* underHome);
 // The folder for files a program may remove and make again: $XDG_CACHE_HOME, else ~/.cache.
 std::string UserCacheFolder();
+// Why this user may not make the missing folders of `path`, a folder UserFolder(variable, ...) names ("" when
+// it may). They are made only inside a folder of this user's own; and where `variable` does not name the
+// place, only inside this user's home, which must be there and be theirs: root running with another user's
+// HOME (sudo -E) would make that user's folders root's and lock them out, and a HOME that is not there
+// (/nonexistent) would be made.
+std::string WhyNotMadeForMe(const char* variable, const std::string& path);
 
 }  // namespace os

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os/System.h"
+
 namespace registry {
 
 namespace {
@@ -144,6 +146,10 @@ void PrepareFile(const std::string& path, bool makeFolder) {
     std::error_code ec;
     if (file.has_parent_path() && !fs::exists(file.parent_path(), ec)) {
         if (!makeFolder) throw std::runtime_error(StorePathProblem(path));
+        // the default store's folder, made only where this user may make it
+        if (const std::string why = os::WhyNotMadeForMe("XDG_CONFIG_HOME", file.parent_path().string()); !why.empty())
+            throw std::runtime_error("The folder of the registry store " + path + " is not made: " + why +
+                                     "; --registry FILE, QORVEXPLIM_REGISTRY or XDG_CONFIG_HOME names another store");
         fs::create_directories(file.parent_path(), ec);
         if (ec) throw std::runtime_error("Cannot create the folder of the registry store " + path + ": " + ec.message());
         ::chmod(file.parent_path().c_str(), 0700);
