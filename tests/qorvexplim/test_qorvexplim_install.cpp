@@ -77,6 +77,33 @@ TEST_F(Installed, ManReadsEveryPage) {
     }
 }
 
+// Installed with --prefix ~/.local, as the README installs it, the completion is the one bash-completion
+// loads for qorvexplim on the first Tab of a new shell; without bash-completion, the line the README gives
+// for ~/.bashrc loads it.
+TEST_F(Installed, BashCompletionLoadsTheInstalledCompletion) {
+    const fs::path home = dir_ / "home";
+    fs::create_directories(home);
+    fs::create_directory_symlink(dir_ / "prefix", home / ".local");
+    const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / ".local" / "share").string()};
+    const Result bashrc = spawn::Run(dir_, {"bash", "--norc", "--noprofile", "-c",
+                                            "source ~/.local/share/bash-completion/completions/qorvexplim && complete -p qorvexplim"},
+                                     "/dev/null", dir_, env);
+    EXPECT_EQ(bashrc.status, 0) << bashrc.err;
+    EXPECT_EQ(bashrc.out, "complete -F _qorvexplim qorvexplim\n");
+    const fs::path loader = "/usr/share/bash-completion/bash_completion";
+    if (!fs::exists(loader)) GTEST_SKIP() << "the bash-completion package is not installed (scripts/bootstrap installs it)";
+    // the loader looks in $XDG_DATA_HOME, which is ~/.local/share where it is not set
+    for (const bool unset : {false, true}) {
+        std::vector<std::string> argv = {"env"};
+        if (unset) argv.insert(argv.end(), {"-u", "XDG_DATA_HOME"});
+        argv.insert(argv.end(), {"bash", "--norc", "--noprofile", "-c",
+                                 "source " + loader.string() + " && _completion_loader qorvexplim; complete -p qorvexplim"});
+        const Result loaded = spawn::Run(dir_, argv, "/dev/null", dir_, env);
+        EXPECT_EQ(loaded.status, 0) << loaded.err;
+        EXPECT_EQ(loaded.out, "complete -F _qorvexplim qorvexplim\n") << loaded.err;
+    }
+}
+
 TEST_F(Installed, TheCompletionOffersOptionsCommandsStepsAndTheProjectsCaptionPaths) {
     const std::string q = hostrun::Program(), project = (dir_ / "Inventory" / "Inventory.vbp").string();
     const std::string store = (dir_ / "registry.db").string();

@@ -138,9 +138,10 @@ TEST_F(ReadmeExamples, ThePreCommitHookChecksWhatIsStaged) {
 }
 
 // scripts/bootstrap, with dpkg-query, apt-get and sudo that the test stands in for: a package waiting only
-// for triggers is installed, and an apt-get that fails (another apt run holds its lock) is said, with its
-// own last words, and fails the script.
-TEST_F(ReadmeExamples, BootstrapTakesAPackageWaitingForTriggersAsInstalledAndSaysWhenAptGetFails) {
+// for triggers is installed; while another apt run holds its lock the script waits, saying so once, and
+// installs when it is freed; an apt-get that fails (the lock held past the wait, a package not found) is
+// said, with its own last words, and fails the script.
+TEST_F(ReadmeExamples, BootstrapTakesAPackageWaitingForTriggersAsInstalledWaitsForAptsLockAndSaysWhenAptGetFails) {
     const fs::path root = fs::path(QP_EXAMPLES_DIR).parent_path(), bin = dir_ / "bin";
     fs::create_directories(bin);
     // every package installed, sqlite3 waiting for triggers and man-db awaiting them, or git missing too
@@ -152,14 +153,23 @@ TEST_F(ReadmeExamples, BootstrapTakesAPackageWaitingForTriggersAsInstalledAndSay
            "  git) [ -e \"$MISSING_GIT\" ] && { echo 'unknown ok not-installed'; exit 0; }; echo 'install ok installed' ;;\n"
            "  *) echo 'install ok installed' ;;\n"
            "esac\n");
+    // the lock is held for as many runs of apt-get as the file LOCKED_RUNS says (all of them without it);
+    // a package that is not there is not found
     Script(bin / "apt-get",
            "echo \"apt-get $*\" >>\"$APT_LOG\"\n"
+           "if [ ! -e \"$LOCKED_RUNS\" ] || [ \"$(cat \"$LOCKED_RUNS\")\" -gt 0 ]; then\n"
+           "  [ -e \"$LOCKED_RUNS\" ] && echo $(($(cat \"$LOCKED_RUNS\") - 1)) >\"$LOCKED_RUNS\"\n"
+           "  echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)' >&2\n"
+           "  exit 100\n"
+           "fi\n"
            "[ \"$1\" = update ] && exit 0\n"
-           "echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)' >&2\n"
-           "exit 100\n");
+           "[ -e \"$NOT_FOUND\" ] && { echo 'E: Unable to locate package git' >&2; exit 100; }\n"
+           "exit 0\n");
     Script(bin / "sudo", "exec \"$@\"\n");
     const std::vector<std::string> env = {"PATH=" + bin.string() + ":/usr/bin:/bin", "APT_LOG=" + (dir_ / "apt.log").string(),
-                                          "MISSING_GIT=" + (dir_ / "missing-git").string()};
+                                          "MISSING_GIT=" + (dir_ / "missing-git").string(),
+                                          "LOCKED_RUNS=" + (dir_ / "locked-runs").string(),
+                                          "NOT_FOUND=" + (dir_ / "not-found").string(), "BOOTSTRAP_LOCK_WAIT=2"};
     const std::string bootstrap = (root / "scripts" / "bootstrap").string();
 
     const Result installed = spawn::Run(dir_, {bootstrap}, "/dev/null", dir_, env);
@@ -168,12 +178,28 @@ TEST_F(ReadmeExamples, BootstrapTakesAPackageWaitingForTriggersAsInstalledAndSay
     EXPECT_FALSE(fs::exists(dir_ / "apt.log")) << Read(dir_ / "apt.log");
 
     std::ofstream(dir_ / "missing-git") << "";
+    const std::string waiting = "bootstrap: another apt run holds the package lock (held by process 4242 (apt-get)); "
+                                "waiting for it (at most 2 s)\n";
+    std::ofstream(dir_ / "locked-runs") << "1\n";
+    const Result freed = spawn::Run(dir_, {bootstrap}, "/dev/null", dir_, env);
+    EXPECT_EQ(freed.status, 0) << freed.err;
+    EXPECT_EQ(freed.err, "bootstrap: installing git\n" + waiting);
+    EXPECT_NE(Read(dir_ / "apt.log").find("apt-get install -y -qq --no-install-recommends git\n"), std::string::npos);
+
+    fs::remove(dir_ / "locked-runs");
     const Result locked = spawn::Run(dir_, {bootstrap}, "/dev/null", dir_, env);
     EXPECT_EQ(locked.status, 100);
-    EXPECT_EQ(locked.err, "bootstrap: installing git\n"
-                          "bootstrap: apt-get failed (exit status 100) installing git:\n"
-                          "  E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)\n");
-    EXPECT_NE(Read(dir_ / "apt.log").find("apt-get install -y -qq --no-install-recommends git\n"), std::string::npos);
+    EXPECT_EQ(locked.err, "bootstrap: installing git\n" + waiting +
+                              "bootstrap: apt-get failed (exit status 100) installing git:\n"
+                              "  E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)\n");
+
+    std::ofstream(dir_ / "locked-runs") << "0\n";
+    std::ofstream(dir_ / "not-found") << "";
+    const Result notFound = spawn::Run(dir_, {bootstrap}, "/dev/null", dir_, env);
+    EXPECT_EQ(notFound.status, 100);
+    EXPECT_EQ(notFound.err, "bootstrap: installing git\n"
+                            "bootstrap: apt-get failed (exit status 100) installing git:\n"
+                            "  E: Unable to locate package git\n");
 }
 
 // Off a terminal the build says once a while (a minute, or STAGE_TICK_SECONDS) that it is still at work,
