@@ -73,7 +73,8 @@ void ErrorFormWatch::AfterStep() {
             const std::string file = (std::filesystem::path(AddInFolder()) / "Show Form" / "frmVBError.frm").string();
             printer_.Note("warning: " + component->Name() + " now uses the form frmVBError, which the project " +
                         project->Name() + " does not have: it will not compile until the form is added (the add-in's "
-                        "file \"Show Form/frmVBError.frm\": add-file '" + vb::FromUtf8(file) + "')");
+                        "file \"Show Form/frmVBError.frm\": add-file '" + vb::FromUtf8(file) +
+                        "' puts a copy in the project's folder)");
             return;
         }
     }

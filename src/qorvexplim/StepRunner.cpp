@@ -7,6 +7,8 @@
 #include "steps/HostUser.h"
 #include "steps/Output.h"
 #include "steps/Steps.h"
+#include "qorvexplim/Changes.h"
+#include "qorvexplim/Ide.h"
 #include "qorvexplim/Menus.h"
 #include "platform/forms/Form.h"
 #include "platform/os/HotKeys.h"
@@ -206,11 +208,34 @@ void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& ste
     } else if (verb == "add-file") {
         auto project = vbe.ActiveVBProject();
         if (!project) throw Failure("a project to add the file to: none is open");
+        namespace fs = std::filesystem;
         std::error_code ec;
-        const std::string path = std::filesystem::absolute(w[1], ec).lexically_normal().string();
-        if (!std::filesystem::is_regular_file(path, ec)) throw Failure("there is no file \"" + w[1] + "\" to add");
+        const std::string path = fs::absolute(w[1], ec).lexically_normal().string();
+        if (!fs::is_regular_file(path, ec)) throw Failure("there is no file \"" + w[1] + "\" to add");
+        // A file of the add-in's own folder (the error form) lies where no other machine has it: the project
+        // takes a copy in its own folder, which the save writes.
+        const fs::path addIn = fs::path(AddInFolder()).lexically_normal();
+        const fs::path below = fs::path(path).lexically_relative(addIn);
+        const bool ofTheAddIn = !AddInFolder().empty() && !below.empty() && *below.begin() != "..";
+        const fs::path copy = fs::path(project->Folder()) / fs::path(path).filename();
+        if (ofTheAddIn)
+            for (const auto& member : *project->VBComponents())
+                if (member->FileCount() > 0 && fs::path(member->FileNames(1)).lexically_normal() == copy.lexically_normal())
+                    throw Failure("the project " + project->Name() + " has its copy " +
+                                  vb::FromUtf8(Shown(copy.string())) + " already");
+        if (ofTheAddIn && fs::exists(copy, ec))
+            throw Failure("the project's folder has a " + copy.filename().string() +
+                          " of its own already: add-file that one (" + vb::FromUtf8(Shown(copy.string())) +
+                          "), or move it away");
         try {
-            project->VBComponents()->AddFile(path);
+            if (ofTheAddIn) {
+                project->VBComponents()->AddFileAs(path, copy.string());
+                user.Output().SummaryAsIs("add-file: the add-in's file " + vb::ToUtf8(below.generic_string()) +
+                                          " is the project's as a copy, " + Shown(copy.string()) +
+                                          ", which the save writes (the add-in's folder is this machine's only)");
+            } else {
+                project->VBComponents()->AddFile(path);
+            }
         } catch (const vb::Error& e) {
             throw Failure("the project " + project->Name() + " did not take " + w[1] + ": " + e.Description);
         }

@@ -42,7 +42,8 @@ constexpr std::array kVerbs = {
          "removes a control from the form's designer (a name or name(index); a\n"
          "control array's name alone means its first member)"},
     Verb{"add-file", 1, 1, "add-file PATH", StepKind::Ide,
-         "adds the file to the active project, as the IDE's Add File does"},
+         "adds the file to the active project, as the IDE's Add File does (a file\n"
+         "of the add-in's folder, as the error form, as a copy in the project's)"},
     Verb{"click", 1, 1, "click \"BAR/CAPTION/...\"", StepKind::Ide,
          "clicks a command bar control: a bar, or a menu of the menu bar, then\n"
          "captions (ampersands optional, '|' may separate); a toolbar button\n"

@@ -140,7 +140,7 @@ TEST_F(PersonAndCi, AHiddenCodeWindowItemNamesTheSettingThatShowsIt) {
 }
 
 // Code that shows frmVBError, written into a project without that form, is warned of once, naming the
-// add-in's file; add-file adds the form, and then nothing is said.
+// add-in's file; the add-file it gives puts a copy of the form in the project, and then nothing is said.
 TEST_F(PersonAndCi, CodeThatNeedsTheErrorFormIsWarnedOfAndAddFileAddsIt) {
     const Result r = Run({project_, "proc modInventory AddItem", kShow, "proc modInventory StockValue", kShow});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -149,12 +149,31 @@ TEST_F(PersonAndCi, CodeThatNeedsTheErrorFormIsWarnedOfAndAddFileAddsIt) {
     EXPECT_TRUE(Has(r.err, "the add-in's file \"Show Form/frmVBError.frm\"")) << r.err;
     EXPECT_EQ(r.err.find(warning), r.err.rfind(warning)) << r.err;
 
-    fs::copy(fs::path(QP_BINARY_DIR) / "src" / "addin" / "Show Form" / "frmVBError.frm", dir_ / "Inventory");
-    const Result added = Run({project_, "add-file " + (dir_ / "Inventory" / "frmVBError.frm").string(),
-                              "proc modInventory ItemCount", kShow});
+    // the add-file the warning gives copies the add-in's form into the project's folder, at the save (a
+    // dry run shows the copy as a new file and writes nothing), and the project lists the copy
+    std::smatch given;
+    ASSERT_TRUE(std::regex_search(r.err, given, std::regex("(add-file '[^']+') puts a copy in the project's folder")))
+        << r.err;
+    const fs::path form = fs::path(QP_BINARY_DIR) / "src" / "addin" / "Show Form" / "frmVBError.frm";
+    const Result dry = Run({"--dry-run", project_, given[1].str()});
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    EXPECT_TRUE(Has(dry.out, "+++ b/frmVBError.frm\n@@ -0,0 +1,")) << dry.out;
+    EXPECT_TRUE(Has(dry.out, "+Form=frmVBError.frm\r\n")) << dry.out;
+    EXPECT_FALSE(fs::exists(dir_ / "Inventory" / "frmVBError.frm"));
+    const Result added = Run({project_, given[1].str(), "proc modInventory ItemCount", kShow});
     ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_TRUE(Has(added.err, "add-file: the add-in's file Show Form/frmVBError.frm is the project's as a copy, ")) << added.err;
     EXPECT_FALSE(Has(added.err, "warning:")) << added.err;
     EXPECT_TRUE(Has(File("Inventory.vbp"), "\r\nForm=frmVBError.frm\r\n")) << File("Inventory.vbp");
+    EXPECT_EQ(File("frmVBError.frm"), Read(form));
+    // once the project has it, the same add-file says so; another project's copy in the way is not replaced
+    const Result again = Run({project_, given[1].str()});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(Has(again.err, "the project Inventory has its copy ")) << again.err;
+    std::ofstream(dir_ / "Inventory" / "Other.vbp", std::ios::binary) << "Type=Exe\r\nModule=modInventory; modInventory.bas\r\n";
+    const Result inTheWay = hostrun::RunIn(dir_, store_, {(dir_ / "Inventory" / "Other.vbp").string(), given[1].str()});
+    EXPECT_EQ(inTheWay.status, 1);
+    EXPECT_TRUE(Has(inTheWay.err, "the project's folder has a frmVBError.frm of its own already: add-file that one")) << inTheWay.err;
     EXPECT_EQ(Run({project_, "add-file " + (dir_ / "none.frm").string()}).status, 1);
 }
 

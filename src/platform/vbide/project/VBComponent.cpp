@@ -669,6 +669,15 @@ std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
 }
 
 std::shared_ptr<VBComponent> VBComponents::AddFile(const std::string& fileName, bool relatedDocument) {
+    return AddLoaded(fileName, relatedDocument, {});
+}
+
+std::shared_ptr<VBComponent> VBComponents::AddFileAs(const std::string& source, const std::string& fileName) {
+    return AddLoaded(source, false, fs::absolute(fileName).lexically_normal().string());
+}
+
+std::shared_ptr<VBComponent> VBComponents::AddLoaded(const std::string& fileName, bool relatedDocument,
+                                                     const std::string& copy) {
     vbext_ComponentType type = vbext_ct_RelatedDocument;
     if (!relatedDocument) {
         std::string ext = code_Text::Lower(fs::path(fileName).extension().string());
@@ -686,6 +695,15 @@ std::shared_ptr<VBComponent> VBComponents::AddFile(const std::string& fileName, 
     if (c->CodeModule() && Find(c->Name()))
         vb::Raise(kNameConflict, {}, "Name conflicts with existing module, project, or object library: '" +
                                          c->Name() + "'");
+    if (!copy.empty()) {
+        if (c->FileCount() > 1)
+            vb::Raise(5, {}, "Invalid procedure call or argument: '" + fileName +
+                                 "' has a binary companion, which a copy made at the save would not have");
+        // the component lives in the copy from now on, which holds nothing yet
+        c->SetFiles({copy});
+        c->SetLoadedStamp(std::nullopt);
+        c->SetIsDirty(true);
+    }
     auto project = Parent();
     auto vbe = VBE();
     if (project && vbe)

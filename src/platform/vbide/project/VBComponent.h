@@ -196,6 +196,9 @@ public:
     std::shared_ptr<VBComponent> Add(vbext_ComponentType type);
     // Adds the component file (or a related document) to the project.
     std::shared_ptr<VBComponent> AddFile(const std::string& fileName, bool relatedDocument = false);
+    // Adds the component of the file `source` as the file `fileName`, a copy of it the next save writes
+    // (as Add File then Save As would, with nothing written before the save).
+    std::shared_ptr<VBComponent> AddFileAs(const std::string& source, const std::string& fileName);
     void Remove(const std::shared_ptr<VBComponent>& component);
 
     std::shared_ptr<VBProject> Parent() const { return parent_.lock(); }
@@ -212,6 +215,9 @@ public:
     }
 
 private:
+    // AddFile, or AddFileAs when `copy` names the copy.
+    std::shared_ptr<VBComponent> AddLoaded(const std::string& fileName, bool relatedDocument, const std::string& copy);
+
     std::weak_ptr<VBProject> parent_;
     std::vector<std::shared_ptr<VBComponent>> items_;
     // Goes up with every component added or removed.
