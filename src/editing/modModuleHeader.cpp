@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
@@ -34,6 +35,19 @@ std::string_view TemplateValue(long type) {
         case 7: return settings::option::kModuleHeaderPropertyPage;
         case 8: return settings::option::kModuleHeaderUserControl;
         default: return {};
+    }
+}
+
+// The kind of a component type as the Module Headers tab lists it.
+std::string_view KindName(long type) {
+    switch (type) {
+        case 5:
+        case 6: return "a form";
+        case 1: return "a standard module";
+        case 2: return "a class";
+        case 7: return "a property page";
+        case 8: return "a user control";
+        default: return "its kind";
     }
 }
 
@@ -95,7 +109,11 @@ bool BeginsWithHeader(vbide::CodeModule& module, std::string_view templateText) 
 
 void AddModuleHeader(const std::shared_ptr<vbide::VBComponent>& component) {
     const std::string on = settings::OptionText(settings::option::kModuleHeader, "0");
-    if (vb::Val(on) != 1 || !vb::IsNumeric(on)) return;
+    if (vb::Val(on) != 1 || !vb::IsNumeric(on)) {
+        forms::NothingToDo("module headers are off: General Options, Module Headers tab, or qorvexplim settings set Options " +
+                           std::string(settings::option::kModuleHeader) + " 1");
+        return;
+    }
     if (!component) vb::Raise(91);
     const std::string_view value = TemplateValue(component->Type());
     const std::string templateText = value.empty() ? std::string{} : settings::OptionText(value);
@@ -110,11 +128,19 @@ void AddModuleHeader(const std::shared_ptr<vbide::VBComponent>& component) {
         const std::string dateFormat = settings::OptionText(settings::option::kDateFormat, "dd mmm yyyy");
         header = vb::Replace(header, "<Date>", vb::Format(vb::Now(), dateFormat));
     }
-    if (vb::Trim(header).empty()) return;
+    if (vb::Trim(header).empty()) {
+        forms::NothingToDo(value.empty() ? component->Name() + " is of a kind that has no module header"
+                                         : "the module header for " + std::string(KindName(component->Type())) +
+                                               " is empty: write it on General Options' Module Headers tab");
+        return;
+    }
     auto module = component->CodeModule();
     if (!module) vb::Raise(91);
     // A module that begins with the header already keeps the one it has.
-    if (BeginsWithHeader(*module, templateText)) return;
+    if (BeginsWithHeader(*module, templateText)) {
+        forms::NothingToDo(component->Name() + " begins with its module header already");
+        return;
+    }
     module->InsertLines(1, header);
 }
 

@@ -8,6 +8,7 @@
 #include "codereaders/SourceText.h"
 #include "codereaders/modDeclarations.h"
 #include "codereaders/modVBIDEFunctions.h"
+#include "platform/forms/User.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -142,37 +143,49 @@ void Declare() {
     long S = 0, A = 0, E = 0, EC = 0;
     pane.GetSelection(S, A, E, EC);
     std::string T = module.Lines(S, 1) + " ";
-    if (Are_We_On_Procedure_Header(T, false)) return;
+    const auto onTitle = [] {
+        forms::NothingToDo("Auto Declare declares the variable at the caret in a procedure's body: the caret is on a "
+                           "procedure's title");
+    };
+    if (Are_We_On_Procedure_Header(T, false)) return onTitle();
     for (long k = S - 1; k >= 1; --k) {
         std::string above = module.Lines(k, 1);
         if (vb::Trim(above).empty()) above = " ";
         if (above.back() != '_') break;
-        if (Are_We_On_Procedure_Header(above, false)) return;
+        if (Are_We_On_Procedure_Header(above, false)) return onTitle();
     }
     // The comment goes, the columns stay: the text before the comment keeps its indentation.
     T = RemoveComments(T, false);
-    if (T.empty()) return;
+    const auto noName = [] { forms::NothingToDo("Auto Declare declares the variable at the caret: there is no name at it"); };
+    if (T.empty()) return noName();
     const long P = A > 1 ? A - 1 : A;
-    if (vb::Len(T) < P) return;
+    if (vb::Len(T) < P) return noName();
     const std::string W = vb::Trim(GetAlphaNumericCharactersFromPosition(T, P));
+    if (W.empty()) return noName();
     const long F = FirstCapitalLetter(W);
-    if (F == 0) return;
+    const auto noType = [&] {
+        forms::NothingToDo("the name at the caret, " + W +
+                           ", does not begin with a type's prefix and a capital letter, as lngCount does: General "
+                           "Options' Variable Prefixes tab lists the prefixes");
+    };
+    if (F == 0) return noType();
     const bool moduleLevel = W.front() == 'm';
     const std::string Y = moduleLevel ? Get_Type_From_Prefix(vb::Mid(W, 2, F - 2), "")
                                       : Get_Type_From_Prefix(vb::Left(W, F - 1), vb::Mid(W, F));
-    if (vb::Trim(Y).empty()) return;
+    if (vb::Trim(Y).empty()) return noType();
+    const auto declared = [&] { forms::NothingToDo(W + " is declared already"); };
     if (moduleLevel) {
-        if (Declared(modDeclarations::Get_Module_Declarations(module), W)) return;
+        if (Declared(modDeclarations::Get_Module_Declarations(module), W)) return declared();
         ReplaceCodeLines(module, DeclarationInsertLine(module), 0, "Private " + W + " AS " + Y);
         return;
     }
     long first = S, last = E;
     Get_Procedure_Start_End_Lines(module, first, last);
     const std::string project = codereaders::Require(codereaders::Require(CodeVBInstance).ActiveVBProject()).Name();
-    if (Declared(modDeclarations::Get_Procedure_Declarations(project, module, first, last), W)) return;
+    if (Declared(modDeclarations::Get_Procedure_Declarations(project, module, first, last), W)) return declared();
     for (long t = first; t < last && t <= module.CountOfLines(); ++t) {
         if (!IsTitleText(module.Lines(t, 1))) continue;
-        if (DeclaredInProcedure(module, t, last, W)) return;
+        if (DeclaredInProcedure(module, t, last, W)) return declared();
         break;
     }
 
@@ -189,13 +202,17 @@ void Declare() {
                 return;
             }
         }
-        if (C - 1 < 1) return;
+        const auto outside = [&] {
+            forms::NothingToDo("the caret is outside every procedure, where " + W +
+                               " would be declared at module level: such a name begins with m (as m" + W + ")");
+        };
+        if (C - 1 < 1) return outside();
         std::string above = module.Lines(C - 1, 1);
         if (IsTitleText(above)) {
             C = C - 1;
             break;
         }
-        if (IsProcedureEndText(above)) return;  // the caret is outside every procedure
+        if (IsProcedureEndText(above)) return outside();
         --C;
     }
     ApplyCodeEdits(module, {NewDimLine(module, C, dimSeen, "Dim " + W + " AS " + Y)});

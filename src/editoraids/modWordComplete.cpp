@@ -123,9 +123,17 @@ void Complete_Word() {
         const auto [word, start] = WordAtCaret(text, column);
 
         const WordList words = Load_Words();
-        if (words.empty()) return;
+        if (words.empty()) {
+            forms::NothingToDo("Word Complete's list of words is empty: add them with Word Complete Setup");
+            return;
+        }
         const auto* entry = FindWord(words, word);
-        if (!entry) return;
+        if (!entry) {
+            forms::NothingToDo(word.empty() ? "Word Complete expands the word typed at the caret: there is none"
+                                            : "the word at the caret, \"" + word +
+                                                  "\", is not in Word Complete's list, which Word Complete Setup shows");
+            return;
+        }
         std::string code = entry->second;
 
         // The placeholders, in this order. Those of the code and of the component come from the active

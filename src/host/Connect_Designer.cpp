@@ -277,7 +277,12 @@ void Connect::cmdbarSwapControls_Click(const ControlRef&, bool&, bool&) {
 
 void Connect::cmdbarTabOrder_Click(const ControlRef&, bool&, bool&) {
     const auto count = SelectedControls.size();
-    if (count == 0) return;
+    if (count < 2) {
+        forms::NothingToDo(count == 0 ? "Set Tab Order: no control is selected on a designer"
+                                      : "Set Tab Order numbers the selected controls in the order they were selected, "
+                                        "from the first one's TabIndex on: select two or more");
+        return;
+    }
     long base = 0;
     vb::Quietly([&] { base = SelectedControls[0]->Value("TabIndex").AsLong(); });
     for (std::size_t p = 2; p <= count; ++p)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/modConnectLaunchers.h"
+#include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/Window.h"
@@ -16,11 +17,15 @@ void CloseInactiveWindows() {
         if (!vbe) vb::Raise(91);
         // Closing a window takes it out of the list: walk what the list held at the start.
         const std::vector<std::shared_ptr<vbide::Window>> windows(vbe->Windows()->begin(), vbe->Windows()->end());
+        bool closed = false;
         for (const auto& window : windows) {
             if (window == vbe->ActiveWindow()) continue;
-            if (window->Type() == vbide::vbext_wt_CodeWindow || window->Type() == vbide::vbext_wt_Designer)
+            if (window->Type() == vbide::vbext_wt_CodeWindow || window->Type() == vbide::vbext_wt_Designer) {
                 window->Close();
+                closed = true;
+            }
         }
+        if (!closed) forms::NothingToDo("no code window or designer is open but the active one");
     });
 }
 
@@ -36,6 +41,7 @@ void ClearImmediateWindow() {
             }
         if (!immediate) return;
         if (!vb::Quietly([&] { immediate->SetFocus(); })) return;
+        if (immediate->Text().empty()) forms::NothingToDo("the Immediate window is empty already");
         // The window's own text is emptied; nothing is typed into whatever window has the focus.
         immediate->SetText({});
     });

@@ -148,7 +148,7 @@ std::vector<std::string> CompleteStep(const Ide& ide, const std::string& before)
     const std::string verb = steps::Lower(typed.words[0]);
     const std::size_t at = typed.words.size();  // the word under way is this one of the step
     if (verb == "click" && at == 1) return Offer(before, typed, ClickPaths(*ide.Vbe(), ide.IdeControls()));
-    if (at == 1 && Among(verb, {"select", "caret", "selection", "proc", "controls", "add-control", "rename-control",
+    if (at == 1 && Among(verb, {"select", "caret", "selection", "add-line", "proc", "controls", "add-control", "rename-control",
                                 "remove-control"}))
         return Offer(before, typed, Components(ide));
     if (verb == "proc" && at == 2) return Offer(before, typed, Procedures(ide, steps::FromUtf8(typed.words[1])));

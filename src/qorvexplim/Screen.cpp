@@ -9,6 +9,7 @@
 #include "steps/Output.h"
 #include "steps/ResultRows.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/User.h"
 #include "platform/os/System.h"
 #include "platform/registry/Settings.h"
 #include "platform/vb/Error.h"
@@ -16,6 +17,7 @@
 #include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "platform/vbide/Window.h"
 #include "platform/vbide/project/VBProject.h"
 
 namespace qorvexplim {
@@ -44,6 +46,7 @@ struct Activity {
     std::string clipboard;
     long filesWritten = 0;
     long textsKept = 0;
+    std::string windows;  // the IDE's windows open, and the text of the Immediate window
     bool operator==(const Activity&) const = default;
 };
 
@@ -60,6 +63,8 @@ Activity ActivityNow(const Ide& ide, const steps::HostUser& user, long filesWrit
     now.clipboard = os::Clipboard::GetText();
     now.filesWritten = filesWritten;
     now.textsKept = textsKept;
+    for (const auto& window : *ide.Vbe()->Windows())
+        if (window->Visible()) now.windows += window->Caption() + '\n' + window->Text() + '\n';
     return now;
 }
 
@@ -159,10 +164,22 @@ std::string Screen::RunOne(Ide& ide, const steps::Step& step) {
     try {
         os::KeepHeapAhead();
         const Activity before = GivesCommand(step) ? ActivityNow(ide, user_, filesWritten_, textsKept_) : Activity{};
+        forms::TakeNothingToDo();
         RunStep(ide, user_, step);
         user_.PrintChangedWindows();
-        if (GivesCommand(step) && ActivityNow(ide, user_, filesWritten_, textsKept_) == before)
-            user_.Output().Note(label + ": no tool did anything (nothing was changed, shown, copied or written)");
+        // the tool that knows why it did nothing has said so
+        const std::string why = forms::TakeNothingToDo();
+        if (GivesCommand(step) && ActivityNow(ide, user_, filesWritten_, textsKept_) == before) {
+            // where the tool said nothing of why, what a tool of a module looks at: the component selected
+            std::string said = why;
+            if (said.empty()) {
+                said = "nothing was changed, shown, copied or written";
+                if (!ide.Vbe()->SelectedVBComponent())
+                    said += "; nothing is selected in the Project window, where a tool of a module looks: a step "
+                            "before it selects one with select COMPONENT";
+            }
+            user_.Output().Note(label + ": no tool did anything (" + said + ")");
+        }
     } catch (const Failure& f) {
         failure = label + ": " + f.what();
     } catch (const vb::Error& e) {

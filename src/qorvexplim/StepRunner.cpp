@@ -184,6 +184,15 @@ void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& ste
                           std::to_string(l1 < 1 || l1 > last ? l1 : l2));
         if (c1 < 1 || c2 < 1) throw Failure("columns start at 1; there is no column 0 in " + w[1]);
         pane->SetSelection(l1, c1, l2, c2);
+    } else if (verb == "add-line") {
+        auto [module, pane] = codePane(w[1]);
+        const long line = ParseLong(w[2]), count = module->CountOfLines();
+        if (line < 1 || line > count + 1)
+            throw Failure("a new line of " + w[1] + " goes before one of its lines 1 to " + std::to_string(count) +
+                          ", or at " + std::to_string(count + 1) + " after the last; there is no line " + w[2]);
+        module->InsertLines(line, w[3]);
+        const long end = static_cast<long>(w[3].size()) + 1;
+        pane->SetSelection(line, end, line, end);
     } else if (verb == "proc") {
         auto [module, pane] = codePane(w[1]);
         const long line = TitleLine(*module, w[2]);
@@ -254,7 +263,9 @@ void RunStep(const Ide& ide, const steps::HostUser& user, const steps::Step& ste
         }
         if (control->Type() == vbide::MsoControlType::Popup)
             throw Failure("\"" + w[1] + "\" is a menu; give the caption path of one of its items");
-        if (!control->Execute().Clicked) {
+        const auto click = control->Execute();
+        if (click.Clicked && !click.Heard) forms::NothingToDo("nothing answers a click on \"" + w[1] + "\": it has no command");
+        if (!click.Clicked) {
             // a hidden item of the code window's popup is shown by its setting
             if (const auto off = OffItemAt(vbe, ide.IdeControls(), steps::SplitPath(w[1])))
                 throw Failure("'" + w[1] + "' is hidden; show it with: qorvexplim settings set Options " + off->setting +

@@ -31,6 +31,9 @@ constexpr std::array kVerbs = {
     Verb{"proc", 2, 2, "proc COMPONENT PROCEDURE", StepKind::Ide,
          "puts the caret on the procedure's title line (for a property the first of\n"
          "its Get, Let and Set; \"Property Let Amount\" names one of them)"},
+    Verb{"add-line", 3, 3, "add-line COMPONENT LINE \"TEXT\"", StepKind::Ide,
+         "types the text as a new line of the component's code before LINE (one past\n"
+         "the last adds it at the end), the caret left at its end"},
     Verb{"controls", 2, kMany, "controls FORM CONTROL...", StepKind::Ide,
          "selects controls on the form's designer (name or name(index))"},
     Verb{"add-control", 3, 3, "add-control FORM PROGID NAME", StepKind::Ide,
@@ -228,6 +231,11 @@ std::string CheckStep(const Step& step) {
     }
     if (verb->name == "caret") return numbers(2, 3, kMaxLong);
     if (verb->name == "selection") return numbers(2, 5, kMaxLong);
+    if (verb->name == "add-line") {
+        if (w[3].find_first_of("\r\n") != std::string::npos)
+            return "the text of add-line is one line: it holds a line break (give one add-line step a line)";
+        return numbers(2, 2, kMaxLong);
+    }
     if (verb->name == "timer") return numbers(1, 1, kMaxTimerMs);
     if (verb->name == "key") return numbers(1, 2, 0xFFFF);
     return {};

@@ -96,6 +96,68 @@ TEST_F(PersonAndCi, CodeWindowCommandsWithoutACodeWindowAreRefusedAndACommandTha
     EXPECT_FALSE(Has(busy.err, "no tool did anything")) << busy.err;
 }
 
+// A command that leaves everything as it was for a reason it knows says that reason where the run says
+// that no tool did anything; add-line, the step that types a line for such a command, names the lines
+// it can go before.
+TEST_F(PersonAndCi, ACommandThatDidNothingSaysWhy) {
+    ASSERT_EQ(Run({"settings", "set", "Options", "esfgfdsgdsf54gsdfnM164", "True"}).status, 0);  // Add Module Header
+    ASSERT_EQ(Run({"settings", "set", "Options", "dhmstr456hdfgjdghjnM164", "True"}).status, 0);  // Module Stats
+    struct Case {
+        std::vector<std::string> steps;
+        std::string why;
+    };
+    const Case cases[] = {
+        {{"select frmItem", "controls frmItem txtName", "click 'Controls/Set Tab Order'"},
+         "Set Tab Order numbers the selected controls in the order they were selected, from the first one's TabIndex "
+         "on: select two or more"},
+        {{"caret modInventory 20 5", "click 'Add-Ins/Word Complete'"},
+         "the word at the caret, \"o\", is not in Word Complete's list, which Word Complete Setup shows"},
+        {{"caret modInventory 20 5", "click 'Standard/Auto Declare'"}, "objItem is declared already"},
+        {{"add-line modInventory 23 '    Count = 1'", "caret modInventory 23 6", "click 'Standard/Auto Declare'"},
+         "the name at the caret, Count, does not begin with a type's prefix and a capital letter, as lngCount does"},
+        {{"caret modInventory 1 1", "click 'Standard/Close Inactive Windows'"},
+         "no code window or designer is open but the active one"},
+        {{"select modInventory", "click 'Add-Ins/Add Module Header'"},
+         "module headers are off: General Options, Module Headers tab, or qorvexplim settings set Options ouloi45lwefwd 1"},
+        // a tool of the module selected, with none selected
+        {{"click 'Add-Ins/Module Stats'"},
+         "nothing was changed, shown, copied or written; nothing is selected in the Project window, where a tool of a "
+         "module looks: a step before it selects one with select COMPONENT)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--dry-run", project_};
+        args.insert(args.end(), c.steps.begin(), c.steps.end());
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 0) << c.steps.back() << "\n" << r.err;
+        const std::string said = "step " + std::to_string(c.steps.size()) + " (" + c.steps.back() + "): no tool did anything (";
+        EXPECT_TRUE(Has(r.err, said + c.why)) << said + c.why << "\n" << r.err;
+    }
+    ASSERT_EQ(Run({"settings", "set", "Options", "ouloi45lwefwd", "1"}).status, 0);
+    const Result empty = Run({"--dry-run", project_, "select modInventory", "click 'Add-Ins/Add Module Header'"});
+    EXPECT_TRUE(Has(empty.err, "no tool did anything (the module header for a standard module is empty: write it on "
+                               "General Options' Module Headers tab)"))
+        << empty.err;
+    // a button that has no command: the Dirty Project button shows a state in its face
+    ASSERT_EQ(Run({"settings", "set", "Options", "328srgksjergb165", "True"}).status, 0);
+    const Result face = Run({"--dry-run", project_, "click 'Standard/Dirty Project'"});
+    EXPECT_TRUE(Has(face.err, "no tool did anything (nothing answers a click on \"Standard/Dirty Project\": it has no "
+                              "command)"))
+        << face.err;
+
+    // add-line types a line before one of the lines, or after the last
+    const Result typed = Run({"--dry-run", "--quiet", project_, "add-line modInventory 49 \"' the end\""});
+    EXPECT_EQ(typed.status, 0) << typed.err;
+    EXPECT_TRUE(Has(typed.out, " End Function\r\n+' the end\r\n")) << typed.out;
+    const Result past = Run({project_, "add-line modInventory 50 x"});
+    EXPECT_EQ(past.status, 1);
+    EXPECT_TRUE(Has(past.err, "a new line of modInventory goes before one of its lines 1 to 48, or at 49 after the last; "
+                              "there is no line 50"))
+        << past.err;
+    const Result broken = Run({project_, "add-line modInventory 1 'a\nb'"});
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_TRUE(Has(broken.err, "the text of add-line is one line: it holds a line break")) << broken.err;
+}
+
 // Without a store named, the default one is made in ~/.config only inside a home that is there and is
 // this user's: run with HOME=/nonexistent (as a service user is) or another user's HOME (sudo -E), the
 // program makes no folder there and says which store to name instead.

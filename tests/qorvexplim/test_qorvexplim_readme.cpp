@@ -21,6 +21,41 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
     return files;
 }
 
+// The README's table of where each tool is, from its heading to the blank line after it.
+std::string ToolTable() {
+    const std::string readme = Read(fs::path(QP_EXAMPLES_DIR).parent_path() / "README.md");
+    const auto begin = readme.find("### Where each tool is");
+    if (begin == std::string::npos) return {};
+    return readme.substr(begin, readme.find("\n\n", readme.find("\n|", begin)) - begin);
+}
+
+// A row of a Markdown table: its cells, split at the bars that are not written \|.
+std::vector<std::string> Cells(const std::string& row) {
+    std::vector<std::string> cells(1);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (row[i] == '\\' && i + 1 < row.size() && row[i + 1] == '|') cells.back() += row[++i];
+        else if (row[i] == '|') cells.emplace_back();
+        else cells.back() += row[i];
+    }
+    return cells;
+}
+
+// The steps of an example cell, as the shell gives them from the words "..." of its first `...`
+// (\" and \\ inside stand for " and \).
+std::vector<std::string> ExampleSteps(const std::string& cell) {
+    std::vector<std::string> steps;
+    const auto open = cell.find('`'), close = cell.find('`', open + 1);
+    if (open == std::string::npos || close == std::string::npos || cell.compare(open, 2, "`\"") != 0) return steps;
+    const std::string code = cell.substr(open + 1, close - open - 1);
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (code[i] != '"') continue;
+        std::string step;
+        for (++i; i < code.size() && code[i] != '"'; ++i) step += code[i] == '\\' && i + 1 < code.size() ? code[++i] : code[i];
+        steps.push_back(step);
+    }
+    return steps;
+}
+
 class ReadmeExamples : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -253,13 +288,11 @@ TEST_F(ReadmeExamples, TheBuildsStatusIsTheBuildsWheneverTheTickerIsStopped) {
 // is a step.
 TEST_F(ReadmeExamples, TheTableOfWhereEachToolIsNamesWhatTheAddInMakes) {
     const fs::path root = fs::path(QP_EXAMPLES_DIR).parent_path();
-    const std::string readme = Read(root / "README.md");
-    const auto begin = readme.find("### Where each tool is");
-    ASSERT_NE(begin, std::string::npos);
-    const std::string table = readme.substr(begin, readme.find("\n\n", readme.find("\n|", begin)) - begin);
+    const std::string table = ToolTable();
+    ASSERT_FALSE(table.empty());
 
     const fs::path project = root / "examples" / "Inventory" / "Inventory.vbp", store = dir_ / "registry.db";
-    const std::regex click(R"re(click '([^']+)')re"), off(R"re(off: `([^`]+)`)re"), step(R"re("([a-z-]+ [^"]*|close)")re");
+    const std::regex click(R"re(click '([^']+)')re"), off(R"re(off: `([^`]+)`)re");
     // what it says is off is off at first run; turned on, it is there
     ASSERT_EQ(RunIn(dir_, store, {"menus", project.string()}).status, 0);
     const std::string options = RunIn(dir_, store, {"settings", "list", "Options"}).out;
@@ -292,16 +325,108 @@ TEST_F(ReadmeExamples, TheTableOfWhereEachToolIsNamesWhatTheAddInMakes) {
         const std::string path = std::regex_replace((*m)[1].str(), std::regex(R"re(\\\|)re"), "/");
         EXPECT_TRUE(paths.count(vb::LCase(path))) << path;
     }
-    for (std::sregex_iterator m(table.begin(), table.end(), step), end; m != end; ++m, ++steps) {
-        std::string error;
-        auto words = steps::SplitWords((*m)[1].str(), error);
-        ASSERT_TRUE(words && !words->empty()) << (*m)[1].str();
-        steps::Step s{"README", (*m)[1].str(), *words};
-        EXPECT_EQ(steps::CheckStep(s), "") << (*m)[1].str();
+    std::istringstream rows(table);
+    for (std::string row; std::getline(rows, row);) {
+        const auto cells = Cells(row);
+        if (cells.size() < 4) continue;
+        for (const std::string& text : ExampleSteps(cells[3])) {
+            ++steps;
+            std::string error;
+            auto words = steps::SplitWords(text, error);
+            ASSERT_TRUE(words && !words->empty()) << text;
+            steps::Step s{"README", text, *words};
+            EXPECT_EQ(steps::CheckStep(s), "") << text;
+        }
     }
     EXPECT_GT(clicks, 40u);
     EXPECT_GT(offs, 15u);
     EXPECT_GT(steps, 80u);
+}
+
+// Every example of the table does what its row says on a copy of the example project, once the items the
+// table says are off are on: under --dry-run its change shows in the patch or the window or dialog it
+// opens is printed, and no step that gives a command is said to have done nothing. The examples whose
+// change is easy to miss show the very change their row names.
+TEST_F(ReadmeExamples, EveryExampleOfTheTableDoesWhatItsRowSays) {
+    const fs::path root = fs::path(QP_EXAMPLES_DIR).parent_path(), store = dir_ / "registry.db";
+    const std::string table = ToolTable();
+    ASSERT_FALSE(table.empty());
+    ASSERT_EQ(RunIn(dir_, store, {"menus", (root / "examples" / "Inventory" / "Inventory.vbp").string()}).status, 0);
+    std::string on = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\QorvexPlim\\Options]\r\n";
+    const std::regex off(R"re(off: `([^`]+)`)re");
+    for (std::sregex_iterator m(table.begin(), table.end(), off), end; m != end; ++m)
+        on += "\"" + (*m)[1].str() + "\"=\"True\"\r\n";
+    std::ofstream(dir_ / "on.reg", std::ios::binary) << on;
+    ASSERT_EQ(RunIn(dir_, store, {"settings", "import", (dir_ / "on.reg").string()}).status, 0);
+
+    // what the patch of an example shows (the lines as the files hold them), or what the run says of it where nothing can show
+    const std::map<std::string, std::string> patchShows = {
+        {"Word Complete", "+    DoEvents\r\n"},
+        {"Set Tab Order", "-      TabIndex        =   3\r\n+      TabIndex        =   2\r\n"},
+        {"Auto Declare", "+    Dim objItem As clsItem, lngCount As Long\r\n"},
+        {"Auto Access Keys", "+      Caption         =   \"&OK\"\r\n"},
+        {"Add Module Header", "+'* Inventory by tester, "},
+    };
+    const std::map<std::string, std::string> runSays = {
+        {"Clear Immediate Window", "no tool did anything (the Immediate window is empty already)"},
+    };
+    const std::set<std::string> unseen = {"Close Inactive Windows"};  // a closed code window prints nothing
+
+    struct Example {
+        std::string tool;
+        std::vector<std::string> steps;
+        fs::path dir;
+        pid_t pid = -1;
+    };
+    std::vector<Example> examples;
+    std::istringstream rows(table);
+    for (std::string row; std::getline(rows, row);) {
+        const auto cells = Cells(row);
+        if (cells.size() < 4) continue;
+        Example e{vb::Trim(cells[1]), ExampleSteps(cells[3]), {}};
+        if (e.steps.empty()) continue;
+        e.dir = dir_ / ("example" + std::to_string(examples.size()));
+        examples.push_back(std::move(e));
+    }
+    ASSERT_GT(examples.size(), 35u);
+    for (const auto& [tool, text] : patchShows) {
+        const bool listed = std::any_of(examples.begin(), examples.end(), [&](const Example& e) { return e.tool == tool; });
+        EXPECT_TRUE(listed) << tool;
+    }
+    // a few at a time, each on its own copy of the project and of the store
+    constexpr std::size_t kAtOnce = 6;
+    for (std::size_t first = 0; first < examples.size(); first += kAtOnce) {
+        const std::size_t last = std::min(examples.size(), first + kAtOnce);
+        for (std::size_t k = first; k < last; ++k) {
+            Example& e = examples[k];
+            fs::create_directories(e.dir);
+            fs::copy(root / "examples" / "Inventory", e.dir / "Inventory", fs::copy_options::recursive);
+            fs::copy_file(store, e.dir / "registry.db");
+            std::vector<std::string> argv = {Program(), "--registry", (e.dir / "registry.db").string(), "--dry-run",
+                                             "Inventory/Inventory.vbp"};
+            argv.insert(argv.end(), e.steps.begin(), e.steps.end());
+            e.pid = spawn::Start(e.dir, argv, "/dev/null", e.dir, OwnFolders(e.dir));
+            ASSERT_GT(e.pid, 0) << e.tool;
+        }
+        for (std::size_t k = first; k < last; ++k) {
+            const Example& e = examples[k];
+            const Result r = spawn::Wait(e.dir, e.pid);
+            EXPECT_EQ(r.status, 0) << e.tool << "\n" << r.err;
+            const std::string out = "\n" + r.out;
+            if (const auto says = runSays.find(e.tool); says != runSays.end()) {
+                EXPECT_NE(r.err.find(says->second), std::string::npos) << e.tool << "\n" << r.err;
+                continue;
+            }
+            EXPECT_EQ(r.err.find("no tool did anything"), std::string::npos) << e.tool << "\n" << r.err;
+            if (const auto shows = patchShows.find(e.tool); shows != patchShows.end()) {
+                EXPECT_NE(r.out.find(shows->second), std::string::npos) << e.tool << "\n" << r.out;
+            } else if (!unseen.count(e.tool)) {
+                EXPECT_TRUE(out.find("\n+++ b/") != std::string::npos || out.find("\nwindow ") != std::string::npos ||
+                            out.find("\ndialog ") != std::string::npos)
+                    << e.tool << ": no change, window or dialog\n" << r.out << r.err;
+            }
+        }
+    }
 }
 
 }  // namespace

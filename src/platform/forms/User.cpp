@@ -1,6 +1,7 @@
 #include "platform/forms/User.h"
 
 #include <sstream>
+#include <utility>
 
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
@@ -17,6 +18,7 @@ namespace {
 struct Session {
     std::vector<MessageBoxRecord> boxes;
     std::vector<InputBoxRecord> inputs;
+    std::string nothingToDo;
     User* user = nullptr;
 };
 
@@ -106,6 +108,10 @@ std::string InputBox(std::string_view prompt, std::string_view title, std::strin
 
 const std::vector<MessageBoxRecord>& ShownMessageBoxes() { return S().boxes; }
 const std::vector<InputBoxRecord>& ShownInputBoxes() { return S().inputs; }
+void NothingToDo(std::string_view why) { S().nothingToDo = std::string(why); }
+
+std::string TakeNothingToDo() { return std::exchange(S().nothingToDo, {}); }
+
 void ClearShownBoxes() {
     S().boxes.clear();
     S().inputs.clear();

@@ -95,6 +95,13 @@ std::string InputBox(std::string_view prompt, std::string_view title = {}, std::
 std::optional<std::string> InputBoxAnswer(std::string_view prompt, std::string_view title = {},
                                           std::string_view defaultText = {});
 
+// A command that ends without doing anything for a reason it knows and no box tells (one control
+// selected, an empty template): the reason, for the session to tell the person when the command's
+// step has changed, shown, copied and written nothing. TakeNothingToDo answers the last reason given
+// since it was last called ("" for none) and forgets it.
+void NothingToDo(std::string_view why);
+std::string TakeNothingToDo();
+
 const std::vector<MessageBoxRecord>& ShownMessageBoxes();
 const std::vector<InputBoxRecord>& ShownInputBoxes();
 void ClearShownBoxes();

@@ -138,7 +138,10 @@ CommandBarControl::ClickResult CommandBarControl::Execute() {
     auto sources = eventSources_;  // a handler may attach further sources to this control
     for (const auto& weak : sources) {
         if (deleted_) break;  // a handler deleted the control
-        if (auto source = weak.lock()) source->Click.Raise(self, result.Handled, result.CancelDefault);
+        if (auto source = weak.lock()) {
+            result.Heard = true;
+            source->Click.Raise(self, result.Handled, result.CancelDefault);
+        }
     }
     return result;
 }

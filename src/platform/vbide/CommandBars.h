@@ -131,9 +131,11 @@ public:
 
     // Clicks the control as the person would: the Click of every CommandBarEvents source attached to it
     // runs in the order they were attached, sharing `handled` and `cancelDefault` (both start False).
-    // Answers False, raising nothing, when the control is deleted, hidden or disabled.
+    // Answers False, raising nothing, when the control is deleted, hidden or disabled; Heard tells whether
+    // any source took the click (a button without a command is heard by none).
     struct ClickResult {
         bool Clicked = false;
+        bool Heard = false;
         bool Handled = false;
         bool CancelDefault = false;
     };
