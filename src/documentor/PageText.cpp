@@ -1,5 +1,7 @@
 #include "documentor/PageText.h"
 
+#include "platform/htmlhelp/Language.h"
+
 namespace documentor::pages {
 
 std::string ReplaceTokens(std::string_view text, const Tokens& tokens) {
@@ -32,10 +34,16 @@ std::string ReplaceTokens(std::string_view text, const Tokens& tokens) {
     return out;
 }
 
-std::string Html(std::string_view value) {
+std::string Html(std::string_view value, const vb::CodePage& cp) {
     std::string out;
     out.reserve(value.size());
-    for (char c : value) {
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const char c = value[at];
+        if (const std::size_t size = cp.CharSize(value, at); size > 1) {
+            out.append(value.substr(at, size));
+            at += size - 1;
+            continue;
+        }
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
@@ -50,6 +58,36 @@ std::string Html(std::string_view value) {
                 else
                     out += c;
         }
+    }
+    return out;
+}
+
+std::string InCharset(std::string_view page, const vb::CodePage& cp) {
+    std::string out(page);
+    const std::string lower = vb::LCase(out);
+    const std::size_t at = lower.find("charset=");
+    if (at == std::string::npos) return out;
+    const std::size_t from = at + 8;
+    std::size_t to = from;
+    while (to < out.size() && out[to] != '"' && out[to] != '\'' && out[to] != ';' && out[to] != ' ' && out[to] != '>') ++to;
+    if (vb::CodePage::Find(out.substr(from, to - from)) == &cp) return out;
+    return out.replace(from, to - from, htmlhelp::CharsetOf(cp));
+}
+
+std::string InLanguage(std::string_view project, const vb::CodePage& cp) {
+    std::string out(project);
+    const std::string language = htmlhelp::LanguageOf(cp);
+    if (language.empty()) return out;
+    for (std::size_t at = 0; at < out.size();) {
+        std::size_t end = out.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = out.size();
+        if (vb::LCase(out.substr(at, 9)) == "language=") {
+            if (&htmlhelp::CodePageOfLanguage(vb::Trim(out.substr(at + 9, end - at - 9))) != &cp)
+                out.replace(at + 9, end - at - 9, language);
+            break;
+        }
+        at = out.find_first_not_of("\r\n", end);
+        if (at == std::string::npos) break;
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/System.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/project/VBProject.h"
 #include "shared/modGeneral.h"
@@ -14,7 +15,7 @@ std::string FileBesideProject(const vbide::VBProject* project, std::string_view 
     const std::string file = vb::Trim(project->FileName());
     if (file.empty()) return {};
     // the name, the project's text, is written as the folders beside it are named: in UTF-8
-    return modGeneral::GetPath(os::ToWindowsPath(os::ToNativePath(file))) + vb::ToUtf8(fileName);
+    return modGeneral::GetPath(os::ToWindowsPath(os::ToNativePath(file))) + project->CodePage().ToUtf8(fileName);
 }
 
 void WriteWholeFile(const std::string& path, std::string_view text) { os::WriteAllBytes(path, text); }

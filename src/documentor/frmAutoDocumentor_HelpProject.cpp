@@ -50,7 +50,9 @@ void frmAutoDocumentor::GenerateCHMFiles() {
         files.CopyFile(addIn + "\\Templates\\Styles.css", work + "Styles.css", true);
 
         line = 2;
-        const std::string project = ReadTemplate("\\Templates\\CHM.hhp");
+        // the help file is compiled in the project's code page, the one of the language it names
+        const std::string project =
+            documentor::pages::InLanguage(ReadTemplate("\\Templates\\CHM.hhp"), vbInstance->ActiveVBProject()->CodePage());
         line = 3;
         std::string fileList = std::string("Description.HTML") + kCrLf + "References.HTML" + kCrLf;
         for (const auto& entry : FormsFileList.Items)

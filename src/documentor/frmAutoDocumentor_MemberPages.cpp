@@ -7,6 +7,9 @@
 #include "documentor/modVBIDEFunctionsProperties.h"
 #include "codereaders/modGeneral.h"
 #include "codereaders/modVBIDEFunctions.h"
+#include "platform/vb/CodePage.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/project/VBProject.h"
 #include "platform/os/Timers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/code/CodeModule.h"
@@ -34,7 +37,8 @@ std::string ModuleText(vbide::CodeModule& module) { return codereaders::ModuleCo
 }  // namespace
 
 bool frmAutoDocumentor::CheckPageName(std::string_view procedure, std::string_view name) {
-    if (documentor::pages::IsIdentifier(name)) return true;
+    const auto project = vbInstance ? vbInstance->ActiveVBProject() : nullptr;
+    if (documentor::pages::IsIdentifier(name, project ? project->CodePage() : vb::CodePage::Ansi())) return true;
     if (!ReportedTemplate("name:" + std::string(name)))
         documentor::ReportFailure(vb::Error(5, vb::ProjectName(),
                                             "\"" + std::string(name) +

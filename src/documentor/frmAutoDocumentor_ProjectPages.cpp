@@ -39,7 +39,11 @@ std::string frmAutoDocumentor::PagePath(std::string_view page) const {
 
 std::string frmAutoDocumentor::ReadTemplate(std::string_view tail) {
     os::FileSystemObject files;
-    return files.OpenTextFile(globals::AddInFolder() + std::string(tail), os::ForReading, false)->ReadAll();
+    std::string text = files.OpenTextFile(globals::AddInFolder() + std::string(tail), os::ForReading, false)->ReadAll();
+    // a page holds the project's text, so it names the project's code page as its charset
+    const auto project = vbInstance ? vbInstance->ActiveVBProject() : nullptr;
+    if (project && vb::LCase(tail).ends_with(".html")) text = documentor::pages::InCharset(text, project->CodePage());
+    return text;
 }
 
 void frmAutoDocumentor::WritePage(std::string_view page, const std::string& text) {

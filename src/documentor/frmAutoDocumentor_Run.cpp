@@ -12,6 +12,7 @@
 #include "documentor/frmAutoDocumentor.h"
 #include "codereaders/DocumentorErrors.h"
 #include "documentor/AutoDocumentorReports.h"
+#include "platform/vb/CodePage.h"
 #include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Interrupt.h"
@@ -157,7 +158,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
         return false;
     }
     const std::string projectName = project->Name();
-    if (!documentor::pages::IsIdentifier(projectName)) {
+    if (!documentor::pages::IsIdentifier(projectName, project->CodePage())) {
         forms::Refuse("\"" + projectName + "\" is not a name of the language, so no help file can be named after it.",
                       forms::vbOKOnly + forms::vbExclamation);
         return false;

@@ -6,6 +6,7 @@
 #include "documentor/ProjectFiles.h"
 #include "documentor/modAutoDocumentor.h"
 #include "codereaders/modVBIDEFunctions.h"
+#include "platform/vb/CodePage.h"
 #include "platform/forms/User.h"
 #include "platform/os/System.h"
 #include "platform/os/Timers.h"
@@ -169,7 +170,7 @@ void frmStats::cmdExport_Click() {
             forms::Refuse(kNotSaved, forms::vbOKOnly + forms::vbExclamation);
             return;
         }
-        if (!documentor::pages::IsIdentifier(name)) {
+        if (!documentor::pages::IsIdentifier(name, project ? project->CodePage() : vb::CodePage::Ansi())) {
             forms::Refuse("\"" + name + "\" is not a valid name, so no statistics file is written for it.",
                           forms::vbOKOnly + forms::vbExclamation);
             return;

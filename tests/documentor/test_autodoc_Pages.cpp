@@ -5,6 +5,7 @@
 
 #include "AutoDocFixture.h"
 #include "documentor/PageText.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/project/VBComponent.h"
 
@@ -56,8 +57,29 @@ TEST(PageText, ValuesAreEscapedAndBlocksSplit) {
     EXPECT_EQ(block->tail, "</T>{R}again{/R}");
     EXPECT_FALSE(pages::SplitBlock("no block {/R}", "R"));
     EXPECT_FALSE(pages::SplitBlock("{/R} closing first {R}", "R"));
-    for (const char* bad : {"", "1abc", "a b", "a\\b", "..", "a(b)"}) EXPECT_FALSE(pages::IsIdentifier(bad)) << bad;
-    EXPECT_TRUE(pages::IsIdentifier("mod_Main2"));
+    const auto& latin = vb::CodePage::Windows1252();
+    for (const char* bad : {"", "1abc", "a b", "a\\b", "..", "a(b)"}) EXPECT_FALSE(pages::IsIdentifier(bad, latin)) << bad;
+    EXPECT_TRUE(pages::IsIdentifier("mod_Main2", latin));
+    EXPECT_TRUE(pages::IsIdentifier("modA\xf1o", latin));
+    // a name of the project's code page: Big5's 工程1 holds a trail byte that is '{' in Windows-1252
+    EXPECT_TRUE(pages::IsIdentifier("\xa4u\xb5{1", *vb::CodePage::Find("950")));
+    EXPECT_FALSE(pages::IsIdentifier("\xa4u\xb5{1", latin));
+}
+
+TEST(PageText, APageIsInTheProjectsCodePage) {
+    const auto& big5 = *vb::CodePage::Find("950");
+    const auto& latin = vb::CodePage::Windows1252();
+    // the "{" of 程 is its second byte, kept; one of its own is a reference
+    EXPECT_EQ(pages::Html("\xb5{ {x} <", big5), "\xb5{ &#123;x} &lt;");
+    EXPECT_EQ(pages::Html("\xb5{", latin), "\xb5&#123;");
+    const std::string page = "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">";
+    EXPECT_EQ(pages::InCharset(page, big5), "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=big5\">");
+    EXPECT_EQ(pages::InCharset(page, latin), page);
+    EXPECT_EQ(pages::InCharset("<p>no charset</p>", big5), "<p>no charset</p>");
+    const std::string project = "[OPTIONS]\r\nLanguage=0x809 English (United Kingdom)\r\nTitle=P\r\n";
+    EXPECT_EQ(pages::InLanguage(project, big5), "[OPTIONS]\r\nLanguage=0x404 Chinese (Taiwan)\r\nTitle=P\r\n");
+    EXPECT_EQ(pages::InLanguage(project, latin), project);
+    EXPECT_EQ(pages::InLanguage(project, *vb::CodePage::Find("utf-8")), project);
 }
 
 TEST_F(AutoDocRun, EveryPageOfAProjectHoldingAmpersandsAndLessThansParsesAsHtml) {

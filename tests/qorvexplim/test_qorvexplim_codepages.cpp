@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ struct Page {
     const char* project;  // the project's name, UTF-8
     const char* letter;   // the code page's letter in the names lblA?o and txtA?o, UTF-8
 };
+
+void PrintTo(const Page& page, std::ostream* os) { *os << page.folder; }
 
 class CodePages : public testing::TestWithParam<Page> {
 protected:
@@ -65,6 +68,30 @@ protected:
         }
     }
     std::string Name(const std::string& stem) const { return stem + GetParam().letter + "o"; }
+    // Shows the Add-Ins items the tests click (Project Stats, Strings Writer, Project Backup, the
+    // documentor's).
+    void ShowItems() {
+        std::string reg = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\QorvexPlim\\Options]\r\n";
+        for (const char* flag : {"tsrjh294ernM164", "wjg7sfg323fsdgsdfgnM164", "xdfgh456dhgfhdhhdfghgfhnM164",
+                                 "sardfijgnbs451sidjfgnnM164", "selkrjgnsdkjfgn452sekiruhgnM164"})
+            reg += "\"" + std::string(flag) + "\"=\"True\"\r\n";
+        std::ofstream(dir_ / "items.reg", std::ios::binary) << reg;
+        const auto r = hostrun::RunIn(dir_, Store(), {"settings", "import", (dir_ / "items.reg").string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    // A form named in the code page, frmA?o (Form1 under that name): the project file names it in the
+    // code page's bytes, the disk in UTF-8, as a project copied from that Windows is.
+    std::string AddForm() {
+        const std::string name = Name("frmA");
+        std::string form = Read(dir_ / "Quay" / "Form1.frm");
+        for (std::size_t at; (at = form.find("Form1")) != std::string::npos;) form.replace(at, 5, Bytes(name));
+        std::ofstream(dir_ / "Quay" / (name + ".frm"), std::ios::binary) << form;
+        std::string vbp = Read(Project());
+        vbp.insert(vbp.find("Form=Form1.frm\r\n") + 16, "Form=" + Bytes(name) + ".frm\r\n");
+        std::ofstream(Project(), std::ios::binary) << vbp;
+        before_ = Snapshot();
+        return name;
+    }
 
     fs::path dir_;
     Files before_;
@@ -168,6 +195,53 @@ TEST_P(CodePages, AProcedureTypedInUtf8IsFoundAndTheCaseCommandsKeepEveryCharact
         EXPECT_EQ(FileLines(Read(dir_ / "Quay" / "frmQuay.frm")), lines);
     }
 }
+
+TEST_P(CodePages, ProjectStatsExportsTheFileOfTheProjectsNameInUtf8) {
+    ShowItems();
+    const std::string form = AddForm();
+    const auto r = Run({"click 'Add-Ins/Project Stats'", "press cmdExport", "press cmdClose"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(std::string("Stats for project ") + GetParam().project), std::string::npos) << r.out;
+    const fs::path exported = dir_ / "Quay" / (std::string(GetParam().project) + "_Stats.txt");
+    ASSERT_TRUE(fs::exists(exported)) << r.err;
+    EXPECT_NE(r.err.find("qorvexplim: wrote " + hostrun::Named(exported) + "\n"), std::string::npos) << r.err;
+    // the rows name the members as the project does, in its code page
+    EXPECT_NE(Read(exported).find(Bytes(form) + "\tForm\t"), std::string::npos) << Read(exported);
+    ExpectOnlyChanged({});
+}
+
+TEST_P(CodePages, TheDocumentorWritesTheHelpFileInTheProjectsCodePageNamedInUtf8) {
+    ShowItems();
+    if (!fs::exists(dir_ / "addin")) fs::copy(QP_RESOURCES_DIR, dir_ / "addin", fs::copy_options::recursive);
+    const auto r = Run({"click 'Add-Ins/Auto Documentor'", "press cmdGenerate"}, {"--addin-dir", (dir_ / "addin").string()});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const fs::path chm = dir_ / "Quay" / (std::string(GetParam().project) + ".chm");
+    EXPECT_TRUE(fs::exists(chm)) << r.err;
+    EXPECT_NE(r.err.find("qorvexplim: wrote " + hostrun::Named(chm) + "\n"), std::string::npos) << r.err;
+    const fs::path pages = dir_ / "pages";
+    ASSERT_EQ(hostrun::Spawn(dir_, {"chmls", "extractall", chm.string(), pages.string()}).status, 0);
+    std::string names;
+    for (const auto& e : fs::directory_iterator(pages)) names += e.path().filename().string() + "\n";
+    // the help file names its pages and its contents as the project's code page reads them
+    EXPECT_NE(names.find(std::string(GetParam().project) + ".hhc\n"), std::string::npos) << names;
+    const std::string procedure = Name("lblA") + "_Click";
+    const fs::path page = pages / ("Module (frmQuay) Procedure (" + procedure + ").html");
+    ASSERT_TRUE(fs::exists(page)) << names;
+    // and its pages hold the project's bytes, in the charset they name
+    const std::string text = Read(page);
+    EXPECT_NE(text.find("<TITLE>" + Bytes(procedure)), std::string::npos) << text.substr(0, 400);
+    const std::size_t charset = text.find("charset=") + 8;
+    EXPECT_EQ(vb::CodePage::Find(text.substr(charset, text.find('"', charset) - charset)), &Cp()) << text.substr(0, 400);
+    if (Cp().IsMultiByte()) {
+        // the function of modLocal, named in characters of two bytes
+        const std::string local = Read(dir_ / "Quay" / "modLocal.bas");
+        const std::size_t at = local.find("Public Function ") + 16;
+        const std::string function = Cp().ToUtf8(local.substr(at, local.find('(', at) - at));
+        EXPECT_TRUE(fs::exists(pages / ("Module (modLocal) Procedure (" + function + ").html"))) << function << "\n" << names;
+    }
+    ExpectOnlyChanged({});
+}
+
 
 INSTANTIATE_TEST_SUITE_P(Pages, CodePages,
                          testing::Values(Page{"cp1252", "1252", "Quay", "ñ"}, Page{"cp1250", "1250", "Přístav", "ň"},

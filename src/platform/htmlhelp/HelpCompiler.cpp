@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/htmlhelp/Language.h"
 #include "platform/os/DurableFile.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Process.h"
@@ -75,9 +76,9 @@ bool IsUtf8(std::string_view text) {
 
 // The name a file of the project's folder has in the help file. A help file stores its names in UTF-8,
 // and a viewer looks up a link by what its page's characters spell; a name on disk that is no UTF-8 is
-// in the code page the pages are written in (the documentor writes its pages under the names its
-// members have), and goes in as its UTF-8 spelling.
-std::string StoredName(const std::string& name) { return IsUtf8(name) ? name : vb::ToUtf8(name); }
+// in the code page the pages are written in, the one of the project's language (the documentor writes
+// its pages under the names its members have), and goes in as its UTF-8 spelling.
+std::string StoredName(const std::string& name, const vb::CodePage& cp) { return IsUtf8(name) ? name : cp.ToUtf8(name); }
 
 // The private copy of the help project's folder: its files under the names the help file stores them
 // under.
@@ -213,6 +214,7 @@ std::vector<std::string> Links(const std::string& html) {
 // The options of the help project that the compile follows.
 struct ProjectOptions {
     std::string compiled, contents, index, topic;
+    const vb::CodePage* codePage = &vb::CodePage::Windows1252();  // the one of its Language line
 };
 
 ProjectOptions ReadOptions(const std::vector<std::string>& lines) {
@@ -223,6 +225,7 @@ ProjectOptions ReadOptions(const std::vector<std::string>& lines) {
         if (lower.rfind("contents file=", 0) == 0) options.contents = vb::Trim(line.substr(14));
         if (lower.rfind("index file=", 0) == 0) options.index = vb::Trim(line.substr(11));
         if (lower.rfind("default topic=", 0) == 0) options.topic = vb::Trim(line.substr(14));
+        if (lower.rfind("language=", 0) == 0) options.codePage = &CodePageOfLanguage(vb::Trim(line.substr(9)));
     }
     return options;
 }
@@ -250,14 +253,14 @@ private:
 // The files of the project's folder in the copy, under the names the help file stores: links to the
 // project's own where the folders share a file system, copies where not. Answers the name in the copy of
 // each file copied, by its name in the folder.
-std::map<std::string, std::string> CopyFiles(const fs::path& folder, const fs::path& copy) {
+std::map<std::string, std::string> CopyFiles(const fs::path& folder, const fs::path& copy, const vb::CodePage& cp) {
     std::error_code ec;
     std::map<std::string, std::string> stored;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code e2;
         if (it->symlink_status(e2).type() != fs::file_type::regular) continue;
         const std::string name = it->path().filename().string();
-        const fs::path to = copy / StoredName(name);
+        const fs::path to = copy / StoredName(name, cp);
         fs::create_hard_link(it->path(), to, e2);
         if (e2) fs::copy_file(it->path(), to, e2);
         if (!e2) stored.emplace(name, to.filename().string());
@@ -451,7 +454,7 @@ int CompileProject(std::string_view projectPath, std::ostream& log, const Compil
     }
     const fs::path& copy = own->Path();
     // The project's own folder is looked up in one listing (the pages' absolute paths lead into it).
-    const Workspace workspace(folder, copy, CopyFiles(folder, copy));
+    const Workspace workspace(folder, copy, CopyFiles(folder, copy, *projectOptions.codePage));
     const os::FolderListing listing(folder.string());
     const std::vector<std::string> named = FixSitemaps(projectOptions, copy, workspace);
     const fs::path copiedProject = copy / project.filename();

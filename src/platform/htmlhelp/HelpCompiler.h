@@ -9,11 +9,11 @@
 // path inside the project's folder is relative. A help file stores its names in UTF-8, which is what a
 // viewer looks a page's link up by: a file whose name on disk is no UTF-8 (one in the code page, as the
 // documentor names a member's page) is in the copy, and so in the compiled file, under its UTF-8
-// spelling. The copy's project lists every file the compiled file
-// needs (the listed ones, the pages the contents and index files name, and what those pages link to,
-// link by link), so chmcmd runs without its own scan of the pages. The compiled file is renamed into
-// the project's folder only when chmcmd succeeded; the project and contents files there stay as they
-// were written.
+// spelling as the code page of the project's Language line reads it (htmlhelp::CodePageOfLanguage).
+// The copy's project lists every file the compiled file needs (the listed ones, the pages the contents
+// and index files name, and what those pages link to, link by link), so chmcmd runs without its own scan
+// of the pages. The compiled file is renamed into the project's folder only when chmcmd succeeded; the
+// project and contents files there stay as they were written.
 //
 // The stand-in has no time limit of its own: the one who starts it gives one (StartCompiler passes the
 // documentor's). chmcmd runs in a process group of its own; at the limit, or when the stand-in is asked

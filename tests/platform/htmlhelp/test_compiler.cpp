@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "platform/htmlhelp/HelpCompiler.h"
+#include "platform/htmlhelp/Language.h"
+#include "platform/vb/CodePage.h"
 #include "support/DurabilityLog.h"
 #include "support/SlowChmcmd.h"
 
@@ -133,6 +135,38 @@ TEST_F(Compiler, NamesOfTheCodePageAreStoredInUtf8) {
               0);
     std::ifstream in(extracted, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), hhc);
+}
+
+// A project whose Language is of a Windows of another code page has its pages named in that one: Big5's
+// 程 is the name "\xb5{" on disk, and a viewer finds it as 程.
+TEST_F(Compiler, NamesAreReadInTheCodePageOfTheProjectsLanguage) {
+    Write("work/Module (\xb5{).html", "<html><body>page</body></html>");
+    Write("work/P.hhp", "[OPTIONS]\r\nCompiled file=P.chm\r\nDefault topic=Description.html\r\nLanguage=0x404 Chinese (Taiwan)\r\n"
+                        "\r\n[FILES]\r\nDescription.html\r\nModule (\xb5{).html\r\n");
+    std::ostringstream log;
+    ASSERT_EQ(htmlhelp::CompileProject((dir / "work" / "P.hhp").string(), log), 0) << log.str();
+    const std::string listing = Listing(dir / "work" / "P.chm");
+    EXPECT_NE(listing.find("/Module (\u7a0b).html\n"), std::string::npos) << listing;
+}
+
+TEST(Language, EachCodePageHasTheLanguageOfItsWindowsAndTheCharsetOfItsPages) {
+    const auto& big5 = *vb::CodePage::Find("950");
+    EXPECT_EQ(htmlhelp::LanguageOf(big5), "0x404 Chinese (Taiwan)");
+    EXPECT_EQ(&htmlhelp::CodePageOfLanguage("0x404 Chinese (Taiwan)"), &big5);
+    EXPECT_EQ(htmlhelp::CharsetOf(big5), "big5");
+    EXPECT_EQ(&htmlhelp::CodePageOfLanguage("0x809 English (United Kingdom)"), &vb::CodePage::Windows1252());
+    EXPECT_EQ(&htmlhelp::CodePageOfLanguage("0x804 Chinese (PRC)"), vb::CodePage::Find("936"));
+    EXPECT_EQ(&htmlhelp::CodePageOfLanguage("0x41f Turkish"), vb::CodePage::Find("1254"));
+    EXPECT_EQ(&htmlhelp::CodePageOfLanguage("English"), &vb::CodePage::Windows1252());
+    // every code page a Windows has comes back from the language named for it; UTF-8 has none
+    for (const vb::CodePage* cp : vb::CodePage::All()) {
+        if (cp->Type() == vb::CodePage::Kind::Utf8) {
+            EXPECT_EQ(htmlhelp::LanguageOf(*cp), "");
+            continue;
+        }
+        EXPECT_EQ(&htmlhelp::CodePageOfLanguage(htmlhelp::LanguageOf(*cp)), cp) << cp->Name();
+        EXPECT_EQ(vb::CodePage::Find(htmlhelp::CharsetOf(*cp)), cp) << cp->Name();
+    }
 }
 
 TEST_F(Compiler, AFailedCompileLeavesNoCompiledFile) {
