@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/ToolEntryPoints.h"
+#include "platform/vb/CodePage.h"
 #include "platform/forms/User.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Keys.h"
@@ -170,10 +171,12 @@ bool frmStringsWriter::IsCaptionWritable(std::string_view caption) {
 }
 
 std::string frmStringsWriter::OutputPath(std::string_view name) const {
-    if (!vb::IsIdentifier(name, 255, vb::NameLetters::CodePage)) {
+    auto project = vbInstance->ActiveVBProject();
+    if (!(project ? project->CodePage() : vb::CodePage::Ansi()).IsName(name, 255)) {
         vb::Raise(5, {}, "The strings of \"" + std::string(name) + "\" cannot be written: it is not a valid name for a file.");
     }
-    return fso_->BuildPath(vb::Trim(txtLocation.Text()), std::string(name) + ".txt");
+    // the name, text of the project, is written as this machine's disks name files: in UTF-8
+    return os::TypedPathOnDisk(fso_->BuildPath(vb::Trim(txtLocation.Text()), std::string(name) + ".txt"));
 }
 
 void frmStringsWriter::Line(std::string_view text, std::int32_t id) {

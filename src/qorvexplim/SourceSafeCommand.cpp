@@ -10,6 +10,9 @@
 #include <stdexcept>
 
 #include "qorvexplim/Help.h"
+#include "steps/Output.h"
+#include "platform/vb/CodePageDetector.h"
+#include "platform/vb/CodePage.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/System.h"
 #include "platform/os/Terminal.h"
@@ -59,12 +62,15 @@ struct Member {
 // The project file, then every component's files, each once; a member outside the project's folder goes
 // to `outside` instead. A member that is missing is named as an open names it, and counted in `missing`.
 std::vector<Member> ProjectFiles(const fs::path& vbp, std::string& name, std::vector<fs::path>& outside,
-                                 std::size_t& missing) {
+                                 std::size_t& missing, const vb::CodePage* codePage) {
     auto vbe = vbide::VBE::Create();
+    vbe->VBProjects()->SetGivenCodePage(codePage);
     auto project = vbe->Open(vbp.string());
+    // the command's text is the project's: its name, its members' names, printed in UTF-8
+    vb::CodePage::SetAnsi(project->CodePage());
     name = project->Name();
     const auto& problems = vbe->VBProjects()->LoadProblems();
-    for (const auto& problem : problems) std::cerr << "qorvexplim: warning: " << vb::ToUtf8(problem.Text()) << "\n";
+    for (const auto& problem : problems) std::cerr << "qorvexplim: warning: " << steps::Utf8(problem.Text()) << "\n";
     missing = problems.size();
     const fs::path folder = vbp.parent_path();
     std::vector<Member> files{{vbp, vbp.filename()}};
@@ -94,7 +100,7 @@ std::shared_ptr<vss::VSSItem> SubprojectFor(const fs::path& folder, const std::s
     return item;
 }
 
-int Create(const std::vector<std::string>& args, std::istream& input) {
+int Create(const std::vector<std::string>& args, std::istream& input, const vb::CodePage* codePage) {
     if (args.size() != 4) return Usage("sourcesafe create needs FOLDER PROJECT.vbp USER");
     const fs::path folder = fs::absolute(args[1]).lexically_normal();
     const fs::path vbp = fs::absolute(args[2]).lexically_normal();
@@ -104,14 +110,14 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
     std::string name;
     std::vector<fs::path> outside;
     std::size_t missing = 0;
-    const auto files = ProjectFiles(vbp, name, outside, missing);
+    const auto files = ProjectFiles(vbp, name, outside, missing, codePage);
     // The database holds the project's folder: a member elsewhere could not be checked out where the
     // project finds it, so the project is refused whole, before anything is made.
     if (!outside.empty()) {
         Wipe(password);
         for (const auto& file : outside)
-            std::cerr << "qorvexplim: sourcesafe create: " << vb::ToUtf8(file.string()) << " lies outside the project's folder "
-                      << vb::ToUtf8(vbp.parent_path().string()) << "\n";
+            std::cerr << "qorvexplim: sourcesafe create: " << steps::Utf8(file.string()) << " lies outside the project's folder "
+                      << steps::Utf8(vbp.parent_path().string()) << "\n";
         std::cerr << "qorvexplim: sourcesafe create: nothing was made; move the files into the project's folder\n";
         return 1;
     }
@@ -120,7 +126,7 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
     const std::string scc = (vbp.parent_path() / "mssccprj.scc").string();
     if (os::WritesHeld()) {
         Wipe(password);
-        auto would = [](const std::string& what) { std::cerr << "qorvexplim: --dry-run: would " << vb::ToUtf8(what) << "\n"; };
+        auto would = [](const std::string& what) { std::cerr << "qorvexplim: --dry-run: would " << steps::Utf8(what) << "\n"; };
         would("make the database " + ini.string() + " with the user " + user);
         for (const auto& member : files) would("add " + spec + "/" + member.below.generic_string() + " and make it read-only");
         would("write " + scc);
@@ -139,7 +145,7 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
     std::vector<std::string> added;
     std::map<fs::path, std::shared_ptr<vss::VSSItem>> subprojects;
     const auto list = [&](std::size_t count) {
-        for (std::size_t i = 0; i < count && i < added.size(); ++i) std::cout << "added " << vb::ToUtf8(added[i]) << "\n";
+        for (std::size_t i = 0; i < count && i < added.size(); ++i) std::cout << "added " << steps::Utf8(added[i]) << "\n";
     };
     try {
         vss::SetWorkingFolder(ini.string(), spec, vbp.parent_path().string());
@@ -159,7 +165,7 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
             held = 0;
         }
         list(held);
-        std::cerr << "qorvexplim: sourcesafe create: the database " << vb::ToUtf8(ini.string()) << " was made, but holds only "
+        std::cerr << "qorvexplim: sourcesafe create: the database " << steps::Utf8(ini.string()) << " was made, but holds only "
                   << held << " of the project's " << files.size() << " files" << (held ? " (those listed above)" : "") << "\n";
         throw;
     }
@@ -170,9 +176,9 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
     os::WritePrivateProfileString(vbp.filename().string(), "SCC_Project_Name", "\"" + spec + "\", QORVEXPLIM", scc);
     std::string below;
     for (const auto& [sub, item] : subprojects) below += (below.empty() ? "" : ", ") + sub.generic_string();
-    std::cout << "database " << vb::ToUtf8(ini.string()) << " holds " << vb::ToUtf8(spec) << " as " << vb::ToUtf8(user)
+    std::cout << "database " << steps::Utf8(ini.string()) << " holds " << steps::Utf8(spec) << " as " << steps::Utf8(user)
               << ": " << added.size() << " files added"
-              << (below.empty() ? std::string() : ", those of the folders " + vb::ToUtf8(below) + " in sub-projects of theirs")
+              << (below.empty() ? std::string() : ", those of the folders " + steps::Utf8(below) + " in sub-projects of theirs")
               << "; the added files are read-only until checked out"
               << (missing == 0 ? std::string()
                   : "; " + std::to_string(missing) + (missing == 1 ? " file the project names is" : " files the project names are") +
@@ -181,9 +187,42 @@ int Create(const std::vector<std::string>& args, std::istream& input) {
     return 0;
 }
 
+// The item a spec typed in UTF-8 names. The database keeps the names a project gave its items, in the
+// project's code page: a part that is not there as typed is the item beside it whose name reads as it in
+// the code page given, else in the one the names beside it tell, else in any this program knows. Nothing
+// found: the database's own error.
+std::shared_ptr<vss::VSSItem> TypedItem(const vss::VSSDatabase& database, const std::string& typed,
+                                        const vb::CodePage* given) {
+    try {
+        return database.GetVSSItem(typed);
+    } catch (const vb::Error&) {
+        if (typed.rfind("$/", 0) != 0 || !vb::IsUtf8(typed)) throw;
+    }
+    auto item = database.GetVSSItem("$/");
+    for (const std::string& part : vb::Split(typed.substr(2), "/")) {
+        if (part.empty()) continue;
+        const auto children = item->Items();
+        vb::CodePageDetector detector;
+        for (const auto& child : children) detector.Feed(child->Name() + "\n");
+        std::vector<const vb::CodePage*> pages;
+        if (given) pages.push_back(given);
+        else if (const vb::CodePage* told = detector.Result()) pages.push_back(told);
+        for (const vb::CodePage* cp : vb::CodePage::All()) pages.push_back(cp);
+        std::shared_ptr<vss::VSSItem> found;
+        for (const auto& child : children)
+            if (vb::SameText(child->Name(), part)) found = child;
+        for (std::size_t k = 0; !found && k < (given ? 1 : pages.size()); ++k)
+            for (const auto& child : children)
+                if (!vb::IsUtf8(child->Name()) && vb::SameText(pages[k]->ToUtf8(child->Name()), part)) found = child;
+        if (!found) return database.GetVSSItem(typed);  // raises as the database does
+        item = found;
+    }
+    return item;
+}
+
 // checkout and checkin: each item for the user, as the SourceSafe tools check one out or in (a check-in
 // takes the file from its working folder).
-int CheckOutOrIn(const std::vector<std::string>& args, std::istream& input) {
+int CheckOutOrIn(const std::vector<std::string>& args, std::istream& input, const vb::CodePage* codePage) {
     const bool in = args[0] == "checkin";
     if (args.size() < 4) return Usage("sourcesafe " + args[0] + " needs INI USER ITEM...");
     // a database that is not there is said before a password is asked for it
@@ -197,9 +236,9 @@ int CheckOutOrIn(const std::vector<std::string>& args, std::istream& input) {
     vss::VSSDatabase database;
     database.Open(args[1], args[2], password);
     Wipe(password);
-    const std::string user = vb::ToUtf8(database.Username());
+    const std::string user = steps::Utf8(database.Username());
     for (std::size_t i = 3; i < args.size(); ++i) {
-        auto item = database.GetVSSItem(args[i]);
+        auto item = TypedItem(database, args[i], codePage);
         if (os::WritesHeld()) {
             // What the real command would refuse, the preview refuses too.
             if (in) item->CanCheckin();
@@ -230,12 +269,13 @@ int CheckSourceSafeUsage(const std::vector<std::string>& args) {
     return 0;
 }
 
-int SourceSafeCommand(const std::vector<std::string>& args, std::istream& input) {
+int SourceSafeCommand(const std::vector<std::string>& args, std::istream& input, const vb::CodePage* codePage) {
     if (const int status = CheckSourceSafeUsage(args); status != 0) return status;
     try {
-        return args[0] == "create" ? Create(args, input) : CheckOutOrIn(args, input);
+        return args[0] == "create" ? Create(args, input, codePage) : CheckOutOrIn(args, input, codePage);
     } catch (const vb::Error& e) {
-        std::cerr << "qorvexplim: " << vb::ToUtf8(e.Description) << "\n";
+        // a spec typed in UTF-8 is said as typed
+        std::cerr << "qorvexplim: " << (vb::IsUtf8(e.Description) ? e.Description : steps::Utf8(e.Description)) << "\n";
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "qorvexplim: " << e.what() << "\n";

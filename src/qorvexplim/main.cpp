@@ -355,10 +355,11 @@ int RunCommand(CommandLine& line, steps::Printer& printer) {
     const bool dryRun = line.options.dryRun;
     if (command == "settings")
         return Previewed(dryRun, printer, [&] { return qorvexplim::SettingsCommand(line.CommandWords()); });
-    if (command == "sourcesafe") return qorvexplim::SourceSafeCommand(line.CommandWords(), std::cin);
     if (command == "register" || command == "unregister")
         return Previewed(dryRun, printer, [&] { return qorvexplim::RegisterAddIn(command == "unregister", printer); });
     if (auto end = qorvexplim::ChooseCodePage(line.options, printer)) return *end;
+    if (command == "sourcesafe")
+        return qorvexplim::SourceSafeCommand(line.CommandWords(), std::cin, line.options.codePage);
     if (command == "menus") return qorvexplim::PrintMenus(line.options, printer, line.allItems);
     return qorvexplim::RunSession(std::move(line.options), printer);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "HostRun.h"
+#include "support/ZipReader.h"
 #include "platform/vb/CodePage.h"
 
 namespace {
@@ -208,6 +209,65 @@ TEST_P(CodePages, ProjectStatsExportsTheFileOfTheProjectsNameInUtf8) {
     // the rows name the members as the project does, in its code page
     EXPECT_NE(Read(exported).find(Bytes(form) + "\tForm\t"), std::string::npos) << Read(exported);
     ExpectOnlyChanged({});
+}
+
+TEST_P(CodePages, TheStringsWriterNamesTheFileOfAFormNamedInTheCodePageInUtf8) {
+    ShowItems();
+    const std::string form = AddForm();
+    fs::create_directories(dir_ / "out");
+    const auto r = Run({"select " + form, "click 'Add-Ins/Strings Writer'", "choose cboSelection 'Current Module'",
+                        "set txtLocation " + (dir_ / "out").string(), "press cmdGenerate"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path written = dir_ / "out" / (form + ".txt");
+    ASSERT_TRUE(fs::exists(written)) << r.err;
+    EXPECT_NE(r.err.find("qorvexplim: wrote " + hostrun::Named(written) + "\n"), std::string::npos) << r.err;
+    // the caption as the form holds it
+    const std::string text = Read(dir_ / "Quay" / (form + ".frm"));
+    const std::size_t caption = text.find("Caption         =   \"") + 21;
+    EXPECT_NE(Read(written).find(text.substr(caption, text.find('"', caption) - caption)), std::string::npos) << Read(written);
+    ExpectOnlyChanged({});
+}
+
+TEST_P(CodePages, ProjectBackupNamesEveryEntryAsTheDiskNamesItsFile) {
+    ShowItems();
+    AddForm();
+    fs::create_directories(dir_ / "bk");
+    const auto r = Run({"click 'Add-Ins/Project Backup Setup'", "set txtName Backup", "uncheck chkStorePath",
+                        "choose tabSetup Location", "set txtLocation " + (dir_ / "bk").string(), "press cmdOK",
+                        "click 'Add-Ins/Project Backup'"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    bool ok = false;
+    const auto entries = ziptest::ReadArchive((dir_ / "bk" / "Backup.zip").string(), &ok);
+    ASSERT_TRUE(ok) << r.err;
+    Files archived;
+    for (const auto& e : entries) archived[e.name] = e.bytes;
+    Files expected;
+    for (const auto& [name, bytes] : before_)
+        if (name.find('/') == std::string::npos) expected[name] = bytes;
+    for (const auto& [name, bytes] : archived) EXPECT_TRUE(expected.count(name) || name == "ctlTide.ctl") << name;
+    for (const auto& [name, bytes] : expected) {
+        ASSERT_TRUE(archived.count(name)) << name << " is not in the archive";
+        EXPECT_EQ(archived.at(name), bytes) << name;
+    }
+    ExpectOnlyChanged({});
+}
+
+TEST_P(CodePages, SourceSafeChecksOutAnItemOfTheProjectTypedInUtf8) {
+    std::ofstream(dir_ / "password") << "secret\n";
+    const auto made = hostrun::RunIn(dir_, Store(), {"sourcesafe", "create", (dir_ / "db").string(), Project().string(), "joe"},
+                                     dir_ / "password");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string spec = std::string("$/") + GetParam().project;
+    EXPECT_NE(made.out.find("added " + spec + "/Tally.bas\n"), std::string::npos) << made.out;
+    EXPECT_NE(made.out.find(" holds " + spec + " as joe"), std::string::npos) << made.out;
+    const auto out = hostrun::RunIn(dir_, Store(), {"sourcesafe", "checkout", (dir_ / "db" / "srcsafe.ini").string(), "JOE",
+                                                    spec + "/Tally.bas"},
+                                    dir_ / "password");
+    ASSERT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out, "checked out " + spec + "/Tally.bas to joe\n");
+    EXPECT_NE(fs::status(dir_ / "Quay" / "Tally.bas").permissions() & fs::perms::owner_write, fs::perms::none);
+    // the database keeps the project's name as the project holds it
+    EXPECT_NE(Read(Project()).find("Name=\"" + Bytes(GetParam().project) + "\""), std::string::npos);
 }
 
 TEST_P(CodePages, TheDocumentorWritesTheHelpFileInTheProjectsCodePageNamedInUtf8) {

@@ -15,6 +15,7 @@
 
 #include "platform/os/DurableFile.h"
 #include "platform/os/Immortal.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
@@ -427,8 +428,9 @@ std::string ToWindowsPath(const fs::path& native) {
 
 namespace {
 
-// The name in the folder of an entry whose UTF-8 name reads as `part` in Windows-1252, without regard to
-// case as names are matched ("LOC \xC9" finds the folder "loc \xC3\xA9"); "" when there is none.
+// The name in the folder of an entry whose UTF-8 name reads as `part` in the ANSI code page, without
+// regard to case as names are matched ("LOC \xC9" finds the folder "loc \xC3\xA9" in Windows-1252); ""
+// when there is none.
 std::string EntryReadAs(const std::string& folder, std::string_view part) {
     std::error_code ec;
     fs::path native;
@@ -439,7 +441,8 @@ std::string EntryReadAs(const std::string& folder, std::string_view part) {
     }
     for (fs::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (const auto read = vb::FromUtf8Exactly(name); read && vb::IsUtf8(name) && SameText(*read, part)) return name;
+        if (const auto read = vb::CodePage::Ansi().FromUtf8(name); read && vb::IsUtf8(name) && SameText(*read, part))
+            return name;
     }
     return {};
 }
@@ -456,7 +459,7 @@ std::string TypedPathOnDisk(std::string_view typed) {
             out += part;
         } else {
             const std::string found = EntryReadAs(out, part);
-            out += found.empty() ? vb::ToUtf8(part) : found;
+            out += found.empty() ? vb::CodePage::Ansi().ToUtf8(part) : found;
         }
         if (end < typed.size()) out += typed[end];
         at = end + 1;

@@ -41,9 +41,10 @@ std::filesystem::path ToNativePath(std::string_view windowsPath);
 std::string ToWindowsPath(const std::filesystem::path& native);
 void MapDrive(char letter, std::filesystem::path folder);
 void UnmapDrive(char letter);
-// A path the person typed, as this machine's disks name it. Typed text is Windows-1252 and names on
-// disk are UTF-8: each part of the path that is not UTF-8 is taken in its UTF-8 form ("caf\xe9" is
-// the folder or file "caf\xc3\xa9"), unless the disk holds that part under the very bytes typed. A path that
+// A path the person typed or a tool made of names, as this machine's disks name it. Text is in the
+// ANSI code page (vb::CodePage::Ansi: the projects') and names on disk are UTF-8: each part of the path
+// that is not UTF-8 is taken in its UTF-8 form ("caf\xe9" is the folder or file "caf\xc3\xa9" in
+// Windows-1252), unless the disk holds that part under the very bytes typed. A path that
 // is UTF-8 throughout (one the disk gave) stays as it is.
 std::string TypedPathOnDisk(std::string_view typed);
 

@@ -16,6 +16,7 @@
 #include "platform/os/DurableFile.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/System.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/zip/ZipEngine.h"
@@ -115,15 +116,17 @@ void ZipControl::AddFiles(const std::vector<std::string>& files, long action, bo
     std::map<std::string, std::string> seen;  // upper-cased entry name -> the file that took it
     for (const auto& file : files) {
         const fs::path source = os::ToNativePath(file);
-        const std::string name = EntryName(file, storePaths);
+        // The entry is named as the disk names the file, in UTF-8 (with the archive's UTF-8 flag, as the
+        // zip format has readers take it): a name of other bytes, a file named in the project's code
+        // page, goes in as what that code page reads it as.
+        std::string name = EntryName(file, storePaths);
+        if (!vb::IsUtf8(name)) name = vb::CodePage::Ansi().ToUtf8(name);
         if (name.empty()) vb::Raise(5, {}, "No name in the archive for " + file);
         struct stat info {};
         if (::stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) vb::Raise(53, {}, "File not found: " + file);
         const auto [it, fresh] = seen.emplace(vb::UCase(name), file);
         if (!fresh) vb::Raise(5, {}, "Two files would have one name in the archive: " + it->second + " and " + file);
-        // The entry is named as the disk names the file: a name there is UTF-8 and goes in as it is (with
-        // the archive's UTF-8 flag); a name of other bytes keeps them, unflagged.
-        entries.push_back({source.string(), name, info, vb::IsUtf8(name)});
+        entries.push_back({source.string(), name, info, true});
     }
     const auto& engine = os::Adapter<ZipEngine>("zip", kZipEngineEntry);
     // The compressor of each file takes and gives back some 300 KB.

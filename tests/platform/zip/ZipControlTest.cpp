@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Error.h"
 #include "platform/zip/ZipControl.h"
 #include "support/DurabilityLog.h"
@@ -137,21 +138,33 @@ std::vector<std::pair<std::string, bool>> RawNames(const fs::path& archive) {
     return out;
 }
 
-// A file is named in the archive as the disk names it: a UTF-8 name as it is, flagged UTF-8, so that
-// an unzip makes the same name; a name of other bytes keeps them, unflagged, and an ASCII one needs no flag.
-TEST_F(ZipControlTest, EntriesAreNamedAsTheDiskNamesTheFiles) {
+// A file is named in the archive as the disk names it, in UTF-8 flagged UTF-8, so that an unzip makes the
+// same name: a UTF-8 name as it is, a name of other bytes (a file named in the project's code page) as
+// that code page reads it, and an ASCII one needs no flag.
+TEST_F(ZipControlTest, EntriesAreNamedAsTheDiskNamesTheFilesInUtf8) {
     const std::string utf8 = "m\xc3\xb3" "dulo \xe6\x97\xa5\xe6\x9c\xac.bas", latin1 = "caf\xe9.frm";
     Write(dir / "src" / utf8, "a");
     Write(dir / "src" / latin1, "b");
     files = {(dir / "src" / utf8).string(), (dir / "src" / latin1).string(), (dir / "src" / "a.bas").string()};
     Zip(false, 9);
-    EXPECT_EQ(RawNames(archive), (std::vector<std::pair<std::string, bool>>{{utf8, true}, {latin1, false}, {"a.bas", false}}));
+    EXPECT_EQ(RawNames(archive), (std::vector<std::pair<std::string, bool>>{
+                                     {utf8, true}, {"caf\xc3\xa9.frm", true}, {"a.bas", false}}));
     bool ok = false;
     const auto entries = ziptest::ReadArchive(archive.string(), &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, utf8);
     EXPECT_EQ(entries[0].bytes, "a");
+    // in a Big5 project the bytes of 年 (A6 7E) are that character
+    const std::string big5 = "lblA\xA6\x7Eo.frm";
+    Write(dir / "src" / big5, "c");
+    files = {(dir / "src" / big5).string()};
+    fs::remove(archive);
+    const vb::CodePage& before = vb::CodePage::Ansi();
+    vb::CodePage::SetAnsi(*vb::CodePage::Find("950"));
+    Zip(false, 9);
+    vb::CodePage::SetAnsi(before);
+    EXPECT_EQ(RawNames(archive), (std::vector<std::pair<std::string, bool>>{{"lblA\xe5\xb9\xb4o.frm", true}}));
 }
 
 // The entries show what a zip reader shows of the files: their time, their mode, their bytes and
