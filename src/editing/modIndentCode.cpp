@@ -180,7 +180,9 @@ bool StartsComment(std::string_view l) {
 // One run over lines of a module, read where they stand.
 class IndentRun {
 public:
-    IndentRun(modVBIDEFunctions::LineRewrite& lines, long unit) : lines_(lines), unit_(unit) {}
+    // `cp`: the module's code page, by which the lines' characters are read and their columns counted.
+    IndentRun(modVBIDEFunctions::LineRewrite& lines, long unit, const vb::CodePage& cp)
+        : lines_(lines), unit_(unit), cp_(cp), doubleByte_(cp.Type() == vb::CodePage::Kind::DoubleByte) {}
 
     // Indents lines first..last (the lines it changes are set in `lines`).
     void Run(long first, long last) {
@@ -318,13 +320,17 @@ private:
         return Blanks(state_.lineContinued ? level + 2 : level);
     }
 
+    // The comment's text, past its mark and the blanks after it, where a comment line that goes on with it
+    // is put: the columns before it as the code window shows them.
     void AdjustCommentColumn(std::string_view l) {
         auto at = [&](long column) { return column >= 1 && static_cast<std::size_t>(column) <= l.size() ? l[column - 1] : '\0'; };
         if (static_cast<std::size_t>(commentColumn_) >= 1 && StartsNoCase(l.substr(std::min(l.size(), static_cast<std::size_t>(commentColumn_ - 1))), "Rem "))
             commentColumn_ += 3;
         while (at(commentColumn_) == ' ') ++commentColumn_;
         commentColumn_ -= 1;
+        commentColumn_ = static_cast<long>(Columns(l.substr(0, std::min(l.size(), static_cast<std::size_t>(std::max(0L, commentColumn_))))));
     }
+    std::size_t Columns(std::string_view text) const { return cp_.Columns(text); }
 
     void IndentLine(std::string_view stored, long n) {
         current_ = n;
@@ -385,8 +391,10 @@ private:
                 // to the next character that matters, in a loop of its own: most characters are none
                 const char* text = l.data();
                 const std::size_t end = std::min(length, l.size());
-                while (p < end && !kStops[static_cast<unsigned char>(text[p])]) ++p;
-                if (p == end) break;
+                // (a character of two bytes is passed whole: its second byte may be an "R" or an "r")
+                while (p < end && !kStops[static_cast<unsigned char>(text[p])])
+                    p += doubleByte_ && static_cast<unsigned char>(text[p]) >= 0x80 ? cp_.CharSize(l, p) : 1;
+                if (p >= end) break;
                 const char c = text[p];
                 if (c == '"') {
                     quoted = !quoted;
@@ -435,11 +443,13 @@ private:
         // the comment the next line may go on with: this line's own after its code, where the line now has
         // it (a Dim put at the left margin has it that much further left, a line left as it is where it
         // was), or the one it goes on with
+        // (in the columns the code window shows)
         if (trailingAt_ != std::string::npos) {
-            std::size_t now = number.size() + trailingAt_;
+            const std::size_t storedAt = Columns(stored.substr(0, sourcetext::CommentStart(stored)));
+            std::size_t now = number.size() + Columns(std::string_view(l).substr(0, trailingAt_));
             if (answer == Placement::FlushLeft) now -= std::min(trailingAt_, l.find_first_not_of(' '));
-            else if (answer != Placement::Indent || isTitleLine_) now = sourcetext::CommentStart(stored);
-            above_ = {sourcetext::CommentStart(stored), now};
+            else if (answer != Placement::Indent || isTitleLine_) now = storedAt;
+            above_ = {storedAt, now};
         }
         else if (!underComment) above_.stored = std::string_view::npos;
         if (!state_.lineContinued) {
@@ -490,6 +500,8 @@ private:
 
     modVBIDEFunctions::LineRewrite& lines_;
     long unit_;
+    const vb::CodePage& cp_;
+    bool doubleByte_;
     LineState state_;
     long indentLevel_ = 0;
     long pendingChange_ = 0;
@@ -610,12 +622,13 @@ bool HasCodeModule(vbide::VBComponent& component) {
     });
 }
 
-std::vector<std::string> IndentedLines(std::vector<std::string> lines, long unit, long first, long last) {
+std::vector<std::string> IndentedLines(std::vector<std::string> lines, long unit, long first, long last,
+                                       const vb::CodePage& cp) {
     first = std::max(1L, first);
     last = std::min(static_cast<long>(lines.size()), last);
     if (first > last) return lines;
     modVBIDEFunctions::LineRewrite rewrite({lines.begin(), lines.end()});
-    IndentRun(rewrite, unit).Run(first, last);
+    IndentRun(rewrite, unit, cp).Run(first, last);
     for (std::size_t i : rewrite.Changed()) lines[i] = std::string(rewrite[i]);
     return lines;
 }
@@ -631,7 +644,7 @@ void IndentWith(vbide::CodeModule& codeModule, long firstLine, long lastLine, lo
         lastLine = std::min(count, lastLine);
         if (lastLine < firstLine) return;
         modVBIDEFunctions::LineRewrite lines(modVBIDEFunctions::ViewCodeLines(codeModule, 1, count));
-        IndentRun(lines, unit).Run(firstLine, lastLine);
+        IndentRun(lines, unit, codeModule.CodePage()).Run(firstLine, lastLine);
         modVBIDEFunctions::ReplaceChangedLines(codeModule, 1, lines.Lines(), lines.Changed());
         modVBIDEFunctions::ShowLinesLeftAsTheyAre(codeModule.Name(), lines.LeftAsTheyAre(1));
     });

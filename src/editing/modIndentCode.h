@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vb/CodePage.h"
+
 class frmProgress;
 
 namespace vbide {
@@ -40,8 +42,12 @@ void IndentLines(vbide::CodeModule& codeModule, long firstLine, long lastLine);
 
 // The indent pass as a function of a module's lines (one element a line, no line breaks): the lines with
 // lines first..last (1-based, clipped to the lines there are) indented by `unit` blanks a level, every
-// other line as it was. IndentLines is this pass over a code module's lines.
-std::vector<std::string> IndentedLines(std::vector<std::string> lines, long unit, long first, long last);
+// other line as it was. IndentLines is this pass over a code module's lines, read in its code page: the
+// lines' characters are read by it (the second byte of a character of two is never taken for code) and
+// a comment line put under the comment above it goes by the columns the code window shows
+// (vb::CodePage::Columns).
+std::vector<std::string> IndentedLines(std::vector<std::string> lines, long unit, long first, long last,
+                                       const vb::CodePage& cp = vb::CodePage::Windows1252());
 
 // What one run carries from line to line; every module starts afresh.
 struct LineState {

@@ -7,6 +7,7 @@
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "codereaders/SourceText.h"
 #include "codereaders/modVBIDEFunctions.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -61,18 +62,23 @@ StringArray CutOutsideQuotes(std::string_view text, std::string_view separator) 
     return parts;
 }
 
-// 1-based position of `what` in text from 1-based `start`, 0 when missing.
-long Position(std::string_view text, std::string_view what, long start = 1) { return vb::InStr(start, text, what); }
+// The 1-based column of `what` in the text from 1-based `start` (as the code window shows the text:
+// vb::CodePage::Columns), 0 when missing. The separators and marks looked for are ASCII below "@",
+// never the second byte of a character of two, so a character is never cut.
+long Position(std::string_view text, std::string_view what, const vb::CodePage& cp, long start = 1) {
+    const long at = vb::InStr(start, text, what);
+    return at <= 0 ? at : static_cast<long>(cp.Columns(text.substr(0, static_cast<std::size_t>(at - 1)))) + 1;
+}
 
 // Cuts, re-joins and assembles the statement as every splitter does; "" when nothing is split.
 std::string Split(std::string_view statement, long width, long labelWidth, long indent, Separator first,
-                  std::initializer_list<Separator> further) {
+                  std::initializer_list<Separator> further, const vb::CodePage& cp) {
     try {
         StringArray pieces = CutOutsideQuotes(statement, first.text);
         ReplaceStringInSplitArray(pieces, first.kept);
         for (const Separator& s : further) SplitArrayOnDelimiter(pieces, s.text, s.kept);
         if (pieces.size() <= 1) return {};
-        JoinSplitPieces(pieces, indent, width);
+        JoinSplitPieces(pieces, indent, width, cp);
         // After re-joining the blank pieces stand only at the end: the lines end before the first.
         if (const std::optional<long> blank = LatestNonBlankIndex(pieces)) pieces.resize(static_cast<std::size_t>(*blank));
         // Every piece joined again: the line is not split, and stays as it was (the pieces joined hold one
@@ -102,7 +108,7 @@ CodeAndComment Apart(std::string_view statement) {
     return {code, std::string(statement.substr(std::min(code.size(), statement.size())))};
 }
 
-using Splitter = std::string (*)(std::string_view, long, long);
+using Splitter = std::string (*)(std::string_view, long, long, const vb::CodePage&);
 
 Splitter SplitterOf(std::string_view kind) {
     if (kind == "If Logical Line") return SplitIfLogicalLine;
@@ -128,13 +134,13 @@ StringArray& SplitArrayOnDelimiter(StringArray& pieces, std::string_view separat
     return pieces;
 }
 
-StringArray& JoinSplitPieces(StringArray& pieces, long indent, long width) {
+StringArray& JoinSplitPieces(StringArray& pieces, long indent, long width, const vb::CodePage& cp) {
     bool merged = true;
     while (merged) {
         merged = false;
         for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
             if (IsBlank(pieces[i]) || IsBlank(pieces[i + 1])) continue;
-            std::size_t length = pieces[i].size() + 1 + pieces[i + 1].size();
+            std::size_t length = cp.Columns(pieces[i]) + 1 + cp.Columns(pieces[i + 1]);
             if (i > 0) {
                 if (indent < 0) vb::Raise(5);
                 length += static_cast<std::size_t>(indent);
@@ -150,42 +156,44 @@ StringArray& JoinSplitPieces(StringArray& pieces, long indent, long width) {
     return pieces;
 }
 
-std::string SplitIfLogicalLine(std::string_view statement, long width, long labelWidth) {
-    return Split(statement, width, labelWidth, Position(statement, "I") + 2, {" Or ", " Or"}, {{" And ", " And"}});
+std::string SplitIfLogicalLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp) {
+    return Split(statement, width, labelWidth, Position(statement, "I", cp) + 2, {" Or ", " Or"}, {{" And ", " And"}},
+                 cp);
 }
 
-std::string SplitIfFunctionLine(std::string_view statement, long width, long labelWidth) {
-    return Split(statement, width, labelWidth, Position(statement, "(") - 1, {",", ","}, {{" Or ", " Or"}, {" And ", " And"}});
+std::string SplitIfFunctionLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp) {
+    return Split(statement, width, labelWidth, Position(statement, "(", cp) - 1, {",", ","},
+                 {{" Or ", " Or"}, {" And ", " And"}}, cp);
 }
 
-std::string SplitCollectionAddLine(std::string_view statement, long width, long labelWidth) {
-    const long at = Position(statement, ".Add");
-    return Split(statement, width, labelWidth, at == 0 ? -1 : at + 3, {",", ","}, {});
+std::string SplitCollectionAddLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp) {
+    const long at = Position(statement, ".Add", cp);
+    return Split(statement, width, labelWidth, at == 0 ? -1 : at + 3, {",", ","}, {}, cp);
 }
 
-std::string SplitSubCallLine(std::string_view statement, long width, long labelWidth) {
+std::string SplitSubCallLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp) {
     const long lead = FindFirstNonSpaceChar(statement);
-    return Split(statement, width, labelWidth, Position(statement, " ", lead + 1) - 1, {",", ","}, {});
+    return Split(statement, width, labelWidth, Position(statement, " ", cp, lead + 1) - 1, {",", ","}, {}, cp);
 }
 
-std::string SplitProcedureLine(std::string_view statement, long width, long labelWidth) {
+std::string SplitProcedureLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp) {
     const long lead = FindFirstNonSpaceChar(statement);
-    return Split(statement, width, labelWidth, Position(statement, "(", lead + 1) - 1, {",", ","}, {});
+    return Split(statement, width, labelWidth, Position(statement, "(", cp, lead + 1) - 1, {",", ","}, {}, cp);
 }
 
-std::string SplitAssignmentLine(std::string_view statement, long width, long labelWidth) {
-    const long at = Position(statement, " = ");
-    return Split(statement, width, labelWidth, at == 0 ? -1 : at + 2, {" & ", " & "}, {});
+std::string SplitAssignmentLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp) {
+    const long at = Position(statement, " = ", cp);
+    return Split(statement, width, labelWidth, at == 0 ? -1 : at + 2, {" & ", " & "}, {}, cp);
 }
 
-std::string SplitFunctionCallLine(std::string_view statement, long width, long labelWidth) {
+std::string SplitFunctionCallLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp) {
     try {
-        const long indent = Position(statement, "(") - 1;
+        const long indent = Position(statement, "(", cp) - 1;
         StringArray pieces = CutOutsideQuotes(statement, ",");
         ReplaceStringInSplitArray(pieces, ",");
         SplitArrayOnDelimiter(pieces, " & ", " &");
         if (pieces.size() <= 1) return {};
-        JoinSplitPieces(pieces, indent, width);
+        JoinSplitPieces(pieces, indent, width, cp);
         std::vector<std::string> kept = pieces;
         if (const std::optional<long> blank = LatestNonBlankIndex(kept)) kept.resize(static_cast<std::size_t>(*blank));
         if (kept.size() <= 1) return {};
@@ -208,9 +216,11 @@ void LineSplitter(vbide::CodeModule& codeModule, long line, long column) {
     const std::string name = component ? component->Name() : codeModule.Name();
     ReportedModuleWrite(kModule, "LineSplitter", name, [&] {
         const long width = vb::CLng(settings::OptionText(settings::option::kMaxCodeLineWidth, "95"));
+        // the width is in the columns the code window shows
+        const vb::CodePage& cp = codeModule.CodePage();
         const std::string text = codeModule.Lines(line, 1);
         const std::string trimmed = vb::Trim(text);
-        if (trimmed.empty() || trimmed.back() == '_' || static_cast<long>(text.size()) < width) return;
+        if (trimmed.empty() || trimmed.back() == '_' || static_cast<long>(cp.Columns(text)) < width) return;
         // A line that the line above goes on to is the tail of a statement split already: cut again, its
         // pieces would be read as a statement of their own.
         if (line > 1 && sourcetext::GoesOnTo(codeModule.Lines(line - 1, 1), text)) return;
@@ -226,7 +236,7 @@ void LineSplitter(vbide::CodeModule& codeModule, long line, long column) {
         const std::string kind = modVBIDEFunctions::DetectLineType(parts.code);
         const Splitter splitter = SplitterOf(kind);
         if (!splitter) return;
-        const std::string result = splitter(parts.code, width, static_cast<long>(label.size()));
+        const std::string result = splitter(parts.code, width, static_cast<long>(label.size()), cp);
         if (IsBlank(result)) return;
         const std::string replacement = label + result + parts.comment;
         // the continuation lines' indent, or the comment on the last one, must not make a line too long

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/vb/CodePage.h"
 #include "shared/modGeneral.h"
 
 namespace vbide {
@@ -25,16 +26,18 @@ namespace modGeneral {
 // (".modGeneral.LineSplitter"). Nothing is raised to the caller.
 void LineSplitter(vbide::CodeModule& codeModule, long line, long column);
 
-// The splitters of the kinds: (statement without its label, width, label width) -> the replacement
-// (lines separated by CR LF, without the label), or "" when the statement is not split. They never
-// raise.
-std::string SplitIfLogicalLine(std::string_view statement, long width, long labelWidth);
-std::string SplitIfFunctionLine(std::string_view statement, long width, long labelWidth);
-std::string SplitCollectionAddLine(std::string_view statement, long width, long labelWidth);
-std::string SplitSubCallLine(std::string_view statement, long width, long labelWidth);
-std::string SplitProcedureLine(std::string_view statement, long width, long labelWidth);
-std::string SplitAssignmentLine(std::string_view statement, long width, long labelWidth);
-std::string SplitFunctionCallLine(std::string_view statement, long width, long labelWidth);
+// The splitters of the kinds: (statement without its label, width, label width, the module's code page)
+// -> the replacement (lines separated by CR LF, without the label), or "" when the statement is not
+// split. They never raise. Widths and the columns pieces align under count as the code window shows the
+// text (vb::CodePage::Columns): a character of two bytes in a double-byte code page takes two, as it
+// does in UTF-8 when it is wide.
+std::string SplitIfLogicalLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp);
+std::string SplitIfFunctionLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp);
+std::string SplitCollectionAddLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp);
+std::string SplitSubCallLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp);
+std::string SplitProcedureLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp);
+std::string SplitAssignmentLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp);
+std::string SplitFunctionCallLine(std::string_view statement, long width, long labelWidth, const vb::CodePage& cp);
 
 // Every piece that holds `separator` outside quoted strings is replaced in place by its parts, keptText
 // appended to every part but the last. Returns the pieces.
@@ -43,7 +46,8 @@ StringArray& SplitArrayOnDelimiter(StringArray& pieces, std::string_view separat
 // Re-joins neighbouring non-blank pieces while "indent blanks + piece + blank + next" (without indent for
 // the first piece) is shorter than width; the list keeps its length, blank pieces move to its end. An
 // indent below 0 raises 5 as soon as a piece after the first is tested. Returns the pieces.
-StringArray& JoinSplitPieces(StringArray& pieces, long indent, long width);
+StringArray& JoinSplitPieces(StringArray& pieces, long indent, long width,
+                             const vb::CodePage& cp = vb::CodePage::Windows1252());
 
 }  // namespace modGeneral
 

@@ -37,7 +37,7 @@
     X(kAddErrorForm, "sreg453sdfgsdfgsdfg", "a new project gets the error form frmVBError (a check box)")         \
     X(kPreserveClipboard, "srtg322aeRrgf", "the clipboard's text is put back once the IDE has started (a check box)") \
     X(kClearWorkspaceFiles, "dvdfg348sdfgsdg", "the projects' .vbw files are cleared on closing (\"True\"/\"False\")") \
-    X(kMaxCodeLineWidth, "dsagfadsf3435sdf", "Split Line: the widest code line, in characters")                 \
+    X(kMaxCodeLineWidth, "dsagfadsf3435sdf", "Split Line: the widest code line, in the code window's columns") \
     X(kAddBlankLineOnCopy, "sfdSGRT45frsdfgstr", "Enhanced Clipboard: an empty line goes before every piece (\"1\"/\"0\")") \
     X(kClearClipboardOnPaste, "ergrb4345cF4c", "Enhanced Clipboard: the gathered text is emptied after a paste (\"1\"/\"0\")") \
     /* The procedure header's fields, each shown or not ("True"/"False") */                                    \

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editing/modIndentCode.h"
+#include "platform/vb/CodePage.h"
 
 namespace {
 
@@ -71,6 +72,26 @@ TEST(IndentedLines, LinesOutsideTheRangeKeepTheirText) {
               (Lines{"Sub A()", "   x = 1", "If a Then", "    b = 1", "End If", "   y = 2", "End Sub"}));
     EXPECT_EQ(IndentedLines(in, 4, 0, 2).back(), "End Sub");
     EXPECT_EQ(IndentedLines(in, 4, 6, 3), in) << "an empty range changes nothing";
+}
+
+// A module read in its code page: in Shift-JIS the second byte of \x81\x52 (a full-width macron) is
+// an "R", and "Rem" after it is no comment; a comment line going on under a comment stands under it as
+// the code window shows the line above, a wide character taking two columns in Big5 and in UTF-8 alike.
+TEST(IndentedLines, TheLinesAreReadInTheModulesCodePage) {
+    const auto& sjis = *vb::CodePage::Find("932");
+    EXPECT_EQ(IndentedLines({"Sub A()", "x\x81Rem = 1", "End Sub"}, 4, 1, kAll, sjis),
+              (Lines{"Sub A()", "    x\x81Rem = 1", "End Sub"}));
+    const auto& big5 = *vb::CodePage::Find("950");
+    const auto& utf8 = *vb::CodePage::Find("utf-8");
+    const Lines in{"Sub A()", "x = \"\u5e74\u5e74\" ' note _", "more", "End Sub"};
+    const Lines once = IndentedLines(in, 4, 1, kAll, utf8);
+    EXPECT_EQ(once, (Lines{"Sub A()", "    x = \"\u5e74\u5e74\"    ' note _", std::string(18, ' ') + "more", "End Sub"}));
+    EXPECT_EQ(IndentedLines(once, 4, 1, kAll, utf8), once) << "a second run changed the lines";
+    Lines inBig5;
+    for (const auto& line : in) inBig5.push_back(*big5.FromUtf8(line));
+    Lines back;
+    for (const auto& line : IndentedLines(inBig5, 4, 1, kAll, big5)) back.push_back(big5.ToUtf8(line));
+    EXPECT_EQ(back, once);
 }
 
 TEST(IndentedLines, NoStateOutlivesARun) {

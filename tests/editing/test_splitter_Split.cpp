@@ -1,6 +1,7 @@
 // Splitting a long line at the cursor into continued lines.
 #include "editing/modLineSplitter.h"
 #include "editing/modVBIDEFunctionsRecoder.h"
+#include "platform/vb/CodePage.h"
 #include "test_indenter_Fixture.h"
 
 namespace linestest {
@@ -112,8 +113,38 @@ TEST(SplitterPieces, CutsFurtherOutsideQuotesKeepingTheOrder) {
 }
 
 TEST(SplitterPieces, AFunctionCallAlignsItsLinesUnderTheFirstArgument) {
-    EXPECT_EQ(modGeneral::SplitFunctionCallLine("x = Foo(a, b, c)", 5, 0),
+    EXPECT_EQ(modGeneral::SplitFunctionCallLine("x = Foo(a, b, c)", 5, 0, vb::CodePage::Windows1252()),
               "x = Foo(a, _\r\n        b, _\r\n        c)");
+}
+
+// The width and the column the pieces align under count as the code window shows the line: Big5's 年
+// takes two columns in its two bytes, and so does 年 in a UTF-8 module in its three. Each statement
+// splits at the same places in both, at every width; a character is never cut.
+TEST(SplitterPieces, WidthsAndColumnsAreTheCodeWindowsInEveryCodePage) {
+    const auto& big5 = *vb::CodePage::Find("950");
+    const auto& utf8 = *vb::CodePage::Find("utf-8");
+    const std::string statements[] = {
+        "MsgBox \"\u5e74\u5e74\", \u8a31\u529f\u84cb, \"\u516c\u53f8\u5225\", vbInformation",
+        "\u8a31\u529f\u84cb \u5e74\u5e74, \"\u516c\u53f8\", \u5e74",
+        "\u5e74\u5e74 = Foo(\u8a31\u529f, \"\u516c\", \u53f8\u5225)",
+        "\u5e74\u5e74 = \"\u8a31\u529f\" & \"\u516c\u53f8\" & \"\u5225\" & x",
+    };
+    using Splitter = std::string (*)(std::string_view, long, long, const vb::CodePage&);
+    for (const Splitter split : {Splitter(modGeneral::SplitSubCallLine), Splitter(modGeneral::SplitFunctionCallLine),
+                                 Splitter(modGeneral::SplitAssignmentLine)})
+        for (const std::string& statement : statements)
+            for (long width = 8; width < 50; ++width) {
+                SCOPED_TRACE(statement + " at " + std::to_string(width));
+                const std::string inBig5 = split(*big5.FromUtf8(statement), width, 0, big5);
+                EXPECT_EQ(big5.ToUtf8(inBig5), split(statement, width, 0, utf8));
+                EXPECT_EQ(big5.ToUtf8(inBig5).find('\xEF'), std::string::npos) << "a character was cut";
+            }
+    // 許功蓋's second bytes are "\", "]" and "\": they are no separators
+    std::string ascii = modGeneral::SplitSubCallLine("Foo xxxxxx, b", 7, 0, vb::CodePage::Windows1252());
+    ASSERT_NE(ascii.find(" _\r\n"), std::string::npos);
+    ascii.replace(ascii.find("xxxxxx"), 6, "\u8a31\u529f\u84cb");
+    const std::string statement = *big5.FromUtf8("Foo \u8a31\u529f\u84cb, b");
+    EXPECT_EQ(big5.ToUtf8(modGeneral::SplitSubCallLine(statement, 7, 0, big5)), ascii);
 }
 
 TEST_F(SplitterTest, ClassifiesStatements) {

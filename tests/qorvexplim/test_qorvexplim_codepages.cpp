@@ -302,6 +302,90 @@ TEST_P(CodePages, TheDocumentorWritesTheHelpFileInTheProjectsCodePageNamedInUtf8
     ExpectOnlyChanged({});
 }
 
+// The code lines of a module (those below its attribute lines) without the blanks in front of them.
+std::string Unindented(const std::string& text) {
+    std::vector<std::string> lines = FileLines(text);
+    std::size_t code = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].rfind("Attribute VB_", 0) == 0) code = k + 1;
+    std::string out;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::size_t first = lines[k].find_first_not_of(' ');
+        out += (k >= code && first != std::string::npos ? lines[k].substr(first) : lines[k]);
+        if (k + 1 < lines.size() || text.ends_with("\r\n")) out += "\r\n";
+    }
+    return out;
+}
+
+// The text without its blanks.
+std::string Unblanked(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+TEST_P(CodePages, IndentChangesOnlyBlanksAndPutsBackTheOnesTakenAway) {
+    std::vector<std::string> modules = {"frmQuay.frm", "Tally.bas"};
+    if (fs::exists(dir_ / "Quay" / "modLocal.bas")) modules.push_back("modLocal.bas");
+    const auto indent = [&] {
+        for (const auto& file : modules) {
+            const std::string name = file.substr(0, file.find('.'));
+            const auto r = Run({"select " + name, "click 'Add-Ins/Code Maintenance'", "choose cboType Module",
+                                "uncheck lvwOptions Comments", "check lvwOptions 'Indent Code'", "press cmdOK"});
+            ASSERT_EQ(r.status, 0) << r.err;
+        }
+    };
+    indent();
+    Files indented;
+    for (const auto& file : modules) {
+        indented[file] = Read(dir_ / "Quay" / file);
+        EXPECT_EQ(Unblanked(indented[file]), Unblanked(before_.at(file))) << file << ": more than blanks changed";
+        std::ofstream(dir_ / "Quay" / file, std::ios::binary) << Unindented(indented[file]);
+    }
+    indent();
+    for (const auto& file : modules) EXPECT_EQ(Read(dir_ / "Quay" / file), indented[file]) << file;
+    std::vector<std::string> changed;
+    for (const auto& file : modules)
+        if (indented[file] != before_.at(file)) changed.push_back(file);
+    ExpectOnlyChanged(changed);
+}
+
+TEST_P(CodePages, SplitLineCutsBetweenCharactersAndAlignsAsTheCodeWindowShows) {
+    ASSERT_EQ(hostrun::RunIn(dir_, Store(), {"settings", "set", "Options", "dsagfadsf3435sdf", "30"}).status, 0);
+    const std::string prefix = "    " + Name("lblA") + ".Caption = ";
+    const std::string project = GetParam().project;
+    const std::string line = prefix + "\"" + project + "\" & \"" + Name("A") + "\" & \"" + project + "\" & \"" + project + "\"";
+    std::string text = before_.at("frmQuay.frm");
+    text += "Private Sub Form_Load()\r\n" + Bytes(line) + "\r\nEnd Sub\r\n";
+    std::ofstream(dir_ / "Quay" / "frmQuay.frm", std::ios::binary) << text;
+    const std::vector<std::string> lines = FileLines(text);
+    const std::size_t at = lines.size() - 2;
+    const auto r = Run({"caret frmQuay " + std::to_string(PaneLine(lines, at)) + " 5",
+                        "click 'Code Window/Pr&oc. Ru-Rivaz/M&isc./&Split Line'"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> now = FileLines(Read(dir_ / "Quay" / "frmQuay.frm"));
+    ASSERT_GT(now.size(), lines.size()) << "the line was not split";
+    for (std::size_t k = 0; k < at; ++k) EXPECT_EQ(now[k], lines[k]) << "line " << k + 1;
+    // the pieces, their continuation marks taken off, are the line; each goes on under the first quote
+    const std::size_t pieces = now.size() - lines.size() + 1;
+    std::string joined;
+    const std::string under(Cp().Columns(Bytes(prefix)), ' ');
+    for (std::size_t k = at; k < at + pieces; ++k) {
+        const std::string piece = Cp().ToUtf8(now[k]);
+        EXPECT_EQ(piece.find("\xEF\xBF\xBD"), std::string::npos) << "a character was cut: " << piece;
+        if (k > at) {
+            EXPECT_EQ(piece.substr(0, under.size() + 1), under + "\"") << piece;
+            joined += " " + piece.substr(under.size());
+        } else {
+            joined = piece;
+        }
+        if (k + 1 < at + pieces) {
+            ASSERT_TRUE(joined.ends_with(" _")) << piece;
+            joined.resize(joined.find_last_not_of(' ', joined.size() - 2) + 1);
+        }
+    }
+    EXPECT_EQ(joined, line);
+    EXPECT_EQ(now[at + pieces], "End Sub");
+}
 
 INSTANTIATE_TEST_SUITE_P(Pages, CodePages,
                          testing::Values(Page{"cp1252", "1252", "Quay", "ñ"}, Page{"cp1250", "1250", "Přístav", "ň"},

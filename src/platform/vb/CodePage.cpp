@@ -228,6 +228,31 @@ bool CodePage::IsName(std::string_view name, std::size_t maxLength) const {
 
 namespace {
 
+// The characters a terminal and a code window show twice as wide: the East Asian wide and full-width
+// ones (the Hangul, kana and CJK ideographs that a double-byte code page holds in two bytes).
+bool IsWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+}  // namespace
+
+std::size_t CodePage::Columns(std::string_view s) const {
+    if (kind_ != Kind::Utf8) return s.size();
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < s.size();) {
+        char32_t c = 0;
+        const std::size_t n = static_cast<unsigned char>(s[at]) < 0x80 ? 0 : Utf8Char(s, at, c);
+        columns += n > 1 && IsWide(c) ? 2 : 1;
+        at += n ? n : 1;
+    }
+    return columns;
+}
+
+namespace {
+
 template <class Table>
 std::string MapWholeCharacters(const CodePage& cp, std::string_view s, const Table& table) {
     std::string out(s);

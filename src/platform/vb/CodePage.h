@@ -63,6 +63,12 @@ public:
     // file elsewhere.
     bool IsName(std::string_view name, std::size_t maxLength = std::string_view::npos) const;
 
+    // The columns the text takes as a code window shows it: in a code page of Windows a byte each, so a
+    // character of two bytes takes two, as its glyph is twice as wide; in UTF-8 one a character, two for
+    // an East Asian wide one (what a double-byte code page holds in two bytes). Tools that align text or
+    // keep lines within a width count these.
+    std::size_t Columns(std::string_view s) const;
+
     // The text with every letter that is a character of its own byte in upper (lower) case; a byte of a
     // multi-byte character, and a byte that starts no valid character, are kept.
     std::string UCase(std::string_view s) const;

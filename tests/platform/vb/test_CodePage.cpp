@@ -128,4 +128,16 @@ TEST(CodePage, ANameIsALetterThenNameCharactersCountedAsCharacters) {
     EXPECT_FALSE(Page("utf-8").IsName("a\xE2\x94\x80"));             // a box-drawing line is no letter
 }
 
+// The columns a code window shows: a byte each in a code page of Windows (a character of two bytes takes
+// two), a character each in UTF-8, two for a wide one.
+TEST(CodePage, ColumnsAreTheCodeWindowsInEveryCodePage) {
+    EXPECT_EQ(Page("950").Columns("a\xA6\x7E" "b"), 4u);             // a年b
+    EXPECT_EQ(Page("1252").Columns("A\xF1o"), 3u);
+    EXPECT_EQ(Page("utf-8").Columns("a\xE5\xB9\xB4" "b"), 4u);       // a年b
+    EXPECT_EQ(Page("utf-8").Columns("A\xC3\xB1o"), 3u);               // Año
+    EXPECT_EQ(Page("utf-8").Columns("\xEF\xBD\x81"), 2u);            // a full-width a
+    EXPECT_EQ(Page("utf-8").Columns("\xFF"), 1u);                      // a byte of no character
+    EXPECT_EQ(Page("utf-8").Columns(""), 0u);
+}
+
 }  // namespace
