@@ -82,18 +82,39 @@ std::string Edited(std::string_view line, std::vector<NameEdit> edits) {
     return out;
 }
 
+namespace {
+
+// The names of the projects and of their components that hold names, in order: what the names read
+// hang on besides the code and the controls.
+std::vector<std::pair<const void*, std::string>> IdentityOf(vbide::VBE& vbe) {
+    std::vector<std::pair<const void*, std::string>> out;
+    const auto projects = vbe.VBProjects();
+    for (long p = 1; projects && p <= projects->Count(); ++p) {
+        const auto project = projects->Item(p);
+        out.emplace_back(project.get(), project->Name());
+        for (const auto& component : *project->VBComponents())
+            if (HoldsNames(*component)) out.emplace_back(component.get(), component->Name());
+    }
+    return out;
+}
+
+}  // namespace
+
 OpenProjects::OpenProjects(vbide::VBE& vbe, const AdjustControls& adjust) {
     std::vector<cn::ModuleText> modules;
+    identity_ = IdentityOf(vbe);
     const auto projects = vbe.VBProjects();
     for (long p = 1; projects && p <= projects->Count(); ++p) {
         const auto project = projects->Item(p);
         const vb::CodePage& codePage = CodePageOf(*project);
         for (const auto& component : *project->VBComponents()) {
             if (!HoldsNames(*component)) continue;
+            seen_.push_back({component->CodeModule()->ChangeCount(), component->DesignerStamp()});
             cn::ModuleText m;
             m.name = component->Name();
             m.kind = component->Type();
             m.project = static_cast<std::size_t>(p - 1);
+            m.projectName = project->Name();
             m.codePage = &codePage;
             const vbide::CodeModule* code = component->CodeModule().get();
             m.count = code->CountOfLines();
@@ -106,6 +127,37 @@ OpenProjects::OpenProjects(vbide::VBE& vbe, const AdjustControls& adjust) {
     }
     resolver_ = std::make_unique<cn::Resolver>(std::move(modules));
 }
+
+bool OpenProjects::Refresh(vbide::VBE& vbe) {
+    if (IdentityOf(vbe) != identity_) return false;
+    for (std::size_t m = 0; m < components_.size(); ++m) {
+        const vbide::VBComponent& c = *components_[m];
+        if (const std::uint64_t now = c.CodeModule()->ChangeCount(); now != seen_[m].code) {
+            resolver_->CodeChanged(m, c.CodeModule()->CountOfLines());
+            seen_[m].code = now;
+        }
+        if (const std::uint64_t now = c.DesignerStamp(); now != seen_[m].designer) {
+            resolver_->SetControls(m, ControlsOf(c));
+            seen_[m].designer = now;
+        }
+    }
+    return true;
+}
+
+namespace {
+std::unique_ptr<OpenProjects>& Kept() {
+    static std::unique_ptr<OpenProjects> kept;
+    return kept;
+}
+}  // namespace
+
+const OpenProjects& Current(vbide::VBE& vbe) {
+    std::unique_ptr<OpenProjects>& kept = Kept();
+    if (!kept || !kept->Refresh(vbe)) kept = std::make_unique<OpenProjects>(vbe);
+    return *kept;
+}
+
+void Forget() { Kept().reset(); }
 
 std::size_t OpenProjects::IndexOf(const vbide::VBComponent& component) const {
     for (std::size_t i = 0; i < components_.size(); ++i)

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/vbide/code/Names.h"
@@ -55,6 +57,10 @@ public:
     explicit OpenProjects(vbide::VBE& vbe, const AdjustControls& adjust = {});
 
     const vbide::code_Names::Resolver& Resolver() const { return *resolver_; }
+    // Brings the names up to date with the projects: the modules whose code changed and the designers
+    // whose controls changed are read again. False when a project or component came, went or was
+    // renamed since: the projects are to be read anew.
+    bool Refresh(vbide::VBE& vbe);
     std::size_t Count() const { return components_.size(); }
     const std::shared_ptr<vbide::VBComponent>& Component(std::size_t module) const { return components_[module]; }
     // The module of the component, npos when it is none of those read.
@@ -62,7 +68,19 @@ public:
 
 private:
     std::vector<std::shared_ptr<vbide::VBComponent>> components_;
+    struct Seen {
+        std::uint64_t code = 0, designer = 0;
+    };
+    std::vector<Seen> seen_;
+    // the projects and components (the objects and their names) in order, as read
+    std::vector<std::pair<const void*, std::string>> identity_;
     std::unique_ptr<vbide::code_Names::Resolver> resolver_;
 };
+
+// The open projects' names, kept between the questions of a tool run (a report asks of every procedure):
+// brought up to date at every call, read anew when a project or component came, went or was renamed.
+const OpenProjects& Current(vbide::VBE& vbe);
+// Forgets what Current keeps (the add-in when it disconnects, and tests).
+void Forget();
 
 }  // namespace projectnames

@@ -38,6 +38,7 @@ struct Project {
             ModuleText t;
             t.name = modules[i].name;
             t.kind = modules[i].kind;
+            t.projectName = "Sample";
             t.count = static_cast<long>(modules[i].lines.size());
             const auto* lines = &views[i];
             t.line = [lines](long l) { return (*lines)[l]; };
@@ -65,6 +66,7 @@ struct Project {
                 case Meaning::Local: s += "L"; break;
                 case Meaning::Declared: s += "D:" + modules[u.module].name + "." + u.declaration->name; break;
                 case Meaning::Component: s += "C:" + modules[u.module].name; break;
+                case Meaning::Project: s += "P"; break;
                 case Meaning::Control: s += "K:" + modules[u.module].name + "." + u.control->name; break;
                 case Meaning::Member: s += "M"; break;
                 case Meaning::NamedArgument: s += "A"; break;
@@ -114,7 +116,7 @@ std::vector<Module> Sample() {
         {"FrmOther", kForm, {"Public Sub Refresh()", "End Sub"}, {"Text1"}},
         {"Test", kBas,
          {"Public Off As Long", "Public Function IsSecure() As Boolean", "End Function", "Public Sub Test()",
-          "End Sub", "Public Sub Connect(h, p, Optional UseTls As Boolean)", "    Form1.Text1.Text = \"\"",
+          "End Sub", "Public Sub Connect(h, p, Optional UseTls As Boolean)", "    Sample.Form1.Text1.Text = \"\"",
           "    With Form1", "        .Text1.Text = UseTls", "    End With", "End Sub"}},
         {"clsOrder", kCls,
          {"Public Event Refresh()", "Public Total As Currency", "Public Sub Post(ByVal o As clsOrder)",
@@ -141,7 +143,7 @@ TEST(CodeNames, EachNameNamesWhatTheLanguageSays) {
         {"AnArraysElementAndAnotherFormsControl", 0,
          {"17:Label1=K:Form1.Label1", "17:Caption=M", "17:FrmOther=C:FrmOther", "17:Text1=K:FrmOther.Text1"}},
         {"AWithEventsVariableIsDeclared", 0, {"2:sck=D:Form1.sck+", "2:Winsock=TU"}},
-        {"AnotherModuleReachesTheFormsControl", 2, {"6:Form1=C:Form1", "6:Text1=K:Form1.Text1", "8:Text1=K:Form1.Text1", "8:UseTls=L"}},
+        {"AnotherModuleReachesTheFormsControl", 2, {"6:Sample=P", "6:Form1=C:Form1", "6:Text1=K:Form1.Text1", "8:Text1=K:Form1.Text1", "8:UseTls=L"}},
         {"AParameterDeclares", 2, {"5:UseTls=L+", "5:Connect=D:Test.Connect+"}},
         {"AVariableOfOurClassReachesItsPublicMembers", 3,
          {"2:o=L+", "2:clsOrder=TC:clsOrder", "4:other=L", "4:Total=D:clsOrder.Total", "5:Refresh=D:clsOrder.Refresh"}},
@@ -152,6 +154,26 @@ TEST(CodeNames, EachNameNamesWhatTheLanguageSays) {
         for (const auto& h : c.holds) EXPECT_NE(names.find(h + " "), std::string::npos) << c.behaviour << ": " << h << "\n" << names;
         for (const auto& l : c.lacks) EXPECT_EQ(names.find(l), std::string::npos) << c.behaviour << ": " << l << "\n" << names;
     }
+}
+
+TEST(CodeNames, AChangedModuleIsReadAgainWithItsPublicNames) {
+    Project p(Sample());
+    EXPECT_NE(Joined(p.Names(0)).find("15:IsSecure=D:Test.IsSecure "), std::string::npos);
+    // Test's function is renamed: the form's call names nothing of ours now, and the new name is public
+    p.modules[2].lines[1] = "Public Function IsSafe() As Boolean";
+    p.modules[0].lines[15] = "    Connect h, p, UseTls:=IsSecure() Or IsSafe()";
+    for (std::size_t m : {0U, 2U}) {
+        p.views[m].assign(p.modules[m].lines.begin(), p.modules[m].lines.end());
+        p.resolver.CodeChanged(m, static_cast<long>(p.modules[m].lines.size()));
+    }
+    const std::string names = Joined(p.Names(0));
+    EXPECT_NE(names.find("15:IsSecure=U "), std::string::npos) << names;
+    EXPECT_NE(names.find("15:IsSafe=D:Test.IsSafe "), std::string::npos) << names;
+    // a control the designer loses is none of its names
+    p.resolver.SetControls(0, {Control{"Combo1", "", false}});
+    const std::string after = Joined(p.Names(0));
+    EXPECT_NE(after.find("5:Text1=U "), std::string::npos) << after;
+    EXPECT_NE(after.find("5:Combo1=K:Form1.Combo1 "), std::string::npos) << after;
 }
 
 TEST(CodeNames, AnEventProcedureBelongsToTheControlBeforeItsLastUnderscore) {

@@ -382,8 +382,9 @@ const Declaration* ModuleNames::Local(const Procedure& procedure, std::string_vi
 // What an expression read so far gives: nothing (no expression ends here), an object none of ours, one
 // of our modules, or a control of one.
 struct Resolver::Object {
-    enum Kind { None, Unknown, Module, Control } kind = None;
-    std::size_t module = 0;
+    // Me: the module's own object, which reaches its public members only (a Private one is no member)
+    enum Kind { None, Unknown, Module, Me, Control, Project } kind = None;
+    std::size_t module = 0;  // of Module, Me and Control; the project's index for Project
 };
 
 Resolver::Resolver(std::vector<ModuleText> modules) : modules_(std::move(modules)) {
@@ -392,12 +393,13 @@ Resolver::Resolver(std::vector<ModuleText> modules) : modules_(std::move(modules
     for (const ModuleText& m : modules_) projects = std::max(projects, m.project + 1);
     modulesByName_.resize(projects);
     publics_.resize(projects);
-    publicsRead_.assign(projects, false);
+    projectNames_.resize(projects);
     for (std::size_t i = 0; i < modules_.size(); ++i) {
         ModuleText& m = modules_[i];
         for (Control& c : m.controls)
             if (c.folded.empty()) c.folded = Folded(CodePageOf(i), c.name);
         modulesByName_[m.project].emplace(Folded(CodePageOf(i), m.name), i);
+        if (projectNames_[m.project].empty()) projectNames_[m.project] = Folded(CodePageOf(i), m.projectName);
         names_[i] = m.names;
     }
 }
@@ -413,40 +415,74 @@ const ModuleNames& Resolver::NamesOf(std::size_t module) const {
 }
 
 std::size_t Resolver::FindModule(std::size_t project, std::string_view name) const {
-    if (project >= modulesByName_.size()) return static_cast<std::size_t>(-1);
-    for (std::size_t i = 0; i < modules_.size(); ++i)
-        if (modules_[i].project == project) {
-            const auto it = modulesByName_[project].find(Folded(CodePageOf(i), name));
-            return it == modulesByName_[project].end() ? static_cast<std::size_t>(-1) : it->second;
-        }
-    return static_cast<std::size_t>(-1);
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    if (project >= modulesByName_.size() || modulesByName_[project].empty()) return none;
+    const std::size_t any = modulesByName_[project].begin()->second;
+    const auto it = modulesByName_[project].find(Folded(CodePageOf(any), name));
+    return it == modulesByName_[project].end() ? none : it->second;
 }
 
-void Resolver::ReadPublics(std::size_t project) const {
-    if (publicsRead_[project]) return;
-    publicsRead_[project] = true;
-    for (std::size_t i = 0; i < modules_.size(); ++i) {
-        if (modules_[i].project != project) continue;
-        const bool standard = modules_[i].kind == vbext_ct_StdModule;
-        for (const Declaration& d : NamesOf(i).Declarations()) {
-            if (!d.isPublic) continue;
-            // an object module's public members are its object's; its public Enums are everyone's
-            if (standard || d.kind == DeclKind::EnumMember || d.kind == DeclKind::Enum || d.kind == DeclKind::Type)
-                publics_[project].emplace(d.folded, Public{i, &d});
-        }
+std::size_t Resolver::FindProject(std::size_t project, std::string_view folded) const {
+    // a project reaches its own modules by its name (Callers.modUtil.Twice)
+    return project < projectNames_.size() && !projectNames_[project].empty() && projectNames_[project] == folded
+               ? project
+               : static_cast<std::size_t>(-1);
+}
+
+void Resolver::AddPublics(std::size_t module) const {
+    Publics& publics = publics_[modules_[module].project];
+    const bool standard = modules_[module].kind == vbext_ct_StdModule;
+    for (const Declaration& d : NamesOf(module).Declarations()) {
+        if (!d.isPublic) continue;
+        // an object module's public members are its object's; its public Enums are everyone's
+        if (standard || d.kind == DeclKind::EnumMember || d.kind == DeclKind::Enum || d.kind == DeclKind::Type)
+            publics.byName[d.folded].push_back(Public{module, &d});
     }
 }
 
 const Declaration* Resolver::ProjectPublic(std::size_t project, std::string_view folded, std::size_t& module) const {
-    ReadPublics(project);
-    auto [b, e] = publics_[project].equal_range(std::string(folded));
-    const Declaration* best = nullptr;
-    for (auto it = b; it != e; ++it)
-        if (!best || it->second.module < module) {
-            best = it->second.declaration;
-            module = it->second.module;
+    Publics& publics = publics_[project];
+    if (!publics.read) {
+        publics.read = true;
+        publics.pending.clear();
+        for (std::size_t i = 0; i < modules_.size(); ++i)
+            if (modules_[i].project == project) AddPublics(i);
+    } else if (!publics.pending.empty()) {
+        const std::vector<std::size_t> pending = std::move(publics.pending);
+        publics.pending.clear();
+        for (std::size_t i : pending) AddPublics(i);
+    }
+    const auto it = publics.byName.find(std::string(folded));
+    if (it == publics.byName.end()) return nullptr;
+    const Public* best = nullptr;
+    for (const Public& p : it->second)
+        if (!best || p.module < best->module) best = &p;
+    if (!best) return nullptr;
+    module = best->module;
+    return best->declaration;
+}
+
+void Resolver::CodeChanged(std::size_t module, long count) {
+    Publics& publics = publics_[modules_[module].project];
+    if (publics.read && names_[module]) {
+        if (std::find(publics.pending.begin(), publics.pending.end(), module) == publics.pending.end()) {
+            for (const Declaration& d : names_[module]->Declarations()) {
+                const auto it = publics.byName.find(d.folded);
+                if (it == publics.byName.end()) continue;
+                std::erase_if(it->second, [&](const Public& p) { return p.module == module; });
+            }
+            publics.pending.push_back(module);
         }
-    return best;
+    }
+    names_[module].reset();
+    modules_[module].names.reset();
+    modules_[module].count = count;
+}
+
+void Resolver::SetControls(std::size_t module, std::vector<Control> controls) {
+    for (Control& c : controls)
+        if (c.folded.empty()) c.folded = Folded(CodePageOf(module), c.name);
+    modules_[module].controls = std::move(controls);
 }
 
 const Control* Resolver::EventControlOf(std::size_t module, std::string_view procedure) const {
@@ -482,6 +518,7 @@ struct Resolver::Walk {
     Object ObjectOf(const Use& u) const {
         switch (u.meaning) {
             case Meaning::Component: return {Object::Module, u.module};
+            case Meaning::Project: return {Object::Project, text.project};
             case Meaning::Control: return {Object::Control, u.module};
             case Meaning::Local:
             case Meaning::Declared:
@@ -537,7 +574,8 @@ struct Resolver::Walk {
             u.module = component;
             return;
         }
-        u.meaning = Meaning::Unknown;
+        u.meaning = resolver.FindProject(text.project, folded) != static_cast<std::size_t>(-1) ? Meaning::Project
+                                                                                             : Meaning::Unknown;
     }
 
     // A name where a type is named: a Type or Enum, or one of our modules (a class, a form).
@@ -566,7 +604,15 @@ struct Resolver::Walk {
     void ResolveMember(Use& u, std::string_view folded, const Object& object) const {
         u.member = true;
         u.meaning = Meaning::Member;
-        if (object.kind != Object::Module) return;
+        if (object.kind == Object::Project) {
+            const std::size_t m = resolver.FindModule(object.module, u.name);
+            if (m != static_cast<std::size_t>(-1)) {
+                u.meaning = Meaning::Component;
+                u.module = m;
+            }
+            return;
+        }
+        if (object.kind != Object::Module && object.kind != Object::Me) return;
         const ModuleText& owner = resolver.modules_[object.module];
         for (const Control& c : owner.controls)
             if (c.folded == folded) {
@@ -576,7 +622,10 @@ struct Resolver::Walk {
                 return;
             }
         const ModuleNames& ownerNames = resolver.NamesOf(object.module);
-        if (const Declaration* d = ownerNames.Find(folded); d && (d->isPublic || object.module == module) &&
+        // its own module's name reaches a module's private names from inside it; Me and other modules
+        // reach the public ones
+        const bool inside = object.kind == Object::Module && object.module == module;
+        if (const Declaration* d = ownerNames.Find(folded); d && (d->isPublic || inside) &&
                                                             d->kind != DeclKind::Type && d->kind != DeclKind::Enum) {
             u.meaning = Meaning::Declared;
             u.module = object.module;
@@ -698,7 +747,9 @@ void Resolver::Walk::Statement(const Reader& r, const std::vector<const Token*>&
             } else if (IEquals(w, "Resume") && i + 1 < s.size() && s[i + 1]->kind == TokenKind::Name) {
                 roles[i + 1] = Role::Label;
             }
-            current = IEquals(w, "Me") ? Object{Object::Module, module} : Object{};
+            // Me is the object of an object module; a standard module has none
+            current = IEquals(w, "Me") ? (text.kind == vbext_ct_StdModule ? Object{Object::Unknown} : Object{Object::Me, module})
+                                       : Object{};
             continue;
         }
         if (t->kind == TokenKind::Punctuation) {

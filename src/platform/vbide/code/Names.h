@@ -102,6 +102,7 @@ struct ModuleText {
     std::string name;                  // the component's name
     vbext_ComponentType kind = vbext_ct_StdModule;
     std::size_t project = 0;           // which of the projects it belongs to
+    std::string projectName;           // that project's name
     const vb::CodePage* codePage = nullptr;  // Windows-1252 when null
     long count = 0;
     code_Reader::LineAt line;
@@ -115,6 +116,7 @@ enum class Meaning : std::uint8_t {
     Local,          // a parameter or local of the procedure it stands in (`local`)
     Declared,       // a module-level declaration (`declaration`) of a module of ours (`module`)
     Component,      // one of our modules or forms by its name (`module`)
+    Project,        // one of our projects by its name (`module`: one of its modules)
     Control,        // a control of a designer of ours (`module`, `control`)
     Member,         // a member of an object that is none of ours (obj.Name, Combo1.List, a With on one)
     NamedArgument,  // the name before ":=": a parameter of what is called, no variable
@@ -152,6 +154,11 @@ public:
     // The module named so in the project (letter case ignored), npos when none.
     std::size_t FindModule(std::size_t project, std::string_view name) const;
 
+    // The module's code changed (it has `count` lines now): its names are read again when next asked for.
+    void CodeChanged(std::size_t module, long count);
+    // The designer's controls changed.
+    void SetControls(std::size_t module, std::vector<Control> controls);
+
     // The control that a procedure of a designer handles the events of: the name before its last "_",
     // when that is a control of the designer (`Text1_Change`, `cmd_OK_Click` of `cmd_OK`), nullptr when
     // not (`cmd_OK_Click` is no procedure of `cmd`).
@@ -161,18 +168,25 @@ private:
     struct Object;
     struct Walk;
     const Declaration* ProjectPublic(std::size_t project, std::string_view folded, std::size_t& module) const;
+    void AddPublics(std::size_t module) const;
+    std::size_t FindProject(std::size_t project, std::string_view name) const;
 
     std::vector<ModuleText> modules_;
     mutable std::vector<std::shared_ptr<const ModuleNames>> names_;
-    // the projects' public names of standard modules and public Enum members: folded name to module
+    // Each project's public names of standard modules and public Enum members (and Types), by folded
+    // name, read when first asked for and kept up to date module by module as modules change.
     struct Public {
         std::size_t module;
         const Declaration* declaration;
     };
-    mutable std::vector<std::unordered_multimap<std::string, Public>> publics_;
-    mutable std::vector<bool> publicsRead_;
+    struct Publics {
+        bool read = false;
+        std::unordered_map<std::string, std::vector<Public>> byName;
+        std::vector<std::size_t> pending;  // modules changed since: their names go in when next asked
+    };
+    mutable std::vector<Publics> publics_;
     std::vector<std::unordered_map<std::string, std::size_t>> modulesByName_;
-    void ReadPublics(std::size_t project) const;
+    std::vector<std::string> projectNames_;  // folded
 };
 
 }  // namespace vbide::code_Names

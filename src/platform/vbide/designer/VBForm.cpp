@@ -229,8 +229,14 @@ std::shared_ptr<const ControlClass> VBForm::ClassFor(std::string_view progId, co
     return found->second;
 }
 
+std::uint64_t VBForm::NextStamp() {
+    static std::uint64_t stamps = 0;
+    return ++stamps;
+}
+
 void VBForm::Touch() {
     changed_ = true;
+    changedAt_ = NextStamp();
     if (changeGroup_) {
         changeGroup_->touched = true;  // the component hears of it when the group commits
         return;

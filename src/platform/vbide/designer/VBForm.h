@@ -63,6 +63,11 @@ public:
     };
     Saved SavedFiles() const;
     bool IsChanged() const { return changed_; }
+    // A stamp of the designer's last change (0 before any), from one count that every designer and every
+    // component's designer text share: a reader of the controls that finds it where it was has nothing to
+    // read again.
+    std::uint64_t ChangedAt() const { return changedAt_; }
+    static std::uint64_t NextStamp();
 
     // The designer's own properties and identity (the root block).
     std::shared_ptr<VBControl> Root() const { return root_; }
@@ -231,6 +236,7 @@ private:
     bool noFinalLineEnd_ = false;  // the text ends with the root's End and no line end
     std::shared_ptr<VBControl> root_;
     bool changed_ = false;
+    std::uint64_t changedAt_ = 0;
     std::vector<std::weak_ptr<VBControl>> selection_;
     std::weak_ptr<vbide::Events> events_;
     std::weak_ptr<VBProject> project_;

@@ -1,5 +1,6 @@
 #include "platform/vbide/project/VBComponent.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/os/FileRead.h"
@@ -345,8 +346,18 @@ bool VBComponent::HasDesigner() const {
     }
 }
 
+void VBComponent::SetDesignerObject(std::shared_ptr<VBForm> designer) {
+    designer_ = std::move(designer);
+    designerStamp_ = VBForm::NextStamp();
+}
+
+std::uint64_t VBComponent::DesignerStamp() const {
+    return std::max(designerStamp_, designer_ ? designer_->ChangedAt() : 0);
+}
+
 void VBComponent::SetDesignerText(std::string text) {
     designerText_ = std::move(text);
+    designerStamp_ = VBForm::NextStamp();
     dirty_ = true;
 }
 
@@ -563,6 +574,7 @@ void VBComponent::Reload() {
     designerText_ = std::move(parts.designerText);
     attributeText_ = std::move(parts.attributeText);
     designer_.reset();  // parsed again from the new text on next use
+    designerStamp_ = VBForm::NextStamp();
     companion_.reset();  // and its companion read again
     companionStamp_.reset();
     code_->Load(std::move(parts.code), parts.lineEnd, std::move(parts.bytes));

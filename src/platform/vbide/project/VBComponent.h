@@ -3,6 +3,7 @@
 // Begin/BEGIN ... End block, byte for byte), the module attribute lines, and the code (CodeModule).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,8 +65,11 @@ public:
     const std::shared_ptr<vbide::CodeModule>& CodeModule() const { return code_; }
     // The designer object (parsed from the designer text on first use), null for modules and classes.
     std::shared_ptr<VBForm> Designer() const;
-    void SetDesignerObject(std::shared_ptr<VBForm> designer) { designer_ = std::move(designer); }
+    void SetDesignerObject(std::shared_ptr<VBForm> designer);
     bool HasDesigner() const;
+    // Goes up whenever the designer or its text may have changed (VBForm::ChangedAt): a reader of the
+    // control names that finds it where it was has nothing to read again.
+    std::uint64_t DesignerStamp() const;
     // The names of the designer's controls, nested ones and menus included, in order: the bound
     // designer's (it holds every change) or, before it is first used, read from the designer text
     // without making the designer. Raises 91 when there is no designer to read (as Designer() gives
@@ -162,6 +166,7 @@ private:
     vbext_ComponentType type_;
     std::string name_;
     std::string designerText_;
+    std::uint64_t designerStamp_ = 0;
     std::string attributeText_;
     std::shared_ptr<vbide::CodeModule> code_;
     mutable std::shared_ptr<VBForm> designer_;
