@@ -82,19 +82,14 @@ std::string CallerList(const CallerSearch& search);
 std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponent>& component, bool showReport,
                                          const std::shared_ptr<vbide::CodeModule>& module);
 
-// Scans one module for calls of `name`. addRows: one row per calling line in the shared result window;
-// otherwise true at the first call. isObjectModule switches the type check on; moduleName is the module
-// the checks compare with; sameModule limits unqualified calls; moduleDeclarations (may be null) are
-// added to each line's declarations for the type check.
+// Scans one module for calls of the procedure `name` of the module `moduleName` (the project's module of
+// that name), as the language resolves the names: addRows, one row per calling line in the shared result
+// window; otherwise true at the first call. The other arguments are the search's of old and read no more:
+// which calls reach the procedure (through a typed variable, a With, its module's name, a module-level
+// variable) is the language's to say.
 bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std::string& name, bool isObjectModule,
                  const std::string& moduleName, bool addRows, bool sameModule,
                  const colDeclarations* moduleDeclarations);
-
-// The object expression of the nearest "With " line at or above the line ("" when none).
-std::string FindWithVariable(vbide::CodeModule& module, long line);
-// The qualifier names a variable declared as the module (or is the module's name).
-bool TypesMatch(const std::string& activeProjectName, const std::string& moduleName, const std::string& qualifier,
-                colDeclarations& declarations);
 
 // The shared result window of the last search (null when none is loaded); unloads it and the cancel window.
 std::shared_ptr<frmReport> ListMyCallersWindow();

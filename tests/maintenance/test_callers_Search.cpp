@@ -28,10 +28,11 @@ class CallerSearch : public MaintenanceTest {};
 
 TEST_F(CallerSearch, ListsEveryCallingLineOnceAndNothingElse) {
     const CallerCase cases[] = {
-        {"public Sub: with Call and parentheses, as a statement, qualified by its module; not on a Dim line or "
-         "in a comment",
+        {"public Sub: with Call and parentheses, as a statement, qualified by its module, after a Dim statement's "
+         "\":\"; not in a comment",
          "modUtil", "DoWork", "0",
-         {{"modMain", "Main", "Call DoWork(1)"}, {"modMain", "Main", "DoWork 2"}, {"modMain", "Main", "modUtil.DoWork 3"}}},
+         {{"modMain", "Main", "Call DoWork(1)"}, {"modMain", "Main", "DoWork 2"}, {"modMain", "Main", "modUtil.DoWork 3"},
+          {"modMain", "Main", "Dim lngDone As Long: DoWork 5"}}},
         {"public Function inside expressions: qualified by its module or by project and module; not through a "
          "variable of another type",
          "modUtil", "Twice", "0",
@@ -42,15 +43,16 @@ TEST_F(CallerSearch, ListsEveryCallingLineOnceAndNothingElse) {
          {{"modUtil", "UsesHelper", "Helper"}, {"modUtil", "UsesHelper", "modUtil.Helper"},
           {"modUtil", "UsesHelper", "Call Helper()"}}},
         {"a procedure that only calls itself", "modUtil", "SelfOnly", "0", {}},
-        {"class method: typed locals (with New), after Call, a With block; not another type, not a module "
-         "variable without the option, not through an expression when another class has the name",
+        {"class method: typed locals (with New), after Call, a With block, a module-level variable of the class "
+         "(the language reads it without the option), a function that gives the class; not another type",
          "clsWorker", "Run", "0",
          {{"modMain", "UseWorker", "objWorker.Run"}, {"modMain", "UseWorker", "Call objWorker.Run"},
-          {"modMain", "UseWorker", "objMade.Run"}, {"modMain", "UseWorker", ".Run"}}},
-        {"class method with Use Module Declarations: the module-level variable too", "clsWorker", "Run", "1",
+          {"modMain", "UseWorker", "objMade.Run"}, {"modMain", "UseWorker", ".Run"},
+          {"modMain", "UseWorker", "mobjWorker.Run"}, {"modMain", "UseWorker", "MakeWorker.Layer(2).Run"}}},
+        {"class method with Use Module Declarations: the same", "clsWorker", "Run", "1",
          {{"modMain", "UseWorker", "objWorker.Run"}, {"modMain", "UseWorker", "Call objWorker.Run"},
           {"modMain", "UseWorker", "objMade.Run"}, {"modMain", "UseWorker", ".Run"},
-          {"modMain", "UseWorker", "mobjWorker.Run"}}},
+          {"modMain", "UseWorker", "mobjWorker.Run"}, {"modMain", "UseWorker", "MakeWorker.Layer(2).Run"}}},
         {"Friend method: called from another module of the project", "clsWorker", "Prepare", "0",
          {{"modMain", "UseWorker", "objWorker.Prepare"}}},
         {"class method inside an expression through a typed variable; not through a variable of the other class "
@@ -96,7 +98,7 @@ TEST_F(CallerSearch, TheShownWindowCountsTheCallersAndJumpsToTheLineOfARow) {
     auto report = modVBIDEFunctions::ListMyCallersWindow();
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->Visible());
-    EXPECT_EQ(report->StatusBar1.AllPanels()(1).Text, "Procedure DoWork called 3 time(s).");
+    EXPECT_EQ(report->StatusBar1.AllPanels()(1).Text, "Procedure DoWork called 4 time(s).");
     Act(*report, forms::FormAction::Kind::Choose, "grdResults", "2,0");
     Act(*report, forms::FormAction::Kind::DblClick, "grdResults");
     const long line = LineOf("modMain", "DoWork 2");
@@ -150,7 +152,7 @@ TEST_F(CallerSearch, TheCallerListIsQualifiedAgainstTheSearchedModuleWhereverThe
     report->Add_ListMyCalllers_Item("Other", "modUtil", "FromOther", "1");
     report->Add_ListMyCalllers_Item("Other", "modOther", "Elsewhere", "1");
     EXPECT_EQ(report->GetCallers(),
-              "modMain.Main, modMain.Main, modMain.Main, UsesHelper, Other.FromOther, modOther.Elsewhere");
+              "modMain.Main, modMain.Main, modMain.Main, modMain.Main, UsesHelper, Other.FromOther, modOther.Elsewhere");
 }
 
 // The lines the IDE's Find reaches when it is run from hit to hit, whole word and case-sensitive.
@@ -322,7 +324,7 @@ TEST_F(CallerSearch, ASearchSeesTheModulesAsTheyStandNow) {
             for (const auto& r : search->rows) rows.push_back(r.module + "." + r.procedure);
         return rows;
     };
-    const std::vector<std::string> before = {"modMain.Main", "modMain.Main", "modMain.Main"};
+    const std::vector<std::string> before = {"modMain.Main", "modMain.Main", "modMain.Main", "modMain.Main"};
     ASSERT_EQ(modulesOf(), before);
     // a module that did not hold the name now calls it
     vbide::CodeModule& worker = Module("clsWorker");
@@ -341,7 +343,7 @@ TEST_F(CallerSearch, ASearchSeesTheModulesAsTheyStandNow) {
     added.reset();
     EXPECT_EQ(modulesOf(), changed);
     EXPECT_EQ(modVBIDEFunctions::CallerList(*modVBIDEFunctions::SearchCallers(Component("modUtil"), nullptr)),
-              "modMain.Main, modMain.Main, modMain.Main, clsWorker.Run");
+              "modMain.Main, modMain.Main, modMain.Main, modMain.Main, clsWorker.Run");
     EXPECT_TRUE(errors.errors.empty());
 }
 

@@ -93,7 +93,7 @@ TEST_F(CalledFrom, TheProcedureHeaderCommandWritesTheCallers) {
     const long title = m.ProcBodyLine("DoWork", vbide::vbext_pk_Proc);
     modVBIDEFunctions::Add_Procedure_Header(m, "DoWork", title, false);
     EXPECT_EQ(CalledFromLines("modUtil", "DoWork"),
-              std::vector<std::string>({"'*  Called From  : modMain.Main, modMain.Main, modMain.Main"}));
+              std::vector<std::string>({"'*  Called From  : modMain.Main, modMain.Main, modMain.Main, modMain.Main"}));
     EXPECT_TRUE(errors.errors.empty());
 }
 
@@ -104,11 +104,11 @@ TEST_F(CalledFrom, ALongListWrapsIntoThreeLinesAndASecondUpdateLeavesNoOldContin
     CaretOn("modUtil", "DoWork");
     auto report = modVBIDEFunctions::ListMyCallers(Component("modUtil"), false, nullptr);
     ASSERT_NE(report, nullptr);
-    // the three rows of the search, then eight of 10 characters and one of 6, with their separators: 144 in all
+    // the four rows of the search, then eight of 10 characters and one of 6, with their separators: 158 in all
     for (int i = 0; i < 8; ++i) report->Add_ListMyCalllers_Item("Callers", "modUtil", "Procedure" + std::to_string(i), "1");
     report->Add_ListMyCalllers_Item("Callers", "modUtil", "Ending", "1");
     const std::string text = report->GetCallers();
-    ASSERT_EQ(text.size(), 144u);
+    ASSERT_EQ(text.size(), 158u);
     // the caret has moved on since the search: Update still writes the searched procedure's header
     CaretOn("modUtil", "Helper");
     report->Show(forms::vbModeless);

@@ -50,8 +50,8 @@ TEST_F(ListMyCallersProgram, TheWindowListsTheCallersAndChangesNoFile) {
     ASSERT_EQ(Run({"proc modUtil DoWork", "click \"Code Window/List My Callers\""}, out), 0)
         << out << Read(dir_ / "stderr");
     EXPECT_EQ(out, Read(fs::path(QP_FIXTURES_DIR) / "maintenance" / "golden" / "ListMyCallers_window.txt"));
-    // the two calls and the one qualified by the module's name
-    EXPECT_NE(out.find("\"Procedure DoWork called 3 time(s).\""), std::string::npos);
+    // the two calls, the one qualified by the module's name and the one after a Dim statement
+    EXPECT_NE(out.find("\"Procedure DoWork called 4 time(s).\""), std::string::npos);
     EXPECT_EQ(Snapshot(), before);
 }
 
