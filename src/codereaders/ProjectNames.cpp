@@ -7,6 +7,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/code/Text.h"
+#include "platform/vbide/designer/VBForm.h"
 #include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/project/VBProject.h"
 
@@ -84,24 +85,43 @@ std::string Edited(std::string_view line, std::vector<NameEdit> edits) {
 
 namespace {
 
-// The names of the projects and of their components that hold names, in order: what the names read
-// hang on besides the code and the controls.
+// The projects and their components with their names, in order: what the names read hang on besides
+// the code and the controls.
 std::vector<std::pair<const void*, std::string>> IdentityOf(vbide::VBE& vbe) {
     std::vector<std::pair<const void*, std::string>> out;
     const auto projects = vbe.VBProjects();
     for (long p = 1; projects && p <= projects->Count(); ++p) {
         const auto project = projects->Item(p);
         out.emplace_back(project.get(), project->Name());
-        for (const auto& component : *project->VBComponents())
-            if (HoldsNames(*component)) out.emplace_back(component.get(), component->Name());
+        for (const auto& component : *project->VBComponents()) out.emplace_back(component.get(), component->Name());
     }
     return out;
+}
+
+// IdentityOf(vbe) == identity, without a copy of the names (a search asks before each module it reads).
+bool SameIdentity(vbide::VBE& vbe, const std::vector<std::pair<const void*, std::string>>& identity) {
+    std::size_t k = 0;
+    const auto same = [&](const void* object, const std::string& name) {
+        if (k >= identity.size() || identity[k].first != object || identity[k].second != name) return false;
+        ++k;
+        return true;
+    };
+    const auto projects = vbe.VBProjects();
+    for (long p = 1; projects && p <= projects->Count(); ++p) {
+        const auto project = projects->Item(p);
+        if (!same(project.get(), project->Name())) return false;
+        for (const auto& component : *project->VBComponents())
+            if (!same(component.get(), component->Name())) return false;
+    }
+    return k == identity.size();
 }
 
 }  // namespace
 
 OpenProjects::OpenProjects(vbide::VBE& vbe, const AdjustControls& adjust) {
     std::vector<cn::ModuleText> modules;
+    codeEpoch_ = vbide::CodeModule::ChangeEpoch();
+    designerEpoch_ = vbide::VBForm::LastStamp();
     identity_ = IdentityOf(vbe);
     const auto projects = vbe.VBProjects();
     for (long p = 1; projects && p <= projects->Count(); ++p) {
@@ -117,6 +137,7 @@ OpenProjects::OpenProjects(vbide::VBE& vbe, const AdjustControls& adjust) {
             m.projectName = project->Name();
             m.codePage = &codePage;
             const vbide::CodeModule* code = component->CodeModule().get();
+            codes_.push_back(code);
             m.count = code->CountOfLines();
             m.line = [code](long l) { return code->Line(l + 1); };
             m.controls = ControlsOf(*component);
@@ -129,13 +150,30 @@ OpenProjects::OpenProjects(vbide::VBE& vbe, const AdjustControls& adjust) {
 }
 
 bool OpenProjects::Refresh(vbide::VBE& vbe) {
-    if (IdentityOf(vbe) != identity_) return false;
+    const std::uint64_t codeEpoch = vbide::CodeModule::ChangeEpoch(), designerEpoch = vbide::VBForm::LastStamp();
+    if (!SameIdentity(vbe, identity_)) return false;
+    if (codeEpoch == codeEpoch_ && designerEpoch == designerEpoch_) return true;  // nothing changed since
+    const bool designers = designerEpoch != designerEpoch_;
+    codeEpoch_ = codeEpoch;
+    designerEpoch_ = designerEpoch;
+    std::vector<vbide::CodeModule::LinesMove> moves;
+    std::vector<cn::LineMove> lineMoves;
     for (std::size_t m = 0; m < components_.size(); ++m) {
-        const vbide::VBComponent& c = *components_[m];
-        if (const std::uint64_t now = c.CodeModule()->ChangeCount(); now != seen_[m].code) {
-            resolver_->CodeChanged(m, c.CodeModule()->CountOfLines());
+        const vbide::CodeModule& code = *codes_[m];
+        if (const std::uint64_t now = code.ChangeCount(); now != seen_[m].code) {
+            // lines that moved (a header put in above a title) leave the names read as they were
+            if (code.MovesSince(seen_[m].code, moves)) {
+                lineMoves.clear();
+                for (const vbide::CodeModule::LinesMove& move : moves)
+                    lineMoves.push_back({move.line - 1, move.count, move.anywhere, move.shift});
+                resolver_->CodeChanged(m, code.CountOfLines(), &lineMoves);
+            } else {
+                resolver_->CodeChanged(m, code.CountOfLines());
+            }
             seen_[m].code = now;
         }
+        if (!designers) continue;
+        const vbide::VBComponent& c = *components_[m];
         if (const std::uint64_t now = c.DesignerStamp(); now != seen_[m].designer) {
             resolver_->SetControls(m, ControlsOf(c));
             seen_[m].designer = now;

@@ -68,12 +68,15 @@ public:
 
 private:
     std::vector<std::shared_ptr<vbide::VBComponent>> components_;
+    std::vector<const vbide::CodeModule*> codes_;  // theirs, held by them
     struct Seen {
         std::uint64_t code = 0, designer = 0;
     };
     std::vector<Seen> seen_;
     // the projects and components (the objects and their names) in order, as read
     std::vector<std::pair<const void*, std::string>> identity_;
+    // CodeModule::ChangeEpoch and VBForm::LastStamp when the names were last brought up to date
+    std::uint64_t codeEpoch_ = 0, designerEpoch_ = 0;
     std::unique_ptr<vbide::code_Names::Resolver> resolver_;
 };
 

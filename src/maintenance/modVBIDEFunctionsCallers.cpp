@@ -149,8 +149,7 @@ std::vector<long> CallingLines(const projectnames::OpenProjects& open, std::size
     std::vector<long> lines;
     if (hits.empty() || target.module == static_cast<std::size_t>(-1)) return lines;
     const auto& resolver = open.Resolver();
-    const long first = static_cast<long>(hits.front().line) - 1, last = static_cast<long>(hits.back().line) - 1;
-    resolver.Resolve(scanned, [&](const vbide::code_Names::Use& u) {
+    const auto tell = [&](const vbide::code_Names::Use& u) {
         if (u.meaning != vbide::code_Names::Meaning::Declared || u.declares || u.module != target.module ||
             u.declaration->folded != target.folded ||
             (u.declaration->kind != vbide::code_Names::DeclKind::Procedure &&
@@ -161,7 +160,20 @@ std::vector<long> CallingLines(const projectnames::OpenProjects& open, std::size
             return;
         const long line = static_cast<long>(u.token->line) + 1;
         if (lines.empty() || lines.back() != line) lines.push_back(line);
-    }, first, last);
+    };
+    // the hits of one procedure are read in one walk from its title; one outside procedures on its own
+    const vbide::code_Names::ModuleNames& names = resolver.NamesOf(scanned);
+    for (std::size_t h = 0; h < hits.size();) {
+        const long first = static_cast<long>(hits[h].line) - 1;
+        const vbide::code_Names::Procedure* procedure = names.ProcedureAt(first);
+        long last = first;
+        for (++h; procedure && h < hits.size(); ++h) {
+            const long next = static_cast<long>(hits[h].line) - 1;
+            if (names.ProcedureAt(next) != procedure) break;
+            last = next;
+        }
+        resolver.Resolve(scanned, tell, first, last);
+    }
     return lines;
 }
 

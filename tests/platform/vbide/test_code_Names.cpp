@@ -3,11 +3,13 @@
 // arguments, the event procedures of any control of a designer).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/vb/CodePage.h"
+#include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/code/Names.h"
 
 namespace {
@@ -57,7 +59,7 @@ struct Project {
     // Each name of the module as "line:name=meaning": L local, D:Module.name declared, C:Module a module,
     // K:Module.control a control, M member, A named argument, B label, U unknown; "+" when it declares,
     // "T" in front where it names a type.
-    std::vector<std::string> Names(std::size_t module) const {
+    std::vector<std::string> Names(std::size_t module, long first = 0, long last = -1) const {
         std::vector<std::string> out;
         resolver.Resolve(module, [&](const Use& u) {
             std::string s = std::to_string(u.token->line) + ":" + std::string(u.name) + "=";
@@ -75,7 +77,7 @@ struct Project {
             }
             if (u.declares) s += "+";
             out.push_back(s);
-        });
+        }, first, last);
         return out;
     }
 };
@@ -121,6 +123,15 @@ std::vector<Module> Sample() {
         {"clsOrder", kCls,
          {"Public Event Refresh()", "Public Total As Currency", "Public Sub Post(ByVal o As clsOrder)",
           "    Dim other As clsOrder", "    other.Total = o.Total", "    RaiseEvent Refresh", "End Sub"}},
+        {"modWith", kBas,
+         {"Public Sub Fill(ByVal o As clsOrder, _", "    ByVal n As Long)", "    Dim t As Currency", "    With o",
+          "        .Total = n", "        t = .Total + _", "            .Total", "    End With", "    With Form1",
+          "        With .Text1", "            .Text = CStr(t)", "        End With", "        .Combo1.Tag = 1",
+          "    End With", "    o.Post o", "End Sub"}},
+        {"modTypes", kBas,
+         {"Private Type tPair", "    Off As clsOrder", "End Type", "' eSize: Small, Large", "Public Enum eSize",
+          "    Small = 1", "    Large = Small + 1", "End Enum", "Private mPair As tPair, _", "    mSize As eSize",
+          "Public Sub Size()", "    mSize = Large", "End Sub", "' Off"}},
     };
 }
 
@@ -154,6 +165,29 @@ TEST(CodeNames, EachNameNamesWhatTheLanguageSays) {
         for (const auto& h : c.holds) EXPECT_NE(names.find(h + " "), std::string::npos) << c.behaviour << ": " << h << "\n" << names;
         for (const auto& l : c.lacks) EXPECT_EQ(names.find(l), std::string::npos) << c.behaviour << ": " << l << "\n" << names;
     }
+}
+
+// A line read alone (with its logical line, from the With block or the title it needs and no further)
+// names what it names in a reading of the whole module.
+TEST(CodeNames, ALineReadAloneNamesWhatTheWholeModuleReadNames) {
+    const Project p(Sample());
+    for (std::size_t m = 0; m < p.modules.size(); ++m) {
+        const std::vector<std::string> whole = p.Names(m);
+        for (long l = 0; l < static_cast<long>(p.modules[m].lines.size()); ++l) {
+            const auto onLine = [&](const std::vector<std::string>& names) {
+                std::vector<std::string> out;
+                for (const std::string& n : names)
+                    if (n.starts_with(std::to_string(l) + ":")) out.push_back(n);
+                return out;
+            };
+            EXPECT_EQ(Joined(onLine(p.Names(m, l, l))), Joined(onLine(whole))) << p.modules[m].name << " line " << l;
+        }
+    }
+    EXPECT_NE(Joined(p.Names(4, 6, 6)).find("6:Total=D:clsOrder.Total "), std::string::npos);
+    EXPECT_NE(Joined(p.Names(4, 10, 10)).find("10:Text=M "), std::string::npos);
+    EXPECT_NE(Joined(p.Names(5, 1, 1)).find("1:Off=M+ "), std::string::npos);
+    EXPECT_NE(Joined(p.Names(5, 6, 6)).find("6:Small=D:modTypes.Small "), std::string::npos);
+    EXPECT_NE(Joined(p.Names(5, 9, 9)).find("9:mSize=D:modTypes.mSize+ "), std::string::npos);
 }
 
 TEST(CodeNames, AChangedModuleIsReadAgainWithItsPublicNames) {
@@ -212,6 +246,105 @@ TEST(CodeNames, TheModulesDeclarationsAreReadWithTheirProcedures) {
     EXPECT_EQ(names.Procedures()[1].locals[0].type, "String");
     EXPECT_EQ(names.ProcedureAt(10), &names.Procedures()[0]);
     EXPECT_EQ(names.ProcedureAt(8), nullptr);
+}
+
+// What a module's names hold, line numbers and all.
+std::string Described(const ModuleNames& names) {
+    std::string out;
+    for (const Declaration& d : names.Declarations())
+        out += d.name + "/" + std::to_string(static_cast<int>(d.kind)) + "@" + std::to_string(d.line) + ":" +
+               std::to_string(d.column) + " ";
+    for (const Procedure& p : names.Procedures()) {
+        out += "[" + std::to_string(p.title) + "-" + std::to_string(p.titleLast) + "-" + std::to_string(p.end);
+        for (const Span& b : p.withs) out += " w" + std::to_string(b.first) + "-" + std::to_string(b.last);
+        for (const Declaration& d : p.locals) out += " " + d.name + "@" + std::to_string(d.line) + ":" + std::to_string(d.column);
+        out += "] ";
+    }
+    return out;
+}
+
+// A tool's edits, one after another: the resolver follows the lines that move (a header above a title,
+// a statement in a body, a comment replaced) with the names it read, and reads again after any other
+// edit; either way its names are those a fresh reading of the module gives.
+TEST(CodeNames, LinesThatMoveKeepTheNamesAsReadingAgainWould) {
+    vbide::CodeModule module;
+    module.InsertLines(1, "Option Explicit\r\nPrivate mlngCount As Long\r\nPublic Enum eColour\r\n    Red = 1\r\n"
+                          "End Enum\r\n\r\nPublic Sub Add(ByVal n As Long)\r\n    Dim i As Long\r\n    i = n\r\n"
+                          "    mlngCount = mlngCount + _\r\n        i\r\nEnd Sub\r\n\r\n' Total\r\n"
+                          "Public Function Total() As Long\r\n    Total = mlngCount\r\nEnd Function");
+    std::vector<ModuleText> texts(1);
+    texts[0].name = "modCount";
+    texts[0].count = module.CountOfLines();
+    texts[0].line = [&module](long l) { return module.Line(l + 1); };
+    Resolver resolver(std::move(texts));
+    (void)resolver.NamesOf(0);
+    std::uint64_t seen = module.ChangeCount();
+
+    // the line that is `text` after its blanks given other blanks in front
+    const auto indent = [&](std::string_view text, std::string_view blanks) {
+        for (long l = 1; l <= module.CountOfLines(); ++l) {
+            const std::string line = module.Lines(l, 1);
+            const std::size_t at = line.find_first_not_of(' ');
+            if (at == std::string::npos || line.compare(at, std::string::npos, text) != 0) continue;
+            module.ReplaceLine(l, std::string(blanks) + line.substr(at));
+            return;
+        }
+        ADD_FAILURE() << "no line " << text;
+    };
+    const struct {
+        const char* behaviour;
+        std::function<void()> edit;
+        bool followed;  // the names read before move with the lines
+    } edits[] = {
+        {"AHeaderAboveATitle", [&] { module.InsertLines(7, "'****\r\n'* Called From : Main\r\n'****"); }, true},
+        {"AStatementInABody", [&] { module.InsertLines(12, "    On Error GoTo Failed"); }, true},
+        {"AStatementRightAboveTheEnd", [&] { module.InsertLines(16, "Failed:\r\n    Err.Raise 5"); }, true},
+        {"ACommentReplacedByTwo", [&] { module.ReplaceLine(8, "'* Called From : Main\r\n'*               Other"); }, true},
+        {"AStatementReplacedInABody", [&] { module.ReplaceLine(13, "    If n = 0 Then Exit Sub"); }, true},
+        {"HeaderLinesTakenOut", [&] { module.DeleteLines(7, 2); }, true},
+        {"AStatementTakenOutOfABody", [&] { module.DeleteLines(11, 1); }, true},
+        {"ACommentAtTheEnd", [&] { module.InsertLines(module.CountOfLines() + 1, "' the end"); }, false},
+        {"ADeclaration", [&] { module.InsertLines(3, "Private mstrName As String"); }, false},
+        {"AnEnumMember", [&] { module.InsertLines(6, "    Green"); }, false},
+        {"ALocal", [&] { module.InsertLines(13, "    Dim j As Long"); }, false},
+        {"AWith", [&] { module.InsertLines(13, "    With Me"); }, false},
+        {"AStatementBelowTheWith", [&] { module.InsertLines(14, "        .Tag = 1"); }, true},
+        {"ItsEnd", [&] { module.InsertLines(15, "    End With"); }, false},
+        {"TheWithBlockTakenOut", [&] { module.DeleteLines(13, 3); }, false},
+        {"ACommentInAContinuedStatement", [&] { module.InsertLines(16, "' inside"); }, false},
+        {"ATitleTakenOut", [&] { module.DeleteLines(11, 1); }, false},
+        {"ACommentAboveTheTitleAgain", [&] { module.InsertLines(1, "' first"); }, true},
+        {"ADeclarationIndented", [&] { indent("Private mlngCount As Long", "  "); }, true},
+        {"ATitleIndented", [&] { indent("Public Function Total() As Long", "    "); }, true},
+        {"ATitleOutdented", [&] { indent("Public Function Total() As Long", ""); }, true},
+        {"ALocalIndented", [&] { indent("Dim i As Long", "            "); }, true},
+        {"TheLineAfterAContinuationIndented", [&] { indent("i", ""); }, true},
+    };
+    for (const auto& e : edits) {
+        e.edit();
+        std::vector<vbide::CodeModule::LinesMove> moves;
+        std::vector<LineMove> lineMoves;
+        if (module.MovesSince(seen, moves)) {
+            for (const auto& m : moves) lineMoves.push_back({m.line - 1, m.count, m.anywhere, m.shift});
+            resolver.CodeChanged(0, module.CountOfLines(), &lineMoves);
+        } else {
+            resolver.CodeChanged(0, module.CountOfLines());
+        }
+        seen = module.ChangeCount();
+        const ModuleNames fresh(vb::CodePage::Windows1252(), module.CountOfLines(),
+                                [&](long l) { return module.Line(l + 1); });
+        const std::size_t read = resolver.ModulesRead();
+        EXPECT_EQ(Described(resolver.NamesOf(0)), Described(fresh)) << e.behaviour;
+        EXPECT_EQ(resolver.ModulesRead() == read, e.followed) << e.behaviour;
+    }
+    // a change the log no longer holds is none to follow
+    std::vector<vbide::CodeModule::LinesMove> moves;
+    for (int k = 0; k < 600; ++k) module.InsertLines(1, "'");
+    EXPECT_FALSE(module.MovesSince(seen, moves));
+    EXPECT_TRUE(module.MovesSince(module.ChangeCount() - 1, moves));
+    ASSERT_EQ(moves.size(), 1U);
+    EXPECT_EQ(moves[0].line, 1);
+    EXPECT_EQ(moves[0].count, 1);
 }
 
 }  // namespace

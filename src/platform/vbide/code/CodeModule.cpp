@@ -113,13 +113,30 @@ std::atomic<std::uint64_t> changeEpoch{0};
 
 std::uint64_t CodeModule::ChangeEpoch() { return changeEpoch.load(std::memory_order_relaxed); }
 
-void CodeModule::CountChange() {
+void CodeModule::CountChange(const std::vector<LinesMove>& moves) {
     ++changeCount_;
     changedAt_ = changeEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
+    // a change with no move, or one more than the log keeps, starts it again
+    constexpr std::size_t kKept = 512;
+    if (moves.empty() || moves_.size() + moves.size() > kKept) {
+        moves_.clear();
+        movesFrom_ = changeCount_;
+        if (moves.empty()) return;
+        movesFrom_ = changeCount_ - 1;
+    }
+    for (const LinesMove& m : moves) moves_.emplace_back(changeCount_, m);
 }
 
-void CodeModule::Changed(bool tableStays, std::optional<MembersMove> move) {
-    CountChange();
+bool CodeModule::MovesSince(std::uint64_t since, std::vector<LinesMove>& moves) const {
+    moves.clear();
+    if (since < movesFrom_ || since > changeCount_) return false;
+    for (const auto& [change, move] : moves_)
+        if (change > since) moves.push_back(move);
+    return true;
+}
+
+void CodeModule::Changed(bool tableStays, std::optional<MembersMove> move, const std::vector<LinesMove>& moves) {
+    CountChange(moves);
     if (!tableStays) table_.valid = false;
     // a pass that heads or fills every procedure of a long module asks for the members after each edit:
     // the same members, those below the lines moved with them (when next asked), rather than all read again
@@ -501,20 +518,12 @@ namespace {
 // Whether the code of the line (its comment aside) holds one of the words a member's title or declaration
 // starts with, anywhere: a line that does not cannot declare a member, wherever it stands.
 bool MayDeclare(std::string_view text) {
-    const std::string_view code = code_Text::StripComment(text);
-    for (std::size_t i = 0; i < code.size();) {
-        if (!code_Text::IsIdentChar(code[i])) {
-            ++i;
-            continue;
-        }
-        const std::size_t from = i;
-        while (i < code.size() && code_Text::IsIdentChar(code[i])) ++i;
-        const std::string_view word = code.substr(from, i - from);
+    return code_Text::AnyCodeWord(text, [](std::string_view word) {
         for (std::string_view w : {"Public", "Private", "Friend", "Global", "Dim", "Static", "Sub", "Function",
                                    "Property", "Const", "Event", "Declare", "Type", "Enum"})
             if (IEquals(word, w)) return true;
-    }
-    return false;
+        return false;
+    });
 }
 }  // namespace
 
@@ -536,7 +545,10 @@ void CodeModule::InsertText(long line, std::string_view code, const std::vector<
         attributes = in.hidden != nullptr;
         declares = MayDeclare(in.text);
     }
-    Changed(shifted, shifted && !declares && !attributes ? std::optional(MembersMove{line, count}) : std::nullopt);
+    std::vector<std::string_view> in;
+    for (long i = line - 1; i < line - 1 + count; ++i) in.push_back(lines_[static_cast<std::size_t>(i)].text);
+    Changed(shifted, shifted && !declares && !attributes ? std::optional(MembersMove{line, count}) : std::nullopt,
+            MovesOf(line, count, in));
 }
 
 void CodeModule::DeleteLines(long start, long count) { (void)TakeLines(start, count); }
@@ -553,15 +565,14 @@ std::vector<CodeModule::CodeLine> CodeModule::TakeLines(long start, long count) 
     bool attributes = false;
     for (std::size_t i = first; i < first + static_cast<std::size_t>(count) && !attributes; ++i)
         attributes = lines_[i].hidden != nullptr || MayDeclare(lines_[i].text);
-    if (spellings_.valid) {
-        std::vector<std::string_view> out;
-        for (std::size_t i = first; i < first + static_cast<std::size_t>(count); ++i) out.push_back(lines_[i].text);
-        SpellingsChange(out, {});
-    }
+    std::vector<std::string_view> out;
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(count); ++i) out.push_back(lines_[i].text);
+    if (spellings_.valid) SpellingsChange(out, {});
+    const std::vector<LinesMove> moves = MovesOf(start, -count, out);
     for (std::size_t i = first; i < first + static_cast<std::size_t>(count); ++i)
         Park(lines_[i], [](const std::string&) { return true; });
     std::vector<CodeLine> taken = lines_.Take(first, static_cast<std::size_t>(count));
-    Changed(shifted, shifted && !attributes ? std::optional(MembersMove{start, -count}) : std::nullopt);
+    Changed(shifted, shifted && !attributes ? std::optional(MembersMove{start, -count}) : std::nullopt, moves);
     return taken;
 }
 
@@ -577,6 +588,46 @@ bool Structural(std::string_view line, const vb::CodePage& cp) {
            code_Text::KindOf(line) == LineKind::Directive;
 }
 }  // namespace
+
+int CodeModule::NamesWeight(std::string_view text) {
+    if (code_Text::ContinuesOnNextLine(text)) return 2;
+    const std::string_view t = code_Text::TrimLeft(text);
+    if (t.empty() || t[0] == '\'') return 0;
+    if (t[0] == '#') return 2;  // a directive: the branch a title stands in
+    // a word a title, an End of a procedure, a declaration or a With block starts with, anywhere (but
+    // the procedure's kind after Exit)
+    std::string_view previous;
+    const bool shapes = code_Text::AnyCodeWord(t, [&](std::string_view word) {
+        const bool afterExit = IEquals(previous, "Exit");
+        previous = word;
+        if (afterExit && (IEquals(word, "Sub") || IEquals(word, "Function") || IEquals(word, "Property"))) return false;
+        for (std::string_view w : {"Public", "Private", "Friend", "Global", "Dim", "Static", "Sub", "Function",
+                                   "Property", "Const", "Event", "Declare", "Type", "Enum", "With"})
+            if (IEquals(word, w)) return true;
+        return false;
+    });
+    return shapes ? 2 : 1;
+}
+
+std::vector<CodeModule::LinesMove> CodeModule::MovesOf(long line, long count,
+                                                       const std::vector<std::string_view>& texts) const {
+    // re-indented: the same text with other blanks in front
+    if (count == 0 && texts.size() == 2) {
+        const std::string_view was = code_Text::TrimLeft(texts[0]), now = code_Text::TrimLeft(texts[1]);
+        if (was == now)
+            return {LinesMove{line, 0, true,
+                              static_cast<long>(texts[1].size() - now.size()) - static_cast<long>(texts[0].size() - was.size())}};
+    }
+    if (line > 1 && code_Text::ContinuesOnNextLine(lines_[static_cast<std::size_t>(line - 2)].text)) return {};
+    int weight = 0;
+    for (std::string_view t : texts)
+        if ((weight = std::max(weight, NamesWeight(t))) == 2) return {};
+    const bool anywhere = weight == 0;
+    if (count != 0) return {LinesMove{line, count, anywhere}};
+    std::vector<LinesMove> moves{LinesMove{line, 0, anywhere}};
+    if (texts.size() > 2) moves.push_back(LinesMove{line + 1, static_cast<long>(texts.size()) - 2, anywhere});
+    return moves;
+}
 
 bool CodeModule::ShiftTable(long line, long count, const std::vector<CodeLine>& incoming, bool* declaresMembers) {
     if (declaresMembers) *declaresMembers = true;
@@ -644,10 +695,13 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
     const std::vector<std::string_view> replaced{lines_[at].text.View()};
     auto fresh = SplitNew(code, at, &replaced);
     auto& old = lines_[at];
+    std::vector<LinesMove> moves;
     {
         std::vector<std::string_view> in;
         for (const CodeLine& l : fresh) in.push_back(l.text);
         SpellingsChange({old.text}, in);
+        in.insert(in.begin(), old.text);
+        moves = MovesOf(line, 0, in);
     }
     const bool continued = (at > 0 && code_Text::ContinuesOnNextLine(lines_[at - 1].text)) ||
                            code_Text::ContinuesOnNextLine(old.text);
@@ -673,11 +727,11 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
         old.text = std::move(fresh[0].text);
         if (!continued && !code_Text::ContinuesOnNextLine(old.text)) Unpark(lines_, at, at);
         if (sameShape) {
-            CountChange();
+            CountChange(moves);
             members_.reset();
             if (owner_) owner_->TextChanged();
         } else {
-            Changed();
+            Changed(false, std::nullopt, moves);
         }
         return;
     }
@@ -690,7 +744,7 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
     if (!continued) Unpark(fresh, 0, fresh.size() - 1);
     lines_.Erase(at, 1);
     lines_.Insert(at, std::move(fresh));
-    Changed();
+    Changed(false, std::nullopt, moves);
 }
 
 void CodeModule::AddFromString(std::string_view code) {

@@ -122,6 +122,24 @@ public:
     // noted the epoch when this is above what it noted.
     std::uint64_t ChangedAtEpoch() const { return changedAt_; }
 
+    // A change of lines as a reader of the module's declarations sees it: `count` lines came in before
+    // line `line` (count > 0), lines [line, line - count) went out (count < 0), or line `line` was
+    // replaced by one (count 0). Every line in and out is a blank line or a comment (`anywhere`: it names
+    // nothing wherever it stands), or else a statement that declares nothing, is no title and no End of
+    // a procedure (it names nothing inside a procedure's body); none goes on with " _", nor does the line
+    // above them.
+    // A line replaced by its own text with other blanks in front of it is a move anywhere, whatever the
+    // line: `shift` tells how many bytes its text moved right.
+    struct LinesMove {
+        long line = 0, count = 0;
+        bool anywhere = true;
+        long shift = 0;
+    };
+    // The moves of the changes after the one ChangeCount gave `since`, in order; false when one of those
+    // changes was something else (a load, lines that may declare or shape a procedure) or is no longer
+    // kept: what was read from the text then is to be read again.
+    bool MovesSince(std::uint64_t since, std::vector<LinesMove>& moves) const;
+
     // True when a change would raise 40198 (the component's file is read-only, or marked so).
     bool IsReadOnly() const;
     // While one is alive (they nest), the module's file is asked once whether it is read-only, not at
@@ -261,7 +279,15 @@ private:
     };
     // The text changed; `tableStays` when the procedure table has already been brought up to date; the
     // members are read again when next asked, unless `move` says how they stay.
-    void Changed(bool tableStays = false, std::optional<MembersMove> move = std::nullopt);
+    void Changed(bool tableStays = false, std::optional<MembersMove> move = std::nullopt,
+                 const std::vector<LinesMove>& moves = {});
+    // How the line bears on a reader of the declarations: 0 it names nothing anywhere, 1 nothing inside
+    // a procedure's body, 2 it may declare or shape (LinesMove).
+    static int NamesWeight(std::string_view text);
+    // The moves of one change, none when a reader cannot follow it: `texts` came in before `line`
+    // (count > 0) or went out from it (count < 0), or (count 0) line `line`, texts[0], was replaced by
+    // the others.
+    std::vector<LinesMove> MovesOf(long line, long count, const std::vector<std::string_view>& texts) const;
     // With `declaresMembers` (when the table stays): whether the lines put in add to the declarations.
     // Lines [line, line + count) are about to come in (count > 0) or go out (count < 0 deletes the lines
     // [line, line - count)). When they lie inside one procedure's block and none of them, nor the line
@@ -333,7 +359,11 @@ private:
     std::shared_ptr<vbide::CodePane> pane_;
     std::uint64_t changeCount_ = 0;
     std::uint64_t changedAt_ = 0;
-    void CountChange();  // ChangeCount and ChangeEpoch go up
+    // ChangeCount and ChangeEpoch go up; `moves`: the change's LinesMove list (none: no move)
+    void CountChange(const std::vector<LinesMove>& moves = {});
+    // The moves of the changes after ChangeCount movesFrom_, each with the ChangeCount of its change.
+    std::vector<std::pair<std::uint64_t, LinesMove>> moves_;
+    std::uint64_t movesFrom_ = 0;
     // The EditPass objects alive, and the read-only answer while there are.
     mutable int editPasses_ = 0;
     mutable std::optional<bool> readOnlyInPass_;

@@ -256,6 +256,29 @@ bool EndsBlock(const Reader& r, const std::vector<const Token*>& s, std::string_
 
 }  // namespace
 
+namespace {
+
+// Whether the logical line may declare a local, open or close a With block or end the procedure: it holds
+// one of the words that start those (outside its comment), or a byte of a double-byte code page's letter
+// (whose bytes a word of ASCII letters cannot be told from without reading it).
+bool MayDeclareInBody(const Reader& r) {
+    for (long l = r.First(); l <= r.Last(); ++l) {
+        const std::string_view line = r.Line(l);
+        if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            return true;
+        if (code_Text::AnyCodeWord(line, [](std::string_view word) {
+                if (word.size() >= 3 && word.size() <= 6)
+                    for (std::string_view w : {"Dim", "Static", "Const", "With", "End"})
+                        if (IEquals(word, w)) return true;
+                return false;
+            }))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 ModuleNames::ModuleNames(const vb::CodePage& cp, long count, const code_Reader::LineAt& line) {
     Reader r(cp, count, line);
     std::vector<const Token*> s;
@@ -263,13 +286,18 @@ ModuleNames::ModuleNames(const vb::CodePage& cp, long count, const code_Reader::
     enum class Block { None, Type, Enum } block = Block::None;
     bool enumPublic = false;
     Procedure* proc = nullptr;
-    while (r.Next()) {
+    int withDepth = 0;  // of the procedure's With blocks
+    while (r.NextLines()) {
         if (r.Kind() != code_Text::LineKind::Code) continue;
+        // in a procedure's body only its locals, its With blocks and its End count
+        if (proc && block == Block::None && !MayDeclareInBody(r)) continue;
+        r.ReadTokens();
         Statements statements(r);
         while (statements.Next(s)) {
             if (block != Block::None) {
                 if (EndsBlock(r, s, block == Block::Type ? "Type" : "Enum")) {
                     block = Block::None;
+                    blocks_.back().last = r.Last();
                 } else if (block == Block::Enum && (IsNameToken(s[0]) || s[0]->kind == TokenKind::Keyword)) {
                     declarations_.push_back(Make(r, cp, *s[0], DeclKind::EnumMember, enumPublic));
                 }
@@ -279,8 +307,15 @@ ModuleNames::ModuleNames(const vb::CodePage& cp, long count, const code_Reader::
                 if (s.size() >= 2 && IsKeyword(r, s[0], "End") &&
                     (IsKeyword(r, s[1], "Sub") || IsKeyword(r, s[1], "Function") || IsKeyword(r, s[1], "Property"))) {
                     proc->end = r.Last();
+                    if (withDepth > 0) proc->withs.back().last = proc->end;
+                    withDepth = 0;
                     proc = nullptr;
                     continue;
+                }
+                if (IsKeyword(r, s[0], "With")) {
+                    if (withDepth++ == 0) proc->withs.push_back({static_cast<long>(s[0]->line), proc->end});
+                } else if (s.size() >= 2 && withDepth > 0 && IsKeyword(r, s[0], "End") && IsKeyword(r, s[1], "With")) {
+                    if (--withDepth == 0) proc->withs.back().last = r.Last();
                 }
                 const DeclStatement d = ReadLeadWords(r, s);
                 if (d.kind != DeclStatement::Variables) continue;
@@ -303,6 +338,7 @@ ModuleNames::ModuleNames(const vb::CodePage& cp, long count, const code_Reader::
                         const bool isEnum = d.kind == DeclStatement::EnumBlock;
                         declarations_.push_back(Make(r, cp, *s[d.first + 1], isEnum ? DeclKind::Enum : DeclKind::Type, d.isPublic));
                         block = isEnum ? Block::Enum : Block::Type;
+                        blocks_.push_back({static_cast<long>(s[0]->line), count - 1});
                         enumPublic = d.isPublic;
                     }
                     break;
@@ -319,7 +355,7 @@ ModuleNames::ModuleNames(const vb::CodePage& cp, long count, const code_Reader::
                     if (t.typeFirst) decl.type = std::string(r.NameOf(*s[t.typeLast]));
                     declarations_.push_back(std::move(decl));
                     if (d.kind != DeclStatement::Title) break;
-                    procedures_.push_back(Procedure{declarations_.size() - 1, r.First(), r.Last(), count - 1, {}});
+                    procedures_.push_back(Procedure{declarations_.size() - 1, r.First(), r.Last(), count - 1, {}, {}});
                     proc = &procedures_.back();
                     if (t.open && t.close > t.open) {
                         ReadItems(r, s, t.open + 1, t.close, items);
@@ -345,6 +381,57 @@ ModuleNames::ModuleNames(const vb::CodePage& cp, long count, const code_Reader::
         }
     }
     for (std::size_t i = 0; i < declarations_.size(); ++i) byName_.emplace(declarations_[i].folded, i);
+}
+
+bool ModuleNames::Move(const std::vector<LineMove>& moves, long count) {
+    for (const LineMove& m : moves) {
+        const long L = m.line, out = m.count < 0 ? -m.count : 0;
+        if (L < 0 || L + out > count || (m.count > 0 && L >= count)) return false;
+        if (!m.anywhere) {
+            // inside one procedure's body: below its title, above its End (a line in may go right above it)
+            const Procedure* p = ProcedureAt(L);
+            if (!p || L <= p->titleLast) return false;
+            if (m.count > 0 ? L > p->end : L + std::max(out, 1L) - 1 >= p->end) return false;
+        }
+        if (m.count == 0) {
+            if (m.shift == 0) continue;
+            const auto move = [&](Declaration& d) {
+                if (d.line == L) d.column = static_cast<std::uint32_t>(static_cast<long>(d.column) + m.shift);
+            };
+            for (Declaration& d : declarations_) move(d);
+            for (Procedure& p : procedures_)
+                for (Declaration& d : p.locals) move(d);
+            continue;
+        }
+        bool kept = true;
+        const auto shift = [&](long& x) {
+            if (m.count > 0) {
+                if (x >= L) x += m.count;
+            } else if (x >= L + out) {
+                x -= out;
+            } else if (x >= L) {
+                kept = false;
+            }
+        };
+        for (Declaration& d : declarations_) shift(d.line);
+        for (Span& b : blocks_) {
+            shift(b.first);
+            shift(b.last);
+        }
+        for (Procedure& p : procedures_) {
+            shift(p.title);
+            shift(p.titleLast);
+            shift(p.end);
+            for (Span& b : p.withs) {
+                shift(b.first);
+                shift(b.last);
+            }
+            for (Declaration& d : p.locals) shift(d.line);
+        }
+        if (!kept) return false;
+        count += m.count;
+    }
+    return true;
 }
 
 const Declaration* ModuleNames::Find(std::string_view folded) const {
@@ -389,6 +476,7 @@ struct Resolver::Object {
 
 Resolver::Resolver(std::vector<ModuleText> modules) : modules_(std::move(modules)) {
     names_.resize(modules_.size());
+    read_.resize(modules_.size());
     std::size_t projects = 0;
     for (const ModuleText& m : modules_) projects = std::max(projects, m.project + 1);
     modulesByName_.resize(projects);
@@ -409,7 +497,9 @@ const vb::CodePage& Resolver::CodePageOf(std::size_t module) const { return Or12
 const ModuleNames& Resolver::NamesOf(std::size_t module) const {
     if (!names_[module]) {
         const ModuleText& m = modules_[module];
-        names_[module] = std::make_shared<const ModuleNames>(CodePageOf(module), m.count, m.line);
+        read_[module] = std::make_shared<ModuleNames>(CodePageOf(module), m.count, m.line);
+        ++modulesRead_;
+        names_[module] = read_[module];
     }
     return *names_[module];
 }
@@ -462,7 +552,19 @@ const Declaration* Resolver::ProjectPublic(std::size_t project, std::string_view
     return best->declaration;
 }
 
-void Resolver::CodeChanged(std::size_t module, long count) {
+void Resolver::CodeChanged(std::size_t module, long count, const std::vector<LineMove>* moves) {
+    modules_[module].names.reset();
+    // names the resolver read itself and that no one else holds move in place: what points into them
+    // (the public names) stays good
+    if (moves && names_[module] && read_[module] && read_[module].get() == names_[module].get() &&
+        read_[module].use_count() == 2) {
+        long after = modules_[module].count;
+        for (const LineMove& m : *moves) after += m.count;
+        if (after == count && read_[module]->Move(*moves, modules_[module].count)) {
+            modules_[module].count = count;
+            return;
+        }
+    }
     Publics& publics = publics_[modules_[module].project];
     if (publics.read && names_[module]) {
         if (std::find(publics.pending.begin(), publics.pending.end(), module) == publics.pending.end()) {
@@ -475,7 +577,7 @@ void Resolver::CodeChanged(std::size_t module, long count) {
         }
     }
     names_[module].reset();
-    modules_[module].names.reset();
+    read_[module].reset();
     modules_[module].count = count;
 }
 
@@ -843,16 +945,23 @@ void Resolver::Resolve(std::size_t module, const std::function<void(const Use&)>
     if (first < 0) first = 0;
     if (first > last) return;
     Walk walk{*this, module, text, names, CodePageOf(module), f, true, nullptr, {}, Walk::Block::None};
-    // read from the start of the procedure that holds the first line, for its With blocks
+    // read from the With statement of the outermost With block that holds the first line, from the title
+    // when it is one of the title's, or else from the start of its logical line
     long start = first;
     if (const Procedure* p = names.ProcedureAt(first)) {
-        start = p->title;
         walk.procedure = p;
+        if (first <= p->titleLast) {
+            start = p->title;
+        } else {
+            while (start > p->titleLast + 1 && code_Text::ContinuesOnNextLine(text.line(start - 1))) --start;
+            for (const Span& b : p->withs)
+                if (b.first < start && start <= b.last) start = b.first;
+        }
     } else {
-        // a line of a Type or Enum block is read from the block's start: from the module's start
-        start = 0;
-        for (const Procedure& p2 : names.Procedures())
-            if (p2.end < first) start = p2.end + 1;
+        // outside procedures: from the start of its logical line, or of the Type or Enum block that holds it
+        while (start > 0 && code_Text::ContinuesOnNextLine(text.line(start - 1)) && !names.ProcedureAt(start - 1)) --start;
+        for (const Span& b : names.Blocks())
+            if (b.first < start && start <= b.last) start = b.first;
     }
     Reader r(CodePageOf(module), text.count, text.line);
     r.StartAt(start);

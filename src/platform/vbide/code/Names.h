@@ -58,6 +58,11 @@ struct Declaration {
     std::string type;         // the declared type's last name ("clsOrder" of "As New MyLib.clsOrder"), "" none
 };
 
+// Physical lines first to last (0-based).
+struct Span {
+    long first = 0, last = 0;
+};
+
 // A procedure of a module: its title and End lines, its parameters and locals.
 struct Procedure {
     std::size_t declaration = 0;  // into ModuleNames::Declarations()
@@ -65,6 +70,21 @@ struct Procedure {
     long titleLast = 0;           // last physical line of the title
     long end = 0;                 // last physical line of its End line (the module's last line when none)
     std::vector<Declaration> locals;
+    // Its outermost With blocks: from the first physical line of the With statement to the last of its
+    // End With (of the procedure's End when none closes it).
+    std::vector<Span> withs;
+};
+
+// Whole lines that came into or went out of a module (0-based `line`; as CodeModule::LinesMove): `count`
+// lines in before `line` (count > 0), lines [line, line - count) out (count < 0), or line `line`
+// replaced by one (count 0). `anywhere`: every line in and out is a blank line or a comment; or else
+// each is a statement that declares nothing and is no title and no End of a procedure. None goes on
+// with " _", nor does the line above them. Or (count 0, `shift`) the line is its own text with other
+// blanks in front: its text moved right by `shift` bytes.
+struct LineMove {
+    long line = 0, count = 0;
+    bool anywhere = true;
+    long shift = 0;
 };
 
 // The declarations of one module, read in one pass over its code.
@@ -72,8 +92,18 @@ class ModuleNames {
 public:
     ModuleNames(const vb::CodePage& codePage, long count, const code_Reader::LineAt& line);
 
+    // Follows the moves of lines over a module of `count` lines (before them), as reading its lines
+    // again would: the lines of what it declares move with the lines above them. False when reading
+    // again may give other names: a statement not inside a procedure's body, a line of a declaration or
+    // of a procedure's bounds that went out, lines put in at the module's end. A false leaves the names
+    // half moved: they are to be read again.
+    bool Move(const std::vector<LineMove>& moves, long count);
+
     const std::vector<Declaration>& Declarations() const { return declarations_; }
     const std::vector<Procedure>& Procedures() const { return procedures_; }
+    // Its Type and Enum blocks: from the Type or Enum line to the End Type or End Enum (the module's
+    // last line when none ends it).
+    const std::vector<Span>& Blocks() const { return blocks_; }
     // The module-level declaration of the name (letter case ignored), the first when there are several
     // (a property's Get, Let and Set), nullptr when none.
     const Declaration* Find(std::string_view folded) const;
@@ -87,6 +117,7 @@ public:
 private:
     std::vector<Declaration> declarations_;
     std::vector<Procedure> procedures_;
+    std::vector<Span> blocks_;
     std::unordered_multimap<std::string, std::size_t> byName_;
 };
 
@@ -154,8 +185,11 @@ public:
     // The module named so in the project (letter case ignored), npos when none.
     std::size_t FindModule(std::size_t project, std::string_view name) const;
 
-    // The module's code changed (it has `count` lines now): its names are read again when next asked for.
-    void CodeChanged(std::size_t module, long count);
+    // The module's code changed (it has `count` lines now): its names are read again when next asked for,
+    // unless `moves` (the lines that moved since the text was last given) keep them.
+    void CodeChanged(std::size_t module, long count, const std::vector<LineMove>* moves = nullptr);
+    // How many times the resolver read a module's names from its lines.
+    std::size_t ModulesRead() const { return modulesRead_; }
     // The designer's controls changed.
     void SetControls(std::size_t module, std::vector<Control> controls);
 
@@ -173,6 +207,9 @@ private:
 
     std::vector<ModuleText> modules_;
     mutable std::vector<std::shared_ptr<const ModuleNames>> names_;
+    // The names of names_ that the resolver read itself (those it may move in place; not a caller's).
+    mutable std::vector<std::shared_ptr<ModuleNames>> read_;
+    mutable std::size_t modulesRead_ = 0;
     // Each project's public names of standard modules and public Enum members (and Types), by folded
     // name, read when first asked for and kept up to date module by module as modules change.
     struct Public {

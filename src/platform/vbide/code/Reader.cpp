@@ -332,6 +332,13 @@ Reader::Reader(const vb::CodePage& codePage, std::string_view line)
     : codePage_(codePage), count_(1), line_([this](long) { return single_; }), single_(line), regions_({}) {}
 
 bool Reader::Next() {
+    if (!NextLines()) return false;
+    ReadTokens();
+    return true;
+}
+
+bool Reader::NextLines() {
+    tokens_.clear();
     if (next_ >= count_) return false;
     first_ = last_ = next_;
     physical_.clear();
@@ -344,7 +351,6 @@ bool Reader::Next() {
     }
     next_ = last_ + 1;
     kind_ = code_Text::KindOf(physical_.front());
-    ReadTokens();
     if (kind_ == code_Text::LineKind::Directive) {
         std::string joined;
         for (std::size_t k = 0; k < physical_.size(); ++k) {

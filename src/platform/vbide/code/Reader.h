@@ -74,6 +74,11 @@ public:
 
     // Reads the next logical line; false after the last.
     bool Next();
+    // Next without the tokens (Tokens() is empty until ReadTokens): a reader that passes over most lines
+    // unread.
+    bool NextLines();
+    // The tokens of the logical line read by NextLines.
+    void ReadTokens();
     // The next logical line read starts at physical line `line` (which starts one): a reader of a part of
     // a module. The conditional compilation read so far stays as it is.
     void StartAt(long line) { next_ = line < 0 ? 0 : line; }
@@ -103,7 +108,6 @@ public:
     const vb::CodePage& CodePage() const { return codePage_; }
 
 private:
-    void ReadTokens();
     void ReadPhysical(long line, bool& statementStart, bool& inComment);
 
     const vb::CodePage& codePage_;

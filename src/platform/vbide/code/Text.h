@@ -100,6 +100,23 @@ LineKind KindOf(std::string_view firstPhysicalLine);
 // Rem followed by anything but "(" ("Rem*** Unload ***"; "Rem(1) As Long" goes on a declaration).
 std::string_view StripComment(std::string_view line);
 
+// Gives `word` each run of identifier characters of the line's code (its comment left out), in order,
+// until it returns true: whether one did.
+template <class F>
+bool AnyCodeWord(std::string_view line, F&& word) {
+    const std::string_view code = StripComment(line);
+    for (std::size_t i = 0; i < code.size();) {
+        if (!IsIdentChar(code[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t from = i;
+        while (i < code.size() && IsIdentChar(code[i])) ++i;
+        if (word(code.substr(from, i - from))) return true;
+    }
+    return false;
+}
+
 // The statements of a line's code (its comment already cut off): the pieces between the statement
 // separators ":" outside string literals. A named argument's ":=" separates nothing.
 std::vector<std::string_view> SplitStatements(std::string_view code);

@@ -229,10 +229,13 @@ std::shared_ptr<const ControlClass> VBForm::ClassFor(std::string_view progId, co
     return found->second;
 }
 
-std::uint64_t VBForm::NextStamp() {
-    static std::uint64_t stamps = 0;
-    return ++stamps;
+namespace {
+std::uint64_t stamps = 0;
 }
+
+std::uint64_t VBForm::NextStamp() { return ++stamps; }
+
+std::uint64_t VBForm::LastStamp() { return stamps; }
 
 void VBForm::Touch() {
     changed_ = true;

@@ -68,6 +68,8 @@ public:
     // read again.
     std::uint64_t ChangedAt() const { return changedAt_; }
     static std::uint64_t NextStamp();
+    // The last stamp NextStamp gave (0 before any): no designer changed since a reader saw it there.
+    static std::uint64_t LastStamp();
 
     // The designer's own properties and identity (the root block).
     std::shared_ptr<VBControl> Root() const { return root_; }
