@@ -2,21 +2,20 @@
 #include "editing/modVBIDEFunctionsAutoDeclare.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "codereaders/IdeObjects.h"
+#include "codereaders/ProjectNames.h"
 #include "codereaders/SourceText.h"
-#include "codereaders/modDeclarations.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
-#include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/code/CodePane.h"
 #include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/project/VBProject.h"
 #include "settings/HeaderStyle.h"
 #include "shared/frmVBError.h"
 
@@ -35,65 +34,20 @@ bool IsIdentifierChar(char c) {
 
 bool IsTitleText(std::string_view text) { return Is_Procedure_Title(text) || Is_Property_Title(text); }
 
-bool Declared(const std::unique_ptr<colDeclarations>& declarations, std::string_view name) {
-    if (!declarations) return false;
-    for (const auto& record : *declarations)
-        if (record->Original_Prefix + record->Original_Name == name) return true;
-    return false;
-}
-
-bool SameName(std::string_view a, std::string_view b) { return vb::StrComp(a, b, vb::CompareMethod::Text) == 0; }
-
-// The declared name of one piece of a parameter list or a Const or Static line: its first word after
-// the passing keywords, without array bounds or a value.
-std::string DeclaredName(std::string_view piece) {
-    std::string_view rest = sourcetext::SkipBlanks(piece);
-    for (bool skipped = true; skipped;) {
-        skipped = false;
-        for (std::string_view word : {"Optional", "ByVal", "ByRef", "ParamArray"})
-            if (sourcetext::StartsWithWord(rest, word)) {
-                rest = sourcetext::SkipBlanks(rest.substr(word.size()));
-                skipped = true;
-            }
-    }
-    std::size_t end = 0;
-    while (end < rest.size() && IsIdentifierChar(rest[end])) ++end;
-    return std::string(rest.substr(0, end));
-}
-
-// The name is a parameter of the procedure titled on `title`, or a Const or Static of its own between the
-// title and `last`: the language counts those as declared in the procedure's scope.
-bool DeclaredInProcedure(vbide::CodeModule& module, long title, long last, std::string_view name) {
-    const long count = module.CountOfLines();
-    std::string text = module.Lines(title, 1);
-    long l = title;
-    while (sourcetext::IsContinued(text) && l < count) {
-        text = vb::RTrim(text);
-        text.pop_back();
-        text += module.Lines(++l, 1);
-    }
-    text = RemoveComments(text, false);
-    // The list runs from the title's first "(" to the one that closes it, quoted text left out.
-    std::string list;
-    int depth = 0;
-    bool inString = false;
-    for (char c : text) {
-        if (c == '"') inString = !inString;
-        if (!inString && c == ')' && --depth == 0) break;
-        if (depth > 0) list += c;
-        if (!inString && c == '(') ++depth;
-    }
-    for (const std::string& piece : sourcetext::SplitDeclarationList(list))
-        if (SameName(DeclaredName(piece), name)) return true;
-    for (long n = l + 1; n < std::min(last, count + 1); ++n) {
-        const std::string code = TrimBlanks(RemoveComments(TrimBlanks(Strip_Line_Number(module.Lines(n, 1))), false));
-        for (std::string_view word : {"Const", "Static"}) {
-            if (!sourcetext::StartsWithWord(code, word)) continue;
-            for (const std::string& piece : sourcetext::SplitDeclarationList(code.substr(word.size())))
-                if (SameName(DeclaredName(piece), name)) return true;
-        }
-    }
-    return false;
+// What the name at the caret (the identifier that holds 0-based byte `at` of line S, or starts just after
+// it) names, as the language resolves it in the module: nullopt when no name of the code stands there (a
+// string's or a comment's text).
+std::optional<vbide::code_Names::Meaning> MeaningAt(vbide::VBE& vbe, vbide::CodeModule& module, long S, long at) {
+    const projectnames::OpenProjects& open = projectnames::Current(vbe);
+    const std::size_t m = open.IndexOf(codereaders::Require(module.Parent()));
+    if (m == static_cast<std::size_t>(-1)) return std::nullopt;
+    std::optional<vbide::code_Names::Meaning> meaning;
+    open.Resolver().Resolve(m, [&](const vbide::code_Names::Use& u) {
+        if (static_cast<long>(u.token->line) != S - 1) return;
+        const long first = static_cast<long>(u.token->column), end = first + static_cast<long>(u.token->size);
+        if ((at >= first && at < end) || (!meaning && at + 1 == first)) meaning = u.meaning;
+    }, S - 1, S - 1);
+    return meaning;
 }
 
 // The line declares variables with the word Dim (not "Dimension = 1").
@@ -173,21 +127,29 @@ void Declare() {
     const std::string Y = moduleLevel ? Get_Type_From_Prefix(vb::Mid(W, 2, F - 2), "")
                                       : Get_Type_From_Prefix(vb::Left(W, F - 1), vb::Mid(W, F));
     if (vb::Trim(Y).empty()) return noType();
-    const auto declared = [&] { forms::NothingToDo(W + " is declared already"); };
+    // A name the language resolves to something of the projects' is declared already: a local, a
+    // parameter, a module-level or public variable (a local of its name would hide it); a control, a
+    // module, a member of another object, a named argument's name or a label is no variable to declare.
+    using vbide::code_Names::Meaning;
+    const std::optional<Meaning> meaning = MeaningAt(codereaders::Require(CodeVBInstance), module, S, P - 1);
+    if (!meaning) return noName();
+    switch (*meaning) {
+        case Meaning::Unknown: break;
+        case Meaning::Local:
+        case Meaning::Declared: return forms::NothingToDo(W + " is declared already");
+        case Meaning::Control: return forms::NothingToDo(W + " is a control's name, no variable");
+        case Meaning::Component:
+        case Meaning::Project: return forms::NothingToDo(W + " is a module's or project's name, no variable");
+        case Meaning::Member: return forms::NothingToDo(W + " is a member of the object before its dot, no variable");
+        case Meaning::NamedArgument: return forms::NothingToDo(W + " is a named argument's name, no variable");
+        case Meaning::Label: return forms::NothingToDo(W + " is a line label, no variable");
+    }
     if (moduleLevel) {
-        if (Declared(modDeclarations::Get_Module_Declarations(module), W)) return declared();
         ReplaceCodeLines(module, DeclarationInsertLine(module), 0, "Private " + W + " AS " + Y);
         return;
     }
     long first = S, last = E;
     Get_Procedure_Start_End_Lines(module, first, last);
-    const std::string project = codereaders::Require(codereaders::Require(CodeVBInstance).ActiveVBProject()).Name();
-    if (Declared(modDeclarations::Get_Procedure_Declarations(project, module, first, last), W)) return declared();
-    for (long t = first; t < last && t <= module.CountOfLines(); ++t) {
-        if (!IsTitleText(module.Lines(t, 1))) continue;
-        if (DeclaredInProcedure(module, t, last, W)) return declared();
-        break;
-    }
 
     // Up from the caret to the title, taking the first Dim line short enough for one more variable.
     bool dimSeen = false;

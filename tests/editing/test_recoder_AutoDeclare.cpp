@@ -84,6 +84,32 @@ TEST_F(AutoDeclareTest, NamesWithoutAKnownPrefixAndTitlesChangeNothing) {
     EXPECT_EQ(Text(m), before);
 }
 
+// The language's own reading decides what is declared: a module-level variable or a public one of another
+// module is declared already (a local of its name would hide it), and neither a member after a dot nor a
+// named argument's name is a variable of the procedure.
+TEST_F(AutoDeclareTest, WhatTheLanguageFindsDeclaredElsewhereGetsNoLocal) {
+    vbide::CodeModule& m = Code({"Option Explicit", "Private strTitle As String", "Public strUser As String", "",
+                                 "Sub A()", "    strTitle = strUser", "    mobjThing.strCaption = \"x\"",
+                                 "    Show lngTimes:=2", "    Debug.Print \"strQuoted\"", "End Sub", "",
+                                 "Sub Show(lngTimes As Long)", "End Sub"});
+    SetCode("clsRecoder", {"Option Explicit", "", "Private Sub Class_Initialize()", "    strUser = \"me\"", "End Sub"});
+    const std::string before = Text(m);
+    DeclareAfter(6, "strTitle");
+    DeclareAfter(6, "strUser");
+    DeclareAfter(7, "strCaption");
+    DeclareAfter(8, "lngTimes");
+    DeclareAfter(9, "strQuoted");
+    EXPECT_EQ(Text(m), before);
+
+    vbide::CodeModule& c = Module("clsRecoder");
+    const std::string other = Text(c);
+    c.CodePane()->Show();
+    c.CodePane()->SetSelection(4, 12, 4, 12);
+    Auto_Declare();
+    EXPECT_EQ(Text(c), other) << "strUser is modRecoder's public variable";
+    EXPECT_TRUE(Prompts().empty());
+}
+
 TEST_F(AutoDeclareTest, AReadOnlyModuleShowsTheWarning) {
     vbide::CodeModule& m = Code({"Sub A()", "", "    strName = \"x\"", "End Sub"});
     Component("modRecoder").SetReadOnlyMark(true);

@@ -268,6 +268,17 @@ const Row kRows[] = {
       Holds("Names/frmMain.frm", "      ColHdrIcons     =   \"ilsIcons\"\r\n"), Lacks("Names/frmMain.frm", "ImageList1")},
      0, "Names/Names.vbp", {}, {}, false},
 
+    // ---- Auto Declare declares what the language finds undeclared (Names/Names.vbp) ------------------------
+    // strUser is modMain's public variable and strTitle the form's own: a local of either name would hide it.
+    {"AutoDeclareDeclaresOnlyWhatNoModuleOfTheProjectDeclares",
+     {"caret frmOther 15 12", "hotkey Ctrl+Alt+A", "caret frmOther 15 23", "hotkey Ctrl+Alt+A", "caret frmOther 16 12",
+      "hotkey Ctrl+Alt+A"},
+     {Holds("Names/frmOther.frm", "Private Sub Form_Click()\r\n\r\nDim strNote As String\r\n\r\n    strUser = strTitle\r\n"),
+      Lacks("Names/frmOther.frm", "Dim strUser"), Lacks("Names/frmOther.frm", "Dim strTitle")},
+     0, "Names/Names.vbp", {}, {}, true,
+     {"caret frmOther 17 12", "hotkey Ctrl+Alt+A", "caret frmOther 17 23", "hotkey Ctrl+Alt+A", "caret frmOther 18 12",
+      "hotkey Ctrl+Alt+A"}},
+
     // ---- the control-code tools -------------------------------------------------------------------------
     {"TheTemplateCoderCopiesProceduresThatNoBlankLineParts",
      {"select frmTemplate", "click 'Add-Ins/Template Coder'", "choose cboTemplateControl cmdFirst",
