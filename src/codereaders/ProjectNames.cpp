@@ -15,7 +15,7 @@ namespace projectnames {
 
 namespace cn = vbide::code_Names;
 
-const vb::CodePage& CodePageOf(const vbide::VBProject&) { return vb::CodePage::Windows1252(); }
+const vb::CodePage& CodePageOf(const vbide::VBProject& project) { return project.CodePage(); }
 
 bool HoldsNames(const vbide::VBComponent& component) {
     switch (component.Type()) {

@@ -119,7 +119,8 @@ std::vector<Module> Sample() {
         {"Test", kBas,
          {"Public Off As Long", "Public Function IsSecure() As Boolean", "End Function", "Public Sub Test()",
           "End Sub", "Public Sub Connect(h, p, Optional UseTls As Boolean)", "    Sample.Form1.Text1.Text = \"\"",
-          "    With Form1", "        .Text1.Text = UseTls", "    End With", "End Sub"}},
+          "    With Form1", "        .Text1.Text = UseTls", "    End With", "End Sub", "Public Function Tally() As Long",
+          "End Function"}},
         {"clsOrder", kCls,
          {"Public Event Refresh()", "Public Total As Currency", "Public Sub Post(ByVal o As clsOrder)",
           "    Dim other As clsOrder", "    other.Total = o.Total", "    RaiseEvent Refresh", "End Sub"}},
@@ -131,7 +132,8 @@ std::vector<Module> Sample() {
         {"modTypes", kBas,
          {"Private Type tPair", "    Off As clsOrder", "End Type", "' eSize: Small, Large", "Public Enum eSize",
           "    Small = 1", "    Large = Small + 1", "End Enum", "Private mPair As tPair, _", "    mSize As eSize",
-          "Public Sub Size()", "    mSize = Large", "End Sub", "' Off"}},
+          "Public Sub Size()", "    mSize = Large", "    Tally.Tally", "End Sub", "' Off"}},
+        {"Tally", kBas, {"Public Sub Tally()", "End Sub"}},
     };
 }
 
@@ -151,6 +153,7 @@ TEST(CodeNames, EachNameNamesWhatTheLanguageSays) {
         {"ANestedWithReachesItsOwnTarget", 0, {"9:lblBig=K:Form1.lblBig", "10:Left=M", "10:Top=M"}},
         {"ANamedArgumentsNameIsNoVariableAndItsValueIsAUse", 0, {"15:UseTls=A", "15:IsSecure=D:Test.IsSecure", "15:Connect=D:Test.Connect"}},
         {"AUnaryMinusAndAModuleOfItsProceduresName", 0, {"16:Off=D:Test.Off", "16:Test=C:Test", "16:Test=D:Test.Test"}},
+        {"AModuleOfAValueFunctionsNameBeforeADot", 5, {"12:Tally=C:Tally", "12:Tally=D:Tally.Tally"}},
         {"AnArraysElementAndAnotherFormsControl", 0,
          {"17:Label1=K:Form1.Label1", "17:Caption=M", "17:FrmOther=C:FrmOther", "17:Text1=K:FrmOther.Text1"}},
         {"AWithEventsVariableIsDeclared", 0, {"2:sck=D:Form1.sck+", "2:Winsock=TU"}},

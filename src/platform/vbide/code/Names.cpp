@@ -596,6 +596,20 @@ const Control* Resolver::EventControlOf(std::size_t module, std::string_view pro
     return nullptr;
 }
 
+namespace {
+// The declaration is a variable, or a procedure whose type may hold an object: one that a dot after its
+// name may read a member of (Tally.Tally with a module Tally and a Function Tally() As Long names the
+// module's procedure).
+bool GivesObject(const Declaration& d) {
+    if (d.kind == DeclKind::Variable) return true;
+    if (d.type.empty()) return false;
+    for (std::string_view value : {"Boolean", "Byte", "Integer", "Long", "LongLong", "LongPtr", "Single", "Double",
+                                   "Currency", "Decimal", "Date", "String"})
+        if (IEquals(d.type, value)) return false;
+    return true;
+}
+}  // namespace
+
 // The walk over the lines of one module: the procedure it is in, its With blocks, and for each statement
 // the chain of members read so far.
 struct Resolver::Walk {
@@ -646,7 +660,7 @@ struct Resolver::Walk {
         const std::size_t component = resolver.FindModule(text.project, u.name);
         if (const Declaration* d = names.Find(folded)) {
             // Test.Test: before a dot, a module's name wins over a procedure's that gives no object
-            const bool object = d->kind == DeclKind::Variable || !d->type.empty();
+            const bool object = GivesObject(*d);
             if (!(beforeDot && component != static_cast<std::size_t>(-1) && !object)) {
                 u.meaning = Meaning::Declared;
                 u.module = module;
@@ -663,7 +677,7 @@ struct Resolver::Walk {
             }
         std::size_t owner = static_cast<std::size_t>(-1);
         if (const Declaration* d = resolver.ProjectPublic(text.project, folded, owner)) {
-            const bool object = d->kind == DeclKind::Variable || !d->type.empty();
+            const bool object = GivesObject(*d);
             if (!(beforeDot && component != static_cast<std::size_t>(-1) && !object)) {
                 u.meaning = Meaning::Declared;
                 u.module = owner;
