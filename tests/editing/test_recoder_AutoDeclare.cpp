@@ -3,6 +3,7 @@
 
 #include "EditingFixture.h"
 #include "editing/modVBIDEFunctionsAutoDeclare.h"
+#include "platform/forms/User.h"
 
 namespace editingtest {
 namespace {
@@ -94,11 +95,21 @@ TEST_F(AutoDeclareTest, WhatTheLanguageFindsDeclaredElsewhereGetsNoLocal) {
                                  "Sub Show(lngTimes As Long)", "End Sub"});
     SetCode("clsRecoder", {"Option Explicit", "", "Private Sub Class_Initialize()", "    strUser = \"me\"", "End Sub"});
     const std::string before = Text(m);
-    DeclareAfter(6, "strTitle");
-    DeclareAfter(6, "strUser");
-    DeclareAfter(7, "strCaption");
-    DeclareAfter(8, "lngTimes");
-    DeclareAfter(9, "strQuoted");
+    const struct {
+        long line;
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {6, "strTitle", "strTitle is declared already"},
+        {6, "strUser", "strUser is declared already"},
+        {7, "strCaption", "strCaption is a member of the object before its dot, no variable"},
+        {8, "lngTimes", "lngTimes is a named argument's name, no variable"},
+        {9, "strQuoted", "Auto Declare declares the variable at the caret: there is no name at it"},
+    };
+    for (const auto& c : cases) {
+        DeclareAfter(c.line, c.name);
+        EXPECT_EQ(forms::TakeNothingToDo(), c.why) << c.name;
+    }
     EXPECT_EQ(Text(m), before);
 
     vbide::CodeModule& c = Module("clsRecoder");
