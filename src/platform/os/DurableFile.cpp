@@ -114,8 +114,10 @@ int DurableFile::TakeOver(const std::string& path, const struct ::stat& st, NotK
     if (const int error = SetMode(st.st_mode & 07777, step)) return error;
     // The ACL goes as its attribute: given after the mode, whose group bits it sets again as the old
     // file had them.
-    for (const auto& [name, value] : AttributesOf(path)) {
-        const auto mine = Grown([&](char* into, std::size_t room) { return ::fgetxattr(fd_, name.c_str(), into, room); });
+    for (const auto& attribute : AttributesOf(path)) {
+        const auto& [name, value] = attribute;
+        const char* const key = name.c_str();
+        const auto mine = Grown([&](char* into, std::size_t room) { return ::fgetxattr(fd_, key, into, room); });
         if (mine && *mine == value) continue;  // given by the folder or the system already
         if (::fsetxattr(fd_, name.c_str(), value.data(), value.size(), 0) != 0)
             lost.attributes.push_back(name + " (" + std::strerror(errno) + ")");
