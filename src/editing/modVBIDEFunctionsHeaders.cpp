@@ -475,6 +475,10 @@ bool DatePart(const std::vector<std::string>& numbers, int monthName, int& year,
 
 void SetCallersSearch(CallersSearch search) { Callers() = std::move(search); }
 
+CallerTexts CallersOf(vbide::CodeModule& module, const std::vector<std::string>& procedures) {
+    return Callers().ofProcedures ? Callers().ofProcedures(module, procedures) : CallerTexts{};
+}
+
 bool ReadDateText(std::string_view text, double& date) {
     std::string s = vb::LCase(vb::Trim(text));
     if (s.empty()) return false;
@@ -720,10 +724,19 @@ std::string GetParameterComment(std::string_view part) {
     });
 }
 
-std::string Get_Called_From_Text(vbide::CodeModule& module, long titleLine) {
+std::string Get_Called_From_Text(vbide::CodeModule& module, long titleLine, const CallerTexts* known) {
     const long start = modGeneral::GetProcedureRealStartLine(module, titleLine, false);
     codereaders::Require(module.CodePane()).SetSelection(start, 1, start, 1);
-    std::string text = Callers() ? Callers()(module) : std::string{};
+    const std::string* found = nullptr;
+    if (known) {
+        long kind = 0;
+        std::string procedure;
+        if (vb::Quietly([&] { procedure = module.ProcOfLine(start, kind); })) {
+            const auto it = known->find(procedure);
+            if (it != known->end()) found = &it->second;
+        }
+    }
+    std::string text = found ? *found : Callers().atCaret ? Callers().atCaret(module) : std::string{};
     const long width = vb::CLng(settings::OptionText(settings::option::kCalledFromWidth, "80"));
     const std::string prefix = ContinuationPrefix();
     if (vb::Len(text) <= width || width <= 19) return text;

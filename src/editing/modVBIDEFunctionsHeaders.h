@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace vbide {
 class CodeModule;
@@ -66,15 +68,28 @@ std::string GetIndividualPropertyDescription(vbide::CodeModule& module, long tit
 std::string GetCurrentParameters(vbide::CodeModule& module, long line);
 // The developer's comment of a parameter part ("b - Long  the count" gives "  the count").
 std::string GetParameterComment(std::string_view part);
-// The Called From value of the procedure titled on `titleLine`, wrapped to the width in
-// etrertretre4fg405ertwrt (80 when missing).
-std::string Get_Called_From_Text(vbide::CodeModule& module, long titleLine);
+// The callers of procedures as the Called From field gives them: a procedure's name and its callers as
+// one text ("a, b, modX.c").
+using CallerTexts = std::unordered_map<std::string, std::string>;
 
-// The callers search the Called From field asks: given the module whose code pane's cursor stands on
-// the procedure, the callers as one text ("a, b, modX.c"). The callers report installs it; until then
-// the search answers "".
-using CallersSearch = std::function<std::string(vbide::CodeModule& module)>;
+// The Called From value of the procedure titled on `titleLine`, wrapped to the width in
+// etrertretre4fg405ertwrt (80 when missing). `known`: the callers of the module's procedures as
+// CallersOf found them before the module was changed by anything but comments (a procedure it does not
+// name is searched for now).
+std::string Get_Called_From_Text(vbide::CodeModule& module, long titleLine, const CallerTexts* known = nullptr);
+
+// The callers searches the Called From field asks: `atCaret`, given the module whose code pane's cursor
+// stands on the procedure, its callers as one text; `ofProcedures`, the callers of each of the module's
+// procedures named (a name whose search failed has ""). The callers report installs them; until then
+// every search answers "".
+struct CallersSearch {
+    std::function<std::string(vbide::CodeModule& module)> atCaret;
+    std::function<CallerTexts(vbide::CodeModule& module, const std::vector<std::string>& procedures)> ofProcedures;
+};
 void SetCallersSearch(CallersSearch search);
+// The callers of each of the module's procedures named, as one run of the installed search: what a tool
+// that writes the headers of a whole module asks before it writes the first.
+CallerTexts CallersOf(vbide::CodeModule& module, const std::vector<std::string>& procedures);
 
 // Reads a date as the language's date conversion does (numbers with "/", "-" or "." between them, month
 // names, a time with ":" and AM/PM); false when the text is not a date.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/modVBIDEFunctionsHeaders.h"
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -118,6 +119,10 @@ private:
     // (the member list would be read again from the whole module).
     std::vector<std::string> methods_;
     bool methodsKept_ = false;
+    // The header pass: the method it heads (its place in methods_), and the callers of the module's
+    // procedures it heads, found at its first header with the Called From field.
+    std::size_t heading_ = 0;
+    std::optional<modVBIDEFunctions::CallerTexts> callers_;
 };
 
 namespace autocoder {

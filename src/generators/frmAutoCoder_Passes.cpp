@@ -1,5 +1,6 @@
 // The Auto Coder's two passes over a module: error handlers, then procedure headers.
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "editing/modVBIDEFunctionsEdit.h"
@@ -45,6 +46,26 @@ std::vector<std::string> Methods(vbide::CodeModule& module) {
     for (const auto& m : *module.Members())
         if (m->Type() == vbide::vbext_mt_Method) out.push_back(m->Name());
     return out;
+}
+
+// The start and title lines of the method `name` when the header pass heads it: a procedure (a Declare is
+// a method among the members but none) below the declarations and without a header. Nothing otherwise.
+struct HeaderPlace {
+    long start = 0, title = 0;
+};
+std::optional<HeaderPlace> Unheaded(vbide::CodeModule& m, const std::string& name, std::string_view character) {
+    if (!m.HasProc(name, kProc)) return std::nullopt;  // asked first: the raise below costs an unwinding
+    HeaderPlace place;
+    try {
+        place.start = m.ProcStartLine(name, kProc);
+        place.title = m.ProcBodyLine(name, kProc);
+    } catch (const vb::Error& e) {
+        if (e.Number == kNoSuchProcedure) return std::nullopt;
+        throw;
+    }
+    if (place.start <= m.CountOfDeclarationLines()) return std::nullopt;
+    if (autocoder::Header_Exists(m, place.start, place.title, character)) return std::nullopt;
+    return place;
 }
 
 // vb::Trim without the copy.
@@ -376,7 +397,18 @@ bool frmAutoCoder::Create_Header(vbide::CodeModule& module, const settings::Head
         std::string callers;
         if (headerStyle_->fields[autocoder::HeaderStyle::kCalledFrom]) {
             modVBIDEFunctions::CodeVBInstance = vbInstance;
-            callers = modVBIDEFunctions::Get_Called_From_Text(module, line + 1);
+            if (!callers_) {
+                // The callers of this procedure and of every later one the pass heads, found before its
+                // first header: the headers change only comment lines, which no search counts as a call.
+                std::vector<std::string> waiting;
+                for (std::size_t i = heading_; i < methods_.size(); ++i) {
+                    bool heads = false;
+                    vb::Quietly([&] { heads = Unheaded(module, methods_[i], stored.CommentCharacter()).has_value(); });
+                    if (heads) waiting.push_back(methods_[i]);
+                }
+                callers_ = modVBIDEFunctions::CallersOf(module, waiting);
+            }
+            callers = modVBIDEFunctions::Get_Called_From_Text(module, line + 1, &*callers_);
         }
         const auto lines = autocoder::HeaderLines(*headerStyle_, name, parameters, returns, callers, author);
         try {
@@ -393,25 +425,18 @@ bool frmAutoCoder::Create_Header(vbide::CodeModule& module, const settings::Head
 
 void frmAutoCoder::Process_CodeModule(std::shared_ptr<vbide::CodeModule>& module) {
     headerStyle_.reset();
+    callers_.reset();
     try {
         vbide::CodeModule& m = *module;
         vb::Quietly([&] { prgProgress.SetMin(0); });
         const settings::HeaderStyle stored = settings::ReadHeaderStyle();
         const std::string& character = stored.CommentCharacter();
         if (!std::exchange(methodsKept_, false)) methods_ = Methods(m);
-        for (const std::string& name : methods_) {
-            if (!m.HasProc(name, kProc)) continue;  // asked first: the raise below costs an unwinding
-            long start = 0, title = 0;
-            try {
-                start = m.ProcStartLine(name, kProc);
-                title = m.ProcBodyLine(name, kProc);
-            } catch (const vb::Error& e) {
-                // a Declare is a method among the members but no procedure: there is nothing to head
-                if (e.Number == kNoSuchProcedure) continue;
-                throw;
-            }
-            if (start <= m.CountOfDeclarationLines()) continue;
-            if (autocoder::Header_Exists(m, start, title, character)) continue;
+        for (heading_ = 0; heading_ < methods_.size(); ++heading_) {
+            const std::string& name = methods_[heading_];
+            const std::optional<HeaderPlace> place = Unheaded(m, name, character);
+            if (!place) continue;
+            const long start = place->start, title = place->title;
             const std::string parameters = autocoder::Find_Parameter_String(m, title, character);
             const long k = autocoder::Get_Back_Count(m, start);
             const std::string returns = autocoder::Find_Procedure_Return_Type(m, title);

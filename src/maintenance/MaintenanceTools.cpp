@@ -53,11 +53,20 @@ void RegisterTools() {
             modVBIDEFunctions::CloseListMyCallers();
             CallerIndex::Clear();
         });
-    // The header writer places the caret on the procedure and asks for its callers.
-    modVBIDEFunctions::SetCallersSearch([](vbide::CodeModule& module) -> std::string {
-        auto search = modVBIDEFunctions::SearchCallers(module.Parent(), module.shared_from_this());
-        return search ? modVBIDEFunctions::CallerList(*search) : std::string{};
-    });
+    // The header writer places the caret on the procedure and asks for its callers, or asks for those of
+    // every procedure of a module before it writes the module's headers.
+    modVBIDEFunctions::SetCallersSearch(
+        {[](vbide::CodeModule& module) -> std::string {
+             auto search = modVBIDEFunctions::SearchCallers(module.Parent(), module.shared_from_this());
+             return search ? modVBIDEFunctions::CallerList(*search) : std::string{};
+         },
+         [](vbide::CodeModule& module, const std::vector<std::string>& procedures) {
+             modVBIDEFunctions::CallerTexts texts;
+             const auto found = modVBIDEFunctions::SearchCallersOf(module.Parent(), module.shared_from_this(), procedures);
+             for (std::size_t i = 0; i < procedures.size(); ++i)
+                 texts.emplace(procedures[i], found[i] ? modVBIDEFunctions::CallerList(*found[i]) : std::string{});
+             return texts;
+         }});
 }
 
 }  // namespace maintenance

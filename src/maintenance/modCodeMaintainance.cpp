@@ -456,20 +456,25 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& module) {
         // the settings the searches and the rewrites read, once for the module's headers
         const modVBIDEFunctions::CallerSearchSettings searching = modVBIDEFunctions::ReadCallerSearchSettings();
         CalledFromSettings kept;
-        // Every search first, then every rewrite: a rewrite changes only comment lines of a header, which no
-        // search counts as a call, so the module searched from keeps its text (and the index its entry)
-        // through all of its procedures' searches. A procedure without the field is not searched for.
-        std::vector<std::pair<std::string, std::string>> callers;  // the procedure, its caller list
+        // Every search first, in one run, then every rewrite: a rewrite changes only comment lines of a
+        // header, which no search counts as a call, so the module searched from keeps its text (and the
+        // index its entry) through all of its procedures' searches. A procedure without the field is not
+        // searched for. Each is searched from the procedure at its first line, as the caret there would.
+        std::vector<std::string> searched;
         for (const auto& name : procedures) {
             if (!frmReport::HasCalledFromField(module, name, kept)) continue;
             const long location = module.ProcBodyLine(name, vbide::vbext_pk_Proc);
             const long first = modGeneral::GetProcedureRealStartLine(module, location, false);
-            pane->SetSelection(first, 1, first, 1);
-            if (auto search = modVBIDEFunctions::SearchCallers(component, self, &searching))
-                callers.emplace_back(search->procedure, modVBIDEFunctions::CallerList(*search));
+            long kind = 0;
+            const std::string origin = module.ProcOfLine(first, kind);
+            if (!vb::Trim(origin).empty()) searched.push_back(origin);
         }
-        for (const auto& [procedure, list] : callers)
-            frmReport::UpdateCalledFrom(module, procedure, [&list = list] { return list; }, kept);
+        const auto found = modVBIDEFunctions::SearchCallersOf(component, self, searched, &searching);
+        for (const auto& search : found)
+            if (search) {
+                const std::string list = modVBIDEFunctions::CallerList(*search);
+                frmReport::UpdateCalledFrom(module, search->procedure, [&list] { return list; }, kept);
+            }
         pane->SetSelection(startLine, startColumn, startLine, startColumn);
         return true;
     } catch (...) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -139,66 +140,141 @@ Target TargetOf(const projectnames::OpenProjects& open, vbide::VBProject& projec
     return found ? TargetOf(open, *found, name) : Target{};
 }
 
-// The lines (1-based, ascending) of the module that call the target, as the language reads them: the
+// One procedure a run of searches looks for: its name, where the language declares it (found when the
+// first module that may call it is read), and where its calling lines go (null: the scan answers true
+// at the first call).
+struct Sought {
+    std::string name;
+    std::function<Target(const projectnames::OpenProjects&)> targetOf;
+    RowSink* rows = nullptr;
+    std::optional<Target> target;
+};
+
+// A procedure looked for in a module, with the project its rows name.
+struct Visit {
+    vbide::VBProject* project;
+    Sought* sought;
+};
+
+// The names of the open projects, taken when a run first reads a module: nothing changes them while it
+// runs.
+class RunNames {
+public:
+    const projectnames::OpenProjects& Get() {
+        if (!open_) open_ = &projectnames::Current(IDE());
+        return *open_;
+    }
+
+private:
+    const projectnames::OpenProjects* open_ = nullptr;
+};
+
+// The lines (1-based, ascending) of the module that call each target, as the language reads them: the
 // name resolves to the target's procedure (unqualified where no local or module name hides it, through
 // its module's or project's name, Me, a variable of its class, a With on one, a function that gives one)
-// and is no declaration; a line of the procedure itself does not count. Only the lines the index finds
-// the name on are read, each from the start of its procedure.
-std::vector<long> CallingLines(const projectnames::OpenProjects& open, std::size_t scanned, const Target& target,
-                               const std::vector<CallerIndex::Hit>& hits) {
-    std::vector<long> lines;
-    if (hits.empty() || target.module == static_cast<std::size_t>(-1)) return lines;
+// and is no declaration; a line of the procedure itself does not count. Only the lines the index finds a
+// target's name on are read for it: its lines in one procedure in one walk from the first to the last,
+// one outside procedures on its own. The targets' walks in the same procedure (or of the same line) are
+// one walk, each target told only what its own walk would tell it.
+std::vector<std::vector<long>> CallingLines(const projectnames::OpenProjects& open, std::size_t scanned,
+                                            const std::vector<const Target*>& targets,
+                                            const std::vector<std::vector<CallerIndex::Hit>>& hits) {
+    std::vector<std::vector<long>> lines(targets.size());
     const auto& resolver = open.Resolver();
-    const auto tell = [&](const vbide::code_Names::Use& u) {
-        if (u.meaning != vbide::code_Names::Meaning::Declared || u.declares || u.module != target.module ||
-            u.declaration->folded != target.folded ||
-            (u.declaration->kind != vbide::code_Names::DeclKind::Procedure &&
-             u.declaration->kind != vbide::code_Names::DeclKind::External))
-            return;
-        if (scanned == target.module && u.procedure &&
-            resolver.NamesOf(scanned).Declarations()[u.procedure->declaration].folded == target.folded)
-            return;
-        const long line = static_cast<long>(u.token->line) + 1;
-        if (lines.empty() || lines.back() != line) lines.push_back(line);
-    };
-    // the hits of one procedure are read in one walk from its title; one outside procedures on its own
     const vbide::code_Names::ModuleNames& names = resolver.NamesOf(scanned);
-    for (std::size_t h = 0; h < hits.size();) {
-        const long first = static_cast<long>(hits[h].line) - 1;
-        const vbide::code_Names::Procedure* procedure = names.ProcedureAt(first);
-        long last = first;
-        for (++h; procedure && h < hits.size(); ++h) {
-            const long next = static_cast<long>(hits[h].line) - 1;
-            if (names.ProcedureAt(next) != procedure) break;
-            last = next;
+    struct Run {
+        long first, last;
+        std::size_t target;
+    };
+    struct Walk {
+        long first = 0, last = 0;
+        std::vector<Run> runs;
+    };
+    std::map<std::pair<const vbide::code_Names::Procedure*, long>, Walk> walks;  // a procedure's, or a line's
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        if (targets[k]->module == static_cast<std::size_t>(-1)) continue;
+        const std::vector<CallerIndex::Hit>& at = hits[k];
+        for (std::size_t h = 0; h < at.size();) {
+            const long first = static_cast<long>(at[h].line) - 1;
+            const vbide::code_Names::Procedure* procedure = names.ProcedureAt(first);
+            long last = first;
+            for (++h; procedure && h < at.size(); ++h) {
+                const long next = static_cast<long>(at[h].line) - 1;
+                if (names.ProcedureAt(next) != procedure) break;
+                last = next;
+            }
+            Walk& walk = walks[{procedure, procedure ? 0 : first}];
+            walk.first = walk.runs.empty() ? first : std::min(walk.first, first);
+            walk.last = walk.runs.empty() ? last : std::max(walk.last, last);
+            walk.runs.push_back({first, last, k});
         }
-        resolver.Resolve(scanned, tell, first, last);
+    }
+    std::vector<const Walk*> inOrder;
+    for (const auto& [of, walk] : walks) inOrder.push_back(&walk);
+    std::sort(inOrder.begin(), inOrder.end(), [](const Walk* a, const Walk* b) { return a->first < b->first; });
+    for (const Walk* walk : inOrder) {
+        std::unordered_map<std::string_view, std::vector<const Run*>> byName;  // the runs by their targets' names
+        for (const Run& run : walk->runs) byName[targets[run.target]->folded].push_back(&run);
+        resolver.Resolve(scanned, [&](const vbide::code_Names::Use& u) {
+            if (u.meaning != vbide::code_Names::Meaning::Declared || u.declares ||
+                (u.declaration->kind != vbide::code_Names::DeclKind::Procedure &&
+                 u.declaration->kind != vbide::code_Names::DeclKind::External))
+                return;
+            const auto named = byName.find(u.declaration->folded);
+            if (named == byName.end()) return;
+            for (const Run* run : named->second) {
+                const Target& target = *targets[run->target];
+                // a statement the target's own walk tells
+                if (u.module != target.module || u.reader->Last() < run->first || u.reader->First() > run->last)
+                    continue;
+                if (scanned == target.module && u.procedure &&
+                    resolver.NamesOf(scanned).Declarations()[u.procedure->declaration].folded == target.folded)
+                    continue;
+                const long line = static_cast<long>(u.token->line) + 1;
+                std::vector<long>& found = lines[run->target];
+                if (found.empty() || found.back() != line) found.push_back(line);
+            }
+        }, walk->first, walk->last);
     }
     return lines;
 }
 
-// FindCallers of the target with the rows going to `rows` (null: true at the first call).
-bool ScanModule(CallerSearchRun& run, vbide::VBProject& project, vbide::CodeModule& module, const std::string& name,
-                const std::function<Target(const projectnames::OpenProjects&)>& targetOf, RowSink* rows) {
+// FindCallers of each visit's procedure, its rows going to its sink (null: true at the first call).
+bool ScanModule(CallerSearchRun& run, RunNames& names, vbide::CodeModule& module, const std::vector<Visit>& visits) {
     bool added = false;
     try {
-        const std::vector<CallerIndex::Hit> hits = CallerIndex::WholeWordHits(module, name);
-        if (hits.empty()) return false;  // nothing to look at
+        std::vector<std::vector<CallerIndex::Hit>> hits(visits.size());
+        bool any = false;
+        for (std::size_t k = 0; k < visits.size(); ++k) {
+            hits[k] = CallerIndex::WholeWordHits(module, visits[k].sought->name);
+            any = any || !hits[k].empty();
+        }
+        if (!any) return false;  // nothing to look at
         RefreshCancelWindow();
-        const projectnames::OpenProjects& open = projectnames::Current(IDE());
+        const projectnames::OpenProjects& open = names.Get();
         const std::size_t scanned = open.IndexOf(codereaders::Require(module.Parent()));
         if (scanned == static_cast<std::size_t>(-1)) return false;
         const std::string scannedName = module.Name();
-        std::string projectName;  // read from the project's file lines at most once per scan
-        for (const long L : CallingLines(open, scanned, targetOf(open), hits)) {
-            if (run.blnCancelSearch) return added;
-            BringCancelWindowForward(run);
-            if (!rows) return true;
-            if (projectName.empty()) projectName = project.Name();
-            if (!rows->listed.emplace(projectName, scannedName, L).second) continue;
-            long kind = 0;
-            rows->add(projectName, scannedName, module.ProcOfLine(L, kind), L);
-            added = true;
+        std::vector<const Target*> targets(visits.size());
+        for (std::size_t k = 0; k < visits.size(); ++k) {
+            Sought& sought = *visits[k].sought;
+            if (!sought.target) sought.target = sought.targetOf(open);
+            targets[k] = &*sought.target;
+        }
+        const std::vector<std::vector<long>> lines = CallingLines(open, scanned, targets, hits);
+        for (std::size_t k = 0; k < visits.size(); ++k) {
+            RowSink* rows = visits[k].sought->rows;
+            std::string projectName;  // read from the project's file lines at most once per procedure
+            for (const long L : lines[k]) {
+                if (run.blnCancelSearch) return added;
+                BringCancelWindowForward(run);
+                if (!rows) return true;
+                if (projectName.empty()) projectName = visits[k].project->Name();
+                if (!rows->listed.emplace(projectName, scannedName, L).second) continue;
+                long kind = 0;
+                rows->add(projectName, scannedName, module.ProcOfLine(L, kind), L);
+                added = true;
+            }
         }
         return false;
     } catch (...) {
@@ -262,17 +338,14 @@ private:
     CallerIndex::ModuleSet index_;
 };
 
-// The search of ListMyCallers from the caret of `own`, for the procedure `procName`, its rows to `rows`.
+// The searches of ListMyCallers from the module `own`, one run for all of the procedures sought (each
+// with its sink): one cancel window, and each module that may call some of them read once for those.
 void SearchFrom(const std::shared_ptr<vbide::VBComponent>& component, vbide::CodeModule& own,
-                const std::string& procName, vbide::VBProject& activeProject, const std::string& activeName,
-                RowSink& rows, const CallerSearchSettings& read) {
+                std::vector<Sought>& sought, vbide::VBProject& activeProject, const std::string& activeName,
+                const CallerSearchSettings& read) {
     const long type = component ? static_cast<long>(component->Type()) : 0L;
-    long scope = 0;
-    for (const auto& m : *own.Members())
-        if (m->Name() == procName) {
-            scope = m->Scope();
-            break;
-        }
+    std::unordered_map<std::string, long> scopes;  // the first member of each name
+    for (const auto& m : *own.Members()) scopes.emplace(m->Name(), m->Scope());
 
     CallerSearchRun run;
     run.strCancelWindowDelay = read.cancelDelay;
@@ -289,26 +362,49 @@ void SearchFrom(const std::shared_ptr<vbide::VBComponent>& component, vbide::Cod
     cancelWindow.Show(forms::vbModeless);
     RefreshCancelWindow();
 
-    const auto target = [&](const projectnames::OpenProjects& open) { return TargetOf(open, own, procName); };
-    // A Public procedure is searched in every project, a Friend one in every module of its own project
-    // (another project cannot call it), a Private one in its own module.
-    if (scope == vbide::vbext_Public || scope == vbide::vbext_Friend) {
-        SearchOrder& order = SearchOrder::Of(IDE());
-        // only the modules that may hold the name are scanned, in the order of the projects
-        const vbide::VBProject* project = nullptr;
-        bool activeOne = false;
-        for (const std::size_t at : order.Index().Holding(procName)) {
-            if (run.blnCancelSearch) break;
-            const SearchOrder::Place& place = order.Places()[at];
-            if (place.project != project) {
-                project = place.project;
-                activeOne = project->Name() == activeName;
+    // The modules each procedure is looked for in, by their place in the search order: a Public
+    // procedure in every project, a Friend one in every module of its own project (another project cannot
+    // call it), a Private one in its own module. Only the modules that may hold the name are scanned.
+    struct Scan {
+        vbide::CodeModule* module;
+        std::vector<Visit> visits;
+    };
+    std::map<std::size_t, Scan> scans;
+    std::vector<Visit> privateVisits;
+    SearchOrder* order = nullptr;
+    for (Sought& s : sought) {
+        s.targetOf = [&own, name = s.name](const projectnames::OpenProjects& open) { return TargetOf(open, own, name); };
+        const auto scope = scopes.find(s.name);
+        const long of = scope == scopes.end() ? 0 : scope->second;
+        if (of == vbide::vbext_Public || of == vbide::vbext_Friend) {
+            if (!order) order = &SearchOrder::Of(IDE());
+            const vbide::VBProject* project = nullptr;
+            bool activeOne = false;
+            for (const std::size_t at : order->Index().Holding(s.name)) {
+                const SearchOrder::Place& place = order->Places()[at];
+                if (place.project != project) {
+                    project = place.project;
+                    activeOne = project->Name() == activeName;
+                }
+                if (of == vbide::vbext_Friend && !activeOne) continue;
+                Scan& scan = scans.try_emplace(at, Scan{place.module, {}}).first->second;
+                scan.visits.push_back({place.project, &s});
             }
-            if (scope == vbide::vbext_Friend && !activeOne) continue;
-            ScanModule(run, *place.project, *place.module, procName, target, &rows);
+        } else if (modVBIDEFunctions::IsCodeComponentType(type == 0 ? vbide::vbext_ct_StdModule : type)) {
+            privateVisits.push_back({&activeProject, &s});
         }
-    } else if (!run.blnCancelSearch && modVBIDEFunctions::IsCodeComponentType(type == 0 ? vbide::vbext_ct_StdModule : type)) {
-        ScanModule(run, activeProject, own, procName, target, &rows);
+    }
+    // the Private ones with the module's other visits, or on their own
+    if (!privateVisits.empty()) {
+        const auto with = std::find_if(scans.begin(), scans.end(), [&](const auto& s) { return s.second.module == &own; });
+        Scan& scan = with != scans.end() ? with->second
+                                         : scans.try_emplace(static_cast<std::size_t>(-1), Scan{&own, {}}).first->second;
+        scan.visits.insert(scan.visits.end(), privateVisits.begin(), privateVisits.end());
+    }
+    RunNames names;
+    for (auto& [at, scan] : scans) {
+        if (run.blnCancelSearch) break;
+        ScanModule(run, names, *scan.module, scan.visits);
     }
 }
 
@@ -334,6 +430,46 @@ std::optional<Origin> StartSearch(const std::shared_ptr<vbide::VBComponent>& com
     return origin;
 }
 
+// The searches of SearchCallersOf once the hourglass is up, from the module `own`.
+std::vector<std::optional<CallerSearch>> SearchEach(const std::shared_ptr<vbide::VBComponent>& component,
+                                                    vbide::CodeModule& own, const std::vector<std::string>& procedures,
+                                                    const CallerSearchSettings* read) {
+    std::vector<std::optional<CallerSearch>> found(procedures.size());
+    try {
+        const std::string moduleName = own.Name();
+        // a search closes the result window of the one before, as ListMyCallers does
+        UnloadReport();
+        auto activeProject = IDE().ActiveVBProject();
+        const std::string activeName = codereaders::Require(activeProject).Name();
+        const CallerSearchSettings settings = read ? *read : ReadCallerSearchSettings();
+        std::vector<CallerSearch> searches(procedures.size());
+        std::vector<RowSink> rows(procedures.size());
+        std::vector<Sought> sought(procedures.size());
+        for (std::size_t i = 0; i < procedures.size(); ++i) {
+            CallerSearch& search = searches[i];
+            search.project = activeName;
+            search.module = moduleName;
+            search.procedure = procedures[i];
+            rows[i].add = [&search](const std::string& p, const std::string& m, const std::string& procedure, long line) {
+                search.rows.push_back({p, m, procedure, line});
+                // as in the window: a first row without a project gives way to the next
+                if (search.rows.size() > 1 && vb::Trim(search.rows.front().project).empty())
+                    search.rows.erase(search.rows.begin());
+            };
+            sought[i].name = procedures[i];
+            sought[i].rows = &rows[i];
+        }
+        SearchFrom(component, own, sought, *activeProject, activeName, settings);
+        for (std::size_t i = 0; i < procedures.size(); ++i) found[i] = std::move(searches[i]);
+        SetMousePointer(forms::vbDefault);
+        os::DoEvents();
+        UnloadCancelWindow();
+    } catch (...) {
+        ReportSearchError("ListMyCallers");
+    }
+    return found;
+}
+
 }  // namespace
 
 CallerSearchSettings ReadCallerSearchSettings() {
@@ -349,14 +485,18 @@ bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std
                  const std::string& moduleName, bool addRows, bool /*sameModule*/,
                  const colDeclarations* /*moduleDeclarations*/) {
     CallerSearchRun run;  // without a cancel window: it runs to its end
-    const auto target = [&](const projectnames::OpenProjects& open) { return TargetOf(open, project, moduleName, name); };
-    if (!addRows) return ScanModule(run, project, module, name, target, nullptr);
+    RunNames names;
+    Sought sought;
+    sought.name = name;
+    sought.targetOf = [&](const projectnames::OpenProjects& open) { return TargetOf(open, project, moduleName, name); };
+    if (!addRows) return ScanModule(run, names, module, {{&project, &sought}});
     RowSink window;
     window.listed = Listed();
     window.add = [](const std::string& p, const std::string& m, const std::string& procedure, long line) {
         if (Report()) Report()->Add_ListMyCalllers_Item(p, m, procedure, std::to_string(line));
     };
-    const bool added = ScanModule(run, project, module, name, target, &window);
+    sought.rows = &window;
+    const bool added = ScanModule(run, names, module, {{&project, &sought}});
     Listed() = std::move(window.listed);
     return added;
 }
@@ -383,7 +523,10 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
         window.add = [](const std::string& p, const std::string& m, const std::string& procedure, long line) {
             if (Report()) Report()->Add_ListMyCalllers_Item(p, m, procedure, std::to_string(line));
         };
-        SearchFrom(component, own, procName, *activeProject, activeName, window, ReadCallerSearchSettings());
+        std::vector<Sought> sought(1);
+        sought[0].name = procName;
+        sought[0].rows = &window;
+        SearchFrom(component, own, sought, *activeProject, activeName, ReadCallerSearchSettings());
 
         SetMousePointer(forms::vbDefault);
         os::DoEvents();
@@ -411,33 +554,30 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
 std::optional<CallerSearch> SearchCallers(const std::shared_ptr<vbide::VBComponent>& component,
                                           const std::shared_ptr<vbide::CodeModule>& codeModule,
                                           const CallerSearchSettings* read) {
+    std::optional<Origin> origin;
     try {
-        const std::optional<Origin> origin = StartSearch(component, codeModule);
-        if (!origin) return std::nullopt;
-        vbide::CodeModule& own = *origin->code;
-        CallerSearch search;
-        search.module = own.Name();
-        search.procedure = origin->procedure;
-        // a search closes the result window of the one before, as ListMyCallers does
-        UnloadReport();
-        auto activeProject = IDE().ActiveVBProject();
-        search.project = codereaders::Require(activeProject).Name();
-        RowSink rows;
-        rows.add = [&](const std::string& p, const std::string& m, const std::string& procedure, long line) {
-            search.rows.push_back({p, m, procedure, line});
-            // as in the window: a first row without a project gives way to the next
-            if (search.rows.size() > 1 && vb::Trim(search.rows.front().project).empty())
-                search.rows.erase(search.rows.begin());
-        };
-        SearchFrom(component, own, search.procedure, *activeProject, search.project, rows,
-                   read ? *read : ReadCallerSearchSettings());
-        SetMousePointer(forms::vbDefault);
-        os::DoEvents();
-        UnloadCancelWindow();
-        return search;
+        origin = StartSearch(component, codeModule);
     } catch (...) {
         ReportSearchError("ListMyCallers");
         return std::nullopt;
+    }
+    if (!origin) return std::nullopt;
+    return std::move(SearchEach(component, *origin->code, {origin->procedure}, read).front());
+}
+
+std::vector<std::optional<CallerSearch>> SearchCallersOf(const std::shared_ptr<vbide::VBComponent>& component,
+                                                         const std::shared_ptr<vbide::CodeModule>& codeModule,
+                                                         const std::vector<std::string>& procedures,
+                                                         const CallerSearchSettings* read) {
+    if (procedures.empty()) return {};
+    try {
+        SetMousePointer(forms::vbHourglass);
+        os::DoEvents();
+        return SearchEach(component, codereaders::Require(component ? component->CodeModule() : codeModule),
+                          procedures, read);
+    } catch (...) {
+        ReportSearchError("ListMyCallers");
+        return std::vector<std::optional<CallerSearch>>(procedures.size());
     }
 }
 

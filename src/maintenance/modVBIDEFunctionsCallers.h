@@ -72,6 +72,16 @@ std::optional<CallerSearch> SearchCallers(const std::shared_ptr<vbide::VBCompone
                                           const std::shared_ptr<vbide::CodeModule>& module,
                                           const CallerSearchSettings* settings = nullptr);
 
+// The callers of each of the procedures `procedures` of the component's code module (of `module` when the
+// component is null), in their order, each found as SearchCallers finds those of the procedure at the
+// caret: what a tool that writes the headers of a whole module asks before it writes the first, so that
+// the index and the names of the module are read once for all of its searches. An entry is empty where
+// its search failed (its error shown).
+std::vector<std::optional<CallerSearch>> SearchCallersOf(const std::shared_ptr<vbide::VBComponent>& component,
+                                                         const std::shared_ptr<vbide::CodeModule>& module,
+                                                         const std::vector<std::string>& procedures,
+                                                         const CallerSearchSettings* settings = nullptr);
+
 // The rows as one text, "a, modB.b, Q.c" (frmReport::GetCallers of a window with those rows).
 std::string CallerList(const CallerSearch& search);
 

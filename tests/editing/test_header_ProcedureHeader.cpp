@@ -270,7 +270,7 @@ TEST_F(HeaderTest, ACalledFromListWiderThanTheLimitIsWrapped) {
     std::string callers;
     for (int i = 0; i < 9; ++i) callers += (i ? ", " : "") + std::string("modMain.Caller") + std::to_string(i);
     ASSERT_GT(callers.size(), 122u);
-    modVBIDEFunctions::SetCallersSearch([&](vbide::CodeModule&) { return callers; });
+    modVBIDEFunctions::SetCallersSearch({[&](vbide::CodeModule&) { return callers; }, {}});
     vbide::CodeModule& m = Module("modRecoder");
     ProcedureHeaderAt("modRecoder", LineOf(m, "Public Sub ResetCount"));
     modVBIDEFunctions::SetCallersSearch({});

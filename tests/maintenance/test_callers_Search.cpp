@@ -313,6 +313,66 @@ TEST_F(CallerSearch, TheIndexAnswersForAModuleThatKeepsChangingAsFindReadsIt) {
     }
 }
 
+// What a search found, as one text: where it searched from, then its rows.
+std::string Found(const std::optional<modVBIDEFunctions::CallerSearch>& search) {
+    if (!search) return "(failed)";
+    std::string text = search->project + "." + search->module + "." + search->procedure + ":";
+    for (const auto& r : search->rows)
+        text += " " + r.project + "." + r.module + "." + r.procedure + "@" + std::to_string(r.line);
+    return text;
+}
+
+// A tool that heads every procedure of a module finds all of their callers in one run: each procedure's
+// are those its own search from the caret finds, whatever else the run looks for (Public, Private and
+// Friend procedures, a form's and a class's, a procedure sought twice), on the fixtures and a corpus
+// whose procedures call each other across modules and within them.
+TEST_F(CallerSearch, OneRunForAModulesProceduresFindsWhatEachSearchFromTheCaretFinds) {
+    vbe->Open(std::string(QP_FIXTURES_DIR) + "/maintenance/Reports/Reports.vbp");
+    const auto dir = std::filesystem::temp_directory_path() / ("qp-maintenance-callers-" + std::to_string(::getpid()));
+    long lines = 0;
+    vb6_corpus::Shape shape{6, 8};
+    shape.calls = true;
+    vbe->Open(vb6_corpus::Generate(dir, shape, lines));
+    std::size_t rows = 0;
+    for (const char* declarations : {"0", "1"}) {
+        SetOption("srtgkhsdfjh46vsdfgshg", declarations);
+        for (const auto& p : *vbe->VBProjects())
+            for (const auto& component : *p->VBComponents()) {
+                const auto code = component->CodeModule();
+                if (!code) continue;
+                // the module's procedures in the order of their lines, each with its first line
+                std::vector<std::string> names;
+                std::vector<long> starts;
+                for (long l = 1; l <= code->CountOfLines(); ++l) {
+                    long kind = 0;
+                    const std::string name = code->ProcOfLine(l, kind);
+                    if (!name.empty() && (names.empty() || names.back() != name)) {
+                        names.push_back(name);
+                        starts.push_back(l);
+                    }
+                }
+                if (names.empty()) continue;
+                vbe->SetSelectedVBComponent(component);
+                std::vector<std::string> alone;
+                for (const long start : starts) {
+                    code->CodePane()->SetSelection(start, 1, start, 1);
+                    alone.push_back(Found(modVBIDEFunctions::SearchCallers(component, nullptr)));
+                }
+                names.push_back(names.front());
+                alone.push_back(alone.front());
+                const auto together = modVBIDEFunctions::SearchCallersOf(component, nullptr, names);
+                ASSERT_EQ(together.size(), names.size());
+                for (std::size_t i = 0; i < names.size(); ++i) {
+                    EXPECT_EQ(Found(together[i]), alone[i]) << p->Name() << "." << component->Name() << "." << names[i];
+                    if (together[i]) rows += together[i]->rows.size();
+                }
+            }
+    }
+    EXPECT_GT(rows, 100u);  // the runs found callers to agree on
+    EXPECT_TRUE(errors.errors.empty());
+    std::filesystem::remove_all(dir);
+}
+
 // A project pass searches once per procedure and keeps what it knows of the projects' modules between
 // searches: a module that changes, and one that comes or goes, is searched as it stands.
 TEST_F(CallerSearch, ASearchSeesTheModulesAsTheyStandNow) {
