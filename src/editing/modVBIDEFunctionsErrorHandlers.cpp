@@ -22,21 +22,13 @@ namespace {
 constexpr std::string_view kModule = "modVBIDEFunctions";
 constexpr std::string_view Q = "\"";
 
-// The code indent the writers put before each line they write: the add-in's one indent setting, which
-// Set_Tabs reads again from the settings at the start of every command that writes code, so a command
-// never writes with what another left.
-std::string& IndentString() {
-    static std::string indent;
-    return indent;
-}
-
 bool IsStandardModule(vbide::CodeModule& module) {
     auto component = module.Parent();
     return component && component->Type() == vbide::vbext_ct_StdModule;
 }
 
-std::string SourceLine(std::string_view lead, std::string_view procedureName, bool standardModule) {
-    const std::string& I = CodeIndent();
+std::string SourceLine(std::string_view lead, std::string_view procedureName, bool standardModule,
+                       const std::string& I) {
     if (standardModule)
         return I + std::string(lead) + "Err.Source = Err.Source & vb_module_name & " + std::string(Q) + "." +
                std::string(procedureName) + std::string(Q);
@@ -57,7 +49,7 @@ constexpr std::string_view kResumeNextStatement = "On Error Resume next";
 // Adds the start statement after the title, the closing lines before the End line and, where the
 // handler's code needs it, the module-name constant: all in one step.
 void WriteHandler(vbide::CodeModule& module, long titleEndLine, long endLine, std::string_view procedureName,
-                  std::string_view kindWord, Handler handler) {
+                  std::string_view kindWord, Handler handler, const std::string& indent) {
     // The body is read as the handler is written around it: an End line that was not found (0) or that
     // stands above the title is an invalid range, reported before anything changes.
     if (endLine - titleEndLine < 0) vb::Raise(5);
@@ -72,8 +64,8 @@ void WriteHandler(vbide::CodeModule& module, long titleEndLine, long endLine, st
     edits.push_back({titleEndLine + 1, 0, std::string(vb::vbCr) + std::string(start)});
     std::vector<std::string> closing;
     switch (handler) {
-        case Handler::Show: closing = ShowHandlerLines(kindWord, procedureName, standard); break;
-        case Handler::Raise: closing = RaiseHandlerLines(kindWord, procedureName, standard); break;
+        case Handler::Show: closing = ShowHandlerLines(kindWord, procedureName, standard, indent); break;
+        case Handler::Raise: closing = RaiseHandlerLines(kindWord, procedureName, standard, indent); break;
         case Handler::Blank: closing = BlankHandlerLines(kindWord); break;
         case Handler::Next: break;
     }
@@ -172,9 +164,9 @@ bool HoldsResumeNext(vbide::CodeModule& module, long first, long last) {
 }
 
 void AddErrorCode(vbide::CodeModule& module, std::string_view procedureName, long line, Handler handler,
-                  std::string_view commandName) {
+                  std::string_view commandName, const std::string* given) {
     ReportedModuleWrite(kModule, commandName, module.Name(), [&] {
-        Set_Tabs();
+        const std::string indent = given ? *given : Set_Tabs();
         Found found = LocateProcedure(module, line, handler == Handler::Raise);
         if (found.title == 0) return;
         const long c = found.title;
@@ -195,17 +187,15 @@ void AddErrorCode(vbide::CodeModule& module, std::string_view procedureName, lon
         // "On Error Resume Next" would add nothing
         if (handler == Handler::Next && HoldsResumeNext(module, titleEnd + 1, endLine - 1)) return;
         switch (handler) {
-            case Handler::Show: Create_Show_Error_Handler(module, titleEnd, endLine, name, kind); break;
-            case Handler::Raise: Create_Raise_Error_Handler(module, titleEnd, endLine, name, kind); break;
-            case Handler::Next: Create_Next_Error_Handler(module, titleEnd, endLine, name, kind); break;
-            case Handler::Blank: Create_Blank_Error_Handler(module, titleEnd, endLine, name, kind); break;
+            case Handler::Show: Create_Show_Error_Handler(module, titleEnd, endLine, name, kind, indent); break;
+            case Handler::Raise: Create_Raise_Error_Handler(module, titleEnd, endLine, name, kind, indent); break;
+            case Handler::Next: Create_Next_Error_Handler(module, titleEnd, endLine, name, kind, indent); break;
+            case Handler::Blank: Create_Blank_Error_Handler(module, titleEnd, endLine, name, kind, indent); break;
         }
     });
 }
 
 }  // namespace
-
-const std::string& CodeIndent() { return IndentString(); }
 
 bool SplitOneLineProcedure(vbide::CodeModule& module, long titleEnd) {
     const std::string text(module.Line(titleEnd));
@@ -225,38 +215,21 @@ bool SplitOneLineProcedure(vbide::CodeModule& module, long titleEnd) {
     return true;
 }
 
-namespace {
-// How many HeldTabs of the commands running now keep the indent they read: a command that calls
-// another keeps its own. Back to 0 whenever no command runs.
-int& TabsHolds() {
-    static int holds = 0;
-    return holds;
-}
-}  // namespace
-
-HeldTabs::HeldTabs() {
-    Set_Tabs();
-    ++TabsHolds();
-}
-
-HeldTabs::~HeldTabs() { --TabsHolds(); }
-
-void Set_Tabs() {
-    if (TabsHolds() > 0) return;
-    vb::Reported(kModule, "Set_Tabs", [] {
+std::string Set_Tabs() {
+    return vb::Reported(kModule, "Set_Tabs", [] {
         const bool indent = vb::CBool(settings::OptionText(settings::option::kIndentCode));
         const long tabs = vb::CLng(settings::OptionText(settings::option::kCodeTabs));
         std::string I;
         if (indent && tabs > 0) I.assign(static_cast<std::size_t>(tabs), '\t');
-        IndentString() = std::move(I);
-    });
+        return I;
+    }, std::string{});
 }
 
-std::vector<std::string> ShowHandlerLines(std::string_view kindWord, std::string_view procedureName, bool standardModule) {
-    const std::string& I = CodeIndent();
+std::vector<std::string> ShowHandlerLines(std::string_view kindWord, std::string_view procedureName, bool standardModule,
+                                          const std::string& I) {
     std::vector<std::string> lines = HandlerHead(kindWord);
     lines.push_back(I + "With frmVBError ");
-    lines.push_back(SourceLine("    ", procedureName, standardModule));
+    lines.push_back(SourceLine("    ", procedureName, standardModule, I));
     lines.push_back(I + "    Set .Error = Err");
     lines.push_back("     ");
     lines.push_back(I + "    .Show vbModal   ");
@@ -266,11 +239,12 @@ std::vector<std::string> ShowHandlerLines(std::string_view kindWord, std::string
     return lines;
 }
 
-std::vector<std::string> RaiseHandlerLines(std::string_view kindWord, std::string_view procedureName, bool standardModule) {
+std::vector<std::string> RaiseHandlerLines(std::string_view kindWord, std::string_view procedureName, bool standardModule,
+                                           const std::string& I) {
     std::vector<std::string> lines = HandlerHead(kindWord);
-    lines.push_back(SourceLine("", procedureName, standardModule));
+    lines.push_back(SourceLine("", procedureName, standardModule, I));
     lines.push_back("");
-    lines.push_back(CodeIndent() + "Err.Raise Err.Number, Err.Source, Err.Description");
+    lines.push_back(I + "Err.Raise Err.Number, Err.Source, Err.Description");
     lines.push_back(" ");
     return lines;
 }
@@ -282,27 +256,27 @@ std::vector<std::string> BlankHandlerLines(std::string_view kindWord) {
 }
 
 void Create_Show_Error_Handler(vbide::CodeModule& module, long titleEndLine, long endLine,
-                               std::string_view procedureName, std::string_view kindWord) {
+                               std::string_view procedureName, std::string_view kindWord, const std::string& indent) {
     vb::PassedOn(kModule, "Create_Show_Error_Handler",
-                 [&] { WriteHandler(module, titleEndLine, endLine, procedureName, kindWord, Handler::Show); });
+                 [&] { WriteHandler(module, titleEndLine, endLine, procedureName, kindWord, Handler::Show, indent); });
 }
 
 void Create_Raise_Error_Handler(vbide::CodeModule& module, long titleEndLine, long endLine,
-                                std::string_view procedureName, std::string_view kindWord) {
+                                std::string_view procedureName, std::string_view kindWord, const std::string& indent) {
     vb::PassedOn(kModule, "Create_Raise_Error_Handler",
-                 [&] { WriteHandler(module, titleEndLine, endLine, procedureName, kindWord, Handler::Raise); });
+                 [&] { WriteHandler(module, titleEndLine, endLine, procedureName, kindWord, Handler::Raise, indent); });
 }
 
 void Create_Next_Error_Handler(vbide::CodeModule& module, long titleEndLine, long endLine,
-                               std::string_view procedureName, std::string_view kindWord) {
+                               std::string_view procedureName, std::string_view kindWord, const std::string& indent) {
     vb::PassedOn(kModule, "Create_Next_Error_Handler",
-                 [&] { WriteHandler(module, titleEndLine, endLine, procedureName, kindWord, Handler::Next); });
+                 [&] { WriteHandler(module, titleEndLine, endLine, procedureName, kindWord, Handler::Next, indent); });
 }
 
 void Create_Blank_Error_Handler(vbide::CodeModule& module, long titleEndLine, long endLine,
-                                std::string_view procedureName, std::string_view kindWord) {
+                                std::string_view procedureName, std::string_view kindWord, const std::string& indent) {
     vb::PassedOn(kModule, "Create_Blank_Error_Handler",
-                 [&] { WriteHandler(module, titleEndLine, endLine, procedureName, kindWord, Handler::Blank); });
+                 [&] { WriteHandler(module, titleEndLine, endLine, procedureName, kindWord, Handler::Blank, indent); });
 }
 
 bool Handler_Exists(vbide::CodeModule& module, long line) {
@@ -345,17 +319,17 @@ bool Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& module) {
     }, false);
 }
 
-void Add_Show_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line) {
-    AddErrorCode(module, procedureName, line, Handler::Show, "Add_Show_Error_Code");
+void Add_Show_Error_Code(vbide::CodeModule& module, std::string_view name, long line, const std::string* indent) {
+    AddErrorCode(module, name, line, Handler::Show, "Add_Show_Error_Code", indent);
 }
-void Add_Raise_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line) {
-    AddErrorCode(module, procedureName, line, Handler::Raise, "Add_Raise_Error_Code");
+void Add_Raise_Error_Code(vbide::CodeModule& module, std::string_view name, long line, const std::string* indent) {
+    AddErrorCode(module, name, line, Handler::Raise, "Add_Raise_Error_Code", indent);
 }
-void Add_Next_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line) {
-    AddErrorCode(module, procedureName, line, Handler::Next, "Add_Next_Error_Code");
+void Add_Next_Error_Code(vbide::CodeModule& module, std::string_view name, long line, const std::string* indent) {
+    AddErrorCode(module, name, line, Handler::Next, "Add_Next_Error_Code", indent);
 }
-void Add_Blank_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line) {
-    AddErrorCode(module, procedureName, line, Handler::Blank, "Add_Blank_Error_Code");
+void Add_Blank_Error_Code(vbide::CodeModule& module, std::string_view name, long line, const std::string* indent) {
+    AddErrorCode(module, name, line, Handler::Blank, "Add_Blank_Error_Code", indent);
 }
 
 }  // namespace modVBIDEFunctions

@@ -16,41 +16,36 @@ class CodeModule;
 
 namespace modVBIDEFunctions {
 
-// The indent of generated code lines: TaCo3 tab characters when IC2 is on, else "". Rewritten by
-// Set_Tabs at the start of every code-window command.
-const std::string& CodeIndent();
-// Reads IC2 and TaCo3 ("Options") and rewrites the code indent; a value that does not convert is
-// reported and leaves the indent as it was.
-void Set_Tabs();
-// While one is alive, Set_Tabs keeps the indent read when it was made: a pass that runs a command on
-// every procedure of a module reads the two settings once, not twice for each procedure.
-class HeldTabs {
-public:
-    HeldTabs();
-    ~HeldTabs();
-    HeldTabs(const HeldTabs&) = delete;
-    HeldTabs& operator=(const HeldTabs&) = delete;
-};
+// The indent of generated code lines, read from IC2 and TaCo3 ("Options"): TaCo3 tab characters when
+// IC2 is on, else "". A value that does not convert is reported and gives "". Each command reads it as
+// it starts; a pass that runs a command on every procedure of a module reads it once and hands it on.
+std::string Set_Tabs();
 
 // The commands: add the handler to the procedure named `procedureName` that holds `line` (its title
 // line or any line below it). Show, Next and Blank work on Sub and Function procedures, Raise also on
 // Property procedures. A procedure that already has a handler, an End line, a line outside every
 // procedure or a name that is not the procedure's own change nothing. Errors are reported here.
-void Add_Show_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line);
-void Add_Raise_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line);
-void Add_Next_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line);
-void Add_Blank_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line);
+// `indent`: the code indent the caller read (null: the command reads it, Set_Tabs).
+void Add_Show_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line,
+                         const std::string* indent = nullptr);
+void Add_Raise_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line,
+                          const std::string* indent = nullptr);
+void Add_Next_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line,
+                         const std::string* indent = nullptr);
+void Add_Blank_Error_Code(vbide::CodeModule& module, std::string_view procedureName, long line,
+                          const std::string* indent = nullptr);
 
-// The writers: rewrite the procedure whose title ends on titleEndLine and whose End line is endLine.
-// Errors are passed on with ".modVBIDEFunctions.Create_..._Error_Handler".
+// The writers: rewrite the procedure whose title ends on titleEndLine and whose End line is endLine,
+// the handler's code lines indented by `indent`. Errors are passed on with
+// ".modVBIDEFunctions.Create_..._Error_Handler".
 void Create_Show_Error_Handler(vbide::CodeModule& module, long titleEndLine, long endLine,
-                               std::string_view procedureName, std::string_view kindWord);
+                               std::string_view procedureName, std::string_view kindWord, const std::string& indent);
 void Create_Raise_Error_Handler(vbide::CodeModule& module, long titleEndLine, long endLine,
-                                std::string_view procedureName, std::string_view kindWord);
+                                std::string_view procedureName, std::string_view kindWord, const std::string& indent);
 void Create_Next_Error_Handler(vbide::CodeModule& module, long titleEndLine, long endLine,
-                               std::string_view procedureName, std::string_view kindWord);
+                               std::string_view procedureName, std::string_view kindWord, const std::string& indent);
 void Create_Blank_Error_Handler(vbide::CodeModule& module, long titleEndLine, long endLine,
-                                std::string_view procedureName, std::string_view kindWord);
+                                std::string_view procedureName, std::string_view kindWord, const std::string& indent);
 
 // A procedure written on one line ("Public Sub Execute(ByVal a As Long): End Sub") whose title ends on
 // `titleEnd` is split as the editor holds a procedure: its title, a line for each statement of its body,
@@ -72,9 +67,12 @@ bool NeedsModuleNameConstant(vbide::CodeModule& module);
 bool Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& module);
 
 // The closing lines of each handler (before the procedure's End line), top to bottom, for the kind
-// word K ("Sub", "Function", "Property") and procedure name N in a module of the given component type.
-std::vector<std::string> ShowHandlerLines(std::string_view kindWord, std::string_view procedureName, bool standardModule);
-std::vector<std::string> RaiseHandlerLines(std::string_view kindWord, std::string_view procedureName, bool standardModule);
+// word K ("Sub", "Function", "Property") and procedure name N in a module of the given component type,
+// their code lines indented by `indent`.
+std::vector<std::string> ShowHandlerLines(std::string_view kindWord, std::string_view procedureName, bool standardModule,
+                                          const std::string& indent);
+std::vector<std::string> RaiseHandlerLines(std::string_view kindWord, std::string_view procedureName, bool standardModule,
+                                           const std::string& indent);
 std::vector<std::string> BlankHandlerLines(std::string_view kindWord);
 
 }  // namespace modVBIDEFunctions

@@ -25,7 +25,7 @@ constexpr std::string_view kModule = "modVBIDEFunctions";
 constexpr std::string_view kProcedure = "Get_Name_Of_Current_Procedure";
 
 void RunCommand(std::string_view key, long line, const std::string& procedureName, long startColumn, long endLine,
-                std::shared_ptr<vbide::CodeModule>& codeModule) {
+                std::shared_ptr<vbide::CodeModule>& codeModule, const std::string& indent) {
     namespace K = RecoderKey;
     auto module = [&]() -> vbide::CodeModule& { return codereaders::Require(codeModule); };
     auto pane = [&]() -> vbide::CodePane& { return codereaders::Require(module().CodePane()); };
@@ -35,13 +35,13 @@ void RunCommand(std::string_view key, long line, const std::string& procedureNam
     // nothing to do there (the comment boxes are written at the caret).
     if (module().CountOfLines() == 0 && key != K::ThreeLineComment && key != K::FiveLineComment) return;
     if (key == K::ShowError) {
-        Add_Show_Error_Code(module(), procedureName, line);
+        Add_Show_Error_Code(module(), procedureName, line, &indent);
     } else if (key == K::RaiseError) {
-        Add_Raise_Error_Code(module(), procedureName, line);
+        Add_Raise_Error_Code(module(), procedureName, line, &indent);
     } else if (key == K::NextError) {
-        Add_Next_Error_Code(module(), procedureName, line);
+        Add_Next_Error_Code(module(), procedureName, line, &indent);
     } else if (key == K::BlankError) {
-        Add_Blank_Error_Code(module(), procedureName, line);
+        Add_Blank_Error_Code(module(), procedureName, line, &indent);
     } else if (key == K::ProcedureHeader) {
         Add_Procedure_Header(module(), procedureName, line, false);
     } else if (key == K::ThreeLineComment) {
@@ -82,7 +82,7 @@ LineToolCommands& LineTools() {
 }
 
 void Get_Name_Of_Current_Procedure(std::string_view commandKey, long line, std::string procedureName,
-                                   std::shared_ptr<vbide::CodeModule>& codeModule) {
+                                   std::shared_ptr<vbide::CodeModule>& codeModule, const std::string* indent) {
     try {
         auto activePane = codereaders::Require(CodeVBInstance).ActiveCodePane();
         if (!activePane) return;
@@ -97,8 +97,8 @@ void Get_Name_Of_Current_Procedure(std::string_view commandKey, long line, std::
             procedureName = line <= module.CountOfLines() ? module.ProcOfLine(line, kind) : std::string{};
             codeModule = active;
         }
-        Set_Tabs();
-        RunCommand(commandKey, line, procedureName, startColumn, endLine, codeModule);
+        const std::string read = indent ? std::string{} : Set_Tabs();
+        RunCommand(commandKey, line, procedureName, startColumn, endLine, codeModule, indent ? *indent : read);
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
         if (e.Number == vbErrModuleReadOnly) {

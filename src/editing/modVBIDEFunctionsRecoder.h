@@ -40,13 +40,14 @@ inline constexpr std::string_view ProperCase = "sdfgsdfg355eafgesfg";
 // the selection's start line, the procedure there (procedureName is replaced) and the pane's code
 // module, which is stored into codeModule. Any other line is used with the caller's procedureName and
 // codeModule as given. Nothing happens while the IDE has no active code pane, nor for a key that is
-// not one of the eighteen.
+// not one of the eighteen. The error handler commands write with `indent` when given (a pass that
+// runs them on every procedure of a module reads it once), else with the one read now (Set_Tabs).
 //
 // Errors: 40198 (a module that cannot be changed) is raised again to the caller with the read-only text
 // and ".Get_Name_Of_Current_Procedure" added to its source; every other error is shown on the error
 // form (".modVBIDEFunctions.Get_Name_Of_Current_Procedure") and the call returns normally.
 void Get_Name_Of_Current_Procedure(std::string_view commandKey, long line, std::string procedureName,
-                                   std::shared_ptr<vbide::CodeModule>& codeModule);
+                                   std::shared_ptr<vbide::CodeModule>& codeModule, const std::string* indent = nullptr);
 
 // The line splitter and joiner the dispatcher hands two of its keys to: (code module, selection start
 // line, start column). They hold modGeneral::LineSplitter and modGeneral::JoinLines; a caller may put

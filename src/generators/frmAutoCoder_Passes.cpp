@@ -340,7 +340,7 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::C
         vb::Quietly([&] { prgProgress.SetMin(0); });
         const std::string type = cboErrors.Text();
         const std::string_view key = StandardHandlerKey(type);
-        const modVBIDEFunctions::HeldTabs tabs;  // the commands below would read the indent for each procedure
+        const std::string indent = modVBIDEFunctions::Set_Tabs();  // read once for every procedure's command
         methods_ = Methods(m);
         // a standard handler declares nothing: the header pass finds the same methods in the same order
         methodsKept_ = !key.empty();
@@ -355,7 +355,7 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(std::shared_ptr<vbide::C
             if (autocoder::Handler_Exists(m, start, m.ProcCountLines(name, kProc))) continue;
             if (!key.empty()) {
                 try {
-                    modVBIDEFunctions::Get_Name_Of_Current_Procedure(key, title, name, module);
+                    modVBIDEFunctions::Get_Name_Of_Current_Procedure(key, title, name, module, &indent);
                 } catch (const vb::Error& e) {
                     if (e.Number == vbErrModuleReadOnly) StopReadOnly(m, true);
                     throw;

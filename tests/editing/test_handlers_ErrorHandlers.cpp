@@ -232,19 +232,31 @@ TEST_F(HandlersTest, TheIndentFollowsTheCodeIndentOptions) {
     EXPECT_EQ(m.Lines(LineOf(m, "errHandler:"), 1), " errHandler: ");
     SetOption("IC2", "0");
     EXPECT_EQ(m.Lines(LineOf(m, "Exit Sub"), 1), "Exit Sub");
-    modVBIDEFunctions::Set_Tabs();
-    EXPECT_EQ(modVBIDEFunctions::CodeIndent(), "");
-    // a pass holding the indent keeps what it read at its start; once it ends, the options count again
+    EXPECT_EQ(modVBIDEFunctions::Set_Tabs(), "");
     SetOption("IC2", "1");
-    {
-        const modVBIDEFunctions::HeldTabs held;
-        EXPECT_EQ(modVBIDEFunctions::CodeIndent(), "\t\t");
-        SetOption("TaCo3", "1");
-        modVBIDEFunctions::Set_Tabs();
-        EXPECT_EQ(modVBIDEFunctions::CodeIndent(), "\t\t");
-    }
-    modVBIDEFunctions::Set_Tabs();
-    EXPECT_EQ(modVBIDEFunctions::CodeIndent(), "\t");
+    EXPECT_EQ(modVBIDEFunctions::Set_Tabs(), "\t\t");
+    // a count that does not convert is reported and indents nothing, whatever a command before it read
+    SetOption("TaCo3", "two");
+    EXPECT_EQ(modVBIDEFunctions::Set_Tabs(), "");
+    EXPECT_FALSE(reported.errors.empty());
+}
+
+// A command handed the indent a pass read writes with it, not with what the options say now; the next
+// command without one reads the options again.
+TEST_F(HandlersTest, ACommandWritesWithTheIndentItIsHanded) {
+    SetOption("IC2", "1");
+    SetOption("TaCo3", "1");
+    vbide::CodeModule& m = Module("modRecoder");
+    Activate("modRecoder", LineOf(m, "Public Sub ResetCount"));
+    std::shared_ptr<vbide::CodeModule> module = m.shared_from_this();
+    const std::string held = "\t\t\t";
+    Get_Name_Of_Current_Procedure(K::ShowError, m.ProcBodyLine("ResetCount", 0), "ResetCount", module, &held);
+    EXPECT_EQ(m.Lines(LineOf(m, "With frmVBError"), 1), "\t\t\tWith frmVBError ");
+    vbide::CodeModule& c = Module("clsRecoder");
+    Activate("clsRecoder", LineOf(c, "Public Sub ResetCount"));
+    std::shared_ptr<vbide::CodeModule> other = c.shared_from_this();
+    Get_Name_Of_Current_Procedure(K::ShowError, c.ProcBodyLine("ResetCount", 0), "ResetCount", other);
+    EXPECT_EQ(c.Lines(LineOf(c, "With frmVBError"), 1), "\tWith frmVBError ");
 }
 
 TEST_F(HandlersTest, AReadOnlyModuleShowsTheWarningAndStaysAsItWas) {
