@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -14,23 +13,11 @@
 #include <unistd.h>
 
 #include "platform/os/System.h"
+#include "platform/vb/Strings.h"
 
 namespace registry {
 
 namespace {
-
-constexpr std::array<unsigned char, 256> kUpperFold = [] {
-    std::array<unsigned char, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-    for (int i = 'a'; i <= 'z'; ++i) t[i] = static_cast<unsigned char>(i - 0x20);
-    for (int i = 0xE0; i <= 0xFE; ++i)
-        if (i != 0xF7) t[i] = static_cast<unsigned char>(i - 0x20);
-    t[0x9A] = 0x8A;  // š Š
-    t[0x9C] = 0x8C;  // œ Œ
-    t[0x9E] = 0x8E;  // ž Ž
-    t[0xFF] = 0x9F;  // ÿ Ÿ
-    return t;
-}();
 
 // "QPRG" in the database header marks a registry store.
 constexpr int kApplicationId = 0x51505247;
@@ -185,7 +172,7 @@ void SetWaitNotice(std::function<void(const std::string&)> notice) { WaitNotice(
 
 std::string FoldName(std::string_view name) {
     std::string folded(name);
-    for (char& c : folded) c = static_cast<char>(kUpperFold[static_cast<unsigned char>(c)]);
+    for (char& c : folded) c = vb::UCaseChar(c);
     return folded;
 }
 
@@ -524,7 +511,7 @@ long Store::Resolve(KeyId id, std::string_view subKey, bool create, KeyId& resul
         std::size_t foldAt = known.size();
         known.append(name);
         for (std::size_t i = foldAt; i < known.size(); ++i)
-            known[i] = static_cast<char>(kUpperFold[static_cast<unsigned char>(known[i])]);
+            known[i] = vb::UCaseChar(known[i]);
         std::string_view fold = std::string_view(known).substr(foldAt);
         if (remembered) {
             if (auto it = known_.find(known); it != known_.end()) {
