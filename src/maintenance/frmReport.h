@@ -14,8 +14,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/forms/CommonControls.h"
 #include "platform/forms/Controls.h"
@@ -110,6 +112,10 @@ public:
     // Whether UpdateCalledFrom would find the procedure's field to rewrite (true, too, when looking for
     // it fails: the rewrite then reports the failure).
     static bool HasCalledFromField(vbide::CodeModule& code, const std::string& procedure, CalledFromSettings& kept);
+
+    // The calling lines (project, module, line) the window lists: a line that two searches into it reach
+    // (the type check and the form's own name) is listed once.
+    std::set<std::tuple<std::string, std::string, long>> listedCallers;
 
     // Where the search that fills the window looked: the project and module of the procedure, its code
     // module and its name.

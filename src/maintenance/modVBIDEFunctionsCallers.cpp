@@ -49,12 +49,6 @@ std::shared_ptr<frmReport>& Report() {
     return report;
 }
 using CancelWindow = modGeneral::WindowSlot<frmCancelSearch>;
-// The calling lines listed in the window's search: a line reached by two passes (the type check and the
-// form's own name) is listed once. It goes with the window, and a search that opens it starts it anew.
-std::set<std::tuple<std::string, std::string, long>>& Listed() {
-    static std::set<std::tuple<std::string, std::string, long>> listed;
-    return listed;
-}
 
 vbide::VBE& IDE() { return codereaders::Require(globals::VBEInstance); }
 
@@ -490,14 +484,16 @@ bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std
     sought.name = name;
     sought.targetOf = [&](const projectnames::OpenProjects& open) { return TargetOf(open, project, moduleName, name); };
     if (!addRows) return ScanModule(run, names, module, {{&project, &sought}});
+    // the rows go to the window, which knows the lines it lists already
+    const std::shared_ptr<frmReport> report = Report();
     RowSink window;
-    window.listed = Listed();
-    window.add = [](const std::string& p, const std::string& m, const std::string& procedure, long line) {
-        if (Report()) Report()->Add_ListMyCalllers_Item(p, m, procedure, std::to_string(line));
+    if (report) window.listed = std::move(report->listedCallers);
+    window.add = [&report](const std::string& p, const std::string& m, const std::string& procedure, long line) {
+        if (report) report->Add_ListMyCalllers_Item(p, m, procedure, std::to_string(line));
     };
     sought.rows = &window;
     const bool added = ScanModule(run, names, module, {{&project, &sought}});
-    Listed() = std::move(window.listed);
+    if (report) report->listedCallers = std::move(window.listed);
     return added;
 }
 
@@ -518,7 +514,6 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
         auto activeProject = IDE().ActiveVBProject();
         const std::string activeName = codereaders::Require(activeProject).Name();
         Report()->SetSearchOrigin(activeName, modName, M, procName);
-        Listed().clear();
         RowSink window;
         window.add = [](const std::string& p, const std::string& m, const std::string& procedure, long line) {
             if (Report()) Report()->Add_ListMyCalllers_Item(p, m, procedure, std::to_string(line));
@@ -527,6 +522,7 @@ std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponen
         sought[0].name = procName;
         sought[0].rows = &window;
         SearchFrom(component, own, sought, *activeProject, activeName, ReadCallerSearchSettings());
+        if (Report()) Report()->listedCallers = std::move(window.listed);
 
         SetMousePointer(forms::vbDefault);
         os::DoEvents();

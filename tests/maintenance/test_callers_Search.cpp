@@ -83,6 +83,24 @@ TEST_F(CallerSearch, ListsEveryCallingLineOnceAndNothingElse) {
     }
 }
 
+// A scan that adds its rows to the window of a search lists only the lines that search did not: the
+// window knows what it lists, whichever search or scan put it there.
+TEST_F(CallerSearch, AScanIntoTheWindowListsNoLineItListsAlready) {
+    CaretOn("frmMain", "ShowTotals");
+    auto report = modVBIDEFunctions::ListMyCallers(Component("frmMain"), false, nullptr);
+    ASSERT_NE(report, nullptr);
+    const auto rows = Rows(*report);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_FALSE(modVBIDEFunctions::FindCallers(*project, Module("modMain"), "ShowTotals", false, "frmMain", true, false,
+                                                nullptr));
+    EXPECT_EQ(Rows(*report), rows);
+    // a new search starts the window's list anew
+    auto again = modVBIDEFunctions::ListMyCallers(Component("frmMain"), false, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Rows(*again), rows);
+    EXPECT_TRUE(errors.errors.empty());
+}
+
 TEST_F(CallerSearch, AProcedureWithoutCallersSaysSoAndLeavesNoWindow) {
     CaretOn("modUtil", "SelfOnly");
     EXPECT_EQ(modVBIDEFunctions::ListMyCallers(Component("modUtil"), true, nullptr), nullptr);
