@@ -506,6 +506,47 @@ TEST(HiddenAttributes, AVariablesAttributesComeBackWhenItsLineIsUncommented) {
     EXPECT_EQ(code->HiddenAfter(5), "Attribute Count.VB_VarHelpID = 12\r\n");
 }
 
+// A procedure moved below another whose body declares a local of its name (the order Sort Procedures
+// writes): its attribute goes back to its title, never under the local, whether the lines go in as one
+// text, are rewritten in place, or go in line by line.
+TEST(HiddenAttributes, AMembersAttributeGoesBackToItsTitleNotToALocalOfItsName) {
+    const std::string head = "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"clsRoster\"\r\n"
+                             "Option Explicit\r\n";
+    const std::string get = "Public Property Get Name(ByVal Index As Long) As String\r\n";
+    const std::string attribute = "Attribute Name.VB_UserMemId = 0\r\n";
+    const std::string body = "    Name = \"n\"\r\nEnd Property\r\n";
+    const std::string exists =
+        "Public Function Exists() As Boolean\r\n    Dim Name As String\r\n    Static _\r\n        Other As Long\r\nEnd Function\r\n";
+    const std::string sorted = head + exists + get + attribute + body;
+    enum class How { OneText, Replaced, LineByLine };
+    for (const How how : {How::OneText, How::Replaced, How::LineByLine}) {
+        TempDir dir;
+        WriteBytes(dir / "clsRoster.cls", head + get + attribute + body + exists);
+        WriteBytes(dir / "P.vbp", "Type=Exe\r\nClass=clsRoster; clsRoster.cls\r\n");
+        auto vbe = VBE::Create();
+        vbe->Open(dir / "P.vbp");
+        auto component = vbe->VBProjects()->Item(1)->VBComponents()->Item(1);
+        auto code = component->CodeModule();
+        const long count = code->CountOfLines();
+        std::vector<std::string> lines;
+        for (long l = 2; l <= count; ++l) lines.push_back(code->Lines(l, 1));
+        // Exists (5 lines) above Name (3 lines)
+        std::rotate(lines.begin(), lines.begin() + 3, lines.end());
+        std::string text;
+        for (const std::string& l : lines) text += (text.empty() ? "" : "\r\n") + l;
+        if (how == How::OneText) {
+            code->DeleteLines(2, count - 1);
+            code->InsertLines(2, text);
+        } else if (how == How::Replaced) {
+            code->ReplaceLines(2, count - 1, text);
+        } else {
+            code->DeleteLines(2, count - 1);
+            for (std::size_t k = 0; k < lines.size(); ++k) code->InsertLines(2 + static_cast<long>(k), lines[k]);
+        }
+        EXPECT_EQ(component->FileText(), sorted) << static_cast<int>(how);
+    }
+}
+
 TEST(FileEdges, AFirstLineBlankKeepsTheModuleNameAndALastLineWithoutEndStaysSo) {
     Group g;
     auto blank = g.app->VBComponents()->Find("modBlank");

@@ -364,8 +364,26 @@ void CodeModule::Park(CodeLine& line, const std::function<bool(const std::string
     else *line.hidden = std::move(kept);
 }
 
+bool CodeModule::InProcedureBodyAt(std::size_t at) const {
+    code_Scan::Title title;
+    for (std::size_t k = at; k > 0; --k) {
+        const std::string_view text = lines_[k - 1].text;
+        if (code_Scan::IsProcEnd(text)) return false;
+        // a title continued over lines starts on a line of its own (the lines it goes on to are its
+        // parameters)
+        const bool continues = k >= 2 && code_Text::ContinuesOnNextLine(lines_[k - 2].text);
+        if (!continues && code_Scan::ParseTitle(code_Text::StripComment(text), title, CodePage())) return true;
+    }
+    return false;
+}
+
 template <class Store>
-void CodeModule::Unpark(Store& lines, std::size_t first, std::size_t last) {
+void CodeModule::Unpark(Store& lines, std::size_t first, std::size_t last, std::size_t context) {
+    if (orphans_.empty()) return;
+    // a declaration in a procedure's body is a local (Dim Name of another procedure than Property Get
+    // Name): the member's attributes wait for its own line
+    bool inBody = InProcedureBodyAt(context);
+    code_Scan::Title title;
     for (std::size_t k = first; k <= last && !orphans_.empty(); ++k) {
         // the logical line from k; its hidden lines follow its last physical line
         std::size_t end = k;
@@ -377,6 +395,14 @@ void CodeModule::Unpark(Store& lines, std::size_t first, std::size_t last) {
             joined += lines[++end].text;
             logical = joined;
         }
+        k = end;
+        if (code_Scan::IsProcEnd(logical)) {
+            inBody = false;
+            continue;
+        }
+        const bool isTitle = code_Scan::ParseTitle(code_Text::StripComment(logical), title, CodePage());
+        if (inBody && !isTitle) continue;
+        inBody = inBody || isTitle;
         for (const std::string& name : code_Members::DeclaredNames(logical)) {
             auto it = orphans_.find(name);
             if (it == orphans_.end()) continue;
@@ -385,7 +411,6 @@ void CodeModule::Unpark(Store& lines, std::size_t first, std::size_t last) {
             h->append(it->second);
             orphans_.erase(it);
         }
-        k = end;
     }
 }
 
@@ -398,7 +423,7 @@ void CodeModule::InsertAt(std::size_t index, std::vector<CodeLine> lines, const 
         SpellingsChange({}, in);
     }
     // hidden attributes of a member deleted earlier go back with a new line declaring that member
-    Unpark(lines, 0, lines.size() - 1);
+    Unpark(lines, 0, lines.size() - 1, index);
     lines_.Insert(index, std::move(lines));
 }
 
@@ -725,7 +750,7 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
             ((code_Text::TrimLeft(was) == code_Text::TrimLeft(now) && !code_Text::ContinuesOnNextLine(was)) ||
              (code_Text::KindOf(was) == code_Text::KindOf(now) && !Structural(was, CodePage()) && !Structural(now, CodePage())));
         old.text = std::move(fresh[0].text);
-        if (!continued && !code_Text::ContinuesOnNextLine(old.text)) Unpark(lines_, at, at);
+        if (!continued && !code_Text::ContinuesOnNextLine(old.text)) Unpark(lines_, at, at, at);
         if (sameShape) {
             CountChange(moves);
             members_.reset();
@@ -741,7 +766,7 @@ void CodeModule::ReplaceLine(long line, std::string_view code) {
         if (!h) h = std::make_unique<std::string>();
         h->append(*old.hidden);
     }
-    if (!continued) Unpark(fresh, 0, fresh.size() - 1);
+    if (!continued) Unpark(fresh, 0, fresh.size() - 1, at);
     lines_.Erase(at, 1);
     lines_.Insert(at, std::move(fresh));
     Changed(false, std::nullopt, moves);

@@ -313,9 +313,14 @@ private:
     void InsertAt(std::size_t index, std::vector<CodeLine> lines, const std::vector<bool>* unnamed = nullptr);
     // Moves the hidden lines of `line` whose member `gone(owner)` says it no longer declares to the parked ones.
     void Park(CodeLine& line, const std::function<bool(const std::string&)>& gone);
-    // Gives the lines [first, last] back the parked hidden lines of the members they declare.
+    // Gives the lines [first, last] back the parked hidden lines of the members they declare. The lines
+    // stand (or go in) before index `context` of the module's lines: what stands above them says whether
+    // they start inside a procedure's body, where a declaration is a local that no attribute belongs to.
     template <class Store>
-    void Unpark(Store& lines, std::size_t first, std::size_t last);
+    void Unpark(Store& lines, std::size_t first, std::size_t last, std::size_t context);
+    // Index `at` of the lines stands inside a procedure's body: the nearest title or procedure End above
+    // it is a title.
+    bool InProcedureBodyAt(std::size_t at) const;
 
     // The lines, stored by value around a gap where the last edit was: lines put in or taken out near
     // the previous edit (a pass down a long module) move a few lines only.
