@@ -9,6 +9,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/code/CodePane.h"
+#include "platform/vbide/code/Reader.h"
 #include "shared/frmVBError.h"
 #include "shared/modGeneral.h"
 
@@ -42,7 +43,51 @@ namespace modVBIDEFunctions {
 
 namespace {
 constexpr std::string_view kModule = "modVBIDEFunctions";
+
+// The lines, each beginning with the shared prefix of length p (up to and with its dot), read as the
+// language reads them, take a With block on the prefix's reference with their meaning kept: the prefix
+// of each line is an object's reference (names, dots, Me, arguments in brackets) that starts a statement
+// (not a comment, not a line a statement above goes on to) and ends at a member's dot, and no other dot
+// of theirs reads a member of a With block around them (`chk.Left = .Left` under `With lblBig`: `.Left`
+// would become chk's).
+bool TakesWith(const vb::CodePage& codePage, const std::vector<std::string>& lines, long p) {
+    using vbide::code_Reader::TokenKind;
+    vbide::code_Reader::Reader reader(codePage, static_cast<long>(lines.size()),
+                                      [&](long i) { return std::string_view(lines[static_cast<std::size_t>(i)]); });
+    const std::uint32_t dot = static_cast<std::uint32_t>(p - 1);
+    while (reader.Next()) {
+        const auto tokens = reader.Tokens();
+        long line = -1;
+        int depth = 0;  // of the brackets of the prefix
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            const vbide::code_Reader::Token& t = tokens[i];
+            if (static_cast<long>(t.line) != line) {
+                // the first token of a line: the prefix's reference starts a statement
+                line = static_cast<long>(t.line);
+                if (t.kind == TokenKind::Comment || !t.StartsStatement()) return false;
+                depth = 0;
+            }
+            if (t.column < dot) {
+                if (t.column + t.size > dot) return false;  // the prefix ends inside a token
+                const std::string_view text = reader.Text(t);
+                if (t.kind == TokenKind::Punctuation && (text == "(" || text == ")")) depth += text == "(" ? 1 : -1;
+                else if (depth == 0 && !t.IsName() && t.kind != TokenKind::Dot && t.kind != TokenKind::Bang &&
+                         !(t.kind == TokenKind::Keyword && vbide::code_Text::IEquals(text, "Me")))
+                    return false;
+                continue;
+            }
+            if (t.column == dot) {
+                if (t.kind != TokenKind::Dot) return false;
+                continue;
+            }
+            if ((t.kind == TokenKind::Dot || t.kind == TokenKind::Bang) &&
+                vbide::code_Reader::ReadsWithMember(reader, t, vbide::code_Reader::Before(tokens, i)))
+                return false;
+        }
+    }
+    return true;
 }
+}  // namespace
 
 void Auto_With(vbide::CodeModule& module, long first, long last) {
     ReportedModuleWrite(kModule, "Auto_With", module.Name(), [&] {
@@ -51,6 +96,12 @@ void Auto_With(vbide::CodeModule& module, long first, long last) {
         const long indent = White_Space(lines.front());
         const long p = modGeneral::FindCommonWithPrefix(lines);
         if (p < 0) return;
+        // a With block goes only between statements: never after a line that goes on to the first, nor
+        // before a line the last goes on to
+        long wholeFirst = first, wholeLast = last;
+        WidenToLogicalLines(module, wholeFirst, wholeLast);
+        if (wholeFirst != first || wholeLast != last) return;
+        if (!TakesWith(module.CodePage(), lines, p)) return;
         // a lone dot after blanks (spaces or the tab of a block this command wrote): the lines already
         // stand in a With block
         const std::string reference = TrimBlanks(vb::Left(lines.front(), p - 1));

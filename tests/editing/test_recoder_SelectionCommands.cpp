@@ -205,6 +205,40 @@ TEST_F(SelectionTest, AutoWithLeavesLinesWithoutASharedReferenceAlone) {
     EXPECT_EQ(Text(m), before);
 }
 
+// Lines that share a prefix but whose meaning a With block on it would change stay as they are; the
+// rows that change show what the refusals must not catch.
+TEST_F(SelectionTest, AutoWithKeepsWhatTheLinesMean) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> code;
+        long first, last;
+        std::vector<std::string> out;  // empty: the lines stay as they are
+    };
+    const Case cases[] = {
+        {"a member of the outer With block would become the new block's",
+         {"With lblBig", "    chk.Left = .Left", "    chk.Top = 1", "End With"}, 2, 3, {}},
+        {"a member of the outer block after a separator", {"With lblBig", "    chk.Left = 1: .Top = 2", "    chk.Top = 1", "End With"}, 2, 3, {}},
+        {"the prefix is no object's reference", {"x=obj.a", "x=obj.b"}, 1, 2, {}},
+        {"commented-out lines stay comments", {"'Me.Left = 1", "'Me.Top = 2"}, 1, 2, {}},
+        {"the first line is one a statement above goes on to",
+         {"    x = a + _", "    chk.Left", "    chk.Top = 2"}, 2, 3, {}},
+        {"the last line goes on below the selection", {"chk.Left = 1", "chk.Top = 2 + _", "    3"}, 1, 2, {}},
+        {"the outer block's object named in full, a dot in a string and a comment, a field after !",
+         {"With lblBig", "    chk.Left = lblBig.Left ' as .Left", "    chk.Caption = \".x\" & rs!Name", "End With"},
+         2, 3,
+         {"With lblBig", "    With chk", "", "    \t.Left = lblBig.Left ' as .Left", "    \t.Caption = \".x\" & rs!Name",
+          "    End With", "End With"}},
+        {"a member of a member of the outer block opens a block inside it",
+         {"With lblBig", "    .Font.Bold = True", "    .Font.Size = 8", "End With"}, 2, 3,
+         {"With lblBig", "    With .Font", "", "    \t.Bold = True", "    \t.Size = 8", "    End With", "End With"}},
+    };
+    for (const Case& c : cases) {
+        vbide::CodeModule& m = Code(c.code);
+        Run(K::AutoWith, c.first, 1, c.last, 1);
+        EXPECT_EQ(LinesOf(m), c.out.empty() ? c.code : c.out) << c.label;
+    }
+}
+
 TEST_F(SelectionTest, SortLinesAndCommentBlockTakeAContinuedStatementWhole) {
     const std::vector<std::string> code{"Sub A()", "    Dim z As Long", "    Dim a As Long, _", "        b As Long",
                                         "    Dim c As Long", "End Sub"};

@@ -769,13 +769,6 @@ namespace {
 // The roles the words of a statement give the names after them.
 enum class Role : std::uint8_t { Plain, Declares, Type, Label, Skip, MemberDeclares };
 
-bool EndsOperand(const Reader& r, const Token* t) {
-    if (!t) return false;
-    if (t->kind == TokenKind::Name) return true;
-    if (t->kind == TokenKind::Keyword) return IEquals(r.Text(*t), "Me");
-    return IsPunct(r, t, ")");
-}
-
 }  // namespace
 
 void Resolver::Walk::Statement(const Reader& r, const std::vector<const Token*>& s) {
@@ -871,8 +864,9 @@ void Resolver::Walk::Statement(const Reader& r, const std::vector<const Token*>&
         if (t->kind == TokenKind::Punctuation) {
             const std::string_view p = r.Text(*t);
             if (p == "(") {
-                parens.push_back(EndsOperand(r, before) ? (current.kind == Object::None ? Object{Object::Unknown} : current)
-                                                        : Object{Object::Unknown});
+                const bool item = code_Reader::EndsOperand(r, before);
+                parens.push_back(item ? (current.kind == Object::None ? Object{Object::Unknown} : current)
+                                      : Object{Object::Unknown});
                 current = {};
             } else if (p == ")") {
                 current = parens.empty() ? Object{Object::Unknown} : parens.back();
@@ -883,11 +877,7 @@ void Resolver::Walk::Statement(const Reader& r, const std::vector<const Token*>&
             continue;
         }
         if (t->kind == TokenKind::Dot || t->kind == TokenKind::Bang) {
-            // the token just before it in the line's tokens (which lie together)
-            const bool afterContinuation = r.Tokens().data() < t && (t - 1)->kind == TokenKind::Continuation;
-            const bool leading = !EndsOperand(r, before) || (t->BlankBefore() && !afterContinuation) ||
-                                 t->StartsStatement();
-            if (leading) current = withs.empty() ? Object{Object::Unknown} : withs.back();
+            if (code_Reader::ReadsWithMember(r, *t, before)) current = withs.empty() ? Object{Object::Unknown} : withs.back();
             else if (current.kind == Object::None) current = {Object::Unknown};
             // the member after it reads `current` as its object
             const std::size_t k = i + 1;

@@ -405,4 +405,18 @@ std::size_t NextSignificant(std::span<const Token> tokens, std::size_t i) {
     return tokens.size();
 }
 
+bool EndsOperand(const Reader& r, const Token* t) {
+    if (!t) return false;
+    if (t->kind == TokenKind::Name) return true;
+    if (t->kind == TokenKind::Keyword) return IEquals(r.Text(*t), "Me");
+    return t->kind == TokenKind::Punctuation && r.Text(*t) == ")";
+}
+
+bool ReadsWithMember(const Reader& r, const Token& t, const Token* before) {
+    // the token just before it in the line's tokens (which lie together): a blank before the dot parts
+    // it from its operand ("f .Left"), but a line's start after " _" does not
+    const bool afterContinuation = r.Tokens().data() < &t && (&t - 1)->kind == TokenKind::Continuation;
+    return !EndsOperand(r, before) || (t.BlankBefore() && !afterContinuation) || t.StartsStatement();
+}
+
 }  // namespace vbide::code_Reader

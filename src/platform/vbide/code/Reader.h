@@ -133,4 +133,13 @@ const Token* Before(std::span<const Token> tokens, std::size_t i);
 // the end.
 std::size_t NextSignificant(std::span<const Token> tokens, std::size_t i);
 
+// The token ends an operand that a "." or "(" right after it reads a member or an item of: a name, Me,
+// a ")".
+bool EndsOperand(const Reader& r, const Token* t);
+// The "." or "!" `t`, one of the tokens of the logical line `r` read, reads a member of the innermost
+// With block's object (".Left", "x = .Left", "f .Left", "(.Left)") and not of the operand before it
+// ("chk.Left", "Me!x", "f(1).Left"); `before` is the token before it in its statement (nullptr at the
+// statement's start).
+bool ReadsWithMember(const Reader& r, const Token& t, const Token* before);
+
 }  // namespace vbide::code_Reader
