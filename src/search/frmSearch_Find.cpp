@@ -10,6 +10,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/Find.h"
 #include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/project/VBProject.h"
@@ -219,7 +220,7 @@ void frmSearch::SearchByFind(const std::shared_ptr<vbide::VBProject>& objProject
         if (!rowOptions_.leftTrim) return;
         const bool leftTrim = *rowOptions_.leftTrim;
         vbide::CodeModule& code = codereaders::Require(component.CodeModule());
-        const vb::CompareMethod compare = blnMatchCase ? vb::CompareMethod::Binary : vb::CompareMethod::Text;
+        const vbide::code_Find::Options options{blnFindWholeWord, blnMatchCase, blnPatternMatching};
         long line = 1, column = 1;
         bool found = false;
         do {
@@ -229,10 +230,14 @@ void frmSearch::SearchByFind(const std::shared_ptr<vbide::VBProject>& objProject
             if (found) {
                 const long L = startLine;
                 bool keep = true;
-                // Only the line's comment is passed over: a text inside a string literal is code's.
+                // Only the line's comment is passed over: a text inside a string literal is code's. The
+                // code before the comment is searched as the line was (whole word, pattern), so that a
+                // match standing only in the comment ("error" of "x_error + 1 ' error here") lists nothing.
                 if (chkIgnoreComments.Value() == forms::vbChecked) {
                     const std::string text = code.Lines(L, 1);
-                    keep = vb::InStr(1, vbide::code_Text::StripComment(text), strFind, compare) > 0;
+                    const std::string_view before = vbide::code_Text::StripComment(text);
+                    std::size_t at = 0, length = 0;
+                    keep = vbide::code_Find::SearchLine(strFind, before, 0, before.size(), options, at, length);
                 }
                 if (keep) {
                     for (long k = rowOptions_.linesAbove; k >= 1; --k)

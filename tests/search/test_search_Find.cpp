@@ -62,6 +62,39 @@ TEST_F(FindMode, IgnoreCommentsDropsMatchesOnlyInTheComment) {
     EXPECT_EQ(Lines(f), (Rows{"modAlpha:3", "modAlpha:5", "modAlpha:6", "modAlpha:7", "modAlpha:8"}));
 }
 
+// The code before a line's comment is searched as the line was: with Whole Word a match only inside a
+// longer name of the code does not keep a line whose whole word is in its comment, and a pattern is
+// matched as a pattern.
+TEST_F(FindMode, IgnoreCommentsSearchesTheCodeWithTheSameOptions) {
+    vbide::CodeModule& code = *alpha->VBComponents()->Item("modAlpha")->CodeModule();
+    code.DeleteLines(1, code.CountOfLines());
+    code.InsertLines(1, "Sub Check()\r\n    v = x_total + 1 ' total here\r\n    s = \"total\" ' a string is code\r\n"
+                        "    total = 1 ' total\r\n    ' total only in a comment\r\nEnd Sub");
+    struct Case {
+        const char* find;
+        bool wholeWord, pattern, ignoreComments;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"total", true, false, true, {"modAlpha:3", "modAlpha:4"}},
+        {"total", true, false, false, {"modAlpha:2", "modAlpha:3", "modAlpha:4", "modAlpha:5"}},
+        {"total", false, false, true, {"modAlpha:2", "modAlpha:3", "modAlpha:4"}},
+        {"tot?l", false, true, true, {"modAlpha:2", "modAlpha:3", "modAlpha:4"}},
+        {"tot?l", true, true, true, {"modAlpha:3", "modAlpha:4"}},
+    };
+    for (const Case& c : cases) {
+        frmSearch& f = Launch();
+        f.chkPattern.SetValue(c.pattern ? 1 : 0);
+        f.chkWholeWord.SetValue(c.wholeWord ? 1 : 0);
+        f.chkIgnoreComments.SetValue(c.ignoreComments ? 1 : 0);
+        f.cboScope.SetListIndex(CurrentModule);
+        f.txtFind.SetText(c.find);
+        f.cmdSearch.UserClick();
+        EXPECT_EQ(Lines(f), c.rows) << c.find << " whole word " << c.wholeWord << " ignore comments " << c.ignoreComments;
+        host::tools::Close(modConnect::tool::Search);
+    }
+}
+
 TEST_F(FindMode, LeftTrimRemovesLeadingSpacesOfTheCodeOnly) {
     frmSearch& plain = Search("mlngCount =", CurrentModule);
     ASSERT_EQ(plain.grdResult.Rows(), 2);
