@@ -103,6 +103,7 @@ frmSearch::frmSearch() : Form("frmSearch") {
     cboScope.Click = [this] { cboScope_Click(); };
     chkPattern.Click = [this] { chkPattern_Click(); };
     chkMatchCase.Click = [this] { chkMatchCase_Click(); };
+    chkRegExp.Click = [this] { chkRegExp_Click(); };
     grdResult.Click = [this] { ShowRowPosition(); };
     grdResult.EnterCell = [this] { ShowRowPosition(); };
     grdResult.DblClick = [this] { grdResult_DblClick(); };
@@ -185,6 +186,16 @@ void frmSearch::chkMatchCase_Click() {
         } else {
             chkMatchCase.SetEnabled(true);
         }
+    });
+}
+
+// A regular expression is matched as it is written: Whole Word and Ignore Comments take no part in its
+// search, so they are shown disabled while it is ticked (their values stay for the find mode).
+void frmSearch::chkRegExp_Click() {
+    vb::Quietly([&] {
+        const bool regExp = chkRegExp.Value() == forms::vbChecked;
+        chkWholeWord.SetEnabled(!regExp);
+        chkIgnoreComments.SetEnabled(!regExp);
     });
 }
 

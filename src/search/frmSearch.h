@@ -103,6 +103,7 @@ private:
     void SetSearchEnabled();
     void chkPattern_Click();
     void chkMatchCase_Click();
+    void chkRegExp_Click();
     void cboFindWhat_Click();
     void cmdClose_Click();
     void ShowRowPosition();

@@ -58,6 +58,28 @@ TEST_F(SearchWindow, PatternSearchUnticksAndDisablesMatchCaseAndRegularExpressio
     EXPECT_EQ(f.chkMatchCase.Value(), 0);
 }
 
+// Whole Word and Ignore Comments take no part in a regular expression's search: disabled while it is
+// ticked, by the user, by the stored default, or given back when Pattern Search unticks it.
+TEST_F(SearchWindow, RegularExpressionsDisableWholeWordAndIgnoreComments) {
+    SetOption(modSearch::kPatternSearch, "0");
+    SetOption(modSearch::kRegExp, "1");
+    frmSearch& f = Launch();
+    EXPECT_FALSE(f.chkWholeWord.Enabled());
+    EXPECT_FALSE(f.chkIgnoreComments.Enabled());
+    f.chkRegExp.UserSetValue("0");
+    EXPECT_TRUE(f.chkWholeWord.Enabled());
+    EXPECT_TRUE(f.chkIgnoreComments.Enabled());
+    f.chkWholeWord.UserSetValue("1");
+    f.chkRegExp.UserSetValue("1");
+    EXPECT_FALSE(f.chkWholeWord.Enabled());
+    EXPECT_FALSE(f.chkIgnoreComments.Enabled());
+    EXPECT_EQ(f.chkWholeWord.Value(), 1);
+    f.chkPattern.UserSetValue("1");
+    EXPECT_EQ(f.chkRegExp.Value(), 0);
+    EXPECT_TRUE(f.chkWholeWord.Enabled());
+    EXPECT_TRUE(f.chkIgnoreComments.Enabled());
+}
+
 TEST_F(SearchWindow, ADoubleClickShowsTheRowsModuleWithItsLineAtTheTop) {
     Select("clsBeta");
     frmSearch& f = Search("Total", Project);
