@@ -1,7 +1,10 @@
 #include "maintenance/modVBIDEFunctionsReports.h"
 
+#include <unordered_set>
+
 #include "documentor/modAutoDocumentor.h"
 #include "codereaders/IdeObjects.h"
+#include "codereaders/ProjectNames.h"
 #include "codereaders/SourceText.h"
 #include "codereaders/colDeclarations.h"
 #include "codereaders/modCodeMaintainance.h"
@@ -65,15 +68,6 @@ std::vector<std::string> ExaminedProcedures(vbide::CodeModule& module) {
 
 long RealStart(vbide::CodeModule& module, const std::string& name) {
     return modGeneral::GetProcedureRealStartLine(module, module.ProcStartLine(name, vbide::vbext_pk_Proc), false);
-}
-
-// The name followed by one of the characters that end a use of a variable (its type-declaration
-// character among them: "SaveList&" uses SaveList). The code and the name are in lower case: the
-// language's names ignore it (a variable declared "Total" is used as "total").
-bool UsedIn(const std::string& code, const std::string& name) {
-    for (char next : {' ', '.', '(', ')', ',', '\r', '%', '&', '!', '#', '@', '$'})
-        if (code.find(name + next) != std::string::npos) return true;
-    return false;
 }
 
 // The prefixes (upper case, each ending in "_") of the procedures the module's declarations bind to
@@ -249,22 +243,26 @@ std::unique_ptr<colDeclarations> GetProcedureVariablesUnused(vbide::CodeModule& 
                                                              const colDeclarations* declarations, long firstLine,
                                                              long lastLine) {
     return vb::Reported(kModule, "GetProcedureVariablesUnused", [&]() -> std::unique_ptr<colDeclarations> {
-        std::string code;
-        for (long l = firstLine; l <= lastLine; ++l) {
-            // each statement up to its declaration: "Dim n As Long: n = 5" uses n in its second one
-            const std::string line = modCodeMaintainance::Remove_Comments(module.Lines(l, 1), false);
-            for (const std::string& statement : sourcetext::SplitStatements(line)) {
-                code.append(statement, 0, BeforeDeclaration(statement));
-                code += '\r';
-            }
-        }
-        code = vbide::code_Text::Lower(code);
         if (!declarations) vb::Raise(91);
+        // the locals the procedure's code uses, as the language reads it: a name in a string or a
+        // comment, a member of another object and a named argument's name (`Total:=1`) are no use
+        const projectnames::OpenProjects& open = projectnames::Current(codereaders::Require(globals::VBEInstance));
+        const std::size_t m = open.IndexOf(codereaders::Require(module.Parent()));
+        if (m == static_cast<std::size_t>(-1)) vb::Raise(91);
+        const vb::CodePage& codePage = open.Resolver().CodePageOf(m);
+        std::unordered_set<std::string> used;
+        open.Resolver().Resolve(m, [&](const vbide::code_Names::Use& u) {
+            if (u.meaning == vbide::code_Names::Meaning::Local && !u.declares && u.declaration)
+                used.insert(u.declaration->folded);
+        }, firstLine - 1, lastLine - 1);
         auto result = std::make_unique<colDeclarations>();
         for (const auto& d : *declarations) {
             std::string name = d->Original_Prefix + d->Original_Name;
             if (const long bracket = vb::InStr(name, "("); bracket > 0) name = vb::Left(name, bracket - 1);
-            if (!UsedIn(code, vbide::code_Text::Lower(name)))
+            name = vb::Trim(name);
+            // "SaveList&" is SaveList
+            if (!name.empty() && std::string_view("%&!#@$").find(name.back()) != std::string_view::npos) name.pop_back();
+            if (!used.contains(vbide::code_Names::Folded(codePage, name)))
                 result->Add(d->Original_Name, "", "", "", d->Variable_Type, "", "", "", d->Original_Prefix);
         }
         return result;

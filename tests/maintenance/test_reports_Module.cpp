@@ -64,10 +64,11 @@ TEST_F(ModuleReports, UnusedVariablesIncludeADimOnTheLastLineBeforeTheModulesEnd
     modVBIDEFunctions::ReportOnUnusedVariables_CodeModule(Module("modMain"), result, "Reports");
     ASSERT_NE(result, nullptr);
     auto records = Records(*result);
-    // lngSame, used only after the ":" on its own Dim line, is used
+    // lngSame, used only after the ":" on its own Dim line, is used; x is not, "ax = 2" names another
     EXPECT_EQ(records,
               (std::vector<std::vector<std::string>>{
                   {"Unused", "Main", "", "", "String", LineWith("modMain", "Dim strUnused"), "Reports", "modMain", "str"},
+                  {"x", "Main", "", "", "Long", LineWith("modMain", "Dim x As"), "Reports", "modMain", ""},
                   {"Last", "Class_Initialize", "", "", "Long", LineWith("modMain", "Dim lngLast"), "Reports",
                    "modMain", "lng"},
                   {"Tail", "LastOne", "", "", "Long", LineWith("modMain", "Dim strTail"), "Reports", "modMain", "str"},
