@@ -168,4 +168,32 @@ TEST(Find, MatchCaseWithPatternRaises5) {
     EXPECT_THROW(m.code->Find("x", sl, sc, el, ec, false, true, true), vb::Error);
 }
 
+// In the module's code page: a target is found only at a whole character, a letter of one byte in
+// either case as that code page has them, and a whole word ends where its name characters do.
+TEST(Find, ASearchReadsTheTextInTheModulesCodePage) {
+    const auto& big5 = *vb::CodePage::Find("950");
+    const auto& cyrillic = *vb::CodePage::Find("1251");
+    const auto& arabic = *vb::CodePage::Find("1256");
+    std::size_t at = 0, length = 0;
+    const auto found = [&](std::string_view target, std::string_view text, code_Find::Options o) {
+        return code_Find::SearchLine(target, text, 0, text.size(), o, at, length) ? static_cast<long>(at) : -1L;
+    };
+    // 乙 is A4 41: its second byte is no "A", in any case
+    EXPECT_EQ(found("A", "\xA4\x41", {.codePage = &big5}), -1);
+    EXPECT_EQ(found("a", "\xA4\x41", {.codePage = &big5}), -1);
+    EXPECT_EQ(found("A", "\xA4\x41 A", {.codePage = &big5}), 3);
+    EXPECT_EQ(found("A", "\xA4\x41", {}), 1) << "Windows-1252 reads the bytes as they are";
+    // 乙 is a letter of a name in Big5: "Foo" is no word in Foo乙, nor "AB" in 乙AB
+    EXPECT_EQ(found("Foo", "x = Foo\xA4\x41", {.wholeWord = true, .codePage = &big5}), -1);
+    EXPECT_EQ(found("AB", "x = \xA4\x41" "AB", {.wholeWord = true, .codePage = &big5}), -1);
+    EXPECT_EQ(found("Foo", "x = Foo(\xA4\x41)", {.wholeWord = true, .codePage = &big5}), 4);
+    // a name of characters of two bytes, as it is
+    EXPECT_EQ(found("\xA4\x41", "Call \xA4\x41", {.wholeWord = true, .matchCase = true, .codePage = &big5}), 5);
+    // the other case is the code page's: Cyrillic А (C0) and а (E0); in Arabic, alef (C7) is no ç (E7)
+    EXPECT_EQ(found("\xC0", "x = \xE0", {.codePage = &cyrillic}), 4);
+    EXPECT_EQ(found("\xC0", "x = \xE0", {.matchCase = true, .codePage = &cyrillic}), -1);
+    EXPECT_EQ(found("\xC7", "x = \xE7", {.codePage = &arabic}), -1);
+    EXPECT_EQ(found("\xC7", "x = \xE7", {}), 4) << "Windows-1252 has Ç and ç";
+}
+
 }  // namespace

@@ -963,7 +963,7 @@ long CodeModule::CreateEventProc(std::string_view eventName, std::string_view ob
 bool CodeModule::Find(std::string_view target, long& startLine, long& startColumn, long& endLine,
                       long& endColumn, bool wholeWord, bool matchCase, bool patternSearch) const {
     if (matchCase && patternSearch) vb::Raise(kInvalidArgument);
-    code_Find::Options o{wholeWord, matchCase, patternSearch};
+    code_Find::Options o{wholeWord, matchCase, patternSearch, &CodePage()};
     auto line = [this](long l) -> std::string_view { return lines_[static_cast<std::size_t>(l - 1)].text; };
     return code_Find::Search(target, CountOfLines(), line, o, startLine, startColumn, endLine, endColumn);
 }

@@ -24,6 +24,41 @@ bool WordBoundaries(std::string_view text, std::size_t pos, std::size_t len) {
     return true;
 }
 
+// A plain target in a code page other than Windows-1252: the line is walked a character at a time, as
+// only that tells a second byte from a first.
+bool FindInCodePage(const vb::CodePage& cp, std::string_view target, std::string_view text, std::size_t from,
+                    std::size_t to, const Options& o, std::size_t& position) {
+    const auto same = [&](std::size_t s) {
+        for (std::size_t k = 0; k < target.size();) {
+            const std::size_t size = cp.CharSize(target, k);
+            if (s + k + size > to || cp.CharSize(text, s + k) != size) return false;
+            const bool differs = size > 1 ? text.substr(s + k, size) != target.substr(k, size)
+                                          : text[s + k] != target[k] &&
+                                                (o.matchCase || cp.UpperByte(text[s + k]) != cp.UpperByte(target[k]));
+            if (differs) return false;
+            k += size;
+        }
+        return true;
+    };
+    std::size_t before = std::string_view::npos;  // where the character before stands
+    for (std::size_t s = 0; s < to; before = s, s += cp.CharSize(text, s)) {
+        if (s < from || !same(s)) continue;
+        const std::size_t end = s + target.size();
+        if (o.wholeWord && ((before != std::string_view::npos && cp.IsNameCharAt(text, before)) ||
+                            (end < text.size() && cp.IsNameCharAt(text, end))))
+            continue;
+        position = s;
+        return true;
+    }
+    return false;
+}
+
+// The code page a plain search reads the text in, when it is not Windows-1252 (which the finders
+// below read byte by byte).
+const vb::CodePage* OtherCodePage(const Options& o) {
+    return o.codePage != &vb::CodePage::Windows1252() ? o.codePage : nullptr;
+}
+
 // One element of a wildcard pattern.
 struct Element {
     enum Kind { Literal, AnyRun, AnyOne, Digit, List } kind;
@@ -281,7 +316,7 @@ struct Matcher {
     Matcher& operator=(const Matcher&) = delete;
     bool Fits(std::string_view t, const Options& o) const {
         return t == target && o.wholeWord == options.wholeWord && o.matchCase == options.matchCase &&
-               o.pattern == options.pattern;
+               o.pattern == options.pattern && o.codePage == options.codePage;
     }
 
     const std::string target;  // the finders look at it where it stands
@@ -305,6 +340,10 @@ bool SearchLine(std::string_view target, std::string_view text, std::size_t from
     if (target.empty() || from > to) return false;
     if (o.pattern) return Pattern(target).Find(text, from, to, o.wholeWord, position, length);
     const std::size_t n = target.size();
+    if (const vb::CodePage* cp = OtherCodePage(o)) {
+        length = n;
+        return FindInCodePage(*cp, target, text, from, to, o, position);
+    }
     if (o.matchCase) {
         const std::string_view within = text.substr(0, to);
         for (std::size_t s = within.find(target, from); s != std::string_view::npos; s = within.find(target, s + 1)) {
@@ -367,7 +406,9 @@ bool Search(std::string_view target, long lineCount, const std::function<std::st
             to = static_cast<std::size_t>(endColumn);
         std::size_t pos = 0, len = target.size();
         if (to > text.size()) to = text.size();
-        const bool found = literal   ? literal->Find(text, from, to, pos)
+        const vb::CodePage* cp = pattern ? nullptr : OtherCodePage(o);
+        const bool found = cp        ? FindInCodePage(*cp, target, text, from, to, o, pos)
+                           : literal ? literal->Find(text, from, to, pos)
                            : pattern ? from <= to && pattern->Find(text, from, to, o.wholeWord, pos, len)
                                      : SearchLine(target, text, from, to, o, pos, len);
         if (found) {

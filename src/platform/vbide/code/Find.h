@@ -5,12 +5,19 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/vb/CodePage.h"
+
 namespace vbide::code_Find {
 
 struct Options {
     bool wholeWord = false;
     bool matchCase = false;
     bool pattern = false;
+    // The module's code page (none: Windows-1252). In another, a plain target is found only at a whole
+    // character, its letters matched in the other case as that code page has them (a character of two
+    // bytes only as it is), and a whole word ends where that code page's name characters end: in Big5
+    // "A" is no word in 乙A (A4 41 41), nor is "Foo" in Foo年.
+    const vb::CodePage* codePage = nullptr;
 };
 
 // Choices the IDE leaves open, kept here:
