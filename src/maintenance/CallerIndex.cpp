@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/vb/CodePage.h"
 #include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/code/Find.h"
 #include "platform/vbide/code/Text.h"
@@ -407,6 +408,27 @@ std::size_t WordInLine(std::string_view line, std::string_view word) {
                : std::string_view::npos;
 }
 
+// A module in a code page other than Windows-1252: its words are not the runs of identifier bytes the
+// index keeps (the second byte of a character of two may be a letter, its first byte one of
+// Windows-1252), so its questions are answered from its lines, read in its code page.
+bool ReadInItsCodePage(const vbide::CodeModule& module) { return &module.CodePage() != &vb::CodePage::Windows1252(); }
+
+// The whole-word, case-sensitive search of the target in the module's code page.
+vbide::code_Find::Options WholeWordIn(const vbide::CodeModule& module) {
+    return {.wholeWord = true, .matchCase = true, .codePage = &module.CodePage()};
+}
+
+// Whether some line of such a module holds the target.
+bool LinesHold(const vbide::CodeModule& module, std::string_view target) {
+    const auto options = WholeWordIn(module);
+    std::size_t at = 0, length = 0;
+    for (long l = 1, n = module.CountOfLines(); l <= n; ++l) {
+        const std::string_view text = module.Line(l);
+        if (vbide::code_Find::SearchLine(target, text, 0, text.size(), options, at, length)) return true;
+    }
+    return false;
+}
+
 // Whether some line of the module holds the word, read from its text.
 bool TextHolds(const vbide::CodeModule& module, std::string_view word) {
     for (long l = 1, n = module.CountOfLines(); l <= n; ++l)
@@ -429,14 +451,14 @@ std::string_view KeyWord(std::string_view target) {
 std::vector<Hit> WholeWordHits(const vbide::CodeModule& module, std::string_view target) {
     if (target.empty()) return {};
     const std::string_view key = KeyWord(target);
-    const vbide::code_Find::Options options{true, true, false};
+    const vbide::code_Find::Options options = WholeWordIn(module);
     auto lineHit = [&](long l, std::string_view text, std::vector<Hit>& out) {
         std::size_t position = 0, length = 0;
         if (vbide::code_Find::SearchLine(target, text, 0, text.size(), options, position, length))
             out.push_back({static_cast<std::uint32_t>(l), static_cast<std::uint32_t>(position + 1)});
     };
     std::vector<Hit> out;
-    if (key.empty()) {
+    if (key.empty() || ReadInItsCodePage(module)) {
         for (long l = 1; l <= module.CountOfLines(); ++l) lineHit(l, module.Line(l), out);
         return out;
     }
@@ -469,6 +491,7 @@ bool MayHold(const vbide::CodeModule& module, std::string_view target) {
     if (target.empty()) return false;
     const std::string_view key = KeyWord(target);
     if (key.empty()) return true;
+    if (ReadInItsCodePage(module)) return LinesHold(module, target);
     const Entry* const current = CurrentEntry(module);
     if (!current) return TextHolds(module, key);
     const Entry& entry = *current;
@@ -479,7 +502,10 @@ bool MayHold(const vbide::CodeModule& module, std::string_view target) {
 ModuleSet::ModuleSet(std::vector<const vbide::CodeModule*> modules)
     : modules_(std::move(modules)), indexed_(modules_.size(), ~std::uint64_t{0}), stale_(modules_.size(), false) {
     positions_.reserve(modules_.size());
-    for (std::size_t i = 0; i < modules_.size(); ++i) positions_.emplace(modules_[i], i);
+    for (std::size_t i = 0; i < modules_.size(); ++i) {
+        positions_.emplace(modules_[i], i);
+        if (ReadInItsCodePage(*modules_[i])) readInCodePage_.push_back(i);
+    }
 }
 
 std::vector<std::size_t> ModuleSet::Holding(std::string_view target) {
@@ -529,9 +555,13 @@ std::vector<std::size_t> ModuleSet::Holding(std::string_view target) {
     WordId id = 0;
     if (index.dictionary.Find(key, id) && id < index.holders.size())
         for (const vbide::CodeModule* module : index.holders[id])
-            if (const auto at = positions_.find(module); at != positions_.end() && !stale_[at->second])
+            if (const auto at = positions_.find(module);
+                at != positions_.end() && !stale_[at->second] && !ReadInItsCodePage(*module))
                 out.push_back(at->second);
+    for (const std::size_t i : readInCodePage_)
+        if (LinesHold(*modules_[i], target)) out.push_back(i);
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 

@@ -5,7 +5,9 @@
 // the line. A module's entry is built on first use. Once the module's code has changed since
 // (CodeModule::ChangeCount), its questions are answered by reading its lines, and the entry is rebuilt
 // when the module has stood still for a few questions: a search over many procedures reads every module
-// once, and a module written between every two searches is not indexed again for each.
+// once, and a module written between every two searches is not indexed again for each. A module in a
+// code page other than Windows-1252 is answered from its lines alone, read in its code page: its words
+// are not the runs of bytes the index keeps.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +53,7 @@ private:
     std::vector<std::uint64_t> indexed_;  // each module's ChangeCount when its entry was last made sure of
     std::vector<bool> stale_;               // whether the module had changed since its entry was built then
     std::vector<std::size_t> staleList_;    // the positions where stale_ is true
+    std::vector<std::size_t> readInCodePage_;  // the modules answered from their lines (ReadInItsCodePage)
     std::uint64_t epoch_ = ~std::uint64_t{0}, generation_ = ~std::uint64_t{0};
 };
 

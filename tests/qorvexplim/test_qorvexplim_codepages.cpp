@@ -106,6 +106,10 @@ TEST_P(CodePages, TheCodePageIsToldFromTheFilesOrGivenAndNamedInUtf8) {
         << told.err;
     const auto given = Run({}, {"--verbose", "--code-page", GetParam().number});
     EXPECT_NE(given.err.find("Quay.vbp is " + name + " (as given)"), std::string::npos) << given.err;
+    // the listing of the menus says it above its rows
+    const auto menus = hostrun::RunIn(dir_, Store(), {"menus", Project().string()});
+    ASSERT_EQ(menus.status, 0) << menus.err;
+    EXPECT_NE(menus.err.find("Quay.vbp is " + name + " (told from its files)\n"), std::string::npos) << menus.err;
     ExpectOnlyChanged({});
 }
 
@@ -387,6 +391,47 @@ TEST_P(CodePages, SplitLineCutsBetweenCharactersAndAlignsAsTheCodeWindowShows) {
     EXPECT_EQ(now[at + pieces], "End Sub");
 }
 
+TEST_P(CodePages, TheHostsSettingGivesTheCodePageAndTheCommandLineGoesBeforeIt) {
+    auto r = hostrun::RunIn(dir_, Store(), {"settings", "set", "Host", "CodePage", GetParam().number});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string name(Cp().Name());
+    r = Run({}, {"--verbose"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Quay.vbp is " + name + " (as given)"), std::string::npos) << r.err;
+    // --code-page goes before the setting
+    const std::string other = Cp().Number() == 1252 ? "1250" : "1252";
+    r = Run({}, {"--verbose", "--code-page", other});
+    EXPECT_NE(r.err.find("Quay.vbp is " + std::string(vb::CodePage::Find(other)->Name()) + " (as given)"), std::string::npos)
+        << r.err;
+    ExpectOnlyChanged({});
+}
+
+TEST_P(CodePages, ListMyCallersFindsTheCallsOfAProcedureNamedInTheCodePage) {
+    const std::string name = Name("Cuenta");
+    std::ofstream(dir_ / "Quay" / "modCalls.bas", std::ios::binary)
+        << Bytes("Attribute VB_Name = \"modCalls\"\r\nOption Explicit\r\n\r\nPublic Sub " + name + "()\r\nEnd Sub\r\n\r\n"
+                 "Public Sub Caller()\r\n    " + name + "\r\n    Debug.Print " + name + "2\r\nEnd Sub\r\n\r\n"
+                 "Public Function " + name + "2() As Long\r\nEnd Function\r\n");
+    std::string vbp = Read(Project());
+    vbp.insert(vbp.find("Form=Form1.frm\r\n"), "Module=modCalls; modCalls.bas\r\n");
+    std::ofstream(Project(), std::ios::binary) << vbp;
+    before_ = Snapshot();
+    const auto r = Run({"proc modCalls " + name, "click \"Code Window/List My Callers\""});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"Procedure " + name + " called 1 time(s).\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\\tmodCalls\\tCaller\""), std::string::npos) << r.out;
+    if (Cp().IsMultiByte()) {
+        // a function of modLocal, named in characters of two bytes, called once from ShowLocal
+        const std::string local = Read(dir_ / "Quay" / "modLocal.bas");
+        const std::size_t at = local.find("Public Function ") + 16;
+        const std::string function = Cp().ToUtf8(local.substr(at, local.find('(', at) - at));
+        const auto calls = Run({"proc modLocal " + function, "click \"Code Window/List My Callers\""});
+        ASSERT_EQ(calls.status, 0) << calls.err;
+        EXPECT_NE(calls.out.find("\"Procedure " + function + " called 1 time(s).\""), std::string::npos) << calls.out;
+    }
+    ExpectOnlyChanged({});
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, CodePages,
                          testing::Values(Page{"cp1252", "1252", "Quay", "ñ"}, Page{"cp1250", "1250", "Přístav", "ň"},
                                          Page{"cp1251", "1251", "Причал", "ж"}, Page{"cp1256", "1256", "ميناء", "ع"},
@@ -398,5 +443,35 @@ INSTANTIATE_TEST_SUITE_P(Pages, CodePages,
                                  if (c == '-') c = '_';
                              return n;
                          });
+
+// A code page this program does not know, named on the command line or in the host's setting.
+TEST(CodePageNames, ACodePageNotKnownIsRefusedWhereverItIsNamed) {
+    const fs::path dir = fs::temp_directory_path() / ("qp_app_codepage_names_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(fs::path(QP_FIXTURES_DIR) / "codepages" / "cp1252", dir / "Quay", fs::copy_options::recursive);
+    const fs::path store = dir / "registry.db", vbp = dir / "Quay" / "Quay.vbp";
+    auto r = hostrun::RunIn(dir, store, {"--code-page", "cp437", "menus", vbp.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--code-page: \"cp437\" is no code page this program knows (874, 932,"), std::string::npos) << r.err;
+    r = hostrun::RunIn(dir, store, {"settings", "set", "Host", "CodePage", "cp437"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("\"cp437\" is no code page this program knows"), std::string::npos) << r.err;
+    r = hostrun::RunIn(dir, store, {"settings", "set", "Host", "Codepages", "950"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("the host reads no value \"Codepages\" in Host (it reads CodePage)"), std::string::npos) << r.err;
+    // one that came in by an import is refused when a run reads it, and named with the way to change it
+    std::ofstream(dir / "host.reg", std::ios::binary)
+        << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\QorvexPlim\\Host]\r\n"
+           "\"CodePage\"=\"cp437\"\r\n";
+    r = hostrun::RunIn(dir, store, {"settings", "import", (dir / "host.reg").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = hostrun::RunIn(dir, store, {"menus", vbp.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the setting Host CodePage: \"cp437\" is no code page this program knows"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("qorvexplim settings set Host CodePage NAME changes it"), std::string::npos) << r.err;
+    fs::remove_all(dir);
+}
 
 }  // namespace
