@@ -58,10 +58,11 @@ int Previewed(bool dryRun, const steps::Printer& printer, const std::function<in
     const int status = command();
     if (status != 0) return status;
     const auto changes = qorvexplim::StoreChanges(before, registry::EntriesOfStore());
-    for (const auto& line : changes) printer.Note("--dry-run: " + vb::ToUtf8(line));
-    printer.Note(changes.empty() ? "--dry-run: nothing would change"
-                              : "--dry-run: " + std::to_string(changes.size()) + " change(s) to the registry store " +
-                                    registry::CurrentStore()->Path() + "; nothing saved");
+    // the lines are the store's text (Note says it in UTF-8); its path is the bytes on disk
+    for (const auto& line : changes) printer.Note("--dry-run: " + line);
+    printer.NoteAsIs(changes.empty() ? "--dry-run: nothing would change"
+                                  : "--dry-run: " + std::to_string(changes.size()) + " change(s) to the registry store " +
+                                        registry::CurrentStore()->Path() + "; nothing saved");
     return status;
 }
 

@@ -100,6 +100,22 @@ TEST_F(DryRunProgram, EveryCommandSaysWhatItWouldDoAndWritesNothing) {
     EXPECT_NE(State(), before);
 }
 
+// A value typed in UTF-8 is stored in the store's code page and said as it was typed, and so is the
+// store's own name (the bytes on disk): neither is read as Windows-1252 a second time.
+TEST_F(DryRunProgram, AValueAndTheStoreAreSaidAsTyped) {
+    const fs::path named = dir / "régistre.db";
+    ASSERT_EQ(RunIn(dir, named, {"settings", "set", "Options", "sardfijgnbs451sidjfgnnM164", "True"}).status, 0);
+    const auto r = RunIn(dir, named, {"--dry-run", "settings", "set", "--force", "Options", "Café", "niño"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("--dry-run: would set [HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\QorvexPlim"
+                         "\\Options] \"Café\"=\"niño\"\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("--dry-run: 1 change(s) to the registry store " + named.string() + "; nothing saved\n"),
+              std::string::npos)
+        << r.err;
+}
+
 // Runs the program on a new pseudo-terminal, types `typed` once it has asked for the password, and
 // answers everything it wrote there; `status` gets its exit status.
 std::string OnTerminal(const fs::path& dir, const std::vector<std::string>& argv, const std::string& typed, int& status) {
