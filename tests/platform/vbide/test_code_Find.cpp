@@ -196,4 +196,48 @@ TEST(Find, ASearchReadsTheTextInTheModulesCodePage) {
     EXPECT_EQ(found("\xC7", "x = \xE7", {}), 4) << "Windows-1252 has Ç and ç";
 }
 
+// A wildcard target in the module's code page takes whole characters: "?" one of two bytes, a list
+// and a literal the character as it is, and no element takes a trail byte that looks like a letter.
+TEST(Find, APatternTakesWholeCharactersOfTheModulesCodePage) {
+    struct Case {
+        const char* label;
+        const char* page;
+        const char* pattern;
+        const char* text;
+        bool wholeWord;
+        long at, length;  // -1: not found
+    };
+    // Big5: 乙 A4 41, 功 A5 5C, 許 B3 5C, 年 A6 7E
+    const Case cases[] = {
+        {"a trail byte is no backslash", "950", "\\", "' \xB3\x5C\xA5\x5C", false, -1, 0},
+        {"a trail byte is no letter", "950", "A", "\xA4\x41", false, -1, 0},
+        {"a trail byte is no letter of a list", "950", "[A-C]", "x\xA4\x41", false, -1, 0},
+        {"a question mark takes a whole character", "950", "x?y", "x\xA4\x41y", false, 0, 4},
+        {"a negated list takes a whole character", "950", "x[!a]y", "x\xA4\x41y", false, 0, 4},
+        {"a list holds a character of two bytes", "950", "[\xA5\x5C\xB3\x5C]", "' \xA4\x41\xB3\x5C", false, 4, 2},
+        {"a star ends between characters", "950", "\xA4\x41*\xA5\x5C", "\xA4\x41 \xA5\x5C\xA6\x7E", false, 0, 5},
+        {"a list's end is the first ] of its own", "950", "[\xA5\x5D]", "x\xA5\x5D", false, 1, 2},
+        {"a whole word ends where the name characters do", "950", "Fo?", "Foo\xA6\x7E Foo", true, 6, 3},
+        {"a whole word starts after a name character of two bytes", "950", "B?", "\xA4\x41" "BC BC", true, 5, 2},
+        {"the other case is the code page's: Cyrillic Ё and ё", "1251", "[\xA8]x", "\xB8x", false, 0, 2},
+        {"in Windows-1252 those bytes are no letters", "1252", "[\xA8]x", "\xB8x", false, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        code_Find::Options o{.wholeWord = c.wholeWord, .pattern = true, .codePage = vb::CodePage::Find(c.page)};
+        const std::string_view text = c.text;
+        std::size_t at = 0, length = 0;
+        const bool found = code_Find::SearchLine(c.pattern, text, 0, text.size(), o, at, length);
+        EXPECT_EQ(found ? static_cast<long>(at) : -1L, c.at);
+        if (found) {
+            EXPECT_EQ(static_cast<long>(length), c.length);
+        }
+        // a module's search finds it alike
+        long sl = 1, sc = 1, el = -1, ec = -1;
+        const bool inModule = code_Find::Search(
+            c.pattern, 1, [&](long) { return text; }, o, sl, sc, el, ec);
+        EXPECT_EQ(inModule ? sc - 1 : -1L, c.at);
+    }
+}
+
 }  // namespace

@@ -63,15 +63,19 @@ const vb::CodePage* OtherCodePage(const Options& o) {
 struct Element {
     enum Kind { Literal, AnyRun, AnyOne, Digit, List } kind;
     char c = 0;
+    std::string_view chars;  // a literal's character, all its bytes
     bool negated = false;
     std::string_view list;  // the list without brackets and "!"
 
     Element(Kind k, char ch = 0) : kind(k), c(ch) {}
 };
 
-std::vector<Element> ParsePattern(std::string_view p) {
+// The pattern's elements; in a code page of characters of more bytes (cp), a character is one literal
+// and a list ends at the first "]" that is a character of its own.
+std::vector<Element> ParsePattern(std::string_view p, const vb::CodePage* cp = nullptr) {
+    const auto size = [&](std::size_t at) { return cp ? cp->CharSize(p, at) : std::size_t{1}; };
     std::vector<Element> out;
-    for (std::size_t i = 0; i < p.size(); ++i) {
+    for (std::size_t i = 0; i < p.size(); i += size(i)) {
         char c = p[i];
         if (c == '*') {
             if (out.empty() || out.back().kind != Element::AnyRun) out.push_back({Element::AnyRun});
@@ -80,9 +84,11 @@ std::vector<Element> ParsePattern(std::string_view p) {
         } else if (c == '#') {
             out.push_back({Element::Digit});
         } else if (c == '[') {
-            std::size_t close = p.find(']', i + 1);
-            if (close == std::string_view::npos) {
+            std::size_t close = i + 1;
+            while (close < p.size() && p[close] != ']') close += size(close);
+            if (close >= p.size()) {
                 out.push_back({Element::Literal, c});
+                out.back().chars = p.substr(i, 1);
                 continue;
             }
             Element e(Element::List);
@@ -96,6 +102,7 @@ std::vector<Element> ParsePattern(std::string_view p) {
             i = close;
         } else {
             out.push_back({Element::Literal, c});
+            out.back().chars = p.substr(i, size(i));
         }
     }
     return out;
@@ -120,6 +127,48 @@ bool Accepts(const Element& e, char c) {
         case Element::AnyOne: return true;
         case Element::Digit: return c >= '0' && c <= '9';
         case Element::List: return InList(e.list, c) != e.negated;
+        case Element::AnyRun: return true;
+    }
+    return false;
+}
+
+// The same character of a pattern and of a text in a code page other than Windows-1252: a letter of one
+// byte in either case as that code page has it, a character of more bytes only as it is.
+bool SameIn(const vb::CodePage& cp, std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    return a.size() == 1 ? cp.LowerByte(a[0]) == cp.LowerByte(b[0]) : a == b;
+}
+
+// Whether a list of a pattern holds the character c of such a code page: a range takes the characters
+// of its ends' size between them, in the order of their bytes.
+bool InListIn(const vb::CodePage& cp, std::string_view list, std::string_view c) {
+    const auto folded = [&](std::string_view x) {
+        return x.size() == 1 ? std::string(1, cp.LowerByte(x[0])) : std::string(x);
+    };
+    for (std::size_t i = 0; i < list.size();) {
+        const std::string_view low = list.substr(i, cp.CharSize(list, i));
+        i += low.size();
+        if (i + 1 < list.size() && list[i] == '-') {
+            const std::string_view high = list.substr(i + 1, cp.CharSize(list, i + 1));
+            i += 1 + high.size();
+            if (low.size() == c.size() && high.size() == c.size() && folded(low) <= folded(c) &&
+                folded(c) <= folded(high))
+                return true;
+        } else if (SameIn(cp, low, c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the element takes the character text[at, at + n) of such a code page.
+bool AcceptsIn(const vb::CodePage& cp, const Element& e, std::string_view text, std::size_t at, std::size_t n) {
+    const std::string_view c = text.substr(at, n);
+    switch (e.kind) {
+        case Element::Literal: return SameIn(cp, e.chars, c);
+        case Element::AnyOne: return true;
+        case Element::Digit: return n == 1 && c[0] >= '0' && c[0] <= '9';
+        case Element::List: return InListIn(cp, e.list, c) != e.negated;
         case Element::AnyRun: return true;
     }
     return false;
@@ -231,9 +280,15 @@ private:
 // element takes the character (unless it is "*"), and only where its leading plain characters stand,
 // which the plain finder finds; from there the ends the pattern reaches are worked out element by
 // element in two arrays kept from one start to the next, so a line costs no allocation.
+//
+// In a code page other than Windows-1252 (cp) the text is walked a character at a time: a match starts
+// and ends only between characters, each element takes a whole one, and a whole word ends where that
+// code page's name characters end.
 class Pattern {
 public:
-    explicit Pattern(std::string_view target) : elements_(ParsePattern(target)) {
+    explicit Pattern(std::string_view target, const vb::CodePage* cp = nullptr)
+        : cp_(cp), elements_(ParsePattern(target, cp)) {
+        if (cp_) return;
         for (const Element& e : elements_) {
             if (e.kind != Element::Literal) break;
             prefix_ += e.c;
@@ -249,9 +304,14 @@ public:
               std::size_t& length) {
         if (elements_.empty()) return false;
         const Element& first = elements_.front();
-        for (std::size_t s = from; s < to; ++s) {  // a match at `to` could only be empty, which is no match
+        // in another code page the line is walked from its start, as only that tells a trail byte
+        std::size_t before = std::string_view::npos;  // there: where the character before stands
+        for (std::size_t s = cp_ ? 0 : from, n = 1; s < to; before = s, s += n) {  // no empty match at `to`
             if (prefixFinder_ && !prefixFinder_->Find(text, s, to, s)) return false;
-            if (first.kind != Element::AnyRun && !Accepts(first, text[s])) continue;
+            n = SizeAt(text, s);
+            if (s < from || (cp_ && wholeWord && before != std::string_view::npos && cp_->IsNameCharAt(text, before)))
+                continue;
+            if (first.kind != Element::AnyRun && (s + n > to || !Takes(first, text, s, n))) continue;
             const std::size_t end = LongestEnd(text, s, to, wholeWord);
             if (end > s) {
                 position = s;
@@ -263,6 +323,17 @@ public:
     }
 
 private:
+    // The bytes of the character at text[at] (1 in Windows-1252), and whether the element takes it.
+    std::size_t SizeAt(std::string_view text, std::size_t at) const { return cp_ ? cp_->CharSize(text, at) : 1; }
+    bool Takes(const Element& e, std::string_view text, std::size_t at, std::size_t n) const {
+        return cp_ ? AcceptsIn(*cp_, e, text, at, n) : Accepts(e, text[at]);
+    }
+    // Whether a match of a whole word may end at text[end] (its start was seen to).
+    bool EndsWord(std::string_view text, std::size_t start, std::size_t end) const {
+        if (!cp_) return WordBoundaries(text, start, end - start);
+        return end >= text.size() || !cp_->IsNameCharAt(text, end);
+    }
+
     // The greatest end e > start at which the pattern matches text[start, e) (and, for a whole word,
     // the match stands alone); `start` when there is none.
     std::size_t LongestEnd(std::string_view text, std::size_t start, std::size_t to, bool wholeWord) {
@@ -270,22 +341,34 @@ private:
         reach_.assign(width, 0);
         next_.resize(width);
         reach_[0] = 1;
-        std::size_t low = 0, high = 0;  // the reached offsets lie in [low, high]
+        std::size_t low = 0, high = 0;  // the reached offsets lie in [low, high], each between characters
+        const std::size_t widest = cp_ ? 4 : 1;  // the most bytes one element takes
         for (const Element& e : elements_) {
             std::fill(next_.begin() + static_cast<std::ptrdiff_t>(low),
-                      next_.begin() + static_cast<std::ptrdiff_t>(std::min(width, high + 2)), 0);
+                      next_.begin() + static_cast<std::ptrdiff_t>(std::min(width, high + widest + 1)), 0);
             std::size_t newLow = width, newHigh = 0;
-            if (e.kind == Element::AnyRun) {
+            if (e.kind == Element::AnyRun && !cp_) {
                 std::fill(next_.begin() + static_cast<std::ptrdiff_t>(low), next_.end(), 1);
                 newLow = low;
                 newHigh = width - 1;
+            } else if (e.kind == Element::AnyRun) {
+                std::fill(next_.begin() + static_cast<std::ptrdiff_t>(low), next_.end(), 0);
+                for (std::size_t k = low; k < width; k += SizeAt(text, start + k)) {
+                    next_[k] = 1;
+                    newHigh = k;
+                    if (start + k >= to) break;
+                }
+                newLow = low;
             } else {
-                for (std::size_t k = low; k <= high && k + 1 < width; ++k)
-                    if (reach_[k] && Accepts(e, text[start + k])) {
-                        next_[k + 1] = 1;
-                        newLow = std::min(newLow, k + 1);
-                        newHigh = k + 1;
+                for (std::size_t k = low; k <= high && k + 1 < width; ++k) {
+                    if (!reach_[k]) continue;
+                    const std::size_t n = SizeAt(text, start + k);
+                    if (k + n < width && Takes(e, text, start + k, n)) {
+                        next_[k + n] = 1;
+                        newLow = std::min(newLow, k + n);
+                        newHigh = std::max(newHigh, k + n);
                     }
+                }
                 if (newLow == width) return start;
             }
             // only [low, high] of reach_ is read: that range was cleared (or filled by "*") for this element
@@ -294,10 +377,11 @@ private:
             high = newHigh;
         }
         for (std::size_t k = high; k > 0 && k >= low; --k)
-            if (reach_[k] && (!wholeWord || WordBoundaries(text, start, k))) return start + k;
+            if (reach_[k] && (!wholeWord || EndsWord(text, start, start + k))) return start + k;
         return start;
     }
 
+    const vb::CodePage* cp_;  // none: Windows-1252, read byte by byte
     std::vector<Element> elements_;
     std::string prefix_;  // the plain characters the pattern starts with
     std::optional<Literal> prefixFinder_;
@@ -309,7 +393,7 @@ private:
 // search of this thread.
 struct Matcher {
     Matcher(std::string_view t, const Options& o) : target(t), options(o) {
-        if (o.pattern) pattern.emplace(target);
+        if (o.pattern) pattern.emplace(target, OtherCodePage(o));
         else literal.emplace(target, o);
     }
     Matcher(const Matcher&) = delete;
@@ -338,7 +422,7 @@ bool SearchLine(std::string_view target, std::string_view text, std::size_t from
                 const Options& o, std::size_t& position, std::size_t& length) {
     if (to > text.size()) to = text.size();
     if (target.empty() || from > to) return false;
-    if (o.pattern) return Pattern(target).Find(text, from, to, o.wholeWord, position, length);
+    if (o.pattern) return Pattern(target, OtherCodePage(o)).Find(text, from, to, o.wholeWord, position, length);
     const std::size_t n = target.size();
     if (const vb::CodePage* cp = OtherCodePage(o)) {
         length = n;
