@@ -64,6 +64,10 @@ std::vector<std::pair<std::string, std::string>> RenameInCode() {
     return {{"SCCo128ol168", "True"}, {"gf3sdgsfg3sfg", "1"}};
 }
 
+std::vector<std::pair<std::string, std::string>> DeleteCode() {
+    return {{"SCCo128ol168", "True"}, {"DeCoonDelC13", "1"}};
+}
+
 std::vector<std::string> MassUpdate(const std::string& form, const std::string& property, const std::string& value) {
     return {"select " + form, "click 'Add-Ins/Mass Property Updater'", "choose cboProps " + property,
             "set txtValue \"" + value + "\"", "press cmdUpdate", "press cmdClose"};
@@ -267,6 +271,41 @@ const Row kRows[] = {
      {Holds("Names/frmMain.frm", "      Icons           =   \"ilsIcons\"\r\n"),
       Holds("Names/frmMain.frm", "      ColHdrIcons     =   \"ilsIcons\"\r\n"), Lacks("Names/frmMain.frm", "ImageList1")},
      0, "Names/Names.vbp", {}, {}, false},
+
+    // ---- a removed control takes its code and the form's references to it along ---------------------------
+    {"RemovingAControlTakesItOutOfItsTabsList",
+     {"remove-control frmRefs cmdOK"},
+     {Holds("frmRefs.frm", "      Tab(0).ControlEnabled=   -1  'True\r\n      Tab(0).Control(0)=   \"optKind(0)\"\r\n"
+                           "      Tab(0).Control(1)=   \"optKind(1)\"\r\n      Tab(0).ControlCount=   2\r\n"),
+      Lacks("frmRefs.frm", "cmdOK")},
+     0, "Designers.vbp", DeleteCode(), {}, false},
+    {"RemovingAnArrayMemberTakesItOutOfItsTabsListAndKeepsTheOthersFlags",
+     {"remove-control frmRefs optKind(0)"},
+     {Holds("frmRefs.frm", "      Tab(0).Control(0)=   \"cmdOK\"\r\n      Tab(0).Control(0).Enabled=   0   'False\r\n"
+                           "      Tab(0).Control(1)=   \"optKind(1)\"\r\n      Tab(0).ControlCount=   2\r\n"),
+      Lacks("frmRefs.frm", "optKind(0)")},
+     0, "Designers.vbp", DeleteCode(), {}, false},
+    {"RemovingATabsFirstControlMovesTheNextOneUpWithItsFlag",
+     {"remove-control frmRefs cmdHelp"},
+     {Holds("frmRefs.frm", "      Tab(1).ControlEnabled=   0   'False\r\n      Tab(1).Control(0)=   \"txtNote\"\r\n"
+                           "      Tab(1).Control(0).Enabled=   0   'False\r\n      Tab(1).ControlCount=   1\r\n"),
+      Lacks("frmRefs.frm", "Tab(1).Control(1)")},
+     0, "Designers.vbp", DeleteCode(), {}, false},
+    {"RemovingEveryControlButOneOfTheTabsLeavesTheirCounts",
+     {"remove-control frmRefs cmdHelp", "remove-control frmRefs txtNote", "remove-control frmRefs optKind(1)",
+      "remove-control frmRefs cmdOK"},
+     {Holds("frmRefs.frm", "      Tab(0).ControlEnabled=   -1  'True\r\n      Tab(0).Control(0)=   \"optKind(0)\"\r\n"
+                           "      Tab(0).ControlCount=   1\r\n      TabCaption(1)   =   \"More\"\r\n"
+                           "      Tab(1).ControlEnabled=   0   'False\r\n      Tab(1).ControlCount=   0\r\n")},
+     0, "Designers.vbp", DeleteCode(), {}, false},
+    {"RemovingAnImageListTakesItOutOfTheControlsThatDrawFromIt",
+     {"remove-control frmRefs imlIcons"},
+     {Lacks("frmRefs.frm", "imlIcons"), Holds("frmRefs.frm", "      _Version        =   393217\r\n      NumItems        =   0\r\n")},
+     0, "Designers.vbp", DeleteCode(), {}, false},
+    {"RemovingADataControlTakesItOutOfTheControlsBoundToIt",
+     {"remove-control frmRefs datOrders"},
+     {Lacks("frmRefs.frm", "datOrders"), Holds("frmRefs.frm", "      DataField       =   \"Customer\"\r\n      Height          =   285\r\n")},
+     0, "Designers.vbp", DeleteCode(), {}, false},
 
     // ---- Auto Declare declares what the language finds undeclared (Names/Names.vbp) ------------------------
     // strUser is modMain's public variable and strTitle the form's own: a local of either name would hide it.

@@ -66,6 +66,7 @@ private:
     std::shared_ptr<vbide::Properties> group_;  // a group other than Font, read-only
     std::string groupGuid_;  // " {GUID}" of the group's header, "" for none
     bool set_ = false;       // given a value (the file's or a new one)
+    bool slotted_ = false;   // not in the file, but given a place among its lines (an SSTab list's line)
 
     bool Changed() const;
     bool WillWrite() const;

@@ -343,7 +343,7 @@ std::vector<VBControl::BodyEntry> VBControl::SlotEntries(const Writing& how) con
 void VBControl::AddNewProperties(std::vector<BodyEntry>& body, const Writing& how) const {
     const bool alphabetical = !how.ocx;
     for (const auto& p : properties_.items_) {
-        if (p->present_ || p->synthetic_ || !p->WillWrite()) continue;
+        if (p->present_ || p->slotted_ || p->synthetic_ || !p->WillWrite()) continue;
         const std::size_t at = NewPropertyPlace(body, *p, alphabetical);
         BodyEntry e;
         e.property = p.get();

@@ -422,6 +422,7 @@ void VBForm::RemoveControl(const std::shared_ptr<VBControl>& control) {
     container->DetachChild(*control);
     if (changeGroup_) changeGroup_->tabOrder.reset();  // its indexes were written above
     PlaceInTabOrder(nullptr, 0);
+    for (const auto& c : removed) ForgetReferences(c->name_, c->Index());
     Touch();
     for (const auto& c : removed) RaiseRemoved(c);
 }

@@ -230,6 +230,15 @@ private:
     // A control renamed: every property of the designer that names it by its old name (with its index
     // for a member of a control array) names it by its new one.
     void RenameReferences(const std::string& oldName, long index, const std::string& newName);
+    // A control removed: the properties that named it name nothing (their lines go), and the SSTab
+    // lists that held it close up.
+    void ForgetReferences(const std::string& name, long index);
+    // The property's line goes (it takes the value its omission means).
+    void DropProperty(Property& property);
+    // The SSTab list's entry `key` takes the value of `source` (made below the entry `after` when the
+    // file lacks it), or goes when there is no source.
+    void CopyTabEntry(VBControl& control, const std::string& key, const std::string& after,
+                      const std::shared_ptr<Property>& source);
     void RaiseSelection(const std::shared_ptr<VBControl>& control, bool added);
 
     std::string original_;
