@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "codereaders/ControlCode.h"
 #include "codereaders/ProjectNames.h"
 #include "editing/modVBIDEFunctionsEdit.h"
 #include "generators/ControlCoderStore.h"
@@ -15,7 +16,6 @@
 #include "platform/vbide/designer/Designer.h"
 #include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
-#include "platform/vbide/code/EventSignatures.h"
 #include "platform/vbide/code/Text.h"
 #include "settings/OptionNames.h"
 #include "settings/Options.h"
@@ -72,23 +72,6 @@ std::shared_ptr<vbide::CodeModule> ModuleOf(vbide::VBE& vbe, vbide::VBControl& c
         if (auto component = designer->Parent()) return component->CodeModule();
     auto component = vbe.SelectedVBComponent();
     return component ? component->CodeModule() : nullptr;
-}
-
-// The member is one of the control's procedures: its name is the control's, "_", and a tail.
-bool BelongsTo(std::string_view member, std::string_view control) {
-    return member.size() > control.size() + 1 && member[control.size()] == '_' &&
-           vbide::code_Text::IStartsWith(member, control);
-}
-
-// The event part of a member name is an event of the control's type.
-bool IsEventOf(std::string_view event, const std::vector<std::string>& list, bool listed) {
-    if (listed) {
-        for (const auto& line : list)
-            if (line.substr(0, line.find('(')) == event) return true;
-        return false;
-    }
-    std::string parameters;
-    return vbide::code_EventSignatures::Parameters(event, parameters);
 }
 
 // How many other controls of the control's designer have the name (the other members of an array).
@@ -149,55 +132,49 @@ std::string ReplaceWord(std::string_view text, std::string_view from, std::strin
     return out;
 }
 
-void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control) {
-    vb::Reported(kConnect, "evtControlCoderHook_ItemRemoved", [&] {
-        if (!OptionOn(settings::option::kDeleteCodeWithControl)) return;
-        auto module = ModuleOf(vbe, control);
-        if (!module) return;
-        if (OtherArrayMembersRemain(control)) return;
-        bool listed = false;
-        const auto events = modVBIDEFunctions::GetControlEvents(control.ProgId(), listed);
-        const std::size_t prefix = control.Name().size() + 1;
-        std::vector<std::string> procedures;
-        for (const auto& m : *module->Members()) {
-            if (m->Type() != vbide::vbext_mt_Method || !BelongsTo(m->Name(), control.Name())) continue;
-            if (IsEventOf(std::string_view(m->Name()).substr(prefix), events, listed)) procedures.push_back(m->Name());
-        }
-        if (procedures.empty()) return;
-        if (OptionOn(settings::option::kConfirmDeleteCode) &&
-            forms::MsgBox("Remove the event procedures of control " + control.Name() + "?",
-                          forms::vbExclamation | forms::vbYesNo, "Delete Event Code") != forms::vbYes)
-            return;
-        std::vector<modVBIDEFunctions::CodeEdit> edits;
-        for (const auto& name : procedures)
-            edits.push_back({module->ProcStartLine(name, vbide::vbext_pk_Proc),
-                             module->ProcCountLines(name, vbide::vbext_pk_Proc), std::nullopt});
-        modVBIDEFunctions::ApplyCodeEdits(*module, std::move(edits));
-    });
-}
-
 namespace {
 
 namespace cn = vbide::code_Names;
 
-// The event procedures of the control: the procedures of its designer whose name's part before the last
-// "_" is the control's (cmd_OK_Click is cmd_OK's, not cmd's) and whose event part is an event of its
-// type's list, or of any name when its type has none (an ActiveX or user control: sck_DataArrival).
-std::vector<const cn::Declaration*> EventProcedures(const cn::Resolver& resolver, std::size_t designer,
-                                                    const cn::Control& control, const std::vector<std::string>& events,
-                                                    bool listed) {
-    std::vector<const cn::Declaration*> out;
-    for (const cn::Declaration& d : resolver.NamesOf(designer).Declarations()) {
-        if (d.kind != cn::DeclKind::Procedure || resolver.EventControlOf(designer, d.name) != &control) continue;
-        const std::string_view event = std::string_view(d.name).substr(d.name.rfind('_') + 1);
-        if (event.empty()) continue;
-        if (listed && std::none_of(events.begin(), events.end(), [&](const std::string& line) {
-                return vb::SameText(std::string_view(line).substr(0, line.find('(')), event);
-            }))
-            continue;
-        out.push_back(&d);
+// The events of the control's type as its list gives them: none when the type has no list (an ActiveX or
+// user control), and then any event procedure of the control's name is its.
+std::function<bool(std::string_view)> EventsOfType(const std::string& progId) {
+    bool listed = false;
+    std::vector<std::string> events;
+    vb::Quietly([&] { events = modVBIDEFunctions::GetControlEvents(progId, listed); });
+    if (!listed) return {};
+    return [events = std::move(events)](std::string_view event) {
+        return std::any_of(events.begin(), events.end(), [&](const std::string& line) {
+            return vb::SameText(std::string_view(line).substr(0, line.find('(')), event);
+        });
+    };
+}
+
+// The control of the designer's names read by `open` that has the name, nullptr when none has.
+const cn::Control* ControlNamed(const projectnames::OpenProjects& open, std::size_t designer, std::string_view name) {
+    const cn::Resolver& resolver = open.Resolver();
+    const std::string folded = cn::Folded(resolver.CodePageOf(designer), name);
+    for (const cn::Control& k : resolver.Modules()[designer].controls)
+        if (k.folded == folded) return &k;
+    return nullptr;
+}
+
+// Changes the lines of the modules, a module that cannot be changed first: it raises before any module
+// has changed.
+void ApplyNameEdits(const projectnames::OpenProjects& open,
+                    const std::vector<std::map<long, std::vector<projectnames::NameEdit>>>& edits) {
+    std::vector<std::size_t> order;
+    for (std::size_t m = 0; m < edits.size(); ++m)
+        if (!edits[m].empty()) order.push_back(m);
+    std::stable_partition(order.begin(), order.end(),
+                          [&](std::size_t m) { return open.Component(m)->CodeModule()->IsReadOnly(); });
+    for (std::size_t m : order) {
+        vbide::CodeModule& code = *open.Component(m)->CodeModule();
+        std::vector<modVBIDEFunctions::CodeEdit> lines;
+        for (const auto& [line, names] : edits[m])
+            lines.push_back({line + 1, 1, projectnames::Edited(code.Line(line + 1), names)});
+        modVBIDEFunctions::ApplyCodeEdits(code, std::move(lines));
     }
-    return out;
 }
 
 // The names in the code of the open projects that the rename of the control changes, by module and line
@@ -212,17 +189,11 @@ Renames NamesToRename(const projectnames::OpenProjects& open, std::size_t design
                       const std::string& newName) {
     const cn::Resolver& resolver = open.Resolver();
     Renames renames(open.Count());
-    const auto isProcedure = [&](const cn::Declaration* d) {
-        return std::find(procedures.begin(), procedures.end(), d) != procedures.end();
-    };
     for (std::size_t m = 0; m < open.Count(); ++m) {
         if (m != designer && !projectnames::MayHold(*open.Component(m)->CodeModule(), oldName)) continue;
         resolver.Resolve(m, [&](const cn::Use& u) {
-            const std::size_t at = u.token->column + (u.token->Bracketed() ? 1 : 0);
-            if (u.meaning == cn::Meaning::Control && u.module == designer && u.control == &control)
-                renames[m][u.token->line].push_back({at, u.name.size(), newName});
-            else if (u.meaning == cn::Meaning::Declared && u.module == designer && isProcedure(u.declaration))
-                renames[m][u.token->line].push_back({at, oldName.size(), newName});
+            if (auto edit = controlcode::RenameOf(u, designer, control, procedures, oldName.size(), newName))
+                renames[m][u.token->line].push_back(std::move(*edit));
         });
     }
     const cn::ModuleText& text = resolver.Modules()[designer];
@@ -245,6 +216,43 @@ Renames NamesToRename(const projectnames::OpenProjects& open, std::size_t design
 }
 
 }  // namespace
+
+void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control) {
+    vb::Reported(kConnect, "evtControlCoderHook_ItemRemoved", [&] {
+        if (!OptionOn(settings::option::kDeleteCodeWithControl)) return;
+        auto module = ModuleOf(vbe, control);
+        if (!module) return;
+        if (OtherArrayMembersRemain(control)) return;
+        const auto component = module->Parent();
+        const std::string& name = control.Name();
+        // the control has left its designer: the code is read as it was written, with the control there
+        const projectnames::OpenProjects open(vbe, [&](const vbide::VBComponent& c, std::vector<cn::Control>& controls) {
+            if (&c != component.get() ||
+                std::any_of(controls.begin(), controls.end(), [&](const cn::Control& k) { return vb::SameText(k.name, name); }))
+                return;
+            cn::Control k;
+            k.name = name;
+            k.isArray = control.Index() >= 0;
+            controls.push_back(std::move(k));
+        });
+        const std::size_t designer = open.IndexOf(*component);
+        if (designer == static_cast<std::size_t>(-1)) return;
+        const cn::Control* removed = ControlNamed(open, designer, name);
+        if (!removed) return;
+        const auto procedures =
+            controlcode::EventProcedures(open.Resolver(), designer, *removed, EventsOfType(control.ProgId()));
+        if (procedures.empty()) return;
+        if (OptionOn(settings::option::kConfirmDeleteCode) &&
+            forms::MsgBox("Remove the event procedures of control " + name + "?",
+                          forms::vbExclamation | forms::vbYesNo, "Delete Event Code") != forms::vbYes)
+            return;
+        std::vector<modVBIDEFunctions::CodeEdit> edits;
+        for (const cn::Declaration* d : procedures)
+            edits.push_back({module->ProcStartLine(d->name, vbide::vbext_pk_Proc),
+                             module->ProcCountLines(d->name, vbide::vbext_pk_Proc), std::nullopt});
+        modVBIDEFunctions::ApplyCodeEdits(*module, std::move(edits));
+    });
+}
 
 void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view oldName) {
     vb::Reported(kConnect, "evtControlCoderHook_ItemRenamed", [&] {
@@ -269,15 +277,9 @@ void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view ol
         const std::size_t designer = open.IndexOf(*component);
         if (designer == static_cast<std::size_t>(-1)) return;
         const cn::Resolver& resolver = open.Resolver();
-        const std::string folded = cn::Folded(resolver.CodePageOf(designer), oldName);
-        const cn::Control* renamed = nullptr;
-        for (const cn::Control& k : resolver.Modules()[designer].controls)
-            if (k.folded == folded) renamed = &k;
+        const cn::Control* renamed = ControlNamed(open, designer, oldName);
         if (!renamed) return;
-        bool listed = false;
-        std::vector<std::string> events;
-        vb::Quietly([&] { events = modVBIDEFunctions::GetControlEvents(control.ProgId(), listed); });
-        const auto procedures = EventProcedures(resolver, designer, *renamed, events, listed);
+        const auto procedures = controlcode::EventProcedures(resolver, designer, *renamed, EventsOfType(control.ProgId()));
         if (!vb::SameText(oldName, newName)) {
             // An event procedure of the new name (left from a control deleted before) would be the second
             // procedure of its name once the old name's procedure of that event is renamed.
@@ -296,20 +298,7 @@ void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view ol
                 return;
             }
         }
-        const Renames renames = NamesToRename(open, designer, *renamed, procedures, oldName, newName);
-        // a module that cannot be changed raises before any module has changed
-        std::vector<std::size_t> order;
-        for (std::size_t m = 0; m < renames.size(); ++m)
-            if (!renames[m].empty()) order.push_back(m);
-        std::stable_partition(order.begin(), order.end(),
-                              [&](std::size_t m) { return open.Component(m)->CodeModule()->IsReadOnly(); });
-        for (std::size_t m : order) {
-            vbide::CodeModule& code = *open.Component(m)->CodeModule();
-            std::vector<modVBIDEFunctions::CodeEdit> edits;
-            for (const auto& [line, names] : renames[m])
-                edits.push_back({line + 1, 1, projectnames::Edited(code.Line(line + 1), names)});
-            modVBIDEFunctions::ApplyCodeEdits(code, std::move(edits));
-        }
+        ApplyNameEdits(open, NamesToRename(open, designer, *renamed, procedures, oldName, newName));
     });
 }
 

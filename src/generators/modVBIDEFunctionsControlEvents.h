@@ -27,9 +27,11 @@ std::vector<std::string> GetControlEvents(std::string_view progId, bool& found);
 
 namespace controlcoder {
 
-// The control was removed: with DeCoonDelC13 on, its event procedures (<name>_<event> for the events of
-// its type) are deleted, after a question when OfDelCoDCon14 is on; nothing while other members of its
-// control array remain on the designer.
+// The control was removed: with DeCoonDelC13 on, its event procedures are deleted (its designer's
+// procedures whose name's part before the last "_" is the control's: for a type with an event list only
+// its events, for an ActiveX or user control any <name>_<event>; cmd_OK_Click is cmd_OK's, not cmd's),
+// after a question when OfDelCoDCon14 is on; nothing while other members of its control array remain on
+// the designer.
 void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control);
 // The control was renamed: with gf3sdgsfg3sfg not 0, the code of the open projects names it anew as the
 // language reads it: the control in its form's code, through its form's name in the other modules

@@ -273,6 +273,15 @@ const Row kRows[] = {
      0, "Names/Names.vbp", {}, {}, false},
 
     // ---- a removed control takes its code and the form's references to it along ---------------------------
+    {"RemovingAnActiveXControlDeletesItsEventProcedures",
+     {"remove-control frmMain sck"},
+     {Lacks("Names/frmMain.frm", "sck_"), Holds("Names/frmMain.frm", "    cmd_OK.Caption = \"Done\"\r\n"),
+      Holds("Names/frmMain.frm", "    FG.Row = 1\r\nEnd Sub\r\n")},
+     0, "Names/Names.vbp", DeleteCode(), {}, false},
+    {"RemovingAControlLeavesTheProceduresOfAControlWhoseNameStartsWithIt",
+     {"remove-control frmMain cmd"},
+     {Lacks("Names/frmMain.frm", "Private Sub cmd_Click()"), Holds("Names/frmMain.frm", "Private Sub cmd_OK_Click()\r\n")},
+     0, "Names/Names.vbp", DeleteCode(), {}, false},
     {"RemovingAControlTakesItOutOfItsTabsList",
      {"remove-control frmRefs cmdOK"},
      {Holds("frmRefs.frm", "      Tab(0).ControlEnabled=   -1  'True\r\n      Tab(0).Control(0)=   \"optKind(0)\"\r\n"

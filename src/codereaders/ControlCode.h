@@ -1,0 +1,35 @@
+// The code of a designer's control as the language reads it: which procedures are the control's event
+// procedures, and which names a new name of the control changes. The rename of a control and its
+// removal ask here, so that both take the same procedures and the same names.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codereaders/ProjectNames.h"
+#include "platform/vbide/code/Names.h"
+
+namespace controlcode {
+
+// The event procedures of the control in its designer's code: the procedures whose name's part before
+// the last "_" is the control (cmd_OK_Click is cmd_OK's, not cmd's), of any event (an ActiveX or user
+// control's sck_DataArrival too). `isEvent`, when given, keeps those whose event part it accepts (the
+// events of a type's list).
+std::vector<const vbide::code_Names::Declaration*> EventProcedures(
+    const vbide::code_Names::Resolver& resolver, std::size_t designer, const vbide::code_Names::Control& control,
+    const std::function<bool(std::string_view event)>& isEvent = {});
+
+// What a new name of a control changes in one name of the code: the control where the code names it
+// (its letters), or one of its event procedures (`procedures`, found by EventProcedures for the control
+// of `designer`) where the code declares or calls it (the control's part of the name, `oldSize`
+// bytes). Nothing for any other name.
+std::optional<projectnames::NameEdit> RenameOf(const vbide::code_Names::Use& use, std::size_t designer,
+                                               const vbide::code_Names::Control& control,
+                                               const std::vector<const vbide::code_Names::Declaration*>& procedures,
+                                               std::size_t oldSize, const std::string& newName);
+
+}  // namespace controlcode
