@@ -1,6 +1,7 @@
 // The code of a designer's control as the language reads it: which procedures are the control's event
-// procedures, and which names a new name of the control changes. The rename of a control and its
-// removal ask here, so that both take the same procedures and the same names.
+// procedures, which names a new name of the control changes, and the code of one control's event
+// procedures made the code of another (Paste Control Code). The rename of a control, its removal and
+// the control-code clipboard ask here, so that all of them take the same procedures and the same names.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,10 @@
 
 #include "codereaders/ProjectNames.h"
 #include "platform/vbide/code/Names.h"
+
+namespace vb {
+class CodePage;
+}
 
 namespace controlcode {
 
@@ -31,5 +36,13 @@ std::optional<projectnames::NameEdit> RenameOf(const vbide::code_Names::Use& use
                                                const vbide::code_Names::Control& control,
                                                const std::vector<const vbide::code_Names::Declaration*>& procedures,
                                                std::size_t oldSize, const std::string& newName);
+
+// The event procedures of control `from` (whole procedures, their lines ending in CR LF) made those of
+// control `to`: their names, the code's names of the control and the control's name in comments are
+// `to`'s; strings and other objects' members stay. Pasted onto a member of a control array (`toIsArray`) from a control that
+// is none, each title gets "Index As Integer" as its first parameter and the control is named with
+// (Index); the other way round the title loses that parameter (and its comma) and from(Index) is `to`.
+std::string PastedCode(const vb::CodePage& codePage, std::string_view code, std::string_view from, std::string_view to,
+                       bool toIsArray);
 
 }  // namespace controlcode

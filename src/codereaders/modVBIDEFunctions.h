@@ -151,7 +151,9 @@ bool IsComponentObjectType(const std::shared_ptr<vbide::VBComponent>& component)
 bool IsProjectNew(vbide::VBE& vbe);
 // The selected part of the first line of the active code pane's selection.
 std::string GetSelectedText(vbide::VBE& vbe);
-// Member names beginning with controlName + "_" (one empty element when none).
+// The event procedures of the control: the module's procedures whose name's part before its last "_" is
+// the control's name, letter case ignored (cmd_OK_Click is cmd_OK's, not cmd's); one empty element when
+// none.
 std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& module, std::string_view controlName);
 bool ControlHasEventProcedures(vbide::CodeModule& module, std::string_view controlName);
 // The text of the plain procedure `procedureName` of the selected component.

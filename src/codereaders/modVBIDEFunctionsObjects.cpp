@@ -3,14 +3,18 @@
 #include <string>
 
 #include "codereaders/IdeObjects.h"
+#include "codereaders/ProjectNames.h"
 #include "codereaders/SourceText.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/User.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/code/CodePane.h"
+#include "platform/vbide/code/MemberList.h"
+#include "platform/vbide/code/Names.h"
 #include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/project/VBProject.h"
@@ -28,10 +32,18 @@ vbide::CodeModule& SelectedCodeModule(vbide::VBE& vbe) {
     return codereaders::Require(codereaders::Require(vbe.SelectedVBComponent()).CodeModule());
 }
 
-// The language's names ignore case (TxtName_Change is an event procedure of txtName).
-bool StartsWithControlName(std::string_view memberName, std::string_view controlName) {
-    return memberName.size() > controlName.size() && memberName[controlName.size()] == '_' &&
-           vbide::code_Text::IStartsWith(memberName, controlName);
+// The member is an event procedure of the control: its name's part before the last "_" is the control's
+// name as the language compares names (TxtName_Change is txtName's; cmd_OK_Click is cmd_OK's, not cmd's).
+bool IsEventProcedureOf(const vbide::Member& member, std::string_view controlName, const vb::CodePage& codePage) {
+    if (member.Type() != vbide::vbext_mt_Method) return false;
+    const std::string_view part = vbide::code_Names::EventControlPart(member.Name());
+    return !part.empty() && vbide::code_Names::SameName(codePage, part, controlName);
+}
+
+const vb::CodePage& CodePageOf(const vbide::CodeModule& module) {
+    if (const auto component = module.Parent())
+        if (const auto project = component->Project()) return projectnames::CodePageOf(*project);
+    return vb::CodePage::Windows1252();
 }
 
 // The first IDE window of CodeVBInstance captioned exactly `caption`, or null.
@@ -104,8 +116,9 @@ std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& mod
     return vb::Reported(kModule, "GetEventProcedureNamesForControl", [&] {
         std::vector<std::string> names;
         auto members = module.Members();
+        const vb::CodePage& codePage = CodePageOf(module);
         for (const auto& member : codereaders::Require(members))
-            if (StartsWithControlName(member->Name(), controlName)) names.push_back(member->Name());
+            if (IsEventProcedureOf(*member, controlName, codePage)) names.push_back(member->Name());
         if (names.empty()) names.emplace_back();
         return names;
     });
@@ -113,8 +126,9 @@ std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& mod
 
 bool ControlHasEventProcedures(vbide::CodeModule& module, std::string_view controlName) {
     auto members = module.Members();
+    const vb::CodePage& codePage = CodePageOf(module);
     for (const auto& member : codereaders::Require(members))
-        if (StartsWithControlName(member->Name(), controlName)) return true;
+        if (IsEventProcedureOf(*member, controlName, codePage)) return true;
     return false;
 }
 

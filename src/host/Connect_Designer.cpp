@@ -6,7 +6,10 @@
 #include "host/frmTimerForm.h"
 #include "host/modConnectFaces.h"
 #include "host/ConnectSettings.h"
+#include "codereaders/ControlCode.h"
+#include "codereaders/ProjectNames.h"
 #include "codereaders/modVBIDEFunctions.h"
+#include "platform/vb/CodePage.h"
 #include "platform/forms/User.h"
 #include "platform/os/System.h"
 #include "platform/vb/Strings.h"
@@ -14,6 +17,7 @@
 #include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/designer/Designer.h"
 #include "platform/vbide/project/VBComponent.h"
+#include "platform/vbide/project/VBProject.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/code/Text.h"
 #include "settings/OptionNames.h"
@@ -50,29 +54,6 @@ std::shared_ptr<vbide::CodeModule> SelectedCode(vbide::VBE& vbe) {
 }
 
 constexpr long kReadOnlyModule = 40198;
-
-// A letter of the code page or a digit: what a name is made of besides "_".
-bool IsNameLetter(char c) { return vb::IsCodePageLetter(c) || (c >= '0' && c <= '9'); }
-
-// Every occurrence of the name, in any letter case as the language's names are, where no letter (of the
-// code page) or digit stands right before or after it: Text1 in "Text1_Change", "TEXT1_GotFocus" and
-// "Text1.Text", not in "Text10" or "Text1ño".
-std::string ReplaceName(const std::string& text, const std::string& from, const std::string& to) {
-    std::string out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const bool here = text.size() - at >= from.size() && !from.empty() &&
-                          vbide::code_Text::IEquals(std::string_view(text).substr(at, from.size()), from);
-        const std::size_t end = at + from.size();
-        if (here && (at == 0 || !IsNameLetter(text[at - 1])) && (end == text.size() || !IsNameLetter(text[end]))) {
-            out += to;
-            at = end;
-        } else {
-            out += text[at++];
-        }
-    }
-    return out;
-}
 
 // Where pasted code goes: after the module's last line that is not blank (line 1 of a module without
 // lines; after line 1 when every line is blank), so blank lines at its end stay below the code.
@@ -334,8 +315,11 @@ void Connect::PasteControlCode_Click(const ControlRef& ctrl, bool&, bool&) {
         // A control that has event procedures already (the item still in the menu after a paste) would
         // get every procedure a second time.
         if (modVBIDEFunctions::ControlHasEventProcedures(*code, control->Name())) return;
-        const std::string text =
-            ReplaceName(timer.GetControlCodeForClass(control->ClassName()), copied, control->Name());
+        const auto component = code->Parent();
+        const auto project = component ? component->Project() : nullptr;
+        const std::string text = controlcode::PastedCode(
+            project ? projectnames::CodePageOf(*project) : vb::CodePage::Windows1252(),
+            timer.GetControlCodeForClass(control->ClassName()), copied, control->Name(), control->Index() >= 0);
         code->InsertLines(LineAfterLastCode(*code), text);
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());

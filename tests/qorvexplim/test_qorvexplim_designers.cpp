@@ -68,6 +68,12 @@ std::vector<std::pair<std::string, std::string>> DeleteCode() {
     return {{"SCCo128ol168", "True"}, {"DeCoonDelC13", "1"}};
 }
 
+// Copies the code of one control of frmPaste and pastes it onto another (CONTROL a name or name(index)).
+std::vector<std::string> CopyAndPaste(const std::string& from, const std::string& fromName, const std::string& to) {
+    return {"select frmPaste", "controls frmPaste " + from, "click \"Controls/Copy " + fromName + " Code\"",
+            "controls frmPaste " + to, "click \"Controls/Paste " + fromName + " Code\""};
+}
+
 std::vector<std::string> MassUpdate(const std::string& form, const std::string& property, const std::string& value) {
     return {"select " + form, "click 'Add-Ins/Mass Property Updater'", "choose cboProps " + property,
             "set txtValue \"" + value + "\"", "press cmdUpdate", "press cmdClose"};
@@ -335,6 +341,23 @@ const Row kRows[] = {
      {Holds("frmTemplate.frm", "End Sub\r\n\r\nPrivate Sub cmdSecond_Click()\r\n    cmdSecond.Caption = \"Clicked\"\r\n"
                                "End Sub\r\n\r\nPrivate Sub cmdSecond_GotFocus()\r\n    cmdSecond.FontBold = True\r\nEnd Sub"),
       Holds("frmTemplate.frm", "Private Sub Form_Load()\r\n    Caption = \"Template\"\r\nEnd Sub\r\n\r\n")}},
+    {"CopyControlCodeTakesOnlyTheControlsOwnEventProcedures",
+     CopyAndPaste("cmd", "cmd", "cmdPlain"),
+     {Holds("frmPaste.frm", "Private Sub cmdPlain_Click()\r\n    ' copy cmdPlain\r\n    cmdPlain.Caption = \"Went\"\r\n"
+                            "    cmd_OK_Click\r\nEnd Sub\r\n"),
+      Lacks("frmPaste.frm", "cmdPlain_OK"), Lacks("frmPaste.frm", "cmdPlain.Caption = \"Done\"")},
+     0, "Designers.vbp", {{"SAD93ol168", "True"}}, {}, false},
+    {"PastingAnArraysCodeOntoAPlainControlDropsItsIndex",
+     CopyAndPaste("cmdArr(1)", "cmdArr", "cmdPlain"),
+     {Holds("frmPaste.frm", "Private Sub cmdPlain_Click()\r\n    cmdPlain.Caption = \"Arr\"\r\nEnd Sub\r\n"),
+      Holds("frmPaste.frm", "Private Sub cmdPlain_MouseUp(Button As Integer, Shift As Integer, X As Single, Y As Single)\r\n"),
+      Lacks("frmPaste.frm", "cmdPlain(")},
+     0, "Designers.vbp", {{"SAD93ol168", "True"}}, {}, false},
+    {"PastingAPlainControlsCodeOntoAnArrayMemberAddsTheIndex",
+     CopyAndPaste("cmd", "cmd", "cmdMore(0)"),
+     {Holds("frmPaste.frm", "Private Sub cmdMore_Click(Index As Integer)\r\n    ' copy cmdMore\r\n"
+                            "    cmdMore(Index).Caption = \"Went\"\r\n    cmd_OK_Click\r\nEnd Sub\r\n")},
+     0, "Designers.vbp", {{"SAD93ol168", "True"}}, {}, false},
     {"PasteControlCodeIsNotOfferedForAControlWithProceduresInAnotherCase",
      {"select frmPaste", "controls frmPaste cmdFrom", "click \"Controls/Copy cmdFrom Code\"", "controls frmPaste cmdTo",
       "click \"Controls/Paste cmdFrom Code\""},

@@ -587,10 +587,16 @@ void Resolver::SetControls(std::size_t module, std::vector<Control> controls) {
     modules_[module].controls = std::move(controls);
 }
 
-const Control* Resolver::EventControlOf(std::size_t module, std::string_view procedure) const {
+std::string_view EventControlPart(std::string_view procedure) {
     const std::size_t underscore = procedure.rfind('_');
-    if (underscore == std::string_view::npos || underscore == 0) return nullptr;
-    const std::string folded = Folded(CodePageOf(module), procedure.substr(0, underscore));
+    if (underscore == std::string_view::npos || underscore == 0) return {};
+    return procedure.substr(0, underscore);
+}
+
+const Control* Resolver::EventControlOf(std::size_t module, std::string_view procedure) const {
+    const std::string_view part = EventControlPart(procedure);
+    if (part.empty()) return nullptr;
+    const std::string folded = Folded(CodePageOf(module), part);
     for (const Control& c : modules_[module].controls)
         if (c.folded == folded) return &c;
     return nullptr;

@@ -121,6 +121,10 @@ private:
     std::unordered_multimap<std::string, std::size_t> byName_;
 };
 
+// The control part of an event procedure's name: what stands before its last "_" (`cmd_OK` of
+// `cmd_OK_Click`), empty when the name has no "_" after its first letter.
+std::string_view EventControlPart(std::string_view procedure);
+
 // A control of a designer: its name (the members of an array share it) and whether it is an array.
 struct Control {
     std::string name;
