@@ -273,6 +273,7 @@ void frmSearch::SearchByRegExp(const std::shared_ptr<vbide::VBProject>& objProje
     for (long line = 1; line <= code.CountOfLines(); ++line) {
         re.SetIgnoreCase(!blnMatchCase);
         re.SetPattern(strItem);
+        re.SetCodePage(code.CodePage());
         if (re.Test(code.Lines(line, 1))) AddResultRow(objGrid, project, component, line, false);
     }
 }

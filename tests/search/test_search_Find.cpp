@@ -216,6 +216,25 @@ TEST_F(RegExpMode, WithoutMatchCaseBothModesFoldTheSameWindows1252Letters) {
     }
 }
 
+// In a project of Big5 every mode reads a line a character at a time: the second byte of 許 and 功
+// (B3 5C, A5 5C) is no backslash, and 功 is found as it is.
+TEST_F(RegExpMode, EveryModeReadsTheLinesInTheProjectsCodePage) {
+    alpha->SetCodePage(*vb::CodePage::Find("950"), vbide::VBProject::CodePageChoice::Given);
+    alpha->VBComponents()->Item("modAlpha")->CodeModule()->InsertLines(1, "' \xB3\x5C\xA5\x5C");
+    struct Case {
+        const char* mode;
+        bool pattern, regExp;
+        const char* backslash;  // a backslash as the mode writes it
+    };
+    for (const Case& c : {Case{"find", false, false, "\\"}, Case{"pattern", true, false, "\\"},
+                          Case{"regular expression", false, true, "\\\\"}}) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(Lines(Search(c.backslash, CurrentModule, c.pattern, c.regExp)), Rows{});
+        EXPECT_EQ(Lines(Search("\xA5\x5C", CurrentModule, c.pattern, c.regExp)), Rows{"modAlpha:1"});
+    }
+    EXPECT_TRUE(errors.errors.empty());
+}
+
 // A pattern that does not compile, and one that uses what the dialect refuses although PCRE2 would take
 // it (an inline modifier would override Match Case, look-behind, a named group, a possessive quantifier).
 TEST_F(RegExpMode, AnInvalidPatternIsReportedOnceAndEndsTheSearch) {

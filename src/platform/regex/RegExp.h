@@ -13,6 +13,11 @@
 // as (?i), atomic groups and the other "(?" forms but (?:, (?= and (?!; "(*VERB)"; possessive
 // quantifiers.
 //
+// A text in another code page (SetCodePage: a module's) is matched as the characters it holds: the
+// pattern and the text are read as UTF-8 (the letters beyond ASCII fold as Unicode has them), so that
+// no element takes half a character of two bytes; FirstIndex, Length and Value are of the text's own
+// bytes.
+//
 // The pattern is compiled (and JIT-compiled where the machine allows) when it is first used, and kept
 // until Pattern, IgnoreCase or MultiLine really changes: setting the same values again before every
 // line, as the project search does, costs nothing. A pattern that does not compile raises
@@ -27,6 +32,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/vb/CodePage.h"
 
 namespace regex {
 
@@ -80,6 +87,8 @@ public:
     void SetGlobal(bool v) { global_ = v; }
     bool MultiLine() const { return multiLine_; }
     void SetMultiLine(bool v);
+    // The code page of the pattern and of the texts (Windows-1252 unless set).
+    void SetCodePage(const vb::CodePage& codePage);
 
     // Whether the pattern matches somewhere in the text.
     bool Test(std::string_view text);
@@ -95,9 +104,11 @@ private:
     // Runs one match attempt from `start`; answers whether it matched, and where.
     bool MatchAt(Compiled& code, std::string_view text, std::size_t start, std::size_t& first, std::size_t& end);
     void Invalidate();
+    bool InUtf8() const { return codePage_ != &vb::CodePage::Windows1252(); }
 
     std::string pattern_;
     bool ignoreCase_ = false, global_ = false, multiLine_ = false;
+    const vb::CodePage* codePage_ = &vb::CodePage::Windows1252();
     std::unique_ptr<Compiled> compiled_;
     long compilations_ = 0;
 };

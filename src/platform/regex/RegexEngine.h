@@ -13,8 +13,8 @@ struct Program;
 struct RegexEngine {
     // Compiles the pattern in the dialect RegExp.h describes (the dialect's refusals checked by the
     // caller), JIT-compiled where the machine allows, with the match bounds of RegExp.h; nullptr when the
-    // pattern does not compile.
-    Program* (*Compile)(std::string_view pattern, bool ignoreCase, bool multiLine);
+    // pattern does not compile. `utf8`: the pattern and the texts are UTF-8, read a character at a time.
+    Program* (*Compile)(std::string_view pattern, bool ignoreCase, bool multiLine, bool utf8);
     void (*Free)(Program* program);
     // One match attempt from `start`: whether it matched, with the match's first and end offsets. Running
     // into a bound raises kLimitError, other failures 7 or 5.

@@ -169,6 +169,58 @@ TEST(RegExpExecute, EmptyMatchesMoveOnByOneCharacter) {
     EXPECT_EQ(matches.Item(2).Length, 0);
 }
 
+// In another code page the pattern and the text are read as the characters they hold: no element
+// takes half a character of two bytes, letters beyond ASCII take their other case as that code page
+// has them, and the matches name the text's own bytes.
+TEST(RegExpCodePage, AMatchTakesWholeCharactersOfTheCodePage) {
+    struct Case {
+        const char* name;
+        const char* page;
+        const char* pattern;
+        bool ignoreCase;
+        const char* text;
+        long first, length;  // of the first match; -1: none
+    };
+    // Big5: 乙 A4 41, 功 A5 5C, 許 B3 5C; Shift-JIS: ソ 83 5C
+    const Case cases[] = {
+        {"a character ending in a backslash byte is a pattern", "950", "\xA5\x5C", false, "\xB3\x5C\xA5\x5C", 2, 2},
+        {"a trail byte is no letter", "950", "A", false, "\xA4\x41", -1, 0},
+        {"a trail byte is no letter without case either", "950", "a", true, "\xA4\x41", -1, 0},
+        {"a dot takes a whole character", "950", "x.y", false, "x\xA4\x41y", 0, 4},
+        {"a class holds whole characters", "950", "[\xA5\x5C\xB3\x5C]+", false, "' \xB3\x5C\xA5\x5C!", 2, 4},
+        {"a negated class takes a whole character", "932", "x[^a]y", false, "x\x83\x5Cy", 0, 4},
+        {"the other case is the code page's: Cyrillic \xD0\x81 and \xD1\x91", "1251", "\xA8", true, "x\xB8", 1, 1},
+        {"in Windows-1252 those bytes are no letters", "1252", "\xA8", true, "x\xB8", -1, 0},
+        {"a byte that starts no character stays one", "950", "\xA4.", false, "\xA4", -1, 0},
+        {"a byte that starts no character matches only itself", "950", "\xA4!", false, "\xA5!\xA4!", 2, 2},
+        {"UTF-8 characters", "utf-8", "\xE2\x94\x80+", false, "a\xE2\x94\x80\xE2\x94\x80" "b", 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        regex::RegExp re;
+        re.SetCodePage(*vb::CodePage::Find(c.page));
+        re.SetPattern(c.pattern);
+        re.SetIgnoreCase(c.ignoreCase);
+        EXPECT_EQ(re.Test(c.text), c.first >= 0);
+        const auto matches = re.Execute(c.text);
+        ASSERT_EQ(matches.Count(), c.first >= 0 ? 1 : 0);
+        if (c.first < 0) continue;
+        EXPECT_EQ(matches.Item(0).FirstIndex, c.first);
+        EXPECT_EQ(matches.Item(0).Length, c.length);
+        EXPECT_EQ(matches.Item(0).Value, std::string(c.text).substr(static_cast<std::size_t>(c.first),
+                                                                    static_cast<std::size_t>(c.length)));
+    }
+    // an empty match moves on by a whole character
+    regex::RegExp re;
+    re.SetCodePage(*vb::CodePage::Find("950"));
+    re.SetPattern("x*");
+    re.SetGlobal(true);
+    const auto empty = re.Execute("\xA4\x41" "b");
+    ASSERT_EQ(empty.Count(), 3);
+    EXPECT_EQ(empty.Item(1).FirstIndex, 2);
+    EXPECT_EQ(empty.Item(2).FirstIndex, 3);
+}
+
 TEST(RegExpCompile, SettingTheSameValuesAgainDoesNotRecompile) {
     regex::RegExp re;
     for (int line = 0; line < 5; ++line) {

@@ -69,13 +69,15 @@ const std::uint8_t* CodePageTables() {
     return tables.data();
 }
 
-Program* Compile(std::string_view pattern, bool ignoreCase, bool multiLine) {
+Program* Compile(std::string_view pattern, bool ignoreCase, bool multiLine, bool utf8) {
     std::uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF;
     options |= multiLine ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
     if (ignoreCase) options |= PCRE2_CASELESS;
+    // In UTF-8 the letters beyond ASCII take their other case from Unicode; \w \d \s stay ASCII.
+    if (utf8) options |= PCRE2_UTF;
     pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
-    pcre2_set_character_tables(cc, CodePageTables());
+    if (!utf8) pcre2_set_character_tables(cc, CodePageTables());
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
     auto program = std::make_unique<Program>();
