@@ -5,6 +5,7 @@
 #include "codereaders/IdeObjects.h"
 #include "codereaders/SourceText.h"
 #include "codereaders/modVBIDEFunctions.h"
+#include "platform/forms/User.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/code/CodeModule.h"
@@ -49,12 +50,14 @@ constexpr std::string_view kModule = "modVBIDEFunctions";
 // of each line is an object's reference (names, dots, Me, arguments in brackets) that starts a statement
 // (not a comment, not a line a statement above goes on to) and ends at a member's dot, and no other dot
 // of theirs reads a member of a With block around them (`chk.Left = .Left` under `With lblBig`: `.Left`
-// would become chk's).
-bool TakesWith(const vb::CodePage& codePage, const std::vector<std::string>& lines, long p) {
+// would become chk's). "" when they do; or else why not, of line `first` + k for the line k.
+std::string WhyNoWith(const vb::CodePage& codePage, const std::vector<std::string>& lines, long p, long first) {
     using vbide::code_Reader::TokenKind;
     vbide::code_Reader::Reader reader(codePage, static_cast<long>(lines.size()),
                                       [&](long i) { return std::string_view(lines[static_cast<std::size_t>(i)]); });
     const std::uint32_t dot = static_cast<std::uint32_t>(p - 1);
+    const std::string reference = TrimBlanks(vb::Left(lines.front(), p - 1));
+    const auto at = [&](const vbide::code_Reader::Token& t) { return "line " + std::to_string(first + static_cast<long>(t.line)); };
     while (reader.Next()) {
         const auto tokens = reader.Tokens();
         long line = -1;
@@ -64,28 +67,29 @@ bool TakesWith(const vb::CodePage& codePage, const std::vector<std::string>& lin
             if (static_cast<long>(t.line) != line) {
                 // the first token of a line: the prefix's reference starts a statement
                 line = static_cast<long>(t.line);
-                if (t.kind == TokenKind::Comment || !t.StartsStatement()) return false;
+                if (t.kind == TokenKind::Comment) return "Auto With wraps statements: " + at(t) + " is a comment";
+                if (!t.StartsStatement()) return "Auto With wraps statements: " + at(t) + " goes on with the statement above it";
                 depth = 0;
             }
-            if (t.column < dot) {
-                if (t.column + t.size > dot) return false;  // the prefix ends inside a token
+            const bool reach = t.column + t.size > dot;  // the prefix ends inside the token
+            if (t.column < dot || (t.column == dot && t.kind != TokenKind::Dot)) {
                 const std::string_view text = reader.Text(t);
-                if (t.kind == TokenKind::Punctuation && (text == "(" || text == ")")) depth += text == "(" ? 1 : -1;
-                else if (depth == 0 && !t.IsName() && t.kind != TokenKind::Dot && t.kind != TokenKind::Bang &&
-                         !(t.kind == TokenKind::Keyword && vbide::code_Text::IEquals(text, "Me")))
-                    return false;
+                const bool bracket = t.kind == TokenKind::Punctuation && (text == "(" || text == ")");
+                const bool part = t.IsName() || t.kind == TokenKind::Dot || t.kind == TokenKind::Bang ||
+                                  (t.kind == TokenKind::Keyword && vbide::code_Text::IEquals(text, "Me"));
+                if (reach || (depth == 0 && !bracket && !part))
+                    return "the start the selected lines share, " + reference + ", is no object's reference";
+                if (bracket) depth += text == "(" ? 1 : -1;
                 continue;
             }
-            if (t.column == dot) {
-                if (t.kind != TokenKind::Dot) return false;
-                continue;
-            }
+            if (t.column == dot) continue;
             if ((t.kind == TokenKind::Dot || t.kind == TokenKind::Bang) &&
                 vbide::code_Reader::ReadsWithMember(reader, t, vbide::code_Reader::Before(tokens, i)))
-                return false;
+                return at(t) + " reads a member of the With block around it, which With " + reference +
+                       " would take for " + reference + "'s";
         }
     }
-    return true;
+    return {};
 }
 }  // namespace
 
@@ -95,17 +99,29 @@ void Auto_With(vbide::CodeModule& module, long first, long last) {
         if (lines.empty()) return;
         const long indent = White_Space(lines.front());
         const long p = modGeneral::FindCommonWithPrefix(lines);
-        if (p < 0) return;
+        // a lone dot after blanks (spaces or the tab of a block this command wrote): the lines already
+        // stand in a With block
+        const std::string reference = p < 0 ? std::string() : TrimBlanks(vb::Left(lines.front(), p - 1));
+        if (reference.empty()) {
+            forms::NothingToDo("the selected lines do not all begin with one object's reference and a dot");
+            return;
+        }
         // a With block goes only between statements: never after a line that goes on to the first, nor
         // before a line the last goes on to
         long wholeFirst = first, wholeLast = last;
         WidenToLogicalLines(module, wholeFirst, wholeLast);
-        if (wholeFirst != first || wholeLast != last) return;
-        if (!TakesWith(module.CodePage(), lines, p)) return;
-        // a lone dot after blanks (spaces or the tab of a block this command wrote): the lines already
-        // stand in a With block
-        const std::string reference = TrimBlanks(vb::Left(lines.front(), p - 1));
-        if (reference.empty()) return;
+        if (wholeFirst != first) {
+            forms::NothingToDo("Auto With wraps statements: line " + std::to_string(first) + " goes on with the statement above it");
+            return;
+        }
+        if (wholeLast != last) {
+            forms::NothingToDo("Auto With wraps statements: line " + std::to_string(last) + " goes on below the selection");
+            return;
+        }
+        if (const std::string why = WhyNoWith(module.CodePage(), lines, p, first); !why.empty()) {
+            forms::NothingToDo(why);
+            return;
+        }
         const std::string I(static_cast<std::size_t>(indent), ' ');
         std::vector<std::string> block{I + "With " + reference, ""};
         for (const std::string& line : lines) block.push_back(I + "\t" + vb::Mid(line, p));

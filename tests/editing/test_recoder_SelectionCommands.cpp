@@ -5,6 +5,7 @@
 #include "editing/modVBIDEFunctionsCase.h"
 #include "editing/modVBIDEFunctionsRecoder.h"
 #include "editing/modVBIDEFunctionsWith.h"
+#include "platform/forms/User.h"
 #include "platform/vb/CodePage.h"
 
 namespace editingtest {
@@ -212,17 +213,26 @@ TEST_F(SelectionTest, AutoWithKeepsWhatTheLinesMean) {
         const char* label;
         std::vector<std::string> code;
         long first, last;
-        std::vector<std::string> out;  // empty: the lines stay as they are
+        std::vector<std::string> out;  // empty: the lines stay as they are, for the reason `why`
+        std::string why = {};
     };
     const Case cases[] = {
         {"a member of the outer With block would become the new block's",
-         {"With lblBig", "    chk.Left = .Left", "    chk.Top = 1", "End With"}, 2, 3, {}},
-        {"a member of the outer block after a separator", {"With lblBig", "    chk.Left = 1: .Top = 2", "    chk.Top = 1", "End With"}, 2, 3, {}},
-        {"the prefix is no object's reference", {"x=obj.a", "x=obj.b"}, 1, 2, {}},
-        {"commented-out lines stay comments", {"'Me.Left = 1", "'Me.Top = 2"}, 1, 2, {}},
+         {"With lblBig", "    chk.Left = .Left", "    chk.Top = 1", "End With"}, 2, 3, {},
+         "line 2 reads a member of the With block around it, which With chk would take for chk's"},
+        {"a member of the outer block after a separator", {"With lblBig", "    chk.Left = 1: .Top = 2", "    chk.Top = 1", "End With"}, 2, 3, {},
+         "line 2 reads a member of the With block around it"},
+        {"the prefix is no object's reference", {"x=obj.a", "x=obj.b"}, 1, 2, {},
+         "the start the selected lines share, x=obj, is no object's reference"},
+        {"commented-out lines stay comments", {"'Me.Left = 1", "'Me.Top = 2"}, 1, 2, {},
+         "Auto With wraps statements: line 1 is a comment"},
         {"the first line is one a statement above goes on to",
-         {"    x = a + _", "    chk.Left", "    chk.Top = 2"}, 2, 3, {}},
-        {"the last line goes on below the selection", {"chk.Left = 1", "chk.Top = 2 + _", "    3"}, 1, 2, {}},
+         {"    x = a + _", "    chk.Left", "    chk.Top = 2"}, 2, 3, {},
+         "Auto With wraps statements: line 2 goes on with the statement above it"},
+        {"the last line goes on below the selection", {"chk.Left = 1", "chk.Top = 2 + _", "    3"}, 1, 2, {},
+         "Auto With wraps statements: line 2 goes on below the selection"},
+        {"no shared reference", {"chk.Left = 1", "lbl.Top = 2"}, 1, 2, {},
+         "the selected lines do not all begin with one object's reference and a dot"},
         {"the outer block's object named in full, a dot in a string and a comment, a field after !",
          {"With lblBig", "    chk.Left = lblBig.Left ' as .Left", "    chk.Caption = \".x\" & rs!Name", "End With"},
          2, 3,
@@ -231,11 +241,17 @@ TEST_F(SelectionTest, AutoWithKeepsWhatTheLinesMean) {
         {"a member of a member of the outer block opens a block inside it",
          {"With lblBig", "    .Font.Bold = True", "    .Font.Size = 8", "End With"}, 2, 3,
          {"With lblBig", "    With .Font", "", "    \t.Bold = True", "    \t.Size = 8", "    End With", "End With"}},
+        {"an array element's member", {"Controls(\"a\").Left = 1", "Controls(\"a\").Top = 2"}, 1, 2,
+         {"With Controls(\"a\")", "", "\t.Left = 1", "\t.Top = 2", "End With"}},
     };
     for (const Case& c : cases) {
         vbide::CodeModule& m = Code(c.code);
+        forms::TakeNothingToDo();
         Run(K::AutoWith, c.first, 1, c.last, 1);
         EXPECT_EQ(LinesOf(m), c.out.empty() ? c.code : c.out) << c.label;
+        const std::string why = forms::TakeNothingToDo();
+        if (c.out.empty()) EXPECT_NE(why.find(c.why), std::string::npos) << c.label << ": " << why;
+        else EXPECT_EQ(why, "") << c.label;
     }
 }
 
