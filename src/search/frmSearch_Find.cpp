@@ -220,7 +220,7 @@ void frmSearch::SearchByFind(const std::shared_ptr<vbide::VBProject>& objProject
         if (!rowOptions_.leftTrim) return;
         const bool leftTrim = *rowOptions_.leftTrim;
         vbide::CodeModule& code = codereaders::Require(component.CodeModule());
-        const vbide::code_Find::Options options{blnFindWholeWord, blnMatchCase, blnPatternMatching};
+        const vbide::code_Find::Options options{blnFindWholeWord, blnMatchCase, blnPatternMatching, &code.CodePage()};
         long line = 1, column = 1;
         bool found = false;
         do {

@@ -3,6 +3,8 @@
 #include "SearchFixture.h"
 
 #include "platform/regex/RegExp.h"
+#include "platform/vb/CodePage.h"
+#include "platform/vbide/project/VBProject.h"
 
 namespace searchtest {
 namespace {
@@ -93,6 +95,23 @@ TEST_F(FindMode, IgnoreCommentsSearchesTheCodeWithTheSameOptions) {
         EXPECT_EQ(Lines(f), c.rows) << c.find << " whole word " << c.wholeWord << " ignore comments " << c.ignoreComments;
         host::tools::Close(modConnect::tool::Search);
     }
+}
+
+// The code before the comment is read in the module's code page, as the find reads the line: in Big5
+// "lbl" followed by a letter of two bytes is no whole word.
+TEST_F(FindMode, IgnoreCommentsReadsTheCodeInTheModulesCodePage) {
+    alpha->SetCodePage(*vb::CodePage::Find("950"), vbide::VBProject::CodePageChoice::Given);
+    vbide::CodeModule& code = *alpha->VBComponents()->Item("modAlpha")->CodeModule();
+    code.DeleteLines(1, code.CountOfLines());
+    code.InsertLines(1, "Sub Check()\r\n    x = lbl\xA4\xA4 ' lbl\r\n    lbl = 1\r\nEnd Sub");
+    frmSearch& f = Launch();
+    f.chkPattern.SetValue(0);
+    f.chkWholeWord.SetValue(1);
+    f.chkIgnoreComments.SetValue(1);
+    f.cboScope.SetListIndex(CurrentModule);
+    f.txtFind.SetText("lbl");
+    f.cmdSearch.UserClick();
+    EXPECT_EQ(Lines(f), (Rows{"modAlpha:3"}));
 }
 
 TEST_F(FindMode, LeftTrimRemovesLeadingSpacesOfTheCodeOnly) {
