@@ -11,6 +11,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/code/Find.h"
+#include "platform/vbide/code/Reader.h"
 #include "platform/vbide/project/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/project/VBProject.h"
@@ -41,6 +42,25 @@ long ContextLines(std::string_view name) {
 // The errors of a regular expression that no other line or module can escape: the pattern itself, or
 // a match that runs into the matcher's bounds.
 bool EndsTheSearch(const vb::Error& e) { return e.Number == regex::kSyntaxError || e.Number == regex::kLimitError; }
+
+// The code of line L (1-based) before its comment, read as the language reads the statement the line
+// belongs to: an apostrophe in a string is code's, and a line that a comment above goes on to over
+// " _" is comment to its end.
+std::string_view CodeBeforeComment(const vbide::CodeModule& code, long L) {
+    const std::string_view text = code.Line(L);
+    long first = L;
+    while (first > 1 && vbide::code_Text::ContinuesOnNextLine(code.Line(first - 1))) --first;
+    vbide::code_Reader::Reader reader(code.CodePage(), code.CountOfLines(), [&](long i) { return code.Line(i + 1); });
+    reader.StartAt(first - 1);
+    while (reader.Next()) {
+        if (reader.Last() < L - 1) continue;
+        for (const vbide::code_Reader::Token& t : reader.Tokens())
+            if (t.kind == vbide::code_Reader::TokenKind::Comment && static_cast<long>(t.line) == L - 1)
+                return text.substr(0, t.column);
+        break;
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -234,8 +254,7 @@ void frmSearch::SearchByFind(const std::shared_ptr<vbide::VBProject>& objProject
                 // code before the comment is searched as the line was (whole word, pattern), so that a
                 // match standing only in the comment ("error" of "x_error + 1 ' error here") lists nothing.
                 if (chkIgnoreComments.Value() == forms::vbChecked) {
-                    const std::string text = code.Lines(L, 1);
-                    const std::string_view before = vbide::code_Text::StripComment(text);
+                    const std::string_view before = CodeBeforeComment(code, L);
                     std::size_t at = 0, length = 0;
                     keep = vbide::code_Find::SearchLine(strFind, before, 0, before.size(), options, at, length);
                 }

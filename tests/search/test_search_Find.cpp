@@ -65,13 +65,14 @@ TEST_F(FindMode, IgnoreCommentsDropsMatchesOnlyInTheComment) {
 }
 
 // The code before a line's comment is searched as the line was: with Whole Word a match only inside a
-// longer name of the code does not keep a line whose whole word is in its comment, and a pattern is
-// matched as a pattern.
+// longer name of the code does not keep a line whose whole word is in its comment, a pattern is matched
+// as a pattern, and a line a comment goes on to over " _" is comment.
 TEST_F(FindMode, IgnoreCommentsSearchesTheCodeWithTheSameOptions) {
     vbide::CodeModule& code = *alpha->VBComponents()->Item("modAlpha")->CodeModule();
     code.DeleteLines(1, code.CountOfLines());
     code.InsertLines(1, "Sub Check()\r\n    v = x_total + 1 ' total here\r\n    s = \"total\" ' a string is code\r\n"
-                        "    total = 1 ' total\r\n    ' total only in a comment\r\nEnd Sub");
+                        "    total = 1 ' total\r\n    ' total only in a comment\r\n"
+                        "    y = 2 ' a note that goes on _\r\n        over the total\r\nEnd Sub");
     struct Case {
         const char* find;
         bool wholeWord, pattern, ignoreComments;
@@ -79,7 +80,7 @@ TEST_F(FindMode, IgnoreCommentsSearchesTheCodeWithTheSameOptions) {
     };
     const Case cases[] = {
         {"total", true, false, true, {"modAlpha:3", "modAlpha:4"}},
-        {"total", true, false, false, {"modAlpha:2", "modAlpha:3", "modAlpha:4", "modAlpha:5"}},
+        {"total", true, false, false, {"modAlpha:2", "modAlpha:3", "modAlpha:4", "modAlpha:5", "modAlpha:7"}},
         {"total", false, false, true, {"modAlpha:2", "modAlpha:3", "modAlpha:4"}},
         {"tot?l", false, true, true, {"modAlpha:2", "modAlpha:3", "modAlpha:4"}},
         {"tot?l", true, true, true, {"modAlpha:3", "modAlpha:4"}},
