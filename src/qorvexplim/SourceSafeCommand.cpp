@@ -48,6 +48,10 @@ std::string Password(std::istream& input, const std::string& user) {
     return line;
 }
 
+// A name as the terminal takes it: the disk's and the command line's are UTF-8 and said as they are; a
+// name of other bytes (the database's, made from a project) is read in the run's code page.
+std::string Shown(const std::string& name) { return vb::IsUtf8(name) ? name : steps::Utf8(name); }
+
 void Wipe(std::string& secret) {
     std::fill(secret.begin(), secret.end(), '\0');
     secret.clear();
@@ -116,20 +120,21 @@ int Create(const std::vector<std::string>& args, std::istream& input, const vb::
     if (!outside.empty()) {
         Wipe(password);
         for (const auto& file : outside)
-            std::cerr << "qorvexplim: sourcesafe create: " << steps::Utf8(file.string()) << " lies outside the project's folder "
-                      << steps::Utf8(vbp.parent_path().string()) << "\n";
+            std::cerr << "qorvexplim: sourcesafe create: " << Shown(file.string()) << " lies outside the project's folder "
+                      << Shown(vbp.parent_path().string()) << "\n";
         std::cerr << "qorvexplim: sourcesafe create: nothing was made; move the files into the project's folder\n";
         return 1;
     }
     const fs::path ini = folder / "srcsafe.ini";
-    const std::string spec = "$/" + name;
+    const std::string spec = "$/" + name, shownSpec = steps::Utf8(spec);
     const std::string scc = (vbp.parent_path() / "mssccprj.scc").string();
     if (os::WritesHeld()) {
         Wipe(password);
-        auto would = [](const std::string& what) { std::cerr << "qorvexplim: --dry-run: would " << steps::Utf8(what) << "\n"; };
-        would("make the database " + ini.string() + " with the user " + user);
-        for (const auto& member : files) would("add " + spec + "/" + member.below.generic_string() + " and make it read-only");
-        would("write " + scc);
+        auto would = [](const std::string& what) { std::cerr << "qorvexplim: --dry-run: would " << what << "\n"; };
+        would("make the database " + Shown(ini.string()) + " with the user " + Shown(user));
+        for (const auto& member : files)
+            would("add " + shownSpec + "/" + Shown(member.below.generic_string()) + " and make it read-only");
+        would("write " + Shown(scc));
         std::cerr << "qorvexplim: --dry-run: nothing made\n";
         return 0;
     }
@@ -142,10 +147,10 @@ int Create(const std::vector<std::string>& args, std::istream& input, const vb::
     }
     Wipe(password);
     // One version for each file, as adding them one by one makes, written together at the end.
-    std::vector<std::string> added;
+    std::vector<std::string> added;  // as the terminal takes them
     std::map<fs::path, std::shared_ptr<vss::VSSItem>> subprojects;
     const auto list = [&](std::size_t count) {
-        for (std::size_t i = 0; i < count && i < added.size(); ++i) std::cout << "added " << steps::Utf8(added[i]) << "\n";
+        for (std::size_t i = 0; i < count && i < added.size(); ++i) std::cout << "added " << added[i] << "\n";
     };
     try {
         vss::SetWorkingFolder(ini.string(), spec, vbp.parent_path().string());
@@ -153,7 +158,7 @@ int Create(const std::vector<std::string>& args, std::istream& input, const vb::
         auto project = database.GetVSSItem("$/")->NewSubproject(name);
         for (const auto& member : files) {
             SubprojectFor(member.below.parent_path(), project, subprojects)->Add(member.file.string());
-            added.push_back(spec + "/" + member.below.generic_string());
+            added.push_back(shownSpec + "/" + Shown(member.below.generic_string()));
         }
         database.WriteHeldVersions();
     } catch (...) {
@@ -165,7 +170,7 @@ int Create(const std::vector<std::string>& args, std::istream& input, const vb::
             held = 0;
         }
         list(held);
-        std::cerr << "qorvexplim: sourcesafe create: the database " << steps::Utf8(ini.string()) << " was made, but holds only "
+        std::cerr << "qorvexplim: sourcesafe create: the database " << Shown(ini.string()) << " was made, but holds only "
                   << held << " of the project's " << files.size() << " files" << (held ? " (those listed above)" : "") << "\n";
         throw;
     }
@@ -175,10 +180,10 @@ int Create(const std::vector<std::string>& args, std::istream& input, const vb::
     os::WritePrivateProfileString(vbp.filename().string(), "SCC_Aux_Path", "\"" + ini.string() + "\"", scc);
     os::WritePrivateProfileString(vbp.filename().string(), "SCC_Project_Name", "\"" + spec + "\", QORVEXPLIM", scc);
     std::string below;
-    for (const auto& [sub, item] : subprojects) below += (below.empty() ? "" : ", ") + sub.generic_string();
-    std::cout << "database " << steps::Utf8(ini.string()) << " holds " << steps::Utf8(spec) << " as " << steps::Utf8(user)
+    for (const auto& [sub, item] : subprojects) below += (below.empty() ? "" : ", ") + Shown(sub.generic_string());
+    std::cout << "database " << Shown(ini.string()) << " holds " << shownSpec << " as " << Shown(user)
               << ": " << added.size() << " files added"
-              << (below.empty() ? std::string() : ", those of the folders " + steps::Utf8(below) + " in sub-projects of theirs")
+              << (below.empty() ? std::string() : ", those of the folders " + below + " in sub-projects of theirs")
               << "; the added files are read-only until checked out"
               << (missing == 0 ? std::string()
                   : "; " + std::to_string(missing) + (missing == 1 ? " file the project names is" : " files the project names are") +
@@ -236,7 +241,7 @@ int CheckOutOrIn(const std::vector<std::string>& args, std::istream& input, cons
     vss::VSSDatabase database;
     database.Open(args[1], args[2], password);
     Wipe(password);
-    const std::string user = steps::Utf8(database.Username());
+    const std::string user = Shown(database.Username());
     for (std::size_t i = 3; i < args.size(); ++i) {
         auto item = TypedItem(database, args[i], codePage);
         if (os::WritesHeld()) {
@@ -275,7 +280,7 @@ int SourceSafeCommand(const std::vector<std::string>& args, std::istream& input,
         return args[0] == "create" ? Create(args, input, codePage) : CheckOutOrIn(args, input, codePage);
     } catch (const vb::Error& e) {
         // a spec typed in UTF-8 is said as typed
-        std::cerr << "qorvexplim: " << (vb::IsUtf8(e.Description) ? e.Description : steps::Utf8(e.Description)) << "\n";
+        std::cerr << "qorvexplim: " << Shown(e.Description) << "\n";
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "qorvexplim: " << e.what() << "\n";

@@ -257,18 +257,30 @@ TEST_P(CodePages, ProjectBackupNamesEveryEntryAsTheDiskNamesItsFile) {
 }
 
 TEST_P(CodePages, SourceSafeChecksOutAnItemOfTheProjectTypedInUtf8) {
+    // a module in a folder named in the code page: the project file names both in its bytes, the disk
+    // in UTF-8
+    const std::string folder = Name("Dock"), module = Name("mod") + ".bas";
+    fs::create_directories(dir_ / "Quay" / folder);
+    std::ofstream(dir_ / "Quay" / folder / module, std::ios::binary) << "Attribute VB_Name = \"modDock\"\r\n";
+    std::string vbp = Read(Project());
+    vbp.insert(vbp.find("Form=Form1.frm\r\n"), "Module=modDock; " + Bytes(folder + "\\" + module) + "\r\n");
+    std::ofstream(Project(), std::ios::binary) << vbp;
     std::ofstream(dir_ / "password") << "secret\n";
-    const auto made = hostrun::RunIn(dir_, Store(), {"sourcesafe", "create", (dir_ / "db").string(), Project().string(), "joe"},
+    const auto made = hostrun::RunIn(dir_, Store(), {"sourcesafe", "create", (dir_ / "db").string(), Project().string(), "joé"},
                                      dir_ / "password");
     ASSERT_EQ(made.status, 0) << made.err;
     const std::string spec = std::string("$/") + GetParam().project;
     EXPECT_NE(made.out.find("added " + spec + "/Tally.bas\n"), std::string::npos) << made.out;
-    EXPECT_NE(made.out.find(" holds " + spec + " as joe"), std::string::npos) << made.out;
-    const auto out = hostrun::RunIn(dir_, Store(), {"sourcesafe", "checkout", (dir_ / "db" / "srcsafe.ini").string(), "JOE",
-                                                    spec + "/Tally.bas"},
-                                    dir_ / "password");
-    ASSERT_EQ(out.status, 0) << out.err;
-    EXPECT_EQ(out.out, "checked out " + spec + "/Tally.bas to joe\n");
+    EXPECT_NE(made.out.find("added " + spec + "/" + folder + "/" + module + "\n"), std::string::npos) << made.out;
+    EXPECT_NE(made.out.find(" holds " + spec + " as joé"), std::string::npos) << made.out;
+    EXPECT_NE(made.out.find("those of the folders Controls, " + folder + " in sub-projects"), std::string::npos) << made.out;
+    for (const std::string& item : {spec + "/Tally.bas", spec + "/" + folder + "/" + module}) {
+        const auto out = hostrun::RunIn(dir_, Store(), {"sourcesafe", "checkout", (dir_ / "db" / "srcsafe.ini").string(), "JOé",
+                                                        item},
+                                        dir_ / "password");
+        ASSERT_EQ(out.status, 0) << out.err;
+        EXPECT_EQ(out.out, "checked out " + item + " to joé\n");
+    }
     EXPECT_NE(fs::status(dir_ / "Quay" / "Tally.bas").permissions() & fs::perms::owner_write, fs::perms::none);
     // the database keeps the project's name as the project holds it
     EXPECT_NE(Read(Project()).find("Name=\"" + Bytes(GetParam().project) + "\""), std::string::npos);
