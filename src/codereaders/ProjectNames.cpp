@@ -183,19 +183,20 @@ bool OpenProjects::Refresh(vbide::VBE& vbe) {
 }
 
 namespace {
-std::unique_ptr<OpenProjects>& Kept() {
-    static std::unique_ptr<OpenProjects> kept;
-    return kept;
-}
+// The key of the open projects' names among what the IDE keeps for its tools.
+constexpr char kKept = 0;
 }  // namespace
 
 const OpenProjects& Current(vbide::VBE& vbe) {
-    std::unique_ptr<OpenProjects>& kept = Kept();
-    if (!kept || !kept->Refresh(vbe)) kept = std::make_unique<OpenProjects>(vbe);
+    std::shared_ptr<void>& slot = vbe.Derived(&kKept);
+    auto* kept = static_cast<OpenProjects*>(slot.get());
+    if (!kept || !kept->Refresh(vbe)) {
+        auto made = std::make_shared<OpenProjects>(vbe);
+        kept = made.get();
+        slot = std::move(made);
+    }
     return *kept;
 }
-
-void Forget() { Kept().reset(); }
 
 std::size_t OpenProjects::IndexOf(const vbide::VBComponent& component) const {
     for (std::size_t i = 0; i < components_.size(); ++i)

@@ -80,10 +80,9 @@ private:
     std::unique_ptr<vbide::code_Names::Resolver> resolver_;
 };
 
-// The open projects' names, kept between the questions of a tool run (a report asks of every procedure):
-// brought up to date at every call, read anew when a project or component came, went or was renamed.
+// The open projects' names, kept by the IDE between the questions of its tools (a report asks of every
+// procedure) and gone with it: brought up to date at every call, read anew when a project or component
+// came, went or was renamed.
 const OpenProjects& Current(vbide::VBE& vbe);
-// Forgets what Current keeps (the add-in when it disconnects, and tests).
-void Forget();
 
 }  // namespace projectnames

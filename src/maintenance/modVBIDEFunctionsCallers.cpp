@@ -289,15 +289,21 @@ public:
     const std::vector<Place>& Places() const { return places_; }
     CallerIndex::ModuleSet& Index() { return index_; }
 
-    // A cache: made again as soon as the projects or their components are other objects.
+    // A cache the IDE keeps: made again as soon as the projects or their components are other objects.
     static SearchOrder& Of(const vbide::VBE& vbe) {
-        static SearchOrder order;
-        if (!order.Same(vbe)) order = SearchOrder(vbe);
-        return order;
+        std::shared_ptr<void>& slot = vbe.Derived(&kKey);
+        auto* order = static_cast<SearchOrder*>(slot.get());
+        if (!order || !order->Same(vbe)) {
+            std::shared_ptr<SearchOrder> made(new SearchOrder(vbe));
+            order = made.get();
+            slot = std::move(made);
+        }
+        return *order;
     }
 
 private:
-    SearchOrder() = default;
+    // its key among what the IDE keeps for its tools
+    static constexpr char kKey = 0;
     explicit SearchOrder(const vbide::VBE& vbe) {
         std::vector<const vbide::CodeModule*> modules;
         for (const auto& project : *vbe.VBProjects()) {

@@ -1,6 +1,8 @@
 // The IDE object-model helpers: component kinds, the untouched new project, the selection, event
-// procedures of a control, appending event procedures, and IDE windows by caption.
+// procedures of a control, appending event procedures, IDE windows by caption, and the open projects'
+// names each IDE keeps.
 #include "IdeFixture.h"
+#include "codereaders/ProjectNames.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/User.h"
 #include "platform/vbide/code/CodePane.h"
@@ -205,6 +207,19 @@ TEST(DesignerControls, RealControlsAreTheOnesThatAreNotMenus) {
     auto menuControls = menuForm->VBControls();
     EXPECT_EQ(GetRealControlCount(&menuControls), 0);
     EXPECT_EQ(GetRealControlCount(nullptr), 0);
+}
+
+// Each IDE keeps the names of its own open projects: asking another IDE, with the same project open,
+// neither takes them away nor is answered from them.
+TEST(OpenProjectNames, EachIdeKeepsItsOwn) {
+    FixtureProject one, two;
+    const projectnames::OpenProjects& first = projectnames::Current(*one.vbe);
+    const projectnames::OpenProjects& other = projectnames::Current(*two.vbe);
+    EXPECT_NE(first.IndexOf(one.Component("modRecognise")), static_cast<std::size_t>(-1));
+    EXPECT_EQ(other.IndexOf(one.Component("modRecognise")), static_cast<std::size_t>(-1));
+    EXPECT_NE(other.IndexOf(two.Component("modRecognise")), static_cast<std::size_t>(-1));
+    EXPECT_EQ(&projectnames::Current(*one.vbe), &first);
+    EXPECT_EQ(&projectnames::Current(*two.vbe), &other);
 }
 
 }  // namespace

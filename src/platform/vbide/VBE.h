@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vbide/Enums.h"
@@ -111,6 +112,11 @@ public:
     const std::string& LastUsedPath() const { return lastUsedPath_; }
     void SetLastUsedPath(std::string path) { lastUsedPath_ = std::move(path); }
 
+    // What a tool derives from this IDE's projects and keeps while the IDE lives (the names the open
+    // projects declare, the order a search visits their modules in): one object for each key, empty
+    // until the tool puts one there. It goes with the IDE: no IDE is answered from another's.
+    std::shared_ptr<void>& Derived(const void* key) const { return derived_[key]; }
+
 private:
     VBE() = default;
     void Init();
@@ -129,6 +135,8 @@ private:
     std::vector<std::weak_ptr<ModelObserver>> observers_;
     vbext_VBAMode mode_ = vbext_vm_Design;
     std::string lastUsedPath_;
+    // last, so that it goes first: what is kept there may point into the projects
+    mutable std::unordered_map<const void*, std::shared_ptr<void>> derived_;
 };
 
 }  // namespace vbide
