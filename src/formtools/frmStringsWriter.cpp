@@ -242,7 +242,7 @@ void frmStringsWriter::cmdGenerate_Click() {
                 if (WindowState() == forms::vbNormal) modGeneral::SaveFormPosition(*this, kPositionId);
             });
             if (!fso_) fso_.emplace();
-            if (!fso_->FolderExists(txtLocation.Text())) {
+            if (!fso_->FolderExists(os::TypedPathOnDisk(txtLocation.Text()))) {
                 forms::Screen().SetMousePointer(forms::vbDefault);
                 forms::Refuse("Path doesn't exist!", forms::vbExclamation + forms::vbOKOnly);
                 vb::Quietly([&] { txtLocation.SetFocus(); });

@@ -218,11 +218,13 @@ TEST_P(CodePages, ProjectStatsExportsTheFileOfTheProjectsNameInUtf8) {
 TEST_P(CodePages, TheStringsWriterNamesTheFileOfAFormNamedInTheCodePageInUtf8) {
     ShowItems();
     const std::string form = AddForm();
-    fs::create_directories(dir_ / "out");
+    // a folder named in UTF-8 on disk, typed in UTF-8
+    const fs::path out = dir_ / Name("out");
+    fs::create_directories(out);
     const auto r = Run({"select " + form, "click 'Add-Ins/Strings Writer'", "choose cboSelection 'Current Module'",
-                        "set txtLocation " + (dir_ / "out").string(), "press cmdGenerate"});
+                        "set txtLocation " + out.string(), "press cmdGenerate"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const fs::path written = dir_ / "out" / (form + ".txt");
+    const fs::path written = out / (form + ".txt");
     ASSERT_TRUE(fs::exists(written)) << r.err;
     EXPECT_NE(r.err.find("qorvexplim: wrote " + hostrun::Named(written) + "\n"), std::string::npos) << r.err;
     // the caption as the form holds it
