@@ -3,6 +3,9 @@
 #include <uchardet/uchardet.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -17,6 +20,20 @@ constexpr std::size_t kMostWords = 4096;
 constexpr std::size_t kMostBytes = std::size_t{256} << 10;
 
 bool EndsWord(unsigned char u) { return u < 0x40 && !(u >= '0' && u <= '9'); }
+
+// The place of the first byte above ASCII at or after `at` (the size when none): eight bytes at a time,
+// as a project's files are nearly all ASCII.
+std::size_t NextWide(std::string_view bytes, std::size_t at) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + 8 <= bytes.size(); at += 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, bytes.data() + at, 8);
+            if (const std::uint64_t high = eight & 0x8080808080808080u) return at + (std::countr_zero(high) >> 3);
+        }
+    }
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+    return at;
+}
 
 // The detector's names for the encodings of a script, and the Windows code page VB6 would have written
 // that script in: a file the detector takes for ISO-8859-5 or KOI8-R was written on a Cyrillic Windows.
@@ -40,12 +57,8 @@ const CodePage* Known(std::string_view detected) {
 void CodePageDetector::Feed(std::string_view bytes) {
     // Most bytes are ASCII: the scan goes from one byte above it to the next, and takes the word
     // around it.
-    for (std::size_t at = 0; at < bytes.size();) {
+    for (std::size_t at = NextWide(bytes, 0); at < bytes.size(); at = NextWide(bytes, at)) {
         if (seen_.size() >= kMostWords || words_.size() >= kMostBytes) return;
-        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
-            ++at;
-            continue;
-        }
         std::size_t start = at;
         while (start > 0 && !EndsWord(static_cast<unsigned char>(bytes[start - 1]))) --start;
         std::size_t end = at;

@@ -50,4 +50,17 @@ TEST(CodePageDetection, NamesNoneForAsciiAndTheDefaultWhereEveryCodePageReadsThe
     EXPECT_EQ(western.Result(), &vb::CodePage::Windows1252());
 }
 
+// A byte above ASCII is found wherever it stands among ASCII blanks: at the start, the end, and each
+// place in between of texts shorter and longer than the runs the scan skips at once.
+TEST(CodePageDetection, FindsAByteAboveAsciiAtEveryPlace) {
+    for (std::size_t size = 1; size <= 40; ++size)
+        for (std::size_t at = 0; at <= size; ++at) {
+            std::string text(size, ' ');
+            if (at < size) text[at] = '\xe9';
+            vb::CodePageDetector detector;
+            detector.Feed(text);
+            EXPECT_EQ(detector.Result() != nullptr, at < size) << size << " bytes, above ASCII at " << at;
+        }
+}
+
 }  // namespace
