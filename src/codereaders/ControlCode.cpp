@@ -5,6 +5,7 @@
 
 #include "platform/vb/CodePage.h"
 #include "platform/vbide/code/Reader.h"
+#include "platform/vbide/code/Text.h"
 
 namespace controlcode {
 
@@ -34,6 +35,47 @@ std::optional<projectnames::NameEdit> RenameOf(const cn::Use& u, std::size_t des
         std::find(procedures.begin(), procedures.end(), u.declaration) != procedures.end())
         return projectnames::NameEdit{at, oldSize, newName};
     return std::nullopt;
+}
+
+LateBound::LateBound(const vb::CodePage& codePage, std::string_view name)
+    : codePage_(codePage), name_(name), folded_(cn::Folded(codePage, name)) {}
+
+namespace {
+
+// An object of this meaning may be any object: a variable or function of no type, of Object, Variant,
+// Form or Control, or a name that is none of ours (undeclared, or a member of the language's objects).
+bool AnyObject(cn::Meaning meaning, const cn::Declaration* declaration) {
+    if (meaning == cn::Meaning::Unknown || meaning == cn::Meaning::Member) return true;
+    if ((meaning != cn::Meaning::Local && meaning != cn::Meaning::Declared) || !declaration) return false;
+    if (declaration->kind != cn::DeclKind::Variable && declaration->kind != cn::DeclKind::Procedure) return false;
+    if (declaration->type.empty()) return declaration->kind == cn::DeclKind::Variable;
+    for (std::string_view type : {"Object", "Variant", "Form", "Control", "MDIForm", "UserControl"})
+        if (vbide::code_Text::IEquals(declaration->type, type)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool LateBound::Unsure(const cn::Use& u) {
+    bool unsure = false;
+    const std::span<const cr::Token> tokens = u.reader->Tokens();
+    const std::size_t i = static_cast<std::size_t>(u.token - tokens.data());
+    const std::string folded = cn::Folded(codePage_, u.name);
+    if (u.member && u.meaning == cn::Meaning::Member && folded == folded_) {
+        const cr::Token* dot = cr::Before(tokens, i);
+        const cr::Token* object = dot ? cr::Before(tokens, static_cast<std::size_t>(dot - tokens.data())) : nullptr;
+        // (a member at a statement's start is the With's, whose object was read with the With)
+        if (object && object == last_) unsure = AnyObject(lastMeaning_, lastDeclaration_);
+        else if (object) unsure = object->kind == cr::TokenKind::Punctuation;  // Forms(0).Text1, a call's object
+    } else if ((folded == "callbyname" && !u.member) || folded == "controls") {
+        for (std::size_t k = i + 1; k < tokens.size() && tokens[k].kind != cr::TokenKind::Separator; ++k)
+            if (tokens[k].kind == cr::TokenKind::String && cn::SameName(codePage_, u.reader->StringOf(tokens[k]), name_))
+                unsure = true;
+    }
+    last_ = u.token;
+    lastMeaning_ = u.meaning;
+    lastDeclaration_ = u.declaration;
+    return unsure;
 }
 
 namespace {

@@ -37,6 +37,26 @@ std::optional<projectnames::NameEdit> RenameOf(const vbide::code_Names::Use& use
                                                const std::vector<const vbide::code_Names::Declaration*>& procedures,
                                                std::size_t oldSize, const std::string& newName);
 
+// Finds the places of a module's code that may name a control at run time in a way the code cannot
+// tell: a member of its name after an object of no known type (obj.Text1 with obj As Object, As Form,
+// a Variant or undeclared; Forms(0).Text1), or its name as a string that CallByName or Controls takes.
+// A tool leaves them as they are and says so.
+class LateBound {
+public:
+    LateBound(const vb::CodePage& codePage, std::string_view name);
+    // Given every name of a module in order (as Resolver::Resolve calls): true when the name is such a
+    // place, or the CallByName or Controls whose string is.
+    bool Unsure(const vbide::code_Names::Use& use);
+
+private:
+    const vb::CodePage& codePage_;
+    std::string name_, folded_;
+    // the name given last: the object before a member is the name given just before it
+    const vbide::code_Reader::Token* last_ = nullptr;
+    vbide::code_Names::Meaning lastMeaning_ = vbide::code_Names::Meaning::Unknown;
+    const vbide::code_Names::Declaration* lastDeclaration_ = nullptr;
+};
+
 // The event procedures of control `from` (whole procedures, their lines ending in CR LF) made those of
 // control `to`: their names, the code's names of the control and the control's name in comments are
 // `to`'s; strings and other objects' members stay. Pasted onto a member of a control array (`toIsArray`) from a control that

@@ -186,14 +186,21 @@ using Renames = std::vector<std::map<long, std::vector<projectnames::NameEdit>>>
 
 Renames NamesToRename(const projectnames::OpenProjects& open, std::size_t designer, const cn::Control& control,
                       const std::vector<const cn::Declaration*>& procedures, std::string_view oldName,
-                      const std::string& newName) {
+                      const std::string& newName, std::vector<std::string>& unsure) {
     const cn::Resolver& resolver = open.Resolver();
     Renames renames(open.Count());
     for (std::size_t m = 0; m < open.Count(); ++m) {
         if (m != designer && !projectnames::MayHold(*open.Component(m)->CodeModule(), oldName)) continue;
+        controlcode::LateBound lateBound(resolver.CodePageOf(m), oldName);
+        long said = -1;  // a line is said once
         resolver.Resolve(m, [&](const cn::Use& u) {
             if (auto edit = controlcode::RenameOf(u, designer, control, procedures, oldName.size(), newName))
                 renames[m][u.token->line].push_back(std::move(*edit));
+            else if (lateBound.Unsure(u) && static_cast<long>(u.token->line) != said) {
+                said = static_cast<long>(u.token->line);
+                unsure.push_back(resolver.Modules()[m].name + " line " + std::to_string(said + 1) + ": " +
+                                 std::string(vbide::code_Text::Trim(u.reader->Line(said))));
+            }
         });
     }
     const cn::ModuleText& text = resolver.Modules()[designer];
@@ -298,7 +305,13 @@ void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view ol
                 return;
             }
         }
-        ApplyNameEdits(open, NamesToRename(open, designer, *renamed, procedures, oldName, newName));
+        std::vector<std::string> unsure;
+        ApplyNameEdits(open, NamesToRename(open, designer, *renamed, procedures, oldName, newName, unsure));
+        if (!unsure.empty())
+            forms::MsgBox("These places may name " + std::string(oldName) + " in a way the code does not tell (an "
+                              "object of no known type, a name in a string), and keep the name it had:\r\n\r\n" +
+                              vb::Join(unsure, "\r\n"),
+                          forms::vbOKOnly + forms::vbInformation);
     });
 }
 

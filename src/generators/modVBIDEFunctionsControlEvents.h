@@ -42,7 +42,9 @@ void ItemRemoved(vbide::VBE& vbe, vbide::VBControl& control);
 // another object (Combo1.List), another form's control, comments and other text of strings stay. While
 // other members of its control array keep the old name, the code stays theirs. When the form holds an
 // event procedure of the new name for an event the old name has one for (New_Click beside Old_Click),
-// nothing is renamed and a refusal says so: a second procedure of one name would not compile.
+// nothing is renamed and a refusal says so: a second procedure of one name would not compile. A place
+// that may name the control at run time in a way the code does not tell (obj.Text1 with obj As Object,
+// CallByName f, "Text1") keeps the old name, and a message lists those places.
 void ItemRenamed(vbide::VBE& vbe, vbide::VBControl& control, std::string_view oldName);
 
 // How ReplaceWord finds the word.

@@ -230,17 +230,31 @@ const Row kRows[] = {
      {"rename-control frmMain Text1 txtName"},
      {Holds("Names/frmOther.frm", "    frmMain.txtName.Text = \"Other\"\r\n    With frmMain\r\n        .txtName.SelStart = 0\r\n"),
       Holds("Names/modMain.bas", "    frmMain.txtName.Text = \"\"\r\n    frmMain!txtName.Locked = True\r\n"),
-      Holds("Names/modMain.bas", "    f.txtName.Tag = \"Text1\"\r\n"),
+      Holds("Names/modMain.bas", "    f.txtName.Tag = \"Text1\"\r\n"), Lacks("out", "These places may name"),
       // a local of that name, a comment and a string are no names of the control
       Holds("Names/modMain.bas", "    Dim Text1 As String\r\n    Text1 = \"local\"\r\n"),
       Holds("Names/frmMain.frm", "Private Sub txtName_Change()\r\n    Dim List As String\r\n    ' copy Text1 into the list\r\n"
                                  "    List = txtName.Text & Combo1.List(0)\r\n    Me.txtName.SelStart = 0\r\n"
                                  "    Label1(1).Caption = \"Text1\"\r\n    With Me\r\n        .txtName.Locked = False\r\n")},
      0, "Names/Names.vbp", RenameInCode(), {}, false},
+    {"RenamingAControlInAGroupLeavesTheOtherProjectsControlsAndSaysWhatItCannotTell",
+     {"rename-control frmMain Text1 txtName"},
+     {Holds("Names/modMain.bas", "    frmMain.txtName.Text = \"\"\r\n"),
+      Holds("Names/Client/frmClient.frm", "Private Sub Text1_Change()\r\n    Text1.Tag = frmClient.Text1.Text\r\n"),
+      Holds("Names/Client/modClient.bas", "    frmClient.Text1.Text = \"\"\r\n    With frmClient\r\n        .Text1.Locked = True\r\n"),
+      Holds("Names/Client/modClient.bas", "    f.Text1.Text = \"\"\r\n    CallByName f, \"Text1\", VbLet, \"Any\"\r\n"
+                                          "    Forms(0).Text1.Text = \"\"\r\n"),
+      Holds("out", "These places may name Text1 in a way the code does not tell (an object of no known type, a name "
+                   "in a string), and keep the name it had:\n"),
+      Holds("out", "  modClient line 11: f.Text1.Text = \"\"\n  modClient line 12: CallByName f, \"Text1\", VbLet, \"Any\"\n"
+                   "  modClient line 13: Forms(0).Text1.Text = \"\"\n")},
+     0, "Names/Names.vbg", RenameInCode(), {}, false},
     {"RenamingAControlLeavesTheMembersOfOtherObjectsOfItsName",
      {"rename-control frmMain List lstItems"},
      {Holds("Names/frmMain.frm", "    List = Text1.Text & Combo1.List(0)\r\n"),
-      Holds("Names/frmMain.frm", "    lstItems.AddItem Text1.Text\r\n")},
+      Holds("Names/frmMain.frm", "    lstItems.AddItem Text1.Text\r\n"),
+      // a member of a control whose type is known is that control's: nothing to tell
+      Lacks("out", "These places may name")},
      0, "Names/Names.vbp", RenameInCode(), {}, false},
     {"RenamingAControlLeavesAnotherFormsControlOfItsName",
      {"rename-control frmMain FG grdSerial"},
