@@ -249,6 +249,16 @@ const Row kRows[] = {
       Holds("out", "  modClient line 11: f.Text1.Text = \"\"\n  modClient line 12: CallByName f, \"Text1\", VbLet, \"Any\"\n"
                    "  modClient line 13: Forms(0).Text1.Text = \"\"\n")},
      0, "Names/Names.vbg", RenameInCode(), {}, false},
+    {"SetToStandardsRenamesInTheOtherModulesAndAnActiveXControlsEvents",
+     SetToStandards("frmMain", 2),
+     {Holds("Names/frmOther.frm", "    frmMain.txtText1.Text = \"Other\"\r\n    With frmMain\r\n        .txtText1.SelStart = 0\r\n"),
+      Holds("Names/modMain.bas", "    frmMain!txtText1.Locked = True\r\n"),
+      Holds("Names/frmMain.frm", "Private Sub txtText1_Change()\r\n"),
+      Holds("Names/frmMain.frm", "Private Sub wsksck_DataArrival(ByVal bytesTotal As Long)\r\n    Dim s As String\r\n"
+                                 "    wsksck.GetData s\r\n"),
+      Holds("Names/frmMain.frm", "Private Sub wsksck_Close()\r\n    wsksck.Close\r\n")},
+     0, "Names/Names.vbp", RenameInCode(), {{"Names", "TextBox", "Name", "txt"}, {"Names", "Winsock", "Name", "wsk"}}, true,
+     StandardsReport("frmMain")},
     {"RenamingAControlLeavesTheMembersOfOtherObjectsOfItsName",
      {"rename-control frmMain List lstItems"},
      {Holds("Names/frmMain.frm", "    List = Text1.Text & Combo1.List(0)\r\n"),
