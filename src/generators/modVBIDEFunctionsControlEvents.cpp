@@ -94,12 +94,9 @@ std::string ReplaceWord(std::string_view text, std::string_view from, std::strin
     using vbide::code_Text::IsIdentChar;
     std::string out;
     if (from.empty()) return std::string(text);
-    bool inString = false, inComment = false;
     std::size_t at = 0;
     while (at < text.size()) {
         const char c = text[at];
-        if (!inComment && c == '"') inString = !inString;
-        if (!inString && c == '\'') inComment = true;
         const bool starts = !(at > 0 && IsIdentChar(text[at - 1])) && text.size() - at >= from.size() &&
                             vbide::code_Text::IEquals(text.substr(at, from.size()), from);
         if (!starts) {
@@ -108,7 +105,7 @@ std::string ReplaceWord(std::string_view text, std::string_view from, std::strin
             continue;
         }
         const std::size_t end = at + from.size();
-        bool whole = true, procedure = false;
+        bool whole = true;
         if (end < text.size() && IsIdentChar(text[end])) {
             // Name_Event: the name of one of the control's event procedures
             whole = false;
@@ -116,11 +113,9 @@ std::string ReplaceWord(std::string_view text, std::string_view from, std::strin
                 std::size_t tailEnd = end + 1;
                 while (tailEnd < text.size() && IsIdentChar(text[tailEnd])) ++tailEnd;
                 const std::string_view tail = text.substr(end + 1, tailEnd - end - 1);
-                whole = procedure = !tail.empty() && how.eventTail(tail);
+                whole = !tail.empty() && how.eventTail(tail);
             }
         }
-        // a string literal's text is the program's, but for a procedure's name (an error handler's source)
-        if (inString && !how.inStrings && !procedure) whole = false;
         if (whole) {
             out.append(to);
             at = end;

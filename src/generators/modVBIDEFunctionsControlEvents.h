@@ -52,14 +52,10 @@ struct WordReplace {
     // `from`_Tail, the start of an identifier, is the word too when eventTail accepts Tail (an event
     // procedure's name).
     std::function<bool(std::string_view)> eventTail;
-    // The text of string literals is searched too (a comment's is, always). Without it a string's
-    // `from`_Tail that eventTail accepts (the name of an event procedure, as an error handler's source
-    // names its procedure) is the word all the same.
-    bool inStrings = true;
 };
-// Replaces every whole-word occurrence of `from` in the text by `to`, its letters compared as the
-// language compares names (without regard to case, in the code page); a word is made of the code page's
-// letters, digits and "_".
+// Replaces every whole-word occurrence of `from` in the text by `to` (in its strings and comments too),
+// its letters compared as the language compares names (without regard to case, in the code page); a
+// word is made of the code page's letters, digits and "_". The Template Coder's copy of a procedure.
 std::string ReplaceWord(std::string_view text, std::string_view from, std::string_view to,
                         const WordReplace& how = {});
 
