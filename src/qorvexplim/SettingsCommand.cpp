@@ -14,6 +14,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/Settings.h"
 #include "platform/registry/Store.h"
+#include "platform/vb/CodePage.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Nearest.h"
 #include "platform/vb/Strings.h"
@@ -210,6 +211,12 @@ int SettingsCommand(const std::vector<std::string>& args) {
             if (section.empty() || name.empty())
                 throw std::runtime_error(std::string("the ") + (section.empty() ? "section" : "value") +
                                          " name is empty; give a name");
+            // the store keeps the add-in's text, Windows-1252: a character it has no form for would be kept as "?"
+            for (const std::string* typed : {&section, &name, static_cast<const std::string*>(&value)})
+                if (vb::IsUtf8(*typed) && !vb::CodePage::Windows1252().FromUtf8(*typed))
+                    return UsageError("settings set: \"" + *typed +
+                                          "\" holds a character the settings store (Windows-1252) cannot hold; nothing was stored",
+                                      "settings");
             if (const int refused = Catalogued(section, name, value, n == 5); refused != 0) return refused;
             vb::SaveSetting(app, vb::FromUtf8(section), vb::FromUtf8(name), vb::FromUtf8(value));
         } else if (verb == "delete" && (n == 2 || n == 3)) {

@@ -268,6 +268,14 @@ TEST_F(HostProgram, SettingsSetTakesTheNamesTheAddInReadsAndFlagsAsTrueOrFalse) 
          ""},
         {{"Optoins", "CoNu11", "80"}, 2, "the add-in reads no section \"Optoins\" (the nearest: Options, ", ""},
         {{"--force", "Optoins", "CoNu11", "yes"}, 0, "", "yes"},
+        // the store keeps Windows-1252 text: a letter it holds is stored, one it cannot hold is refused
+        // (not stored as "?")
+        {{"--force", "Optoins", "CoNu11", "café"}, 0, "", "café"},
+        {{"--force", "Optoins", "CoNu11", "公司"}, 2,
+         "qorvexplim: settings set: \"公司\" holds a character the settings store (Windows-1252) cannot hold; "
+         "nothing was stored\n",
+         "café"},
+        {{"--force", "Optoins", "名", "x"}, 2, "\"名\" holds a character the settings store", ""},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"settings", "set"};
