@@ -4,7 +4,6 @@
 
 #include "codereaders/IdeObjects.h"
 #include "codereaders/SourceText.h"
-#include "codereaders/modCodeMaintainance.h"
 #include "codereaders/modVBIDEFunctions.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Form.h"
@@ -13,12 +12,18 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/Names.h"
+#include "platform/vbide/code/Reader.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/project/VBProject.h"
 
 namespace modDeclarations {
 
 namespace {
+
+namespace code_Names = vbide::code_Names;
+namespace code_Reader = vbide::code_Reader;
+namespace code_Text = vbide::code_Text;
 
 constexpr std::string_view kModule = "modDeclarations";
 
@@ -61,11 +66,32 @@ std::string_view DeclaredWord(std::string_view piece) {
     return piece.substr(0, end);
 }
 
-// The declared name without its type-declaration character.
-std::string_view DeclaredName(std::string_view piece) {
-    std::string_view word = DeclaredWord(piece);
-    if (!word.empty() && !SuffixType(word.back()).empty()) word.remove_suffix(1);
-    return word;
+// The tokens from `first` to `last` of the logical line read, as written: the text between them on one
+// line, else each token's text, with one blank where blanks stood ("As _" / "ADODB.Recordset").
+std::string Spelled(const code_Reader::Reader& reader, const code_Reader::Token* first, const code_Reader::Token* last) {
+    if (first->line == last->line)
+        return std::string(reader.Line(first->line).substr(first->column, last->column + last->size - first->column));
+    std::string text;
+    for (const code_Reader::Token* t = first; t <= last; ++t) {
+        if (t->kind == code_Reader::TokenKind::Continuation || t->kind == code_Reader::TokenKind::Comment) continue;
+        if (!text.empty() && t->BlankBefore()) text += ' ';
+        text += reader.Text(*t);
+    }
+    return text;
+}
+
+std::string_view Or(std::string_view text, std::string_view otherwise) { return text.empty() ? otherwise : text; }
+
+// A type as written after "As" split into library and class at its dot ("New ADODB.Recordset": "ADODB"
+// and "Recordset"); a type without a dot sets only the class. "New" in front is not part of it.
+void TypeParts(std::string_view written, std::string& library, std::string& className) {
+    const std::string_view type = AfterWord(written, "New");
+    if (auto dot = type.find('.'); dot != std::string_view::npos) {
+        library = std::string(type.substr(0, dot));
+        className = std::string(type.substr(dot + 1));
+    } else {
+        className = vb::Trim(type);
+    }
 }
 
 // Declarations that are not variables: "Private Const", "Public Declare", "Private Type", ...
@@ -124,57 +150,44 @@ std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
     try {
         auto declarations = std::make_unique<colDeclarations>();
         if (lines) lines->clear();
-        long line = firstLine;
-        do {
+        // the lines as the language reads them: a statement continued over lines is read whole, each
+        // statement of a line on its own ("Dim a As X: Dim b As Y"), never a comment's or a string's text
+        const long count = std::max(endLine - firstLine, 1L);
+        code_Reader::Reader reader(module.CodePage(), count, [&](long i) { return module.Line(firstLine + i); });
+        while (reader.Next()) {
             os::DoEvents();
-            const long statementLine = line;
-            std::string text = module.Lines(line, 1);
-            // a statement continued over lines is read whole: "Dim lngI As Long, _" / "lngJ As Long"
-            while (sourcetext::IsContinued(text) && line + 1 < endLine) {
-                text = vb::RTrim(text);
-                text.pop_back();
-                text += module.Lines(++line, 1);
-            }
-            // a statement that declares starts with "Dim": a line without the word declares nothing
-            if (text.find("Dim") == std::string::npos) continue;
-            text = modVBIDEFunctions::Strip_Line_Number(text);
-            if (modVBIDEFunctions::Is_Comment_Line(text)) continue;
-            // each statement of the line on its own: "Dim a As X: Dim b As Y" declares two variables
-            for (const std::string& statement : sourcetext::SplitStatements(text)) {
-                if (!sourcetext::StartsWithWord(vb::Trim(statement), "Dim")) continue;
-                std::string code = vb::Trim(modCodeMaintainance::Remove_Comments(statement, false));
-                std::string_view rest = AfterWord(AfterWord(code, "Dim"), "WithEvents");
-                if (sourcetext::StartsWithWord(rest, "Const")) continue;
+            if (reader.Kind() != code_Text::LineKind::Code) continue;
+            const long statementLine = firstLine + reader.First();
+            code_Names::ReadDeclaredItems(reader, [&](const code_Names::DeclaredItem& item) {
+                // a procedure's variables: its Dim and Static statements (a constant is none)
+                const std::string_view lead = reader.Text(*item.lead);
+                if (item.isConst || !(code_Text::IEquals(lead, "Dim") || code_Text::IEquals(lead, "Static"))) return;
+                std::string type = item.type ? Spelled(reader, item.type, item.last)
+                                             : std::string(Or(SuffixType(item.name->suffix), "Variant"));
+                std::string project(projectName);
+                std::string className = type;
+                if (type.find('.') != std::string::npos) TypeParts(type, project, className);
 
-                for (const std::string& piece : sourcetext::SplitDeclarationList(rest)) {
-                    std::string trimmed = vb::Trim(piece);
-                    std::string type = Extract_Type(trimmed);
-                    std::string project(projectName);
-                    std::string className;
-                    if (trimmed.find('.') != std::string::npos) Extract_Type_Parts(trimmed, project, className);
-                    else className = type;
-
-                    // The declared name itself, split at its first capital letter: the prefix before it,
-                    // the name from it on.
-                    const std::string declared(DeclaredName(trimmed));
-                    const long capital = FirstCapital(declared);
-                    std::string prefix = capital > 1 ? declared.substr(0, static_cast<std::size_t>(capital - 1)) : "";
-                    std::string name = capital > 0 ? declared.substr(static_cast<std::size_t>(capital - 1)) : "";
-                    std::string originalName = name;
-                    std::string updatedName = name;
-                    if (capital == 0 && declared == "i" && (type == "Integer" || type == "Long")) {
-                        prefix = declared;
-                        updatedName = "Count";  // a loop counter: "i" stands for "iCount"
-                    } else if (capital == 0 && !declared.empty()) {
-                        // A name without a capital letter ("counter", "x%") is the name, without a prefix.
-                        updatedName = vb::UCase(declared.substr(0, 1)) + declared.substr(1);
-                        originalName = declared;
-                    }
-                    declarations->Add(originalName, updatedName, prefix, "", type, "Procedure", project, className, "");
-                    if (lines) lines->push_back(statementLine);
+                // The declared name itself, split at its first capital letter: the prefix before it,
+                // the name from it on.
+                const std::string declared(reader.NameOf(*item.name));
+                const long capital = FirstCapital(declared);
+                std::string prefix = capital > 1 ? declared.substr(0, static_cast<std::size_t>(capital - 1)) : "";
+                std::string name = capital > 0 ? declared.substr(static_cast<std::size_t>(capital - 1)) : "";
+                std::string originalName = name;
+                std::string updatedName = name;
+                if (capital == 0 && declared == "i" && (type == "Integer" || type == "Long")) {
+                    prefix = declared;
+                    updatedName = "Count";  // a loop counter: "i" stands for "iCount"
+                } else if (capital == 0 && !declared.empty()) {
+                    // A name without a capital letter ("counter", "x%") is the name, without a prefix.
+                    updatedName = vb::UCase(declared.substr(0, 1)) + declared.substr(1);
+                    originalName = declared;
                 }
-            }
-        } while (++line < endLine);
+                declarations->Add(originalName, updatedName, prefix, "", type, "Procedure", project, className, "");
+                if (lines) lines->push_back(statementLine);
+            });
+        }
         return declarations;
     } catch (...) {
         vb::Error e = vb::ToError(std::current_exception());
@@ -222,14 +235,7 @@ std::string Extract_Type(std::string_view text) {
 void Extract_Type_Parts(std::string_view text, std::string& library, std::string& className) {
     std::string code = WithoutComment(text);
     long as = vb::InStr(code, " As ");
-    std::string type = as == 0 ? std::string() : vb::Trim(vb::Mid(code, as + 4));
-    type = std::string(AfterWord(type, "New"));
-    if (auto dot = type.find('.'); dot != std::string::npos) {
-        library = type.substr(0, dot);
-        className = type.substr(dot + 1);
-    } else {
-        className = vb::Trim(type);
-    }
+    TypeParts(as == 0 ? std::string() : vb::Trim(vb::Mid(code, as + 4)), library, className);
 }
 
 }  // namespace modDeclarations

@@ -143,6 +143,65 @@ TEST(ProcedureDeclarations, SpecialNamesAndTypes) {
     EXPECT_EQ(declarations->Item(11)->Variable_Type, "Long");
 }
 
+// Each record as "prefix|name|updated name|type|project|class@line", the line counted from the first
+// line read.
+std::string Records(const colDeclarations& declarations, const std::vector<long>& lines, long first) {
+    std::string out;
+    std::size_t k = 0;
+    for (const auto& d : declarations) {
+        if (!out.empty()) out += "; ";
+        out += d->Original_Prefix + "|" + d->Original_Name + "|" + d->Updated_Name + "|" + d->Variable_Type + "|" +
+               d->Project + "|" + d->Class + "@" + (k < lines.size() ? std::to_string(lines[k] - first) : "?");
+        ++k;
+    }
+    return out;
+}
+
+TEST(ProcedureDeclarations, StatementsAreReadAsTheLanguageReadsThem) {
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* records;
+    };
+    const Case cases[] = {
+        {"a bracketed name", "    Dim [my var] As Long", "|my var|My var|Long|P|Long@0"},
+        {"a type character", "    Dim s$, lngN&", "|s|S|String|P|String@0; lng|N|N|Long|P|Long@0"},
+        {"several names", "    Dim lngA As Long, astrB() As String, c",
+         "lng|A|A|Long|P|Long@0; astr|B|B|String|P|String@0; |c|C|Variant|P|Variant@0"},
+        {"Static", "    Static lngCalls As Long", "lng|Calls|Calls|Long|P|Long@0"},
+        {"Const declares no variable", "    Const lngMax As Long = 5, strName = \"a, b\"", ""},
+        {"WithEvents", "    Dim WithEvents tmrTick As clsTimer", "tmr|Tick|Tick|clsTimer|P|clsTimer@0"},
+        {"As New", "    Dim colItems As New Collection, rs As New ADODB.Recordset",
+         "col|Items|Items|New Collection|P|New Collection@0; |rs|Rs|New ADODB.Recordset|ADODB|Recordset@0"},
+        {"bounds", "    Dim atypGrid(1 To 3, 5) As clsTimer, lngAfter As Long",
+         "atyp|Grid|Grid|clsTimer|P|clsTimer@0; lng|After|After|Long|P|Long@0"},
+        {"a fixed-length string", "    Dim strCode As String * 10", "str|Code|Code|String * 10|P|String * 10@0"},
+        {"continued over lines", "    Dim _\r\n        lngA As _\r\n        ADODB.Recordset, lngB As Long\r\n    Dim lngC",
+         "lng|A|A|ADODB.Recordset|ADODB|Recordset@0; lng|B|B|Long|P|Long@0; lng|C|C|Variant|P|Variant@3"},
+        {"statements after \":\"", "    lngI = 0: Dim lngJ As Long: Static strK As String",
+         "lng|J|J|Long|P|Long@0; str|K|K|String|P|String@0"},
+        {"a \":\" in a string", "    strA = \"x: Dim lngNo As Long\": Dim lngYes As Long", "lng|Yes|Yes|Long|P|Long@0"},
+        {"a label", "Again: Dim lngL As Long", "lng|L|L|Long|P|Long@0"},
+        {"comments", "    Dim lngA As Long ' the count, and: Dim lngB\r\n    ' Dim lngOld As Long\r\n    Rem Dim lngOld2",
+         "lng|A|A|Long|P|Long@0"},
+        {"a comment goes on over \" _\"", "    ' an old line _\r\n    Dim lngGone As Long", ""},
+        {"a Dim in a string", "    MsgBox \"Dim lngNo As Long\"", ""},
+        {"ReDim", "    ReDim astrNames(5) As String", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureProject fixture;
+        auto& module = fixture.Module("clsOrder");
+        const long first = module.CountOfLines() + 1;
+        module.InsertLines(first, c.code);
+        std::vector<long> lines;
+        auto declarations = Get_Procedure_Declarations("P", module, first, module.CountOfLines() + 1, &lines);
+        ASSERT_TRUE(declarations);
+        EXPECT_EQ(Records(*declarations, lines, first), c.records);
+        EXPECT_TRUE(fixture.reported.errors.empty());
+    }
+}
+
 TEST(ProcedureDeclarations, AReadPastTheModulesEndIsReportedAndGivesNoCollection) {
     FixtureProject fixture;
     auto& module = fixture.Module();

@@ -130,6 +130,8 @@ struct Item {
     std::size_t typeFirst;  // index of the type's first name, 0 when none
     std::size_t typeLast;   // index of the type's last name
     bool withEvents = false;
+    std::size_t as = 0;     // index of its "As", 0 when none
+    std::size_t end = 0;    // index after its last token (its comma or the end)
 };
 
 void ReadItems(const Reader& r, const std::vector<const Token*>& s, std::size_t from, std::size_t to,
@@ -155,6 +157,7 @@ void ReadItems(const Reader& r, const std::vector<const Token*>& s, std::size_t 
             else if (IsPunct(r, t, ")")) --depth;
             else if (depth == 0 && IsPunct(r, t, ",")) break;
             else if (depth == 0 && IsKeyword(r, t, "As") && item.typeFirst == 0) {
+                item.as = i;
                 std::size_t k = i + 1;
                 if (k < to && IsKeyword(r, s[k], "New")) ++k;
                 if (k < to && (IsNameToken(s[k]) || s[k]->kind == TokenKind::Keyword)) {
@@ -165,6 +168,7 @@ void ReadItems(const Reader& r, const std::vector<const Token*>& s, std::size_t 
                 }
             }
         }
+        item.end = i;
         items.push_back(item);
         ++i;  // past the comma
     }
@@ -278,6 +282,28 @@ bool MayDeclareInBody(const Reader& r) {
 }
 
 }  // namespace
+
+void ReadDeclaredItems(const Reader& r, const std::function<void(const DeclaredItem&)>& f) {
+    std::vector<const Token*> s;
+    std::vector<Item> items;
+    Statements statements(r);
+    while (statements.Next(s)) {
+        const DeclStatement d = ReadLeadWords(r, s);
+        if (d.kind != DeclStatement::Variables) continue;
+        ReadItems(r, s, d.first, s.size(), items);
+        for (const Item& item : items) {
+            if (!(IsNameToken(s[item.name]) || s[item.name]->kind == TokenKind::Keyword)) continue;
+            DeclaredItem declared;
+            declared.lead = s[0];
+            declared.name = s[item.name];
+            declared.type = item.as && item.as + 1 < item.end ? s[item.as + 1] : nullptr;
+            declared.last = s[item.end - 1];
+            declared.isConst = d.isConst;
+            declared.withEvents = item.withEvents;
+            f(declared);
+        }
+    }
+}
 
 ModuleNames::ModuleNames(const vb::CodePage& cp, long count, const code_Reader::LineAt& line) {
     Reader r(cp, count, line);

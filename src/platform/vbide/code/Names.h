@@ -58,6 +58,21 @@ struct Declaration {
     std::string type;         // the declared type's last name ("clsOrder" of "As New MyLib.clsOrder"), "" none
 };
 
+// One name a statement of variables or constants declares (Dim, Static, Const, Private, Public, Global,
+// WithEvents; a local's or a module's), as the tokens of its item of the list: `[my var](1 To 3) As New
+// Lib.Cls`. The tokens are those of the logical line read.
+struct DeclaredItem {
+    const code_Reader::Token* lead = nullptr;  // the statement's first word (Dim, Static, Private ...)
+    const code_Reader::Token* name = nullptr;  // the declared name (its type character in it)
+    const code_Reader::Token* type = nullptr;  // the first token after "As" ("New" when it stands), nullptr without
+    const code_Reader::Token* last = nullptr;  // the item's last token (before its comma; a constant's value's)
+    bool isConst = false;
+    bool withEvents = false;
+};
+// Calls f for each name that the statements of the logical line `r` read (with its tokens) declare as
+// variables or constants, in order.
+void ReadDeclaredItems(const code_Reader::Reader& r, const std::function<void(const DeclaredItem&)>& f);
+
 // Physical lines first to last (0-based).
 struct Span {
     long first = 0, last = 0;
