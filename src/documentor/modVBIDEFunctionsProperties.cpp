@@ -11,6 +11,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/code/CodeModule.h"
+#include "platform/vbide/code/Reader.h"
 
 namespace modVBIDEFunctions {
 namespace {
@@ -36,6 +37,16 @@ std::array<long, 3> PropertyLines(vbide::CodeModule& module, std::string_view na
     for (std::size_t i = 0; i < kKinds.size(); ++i)
         lines[i] = documentor::text::FindPropertyProcedure(module, kKinds[i], name);
     return lines;
+}
+
+// The first line (1-based) on which the name stands as a name of the code, letter case as given: not in
+// a string or a comment (a comment goes on over " _"); 0 when it stands on none.
+long FirstLineNaming(const vbide::CodeModule& module, std::string_view name) {
+    vbide::code_Reader::Reader reader(module.CodePage(), module.CountOfLines(), [&](long i) { return module.Line(i + 1); });
+    while (reader.Next())
+        for (const vbide::code_Reader::Token& t : reader.Tokens())
+            if (t.IsName() && reader.NameOf(t) == name) return static_cast<long>(t.line) + 1;
+    return 0;
 }
 
 // The code of the line, its comment left out, trimmed.
@@ -215,8 +226,8 @@ std::string GetLineAccountingForContinuations(vbide::CodeModule& module, std::st
             const std::vector<std::string> lines = documentor::text::SplitLines(strText);
             long line = lngLine;
             if (line == 0) {
-                long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
-                if (!module.Find(strName, startLine, startColumn, endLine, endColumn, true, true, false)) return {};
+                const long startLine = FirstLineNaming(module, strName);
+                if (startLine == 0) return {};
                 if (startLine > static_cast<long>(lines.size())) return vb::Trim(module.Lines(startLine, 1));
                 line = startLine;
             }

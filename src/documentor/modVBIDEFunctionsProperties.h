@@ -44,7 +44,8 @@ std::string GetModuleVariableType(vbide::CodeModule& module, const vbide::Member
 
 // The declaration statement, its " _" continuations joined and its line breaks removed, that holds the
 // physical line lngLine of the text of module lines; for lngLine 0, the statement of the first line on
-// which strName stands as a whole word (case-sensitive), "" when it stands nowhere.
+// which strName stands as a name of the code (case-sensitive; not in a string or a comment), "" when it
+// stands nowhere.
 std::string GetLineAccountingForContinuations(vbide::CodeModule& module, std::string_view strText, long lngLine,
                                               std::string_view strName, bool fromAutoDocumentor);
 

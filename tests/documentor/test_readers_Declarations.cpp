@@ -201,6 +201,34 @@ TEST(ModuleVariables, StatementOfALineAccountsForContinuations) {
     EXPECT_EQ(modVBIDEFunctions::GetLineAccountingForContinuations(m, text, 0, "NotThere", true), "");
 }
 
+TEST(ModuleVariables, TheNamesStatementIsWhereItStandsAsANameOfTheCode) {
+    struct Case {
+        const char* what;
+        const char* above;  // lines put in at the module's top
+        const char* name;
+        const char* statement;
+    };
+    const Case cases[] = {
+        {"a comment", "' mLonely keeps the name", "mLonely", "Private mLonely As String"},
+        {"a comment after code", "Private mOther As Long ' not mLonely", "mLonely", "Private mLonely As String"},
+        {"a string", "Private Const cLonely = \"mLonely\"", "mLonely", "Private mLonely As String"},
+        {"a comment that goes on over \" _\"", "' old: _\r\nPrivate mLonely As Long", "mLonely",
+         "Private mLonely As String"},
+        {"a continuation line", "Private mFirst As Long, _\r\n    mNamed As String", "mNamed",
+         "Private mFirst As Long,     mNamed As String"},
+        {"another case of the letters", "Private MLONELY2 As Long", "mLonely2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureProject f;
+        vbide::CodeModule& m = f.Module();
+        m.InsertLines(1, c.above);
+        const std::string text = m.Lines(1, m.CountOfDeclarationLines());
+        EXPECT_EQ(modVBIDEFunctions::GetLineAccountingForContinuations(m, text, 0, c.name, true), c.statement);
+        EXPECT_TRUE(f.reports.errors.empty());
+    }
+}
+
 TEST(Records, ChildCollectionsAreSharedAndKeysAreKept) {
     documentor::colEnums enums;
     EXPECT_EQ(enums.Count(), 0);
