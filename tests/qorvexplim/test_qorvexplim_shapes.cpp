@@ -222,10 +222,14 @@ TEST_F(ShapesProgram, TheDeclarationReportsReadNamesWithTypeCharactersAndInLower
         return Lines(r.out);
     };
     // counter and SaveList are used (SaveList& declared, SaveList used), lngOnly after "SetDim ", X as X;
-    // spare never: its row names the line of its Dim
+    // spare never: its row names the line of its Dim. Kept's Static lngCalls, the bracketed [my count]
+    // and strNote$ are never used (lngTimes is; strNoted stands in a comment)
     EXPECT_EQ(report("Report on Unused Variables"),
               (std::vector<std::string>{"Module\tProcedure\tName\tType\tFile\tLine",
-                                        "modShapes\tTally\tspare\tVariant\tmodShapes.bas\t15"}));
+                                        "modShapes\tTally\tspare\tVariant\tmodShapes.bas\t15",
+                                        "modShapes\tKept\tlngCalls\tLong\tmodShapes.bas\t35",
+                                        "modShapes\tKept\tmy count\tLong\tmodShapes.bas\t36",
+                                        "modShapes\tKept\tstrNote\tString\tmodShapes.bas\t36"}));
     const std::vector<std::string> prefixes = report("Report on Variable Prefixes");
     ASSERT_FALSE(prefixes.empty());
     EXPECT_EQ(prefixes[0], "Module\tProcedure\tName\tUsed Prefix\tCorrect Prefix\tType\tFile\tLine");
@@ -236,6 +240,7 @@ TEST_F(ShapesProgram, TheDeclarationReportsReadNamesWithTypeCharactersAndInLower
         names.push_back(cells.substr(0, cells.rfind('\t')));
     }
     EXPECT_NE(std::find(names.begin(), names.end(), "modShapes\tTally\tX\t\tint\tInteger"), names.end()) << prefixes[0];
+    EXPECT_NE(std::find(names.begin(), names.end(), "modShapes\tKept\tmy count\t\tlng\tLong"), names.end()) << prefixes[0];
     for (const auto& row : prefixes) EXPECT_EQ(row.find("\t\t\t"), std::string::npos) << "a row without a name: " << row;
 }
 
