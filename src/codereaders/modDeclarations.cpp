@@ -154,9 +154,11 @@ std::unique_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
         // statement of a line on its own ("Dim a As X: Dim b As Y"), never a comment's or a string's text
         const long count = std::max(endLine - firstLine, 1L);
         code_Reader::Reader reader(module.CodePage(), count, [&](long i) { return module.Line(firstLine + i); });
-        while (reader.Next()) {
+        static constexpr std::string_view kWords[] = {"Dim", "Static"};
+        while (reader.NextLines()) {
             os::DoEvents();
-            if (reader.Kind() != code_Text::LineKind::Code) continue;
+            if (reader.Kind() != code_Text::LineKind::Code || !code_Names::MayHoldCodeWord(reader, kWords)) continue;
+            reader.ReadTokens();
             const long statementLine = firstLine + reader.First();
             code_Names::ReadDeclaredItems(reader, [&](const code_Names::DeclaredItem& item) {
                 // a procedure's variables: its Dim and Static statements (a constant is none)

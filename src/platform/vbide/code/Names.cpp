@@ -266,22 +266,33 @@ namespace {
 // one of the words that start those (outside its comment), or a byte of a double-byte code page's letter
 // (whose bytes a word of ASCII letters cannot be told from without reading it).
 bool MayDeclareInBody(const Reader& r) {
+    static constexpr std::string_view kWords[] = {"Dim", "Static", "Const", "With", "End"};
+    return MayHoldCodeWord(r, kWords);
+}
+
+}  // namespace
+
+bool MayHoldCodeWord(const Reader& r, std::span<const std::string_view> words) {
+    // every run of identifier characters, those of a comment or a string too: one of those that matches
+    // only costs reading the line's tokens
     for (long l = r.First(); l <= r.Last(); ++l) {
         const std::string_view line = r.Line(l);
         if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
             return true;
-        if (code_Text::AnyCodeWord(line, [](std::string_view word) {
-                if (word.size() >= 3 && word.size() <= 6)
-                    for (std::string_view w : {"Dim", "Static", "Const", "With", "End"})
-                        if (IEquals(word, w)) return true;
-                return false;
-            }))
-            return true;
+        for (std::size_t i = 0; i < line.size();) {
+            if (!code_Text::IsIdentChar(line[i])) {
+                ++i;
+                continue;
+            }
+            const std::size_t from = i;
+            while (i < line.size() && code_Text::IsIdentChar(line[i])) ++i;
+            const std::string_view word = line.substr(from, i - from);
+            for (std::string_view w : words)
+                if (IEquals(word, w)) return true;
+        }
     }
     return false;
 }
-
-}  // namespace
 
 void ReadDeclaredItems(const Reader& r, const std::function<void(const DeclaredItem&)>& f) {
     std::vector<const Token*> s;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,6 +73,12 @@ struct DeclaredItem {
 // Calls f for each name that the statements of the logical line `r` read (with its tokens) declare as
 // variables or constants, in order.
 void ReadDeclaredItems(const code_Reader::Reader& r, const std::function<void(const DeclaredItem&)>& f);
+
+// Whether the logical line read (NextLines is enough) may hold one of the words as code: it does outside
+// its comment, or it holds a byte of a double-byte code page's letter (whose bytes a word of ASCII letters
+// cannot be told from without reading its tokens). A reader that looks for a few statements passes over
+// the other lines unread.
+bool MayHoldCodeWord(const code_Reader::Reader& r, std::span<const std::string_view> words);
 
 // Physical lines first to last (0-based).
 struct Span {
