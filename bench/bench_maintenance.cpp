@@ -62,7 +62,6 @@ Corpus& Open(int components) {
     auto it = opened.find(components);
     if (it != opened.end()) return it->second;
     opened.clear();
-    CallerIndex::Clear();
     modVBIDEFunctions::CloseListMyCallers();
     bench::FreshStoreSilently();
     const fs::path dir = fs::temp_directory_path() /
@@ -89,7 +88,7 @@ std::shared_ptr<frmReport> SearchProc0_0(Corpus& c) {
 void BM_IndexUnusedProceduresAndCallers(benchmark::State& state) {
     Corpus& c = Open(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        CallerIndex::Clear();
+        CallerIndex::Clear(*c.vbe);
         long unused = 0;
         for (const auto& component : *c.project->VBComponents()) {
             std::unique_ptr<colDeclarations> result;
@@ -113,7 +112,7 @@ BENCHMARK(BM_IndexUnusedProceduresAndCallers)
 
 void BM_ListMyCallersOnce(benchmark::State& state) {
     Corpus& c = Open(static_cast<int>(state.range(0)));
-    for (const auto& component : *c.project->VBComponents()) CallerIndex::Prepare(*component->CodeModule());
+    for (const auto& component : *c.project->VBComponents()) CallerIndex::Prepare(*c.vbe, *component->CodeModule());
     long rows = 0;
     for (auto _ : state) {
         auto report = SearchProc0_0(c);
@@ -126,7 +125,6 @@ BENCHMARK(BM_ListMyCallersOnce)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The project pass changes the code: each iteration opens its own copy of the generated project.
 void BM_CodeMaintenanceProjectPass(benchmark::State& state) {
-    CallerIndex::Clear();
     modVBIDEFunctions::CloseListMyCallers();
     bench::FreshStoreSilently();
     const fs::path dir = fs::temp_directory_path() /
@@ -139,7 +137,6 @@ void BM_CodeMaintenanceProjectPass(benchmark::State& state) {
     const std::string vbp = vb6_corpus::Generate(dir, shape, lines);
     for (auto _ : state) {
         state.PauseTiming();
-        CallerIndex::Clear();
         auto vbe = vbide::VBE::Create();
         vbe->Open(vbp);
         const auto connected = bench::Connect(vbe);
@@ -200,7 +197,6 @@ void FreshCopy(const Application& a) {
 }
 
 void FreshStore() {
-    CallerIndex::Clear();
     modVBIDEFunctions::CloseListMyCallers();
     bench::FreshStoreSilently();
 }
@@ -221,7 +217,6 @@ void BM_IndentCommentsApplication(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         FreshCopy(a);
-        CallerIndex::Clear();
         state.ResumeTiming();
         auto vbe = vbide::VBE::Create();
         auto project = vbe->Open(a.vbp);
@@ -270,7 +265,6 @@ void BM_EveryOptionApplication(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         FreshCopy(a);
-        CallerIndex::Clear();
         auto vbe = vbide::VBE::Create();
         auto project = vbe->Open(a.vbp);
         auto connected = bench::Connect(vbe);

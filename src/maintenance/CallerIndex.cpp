@@ -11,6 +11,7 @@
 #include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/code/Find.h"
 #include "platform/vbide/code/Text.h"
+#include "platform/vbide/VBE.h"
 
 namespace CallerIndex {
 namespace {
@@ -158,6 +159,8 @@ std::vector<Hit> HitsAt(const Entry& entry, std::size_t position) {
 // whose entries hold it (sorted by address): a project pass asks which modules may hold a name once
 // per procedure, and one look-up here answers it for all of them.
 struct Index {
+    // Goes up at every Clear, and only there: a ModuleSet drops what it made sure of when it moved.
+    std::uint64_t generation = 0;
     Dictionary dictionary;
     std::unordered_map<const vbide::CodeModule*, Entry> entries;
     std::vector<std::vector<const vbide::CodeModule*>> holders;  // by word number
@@ -189,22 +192,19 @@ struct Index {
     }
 };
 
-// A cache of the words of the modules searched: an entry is made again when its module's ChangeCount
-// moves, and Clear empties it.
-Index& TheIndex() {
-    // One index for the process, so that every search of a pass reads a module once: each entry is checked
-    // against its module (the same object, the same ChangeCount) before it answers. Clear empties it: a
-    // Code Maintenance pass that searched does at its end, and the callers tool at its disconnection.
-    static Index index;
-    return index;
-}
+// its key among what the IDE keeps for its tools
+constexpr char kKey = 0;
 
-// Goes up with every Clear: the entries a ModuleSet made sure of are gone. It lives with the cache.
-std::uint64_t& TheGeneration() {
-    // Counts the Clears of the process's one index: never goes back, whatever ran before.
-    static std::uint64_t generation = 0;
-    return generation;
+// The IDE's cache of the words of the modules searched, made at its first question: one for the IDE, so
+// that every search of a pass reads a module once; each entry is checked against its module (the same
+// object, the same ChangeCount) before it answers. Clear empties it but keeps the object, so that a
+// ModuleSet holding it sees the generation move. It goes with the IDE.
+const std::shared_ptr<void>& KeptBy(const vbide::VBE& vbe) {
+    std::shared_ptr<void>& slot = vbe.Derived(&kKey);
+    if (!slot) slot = std::make_shared<Index>();
+    return slot;
 }
+Index& Of(const vbide::VBE& vbe) { return *static_cast<Index*>(KeptBy(vbe).get()); }
 
 // Calls f(word, column, Hash(word), line) for each run of identifier characters of the text, left to
 // right: its lines are the pieces between its CR LFs, counted from 1, and the column (from 1) is the
@@ -242,8 +242,7 @@ std::uint32_t ForEachWord(std::string_view text, F&& f) {
     return line - 1;
 }
 
-void Build(const vbide::CodeModule& module, Entry& entry) {
-    Index& index = TheIndex();
+void Build(Index& index, const vbide::CodeModule& module, Entry& entry) {
     auto& s = index.scratch;
     const auto start = [&] {
         if (++s.stamp == 0) {
@@ -348,14 +347,14 @@ void Build(const vbide::CodeModule& module, Entry& entry) {
 }
 
 // The module's words leave the holders' lists.
-void Withdraw(const vbide::CodeModule* module, const Entry& entry) {
-    for (const WordId id : entry.words) TheIndex().Release(id, module);
+void Withdraw(Index& index, const vbide::CodeModule* module, const Entry& entry) {
+    for (const WordId id : entry.words) index.Release(id, module);
 }
 
 // The module's entry, built when the module has none (or the entry was another module's); an entry
 // built before the module last changed is given as it is.
-Entry& EntryOf(const vbide::CodeModule& module) {
-    auto& entries = TheIndex().entries;
+Entry& EntryOf(Index& index, const vbide::CodeModule& module) {
+    auto& entries = index.entries;
     auto it = entries.find(&module);
     if (it != entries.end() && it->second.owner.lock().get() == &module) return it->second;
     if (it == entries.end()) {
@@ -365,7 +364,7 @@ Entry& EntryOf(const vbide::CodeModule& module) {
                 ++e;
                 continue;
             }
-            Withdraw(e->first, e->second);
+            Withdraw(index, e->first, e->second);
             e = entries.erase(e);
         }
         it = entries.emplace(&module, Entry{}).first;
@@ -373,7 +372,7 @@ Entry& EntryOf(const vbide::CodeModule& module) {
     it->second.owner = module.weak_from_this();
     it->second.derived.clear();
     it->second.derivedAt = module.ChangeCount();
-    Build(module, it->second);
+    Build(index, module, it->second);
     return it->second;
 }
 
@@ -386,8 +385,8 @@ constexpr std::uint32_t kDirectReads = 8;
 // The module's entry when it answers for the module's code as it stands (rebuilt once the module has
 // stood still for kDirectReads direct answers), or null when this question is to be answered from the
 // module's text.
-const Entry* CurrentEntry(const vbide::CodeModule& module) {
-    Entry& entry = EntryOf(module);
+const Entry* CurrentEntry(Index& index, const vbide::CodeModule& module) {
+    Entry& entry = EntryOf(index, module);
     const std::uint64_t count = module.ChangeCount();
     if (entry.changeCount == count) return &entry;
     if (entry.readAt != count) {
@@ -395,7 +394,7 @@ const Entry* CurrentEntry(const vbide::CodeModule& module) {
         entry.reads = 0;
     }
     if (++entry.reads <= kDirectReads) return nullptr;
-    Build(module, entry);
+    Build(index, module, entry);
     return &entry;
 }
 
@@ -448,7 +447,7 @@ std::string_view KeyWord(std::string_view target) {
 
 }  // namespace
 
-std::vector<Hit> WholeWordHits(const vbide::CodeModule& module, std::string_view target) {
+std::vector<Hit> WholeWordHits(const vbide::VBE& vbe, const vbide::CodeModule& module, std::string_view target) {
     if (target.empty()) return {};
     const std::string_view key = KeyWord(target);
     const vbide::code_Find::Options options = WholeWordIn(module);
@@ -462,7 +461,8 @@ std::vector<Hit> WholeWordHits(const vbide::CodeModule& module, std::string_view
         for (long l = 1; l <= module.CountOfLines(); ++l) lineHit(l, module.Line(l), out);
         return out;
     }
-    const Entry* const current = CurrentEntry(module);
+    Index& index = Of(vbe);
+    const Entry* const current = CurrentEntry(index, module);
     if (!current) {
         // the lines that hold the key word, as an entry built now would give them
         for (long l = 1, n = module.CountOfLines(); l <= n; ++l) {
@@ -478,7 +478,7 @@ std::vector<Hit> WholeWordHits(const vbide::CodeModule& module, std::string_view
     }
     const Entry& entry = *current;
     WordId id = 0;
-    if (!TheIndex().dictionary.Find(key, id)) return {};
+    if (!index.dictionary.Find(key, id)) return {};
     const std::size_t position = entry.Position(id);
     if (position == entry.words.size()) return {};
     std::vector<Hit> hits = HitsAt(entry, position);
@@ -487,20 +487,22 @@ std::vector<Hit> WholeWordHits(const vbide::CodeModule& module, std::string_view
     return out;
 }
 
-bool MayHold(const vbide::CodeModule& module, std::string_view target) {
+bool MayHold(const vbide::VBE& vbe, const vbide::CodeModule& module, std::string_view target) {
     if (target.empty()) return false;
     const std::string_view key = KeyWord(target);
     if (key.empty()) return true;
     if (ReadInItsCodePage(module)) return LinesHold(module, target);
-    const Entry* const current = CurrentEntry(module);
+    Index& index = Of(vbe);
+    const Entry* const current = CurrentEntry(index, module);
     if (!current) return TextHolds(module, key);
     const Entry& entry = *current;
     WordId id = 0;
-    return TheIndex().dictionary.Find(key, id) && entry.Position(id) != entry.words.size();
+    return index.dictionary.Find(key, id) && entry.Position(id) != entry.words.size();
 }
 
-ModuleSet::ModuleSet(std::vector<const vbide::CodeModule*> modules)
-    : modules_(std::move(modules)), indexed_(modules_.size(), ~std::uint64_t{0}), stale_(modules_.size(), false) {
+ModuleSet::ModuleSet(const vbide::VBE& vbe, std::vector<const vbide::CodeModule*> modules)
+    : index_(KeptBy(vbe)),
+      modules_(std::move(modules)), indexed_(modules_.size(), ~std::uint64_t{0}), stale_(modules_.size(), false) {
     positions_.reserve(modules_.size());
     for (std::size_t i = 0; i < modules_.size(); ++i) {
         positions_.emplace(modules_[i], i);
@@ -510,7 +512,8 @@ ModuleSet::ModuleSet(std::vector<const vbide::CodeModule*> modules)
 
 std::vector<std::size_t> ModuleSet::Holding(std::string_view target) {
     std::vector<std::size_t> out;
-    if (target.empty()) return out;
+    if (target.empty() || modules_.empty()) return out;
+    Index& index = *static_cast<Index*>(index_.get());
     const std::string_view key = KeyWord(target);
     if (key.empty()) {
         out.resize(modules_.size());
@@ -520,15 +523,15 @@ std::vector<std::size_t> ModuleSet::Holding(std::string_view target) {
     // every module with an entry, looked at only when some module has changed since the last question:
     // the modules changed since their entries were built are noted as stale
     const std::uint64_t epoch = vbide::CodeModule::ChangeEpoch();
-    if (epoch != epoch_ || generation_ != TheGeneration()) {
-        const bool all = generation_ != TheGeneration();
+    if (epoch != epoch_ || generation_ != index.generation) {
+        const bool all = generation_ != index.generation;
         if (all) {
             stale_.assign(modules_.size(), false);
             staleList_.clear();
         }
         for (std::size_t i = 0; i < modules_.size(); ++i)
             if (all || indexed_[i] != modules_[i]->ChangeCount()) {
-                const Entry& entry = EntryOf(*modules_[i]);
+                const Entry& entry = EntryOf(index, *modules_[i]);
                 indexed_[i] = modules_[i]->ChangeCount();
                 if (entry.changeCount != indexed_[i] && !stale_[i]) {
                     stale_[i] = true;
@@ -536,13 +539,13 @@ std::vector<std::size_t> ModuleSet::Holding(std::string_view target) {
                 }
             }
         epoch_ = epoch;
-        generation_ = TheGeneration();
+        generation_ = index.generation;
     }
     // a stale module answers from its text until its entry is rebuilt; the holders' lists hold its
     // words of before
     for (std::size_t k = 0; k < staleList_.size();) {
         const std::size_t i = staleList_[k];
-        if (CurrentEntry(*modules_[i])) {
+        if (CurrentEntry(index, *modules_[i])) {
             stale_[i] = false;
             staleList_[k] = staleList_.back();
             staleList_.pop_back();
@@ -551,7 +554,6 @@ std::vector<std::size_t> ModuleSet::Holding(std::string_view target) {
         if (TextHolds(*modules_[i], key)) out.push_back(i);
         ++k;
     }
-    const Index& index = TheIndex();
     WordId id = 0;
     if (index.dictionary.Find(key, id) && id < index.holders.size())
         for (const vbide::CodeModule* module : index.holders[id])
@@ -565,8 +567,8 @@ std::vector<std::size_t> ModuleSet::Holding(std::string_view target) {
     return out;
 }
 
-std::shared_ptr<void>& Derived(const vbide::CodeModule& module, std::string_view target) {
-    Entry& entry = EntryOf(module);
+std::shared_ptr<void>& Derived(const vbide::VBE& vbe, const vbide::CodeModule& module, std::string_view target) {
+    Entry& entry = EntryOf(Of(vbe), module);
     if (entry.derivedAt != module.ChangeCount()) {
         entry.derived.clear();
         entry.derivedAt = module.ChangeCount();
@@ -577,16 +579,19 @@ std::shared_ptr<void>& Derived(const vbide::CodeModule& module, std::string_view
     return derived.emplace(std::string(target), nullptr).first->second;
 }
 
-std::uint64_t Generation() { return TheGeneration(); }
-
-void Prepare(const vbide::CodeModule& module) {
-    Entry& entry = EntryOf(module);
-    if (entry.changeCount != module.ChangeCount()) Build(module, entry);
+void Prepare(const vbide::VBE& vbe, const vbide::CodeModule& module) {
+    Index& index = Of(vbe);
+    Entry& entry = EntryOf(index, module);
+    if (entry.changeCount != module.ChangeCount()) Build(index, module, entry);
 }
 
-void Clear() {
-    TheIndex() = Index{};
-    ++TheGeneration();
+void Clear(const vbide::VBE& vbe) {
+    // an IDE that has asked nothing has nothing to forget, and no ModuleSet holds its index
+    if (!vbe.Derived(&kKey)) return;
+    Index& index = Of(vbe);
+    const std::uint64_t generation = index.generation;
+    index = Index{};
+    index.generation = generation + 1;
 }
 
 }  // namespace CallerIndex

@@ -8,6 +8,9 @@
 // once, and a module written between every two searches is not indexed again for each. A module in a
 // code page other than Windows-1252 is answered from its lines alone, read in its code page: its words
 // are not the runs of bytes the index keeps.
+//
+// Each IDE keeps the index of its own modules (VBE::Derived) and it goes with the IDE: the questions name
+// the IDE whose index answers them, and clearing one IDE's index leaves another's as it was.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,7 @@
 
 namespace vbide {
 class CodeModule;
+class VBE;
 }
 
 namespace CallerIndex {
@@ -31,23 +35,26 @@ struct Hit {
 // Every line of the module that holds the target as a whole word (case-sensitive), once, ascending,
 // with the column of the first such occurrence: what the IDE's Find, run from hit to hit, reaches.
 // The target may hold other characters than identifier ones ("frmMain.DoWork").
-std::vector<Hit> WholeWordHits(const vbide::CodeModule& module, std::string_view target);
+std::vector<Hit> WholeWordHits(const vbide::VBE& vbe, const vbide::CodeModule& module, std::string_view target);
 
 // Whether some line of the module may hold the target as a whole word: a search can pass over a module
 // for which this is false without reading it.
-bool MayHold(const vbide::CodeModule& module, std::string_view target);
+bool MayHold(const vbide::VBE& vbe, const vbide::CodeModule& module, std::string_view target);
 
 // A fixed list of modules, in the order a search visits them, for which the index answers which may
 // hold a word at once, from the project-wide word lists: a project pass asks once per procedure, and
-// the modules that hold a procedure's name are few.
+// the modules that hold a procedure's name are few. It answers from the index of the IDE it was made
+// for, and keeps that index alive while it lives.
 class ModuleSet {
 public:
-    explicit ModuleSet(std::vector<const vbide::CodeModule*> modules = {});
+    ModuleSet() = default;
+    ModuleSet(const vbide::VBE& vbe, std::vector<const vbide::CodeModule*> modules);
     const std::vector<const vbide::CodeModule*>& Modules() const { return modules_; }
     // The positions in Modules(), ascending, of the modules for which MayHold(module, target) is true.
     std::vector<std::size_t> Holding(std::string_view target);
 
 private:
+    std::shared_ptr<void> index_;  // the IDE's index
     std::vector<const vbide::CodeModule*> modules_;
     std::unordered_map<const vbide::CodeModule*, std::size_t> positions_;
     std::vector<std::uint64_t> indexed_;  // each module's ChangeCount when its entry was last made sure of
@@ -62,14 +69,12 @@ private:
 // index was cleared; the reader fills it.
 // A project pass asks the same names of the same modules over and over, and the answer stands while the
 // module's code does.
-std::shared_ptr<void>& Derived(const vbide::CodeModule& module, std::string_view target);
-
-// Goes up at every Clear: what a reader kept from the index since is to be dropped.
-std::uint64_t Generation();
+std::shared_ptr<void>& Derived(const vbide::VBE& vbe, const vbide::CodeModule& module, std::string_view target);
 
 // Builds (or rebuilds, when the module has changed since) the module's entry now.
-void Prepare(const vbide::CodeModule& module);
-// Forgets every entry (tests, and the add-in when it disconnects).
-void Clear();
+void Prepare(const vbide::VBE& vbe, const vbide::CodeModule& module);
+// Forgets every entry of the IDE's index (a Code Maintenance pass at its end, the add-in when it
+// disconnects).
+void Clear(const vbide::VBE& vbe);
 
 }  // namespace CallerIndex

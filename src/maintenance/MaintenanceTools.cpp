@@ -11,6 +11,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/code/CodeModule.h"
 #include "platform/vbide/VBE.h"
+#include "shared/Globals.h"
 #include "shared/WindowSlot.h"
 #include "shared/modGeneral.h"
 
@@ -51,7 +52,7 @@ void RegisterTools() {
         },
         [] {
             modVBIDEFunctions::CloseListMyCallers();
-            CallerIndex::Clear();
+            if (globals::VBEInstance) CallerIndex::Clear(*globals::VBEInstance);
         });
     // The header writer places the caret on the procedure and asks for its callers, or asks for those of
     // every procedure of a module before it writes the module's headers.

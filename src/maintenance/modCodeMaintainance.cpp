@@ -269,15 +269,16 @@ private:
 // is over, and the pass has changed the modules it indexed: it goes with the pass, however the pass ends.
 class IndexRelease {
 public:
-    explicit IndexRelease(const FormatOptions& options) : searches_(options.calledFrom || options.unusedProcedures) {}
+    IndexRelease(std::shared_ptr<vbide::VBE> vbe, const FormatOptions& options)
+        : vbe_(options.calledFrom || options.unusedProcedures ? std::move(vbe) : nullptr) {}
     ~IndexRelease() {
-        if (searches_) CallerIndex::Clear();
+        if (vbe_) CallerIndex::Clear(*vbe_);
     }
     IndexRelease(const IndexRelease&) = delete;
     IndexRelease& operator=(const IndexRelease&) = delete;
 
 private:
-    bool searches_;
+    std::shared_ptr<vbide::VBE> vbe_;  // the IDE whose index the pass's searches build; null when none
 };
 
 // Runs the steps of one component; a failing step puts the module back and names it in the error.
@@ -521,7 +522,7 @@ void CloseReportWindows() {
 
 bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& options) {
     frmProgress* const progress = ShownProgress(options);
-    const IndexRelease release(options);
+    const IndexRelease release(vbe, options);
     PassReports reports;
     try {
         if (progress) Ignoring380([&] { progress->prgModule.SetValue(0); });
@@ -614,7 +615,7 @@ bool Format_Project(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& optio
 }
 
 bool Format_Module(std::shared_ptr<vbide::VBE>& vbe, const FormatOptions& options) {
-    const IndexRelease release(options);
+    const IndexRelease release(vbe, options);
     try {
         std::shared_ptr<vbide::VBComponent> component = vbe->SelectedVBComponent();
         if (!component) vb::Raise(91);

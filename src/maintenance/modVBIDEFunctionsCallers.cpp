@@ -240,7 +240,7 @@ bool ScanModule(CallerSearchRun& run, RunNames& names, vbide::CodeModule& module
         std::vector<std::vector<CallerIndex::Hit>> hits(visits.size());
         bool any = false;
         for (std::size_t k = 0; k < visits.size(); ++k) {
-            hits[k] = CallerIndex::WholeWordHits(module, visits[k].sought->name);
+            hits[k] = CallerIndex::WholeWordHits(IDE(), module, visits[k].sought->name);
             any = any || !hits[k].empty();
         }
         if (!any) return false;  // nothing to look at
@@ -317,7 +317,7 @@ private:
                 modules.push_back(c->CodeModule().get());
             }
         }
-        index_ = CallerIndex::ModuleSet(std::move(modules));
+        index_ = CallerIndex::ModuleSet(vbe, std::move(modules));
     }
     // The same projects and components, in the same order, all still alive (an object at the address of
     // one that is gone is another).

@@ -41,7 +41,6 @@ protected:
     }
     void TearDown() override {
         modVBIDEFunctions::CloseListMyCallers();
-        CallerIndex::Clear();
         IdeOnCopy::TearDown();
     }
 

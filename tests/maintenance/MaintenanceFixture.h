@@ -52,7 +52,6 @@ protected:
     }
     void TearDown() override {
         modVBIDEFunctions::CloseListMyCallers();
-        CallerIndex::Clear();
         connected.reset();
         vb::SetClock(nullptr);
     }

@@ -187,6 +187,7 @@ std::vector<std::pair<long, long>> FindLoop(const vbide::CodeModule& module, con
 }
 
 void ExpectIndexAgreesWithFind(const vbide::VBProject& project, std::size_t namesPerModule) {
+    const auto vbe = project.VBE();
     for (const auto& component : *project.VBComponents()) {
         const auto& module = *component->CodeModule();
         std::set<std::string> names = {"frmMain.ShowTotals", "modUtil.DoWork", "Me.Uncalled2"};
@@ -195,7 +196,7 @@ void ExpectIndexAgreesWithFind(const vbide::VBProject& project, std::size_t name
                 if (!word.empty()) names.insert(vb::Replace(vb::Replace(word, "(", ""), ")", ""));
         for (const auto& name : names) {
             std::vector<std::pair<long, long>> indexed;
-            for (const auto& h : CallerIndex::WholeWordHits(module, name))
+            for (const auto& h : CallerIndex::WholeWordHits(*vbe, module, name))
                 indexed.emplace_back(static_cast<long>(h.line), static_cast<long>(h.column));
             ASSERT_EQ(indexed, FindLoop(module, name)) << component->Name() << ": " << name;
         }
@@ -216,13 +217,13 @@ TEST_F(CallerSearch, TheIndexReachesTheLinesOfTheFindLoopOnTheFixturesAndTheCorp
 TEST_F(CallerSearch, TheIndexFollowsAChangedModule) {
     vbide::CodeModule& m = Module("modMain");
     // the two calls, the qualified one, the Dim line, the comment
-    ASSERT_EQ(CallerIndex::WholeWordHits(m, "DoWork").size(), 5u);
+    ASSERT_EQ(CallerIndex::WholeWordHits(*vbe, m, "DoWork").size(), 5u);
     m.InsertLines(LineOf("modMain", "DoWork 2"), "    x = 1: DoWork 4");
-    const auto hits = CallerIndex::WholeWordHits(m, "DoWork");
+    const auto hits = CallerIndex::WholeWordHits(*vbe, m, "DoWork");
     ASSERT_EQ(hits.size(), 6u);
     EXPECT_EQ(hits[1].column, 12u);
     m.ReplaceLine(LineOf("modMain", "x = 1: DoWork 4"), "    x = 1");
-    EXPECT_EQ(CallerIndex::WholeWordHits(m, "DoWork").size(), 5u);
+    EXPECT_EQ(CallerIndex::WholeWordHits(*vbe, m, "DoWork").size(), 5u);
 }
 
 // The index keeps each word's lines as distances and columns packed in bytes: a word far down a long
@@ -238,13 +239,13 @@ TEST_F(CallerSearch, TheIndexKeepsFarLinesAndLongColumnsAsFindReachesThem) {
     for (const char* name : {"Target", "Targets", "Target_", "x", "FarAway", "frmMain.Target", "Target.Member",
                              "Member", "ReTarget"}) {
         std::vector<std::pair<long, long>> indexed;
-        for (const auto& h : CallerIndex::WholeWordHits(m, name))
+        for (const auto& h : CallerIndex::WholeWordHits(*vbe, m, name))
             indexed.emplace_back(static_cast<long>(h.line), static_cast<long>(h.column));
         EXPECT_EQ(indexed, FindLoop(m, name)) << name;
         EXPECT_FALSE(indexed.empty()) << name;
     }
     // "Target" run into the a's is no whole word: the last hit is the one after them
-    EXPECT_EQ(CallerIndex::WholeWordHits(m, "Target").back().column, 131u + 15u + 20000u + 1u);
+    EXPECT_EQ(CallerIndex::WholeWordHits(*vbe, m, "Target").back().column, 131u + 15u + 20000u + 1u);
 }
 
 // A module written between every two questions answers them from its text until it stands still and is
@@ -260,7 +261,7 @@ TEST_F(CallerSearch, TheIndexAnswersForAModuleThatKeepsChangingAsFindReadsIt) {
     vbide::CodeModule& first = addModule("Public Sub Alpha()\r\n    Beta = AlphaBeta(x)\r\nEnd Sub");
     vbide::CodeModule& second = addModule("Private Sub Gamma1()\r\n    ' Alpha.Beta\r\nEnd Sub");
     vbide::CodeModule* const modules[] = {&first, &Module("modUtil"), &second};
-    CallerIndex::ModuleSet set({modules[0], modules[1], modules[2]});
+    CallerIndex::ModuleSet set(*vbe, {modules[0], modules[1], modules[2]});
 
     const std::vector<std::string> words = {"Alpha", "AlphaBeta", "Beta", "beta", "Beta_", "Gamma1", "x", "DoWork"};
     const std::vector<std::string> separators = {" ", ".", "(", ")", ", ", " = ", " '", ":", "\"", "_"};
@@ -277,7 +278,7 @@ TEST_F(CallerSearch, TheIndexAnswersForAModuleThatKeepsChangingAsFindReadsIt) {
     };
     auto indexed = [&](const vbide::CodeModule& m, const std::string& target) {
         std::vector<std::pair<long, long>> hits;
-        for (const auto& h : CallerIndex::WholeWordHits(m, target))
+        for (const auto& h : CallerIndex::WholeWordHits(*vbe, m, target))
             hits.emplace_back(static_cast<long>(h.line), static_cast<long>(h.column));
         return hits;
     };
@@ -296,8 +297,8 @@ TEST_F(CallerSearch, TheIndexAnswersForAModuleThatKeepsChangingAsFindReadsIt) {
             }
         }
         // what was derived from the module's code before the edit is gone, and stands until the next one
-        EXPECT_EQ(CallerIndex::Derived(m, "Alpha"), nullptr) << "edit " << edit;
-        CallerIndex::Derived(m, "Alpha") = std::make_shared<int>(edit);
+        EXPECT_EQ(CallerIndex::Derived(*vbe, m, "Alpha"), nullptr) << "edit " << edit;
+        CallerIndex::Derived(*vbe, m, "Alpha") = std::make_shared<int>(edit);
 
         std::vector<std::pair<Ask, std::string>> questions;
         for (const auto& t : targets) questions.push_back({Ask::Hits, t});
@@ -313,7 +314,7 @@ TEST_F(CallerSearch, TheIndexAnswersForAModuleThatKeepsChangingAsFindReadsIt) {
                     break;
                 case Ask::MayHold:
                     for (const vbide::CodeModule* module : {&first, &second})
-                        ASSERT_EQ(CallerIndex::MayHold(*module, target), !FindLoop(*module, target).empty())
+                        ASSERT_EQ(CallerIndex::MayHold(*vbe, *module, target), !FindLoop(*module, target).empty())
                             << "edit " << edit << ": " << target;
                     break;
                 case Ask::Holding: {
@@ -325,10 +326,35 @@ TEST_F(CallerSearch, TheIndexAnswersForAModuleThatKeepsChangingAsFindReadsIt) {
                 }
             }
         }
-        const auto kept = CallerIndex::Derived(m, "Alpha");
+        const auto kept = CallerIndex::Derived(*vbe, m, "Alpha");
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(*std::static_pointer_cast<int>(kept), edit);
     }
+}
+
+// Each IDE keeps the index of its own modules: with the same project open in two IDEs, a pass that ends
+// in one (clearing its index) leaves what the other derived from its own, and an IDE that goes takes its
+// index, and what was kept beside its entries, with it.
+TEST_F(CallerSearch, EachIdeKeepsItsOwnIndex) {
+    auto other = vbide::VBE::Create();
+    auto otherProject = other->Open(std::string(QP_FIXTURES_DIR) + "/maintenance/Callers/Callers.vbp");
+    vbide::CodeModule& mine = Module("modMain");
+    vbide::CodeModule& theirs = *otherProject->VBComponents()->Item("modMain")->CodeModule();
+    CallerIndex::Derived(*vbe, mine, "DoWork") = std::make_shared<int>(1);
+    auto kept = std::make_shared<int>(2);
+    const std::weak_ptr<int> watched = kept;
+    CallerIndex::Derived(*other, theirs, "DoWork") = std::move(kept);
+
+    CallerIndex::Clear(*vbe);
+    EXPECT_EQ(CallerIndex::Derived(*vbe, mine, "DoWork"), nullptr);
+    ASSERT_NE(CallerIndex::Derived(*other, theirs, "DoWork"), nullptr);
+    EXPECT_EQ(*std::static_pointer_cast<int>(CallerIndex::Derived(*other, theirs, "DoWork")), 2);
+    EXPECT_EQ(CallerIndex::WholeWordHits(*other, theirs, "DoWork").size(), 5u);
+
+    otherProject.reset();
+    other.reset();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(CallerIndex::WholeWordHits(*vbe, mine, "DoWork").size(), 5u);
 }
 
 // What a search found, as one text: where it searched from, then its rows.
