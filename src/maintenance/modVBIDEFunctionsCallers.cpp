@@ -142,6 +142,7 @@ struct Sought {
     std::function<Target(const projectnames::OpenProjects&)> targetOf;
     RowSink* rows = nullptr;
     std::optional<Target> target;
+    bool called = false;  // without a sink: a scan found a call
 };
 
 // A procedure looked for in a module, with the project its rows name.
@@ -233,9 +234,10 @@ std::vector<std::vector<long>> CallingLines(const projectnames::OpenProjects& op
     return lines;
 }
 
-// FindCallers of each visit's procedure, its rows going to its sink (null: true at the first call).
+// FindCallers of each visit's procedure, its rows going to its sink (null: its first call marks it
+// called). True when a procedure without a sink was found called.
 bool ScanModule(CallerSearchRun& run, RunNames& names, vbide::CodeModule& module, const std::vector<Visit>& visits) {
-    bool added = false;
+    bool added = false, called = false;
     try {
         std::vector<std::vector<CallerIndex::Hit>> hits(visits.size());
         bool any = false;
@@ -260,9 +262,12 @@ bool ScanModule(CallerSearchRun& run, RunNames& names, vbide::CodeModule& module
             RowSink* rows = visits[k].sought->rows;
             std::string projectName;  // read from the project's file lines at most once per procedure
             for (const long L : lines[k]) {
-                if (run.blnCancelSearch) return added;
+                if (run.blnCancelSearch) return added || called;
                 BringCancelWindowForward(run);
-                if (!rows) return true;
+                if (!rows) {
+                    visits[k].sought->called = called = true;
+                    break;
+                }
                 if (projectName.empty()) projectName = visits[k].project->Name();
                 if (!rows->listed.emplace(projectName, scannedName, L).second) continue;
                 long kind = 0;
@@ -270,7 +275,7 @@ bool ScanModule(CallerSearchRun& run, RunNames& names, vbide::CodeModule& module
                 added = true;
             }
         }
-        return false;
+        return called;
     } catch (...) {
         ReportSearchError("FindCallers");
         return false;
@@ -484,12 +489,12 @@ CallerSearchSettings ReadCallerSearchSettings() {
 bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std::string& name, bool /*isObjectModule*/,
                  const std::string& moduleName, bool addRows, bool /*sameModule*/,
                  const colDeclarations* /*moduleDeclarations*/) {
+    if (!addRows) return CalledIn(project, module, {name}, moduleName).front();
     CallerSearchRun run;  // without a cancel window: it runs to its end
     RunNames names;
     Sought sought;
     sought.name = name;
     sought.targetOf = [&](const projectnames::OpenProjects& open) { return TargetOf(open, project, moduleName, name); };
-    if (!addRows) return ScanModule(run, names, module, {{&project, &sought}});
     // the rows go to the window, which knows the lines it lists already
     const std::shared_ptr<frmReport> report = Report();
     RowSink window;
@@ -501,6 +506,26 @@ bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std
     const bool added = ScanModule(run, names, module, {{&project, &sought}});
     if (report) report->listedCallers = std::move(window.listed);
     return added;
+}
+
+std::vector<bool> CalledIn(vbide::VBProject& project, vbide::CodeModule& module, const std::vector<std::string>& names,
+                           const std::string& moduleName) {
+    CallerSearchRun run;  // without a cancel window: it runs to its end
+    RunNames open;
+    std::vector<Sought> sought(names.size());
+    std::vector<Visit> visits;
+    visits.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        sought[i].name = names[i];
+        sought[i].targetOf = [&project, &moduleName, &name = names[i]](const projectnames::OpenProjects& o) {
+            return TargetOf(o, project, moduleName, name);
+        };
+        visits.push_back({&project, &sought[i]});
+    }
+    ScanModule(run, open, module, visits);
+    std::vector<bool> called(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) called[i] = sought[i].called;
+    return called;
 }
 
 std::shared_ptr<frmReport> ListMyCallers(const std::shared_ptr<vbide::VBComponent>& component, bool showReport,

@@ -101,6 +101,12 @@ bool FindCallers(vbide::VBProject& project, vbide::CodeModule& module, const std
                  const std::string& moduleName, bool addRows, bool sameModule,
                  const colDeclarations* moduleDeclarations);
 
+// For each of the procedures `names` of the module `moduleName`, in their order, whether `module` calls
+// it, as FindCallers without rows answers for each alone: the module is read and resolved once for all
+// of them (a report over a module's procedures asks this).
+std::vector<bool> CalledIn(vbide::VBProject& project, vbide::CodeModule& module, const std::vector<std::string>& names,
+                           const std::string& moduleName);
+
 // The shared result window of the last search (null when none is loaded); unloads it and the cancel window.
 std::shared_ptr<frmReport> ListMyCallersWindow();
 void CloseListMyCallers();

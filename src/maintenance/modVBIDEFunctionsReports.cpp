@@ -334,16 +334,24 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject& project, vbide::VBComp
         const std::string active = ActiveProjectName();
         const long declarations = module.CountOfDeclarationLines();
         const std::vector<std::string> bound = BoundProcedurePrefixes(module);
+        // the Private procedures no event or binding calls, in the order of the members
+        std::vector<std::string> candidates;
         for (const auto& m : *module.Members()) {
             const bool standard = IsStandardEventProcedure(component.Type(), m->Name());
             const bool control = IsControlEventProcedure(m->Name(), controls);
             if (m->Scope() != vbide::vbext_Private || m->Type() != vbide::vbext_mt_Method || standard || control ||
                 IsBoundProcedure(m->Name(), bound) || m->CodeLocation() <= declarations)
                 continue;
-            const long S = RealStart(module, m->Name());
-            if (FindCallers(project, module, m->Name(), false, component.Name(), false, true, nullptr)) continue;
-            Result->Add(component.Name(), m->Name(), Find_Procedure_Return_Type(module, S, false),
-                        modAutoDocumentor::GetProceduresDescription(module, m->Name(), S), Find_Procedure_Type(module, S, false),
+            candidates.push_back(m->Name());
+        }
+        // the module is read and resolved once for all of them
+        const std::vector<bool> called = CalledIn(project, module, candidates, component.Name());
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (called[i]) continue;
+            const std::string& name = candidates[i];
+            const long S = RealStart(module, name);
+            Result->Add(component.Name(), name, Find_Procedure_Return_Type(module, S, false),
+                        modAutoDocumentor::GetProceduresDescription(module, name, S), Find_Procedure_Type(module, S, false),
                         std::to_string(S), active, "", "");
         }
     });

@@ -417,6 +417,44 @@ TEST_F(CallerSearch, OneRunForAModulesProceduresFindsWhatEachSearchFromTheCaretF
     std::filesystem::remove_all(dir);
 }
 
+// A report over a module's procedures asks in one run whether the module calls each: each answer is the
+// one FindCallers gives for that procedure alone (any scope, a procedure asked twice, a name no procedure
+// has), on the fixtures and a corpus whose procedures call each other within their modules.
+TEST_F(CallerSearch, OneRunOverAModulesProceduresAnswersAsEachScanAlone) {
+    vbe->Open(std::string(QP_FIXTURES_DIR) + "/maintenance/Reports/Reports.vbp");
+    vbe->Open(std::string(QP_FIXTURES_DIR) + "/maintenance/Callers/Callers.vbp");
+    const auto dir = std::filesystem::temp_directory_path() / ("qp-maintenance-calledin-" + std::to_string(::getpid()));
+    long lines = 0;
+    vb6_corpus::Shape shape{6, 8};
+    shape.calls = true;
+    vbe->Open(vb6_corpus::Generate(dir, shape, lines));
+    std::size_t called = 0, uncalled = 0;
+    for (const auto& p : *vbe->VBProjects())
+        for (const auto& component : *p->VBComponents()) {
+            const auto code = component->CodeModule();
+            if (!code) continue;
+            std::vector<std::string> names;
+            for (const auto& m : *code->Members()) names.push_back(m->Name());
+            if (names.empty()) continue;
+            names.push_back(names.front());
+            names.push_back("NoProcedureHasThisName");
+            std::vector<bool> alone;
+            for (const std::string& name : names)
+                alone.push_back(
+                    modVBIDEFunctions::FindCallers(*p, *code, name, false, component->Name(), false, true, nullptr));
+            const std::vector<bool> together = modVBIDEFunctions::CalledIn(*p, *code, names, component->Name());
+            ASSERT_EQ(together.size(), names.size());
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                EXPECT_EQ(together[i], alone[i]) << p->Name() << "." << component->Name() << "." << names[i];
+                ++(alone[i] ? called : uncalled);
+            }
+        }
+    EXPECT_GT(called, 20u);  // answers of both kinds to agree on
+    EXPECT_GT(uncalled, 20u);
+    EXPECT_TRUE(errors.errors.empty());
+    std::filesystem::remove_all(dir);
+}
+
 // A project pass searches once per procedure and keeps what it knows of the projects' modules between
 // searches: a module that changes, and one that comes or goes, is searched as it stands.
 TEST_F(CallerSearch, ASearchSeesTheModulesAsTheyStandNow) {
