@@ -384,6 +384,14 @@ std::string ToUtf8(std::string_view cp1252) {
 
 namespace {
 
+// A conversion's text, or nothing where a character had no Windows-1252 form.
+std::optional<std::string> Exactly(std::string (*convert)(std::string_view, bool&), std::string_view bytes) {
+    bool lost = false;
+    std::string text = convert(bytes, lost);
+    if (lost) return std::nullopt;
+    return text;
+}
+
 // UTF-16LE as Windows-1252; `lost` tells whether a character had no Windows-1252 form (each became "?").
 std::string Utf16To1252(std::string_view bytes, bool& lost) {
     lost = false;
@@ -413,12 +421,7 @@ std::string FromUtf16(std::string_view bytes) {
     return Utf16To1252(bytes, lost);
 }
 
-std::optional<std::string> FromUtf16Exactly(std::string_view bytes) {
-    bool lost = false;
-    std::string text = Utf16To1252(bytes, lost);
-    if (lost) return std::nullopt;
-    return text;
-}
+std::optional<std::string> FromUtf16Exactly(std::string_view bytes) { return Exactly(Utf16To1252, bytes); }
 
 namespace {
 
@@ -489,12 +492,7 @@ std::string FromUtf8(std::string_view utf8) {
     return Utf8To1252(utf8, lost);
 }
 
-std::optional<std::string> FromUtf8Exactly(std::string_view utf8) {
-    bool lost = false;
-    std::string text = Utf8To1252(utf8, lost);
-    if (lost) return std::nullopt;
-    return text;
-}
+std::optional<std::string> FromUtf8Exactly(std::string_view utf8) { return Exactly(Utf8To1252, utf8); }
 
 bool IsUtf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
